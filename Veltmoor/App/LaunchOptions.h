@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// What the command line of `veltmoor` says:
+//   veltmoor [--device phone|tablet] [--api URL] [--push JSON]
+struct LaunchOptions
+{
+    enum class Idiom { phone, tablet };
+
+    Idiom idiom = Idiom::phone;
+    QUrl apiRoot;          // empty: the configured root
+    QString pushPayload;   // non-empty: hand this push message to the running app and exit
+
+    // Parses the arguments after the program name; on bad input gives nothing and a reason.
+    static std::optional<LaunchOptions> parse(const QStringList& args, QString& error);
+    static QString usage();
+};

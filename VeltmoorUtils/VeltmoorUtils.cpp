@@ -1,0 +1,6 @@
+#include "VeltmoorUtils/VeltmoorUtils.h"
+
+const char* VeltmoorUtils::frameworkVersion()
+{
+    return "1.0.0";
+}

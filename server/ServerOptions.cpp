@@ -1,0 +1,78 @@
+#include "ServerOptions.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<int> parseInt(const std::string& text, int min, int max)
+{
+    int value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& args, std::string& error)
+{
+    ServerOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--seed") {
+            options.seed = true;
+        } else if (arg == "--port") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            auto port = parseInt(*v, 0, 65535);
+            if (!port) {
+                error = "--port takes a number from 0 to 65535, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.port = *port;
+        } else if (arg == "--db") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            options.databasePath = *v;
+        } else if (arg == "--seed-size") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            auto size = parseInt(*v, 1, 10'000'000);
+            if (!size) {
+                error = "--seed-size takes a positive number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            options.seedSize = *size;
+        } else if (arg == "--host") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            options.host = *v;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.databasePath.empty()) {
+        error = "--db FILE is required";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string ServerOptions::usage()
+{
+    return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n";
+}

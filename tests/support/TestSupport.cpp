@@ -1,0 +1,25 @@
+#include "support/TestSupport.h"
+
+#include <QThread>
+
+namespace testsupport {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+TempDir::TempDir()
+{
+    m_dir.setAutoRemove(true);
+}
+
+} // namespace testsupport
