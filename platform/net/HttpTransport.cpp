@@ -1,0 +1,385 @@
+#include "platform/net/HttpTransport.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/net/UrlError.h"
+
+#include <QCoreApplication>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+#include <QThread>
+
+#include <atomic>
+
+namespace platform {
+
+QByteArray httpMethodName(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get:
+        return "GET";
+    case HttpMethod::Post:
+        return "POST";
+    case HttpMethod::Put:
+        return "PUT";
+    case HttpMethod::Patch:
+        return "PATCH";
+    case HttpMethod::Delete:
+        return "DELETE";
+    }
+    return "GET";
+}
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+// Touched on the main thread only, apart from the two flags that any thread may read.
+struct HttpRequestHandle::State
+{
+    QUrl url;
+    HttpCompletion completion;
+    QPointer<QNetworkReply> reply;
+    HttpRequest::ResponseMode responseMode = HttpRequest::ResponseMode::Data;
+    QList<QSslError> sslErrors;
+    std::atomic<bool> finished { false };
+    std::atomic<bool> cancelled { false };
+};
+
+namespace {
+
+using StatePtr = std::shared_ptr<HttpRequestHandle::State>;
+
+void deliver(const StatePtr& state, const HttpResponse& response)
+{
+    HttpCompletion completion = std::move(state->completion);
+    state->completion = nullptr;
+    if (completion)
+        completion(response);
+}
+
+// Completes a request that never reached the network (bad address, cancelled early, no session),
+// always on a later turn of the main loop.
+void failLater(const StatePtr& state, int code, const QString& text)
+{
+    state->finished = true;
+    dispatchMain([state, code, text] {
+        HttpResponse response;
+        response.errorCode = code;
+        response.errorText = text;
+        response.url = state->url;
+        deliver(state, response);
+    });
+}
+
+void cancelOnMain(const StatePtr& state, bool report)
+{
+    if (state->finished.exchange(true))
+        return;
+    state->cancelled = true;
+    if (!report)
+        state->completion = nullptr;
+    // abort() emits finished() at once; the handler sees the request already finished.
+    if (state->reply)
+        state->reply->abort();
+    if (report) {
+        dispatchMain([state] {
+            HttpResponse response;
+            response.errorCode = UrlError::cancelled;
+            response.errorText = QStringLiteral("cancelled");
+            response.url = state->url;
+            deliver(state, response);
+        });
+    }
+}
+
+bool isSafeHeaderText(const QByteArray& text)
+{
+    return !text.contains('\r') && !text.contains('\n') && !text.contains('\0');
+}
+
+// A form name or file name inside a quoted Content-Disposition parameter.
+QByteArray quotedParameter(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "");
+    bytes.replace('\n', "");
+    return '"' + bytes + '"';
+}
+
+QHttpMultiPart* buildMultipart(const MultipartForm& form)
+{
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    if (form.file) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+            "form-data; name=" + quotedParameter(form.file->name)
+                + "; filename=" + quotedParameter(form.file->fileName));
+        const QByteArray mime = isSafeHeaderText(form.file->mimeType) && !form.file->mimeType.isEmpty()
+            ? form.file->mimeType
+            : QByteArray("application/octet-stream");
+        part.setRawHeader("Content-Type", mime);
+        part.setBody(form.file->data);
+        multipart->append(part);
+    }
+    for (const auto& [name, value] : form.fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedParameter(name));
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+// Qt reports answers with an error status as reply errors; those are answers, not failures.
+bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || error == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= 401 && code <= 499);
+}
+
+int transportErrorCode(QNetworkReply::NetworkError error, const QList<QSslError>& sslErrors)
+{
+    switch (error) {
+    case QNetworkReply::NoError:
+        return UrlError::none;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return UrlError::cannotConnectToHost;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return UrlError::networkConnectionLost;
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyNotFoundError:
+        return UrlError::cannotFindHost;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer time-out aborts the reply
+        return UrlError::timedOut;
+    case QNetworkReply::SslHandshakeFailedError:
+        for (const QSslError& sslError : sslErrors) {
+            if (sslError.error() == QSslError::CertificateExpired
+                || sslError.error() == QSslError::CertificateNotYetValid)
+                return UrlError::serverCertificateHasBadDate;
+        }
+        return sslErrors.isEmpty() ? UrlError::secureConnectionFailed : UrlError::serverCertificateUntrusted;
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return UrlError::notConnectedToInternet;
+    case QNetworkReply::TooManyRedirectsError:
+        return UrlError::tooManyRedirects;
+    case QNetworkReply::ProtocolUnknownError:
+        return UrlError::unsupportedUrl;
+    case QNetworkReply::InsecureRedirectError:
+        return UrlError::secureConnectionFailed;
+    default:
+        return UrlError::unknown;
+    }
+}
+
+// One JSON value of any kind, a bare text, number, true/false or null included.
+std::optional<QJsonValue> decodeJsonFragment(const QByteArray& body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
+        return std::nullopt;
+    return document.array().at(0);
+}
+
+void finishFromReply(const StatePtr& state, QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (state->finished.exchange(true))
+        return;
+
+    HttpResponse response;
+    response.url = reply->url();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.statusCode = status.isValid() ? status.toInt() : 0;
+    response.headers = reply->rawHeaderPairs();
+    if (reply->isOpen()) // an aborted reply is closed and holds nothing
+        response.body = reply->readAll();
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error != QNetworkReply::NoError && !(response.statusCode != 0 && isHttpStatusError(error))) {
+        response.errorCode = transportErrorCode(error, state->sslErrors);
+        response.errorText = response.errorCode == UrlError::timedOut ? QStringLiteral("The request timed out.")
+                                                                      : reply->errorString();
+    } else if (state->responseMode == HttpRequest::ResponseMode::Json) {
+        const bool noContent = response.statusCode == 204 || response.statusCode == 205;
+        if (response.body.trimmed().isEmpty() && noContent) {
+            response.json = QJsonValue(QJsonValue::Null);
+        } else if (auto value = decodeJsonFragment(response.body)) {
+            response.json = *value;
+        } else {
+            response.errorCode = UrlError::cannotParseResponse;
+            response.errorText = QStringLiteral("The answer is not JSON.");
+        }
+    }
+    deliver(state, response);
+}
+
+void startRequest(QNetworkAccessManager* manager, const StatePtr& state, const HttpRequest& request)
+{
+    if (state->finished)
+        return; // cancelled before it could start
+    if (!request.url.isValid() || request.url.isRelative() || request.url.host().isEmpty()) {
+        failLater(state, UrlError::badUrl, QStringLiteral("The address is not a valid URL."));
+        return;
+    }
+    const QString scheme = request.url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        failLater(state, UrlError::unsupportedUrl, QStringLiteral("The address is not an http(s) URL."));
+        return;
+    }
+    if (!manager) {
+        failLater(state, UrlError::unknown, QStringLiteral("The network session is gone."));
+        return;
+    }
+
+    QNetworkRequest networkRequest(request.url);
+    for (const auto& [name, value] : request.headers) {
+        if (!name.isEmpty() && isSafeHeaderText(name) && isSafeHeaderText(value))
+            networkRequest.setRawHeader(name, value);
+    }
+    networkRequest.setTransferTimeout(request.timeoutMs > 0 ? request.timeoutMs : HttpRequest::defaultTimeoutMs);
+    switch (request.priority) {
+    case HttpRequest::Priority::High:
+        networkRequest.setPriority(QNetworkRequest::HighPriority);
+        break;
+    case HttpRequest::Priority::Low:
+        networkRequest.setPriority(QNetworkRequest::LowPriority);
+        break;
+    case HttpRequest::Priority::Normal:
+        break;
+    }
+
+    const QByteArray verb = httpMethodName(request.method);
+    QNetworkReply* reply = nullptr;
+    if (request.multipart) {
+        QHttpMultiPart* multipart = buildMultipart(*request.multipart);
+        reply = manager->sendCustomRequest(networkRequest, verb, multipart);
+        multipart->setParent(reply);
+    } else if (request.body) {
+        reply = manager->sendCustomRequest(networkRequest, verb, *request.body);
+    } else {
+        reply = manager->sendCustomRequest(networkRequest, verb);
+    }
+    state->reply = reply;
+
+    // Certificate problems are only noted, for the error code: they are never ignored.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+        [state](const QList<QSslError>& errors) { state->sslErrors += errors; });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply] { finishFromReply(state, reply); });
+}
+
+} // namespace
+
+HttpRequestHandle::HttpRequestHandle(std::shared_ptr<State> state)
+    : m_state(std::move(state))
+{
+}
+
+void HttpRequestHandle::cancel()
+{
+    auto state = m_state;
+    if (isMainThread())
+        cancelOnMain(state, true);
+    else
+        dispatchMain([state] { cancelOnMain(state, true); });
+}
+
+void HttpRequestHandle::cancelWithoutCompletion()
+{
+    auto state = m_state;
+    if (isMainThread())
+        cancelOnMain(state, false);
+    else
+        dispatchMain([state] { cancelOnMain(state, false); });
+}
+
+bool HttpRequestHandle::isFinished() const
+{
+    return m_state->finished;
+}
+
+bool HttpRequestHandle::isCancelled() const
+{
+    return m_state->cancelled;
+}
+
+QUrl HttpRequestHandle::url() const
+{
+    return m_state->url;
+}
+
+HttpTransport::HttpTransport()
+{
+    m_manager = new QNetworkAccessManager;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        m_manager->moveToThread(app->thread());
+}
+
+HttpTransport::~HttpTransport()
+{
+    // Requests still in flight end with the session and call nothing.
+    if (m_manager) {
+        if (m_manager->thread() == QThread::currentThread())
+            delete m_manager;
+        else
+            m_manager->deleteLater();
+    }
+}
+
+HttpTransport& HttpTransport::shared()
+{
+    // Never destroyed: its session is handed to the application object, which deletes it
+    // while the event loop's world still exists.
+    static HttpTransport* transport = [] {
+        auto* created = new HttpTransport;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && created->m_manager) {
+            QNetworkAccessManager* manager = created->m_manager;
+            if (manager->thread() == QThread::currentThread())
+                manager->setParent(app);
+            else
+                QMetaObject::invokeMethod(
+                    manager, [manager, app] { manager->setParent(app); }, Qt::QueuedConnection);
+        }
+        return created;
+    }();
+    return *transport;
+}
+
+std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, HttpCompletion completion)
+{
+    auto state = std::make_shared<HttpRequestHandle::State>();
+    state->url = request.url;
+    state->completion = std::move(completion);
+    state->responseMode = request.responseMode;
+    auto handle = std::make_shared<HttpRequestHandle>(state);
+
+    if (isMainThread()) {
+        startRequest(m_manager, state, request);
+    } else {
+        QPointer<QNetworkAccessManager> manager = m_manager;
+        dispatchMain([manager, state, request = std::move(request)] { startRequest(manager, state, request); });
+    }
+    return handle;
+}
+
+} // namespace platform

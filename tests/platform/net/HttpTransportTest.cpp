@@ -1,0 +1,379 @@
+#include "platform/net/HttpTransport.h"
+#include "platform/core/Dispatch.h"
+#include "platform/net/UrlError.h"
+
+#include "LoopbackHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThread>
+
+using namespace platform;
+using testsupport::CannedResponse;
+using testsupport::LoopbackHttpServer;
+using testsupport::ReceivedRequest;
+
+namespace {
+
+struct Outcome
+{
+    int calls = 0;
+    bool onMainThread = false;
+    HttpResponse response;
+};
+
+HttpCompletion recordInto(const std::shared_ptr<Outcome>& outcome)
+{
+    return [outcome](const HttpResponse& response) {
+        ++outcome->calls;
+        outcome->onMainThread = isMainThread();
+        outcome->response = response;
+    };
+}
+
+class HttpTransportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(server.isListening()); }
+
+    // Sends and waits for the completion; lets a little more time pass to catch a second call.
+    std::shared_ptr<Outcome> sendAndWait(HttpRequest request, int timeoutMs = 3000)
+    {
+        auto outcome = std::make_shared<Outcome>();
+        transport.send(std::move(request), recordInto(outcome));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, timeoutMs));
+        return outcome;
+    }
+
+    LoopbackHttpServer server;
+    HttpTransport transport;
+};
+
+TEST_F(HttpTransportTest, EveryVerbSendsItsJsonBodyAndGetsTheAnswer)
+{
+    server.setHandler([](const ReceivedRequest& request) {
+        return CannedResponse { 200, { { "Content-Type", "application/json" } },
+            "{\"echo\":\"" + request.method + "\"}" };
+    });
+    const QByteArray body = R"({"tags":[1,2],"name":"Ünïcode"})";
+    const HttpMethod methods[]
+        = { HttpMethod::Get, HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch, HttpMethod::Delete };
+    for (HttpMethod method : methods) {
+        SCOPED_TRACE(httpMethodName(method).constData());
+        HttpRequest request;
+        request.method = method;
+        request.url = server.url(QStringLiteral("/api/items?x=1&y=two"));
+        request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
+        request.body = body;
+        request.responseMode = HttpRequest::ResponseMode::Json;
+        const auto outcome = sendAndWait(request);
+
+        ASSERT_FALSE(server.requests().isEmpty());
+        const ReceivedRequest& received = server.requests().last();
+        EXPECT_EQ(received.method, httpMethodName(method));
+        EXPECT_EQ(received.target, "/api/items?x=1&y=two");
+        EXPECT_EQ(received.body, body);
+        EXPECT_EQ(received.header("content-type"), "application/json");
+        EXPECT_EQ(received.header("accept"), "application/json");
+
+        EXPECT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->response.errorCode, 0);
+        EXPECT_EQ(outcome->response.statusCode, 200);
+        EXPECT_EQ(outcome->response.json.toObject().value("echo").toString(), QString::fromLatin1(received.method));
+        EXPECT_EQ(outcome->response.header("content-type"), "application/json");
+        EXPECT_EQ(outcome->response.url, request.url);
+    }
+}
+
+TEST_F(HttpTransportTest, ARequestWithoutBodySendsNone)
+{
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/plain"));
+    const auto outcome = sendAndWait(request);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_TRUE(server.requests()[0].body.isEmpty());
+    EXPECT_EQ(outcome->response.errorCode, 0);
+}
+
+TEST_F(HttpTransportTest, CompletionRunsOnTheMainThreadAfterSendReturns)
+{
+    server.setHandler([](const ReceivedRequest&) { return CannedResponse { 200, {}, "[]" }; });
+    bool sendReturned = false;
+    bool calledBeforeReturn = false;
+    auto outcome = std::make_shared<Outcome>();
+    HttpRequest request;
+    request.url = server.url();
+    transport.send(request, [&, outcome](const HttpResponse& response) {
+        calledBeforeReturn = !sendReturned;
+        recordInto(outcome)(response);
+    });
+    sendReturned = true;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 3000));
+    EXPECT_FALSE(calledBeforeReturn);
+    EXPECT_TRUE(outcome->onMainThread);
+
+    // Started from a worker thread, the completion still comes back to the main thread.
+    auto fromWorker = std::make_shared<Outcome>();
+    WorkQueue queue;
+    queue.addOperation([&](const Operation&) { transport.send(request, recordInto(fromWorker)); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return fromWorker->calls > 0; }, 3000));
+    EXPECT_TRUE(fromWorker->onMainThread);
+    EXPECT_EQ(fromWorker->response.errorCode, 0);
+}
+
+TEST_F(HttpTransportTest, ErrorStatusesHandTheirStatusAndBodyUp)
+{
+    const int statuses[] = { 400, 401, 403, 404, 409, 422, 500, 503 };
+    for (int status : statuses) {
+        SCOPED_TRACE(status);
+        const QByteArray body = R"({"success":false,"status":")" + QByteArray::number(status) + R"(","error":"no"})";
+        server.setHandler([&](const ReceivedRequest&) {
+            return CannedResponse { status, { { "Content-Type", "application/json" } }, body };
+        });
+        HttpRequest request;
+        request.method = HttpMethod::Post;
+        request.url = server.url(QStringLiteral("/fail"));
+        request.body = "{}";
+        request.responseMode = HttpRequest::ResponseMode::Json;
+        const auto outcome = sendAndWait(request);
+        EXPECT_EQ(outcome->response.errorCode, 0) << outcome->response.errorText.toStdString();
+        EXPECT_EQ(outcome->response.statusCode, status);
+        EXPECT_EQ(outcome->response.body, body);
+        EXPECT_EQ(outcome->response.json.toObject().value("error").toString(), "no");
+    }
+}
+
+TEST_F(HttpTransportTest, JsonModeAcceptsBareValuesAndRejectsOtherText)
+{
+    struct Case
+    {
+        QByteArray body;
+        int status;
+        int expectedError;
+        QJsonValue expected;
+    };
+    const Case cases[] = {
+        { R"("just text")", 200, 0, QJsonValue(QStringLiteral("just text")) },
+        { "42", 200, 0, QJsonValue(42) },
+        { "null", 200, 0, QJsonValue(QJsonValue::Null) },
+        { " [1] ", 200, 0, QJsonValue(QJsonArray { 1 }) },
+        { "", 204, 0, QJsonValue(QJsonValue::Null) },
+        { "<html>oops</html>", 502, UrlError::cannotParseResponse, {} },
+        { "", 200, UrlError::cannotParseResponse, {} },
+        { "1, 2", 200, UrlError::cannotParseResponse, {} },
+        { "[1]]", 200, UrlError::cannotParseResponse, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.constData());
+        server.setHandler([&](const ReceivedRequest&) { return CannedResponse { c.status, {}, c.body }; });
+        HttpRequest request;
+        request.url = server.url();
+        request.responseMode = HttpRequest::ResponseMode::Json;
+        const auto outcome = sendAndWait(request);
+        EXPECT_EQ(outcome->response.errorCode, c.expectedError);
+        EXPECT_EQ(outcome->response.statusCode, c.status);
+        EXPECT_EQ(outcome->response.body, c.body); // kept for the caller's log even when it is not JSON
+        if (c.expectedError == 0) {
+            EXPECT_EQ(outcome->response.json, c.expected);
+        }
+    }
+}
+
+TEST_F(HttpTransportTest, DataModeHandsTheBytesUnchanged)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes.append(char(i * 7));
+    server.setHandler([&](const ReceivedRequest&) { return CannedResponse { 200, {}, bytes }; });
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/blob"));
+    const auto outcome = sendAndWait(request);
+    EXPECT_EQ(outcome->response.errorCode, 0);
+    EXPECT_EQ(outcome->response.body, bytes);
+}
+
+TEST_F(HttpTransportTest, CancelEndsTheRequestOnceWithMinus999)
+{
+    server.setHandler([](const ReceivedRequest&) { return CannedResponse { .stall = true }; });
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/slow"));
+    auto outcome = std::make_shared<Outcome>();
+    auto handle = transport.send(request, recordInto(outcome));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, 3000));
+
+    handle->cancel();
+    EXPECT_EQ(outcome->calls, 0); // never from inside cancel()
+    EXPECT_TRUE(handle->isCancelled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 3000));
+    handle->cancel(); // a second cancel changes nothing
+    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->response.errorCode, UrlError::cancelled);
+    EXPECT_TRUE(outcome->onMainThread);
+}
+
+TEST_F(HttpTransportTest, CancelBeforeTheRequestLeavesAndCancelWithoutCompletion)
+{
+    server.setHandler([](const ReceivedRequest&) { return CannedResponse { .stall = true }; });
+    HttpRequest request;
+    request.url = server.url();
+
+    auto early = std::make_shared<Outcome>();
+    transport.send(request, recordInto(early))->cancel();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return early->calls > 0; }, 3000));
+    EXPECT_EQ(early->response.errorCode, UrlError::cancelled);
+
+    auto quiet = std::make_shared<Outcome>();
+    auto handle = transport.send(request, recordInto(quiet));
+    handle->cancelWithoutCompletion();
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(quiet->calls, 0);
+    EXPECT_TRUE(handle->isFinished());
+}
+
+TEST_F(HttpTransportTest, CancelAfterTheAnswerChangesNothing)
+{
+    HttpRequest request;
+    request.url = server.url();
+    auto outcome = std::make_shared<Outcome>();
+    auto handle = transport.send(request, recordInto(outcome));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 3000));
+    handle->cancel();
+    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->response.errorCode, 0);
+    EXPECT_FALSE(handle->isCancelled());
+}
+
+TEST_F(HttpTransportTest, AStalledServerTimesOutWithMinus1001)
+{
+    server.setHandler([](const ReceivedRequest&) { return CannedResponse { .stall = true }; });
+    HttpRequest request;
+    request.method = HttpMethod::Post;
+    request.url = server.url(QStringLiteral("/stall"));
+    request.body = "{}";
+    request.timeoutMs = 200;
+    QElapsedTimer timer;
+    timer.start();
+    const auto outcome = sendAndWait(request, 3000);
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->response.errorCode, UrlError::timedOut);
+    EXPECT_EQ(outcome->response.statusCode, 0);
+    EXPECT_GE(timer.elapsed(), 150);
+}
+
+TEST_F(HttpTransportTest, AddressesThatCannotBeReachedFailWithTheirCodes)
+{
+    // A port that was just free: nothing listens there any more.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    struct Case
+    {
+        QUrl url;
+        int expected;
+    };
+    const Case cases[] = {
+        { QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)), UrlError::cannotConnectToHost },
+        { QUrl(), UrlError::badUrl },
+        { QUrl(QStringLiteral("/relative/path")), UrlError::badUrl },
+        { QUrl(QStringLiteral("ftp://127.0.0.1/file")), UrlError::unsupportedUrl },
+        { QUrl(QStringLiteral("file:///etc/hostname")), UrlError::badUrl },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toString().toStdString());
+        HttpRequest request;
+        request.url = c.url;
+        const auto outcome = sendAndWait(request);
+        EXPECT_EQ(outcome->calls, 1);
+        EXPECT_EQ(outcome->response.errorCode, c.expected);
+        EXPECT_FALSE(outcome->response.errorText.isEmpty());
+    }
+}
+
+TEST_F(HttpTransportTest, MultipartSendsTheFileFirstThenTheFields)
+{
+    HttpRequest request;
+    request.method = HttpMethod::Put;
+    request.url = server.url(QStringLiteral("/profile"));
+    request.headers = { { "authorization", "token-123" } };
+    MultipartForm form;
+    form.file = MultipartForm::File { QStringLiteral("avatar"), QStringLiteral("avatar"), "image/jpeg",
+        QByteArray("\xFF\xD8\xFF\xE0jpegbytes\r\n--not-a-boundary", 32) };
+    form.fields = { { QStringLiteral("first_name"), QStringLiteral("Zoë") },
+        { QStringLiteral("last_name"), QStringLiteral("O\"Neil") } };
+    request.multipart = form;
+    const auto outcome = sendAndWait(request);
+    EXPECT_EQ(outcome->response.errorCode, 0);
+
+    ASSERT_EQ(server.requests().size(), 1);
+    const ReceivedRequest& received = server.requests()[0];
+    EXPECT_EQ(received.method, "PUT");
+    EXPECT_EQ(received.header("authorization"), "token-123");
+    const QByteArray contentType = received.header("content-type");
+    ASSERT_TRUE(contentType.startsWith("multipart/form-data; boundary=")) << contentType.constData();
+    QByteArray boundary = contentType.mid(contentType.indexOf("boundary=") + 9);
+    boundary.replace('"', "");
+
+    // Split the body on its delimiter lines.
+    QList<QByteArray> parts;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype from = received.body.indexOf(delimiter);
+    ASSERT_GE(from, 0);
+    for (;;) {
+        from += delimiter.size();
+        if (received.body.mid(from, 2) == "--")
+            break;
+        const qsizetype next = received.body.indexOf("\r\n" + delimiter, from);
+        ASSERT_GT(next, from);
+        parts.append(received.body.mid(from + 2, next - from - 2));
+        from = next + 2;
+    }
+    ASSERT_EQ(parts.size(), 3);
+    const auto headersOf = [](const QByteArray& part) { return part.left(part.indexOf("\r\n\r\n")); };
+    const auto bodyOf = [](const QByteArray& part) { return part.mid(part.indexOf("\r\n\r\n") + 4); };
+    EXPECT_TRUE(headersOf(parts[0]).contains(R"(form-data; name="avatar"; filename="avatar")"));
+    EXPECT_TRUE(headersOf(parts[0]).contains("Content-Type: image/jpeg"));
+    EXPECT_EQ(bodyOf(parts[0]), form.file->data);
+    EXPECT_TRUE(headersOf(parts[1]).contains(R"(name="first_name")"));
+    EXPECT_EQ(bodyOf(parts[1]), QStringLiteral("Zoë").toUtf8());
+    EXPECT_TRUE(headersOf(parts[2]).contains(R"(name="last_name")"));
+    EXPECT_EQ(bodyOf(parts[2]), "O\"Neil");
+}
+
+TEST_F(HttpTransportTest, HeadersThatWouldSplitTheRequestAreDropped)
+{
+    HttpRequest request;
+    request.url = server.url();
+    request.headers = { { "X-Good", "fine" }, { "X-Bad", "a\r\nX-Injected: yes" }, { "", "empty name" } };
+    sendAndWait(request);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].header("x-good"), "fine");
+    EXPECT_TRUE(server.requests()[0].header("x-bad").isEmpty());
+    EXPECT_TRUE(server.requests()[0].header("x-injected").isEmpty());
+}
+
+TEST_F(HttpTransportTest, RedirectsAreFollowedAndTheFinalUrlReported)
+{
+    server.setHandler([this](const ReceivedRequest& request) {
+        if (request.target == "/old")
+            return CannedResponse { 302, { { "Location", server.url(QStringLiteral("/new")).toEncoded() } }, {} };
+        return CannedResponse { 200, {}, "here" };
+    });
+    HttpRequest request;
+    request.url = server.url(QStringLiteral("/old"));
+    const auto outcome = sendAndWait(request);
+    EXPECT_EQ(outcome->response.errorCode, 0);
+    EXPECT_EQ(outcome->response.body, "here");
+    EXPECT_EQ(outcome->response.url.path(), "/new");
+}
+
+} // namespace
