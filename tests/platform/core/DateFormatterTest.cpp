@@ -1,4 +1,5 @@
 #include "platform/core/DateFormatter.h"
+#include "platform/core/DateComponentsFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,97 @@ TEST(DateFormatterTest, ConcurrentUseOfOneInstance)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+// The one-unit duration texts behind "2 hours ago".
+TEST(DateComponentsFormatterTest, LargestNonZeroUnitTruncated)
+{
+    using platform::Calendar;
+    using platform::DateComponents;
+    using platform::DateComponentsFormatter;
+    DateComponentsFormatter f;
+    f.setLocale(QStringLiteral("en_US"));
+
+    auto amounts = [](std::optional<int> y, std::optional<int> mo, std::optional<int> w, std::optional<int> d,
+                       std::optional<int> h, std::optional<int> mi, std::optional<int> s) {
+        DateComponents c;
+        c.year = y;
+        c.month = mo;
+        c.weekOfMonth = w;
+        c.day = d;
+        c.hour = h;
+        c.minute = mi;
+        c.second = s;
+        return c;
+    };
+    const Calendar::Units defaults = f.allowedUnits();
+    const struct
+    {
+        Calendar::Units allowed;
+        DateComponents in;
+        const char* expected; // null: no text
+    } cases[] = {
+        { Calendar::Hour, amounts(0, 0, 0, 0, 2, 40, 59), "2 hours" },
+        { Calendar::Hour, amounts(0, 0, 0, 0, 1, 0, 0), "1 hour" },
+        { Calendar::Day, amounts(0, 0, 0, 1, 23, 59, 59), "1 day" },
+        { Calendar::WeekOfMonth, amounts(0, 0, 3, 6, 0, 0, 0), "3 weeks" },
+        { Calendar::Month, amounts(0, 1, 4, 2, 0, 0, 0), "1 month" },
+        { Calendar::Year, amounts(5, 11, 0, 0, 0, 0, 0), "5 years" },
+        { Calendar::Minute, amounts(0, 0, 0, 0, 0, 1, 30), "1 minute" },
+        { Calendar::Second, amounts({}, {}, {}, {}, {}, {}, 45), "45 seconds" },
+        { defaults, amounts(0, 0, 0, 0, 2, 5, 3), "2 hours" },
+        { defaults, amounts(0, 0, 0, 0, 0, 0, 0), "0 seconds" },
+        { defaults, amounts({}, {}, {}, {}, -2, {}, {}), "-2 hours" },
+        // Larger units that are not allowed fold into the allowed one where the size is fixed.
+        { Calendar::Hour, amounts(0, 0, 0, 1, 2, 0, 0), "26 hours" },
+        { Calendar::Day, amounts(0, 0, 2, 1, 0, 0, 0), "15 days" },
+        { Calendar::Month, amounts(1, 2, 0, 0, 0, 0, 0), "14 months" },
+        { Calendar::Hour, amounts(0, 0, 0, 0, 0, 0, 0), "0 hours" },
+        { Calendar::Day, amounts(0, 1, 0, 0, 0, 0, 0), nullptr }, // a month has no fixed length
+        { Calendar::Units(), amounts(0, 0, 0, 0, 2, 0, 0), nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected ? c.expected : "(none)");
+        f.setAllowedUnits(c.allowed);
+        const auto text = f.string(c.in);
+        if (!c.expected) {
+            EXPECT_FALSE(text.has_value());
+            continue;
+        }
+        EXPECT_EQ(text, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(DateComponentsFormatterTest, TimeBetweenTwoDates)
+{
+    using platform::Calendar;
+    using platform::DateComponentsFormatter;
+    DateComponentsFormatter f;
+    f.setLocale(QStringLiteral("en_US"));
+    const Calendar calendar = Calendar::utc();
+    const QDateTime now = utc(2018, 6, 16, 12);
+    const struct
+    {
+        Calendar::Unit unit;
+        qint64 secondsAgo;
+        const char* expected;
+    } cases[] = {
+        { Calendar::Minute, 90, "1 minute" },
+        { Calendar::Hour, 2 * 3600 + 59 * 60, "2 hours" },
+        { Calendar::WeekOfMonth, 8 * 86400, "1 week" },
+        { Calendar::Month, 40 * 86400, "1 month" },
+        { Calendar::Day, 86400 - 1, "0 days" },
+        { Calendar::Year, 800 * 86400, "2 years" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        f.setAllowedUnits(c.unit);
+        EXPECT_EQ(f.string(now.addSecs(-c.secondsAgo), now, calendar), QString::fromUtf8(c.expected));
+    }
+    EXPECT_FALSE(f.string(QDateTime(), now, calendar).has_value());
+
+    DateComponentsFormatter german;
+    german.setLocale(QStringLiteral("de_DE"));
+    german.setAllowedUnits(Calendar::Hour);
+    EXPECT_EQ(german.string(now.addSecs(-7200), now, calendar), "2 Stunden");
 }
