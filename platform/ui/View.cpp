@@ -1,0 +1,1125 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/AnchorConstraint.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/LayerAnimation.h"
+
+#include <QGraphicsEffect>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+QColor s_defaultTint(0, 122, 255);
+bool s_animationsEnabled = true;
+
+// A separable box blur run three times, close enough to a Gaussian for shadows.
+QImage blurred(const QImage& source, int radius)
+{
+    if (radius <= 0)
+        return source;
+    QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = img.width(), h = img.height();
+    std::vector<int> acc;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int horizontal = 0; horizontal < 2; ++horizontal) {
+            const int len = horizontal ? w : h;
+            const int lines = horizontal ? h : w;
+            acc.assign(size_t(len) * 4, 0);
+            for (int line = 0; line < lines; ++line) {
+                auto px = [&](int i) -> QRgb* {
+                    return horizontal ? reinterpret_cast<QRgb*>(img.scanLine(line)) + i
+                                      : reinterpret_cast<QRgb*>(img.scanLine(i)) + line;
+                };
+                std::vector<QRgb> copy(size_t(len));
+                for (int i = 0; i < len; ++i)
+                    copy[size_t(i)] = *px(i);
+                long sa = 0, sr = 0, sg = 0, sb = 0;
+                auto add = [&](int i, int sign) {
+                    if (i < 0 || i >= len)
+                        return;
+                    QRgb c = copy[size_t(i)];
+                    sa += sign * qAlpha(c), sr += sign * qRed(c), sg += sign * qGreen(c), sb += sign * qBlue(c);
+                };
+                for (int i = -radius; i <= radius; ++i)
+                    add(i, 1);
+                const int n = 2 * radius + 1;
+                for (int i = 0; i < len; ++i) {
+                    *px(i) = qRgba(int(sr / n), int(sg / n), int(sb / n), int(sa / n));
+                    add(i - radius, -1);
+                    add(i + radius + 1, 1);
+                }
+            }
+        }
+    }
+    return img;
+}
+
+} // namespace
+
+// Draws a view with its alpha, transform, shadow and clipping. Installed only while the view needs one of them.
+class ViewEffect : public QGraphicsEffect
+{
+public:
+    explicit ViewEffect(View* view)
+        : m_view(view)
+    {
+    }
+
+    void changed() { updateBoundingRect(); }
+
+    QRectF boundingRectFor(const QRectF& rect) const override
+    {
+        QRectF r = rect;
+        if (m_view->shadowVisible()) {
+            QRectF shadow = m_view->shadowPath() ? m_view->shadowPath()->boundingRect() : rect;
+            qreal blur = m_view->shadowRadius() * 2;
+            r = r.united(shadow.translated(m_view->shadowOffset()).adjusted(-blur, -blur, blur, blur));
+        }
+        return m_view->paintTransform().mapRect(r);
+    }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (pm.isNull())
+            return;
+        qreal alpha = m_view->presentationAlpha();
+        if (alpha <= 0)
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * alpha);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setTransform(m_view->paintTransform(), true);
+        if (m_view->shadowVisible())
+            drawShadow(painter, pm, offset);
+        QPainterPath clip;
+        bool clipped = false;
+        if (m_view->clipsToBounds() && m_view->cornerRadius() > 0) {
+            clip = m_view->outlinePath();
+            clipped = true;
+        }
+        if (auto mask = m_view->maskPath()) {
+            clip = clipped ? clip.intersected(*mask) : *mask;
+            clipped = true;
+        }
+        if (clipped) {
+            // Clip through an image so the rounded edge is smooth.
+            QImage img(pm.size(), QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(pm.devicePixelRatio());
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-QPointF(offset));
+            p.fillPath(clip, Qt::black);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.resetTransform();
+            p.drawPixmap(0, 0, pm);
+            p.end();
+            painter->drawImage(offset, img);
+        } else {
+            painter->drawPixmap(offset, pm);
+        }
+        painter->restore();
+    }
+
+private:
+    void drawShadow(QPainter* painter, const QPixmap& pm, const QPoint& offset)
+    {
+        const int blur = int(std::ceil(m_view->shadowRadius()));
+        const qreal dpr = pm.devicePixelRatio();
+        QSize size = pm.size() + QSize(4 * blur, 4 * blur) * dpr;
+        QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+        shape.fill(Qt::transparent);
+        {
+            QPainter p(&shape);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(dpr, dpr);
+            p.translate(2 * blur, 2 * blur);
+            if (auto path = m_view->shadowPath()) {
+                p.translate(-QPointF(offset));
+                p.fillPath(*path, m_view->shadowColor());
+            } else {
+                p.drawPixmap(0, 0, pm);
+                p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                p.fillRect(QRectF(QPointF(0, 0), QSizeF(pm.size()) / dpr), m_view->shadowColor());
+            }
+        }
+        QImage shadow = blurred(shape, int(blur * dpr / 2));
+        shadow.setDevicePixelRatio(dpr);
+        painter->save();
+        painter->setOpacity(painter->opacity() * std::clamp<qreal>(m_view->shadowOpacity(), 0, 1));
+        painter->drawImage(QPointF(offset) + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
+        painter->restore();
+    }
+
+    View* m_view;
+};
+
+View::View(QWidget* parent)
+    : QWidget(parent)
+{
+    init();
+}
+
+View::View(const QRectF& frame, QWidget* parent)
+    : QWidget(parent)
+{
+    init();
+    setFrame(frame);
+}
+
+void View::init()
+{
+    m_animations = std::make_unique<LayerAnimationSet>([this] {
+        updateEffect();
+        update();
+    });
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (parentWidget() && parentWidget()->isVisible())
+        show();
+}
+
+View::~View()
+{
+    detail::viewDestroyed(this);
+    m_animations.reset();
+    const auto owned = std::exchange(m_constraints, {});
+    for (const auto& c : owned) {
+        if (c)
+            c->m_owner = nullptr;
+    }
+}
+
+// ---- geometry
+
+QRectF View::frame() const
+{
+    if (m_modelFrame)
+        return *m_modelFrame;
+    return QRectF(geometry());
+}
+
+void View::setFrame(const QRectF& frame)
+{
+    if (!std::isfinite(frame.x()) || !std::isfinite(frame.y()) || !std::isfinite(frame.width())
+        || !std::isfinite(frame.height()))
+        return;
+    detail::willChange(this, AnimatableProperty::frame);
+    const bool resized = frame.size() != this->frame().size();
+    if (m_modelFrame)
+        m_modelFrame = frame; // a new target while a frame animation runs
+    applyGeometry(frame);
+    if (resized)
+        setNeedsLayout();
+}
+
+void View::applyGeometry(const QRectF& frame)
+{
+    QRectF f = frame;
+    if (!std::isfinite(f.x()) || !std::isfinite(f.y()) || !std::isfinite(f.width()) || !std::isfinite(f.height()))
+        return;
+    f.setWidth(std::max<qreal>(0, f.width()));
+    f.setHeight(std::max<qreal>(0, f.height()));
+    // Widgets sit on whole pixels; rounding the edges (not origin and size apart) keeps neighbours flush.
+    QRect r(QPoint(qRound(f.left()), qRound(f.top())), QPoint(qRound(f.right()), qRound(f.bottom())) - QPoint(1, 1));
+    setGeometry(r);
+}
+
+void View::setBounds(const QRectF& bounds)
+{
+    QPointF c = center();
+    setFrame(QRectF(c.x() - bounds.width() / 2, c.y() - bounds.height() / 2, bounds.width(), bounds.height()));
+}
+
+void View::setCenter(const QPointF& center)
+{
+    QRectF f = frame();
+    f.moveCenter(center);
+    setFrame(f);
+}
+
+void View::setTransform(const QTransform& transform)
+{
+    detail::willChange(this, AnimatableProperty::transform);
+    m_transform = transform;
+    updateEffect();
+    update();
+}
+
+QTransform View::paintTransform() const
+{
+    QTransform t = presentationTransform();
+    if (t.isIdentity())
+        return t;
+    QPointF c(width() / 2.0, height() / 2.0);
+    return QTransform::fromTranslate(-c.x(), -c.y()) * t * QTransform::fromTranslate(c.x(), c.y());
+}
+
+QPointF View::convertPoint(const QPointF& point, const QWidget* to) const
+{
+    if (!to)
+        return mapToGlobal(point);
+    return to->mapFromGlobal(mapToGlobal(point));
+}
+
+QPointF View::convertPointFrom(const QPointF& point, const QWidget* from) const
+{
+    if (!from)
+        return mapFromGlobal(point);
+    return mapFromGlobal(from->mapToGlobal(point));
+}
+
+QRectF View::convertRect(const QRectF& rect, const QWidget* to) const
+{
+    return QRectF(convertPoint(rect.topLeft(), to), rect.size());
+}
+
+QRectF View::convertRectFrom(const QRectF& rect, const QWidget* from) const
+{
+    return QRectF(convertPointFrom(rect.topLeft(), from), rect.size());
+}
+
+// ---- appearance
+
+void View::setAlpha(qreal alpha)
+{
+    if (!std::isfinite(alpha))
+        return;
+    detail::willChange(this, AnimatableProperty::alpha);
+    m_alpha = std::clamp<qreal>(alpha, 0, 1);
+    updateMouseTransparency();
+    updateEffect();
+    update();
+}
+
+void View::setHidden(bool hidden)
+{
+    setVisible(!hidden);
+}
+
+void View::setVisible(bool visible)
+{
+    m_hidden = !visible;
+    QWidget::setVisible(visible);
+}
+
+View* View::viewWithTag(int tag)
+{
+    if (m_tag == tag)
+        return this;
+    for (View* v : findChildren<View*>()) {
+        if (v->m_tag == tag)
+            return v;
+    }
+    return nullptr;
+}
+
+void View::setBackgroundColor(const QColor& color)
+{
+    detail::willChange(this, AnimatableProperty::backgroundColor);
+    m_backgroundColor = color;
+    update();
+}
+
+void View::setClipsToBounds(bool clips)
+{
+    m_clipsToBounds = clips;
+    updateEffect();
+    update();
+}
+
+void View::setUserInteractionEnabled(bool enabled)
+{
+    m_userInteraction = enabled;
+    updateMouseTransparency();
+}
+
+void View::updateMouseTransparency()
+{
+    // Fully transparent views let touches through, as do views that turned interaction off.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_userInteraction || m_alpha < 0.01);
+}
+
+QColor View::tintColor() const
+{
+    QColor base = s_defaultTint;
+    if (m_tintColor) {
+        base = m_presentation.contains(int(AnimatableProperty::tintColor))
+            ? m_presentation.value(int(AnimatableProperty::tintColor)).value<QColor>()
+            : *m_tintColor;
+    } else if (View* s = superview()) {
+        base = s->tintColor();
+        if (s->tintAdjustmentMode() == TintAdjustmentMode::dimmed)
+            return base; // already dimmed
+    }
+    if (tintAdjustmentMode() == TintAdjustmentMode::dimmed) {
+        // Dimmed tint keeps the lightness but loses the hue.
+        int grey = qGray(base.rgb());
+        return QColor(grey, grey, grey, base.alpha());
+    }
+    return base;
+}
+
+void View::setTintColor(const std::optional<QColor>& color)
+{
+    detail::willChange(this, AnimatableProperty::tintColor);
+    m_tintColor = color;
+    notifyTintChanged();
+}
+
+View::TintAdjustmentMode View::tintAdjustmentMode() const
+{
+    for (const View* v = this; v; v = v->superview()) {
+        if (v->m_tintMode != TintAdjustmentMode::automatic)
+            return v->m_tintMode;
+    }
+    return TintAdjustmentMode::normal;
+}
+
+void View::setTintAdjustmentMode(TintAdjustmentMode mode)
+{
+    if (m_tintMode == mode)
+        return;
+    m_tintMode = mode;
+    notifyTintChanged();
+}
+
+void View::notifyTintChanged()
+{
+    tintColorDidChange();
+    update();
+    for (View* v : subviewViews()) {
+        if (!v->m_tintColor || v->m_tintMode == TintAdjustmentMode::automatic)
+            v->notifyTintChanged();
+    }
+}
+
+QColor View::defaultTintColor()
+{
+    return s_defaultTint;
+}
+void View::setDefaultTintColor(const QColor& color)
+{
+    s_defaultTint = color;
+}
+
+QImage View::templateImage(const QImage& image, const QColor& color)
+{
+    if (image.isNull())
+        return {};
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(out.rect(), color);
+    p.end();
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    return out;
+}
+
+// ---- layer decoration
+
+void View::setCornerRadius(qreal radius)
+{
+    if (!std::isfinite(radius))
+        return;
+    detail::willChange(this, AnimatableProperty::cornerRadius);
+    m_cornerRadius = std::max<qreal>(0, radius);
+    updateEffect();
+    update();
+}
+
+void View::setMaskedCorners(Corner corners)
+{
+    m_maskedCorners = corners;
+    updateEffect();
+    update();
+}
+
+void View::setBorderWidth(qreal width)
+{
+    m_borderWidth = std::isfinite(width) ? std::max<qreal>(0, width) : 0;
+    update();
+}
+
+void View::setBorderColor(const QColor& color)
+{
+    detail::willChange(this, AnimatableProperty::borderColor);
+    m_borderColor = color;
+    update();
+}
+
+void View::setShadowColor(const QColor& color)
+{
+    m_shadowColor = color;
+    updateEffect();
+}
+
+void View::setShadowOpacity(qreal opacity)
+{
+    m_shadowOpacity = std::isfinite(opacity) ? std::clamp<qreal>(opacity, 0, 1) : 0;
+    updateEffect();
+}
+
+void View::setShadowOffset(const QPointF& offset)
+{
+    m_shadowOffset = offset;
+    updateEffect();
+}
+
+void View::setShadowRadius(qreal radius)
+{
+    m_shadowRadius = std::isfinite(radius) ? std::clamp<qreal>(radius, 0, 100) : 0;
+    updateEffect();
+}
+
+void View::setShadowPath(const std::optional<QPainterPath>& path)
+{
+    m_shadowPath = path;
+    updateEffect();
+}
+
+void View::setMaskPath(const std::optional<QPainterPath>& path)
+{
+    m_maskPath = path;
+    updateEffect();
+    update();
+}
+
+bool View::shadowVisible() const
+{
+    // A view that clips to its bounds clips its own shadow away too.
+    return m_shadowOpacity > 0 && m_shadowColor.isValid() && m_shadowColor.alpha() > 0 && !m_clipsToBounds;
+}
+
+QPainterPath View::roundedRectPath(const QRectF& rect, qreal radius, Corner corners)
+{
+    QPainterPath p;
+    qreal r = std::min({ radius, rect.width() / 2, rect.height() / 2 });
+    if (r <= 0 || corners == Corner::none) {
+        p.addRect(rect);
+        return p;
+    }
+    if (corners == Corner::all) {
+        p.addRoundedRect(rect, r, r);
+        return p;
+    }
+    const qreal d = 2 * r;
+    auto has = [&](Corner c) { return hasCorner(corners, c); };
+    p.moveTo(rect.left() + (has(Corner::topLeft) ? r : 0), rect.top());
+    if (has(Corner::topRight))
+        p.arcTo(QRectF(rect.right() - d, rect.top(), d, d), 90, -90);
+    else
+        p.lineTo(rect.topRight());
+    if (has(Corner::bottomRight))
+        p.arcTo(QRectF(rect.right() - d, rect.bottom() - d, d, d), 0, -90);
+    else
+        p.lineTo(rect.bottomRight());
+    if (has(Corner::bottomLeft))
+        p.arcTo(QRectF(rect.left(), rect.bottom() - d, d, d), 270, -90);
+    else
+        p.lineTo(rect.bottomLeft());
+    if (has(Corner::topLeft))
+        p.arcTo(QRectF(rect.left(), rect.top(), d, d), 180, -90);
+    else
+        p.lineTo(rect.topLeft());
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath View::outlinePath() const
+{
+    qreal radius = m_presentation.contains(int(AnimatableProperty::cornerRadius))
+        ? m_presentation.value(int(AnimatableProperty::cornerRadius)).toReal()
+        : m_cornerRadius;
+    return roundedRectPath(QRectF(rect()), radius, m_maskedCorners);
+}
+
+void View::addSublayer(const std::shared_ptr<Layer>& layer)
+{
+    insertSublayer(layer, int(m_sublayers.size()));
+}
+
+void View::insertSublayer(const std::shared_ptr<Layer>& layer, int index)
+{
+    if (!layer)
+        return;
+    if (layer->m_host)
+        layer->m_host->removeSublayer(layer);
+    layer->m_host = this;
+    m_sublayers.insert(std::clamp<qsizetype>(index, 0, m_sublayers.size()), layer);
+    update();
+}
+
+void View::removeSublayer(const std::shared_ptr<Layer>& layer)
+{
+    if (m_sublayers.removeAll(layer) > 0) {
+        layer->m_host = nullptr;
+        update();
+    }
+}
+
+void View::addAnimation(const QString& key, const LayerAnimation& animation)
+{
+    m_animations->add(key, animation);
+}
+void View::removeAnimation(const QString& key)
+{
+    m_animations->remove(key);
+}
+void View::removeAllAnimations()
+{
+    m_animations->removeAll();
+}
+QStringList View::animationKeys() const
+{
+    return m_animations->keys();
+}
+
+bool View::needsEffect() const
+{
+    return presentationAlpha() < 1 || !presentationTransform().isIdentity() || shadowVisible()
+        || (m_clipsToBounds && m_cornerRadius > 0) || m_maskPath.has_value();
+}
+
+void View::updateEffect()
+{
+    if (!m_animations)
+        return; // during construction or destruction
+    if (needsEffect()) {
+        if (!m_effect) {
+            m_effect = new ViewEffect(this);
+            setGraphicsEffect(m_effect);
+        }
+        m_effect->changed();
+        m_effect->update();
+    } else if (m_effect) {
+        setGraphicsEffect(nullptr); // deletes it
+    }
+}
+
+// ---- subviews
+
+QList<QWidget*> View::subviews() const
+{
+    QList<QWidget*> out;
+    for (QObject* o : children()) {
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow())
+            out << static_cast<QWidget*>(o);
+    }
+    return out;
+}
+
+QList<View*> View::subviewViews() const
+{
+    QList<View*> out;
+    for (QObject* o : children()) {
+        if (auto* v = qobject_cast<View*>(o); v && !v->isWindow())
+            out << v;
+    }
+    return out;
+}
+
+View* View::superview() const
+{
+    return qobject_cast<View*>(parentWidget());
+}
+
+void View::attachSubview(QWidget* view)
+{
+    if (!view || view == this || isDescendantOfWidget(this, view))
+        return;
+    auto* v = qobject_cast<View*>(view);
+    QWidget* old = view->parentWidget();
+    bool hidden = v ? v->m_hidden : view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (old != this) {
+        if (v && v->superview())
+            v->removeFromSuperviewKeepingConstraints();
+        view->setParent(this);
+    }
+    view->raise();
+    if (!hidden)
+        view->show();
+    if (v && old != this) {
+        v->notifyTintChanged();
+        v->didMoveToSuperview();
+    }
+    setNeedsLayout();
+}
+
+bool View::isDescendantOfWidget(const QWidget* w, const QWidget* ancestor)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
+
+void View::addSubview(QWidget* view)
+{
+    attachSubview(view);
+}
+
+void View::insertSubview(QWidget* view, int index)
+{
+    attachSubview(view);
+    QList<QWidget*> subs = subviews();
+    subs.removeAll(view);
+    if (index >= 0 && index < subs.size())
+        view->stackUnder(subs[index]);
+}
+
+void View::insertSubviewAbove(QWidget* view, QWidget* sibling)
+{
+    attachSubview(view);
+    if (!sibling || sibling->parentWidget() != this || sibling == view)
+        return;
+    QList<QWidget*> subs = subviews();
+    subs.removeAll(view);
+    int i = int(subs.indexOf(sibling));
+    if (i + 1 < subs.size())
+        view->stackUnder(subs[i + 1]);
+}
+
+void View::insertSubviewBelow(QWidget* view, QWidget* sibling)
+{
+    attachSubview(view);
+    if (sibling && sibling->parentWidget() == this && sibling != view)
+        view->stackUnder(sibling);
+}
+
+void View::bringSubviewToFront(QWidget* view)
+{
+    if (view && view->parentWidget() == this)
+        view->raise();
+}
+
+void View::sendSubviewToBack(QWidget* view)
+{
+    if (view && view->parentWidget() == this)
+        view->lower();
+}
+
+void View::removeFromSuperview()
+{
+    // Constraints made against the old superview or siblings go with it.
+    if (View* s = superview()) {
+        for (AnchorConstraint* c : s->constraints()) {
+            if (c->involves(this))
+                delete c;
+        }
+    }
+    for (AnchorConstraint* c : findChildren<AnchorConstraint*>(Qt::FindDirectChildrenOnly)) {
+        if (c->owner() != nullptr && c->owner() != this)
+            delete c;
+    }
+    removeFromSuperviewKeepingConstraints();
+}
+
+void View::removeFromSuperviewKeepingConstraints()
+{
+    QWidget* old = parentWidget();
+    if (!old)
+        return;
+    bool hidden = m_hidden;
+    setParent(nullptr);
+    m_hidden = hidden; // setParent hides the widget; remember what the caller asked for
+    if (auto* s = qobject_cast<View*>(old))
+        s->setNeedsLayout();
+    didMoveToSuperview();
+}
+
+bool View::isDescendantOf(const QWidget* ancestor) const
+{
+    return isDescendantOfWidget(this, ancestor);
+}
+
+// ---- layout
+
+void View::setNeedsLayout()
+{
+    m_needsLayout = true;
+    scheduleLayout();
+}
+
+void View::scheduleLayout()
+{
+    if (m_layoutScheduled)
+        return;
+    m_layoutScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutScheduled = false;
+            if (m_needsLayout)
+                layoutIfNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+void View::layoutIfNeeded()
+{
+    if (m_needsLayout && !m_inLayout)
+        performLayout();
+    for (View* v : subviewViews())
+        v->layoutIfNeeded();
+}
+
+void View::performLayout()
+{
+    m_needsLayout = false;
+    m_inLayout = true;
+    Q_EMIT willLayoutSubviews();
+    AnchorLayout::apply(this);
+    layoutSubviews();
+    m_inLayout = false;
+    Q_EMIT didLayoutSubviews();
+}
+
+QSizeF View::sizeThatFits(const QSizeF&) const
+{
+    QSizeF s = intrinsicContentSize();
+    return QSizeF(s.width() < 0 ? width() : s.width(), s.height() < 0 ? height() : s.height());
+}
+
+void View::sizeToFit()
+{
+    QRectF f = frame();
+    f.setSize(sizeThatFits(f.size()));
+    setFrame(f);
+}
+
+QSizeF View::intrinsicContentSize() const
+{
+    QSize s = sizeHint();
+    return QSizeF(s.width() < 0 ? -1 : s.width(), s.height() < 0 ? -1 : s.height());
+}
+
+void View::invalidateIntrinsicContentSize()
+{
+    updateGeometry();
+    if (View* s = superview())
+        s->setNeedsLayout();
+}
+
+QList<AnchorConstraint*> View::constraints() const
+{
+    QList<AnchorConstraint*> out;
+    for (const auto& c : m_constraints) {
+        if (c)
+            out << c.data();
+    }
+    return out;
+}
+
+void View::removeConstraints(const QList<AnchorConstraint*>& constraints)
+{
+    for (AnchorConstraint* c : constraints) {
+        if (c && c->owner() == this)
+            delete c;
+    }
+    setNeedsLayout();
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Frames stepped by an animation were laid out once at their target size.
+    if (!m_modelFrame)
+        setNeedsLayout();
+    if (m_effect)
+        m_effect->changed();
+}
+
+bool View::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        setNeedsLayout(); // a subview's natural size changed
+    return QWidget::event(event);
+}
+
+// ---- hit testing
+
+bool View::pointInside(const QPointF& point, QEvent*) const
+{
+    return QRectF(rect()).contains(point);
+}
+
+View* View::hitTest(const QPointF& point, QEvent* event)
+{
+    if (m_hidden || !isVisibleTo(window()) || !m_userInteraction || m_alpha < 0.01)
+        return nullptr;
+    if (!pointInside(point, event))
+        return nullptr;
+    QList<View*> subs = subviewViews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        View* v = *it;
+        // Into the subview's coordinates, undoing its transform about its centre.
+        QPointF local = point - QPointF(v->pos());
+        bool invertible = true;
+        QTransform inv = v->paintTransform().inverted(&invertible);
+        if (!invertible)
+            continue;
+        if (View* hit = v->hitTest(inv.map(local), event))
+            return hit;
+    }
+    return this;
+}
+
+// ---- gestures
+
+void View::addGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!recognizer || m_recognizers.contains(recognizer))
+        return;
+    if (View* old = recognizer->view())
+        old->m_recognizers.removeAll(recognizer);
+    recognizer->setParent(this);
+    m_recognizers << recognizer;
+    recognizer->attach(this);
+}
+
+void View::removeGestureRecognizer(GestureRecognizer* recognizer)
+{
+    if (!recognizer || !m_recognizers.contains(recognizer))
+        return;
+    m_recognizers.removeAll(recognizer);
+    recognizer->deleteLater();
+    recognizer->attach(nullptr);
+}
+
+QList<GestureRecognizer*> View::gestureRecognizers() const
+{
+    QList<GestureRecognizer*> out;
+    for (const auto& r : m_recognizers) {
+        if (r)
+            out << r.data();
+    }
+    return out;
+}
+
+// ---- snapshot and accessibility
+
+QImage View::snapshot(qreal scale)
+{
+    if (!(scale > 0) || width() <= 0 || height() <= 0)
+        return {};
+    QImage img(QSize(qCeil(width() * scale), qCeil(height() * scale)), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(scale);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.end();
+    return img;
+}
+
+void View::setAccessibilityIdentifier(const QString& identifier)
+{
+    m_accessibilityIdentifier = identifier;
+    setObjectName(identifier);
+}
+
+View* View::findView(QWidget* root, const QString& accessibilityIdentifier)
+{
+    QList<View*> all = findViews(root, accessibilityIdentifier);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<View*> View::findViews(QWidget* root, const QString& accessibilityIdentifier)
+{
+    QList<View*> out;
+    if (!root)
+        return out;
+    if (auto* v = qobject_cast<View*>(root); v && v->m_accessibilityIdentifier == accessibilityIdentifier)
+        out << v;
+    for (View* v : root->findChildren<View*>()) {
+        if (v->m_accessibilityIdentifier == accessibilityIdentifier)
+            out << v;
+    }
+    return out;
+}
+
+// ---- animation support
+
+bool View::animationsEnabled()
+{
+    return s_animationsEnabled;
+}
+void View::setAnimationsEnabled(bool enabled)
+{
+    s_animationsEnabled = enabled;
+}
+
+void View::performWithoutAnimation(const std::function<void()>& changes)
+{
+    bool was = s_animationsEnabled;
+    s_animationsEnabled = false;
+    if (changes)
+        changes();
+    s_animationsEnabled = was;
+}
+
+QVariant View::modelValue(AnimatableProperty property) const
+{
+    switch (property) {
+    case AnimatableProperty::frame:
+        return frame();
+    case AnimatableProperty::alpha:
+        return m_alpha;
+    case AnimatableProperty::backgroundColor:
+        return m_backgroundColor.isValid() ? m_backgroundColor : QColor(Qt::transparent);
+    case AnimatableProperty::transform:
+        return m_transform;
+    case AnimatableProperty::tintColor:
+        return m_tintColor.value_or(tintColor());
+    case AnimatableProperty::borderColor:
+        return m_borderColor;
+    case AnimatableProperty::cornerRadius:
+        return m_cornerRadius;
+    }
+    return {};
+}
+
+QVariant View::presentationValue(AnimatableProperty property) const
+{
+    if (property == AnimatableProperty::frame)
+        return QRectF(geometry());
+    auto it = m_presentation.constFind(int(property));
+    if (it != m_presentation.constEnd())
+        return *it;
+    return modelValue(property);
+}
+
+void View::setPresentationValue(AnimatableProperty property, const QVariant& value)
+{
+    if (property == AnimatableProperty::frame) {
+        if (!m_modelFrame)
+            m_modelFrame = QRectF(geometry());
+        applyGeometry(value.toRectF());
+        return;
+    }
+    m_presentation.insert(int(property), value);
+    if (property == AnimatableProperty::alpha || property == AnimatableProperty::transform
+        || property == AnimatableProperty::cornerRadius)
+        updateEffect();
+    if (property == AnimatableProperty::tintColor)
+        notifyTintChanged();
+    update();
+}
+
+void View::setModelFrameDuringAnimation(const QRectF& frame)
+{
+    m_modelFrame = frame;
+}
+
+void View::clearPresentationValue(AnimatableProperty property)
+{
+    if (property == AnimatableProperty::frame) {
+        if (m_modelFrame) {
+            QRectF target = *m_modelFrame;
+            m_modelFrame.reset();
+            QSize before = size();
+            bool laidOut = !m_needsLayout;
+            applyGeometry(target);
+            // The target size was laid out when the animation began; do not lay it out again.
+            if (laidOut && size() != before)
+                m_needsLayout = false;
+        }
+        return;
+    }
+    if (m_presentation.remove(int(property)) == 0)
+        return;
+    if (property == AnimatableProperty::alpha || property == AnimatableProperty::transform
+        || property == AnimatableProperty::cornerRadius)
+        updateEffect();
+    if (property == AnimatableProperty::tintColor)
+        notifyTintChanged();
+    update();
+}
+
+qreal View::presentationAlpha() const
+{
+    qreal a = m_presentation.contains(int(AnimatableProperty::alpha))
+        ? m_presentation.value(int(AnimatableProperty::alpha)).toReal()
+        : m_alpha;
+    if (m_animations) {
+        if (auto v = m_animations->value(LayerAnimation::Property::opacity))
+            a = *v;
+    }
+    return std::clamp<qreal>(a, 0, 1);
+}
+
+QTransform View::presentationTransform() const
+{
+    QTransform t = m_presentation.contains(int(AnimatableProperty::transform))
+        ? m_presentation.value(int(AnimatableProperty::transform)).value<QTransform>()
+        : m_transform;
+    if (m_animations) {
+        auto rotation = m_animations->value(LayerAnimation::Property::rotation);
+        auto scale = m_animations->value(LayerAnimation::Property::scale);
+        auto tx = m_animations->value(LayerAnimation::Property::translationX);
+        auto ty = m_animations->value(LayerAnimation::Property::translationY);
+        if (rotation || scale || tx || ty) {
+            QTransform k;
+            k.translate(tx.value_or(0), ty.value_or(0));
+            k.rotateRadians(rotation.value_or(0));
+            k.scale(scale.value_or(1), scale.value_or(1));
+            t = k * t;
+        }
+    }
+    return t;
+}
+
+// ---- painting
+
+void View::draw(QPainter&, const QRectF&) { }
+
+void View::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline = outlinePath();
+    QColor bg = m_presentation.contains(int(AnimatableProperty::backgroundColor))
+        ? m_presentation.value(int(AnimatableProperty::backgroundColor)).value<QColor>()
+        : m_backgroundColor;
+    if (bg.isValid() && bg.alpha() > 0)
+        p.fillPath(outline, bg);
+    if (!m_sublayers.isEmpty()) {
+        p.save();
+        if (m_clipsToBounds)
+            p.setClipPath(outline, Qt::IntersectClip);
+        for (const auto& layer : m_sublayers)
+            layer->paint(p);
+        p.restore();
+    }
+    p.save();
+    draw(p, QRectF(event->rect()));
+    p.restore();
+    if (m_borderWidth > 0) {
+        QColor c = m_presentation.contains(int(AnimatableProperty::borderColor))
+            ? m_presentation.value(int(AnimatableProperty::borderColor)).value<QColor>()
+            : m_borderColor;
+        // The border lies inside the bounds, as wide as asked (half-point borders included).
+        qreal inset = m_borderWidth / 2;
+        QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        qreal radius = std::max<qreal>(0, m_cornerRadius - inset);
+        p.setPen(QPen(c, m_borderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRectPath(r, radius, m_maskedCorners));
+    }
+}
+
+} // namespace platform
