@@ -13,34 +13,34 @@ namespace platform::services {
 
 namespace {
 
-    QString cut(const QString& text)
-    {
-        if (text.size() <= EventLog::maximumTextLength)
-            return text;
-        return text.left(EventLog::maximumTextLength) + QStringLiteral("…");
-    }
+QString cut(const QString& text)
+{
+    if (text.size() <= EventLog::maximumTextLength)
+        return text;
+    return text.left(EventLog::maximumTextLength) + QStringLiteral("…");
+}
 
-    QVariant cutTexts(const QVariant& value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            return cut(value.toString());
-        case QMetaType::QVariantMap: {
-            QVariantMap map = value.toMap();
-            for (auto it = map.begin(); it != map.end(); ++it)
-                it.value() = cutTexts(it.value());
-            return map;
-        }
-        case QMetaType::QVariantList: {
-            QVariantList list = value.toList();
-            for (QVariant& element : list)
-                element = cutTexts(element);
-            return list;
-        }
-        default:
-            return value;
-        }
+QVariant cutTexts(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return cut(value.toString());
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = cutTexts(it.value());
+        return map;
     }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant& element : list)
+            element = cutTexts(element);
+        return list;
+    }
+    default:
+        return value;
+    }
+}
 
 } // namespace
 
@@ -67,8 +67,7 @@ QString EventLog::filePath()
     return QDir(FileLocations::library()).filePath(QStringLiteral("logs/services.jsonl"));
 }
 
-void EventLog::record(const QString& service, const QString& kind, const QString& name,
-                      const QVariantMap& attributes)
+void EventLog::record(const QString& service, const QString& kind, const QString& name, const QVariantMap& attributes)
 {
     EventLogEntry entry;
     entry.time = Clock::now();

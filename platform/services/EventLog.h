@@ -31,8 +31,7 @@ class EventLog
 public:
     static EventLog& shared();
 
-    void record(const QString& service, const QString& kind, const QString& name,
-                const QVariantMap& attributes = {});
+    void record(const QString& service, const QString& kind, const QString& name, const QVariantMap& attributes = {});
 
     QList<EventLogEntry> entries() const;
     // Only the entries of one service (and kind, when given).

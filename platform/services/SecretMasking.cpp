@@ -8,172 +8,171 @@ namespace platform::services {
 
 namespace {
 
-    // Names are percent-decoded a few times over, so that "access%5Ftoken" and its
-    // doubly encoded form are caught as well.
-    QString decodedName(const QString& name)
-    {
-        QString current = name;
-        for (int i = 0; i < 3 && current.contains(QLatin1Char('%')); ++i) {
-            const QString next = QString::fromUtf8(QByteArray::fromPercentEncoding(current.toUtf8()));
-            if (next == current)
-                break;
-            current = next;
+// Names are percent-decoded a few times over, so that "access%5Ftoken" and its
+// doubly encoded form are caught as well.
+QString decodedName(const QString& name)
+{
+    QString current = name;
+    for (int i = 0; i < 3 && current.contains(QLatin1Char('%')); ++i) {
+        const QString next = QString::fromUtf8(QByteArray::fromPercentEncoding(current.toUtf8()));
+        if (next == current)
+            break;
+        current = next;
+    }
+    return current;
+}
+
+// Userinfo password: scheme://user:password@host
+const QRegularExpression& userInfoPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re(([A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@?#"'<>]*):([^/\s@?#"'<>]*)@)re"));
+    return pattern;
+}
+
+// A quoted member name followed by a colon; group 1 holds the backslashes that escape
+// its quotes (none in plain JSON, one for JSON quoted inside a JSON text, ...).
+const QRegularExpression& jsonMemberPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re((\\*)"([A-Za-z0-9_.%\-]{1,80})\1"\s*:\s*)re"));
+    return pattern;
+}
+
+// An unquoted name followed by "=" (query, fragment and form items) or ":" (headers
+// and loose "name: value" text).
+const QRegularExpression& itemPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re((?<![A-Za-z0-9_.%\-])([A-Za-z0-9_.%\-]{1,80})(?:=|[ \t]*:[ \t]*))re"));
+    return pattern;
+}
+
+bool isStringValueClose(const QString& text, qsizetype quote, int escapes)
+{
+    qsizetype run = 0;
+    for (qsizetype i = quote - 1; i >= 0 && text[i] == QLatin1Char('\\'); --i)
+        ++run;
+    // A quote nested L levels deep is written with 2^L - 1 backslashes; the string
+    // closes on a quote whose backslash run has exactly that value modulo 2^(L+1).
+    const qsizetype period = 2 * (qsizetype(escapes) + 1);
+    return run % period == escapes;
+}
+
+// The end (exclusive) of the JSON value starting at `start`, written at the given
+// escape level. Unbalanced input runs to the end of the text, which masks too much
+// rather than too little.
+qsizetype jsonValueEnd(const QString& text, qsizetype start, int escapes)
+{
+    const qsizetype length = text.size();
+    const QString quote = QString(escapes, QLatin1Char('\\')) + QLatin1Char('"');
+    if (text.mid(start, quote.size()) == quote) {
+        for (qsizetype i = start + quote.size(); i < length; ++i) {
+            if (text[i] == QLatin1Char('"') && isStringValueClose(text, i, escapes))
+                return i + 1;
         }
-        return current;
+        return length;
     }
-
-    // Userinfo password: scheme://user:password@host
-    const QRegularExpression& userInfoPattern()
-    {
-        static const QRegularExpression pattern(
-            QStringLiteral(R"re(([A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@?#"'<>]*):([^/\s@?#"'<>]*)@)re"));
-        return pattern;
-    }
-
-    // A quoted member name followed by a colon; group 1 holds the backslashes that escape
-    // its quotes (none in plain JSON, one for JSON quoted inside a JSON text, ...).
-    const QRegularExpression& jsonMemberPattern()
-    {
-        static const QRegularExpression pattern(QStringLiteral(R"re((\\*)"([A-Za-z0-9_.%\-]{1,80})\1"\s*:\s*)re"));
-        return pattern;
-    }
-
-    // An unquoted name followed by "=" (query, fragment and form items) or ":" (headers
-    // and loose "name: value" text).
-    const QRegularExpression& itemPattern()
-    {
-        static const QRegularExpression pattern(
-            QStringLiteral(R"re((?<![A-Za-z0-9_.%\-])([A-Za-z0-9_.%\-]{1,80})(?:=|[ \t]*:[ \t]*))re"));
-        return pattern;
-    }
-
-    bool isStringValueClose(const QString& text, qsizetype quote, int escapes)
-    {
-        qsizetype run = 0;
-        for (qsizetype i = quote - 1; i >= 0 && text[i] == QLatin1Char('\\'); --i)
-            ++run;
-        // A quote nested L levels deep is written with 2^L - 1 backslashes; the string
-        // closes on a quote whose backslash run has exactly that value modulo 2^(L+1).
-        const qsizetype period = 2 * (qsizetype(escapes) + 1);
-        return run % period == escapes;
-    }
-
-    // The end (exclusive) of the JSON value starting at `start`, written at the given
-    // escape level. Unbalanced input runs to the end of the text, which masks too much
-    // rather than too little.
-    qsizetype jsonValueEnd(const QString& text, qsizetype start, int escapes)
-    {
-        const qsizetype length = text.size();
-        const QString quote = QString(escapes, QLatin1Char('\\')) + QLatin1Char('"');
-        if (text.mid(start, quote.size()) == quote) {
-            for (qsizetype i = start + quote.size(); i < length; ++i) {
-                if (text[i] == QLatin1Char('"') && isStringValueClose(text, i, escapes))
+    if (start < length && (text[start] == QLatin1Char('{') || text[start] == QLatin1Char('['))) {
+        int depth = 0;
+        bool inString = false;
+        for (qsizetype i = start; i < length; ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('"')) {
+                if (!inString || isStringValueClose(text, i, escapes))
+                    inString = !inString;
+            } else if (!inString && (c == QLatin1Char('{') || c == QLatin1Char('['))) {
+                ++depth;
+            } else if (!inString && (c == QLatin1Char('}') || c == QLatin1Char(']'))) {
+                if (--depth == 0)
                     return i + 1;
             }
-            return length;
         }
-        if (start < length && (text[start] == QLatin1Char('{') || text[start] == QLatin1Char('['))) {
-            int depth = 0;
-            bool inString = false;
-            for (qsizetype i = start; i < length; ++i) {
-                const QChar c = text[i];
-                if (c == QLatin1Char('"')) {
-                    if (!inString || isStringValueClose(text, i, escapes))
-                        inString = !inString;
-                } else if (!inString && (c == QLatin1Char('{') || c == QLatin1Char('['))) {
-                    ++depth;
-                } else if (!inString && (c == QLatin1Char('}') || c == QLatin1Char(']'))) {
-                    if (--depth == 0)
-                        return i + 1;
-                }
-            }
-            return length;
-        }
-        qsizetype i = start;
-        while (i < length) {
-            const QChar c = text[i];
-            if (c == QLatin1Char(',') || c == QLatin1Char('}') || c == QLatin1Char(']') || c.isSpace()
-                || (escapes > 0 && c == QLatin1Char('\\')))
-                break;
-            ++i;
-        }
-        return i;
+        return length;
     }
+    qsizetype i = start;
+    while (i < length) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(',') || c == QLatin1Char('}') || c == QLatin1Char(']') || c.isSpace()
+            || (escapes > 0 && c == QLatin1Char('\\')))
+            break;
+        ++i;
+    }
+    return i;
+}
 
-    QString maskUserInfo(const QString& text)
-    {
-        QString result = text;
-        result.replace(userInfoPattern(), QStringLiteral("\\1:") + maskPlaceholder + QStringLiteral("@"));
-        return result;
-    }
+QString maskUserInfo(const QString& text)
+{
+    QString result = text;
+    result.replace(userInfoPattern(), QStringLiteral("\\1:") + maskPlaceholder + QStringLiteral("@"));
+    return result;
+}
 
-    QString maskJsonMembers(const QString& text)
-    {
-        QString result;
-        qsizetype copied = 0;
-        qsizetype searchFrom = 0;
-        while (true) {
-            const QRegularExpressionMatch match = jsonMemberPattern().match(text, searchFrom);
-            if (!match.hasMatch())
-                break;
-            const qsizetype valueStart = match.capturedEnd(0);
-            if (!isSecretKey(decodedName(match.captured(2)))) {
-                searchFrom = match.capturedStart(0) + 1 + match.captured(1).size();
-                continue;
-            }
-            const int escapes = int(match.captured(1).size());
-            const qsizetype valueEnd = jsonValueEnd(text, valueStart, escapes);
-            const QString quote = match.captured(1) + QLatin1Char('"');
-            result += QStringView(text).mid(copied, valueStart - copied);
-            result += quote + maskPlaceholder + quote;
-            copied = valueEnd;
-            searchFrom = std::max(valueEnd, valueStart);
-            if (searchFrom >= text.size())
-                break;
+QString maskJsonMembers(const QString& text)
+{
+    QString result;
+    qsizetype copied = 0;
+    qsizetype searchFrom = 0;
+    while (true) {
+        const QRegularExpressionMatch match = jsonMemberPattern().match(text, searchFrom);
+        if (!match.hasMatch())
+            break;
+        const qsizetype valueStart = match.capturedEnd(0);
+        if (!isSecretKey(decodedName(match.captured(2)))) {
+            searchFrom = match.capturedStart(0) + 1 + match.captured(1).size();
+            continue;
         }
-        result += QStringView(text).mid(copied);
-        return result;
+        const int escapes = int(match.captured(1).size());
+        const qsizetype valueEnd = jsonValueEnd(text, valueStart, escapes);
+        const QString quote = match.captured(1) + QLatin1Char('"');
+        result += QStringView(text).mid(copied, valueStart - copied);
+        result += quote + maskPlaceholder + quote;
+        copied = valueEnd;
+        searchFrom = std::max(valueEnd, valueStart);
+        if (searchFrom >= text.size())
+            break;
     }
+    result += QStringView(text).mid(copied);
+    return result;
+}
 
-    bool isItemValueEnd(QChar c, bool toLineEnd)
-    {
-        if (toLineEnd)
-            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('"')
-                || c == QLatin1Char('\\');
-        return c.isSpace() || c == QLatin1Char('&') || c == QLatin1Char('#') || c == QLatin1Char('"')
-            || c == QLatin1Char('\'') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\\');
-    }
+bool isItemValueEnd(QChar c, bool toLineEnd)
+{
+    if (toLineEnd)
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('"') || c == QLatin1Char('\\');
+    return c.isSpace() || c == QLatin1Char('&') || c == QLatin1Char('#') || c == QLatin1Char('"')
+        || c == QLatin1Char('\'') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\\');
+}
 
-    QString maskItems(const QString& text)
-    {
-        QString result;
-        qsizetype copied = 0;
-        QRegularExpressionMatchIterator it = itemPattern().globalMatch(text);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            if (match.capturedStart(0) < copied)
-                continue; // inside a value already masked
-            const QString name = decodedName(match.captured(1)).toLower();
-            if (!isSecretKey(name))
-                continue;
-            const qsizetype valueStart = match.capturedEnd(0);
-            if (QStringView(text).mid(valueStart).startsWith(maskPlaceholder))
-                continue; // masked before
-            // A header's value may hold blanks ("Bearer ..."): it runs to the end of its line.
-            const bool header = !match.captured(0).endsWith(QLatin1Char('='));
-            const bool toLineEnd = header && name.endsWith(QLatin1String("authorization"));
-            qsizetype valueEnd = valueStart;
-            while (valueEnd < text.size() && !isItemValueEnd(text[valueEnd], toLineEnd))
-                ++valueEnd;
-            if (header && valueEnd == valueStart)
-                continue; // "password:" with nothing after it is prose, not a value
-            result += QStringView(text).mid(copied, valueStart - copied);
-            result += maskPlaceholder;
-            copied = valueEnd;
-        }
-        result += QStringView(text).mid(copied);
-        return result;
+QString maskItems(const QString& text)
+{
+    QString result;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator it = itemPattern().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart(0) < copied)
+            continue; // inside a value already masked
+        const QString name = decodedName(match.captured(1)).toLower();
+        if (!isSecretKey(name))
+            continue;
+        const qsizetype valueStart = match.capturedEnd(0);
+        if (QStringView(text).mid(valueStart).startsWith(maskPlaceholder))
+            continue; // masked before
+        // A header's value may hold blanks ("Bearer ..."): it runs to the end of its line.
+        const bool header = !match.captured(0).endsWith(QLatin1Char('='));
+        const bool toLineEnd = header && name.endsWith(QLatin1String("authorization"));
+        qsizetype valueEnd = valueStart;
+        while (valueEnd < text.size() && !isItemValueEnd(text[valueEnd], toLineEnd))
+            ++valueEnd;
+        if (header && valueEnd == valueStart)
+            continue; // "password:" with nothing after it is prose, not a value
+        result += QStringView(text).mid(copied, valueStart - copied);
+        result += maskPlaceholder;
+        copied = valueEnd;
     }
+    result += QStringView(text).mid(copied);
+    return result;
+}
 
 } // namespace
 
@@ -181,9 +180,8 @@ bool isSecretKey(const QString& name)
 {
     const QString key = name.toLower();
     static const QStringList exact { QStringLiteral("authentication_token"), QStringLiteral("access_token"),
-                                     QStringLiteral("refresh_token"),        QStringLiteral("id_token"),
-                                     QStringLiteral("auth_token"),           QStringLiteral("authorization"),
-                                     QStringLiteral("proxy-authorization") };
+        QStringLiteral("refresh_token"), QStringLiteral("id_token"), QStringLiteral("auth_token"),
+        QStringLiteral("authorization"), QStringLiteral("proxy-authorization") };
     return exact.contains(key) || key.contains(QLatin1String("password")) || key.contains(QLatin1String("passwd"))
         || key.contains(QLatin1String("secret"));
 }

@@ -33,14 +33,15 @@ QString compact(const QJsonValue& value)
 
 TEST(SecretMasking, AccessTokenInUrls)
 {
-    struct Case {
+    struct Case
+    {
         const char* url;
         const char* masked;
     };
     const Case cases[] = {
         { "https://h/cb?access_token=S3cr3tV4lu3", "https://h/cb?access_token=<redacted>" },
         { "https://h/cb?access_token=S3cr3tV4lu3&search_token=T&major_version=5",
-          "https://h/cb?access_token=<redacted>&search_token=T&major_version=5" },
+            "https://h/cb?access_token=<redacted>&search_token=T&major_version=5" },
         { "https://h/cb?a=1&access_token=S3cr3tV4lu3&b=2", "https://h/cb?a=1&access_token=<redacted>&b=2" },
         { "https://h/cb?a=1&b=2&access_token=S3cr3tV4lu3", "https://h/cb?a=1&b=2&access_token=<redacted>" },
         { "https://h/cb?access_token=S3cr%2B3t%2FV4lu3%3D%3D&x=1", "https://h/cb?access_token=<redacted>&x=1" },
@@ -65,24 +66,25 @@ TEST(SecretMasking, AccessTokenInUrls)
 
 TEST(SecretMasking, JsonAtAnyDepth)
 {
-    struct Case {
+    struct Case
+    {
         const char* body;
         const char* masked;
     };
     const Case cases[] = {
         { R"({"authentication_token":"S3cr3tV4lu3","email":"a@b.c"})",
-          R"({"authentication_token":"<redacted>","email":"a@b.c"})" },
+            R"({"authentication_token":"<redacted>","email":"a@b.c"})" },
         { R"({"user":{"email":"a@b.c","password":"S3cr3tV4lu3"}})",
-          R"({"user":{"email":"a@b.c","password":"<redacted>"}})" },
+            R"({"user":{"email":"a@b.c","password":"<redacted>"}})" },
         { R"([{"id":1,"authentication_token":"S3cr3tV4lu3"},{"id":2}])",
-          R"([{"authentication_token":"<redacted>","id":1},{"id":2}])" },
+            R"([{"authentication_token":"<redacted>","id":1},{"id":2}])" },
         { R"({"a":[[{"b":[{"password":"S3cr3tV4lu3"}]}]]})", R"({"a":[[{"b":[{"password":"<redacted>"}]}]]})" },
         // Whatever the value's type, and under names in other cases or longer names.
         { R"({"password":12345,"Password":{"x":"S3cr3tV4lu3"},"password_confirmation":["S3cr3tV4lu3"]})",
-          R"({"Password":"<redacted>","password":"<redacted>","password_confirmation":"<redacted>"})" },
+            R"({"Password":"<redacted>","password":"<redacted>","password_confirmation":"<redacted>"})" },
         // A link with an access token inside an ordinary text value.
         { R"({"next":"https://h/x?access_token=S3cr3tV4lu3&page=2"})",
-          R"({"next":"https://h/x?access_token=<redacted>&page=2"})" },
+            R"({"next":"https://h/x?access_token=<redacted>&page=2"})" },
         { R"({"email":"a@b.c","name":"Pat"})", R"({"email":"a@b.c","name":"Pat"})" },
     };
     for (const Case& c : cases) {
@@ -95,25 +97,27 @@ TEST(SecretMasking, JsonAtAnyDepth)
 
 TEST(SecretMasking, FreeTextWithEmbeddedJsonUrlsAndForms)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* masked;
     };
     const Case cases[] = {
         { R"(Receiving SUCCESSFUL server response from request url https://h/a?access_token=S3cr3tV4lu3&s=1, response: {"email":"a@b.c","authentication_token":"S3cr3tV4lu3"})",
-          R"(Receiving SUCCESSFUL server response from request url https://h/a?access_token=<redacted>&s=1, response: {"email":"a@b.c","authentication_token":"<redacted>"})" },
+            R"(Receiving SUCCESSFUL server response from request url https://h/a?access_token=<redacted>&s=1, response: {"email":"a@b.c","authentication_token":"<redacted>"})" },
         { R"({"user": {"password" : "S3\"cr3tV4lu3", "email": "x"}})",
-          R"({"user": {"password" : "<redacted>", "email": "x"}})" },
+            R"({"user": {"password" : "<redacted>", "email": "x"}})" },
         { R"({"password":"ends with backslash \\","x":1})", R"({"password":"<redacted>","x":1})" },
         { R"({"password": null, "authentication_token": 42})",
-          R"({"password": "<redacted>", "authentication_token": "<redacted>"})" },
+            R"({"password": "<redacted>", "authentication_token": "<redacted>"})" },
         { R"({"password":{"nested":["S3cr3tV4lu3"]},"x":1})", R"({"password":"<redacted>","x":1})" },
         // JSON quoted inside a JSON text.
-        { R"({"body":"{\"password\":\"S3cr3tV4lu3\",\"a\":1}"})", R"({"body":"{\"password\":\"<redacted>\",\"a\":1}"})" },
+        { R"({"body":"{\"password\":\"S3cr3tV4lu3\",\"a\":1}"})",
+            R"({"body":"{\"password\":\"<redacted>\",\"a\":1}"})" },
         // Form bodies and header lines.
         { "email=a%40b.c&password=S3cr3tV4lu3&remember=1", "email=a%40b.c&password=<redacted>&remember=1" },
         { "authorization: S3cr3tV4lu3 more\nAccept: application/json",
-          "authorization: <redacted>\nAccept: application/json" },
+            "authorization: <redacted>\nAccept: application/json" },
         { "Authorization=S3cr3tV4lu3", "Authorization=<redacted>" },
         // A JSON text cut short still loses the rest of the credential.
         { R"({"password":"S3cr3tV4)", R"({"password":"<redacted>")" },
@@ -135,7 +139,7 @@ TEST(SecretMasking, VariantsAndHeaders)
     const QVariantMap attributes {
         { "url", "https://h/a?access_token=S3cr3tV4lu3" },
         { "parameters",
-          QVariantMap { { "user", QVariantMap { { "password", "S3cr3tV4lu3" }, { "email", "a@b.c" } } } } },
+            QVariantMap { { "user", QVariantMap { { "password", "S3cr3tV4lu3" }, { "email", "a@b.c" } } } } },
         { "list", QVariantList { QVariantMap { { "authentication_token", "S3cr3tV4lu3" } }, 3 } },
         { "json", QVariant::fromValue(json(R"({"password":"S3cr3tV4lu3"})").toObject()) },
         { "bytes", QByteArray("password=S3cr3tV4lu3") },
@@ -148,10 +152,8 @@ TEST(SecretMasking, VariantsAndHeaders)
     EXPECT_EQ(masked["parameters"].toMap()["user"].toMap()["email"].toString(), "a@b.c");
     EXPECT_EQ(masked["code"].toInt(), -1001);
 
-    const QMap<QString, QString> headers { { "Accept", "application/json" },
-                                           { "authorization", "S3cr3tV4lu3" },
-                                           { "Authorization", "S3cr3tV4lu3" },
-                                           { "Content-Type", "application/json" } };
+    const QMap<QString, QString> headers { { "Accept", "application/json" }, { "authorization", "S3cr3tV4lu3" },
+        { "Authorization", "S3cr3tV4lu3" }, { "Content-Type", "application/json" } };
     const QMap<QString, QString> logged = maskSecretsInHeaders(headers);
     EXPECT_EQ(logged.keys(), (QStringList { "Accept", "Content-Type" }));
 
