@@ -1,0 +1,82 @@
+#include "platform/services/LocalImagePicker.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/services/EventLog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QStandardPaths>
+
+namespace platform::services {
+
+namespace {
+// A picture bigger than this many pixels is refused rather than decoded.
+constexpr qint64 maximumPixels = 100'000'000;
+} // namespace
+
+LocalImagePicker::~LocalImagePicker()
+{
+    if (QCoreApplication::instance())
+        delete m_dialog.data();
+}
+
+bool LocalImagePicker::isSourceAvailable(ImageSource source) const
+{
+    return source == ImageSource::PhotoLibrary;
+}
+
+void LocalImagePicker::setTestAnswer(std::optional<QString> filePath)
+{
+    m_hasTestAnswer = true;
+    m_testAnswer = std::move(filePath);
+}
+
+std::optional<PickedImage> LocalImagePicker::load(const QString& filePath)
+{
+    QImageReader reader(filePath);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maximumPixels)
+        return std::nullopt;
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return PickedImage { std::move(image), filePath };
+}
+
+void LocalImagePicker::pickImage(
+    QWidget* parent, ImageSource source, std::function<void(std::optional<PickedImage>)> completion)
+{
+    EventLog::shared().record(QStringLiteral("image-picker"), QStringLiteral("call"), QStringLiteral("pickImage"),
+        { { QStringLiteral("source"),
+            source == ImageSource::Camera ? QStringLiteral("camera") : QStringLiteral("photoLibrary") } });
+    auto answer = [this, completion](std::optional<QString> path) {
+        dispatchMain(this, [completion, path] {
+            if (completion)
+                completion(path ? load(*path) : std::nullopt);
+        });
+    };
+    if (!isSourceAvailable(source)) {
+        answer(std::nullopt);
+        return;
+    }
+    if (m_hasTestAnswer) {
+        answer(m_testAnswer);
+        return;
+    }
+    delete m_dialog.data();
+    auto* dialog = new QFileDialog(
+        parent, tr("Choose a Photo"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(tr("Images (*.jpg *.jpeg *.png *.heic *.bmp *.gif *.webp)"));
+    connect(dialog, &QFileDialog::finished, this, [dialog, answer](int result) {
+        const QStringList files = dialog->selectedFiles();
+        answer(result == QDialog::Accepted && !files.isEmpty() ? std::optional<QString>(files.first()) : std::nullopt);
+    });
+    m_dialog = dialog;
+    dialog->open();
+}
+
+} // namespace platform::services

@@ -1,0 +1,62 @@
+#include "platform/services/LocalShare.h"
+
+#include "platform/services/EventLog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QWidget>
+
+namespace platform::services {
+
+QUrl LocalShare::mailUrl(const ShareContent& content)
+{
+    QStringList body;
+    if (!content.text.isEmpty())
+        body.append(content.text);
+    if (content.url.isValid())
+        body.append(content.url.toString(QUrl::FullyEncoded));
+    QByteArrayList items;
+    if (!content.subject.isEmpty())
+        items.append("subject=" + QUrl::toPercentEncoding(content.subject));
+    if (!body.isEmpty())
+        items.append("body=" + QUrl::toPercentEncoding(body.join(QStringLiteral("\n\n"))));
+    QByteArray text = "mailto:";
+    if (!items.isEmpty())
+        text += '?' + items.join('&');
+    return QUrl::fromEncoded(text, QUrl::StrictMode);
+}
+
+void LocalShare::share(const ShareContent& content, QWidget* anchor, std::function<void(bool completed)> completion)
+{
+    const QString copied = content.url.isValid() ? content.url.toString() : content.text;
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && !copied.isEmpty())
+        clipboard->setText(copied);
+    EventLog::shared().record(QStringLiteral("share"), QStringLiteral("call"), QStringLiteral("share"),
+        { { QStringLiteral("url"), content.url.toString(QUrl::FullyEncoded) }, { QStringLiteral("text"), content.text },
+            { QStringLiteral("subject"), content.subject } });
+    if (completion)
+        completion(!copied.isEmpty());
+    if (!anchor || copied.isEmpty())
+        return;
+
+    delete m_menu.data();
+    auto* menu = new QMenu(anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("Link copied"))->setEnabled(false);
+    QAction* mail = menu->addAction(tr("Send by E-mail…"));
+    mail->setObjectName(QStringLiteral("shareByMail"));
+    const QUrl link = mailUrl(content);
+    connect(mail, &QAction::triggered, this, [this, link] {
+        EventLog::shared().record(QStringLiteral("share"), QStringLiteral("call"), QStringLiteral("mail"));
+        if (m_opener)
+            m_opener(link);
+        else
+            QDesktopServices::openUrl(link);
+    });
+    m_menu = menu;
+    menu->popup(anchor->mapToGlobal(anchor->rect().bottomLeft()));
+}
+
+} // namespace platform::services

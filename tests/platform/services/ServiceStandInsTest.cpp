@@ -1,0 +1,328 @@
+#include "platform/core/FileLocations.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/LocalIdentitySignIn.h"
+#include "platform/services/LocalImagePicker.h"
+#include "platform/services/LocalMessaging.h"
+#include "platform/services/LocalPhotoGallery.h"
+#include "platform/services/LocalShare.h"
+#include "platform/services/LocalSocialNetwork.h"
+#include "platform/services/LocalWebPage.h"
+
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::services;
+
+namespace {
+
+class ServiceStandInsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FileLocations::setRoot(dir.path());
+        EventLog::shared().clear();
+    }
+    void TearDown() override { FileLocations::setRoot({}); }
+    testsupport::TempDir dir;
+};
+
+class RecordingSignInDelegate : public IdentitySignInDelegate
+{
+public:
+    void identitySignInDidFinish(const IdentitySignInResult& result) override { results.append(result); }
+    QList<IdentitySignInResult> results;
+};
+
+QString allRecordedText()
+{
+    QString text;
+    for (const EventLogEntry& entry : EventLog::shared().entries())
+        text += QString::fromUtf8(QJsonDocument(entry.toJson()).toJson());
+    return text;
+}
+
+} // namespace
+
+TEST_F(ServiceStandInsTest, IdentitySignInAnswersWithTheConfiguredTokenAndNeverRecordsIt)
+{
+    LocalIdentitySignIn signIn;
+    RecordingSignInDelegate delegate;
+    signIn.setDelegate(&delegate);
+    signIn.setMode(LocalIdentitySignIn::Mode::AcceptAtOnce);
+
+    // Without a client identifier the sign-in fails.
+    signIn.signIn(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.results.size() == 1; }, 2000));
+    EXPECT_EQ(delegate.results[0].status, IdentitySignInResult::Status::Failed);
+    EXPECT_TRUE(delegate.results[0].accessToken.isEmpty());
+
+    signIn.setClientId("client-id.apps.example");
+    std::optional<IdentitySignInResult> completed;
+    signIn.signIn(nullptr, [&](const IdentitySignInResult& result) { completed = result; });
+    EXPECT_FALSE(completed); // never inside the call
+    ASSERT_TRUE(testsupport::waitUntil([&] { return completed.has_value(); }, 2000));
+    EXPECT_TRUE(completed->succeeded());
+    EXPECT_EQ(completed->accessToken, LocalIdentitySignIn::defaultAccessToken);
+    ASSERT_EQ(delegate.results.size(), 2);
+
+    signIn.setAccessToken("another-token-xyz");
+    signIn.setMode(LocalIdentitySignIn::Mode::CancelAtOnce);
+    signIn.signIn(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.results.size() == 3; }, 2000));
+    EXPECT_EQ(delegate.results[2].status, IdentitySignInResult::Status::Cancelled);
+
+    EXPECT_FALSE(allRecordedText().contains(LocalIdentitySignIn::defaultAccessToken));
+}
+
+TEST_F(ServiceStandInsTest, IdentitySignInDialogContinuesOrCancels)
+{
+    LocalIdentitySignIn signIn;
+    signIn.setClientId("client");
+    signIn.setMode(LocalIdentitySignIn::Mode::Dialog);
+    signIn.setAccessToken("dialog-token");
+    QWidget screen;
+    screen.show();
+
+    for (const char* button : { "continueButton", "cancelButton" }) {
+        SCOPED_TRACE(button);
+        std::optional<IdentitySignInResult> result;
+        signIn.signIn(&screen, [&](const IdentitySignInResult& r) { result = r; });
+        ASSERT_NE(signIn.currentDialog(), nullptr);
+        // A second sign-in while the dialog is up fails on its own and leaves the first alone.
+        std::optional<IdentitySignInResult> second;
+        signIn.signIn(&screen, [&](const IdentitySignInResult& r) { second = r; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return second.has_value(); }, 2000));
+        EXPECT_EQ(second->status, IdentitySignInResult::Status::Failed);
+        EXPECT_FALSE(result);
+
+        auto* press = signIn.currentDialog()->findChild<QPushButton*>(button);
+        ASSERT_NE(press, nullptr);
+        QTest::mouseClick(press, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }, 2000));
+        if (QByteArray(button) == "continueButton") {
+            EXPECT_TRUE(result->succeeded());
+            EXPECT_EQ(result->accessToken, "dialog-token");
+        } else {
+            EXPECT_EQ(result->status, IdentitySignInResult::Status::Cancelled);
+        }
+    }
+}
+
+TEST_F(ServiceStandInsTest, UrlHandlersTakeOnlyTheirOwnScheme)
+{
+    LocalIdentitySignIn signIn;
+    LocalSocialNetwork social;
+    EXPECT_FALSE(signIn.handleUrl(QUrl("com.example.app:/oauth?code=1")));
+    signIn.setUrlScheme("com.example.app");
+    social.setUrlScheme("sn123");
+    EXPECT_TRUE(signIn.handleUrl(QUrl("com.example.app:/oauth?code=1")));
+    EXPECT_FALSE(signIn.handleUrl(QUrl("https://example.com/x")));
+    EXPECT_TRUE(social.handleUrl(QUrl("sn123://authorize?access_token=tok-999")));
+    EXPECT_FALSE(social.handleUrl(QUrl("other://x")));
+    social.didFinishLaunching();
+    social.activateApp();
+    social.logOut();
+    const QList<EventLogEntry> calls = EventLog::shared().entries("social-network", "call");
+    ASSERT_EQ(calls.size(), 5);
+    EXPECT_EQ(calls[4].name, "logOut");
+    EXPECT_FALSE(allRecordedText().contains("tok-999"));
+}
+
+TEST_F(ServiceStandInsTest, MessagingRecordsItsCallsButNotItsKey)
+{
+    LocalMessaging messaging;
+    messaging.configure("key_live_0123456789abcdef", "abc12345");
+    EXPECT_FALSE(messaging.currentUser());
+    messaging.registerUnidentifiedUser();
+    EXPECT_EQ(messaging.currentUser(), QString());
+    messaging.registerUser("42");
+    EXPECT_EQ(messaging.currentUser(), "42");
+    messaging.reset();
+    EXPECT_FALSE(messaging.currentUser());
+    messaging.presentMessenger();
+
+    QStringList names;
+    for (const EventLogEntry& entry : EventLog::shared().entries("messaging"))
+        names.append(entry.name);
+    EXPECT_EQ(
+        names, (QStringList { "configure", "registerUnidentifiedUser", "registerUser", "reset", "presentMessenger" }));
+    EXPECT_FALSE(allRecordedText().contains("key_live"));
+}
+
+TEST_F(ServiceStandInsTest, ShareCopiesTheLinkAndOffersMail)
+{
+    LocalShare share;
+    QList<QUrl> opened;
+    share.setUrlOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    QWidget anchor;
+    anchor.show();
+    bool completed = false;
+    const ShareContent content { "Look at this & that", QUrl("https://homes.example/listing/12?ref=app"), "A listing" };
+    share.share(content, &anchor, [&](bool done) { completed = done; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://homes.example/listing/12?ref=app");
+
+    ASSERT_NE(share.currentMenu(), nullptr);
+    QAction* mail = share.currentMenu()->findChild<QAction*>("shareByMail");
+    ASSERT_NE(mail, nullptr);
+    mail->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].scheme(), "mailto");
+    const QString encoded = QString::fromUtf8(opened[0].toEncoded());
+    EXPECT_EQ(encoded,
+        "mailto:?subject=A%20listing&body=Look%20at%20this%20%26%20that%0A%0Ahttps%3A%2F%2Fhomes.example%2F"
+        "listing%2F12%3Fref%3Dapp");
+}
+
+TEST_F(ServiceStandInsTest, WebPagesOpenOnlyWebLinks)
+{
+    LocalWebPage page;
+    QList<QUrl> opened;
+    page.setUrlOpener([&](const QUrl& url) {
+        opened.append(url);
+        return true;
+    });
+    EXPECT_TRUE(page.open(QUrl("https://homes.example/terms")));
+    EXPECT_FALSE(page.open(QUrl("javascript:alert(1)")));
+    EXPECT_FALSE(page.open(QUrl("file:///etc/passwd")));
+    EXPECT_FALSE(page.open(QUrl("https://")));
+    EXPECT_EQ(opened.size(), 1);
+
+    QWidget* window = page.showHtml("Terms", "<h1>Terms</h1><p><a href='https://homes.example/more'>more</a></p>");
+    ASSERT_NE(window, nullptr);
+    auto* browser = window->findChild<QTextBrowser*>("webPageText");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Terms"));
+    emit browser->anchorClicked(QUrl("https://homes.example/more"));
+    EXPECT_EQ(opened.size(), 2);
+    window->close();
+}
+
+TEST_F(ServiceStandInsTest, ImagePickerReturnsTheChosenPicture)
+{
+    LocalImagePicker picker;
+    EXPECT_TRUE(picker.isSourceAvailable(ImageSource::PhotoLibrary));
+    EXPECT_FALSE(picker.isSourceAvailable(ImageSource::Camera));
+
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = dir.filePath("red.png");
+    ASSERT_TRUE(red.save(png));
+    const QString notAnImage = dir.filePath("notes.png");
+    QFile file(notAnImage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("hello");
+    file.close();
+
+    struct Case
+    {
+        const char* what;
+        ImageSource source;
+        std::optional<QString> answer;
+        bool picked;
+    };
+    const Case cases[] = {
+        { "a picture", ImageSource::PhotoLibrary, png, true },
+        { "cancelled", ImageSource::PhotoLibrary, std::nullopt, false },
+        { "not a picture", ImageSource::PhotoLibrary, notAnImage, false },
+        { "missing file", ImageSource::PhotoLibrary, dir.filePath("gone.jpg"), false },
+        { "camera", ImageSource::Camera, png, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker.setTestAnswer(c.answer);
+        bool called = false;
+        std::optional<PickedImage> result;
+        picker.pickImage(nullptr, c.source, [&](std::optional<PickedImage> picked) {
+            called = true;
+            result = std::move(picked);
+        });
+        EXPECT_FALSE(called);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return called; }, 2000));
+        EXPECT_EQ(result.has_value(), c.picked);
+        if (result) {
+            EXPECT_EQ(result->image.size(), QSize(4, 3));
+        }
+    }
+}
+
+namespace {
+
+class Photos : public PhotoGalleryDataSource
+{
+public:
+    int numberOfItems() const override { return int(items.size()); }
+    PhotoGalleryItem item(int index) const override { return items.value(index); }
+    QList<PhotoGalleryItem> items;
+};
+
+class GalleryDelegate : public PhotoGalleryDelegate
+{
+public:
+    void photoGalleryDidNavigate(int index) override { visited.append(index); }
+    void photoGalleryDidDismiss() override { ++dismissed; }
+    QList<int> visited;
+    int dismissed = 0;
+};
+
+QImage filled(QColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST_F(ServiceStandInsTest, PhotoGalleryShowsPlaceholdersUntilAReloadBringsThePhoto)
+{
+    Photos photos;
+    photos.items = { { {}, {}, filled(Qt::gray), "Living room", "Sunny", "Agent" },
+        { filled(Qt::blue), {}, filled(Qt::gray), "Kitchen", {}, {} }, { {}, {}, filled(Qt::gray), "Bath", {}, {} } };
+    GalleryDelegate delegate;
+    LocalPhotoGallery gallery;
+    gallery.setDelegate(&delegate);
+    gallery.show(&photos, 7, nullptr); // clamped to the last photo
+    EXPECT_EQ(gallery.currentIndex(), 2);
+    EXPECT_EQ(gallery.title(), "3 of 3");
+    gallery.showPrevious();
+    gallery.showPrevious();
+    gallery.showPrevious(); // already at the first
+    EXPECT_EQ(delegate.visited, (QList<int> { 1, 0 }));
+    EXPECT_EQ(gallery.displayedImage().pixelColor(0, 0), QColor(Qt::gray));
+
+    // The photo arrives as data; a reload of another item leaves the page alone.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    filled(Qt::green).save(&buffer, "PNG");
+    photos.items[0].imageData = png;
+    gallery.reloadItem(2);
+    EXPECT_EQ(gallery.displayedImage().pixelColor(0, 0), QColor(Qt::gray));
+    gallery.reloadItem(0);
+    EXPECT_EQ(gallery.displayedImage().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(gallery.reloadedItems(), (QList<int> { 2, 0 }));
+
+    gallery.dismiss();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.dismissed == 1; }, 2000));
+    EXPECT_EQ(gallery.window(), nullptr);
+
+    // A viewer made through the factory is a local one unless a test replaces it.
+    EXPECT_NE(dynamic_cast<LocalPhotoGallery*>(PhotoGallery::create().get()), nullptr);
+}
