@@ -40,7 +40,7 @@ QImage blurred(const QImage& source, int radius)
                     return horizontal ? reinterpret_cast<QRgb*>(img.scanLine(line)) + i
                                       : reinterpret_cast<QRgb*>(img.scanLine(i)) + line;
                 };
-                std::vector<QRgb> copy(size_t(len));
+                std::vector<QRgb> copy(static_cast<size_t>(len));
                 for (int i = 0; i < len; ++i)
                     copy[size_t(i)] = *px(i);
                 long sa = 0, sr = 0, sg = 0, sb = 0;
