@@ -95,16 +95,21 @@ struct NumberFormatter::Impl
 {
     Settings settings;
     mutable std::mutex mutex;
-    // Built on first use after a settings change; null when the settings cannot be built.
+    // The format of style, locale, patterns, currency and symbols, which is costly to make, and
+    // a copy of it with the cheap settings (digits, rounding, grouping) applied. Both are made
+    // on first use after a change; null when the settings cannot be built.
+    mutable std::unique_ptr<icu::DecimalFormat> base;
     mutable std::unique_ptr<icu::DecimalFormat> format;
+    mutable bool baseDirty = true;
     mutable bool dirty = true;
 
     icu::DecimalFormat* formatter() const;
-    std::unique_ptr<icu::DecimalFormat> build() const;
+    std::unique_ptr<icu::DecimalFormat> buildBase() const;
+    void tune(icu::DecimalFormat& fmt) const;
     bool parse(const QString& text, icu::Formattable& result) const;
 };
 
-std::unique_ptr<icu::DecimalFormat> NumberFormatter::Impl::build() const
+std::unique_ptr<icu::DecimalFormat> NumberFormatter::Impl::buildBase() const
 {
     const Settings& s = settings;
     UErrorCode status = U_ZERO_ERROR;
@@ -160,6 +165,13 @@ std::unique_ptr<icu::DecimalFormat> NumberFormatter::Impl::build() const
         }
         fmt->setDecimalFormatSymbols(symbols);
     }
+    return fmt;
+}
+
+void NumberFormatter::Impl::tune(icu::DecimalFormat& format) const
+{
+    const Settings& s = settings;
+    icu::DecimalFormat* fmt = &format;
     if (s.minimumFractionDigits)
         fmt->setMinimumFractionDigits(*s.minimumFractionDigits);
     if (s.maximumFractionDigits)
@@ -174,15 +186,24 @@ std::unique_ptr<icu::DecimalFormat> NumberFormatter::Impl::build() const
     }
     if (s.multiplier)
         fmt->setMultiplier(*s.multiplier);
-    fmt->setRoundingMode(icuRounding(s.roundingMode));
+    // Each ICU setter rebuilds ICU's own formatter, so defaults are not set again.
+    if (s.roundingMode != RoundingMode::HalfEven)
+        fmt->setRoundingMode(icuRounding(s.roundingMode));
+    // Always set: ICU parses leniently unless told otherwise.
     fmt->setLenient(s.lenient);
-    return fmt;
 }
 
 icu::DecimalFormat* NumberFormatter::Impl::formatter() const
 {
+    if (baseDirty) {
+        base = buildBase();
+        baseDirty = false;
+        dirty = true;
+    }
     if (dirty) {
-        format = build();
+        format.reset(base ? base->clone() : nullptr);
+        if (format)
+            tune(*format);
         dirty = false;
     }
     return format.get();
@@ -220,11 +241,20 @@ NumberFormatter& NumberFormatter::operator=(const NumberFormatter& other)
     if (this != &other) {
         std::scoped_lock lock(d->mutex, other.d->mutex);
         d->settings = other.d->settings;
-        d->dirty = true;
+        d->baseDirty = true;
     }
     return *this;
 }
 
+// Settings that change what the costly base format is made of.
+#define PLATFORM_SET_BASE(field, value)                                                                                \
+    do {                                                                                                               \
+        std::lock_guard lock(d->mutex);                                                                                \
+        d->settings.field = value;                                                                                     \
+        d->baseDirty = true;                                                                                           \
+    } while (false)
+
+// Settings applied to a copy of the base format.
 #define PLATFORM_SET(field, value)                                                                                     \
     do {                                                                                                               \
         std::lock_guard lock(d->mutex);                                                                                \
@@ -240,7 +270,7 @@ NumberFormatter::Style NumberFormatter::style() const
 
 void NumberFormatter::setStyle(Style style)
 {
-    PLATFORM_SET(style, style);
+    PLATFORM_SET_BASE(style, style);
 }
 
 QString NumberFormatter::locale() const
@@ -251,27 +281,27 @@ QString NumberFormatter::locale() const
 
 void NumberFormatter::setLocale(const QString& localeId)
 {
-    PLATFORM_SET(locale, localeId);
+    PLATFORM_SET_BASE(locale, localeId);
 }
 void NumberFormatter::setCurrencyCode(const QString& code)
 {
-    PLATFORM_SET(currencyCode, code);
+    PLATFORM_SET_BASE(currencyCode, code);
 }
 void NumberFormatter::setCurrencySymbol(const QString& symbol)
 {
-    PLATFORM_SET(currencySymbol, symbol);
+    PLATFORM_SET_BASE(currencySymbol, symbol);
 }
 void NumberFormatter::setPercentSymbol(const QString& symbol)
 {
-    PLATFORM_SET(percentSymbol, symbol);
+    PLATFORM_SET_BASE(percentSymbol, symbol);
 }
 void NumberFormatter::setPositiveFormat(const QString& pattern)
 {
-    PLATFORM_SET(positiveFormat, pattern);
+    PLATFORM_SET_BASE(positiveFormat, pattern);
 }
 void NumberFormatter::setNegativeFormat(const QString& pattern)
 {
-    PLATFORM_SET(negativeFormat, pattern);
+    PLATFORM_SET_BASE(negativeFormat, pattern);
 }
 void NumberFormatter::setMinimumFractionDigits(int digits)
 {
@@ -299,7 +329,7 @@ void NumberFormatter::setUsesGroupingSeparator(bool uses)
 }
 void NumberFormatter::setGroupingSeparator(const QString& separator)
 {
-    PLATFORM_SET(groupingSeparator, separator);
+    PLATFORM_SET_BASE(groupingSeparator, separator);
 }
 void NumberFormatter::setGroupingSize(int size)
 {
@@ -307,7 +337,7 @@ void NumberFormatter::setGroupingSize(int size)
 }
 void NumberFormatter::setDecimalSeparator(const QString& separator)
 {
-    PLATFORM_SET(decimalSeparator, separator);
+    PLATFORM_SET_BASE(decimalSeparator, separator);
 }
 void NumberFormatter::setLenient(bool lenient)
 {
@@ -315,6 +345,7 @@ void NumberFormatter::setLenient(bool lenient)
 }
 
 #undef PLATFORM_SET
+#undef PLATFORM_SET_BASE
 
 NumberFormatter::RoundingMode NumberFormatter::roundingMode() const
 {

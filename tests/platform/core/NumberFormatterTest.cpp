@@ -84,6 +84,12 @@ TEST(NumberFormatterTest, DefaultCurrencyStylePerLocale)
     us.setLocale(QStringLiteral("en_US"));
     EXPECT_EQ(text(us, 1234.5), "$1,234.50");
     EXPECT_EQ(text(us, -3), "-$3.00");
+    // Fewer digits and back: the style's two fraction digits return, as they would on a new
+    // formatter with these settings.
+    us.setMaximumFractionDigits(0);
+    EXPECT_EQ(text(us, 1234.5), "$1,234");
+    us.setMaximumFractionDigits(2);
+    EXPECT_EQ(text(us, 1234.5), "$1,234.50");
 
     NumberFormatter de(NumberFormatter::Style::Currency);
     de.setLocale(QStringLiteral("de_DE"));
