@@ -353,18 +353,20 @@ void View::updateMouseTransparency()
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_userInteraction || m_alpha < 0.01);
 }
 
+QColor View::baseTintColor() const
+{
+    if (m_tintColor) {
+        auto it = m_presentation.constFind(int(AnimatableProperty::tintColor));
+        return it != m_presentation.constEnd() ? it->value<QColor>() : *m_tintColor;
+    }
+    if (View* s = superview())
+        return s->baseTintColor();
+    return s_defaultTint;
+}
+
 QColor View::tintColor() const
 {
-    QColor base = s_defaultTint;
-    if (m_tintColor) {
-        base = m_presentation.contains(int(AnimatableProperty::tintColor))
-            ? m_presentation.value(int(AnimatableProperty::tintColor)).value<QColor>()
-            : *m_tintColor;
-    } else if (View* s = superview()) {
-        base = s->tintColor();
-        if (s->tintAdjustmentMode() == TintAdjustmentMode::dimmed)
-            return base; // already dimmed
-    }
+    QColor base = baseTintColor();
     if (tintAdjustmentMode() == TintAdjustmentMode::dimmed) {
         // Dimmed tint keeps the lightness but loses the hue.
         int grey = qGray(base.rgb());
@@ -984,7 +986,7 @@ QVariant View::modelValue(AnimatableProperty property) const
     case AnimatableProperty::transform:
         return m_transform;
     case AnimatableProperty::tintColor:
-        return m_tintColor.value_or(tintColor());
+        return m_tintColor.value_or(baseTintColor());
     case AnimatableProperty::borderColor:
         return m_borderColor;
     case AnimatableProperty::cornerRadius:
@@ -1116,7 +1118,7 @@ void View::paintEvent(QPaintEvent* event)
         qreal inset = m_borderWidth / 2;
         QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         qreal radius = std::max<qreal>(0, m_cornerRadius - inset);
-        p.setPen(QPen(c, m_borderWidth));
+        p.setPen(QPen(c, m_borderWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(roundedRectPath(r, radius, m_maskedCorners));
     }

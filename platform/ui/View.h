@@ -227,6 +227,7 @@ private:
     void notifyTintChanged();
     void applyGeometry(const QRectF& frame);
     void attachSubview(QWidget* view);
+    QColor baseTintColor() const;
     bool shadowVisible() const;
     bool needsEffect() const;
     void removeFromSuperviewKeepingConstraints();

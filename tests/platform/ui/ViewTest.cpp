@@ -1,0 +1,390 @@
+#include "platform/ui/View.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/GradientLayer.h"
+#include "platform/ui/ShapeLayer.h"
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace platform;
+
+namespace {
+
+class CountingView : public View
+{
+public:
+    using View::View;
+    int layouts = 0;
+    int tintChanges = 0;
+
+protected:
+    void layoutSubviews() override { ++layouts; }
+    void tintColorDidChange() override { ++tintChanges; }
+};
+
+// Claims a larger touch area than its bounds, as small buttons do.
+class GenerousView : public View
+{
+public:
+    using View::View;
+    bool pointInside(const QPointF& p, QEvent*) const override
+    {
+        return QRectF(rect()).adjusted(-20, -20, 20, 20).contains(p);
+    }
+};
+
+} // namespace
+
+TEST(ViewTest, FrameBoundsAndCentre)
+{
+    View root(QRectF(0, 0, 390, 844));
+    auto* v = new View(QRectF(10, 20, 100, 50));
+    root.addSubview(v);
+    EXPECT_EQ(v->frame(), QRectF(10, 20, 100, 50));
+    EXPECT_EQ(v->bounds(), QRectF(0, 0, 100, 50));
+    EXPECT_EQ(v->center(), QPointF(60, 45));
+
+    v->setCenter(QPointF(100, 100));
+    EXPECT_EQ(v->frame(), QRectF(50, 75, 100, 50));
+    v->setBounds(QRectF(0, 0, 40, 20)); // about the centre
+    EXPECT_EQ(v->frame(), QRectF(80, 90, 40, 20));
+    EXPECT_EQ(v->superview(), &root);
+
+    // Nonsense input leaves the frame alone; negative sizes become empty.
+    v->setFrame(QRectF(NAN, 0, 10, 10));
+    EXPECT_EQ(v->frame(), QRectF(80, 90, 40, 20));
+    v->setFrame(QRectF(0, 0, -5, 10));
+    EXPECT_EQ(v->frame().width(), 0);
+
+    // Hidden keeps the frame.
+    v->setFrame(QRectF(1, 2, 3, 4));
+    v->setHidden(true);
+    EXPECT_TRUE(v->isHiddenView());
+    EXPECT_EQ(v->frame(), QRectF(1, 2, 3, 4));
+}
+
+TEST(ViewTest, ConvertsPointsBetweenViews)
+{
+    View root(QRectF(0, 0, 300, 300));
+    auto* a = new View(QRectF(10, 10, 100, 100));
+    auto* b = new View(QRectF(5, 5, 50, 50));
+    root.addSubview(a);
+    a->addSubview(b);
+    EXPECT_EQ(b->convertPoint(QPointF(1, 1), &root), QPointF(16, 16));
+    EXPECT_EQ(b->convertPointFrom(QPointF(16, 16), &root), QPointF(1, 1));
+    EXPECT_EQ(b->convertRect(QRectF(0, 0, 10, 10), a), QRectF(5, 5, 10, 10));
+}
+
+TEST(ViewTest, SubviewOrder)
+{
+    View root(QRectF(0, 0, 100, 100));
+    auto* a = new View;
+    auto* b = new View;
+    auto* c = new View;
+    root.addSubview(a);
+    root.addSubview(b);
+    root.insertSubview(c, 0);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { c, a, b }));
+    root.bringSubviewToFront(c);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { a, b, c }));
+    root.sendSubviewToBack(b);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { b, a, c }));
+    root.insertSubviewAbove(b, a);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { a, b, c }));
+    root.insertSubviewBelow(c, a);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { c, a, b }));
+    root.insertSubview(a, 99); // past the end = on top
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { c, b, a }));
+
+    // Moving a view to another superview takes it out of the first.
+    View other;
+    other.addSubview(b);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { c, a }));
+    EXPECT_EQ(b->superview(), &other);
+
+    a->removeFromSuperview();
+    EXPECT_EQ(a->superview(), nullptr);
+    EXPECT_EQ(root.subviews(), (QList<QWidget*> { c }));
+    delete a; // the caller owns a removed view
+
+    // A view cannot become its own descendant.
+    c->addSubview(&root);
+    EXPECT_EQ(root.superview(), nullptr);
+
+    c->setTag(7);
+    EXPECT_EQ(root.viewWithTag(7), c);
+    EXPECT_EQ(root.viewWithTag(8), nullptr);
+}
+
+TEST(ViewTest, AddedSubviewsAreShownUnlessHidden)
+{
+    View root(QRectF(0, 0, 100, 100));
+    root.show();
+    auto* shown = new View(QRectF(0, 0, 10, 10));
+    auto* hidden = new View(QRectF(0, 0, 10, 10));
+    hidden->setHidden(true);
+    root.addSubview(shown);
+    root.addSubview(hidden);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(hidden->isVisible());
+}
+
+TEST(ViewTest, LayoutPassesAreCoalescedAndRunOnDemand)
+{
+    CountingView v(QRectF(0, 0, 100, 100));
+    testsupport::waitUntil([] { return false; }, 20);
+    v.layouts = 0;
+
+    v.setNeedsLayout();
+    v.setNeedsLayout();
+    v.setNeedsLayout();
+    EXPECT_EQ(v.layouts, 0); // not before the next event-loop turn
+    EXPECT_TRUE(testsupport::waitUntil([&] { return v.layouts > 0; }, 1000));
+    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_EQ(v.layouts, 1);
+
+    v.setNeedsLayout();
+    v.layoutIfNeeded();
+    EXPECT_EQ(v.layouts, 2);
+    v.layoutIfNeeded(); // nothing pending
+    EXPECT_EQ(v.layouts, 2);
+    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_EQ(v.layouts, 2); // the queued pass found nothing to do
+
+    // A resize asks for a layout; layoutIfNeeded on the parent reaches subviews that need one.
+    View root(QRectF(0, 0, 200, 200));
+    root.addSubview(&v);
+    v.setFrame(QRectF(0, 0, 50, 50));
+    root.layoutIfNeeded();
+    EXPECT_EQ(v.layouts, 3);
+    v.removeFromSuperview();
+}
+
+TEST(ViewTest, HitTestSkipsViewsThatTakeNoTouches)
+{
+    View root(QRectF(0, 0, 200, 200));
+    auto* back = new View(QRectF(0, 0, 100, 100));
+    auto* front = new View(QRectF(50, 50, 100, 100));
+    root.addSubview(back);
+    root.addSubview(front);
+    root.show();
+
+    EXPECT_EQ(root.hitTest(QPointF(60, 60)), front); // topmost wins
+    EXPECT_EQ(root.hitTest(QPointF(10, 10)), back);
+    EXPECT_EQ(root.hitTest(QPointF(190, 10)), &root);
+    EXPECT_EQ(root.hitTest(QPointF(300, 300)), nullptr);
+
+    front->setUserInteractionEnabled(false);
+    EXPECT_EQ(root.hitTest(QPointF(60, 60)), back);
+    EXPECT_TRUE(front->testAttribute(Qt::WA_TransparentForMouseEvents));
+    front->setUserInteractionEnabled(true);
+    front->setAlpha(0);
+    EXPECT_EQ(root.hitTest(QPointF(60, 60)), back);
+    front->setAlpha(1);
+    front->setHidden(true);
+    EXPECT_EQ(root.hitTest(QPointF(60, 60)), back);
+
+    // An override can widen the area a view answers for.
+    auto* small = new GenerousView(QRectF(150, 150, 10, 10));
+    root.addSubview(small);
+    EXPECT_EQ(root.hitTest(QPointF(145, 145)), small);
+
+    // Scaled down to almost nothing, a view no longer covers its old frame.
+    auto* popped = new View(QRectF(0, 150, 40, 40));
+    root.addSubview(popped);
+    EXPECT_EQ(root.hitTest(QPointF(5, 155)), popped);
+    popped->setTransform(QTransform::fromScale(0.01, 0.01));
+    EXPECT_EQ(root.hitTest(QPointF(5, 155)), &root);
+    EXPECT_EQ(root.hitTest(QPointF(20, 170)), popped);
+}
+
+TEST(ViewTest, TintIsInheritedAndDimmed)
+{
+    View root;
+    auto* mid = new View;
+    auto* leaf = new CountingView;
+    root.addSubview(mid);
+    mid->addSubview(leaf);
+    EXPECT_EQ(leaf->tintColor(), View::defaultTintColor());
+
+    leaf->tintChanges = 0;
+    root.setTintColor(QColor(Qt::red));
+    EXPECT_EQ(leaf->tintColor(), QColor(Qt::red));
+    EXPECT_EQ(leaf->tintChanges, 1);
+
+    leaf->setTintColor(QColor(Qt::green));
+    EXPECT_EQ(leaf->tintColor(), QColor(Qt::green));
+    root.setTintColor(QColor(Qt::blue)); // the leaf keeps its own
+    EXPECT_EQ(leaf->tintColor(), QColor(Qt::green));
+
+    leaf->setTintColor(std::nullopt);
+    root.setTintAdjustmentMode(View::TintAdjustmentMode::dimmed);
+    QColor dimmed = leaf->tintColor();
+    EXPECT_EQ(dimmed.red(), dimmed.green());
+    EXPECT_EQ(dimmed.green(), dimmed.blue());
+    EXPECT_EQ(leaf->tintAdjustmentMode(), View::TintAdjustmentMode::dimmed);
+    mid->setTintAdjustmentMode(View::TintAdjustmentMode::normal); // a modal's content stays bright
+    EXPECT_EQ(leaf->tintColor(), QColor(Qt::blue));
+}
+
+TEST(ViewTest, TemplateImageTakesTheTint)
+{
+    QImage icon(4, 4, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    icon.setPixelColor(1, 1, QColor(0, 0, 0, 255));
+    icon.setPixelColor(2, 2, QColor(10, 200, 30, 128));
+    QImage tinted = View::templateImage(icon, QColor(Qt::red));
+    QImage check = tinted.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(check.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(check.pixelColor(0, 0).alpha(), 0);
+    EXPECT_NEAR(check.pixelColor(2, 2).alpha(), 128, 1);
+    EXPECT_NEAR(check.pixelColor(2, 2).red(), 255, 2);
+    EXPECT_TRUE(View::templateImage(QImage(), Qt::red).isNull());
+}
+
+TEST(ViewTest, SnapshotDrawsBackgroundCornersBorderAndSubviews)
+{
+    View root(QRectF(0, 0, 40, 30));
+    root.setBackgroundColor(Qt::white);
+    root.setCornerRadius(10);
+    root.setMaskedCorners(Corner::topLeft);
+    root.setBorderWidth(2);
+    root.setBorderColor(Qt::black);
+    auto* child = new View(QRectF(15, 10, 10, 10));
+    child->setBackgroundColor(Qt::blue);
+    root.addSubview(child);
+
+    QImage img = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(img.size(), QSize(40, 30));
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0); // the rounded corner
+    EXPECT_EQ(img.pixelColor(39, 29), QColor(Qt::black)); // a square corner, under the border
+    EXPECT_EQ(img.pixelColor(8, 15), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(20, 15), QColor(Qt::blue));
+    EXPECT_EQ(root.snapshot(2).size(), QSize(80, 60));
+    View empty;
+    empty.setFrame(QRectF(0, 0, 0, 10));
+    EXPECT_TRUE(empty.snapshot().isNull());
+}
+
+TEST(ViewTest, AlphaTransformShadowAndMaskUseAnEffectOnlyWhenNeeded)
+{
+    View root(QRectF(0, 0, 100, 100));
+    root.setBackgroundColor(Qt::white);
+    auto* v = new View(QRectF(20, 20, 40, 40));
+    v->setBackgroundColor(Qt::black);
+    root.addSubview(v);
+    EXPECT_EQ(v->graphicsEffect(), nullptr);
+
+    v->setAlpha(0.5);
+    EXPECT_NE(v->graphicsEffect(), nullptr);
+    QImage half = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_NEAR(half.pixelColor(40, 40).red(), 127, 3);
+    v->setAlpha(1);
+    EXPECT_EQ(v->graphicsEffect(), nullptr);
+
+    // Half a turn keeps the footprint; a shadow paints outside the frame.
+    v->setTransform(geometry::rotation(M_PI));
+    EXPECT_NEAR(geometry::rotationAngle(v->transform()), M_PI, 1e-9);
+    v->setTransform(QTransform());
+    v->setShadowOpacity(1);
+    v->setShadowRadius(0);
+    v->setShadowOffset(QPointF(0, 10));
+    v->setShadowColor(Qt::red);
+    QImage shadowed = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shadowed.pixelColor(40, 65), QColor(Qt::red));
+    EXPECT_EQ(shadowed.pixelColor(40, 40), QColor(Qt::black));
+    v->setClipsToBounds(true); // clipping takes the shadow away
+    EXPECT_EQ(v->graphicsEffect(), nullptr);
+
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, 40, 40));
+    v->setMaskPath(circle);
+    QImage masked = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(masked.pixelColor(21, 21), QColor(Qt::white)); // outside the circle
+    EXPECT_EQ(masked.pixelColor(40, 40), QColor(Qt::black));
+}
+
+TEST(ViewTest, LayersDrawGradientsAndPartialStrokes)
+{
+    View root(QRectF(0, 0, 100, 100));
+    auto gradient = std::make_shared<GradientLayer>();
+    gradient->setColors({ Qt::black, Qt::white });
+    root.addSublayer(gradient);
+    QImage img = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_LT(img.pixelColor(50, 2).red(), 20);
+    EXPECT_GT(img.pixelColor(50, 97).red(), 235);
+    gradient->setStartPoint(QPointF(0, 0.5));
+    gradient->setEndPoint(QPointF(1, 0.5));
+    img = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_LT(img.pixelColor(2, 50).red(), 20);
+
+    auto ring = std::make_shared<ShapeLayer>();
+    QPainterPath line;
+    line.moveTo(0, 10);
+    line.lineTo(100, 10);
+    ring->setPath(line);
+    ring->setFillColor(QColor());
+    ring->setStrokeColor(Qt::red);
+    ring->setLineWidth(4);
+    ring->setStrokeEnd(0.5);
+    root.insertSublayer(ring, 5);
+    EXPECT_EQ(root.sublayers().last(), ring);
+    EXPECT_EQ(ring->host(), &root);
+    img = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(img.pixelColor(25, 10), QColor(Qt::red));
+    EXPECT_NE(img.pixelColor(75, 10), QColor(Qt::red));
+
+    EXPECT_EQ(ShapeLayer::subpath(line, 0.6, 0.4).isEmpty(), true);
+    QPainterPath half = ShapeLayer::subpath(line, 0.25, 0.75);
+    EXPECT_NEAR(half.length(), 50, 0.5);
+    root.removeSublayer(ring);
+    EXPECT_EQ(ring->host(), nullptr);
+}
+
+TEST(ViewTest, AccessibilityHandlesFindViews)
+{
+    View root;
+    auto* a = new View;
+    auto* b = new View;
+    root.addSubview(a);
+    a->addSubview(b);
+    b->setAccessibilityIdentifier("Remove Button: 3");
+    b->setAccessibilityLabel("Remove");
+    EXPECT_EQ(View::findView(&root, "Remove Button: 3"), b);
+    EXPECT_EQ(View::findView(&root, "missing"), nullptr);
+    EXPECT_EQ(View::findView(nullptr, "x"), nullptr);
+    EXPECT_EQ(b->accessibilityLabel(), "Remove");
+    a->setAccessibilityIdentifier("Remove Button: 3");
+    EXPECT_EQ(View::findViews(&root, "Remove Button: 3").size(), 2);
+}
+
+TEST(ViewTest, KeyedViewAnimationsLeaveTheModelAlone)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    View v(QRectF(0, 0, 20, 20));
+    bool finished = false;
+    LayerAnimation spin;
+    spin.property = LayerAnimation::Property::rotation;
+    spin.from = 0;
+    spin.to = 2 * M_PI;
+    spin.duration = 1;
+    spin.repeatCount = LayerAnimation::repeatForever;
+    spin.completion = [&](bool f) { finished = !f; };
+    v.addAnimation("spin", spin);
+    AnimationClock::advance(250);
+    EXPECT_NEAR(geometry::rotationAngle(v.presentationTransform()), M_PI / 2, 1e-6);
+    EXPECT_TRUE(v.transform().isIdentity());
+    AnimationClock::advance(10000);
+    EXPECT_EQ(v.animationKeys(), QStringList { "spin" });
+    v.removeAnimation("spin");
+    AnimationClock::flush();
+    EXPECT_TRUE(finished); // removed, so not finished
+    EXPECT_TRUE(v.presentationTransform().isIdentity());
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
