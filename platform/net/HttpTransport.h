@@ -105,7 +105,8 @@ private:
 
 // Sends HTTP requests through one Qt network session. Start requests on any thread; the
 // network work and every completion run on the main thread, and a completion never runs
-// before send() has returned. Certificates are always verified.
+// before send() has returned. Certificates are always verified. Destroying a transport ends
+// its requests without calling their completions.
 class HttpTransport
 {
 public:

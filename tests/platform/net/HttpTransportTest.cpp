@@ -377,3 +377,29 @@ TEST_F(HttpTransportTest, RedirectsAreFollowedAndTheFinalUrlReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HttpTransportLifetimeTest, DestroyingTheTransportDropsItsRequests)
+{
+    LoopbackHttpServer server;
+    server.setHandler([](const ReceivedRequest&) { return CannedResponse { .stall = true }; });
+    auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<HttpRequestHandle> handle;
+    {
+        HttpTransport transport;
+        HttpRequest request;
+        request.url = server.url();
+        handle = transport.send(request, recordInto(outcome));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, 3000));
+    }
+    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(outcome->calls, 0);
+    // Cancelling through a handle that outlived its transport still answers, once.
+    handle->cancel();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 1000));
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->response.errorCode, UrlError::cancelled);
+}
+
+} // namespace
