@@ -1,12 +1,12 @@
 # Shared build helpers.
 
 # Warnings on for every target of ours.
-function(veltmoor_warnings target)
+function(enable_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 endfunction()
 
 # The Qt headers every library of ours includes, compiled once per target.
-function(veltmoor_precompile_qt target)
+function(precompile_qt_headers target)
   target_precompile_headers(${target} PRIVATE
     <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
     <QtCore/QVariant> <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue>
@@ -15,7 +15,7 @@ function(veltmoor_precompile_qt target)
 endfunction()
 
 # Every .cpp below the given folders of the current source directory.
-function(veltmoor_glob_sources out)
+function(glob_sources out)
   set(files)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
