@@ -160,7 +160,7 @@ double progressOf(const Running& r, double now, bool* done)
     }
     double cycle = elapsed / r.duration;
     double cycles = r.repeatCount * (r.autoreverse ? 2 : 1);
-    if (std::isfinite(cycles) && cycle >= cycles) {
+    if (std::isfinite(cycles) && cycle >= cycles - 1e-9) {
         *done = true;
         return 1;
     }

@@ -72,7 +72,7 @@ void AnimationClock::setMode(Mode mode)
     double current = now();
     c.d->mode = mode;
     if (mode == Mode::manual)
-        c.d->manualNow = current;
+        c.d->manualNow = std::ceil(current); // whole milliseconds, so hand-made steps add up exactly
     else
         c.d->offset = current - c.d->elapsed.nsecsElapsed() / 1e6;
     c.wake();
@@ -103,7 +103,7 @@ void AnimationClock::fireDueTimers(double upTo)
     for (;;) {
         auto best = d->timers.end();
         for (auto it = d->timers.begin(); it != d->timers.end(); ++it) {
-            if (it->second.due <= upTo && (best == d->timers.end() || it->second.due < best->second.due))
+            if (it->second.due <= upTo + 1e-6 && (best == d->timers.end() || it->second.due < best->second.due))
                 best = it;
         }
         if (best == d->timers.end())

@@ -244,10 +244,13 @@ public:
                 if (r)
                     r->touchesBegan(t);
             }
-            if (!touchActive.isEmpty())
-                te->accept();
-            return false;
+            // Taken here, or Qt would give the rest of the sequence to no one.
+            if (touchActive.isEmpty())
+                return false;
+            te->accept();
+            return true;
         }
+        const bool handled = !touchActive.isEmpty();
         for (const auto& r : QList(touchActive)) {
             if (!r)
                 continue;
@@ -260,15 +263,15 @@ public:
         }
         if (te->type() == QEvent::TouchEnd || te->type() == QEvent::TouchCancel)
             touchActive.clear();
-        return false;
+        if (handled)
+            te->accept();
+        return handled;
     }
 
     bool wheel(QWidget* w, QWheelEvent* we)
     {
         if (!(we->modifiers() & Qt::ControlModifier) || we->angleDelta().y() == 0)
             return false;
-        if (seen(we, we->timestamp(), we->globalPosition(), we->angleDelta().y()))
-            return true;
         QList<GestureRecognizer*> chain = chainFor(w, true);
         if (chain.isEmpty())
             return false;
@@ -283,8 +286,6 @@ public:
     {
         if (ne->gestureType() != Qt::ZoomNativeGesture)
             return false;
-        if (seen(ne, ne->timestamp(), ne->globalPosition(), 0))
-            return true;
         QList<GestureRecognizer*> chain = chainFor(w, true);
         for (GestureRecognizer* r : chain)
             r->zoomStep(1.0 + ne->value(), ne->globalPosition());

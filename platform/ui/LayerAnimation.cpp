@@ -102,7 +102,7 @@ double LayerAnimationSet::sample(const Entry& entry, double now, bool* finished)
     double cycles = a.repeatCount > 0 ? a.repeatCount : 1;
     if (a.autoreverses)
         cycles *= 2, cycle = a.duration > 0 ? elapsed / a.duration : cycle;
-    if (std::isfinite(cycles) && cycle >= cycles) {
+    if (std::isfinite(cycles) && cycle >= cycles - 1e-9) {
         *finished = true;
         return a.autoreverses ? a.from : a.to;
     }
