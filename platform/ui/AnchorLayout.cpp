@@ -245,7 +245,6 @@ void apply(View* owner)
     for (int round = 0; round < 3; ++round) {
         for (QWidget* w : items) {
             QList<Fact> hFacts, vFacts;
-            qreal selfWidthRatio = -1, selfHeightRatio = -1;
             std::optional<std::pair<qreal, qreal>> aspect; // width = height * m + c
             for (AnchorConstraint* c : all) {
                 if (!c->isActive() || c->firstItem() != w)
@@ -268,8 +267,6 @@ void apply(View* owner)
                     continue;
                 (horizontal(a) ? hFacts : vFacts) << Fact { a, c->relation(), value, c->priority() };
             }
-            Q_UNUSED(selfWidthRatio);
-            Q_UNUSED(selfHeightRatio);
             QRectF current = frames.value(w, currentFrame(w));
             QSizeF intrinsic(-1, -1);
             if (auto* v = qobject_cast<View*>(w))
