@@ -1,0 +1,137 @@
+#include "platform/ui/Keyboard.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/PresentationAnimator.h"
+#include "platform/ui/Screen.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace platform {
+
+Keyboard::Keyboard() = default;
+
+Keyboard& Keyboard::shared()
+{
+    static Keyboard* keyboard = new Keyboard;
+    return *keyboard;
+}
+
+void Keyboard::install()
+{
+    if (m_installed)
+        return;
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_installed = true;
+        connect(application, &QApplication::focusChanged, this, &Keyboard::focusChanged);
+    }
+}
+
+bool Keyboard::isTextInput(const QWidget* widget)
+{
+    if (!widget || !widget->isEnabled())
+        return false;
+    if (widget->property("platformTextInput").toBool())
+        return true;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    // Text views put their viewport in focus on some paths; look at the owner.
+    if (const QWidget* parent = widget->parentWidget()) {
+        if (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent))
+            return isTextInput(parent);
+    }
+    return false;
+}
+
+QRectF Keyboard::shownFrame() const
+{
+    const QSizeF screen = Device::current().screenSize();
+    const double height = Device::current().keyboardHeight();
+    return QRectF(0, screen.height() - height, screen.width(), height);
+}
+
+QRectF Keyboard::hiddenFrame() const
+{
+    const QSizeF screen = Device::current().screenSize();
+    return QRectF(0, screen.height(), screen.width(), Device::current().keyboardHeight());
+}
+
+QRectF Keyboard::frame() const
+{
+    return m_visible ? m_frame : hiddenFrame();
+}
+
+void Keyboard::focusChanged(QWidget* old, QWidget* now)
+{
+    Q_UNUSED(old);
+    if (!m_followsFocus)
+        return;
+    // Another desktop window took focus: the app's responder did not change.
+    if (!now && !QApplication::activeWindow())
+        return;
+    Screen* screen = Screen::main();
+    const bool inside = now && screen && now->window() == screen;
+    if (inside && isTextInput(now)) {
+        if (!m_visible)
+            simulateShow();
+    } else if (m_visible && (!now || !screen || now->window() == screen)) {
+        simulateHide();
+    }
+}
+
+void Keyboard::simulateShow(const QRectF& endFrame, double duration, int curve)
+{
+    move(true, endFrame.isEmpty() ? shownFrame() : endFrame, duration, curve);
+}
+
+void Keyboard::simulateHide(double duration, int curve)
+{
+    move(false, hiddenFrame(), duration, curve);
+}
+
+void Keyboard::simulateFrameChange(const QRectF& endFrame, double duration, int curve)
+{
+    move(true, endFrame.isEmpty() ? shownFrame() : endFrame, duration, curve);
+}
+
+void Keyboard::move(bool show, const QRectF& endFrame, double duration, int curve)
+{
+    const QRectF begin = frame();
+    const bool wasVisible = m_visible;
+    m_visible = show;
+    m_frame = endFrame;
+    const QVariantMap info {
+        { frameBeginKey, begin },
+        { frameEndKey, endFrame },
+        { animationDurationKey, duration },
+        { animationCurveKey, curve },
+    };
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const QString will = show ? (wasVisible ? QString() : willShowNotification) : willHideNotification;
+    const QString did = show ? (wasVisible ? QString() : didShowNotification) : didHideNotification;
+    if (!will.isEmpty())
+        center.post(will, info, this);
+    center.post(willChangeFrameNotification, info, this);
+    const int generation = ++m_generation;
+    transitionTiming::after(duration, this, [this, did, info, generation] {
+        // A later move supersedes this one's "did" notifications.
+        if (generation != m_generation)
+            return;
+        NotificationCenter& center = NotificationCenter::defaultCenter();
+        if (!did.isEmpty())
+            center.post(did, info, this);
+        center.post(didChangeFrameNotification, info, this);
+    });
+}
+
+} // namespace platform

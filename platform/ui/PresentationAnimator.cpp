@@ -1,0 +1,69 @@
+#include "platform/ui/PresentationAnimator.h"
+
+#include "platform/ui/AnimationClock.h"
+
+#include <QEasingCurve>
+#include <QPointer>
+
+#include <memory>
+
+namespace platform::transitionTiming {
+
+void animate(double seconds, QObject* context, std::function<void(double)> step, std::function<void()> done)
+{
+    if (AnimationClock::isInstant() || seconds <= 0) {
+        if (step)
+            step(1.0);
+        if (done)
+            AnimationClock::post(std::move(done), context);
+        return;
+    }
+    struct Run
+    {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::function<void(double)> step;
+        std::function<void()> done;
+        double start = 0;
+        double durationMs = 0;
+        AnimationClock::Id ticker = 0;
+        bool finished = false;
+    };
+    auto run = std::make_shared<Run>();
+    run->context = context;
+    run->hasContext = context != nullptr;
+    run->step = std::move(step);
+    run->done = std::move(done);
+    run->start = AnimationClock::now();
+    run->durationMs = seconds * 1000.0;
+    const QEasingCurve curve(QEasingCurve::InOutQuad);
+    run->ticker = AnimationClock::addTicker([run, curve](double now) {
+        if (run->finished)
+            return;
+        if (run->hasContext && !run->context) {
+            run->finished = true;
+            AnimationClock::removeTicker(run->ticker);
+            return;
+        }
+        const double linear = std::clamp((now - run->start) / run->durationMs, 0.0, 1.0);
+        if (run->step)
+            run->step(curve.valueForProgress(linear));
+        if (linear >= 1.0) {
+            run->finished = true;
+            AnimationClock::removeTicker(run->ticker);
+            if (run->done)
+                run->done();
+        }
+    });
+}
+
+void after(double seconds, QObject* context, std::function<void()> work)
+{
+    if (AnimationClock::isInstant() || seconds <= 0) {
+        AnimationClock::post(std::move(work), context);
+        return;
+    }
+    AnimationClock::schedule(seconds * 1000.0, std::move(work), context);
+}
+
+} // namespace platform::transitionTiming

@@ -1,0 +1,136 @@
+#include "RecordingViewController.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace platform;
+using uitest::ScreenFixture;
+
+namespace {
+struct KeyboardLog
+{
+    QList<Notification> received;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(QString(), [this](const Notification& n) {
+        if (n.name.startsWith("Keyboard"))
+            received.append(n);
+    });
+    QStringList names() const
+    {
+        QStringList result;
+        for (const Notification& n : received)
+            result << n.name;
+        return result;
+    }
+};
+} // namespace
+
+TEST(Keyboard, FocusOnAFieldShowsAndFocusElsewhereHides)
+{
+    struct Case
+    {
+        const char* name;
+        DeviceProfile profile;
+        double height;
+    };
+    DeviceProfile plainPhone = DeviceProfile::phone();
+    plainPhone.hasNotch = false;
+    const QList<Case> cases = {
+        { "notched phone", DeviceProfile::phone(), 336 },
+        { "phone", plainPhone, 291 },
+        { "tablet", DeviceProfile::tablet(), 398 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture fixture(c.profile);
+        auto* root = new ViewController;
+        fixture.show(root);
+        auto* field = new QLineEdit(root->view());
+        field->setGeometry(20, 100, 200, 36);
+        auto* button = new QPushButton("Go", root->view());
+        button->setGeometry(20, 200, 80, 36);
+        button->setFocusPolicy(Qt::StrongFocus);
+        field->show();
+        button->show();
+        fixture.screen->show();
+        fixture.screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        // Activation may have focused the field already; start from the button.
+        button->setFocus();
+        ScreenFixture::settle();
+        ASSERT_FALSE(Keyboard::shared().isVisible());
+
+        KeyboardLog log;
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        EXPECT_EQ(log.names(), (QStringList { Keyboard::willShowNotification, Keyboard::willChangeFrameNotification }));
+        ASSERT_FALSE(log.received.isEmpty());
+        const QVariantMap info = log.received.first().userInfo;
+        const QSizeF screen = Device::current().screenSize();
+        EXPECT_EQ(info.value(Keyboard::frameEndKey).toRectF(),
+            QRectF(0, screen.height() - c.height, screen.width(), c.height));
+        EXPECT_EQ(info.value(Keyboard::frameBeginKey).toRectF().top(), screen.height());
+        EXPECT_DOUBLE_EQ(info.value(Keyboard::animationDurationKey).toDouble(), 0.25);
+        EXPECT_EQ(info.value(Keyboard::animationCurveKey).toInt(), 7);
+        EXPECT_TRUE(Keyboard::shared().isVisible());
+
+        // Moving between inputs keeps it up; the did-notifications follow on the clock.
+        ScreenFixture::settle();
+        log.received.clear();
+        button->setFocus();
+        EXPECT_EQ(log.names(), (QStringList { Keyboard::willHideNotification, Keyboard::willChangeFrameNotification }));
+        EXPECT_EQ(log.received.first().userInfo.value(Keyboard::frameEndKey).toRectF().top(), screen.height());
+        EXPECT_FALSE(Keyboard::shared().isVisible());
+        EXPECT_EQ(Keyboard::shared().frame().top(), screen.height());
+        ScreenFixture::settle();
+        fixture.screen->hide();
+    }
+}
+
+TEST(Keyboard, TextViewsCountAndReadOnlyOnesDoNot)
+{
+    QTextEdit editable;
+    QTextEdit readOnly;
+    readOnly.setReadOnly(true);
+    QLineEdit disabled;
+    disabled.setEnabled(false);
+    QLabel label;
+    QWidget custom;
+    custom.setProperty("platformTextInput", true);
+    EXPECT_TRUE(Keyboard::isTextInput(&editable));
+    EXPECT_TRUE(Keyboard::isTextInput(editable.viewport()));
+    EXPECT_FALSE(Keyboard::isTextInput(&readOnly));
+    EXPECT_FALSE(Keyboard::isTextInput(&disabled));
+    EXPECT_FALSE(Keyboard::isTextInput(&label));
+    EXPECT_FALSE(Keyboard::isTextInput(nullptr));
+    EXPECT_TRUE(Keyboard::isTextInput(&custom));
+}
+
+TEST(Keyboard, TestsCanPostTheNotificationsThemselves)
+{
+    ScreenFixture fixture;
+    if (Keyboard::shared().isVisible())
+        Keyboard::shared().simulateHide();
+    ScreenFixture::settle();
+    KeyboardLog log;
+    Keyboard::shared().simulateShow(QRectF(0, 500, 390, 344), 0.3, 7);
+    Keyboard::shared().simulateFrameChange(QRectF(0, 480, 390, 364));
+    ScreenFixture::settle();
+    Keyboard::shared().simulateHide();
+    ScreenFixture::settle();
+    EXPECT_EQ(log.names(),
+        (QStringList { Keyboard::willShowNotification, Keyboard::willChangeFrameNotification,
+            Keyboard::willChangeFrameNotification, Keyboard::didChangeFrameNotification, Keyboard::willHideNotification,
+            Keyboard::willChangeFrameNotification, Keyboard::didHideNotification,
+            Keyboard::didChangeFrameNotification }));
+    EXPECT_EQ(log.received.at(2).userInfo.value(Keyboard::frameBeginKey).toRectF(), QRectF(0, 500, 390, 344));
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}

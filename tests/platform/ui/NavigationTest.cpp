@@ -1,0 +1,207 @@
+#include "RecordingViewController.h"
+
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBarController.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+
+using namespace platform;
+using uitest::RecordingViewController;
+using uitest::ScreenFixture;
+
+namespace {
+struct NavigationFixture : ::testing::Test
+{
+    QStringList log;
+    ScreenFixture fixture;
+    NavigationController* navigation = nullptr;
+    QList<RecordingViewController*> screens;
+
+    void SetUp() override
+    {
+        for (const char* name : { "A", "B", "C", "D" })
+            screens.append(new RecordingViewController(name, &log));
+        navigation = new NavigationController(screens[0]);
+        fixture.show(navigation);
+        log.clear();
+    }
+    void pushRest()
+    {
+        for (int i = 1; i < screens.size(); ++i)
+            navigation->pushViewController(screens[i], false);
+        ScreenFixture::settle();
+        log.clear();
+    }
+};
+} // namespace
+
+TEST_F(NavigationFixture, PushShowsOnlyTheTopAndSlidesOnTheClock)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    navigation->pushViewController(screens[1], true);
+    EXPECT_TRUE(navigation->isTransitioning());
+    EXPECT_EQ(navigation->topViewController(), screens[1]);
+    // Half way the new screen is still partly off to the right.
+    AnimationClock::advance(NavigationController::slideDuration * 500);
+    EXPECT_GT(screens[1]->view()->frame().x(), 0);
+    EXPECT_FALSE(log.contains("B.viewDidAppear"));
+    AnimationClock::advance(NavigationController::slideDuration * 600);
+    EXPECT_FALSE(navigation->isTransitioning());
+    EXPECT_EQ(screens[1]->view()->frame().x(), 0);
+    EXPECT_TRUE(log.contains("B.viewDidAppear"));
+    EXPECT_TRUE(screens[0]->view()->isHidden());
+    EXPECT_FALSE(screens[1]->view()->isHidden());
+    AnimationClock::setMode(AnimationClock::Mode::instant);
+}
+
+TEST_F(NavigationFixture, PopToAScreenAndToTheRoot)
+{
+    pushRest();
+    ASSERT_EQ(navigation->viewControllers().size(), 4);
+
+    QPointer<ViewController> c(screens[2]);
+    QPointer<ViewController> d(screens[3]);
+    const QList<ViewController*> popped = navigation->popToViewController(screens[1], true);
+    ScreenFixture::settle();
+    EXPECT_EQ(popped, (QList<ViewController*> { screens[2], screens[3] }));
+    EXPECT_EQ(navigation->topViewController(), screens[1]);
+    // Only the screen that was on top disappears; the one below it never showed.
+    EXPECT_EQ(log,
+        (QStringList { "C.willMoveToNil", "D.willMoveToNil", "D.viewWillDisappear", "B.viewWillAppear",
+            "D.viewDidDisappear", "B.viewDidAppear", "C.didMoveToNil", "D.didMoveToNil" }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c.isNull());
+    EXPECT_TRUE(d.isNull());
+
+    EXPECT_TRUE(navigation->popToViewController(screens[1], true).isEmpty()); // already on top
+    EXPECT_EQ(navigation->popToRootViewController(false).size(), 1);
+    EXPECT_EQ(navigation->topViewController(), screens[0]);
+    EXPECT_EQ(navigation->popViewController(true), nullptr); // the root stays
+}
+
+TEST_F(NavigationFixture, BarShowsTitleBackButtonAndItems)
+{
+    NavigationBar* bar = navigation->navigationBar();
+    EXPECT_EQ(bar->titleText(), "A");
+    EXPECT_FALSE(bar->isBackButtonShown());
+    EXPECT_EQ(bar->frame().height(), 47 + NavigationBar::barHeight);
+
+    int saves = 0;
+    screens[1]->navigationItem()->setRightBarButtonItem(
+        new BarButtonItem("Save", BarButtonItem::Style::done, [&saves] { ++saves; }));
+    screens[1]->navigationItem()->rightBarButtonItem()->setAccessibilityIdentifier("save");
+    navigation->pushViewController(screens[1], false);
+    EXPECT_EQ(bar->titleText(), "B");
+    EXPECT_TRUE(bar->isBackButtonShown());
+    EXPECT_EQ(bar->backButtonTitle(), "A");
+
+    View* save = View::findView(bar, "save");
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    EXPECT_EQ(saves, 1);
+    screens[1]->navigationItem()->rightBarButtonItem()->setEnabled(false);
+    save = View::findView(bar, "save");
+    QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    EXPECT_EQ(saves, 1);
+
+    // The back button pops.
+    QTest::mouseClick(bar->backButtonView(), Qt::LeftButton, {}, bar->backButtonView()->rect().center());
+    ScreenFixture::settle();
+    EXPECT_EQ(navigation->topViewController(), screens[0]);
+
+    // A long previous title gives "Back"; a back title set on the item wins.
+    screens[0]->setTitle("A very long screen title");
+    navigation->pushViewController(screens[2], false);
+    EXPECT_EQ(bar->backButtonTitle(), "Back");
+    screens[0]->navigationItem()->setBackButtonTitle("Home");
+    EXPECT_EQ(bar->backButtonTitle(), "Home");
+
+    // Left items replace the back button; a title view replaces the title.
+    screens[2]->navigationItem()->setLeftBarButtonItem(new BarButtonItem("Close", BarButtonItem::Style::plain, {}));
+    EXPECT_FALSE(bar->isBackButtonShown());
+    auto* titleView = new QWidget;
+    titleView->resize(100, 30);
+    screens[2]->navigationItem()->setTitleView(titleView);
+    EXPECT_EQ(titleView->parentWidget(), bar);
+    EXPECT_TRUE(bar->titleLabelView()->isHidden());
+}
+
+TEST_F(NavigationFixture, HiddenAndOpaqueBarsMoveTheContent)
+{
+    navigation->pushViewController(screens[1], false);
+    EXPECT_EQ(screens[1]->view()->frame().top(), 0); // under a translucent bar
+    navigation->navigationBar()->setTranslucent(false);
+    navigation->view()->setNeedsLayout();
+    navigation->view()->layoutIfNeeded();
+    EXPECT_EQ(screens[1]->view()->frame().top(), 47 + 44);
+    navigation->setNavigationBarHidden(true);
+    EXPECT_TRUE(navigation->navigationBar()->isHidden());
+    EXPECT_EQ(screens[1]->view()->frame().top(), 0);
+    EXPECT_EQ(screens[1]->safeAreaInsets().top, 47);
+}
+
+TEST_F(NavigationFixture, InteractivePopCanBeTurnedOff)
+{
+    navigation->pushViewController(screens[1], false);
+    navigation->setInteractivePopGestureEnabled(false);
+    EXPECT_FALSE(navigation->performInteractivePop());
+    EXPECT_EQ(navigation->topViewController(), screens[1]);
+    navigation->setInteractivePopGestureEnabled(true);
+    EXPECT_TRUE(navigation->performInteractivePop());
+    ScreenFixture::settle();
+    EXPECT_EQ(navigation->topViewController(), screens[0]);
+}
+
+TEST_F(NavigationFixture, DelegateHearsWillAndDidShow)
+{
+    struct Delegate : NavigationControllerDelegate
+    {
+        QStringList calls;
+        void willShow(NavigationController*, ViewController* c, bool) override { calls << "will " + c->title(); }
+        void didShow(NavigationController*, ViewController* c, bool) override { calls << "did " + c->title(); }
+    } delegate;
+    navigation->setDelegate(&delegate);
+    navigation->pushViewController(screens[1], true);
+    ScreenFixture::settle();
+    navigation->popViewController(true);
+    ScreenFixture::settle();
+    EXPECT_EQ(delegate.calls, (QStringList { "will B", "did B", "will A", "did A" }));
+    navigation->setDelegate(nullptr);
+}
+
+TEST_F(NavigationFixture, SetViewControllersReplacesTheStack)
+{
+    navigation->setViewControllers({ screens[0], screens[2], screens[3] }, false);
+    EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*> { screens[0], screens[2], screens[3] }));
+    EXPECT_EQ(screens[3]->navigationController(), navigation);
+    EXPECT_TRUE(log.contains("A.viewDidDisappear"));
+    EXPECT_TRUE(log.contains("D.viewDidAppear"));
+    EXPECT_FALSE(log.contains("C.viewWillAppear"));
+    // A screen cannot be pushed twice.
+    navigation->pushViewController(screens[2], false);
+    EXPECT_EQ(navigation->viewControllers().size(), 3);
+}
+
+TEST(NavigationInTabs, HidesBottomBarWhenPushed)
+{
+    ScreenFixture fixture;
+    auto* root = new ViewController;
+    auto* navigation = new NavigationController(root);
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({ navigation });
+    fixture.show(tabs);
+    EXPECT_TRUE(tabs->isTabBarVisible());
+    auto* detail = new ViewController;
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, false);
+    EXPECT_FALSE(tabs->isTabBarVisible());
+    EXPECT_EQ(detail->safeAreaInsets().bottom, 34);
+    navigation->popViewController(false);
+    EXPECT_TRUE(tabs->isTabBarVisible());
+    EXPECT_EQ(root->safeAreaInsets().bottom, tabs->tabBarHeight());
+}
