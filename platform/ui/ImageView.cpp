@@ -1,0 +1,238 @@
+#include "platform/ui/ImageView.h"
+
+#include <QPainter>
+#include <QPointer>
+
+namespace platform {
+
+QRectF contentRect(const QSizeF& size, const QRectF& b, ContentMode mode)
+{
+    if (size.isEmpty())
+        return QRectF(b.center(), QSizeF(0, 0));
+    const double w = size.width(), h = size.height();
+    switch (mode) {
+    case ContentMode::scaleToFill:
+        return b;
+    case ContentMode::scaleAspectFit:
+        return geometry::aspectFit(size, b);
+    case ContentMode::scaleAspectFill: {
+        const QSizeF s = size.scaled(b.size(), Qt::KeepAspectRatioByExpanding);
+        return QRectF(b.center().x() - s.width() / 2, b.center().y() - s.height() / 2, s.width(), s.height());
+    }
+    case ContentMode::center:
+        return QRectF(b.center().x() - w / 2, b.center().y() - h / 2, w, h);
+    case ContentMode::top:
+        return QRectF(b.center().x() - w / 2, b.top(), w, h);
+    case ContentMode::bottom:
+        return QRectF(b.center().x() - w / 2, b.bottom() - h, w, h);
+    case ContentMode::left:
+        return QRectF(b.left(), b.center().y() - h / 2, w, h);
+    case ContentMode::right:
+        return QRectF(b.right() - w, b.center().y() - h / 2, w, h);
+    case ContentMode::topLeft:
+        return QRectF(b.left(), b.top(), w, h);
+    case ContentMode::topRight:
+        return QRectF(b.right() - w, b.top(), w, h);
+    case ContentMode::bottomLeft:
+        return QRectF(b.left(), b.bottom() - h, w, h);
+    case ContentMode::bottomRight:
+        return QRectF(b.right() - w, b.bottom() - h, w, h);
+    }
+    return b;
+}
+
+ImageView::ImageView(QWidget* parent)
+    : View(parent)
+{
+    // Image views take no input unless asked to, so taps reach what lies beneath.
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(const QImage& image, QWidget* parent)
+    : ImageView(parent)
+{
+    m_image = image;
+    if (!image.isNull())
+        resize(image.size() / std::max(1.0, image.devicePixelRatio()));
+}
+
+ImageView::~ImageView()
+{
+    stopAnimating();
+}
+
+void ImageView::setImage(const QImage& image)
+{
+    cancelImageLoad();
+    m_url = QUrl();
+    m_image = image;
+    invalidateIntrinsicContentSize();
+    update();
+}
+
+void ImageView::setHighlightedImage(const QImage& image)
+{
+    m_highlightedImage = image;
+    update();
+}
+
+void ImageView::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void ImageView::setImage(const QUrl& url, const QImage& placeholder, ImageLoader* loader)
+{
+    cancelImageLoad();
+    m_image = placeholder;
+    m_url = url;
+    update();
+    if (!url.isValid() || url.isEmpty())
+        return;
+    QPointer<ImageView> self(this);
+    ImageLoader& l = loader ? *loader : ImageLoader::shared();
+    ImageLoadHandle handle = l.load(
+        url, ImagePriority::High,
+        [self, url](const ImageLoadResult& result) {
+            if (!self || self->m_url != url)
+                return;
+            if (result.succeeded()) {
+                self->m_image = result.image;
+                self->invalidateIntrinsicContentSize();
+                self->update();
+            }
+        },
+        this);
+    // A memory hit has completed inside load() already.
+    if (!handle.isActive()) {
+        m_load.reset();
+        return;
+    }
+    m_load = std::make_unique<ImageLoadHandle>(std::move(handle));
+}
+
+void ImageView::cancelImageLoad()
+{
+    if (m_load) {
+        m_load->cancel();
+        m_load.reset();
+    }
+}
+
+bool ImageView::isLoadingImage() const
+{
+    return m_load && m_load->isActive();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+void ImageView::setRenderingMode(ImageRenderingMode mode)
+{
+    m_renderingMode = mode;
+    update();
+}
+
+void ImageView::setAnimationImages(const QList<QImage>& images)
+{
+    m_animationImages = images;
+    if (images.isEmpty())
+        stopAnimating();
+    update();
+}
+
+void ImageView::setAnimationDuration(double seconds)
+{
+    m_animationDuration = std::max(0.0, seconds);
+    if (isAnimating()) {
+        stopAnimating();
+        startAnimating();
+    }
+}
+
+double ImageView::frameInterval() const
+{
+    if (m_animationImages.isEmpty())
+        return 1000.0 / 30;
+    const double total = m_animationDuration > 0 ? m_animationDuration : m_animationImages.size() / 30.0;
+    return std::max(1.0, total * 1000.0 / m_animationImages.size());
+}
+
+void ImageView::startAnimating()
+{
+    if (m_animationImages.isEmpty() || isAnimating())
+        return;
+    m_frame = 0;
+    m_framesShown = 1;
+    m_frameTimer = AnimationClock::scheduleRepeating(
+        frameInterval(), [this] { nextFrame(); }, this);
+    update();
+}
+
+void ImageView::nextFrame()
+{
+    if (m_animationImages.isEmpty()) {
+        stopAnimating();
+        return;
+    }
+    if (m_repeatCount > 0 && m_framesShown >= m_repeatCount * m_animationImages.size()) {
+        stopAnimating();
+        return;
+    }
+    m_frame = (m_frame + 1) % m_animationImages.size();
+    ++m_framesShown;
+    update();
+}
+
+void ImageView::stopAnimating()
+{
+    if (m_frameTimer)
+        AnimationClock::cancel(m_frameTimer);
+    m_frameTimer = 0;
+    update();
+}
+
+QImage ImageView::displayedImage() const
+{
+    if (isAnimating() && !m_animationImages.isEmpty())
+        return m_animationImages.value(m_frame);
+    if (m_highlighted && !m_highlightedImage.isNull())
+        return m_highlightedImage;
+    return m_image;
+}
+
+QSizeF ImageView::intrinsicContentSize() const
+{
+    const QImage image = displayedImage();
+    if (image.isNull())
+        return QSizeF(-1, -1);
+    return QSizeF(image.size()) / std::max(1.0, image.devicePixelRatio());
+}
+
+QSizeF ImageView::sizeThatFits(const QSizeF&) const
+{
+    const QSizeF s = intrinsicContentSize();
+    return s.width() < 0 ? QSizeF(0, 0) : s;
+}
+
+void ImageView::draw(QPainter& painter, const QRectF&)
+{
+    QImage image = displayedImage();
+    if (image.isNull())
+        return;
+    if (m_renderingMode == ImageRenderingMode::alwaysTemplate)
+        image = templateImage(image, tintColor());
+    const QSizeF size = QSizeF(image.size()) / std::max(1.0, image.devicePixelRatio());
+    const QRectF target = contentRect(size, bounds(), m_contentMode);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(bounds(), Qt::IntersectClip);
+    painter.drawImage(target, image);
+    painter.restore();
+}
+
+} // namespace platform

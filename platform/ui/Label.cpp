@@ -1,0 +1,405 @@
+#include "platform/ui/Label.h"
+
+#include "platform/ui/Appearance.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+
+bool isBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// Where each wrapped line starts, as a Qt layout breaks the text at `width` (<= 0: unbounded).
+QList<qsizetype> lineStarts(const AttributedString& text, double width)
+{
+    QString s = text.string();
+    for (QChar& c : s)
+        if (isBreak(c))
+            c = QChar::LineSeparator;
+    QTextLayout layout(s, Appearance::systemFont(17));
+    layout.setFormats(text.formatRanges());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<qsizetype> starts;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width > 0 ? width : 1e9);
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    if (starts.isEmpty())
+        starts.append(0);
+    return starts;
+}
+
+double singleLineWidth(const AttributedString& text)
+{
+    return text.layoutSize(0, false).width();
+}
+
+qsizetype firstBreak(const QString& s, qsizetype from)
+{
+    for (qsizetype i = from; i < s.size(); ++i)
+        if (isBreak(s.at(i)))
+            return i;
+    return s.size();
+}
+
+// Never cut between the halves of a surrogate pair.
+qsizetype safeCut(const QString& s, qsizetype i)
+{
+    if (i > 0 && i < s.size() && s.at(i - 1).isHighSurrogate())
+        return i - 1;
+    return i;
+}
+
+AttributedString scaled(const AttributedString& text, double scale)
+{
+    if (scale >= 1)
+        return text;
+    AttributedString out = text;
+    for (const auto& run : text.runs()) {
+        TextAttributes a = run.attributes;
+        QFont f = a.font.value_or(Appearance::systemFont(17));
+        f.setPointSizeF(std::max(1.0, f.pointSizeF() * scale));
+        a.font = f;
+        if (a.kern)
+            a.kern = *a.kern * scale;
+        out.setAttributes(a, run.range);
+    }
+    return out;
+}
+
+void setBreakMode(AttributedString& text, LineBreakMode mode)
+{
+    for (const auto& run : text.runs()) {
+        ParagraphStyle style = run.attributes.paragraphStyle.value_or(ParagraphStyle {});
+        style.lineBreakMode = mode;
+        TextAttributes a;
+        a.paragraphStyle = style;
+        text.addAttributes(a, run.range);
+    }
+}
+
+AttributedString ellipsisFor(const AttributedString& text, qsizetype at)
+{
+    TextAttributes a = text.attributesAt(std::clamp<qsizetype>(at, 0, std::max<qsizetype>(0, text.length() - 1)));
+    a.attachment.reset();
+    return AttributedString(QString(ellipsis), a);
+}
+
+AttributedString trimmedEnd(const AttributedString& text)
+{
+    qsizetype end = text.length();
+    while (end > 0 && (text.string().at(end - 1).isSpace()))
+        --end;
+    return text.substring({ 0, end });
+}
+
+// The first paragraph cut to one line of `width` in the given truncation mode (the mode shows where "…" goes).
+AttributedString truncateLine(const AttributedString& line, double width, LineBreakMode mode, bool forceEllipsis)
+{
+    const QString& s = line.string();
+    const qsizetype n = s.size();
+    auto build = [&](qsizetype keep) -> AttributedString {
+        keep = std::clamp<qsizetype>(keep, 0, n);
+        if (mode == LineBreakMode::TruncateHead) {
+            const qsizetype start = n - keep;
+            const qsizetype safe = (start > 0 && start < n && s.at(start).isLowSurrogate()) ? start + 1 : start;
+            AttributedString out = ellipsisFor(line, safe);
+            out.append(line.substring({ safe, n - safe }));
+            return out;
+        }
+        if (mode == LineBreakMode::TruncateMiddle) {
+            const qsizetype left = safeCut(s, (keep + 1) / 2);
+            qsizetype rightStart = n - keep / 2;
+            if (rightStart > 0 && rightStart < n && s.at(rightStart).isLowSurrogate())
+                ++rightStart;
+            AttributedString out = trimmedEnd(line.substring({ 0, left }));
+            out.append(ellipsisFor(line, left));
+            out.append(line.substring({ rightStart, n - rightStart }));
+            return out;
+        }
+        AttributedString out = trimmedEnd(line.substring({ 0, safeCut(s, keep) }));
+        out.append(ellipsisFor(line, std::max<qsizetype>(0, keep - 1)));
+        return out;
+    };
+    if (!forceEllipsis && singleLineWidth(line) <= width + 0.01)
+        return line;
+    qsizetype lo = 0, hi = forceEllipsis ? n : n - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (singleLineWidth(build(mid)) <= width + 0.01)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return build(lo);
+}
+
+bool truncates(LineBreakMode mode)
+{
+    return mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateMiddle
+        || mode == LineBreakMode::TruncateTail;
+}
+
+bool fitsWhole(const AttributedString& text, const QSizeF& box, int lines)
+{
+    if (lines == 1)
+        return firstBreak(text.string(), 0) == text.length() && singleLineWidth(text) <= box.width() + 0.01;
+    if (lines > 1)
+        return lineStarts(text, box.width()).size() <= lines;
+    return box.height() <= 0 || text.layoutSize(box.width()).height() <= box.height() + 0.01;
+}
+
+} // namespace
+
+Label::Label(QWidget* parent)
+    : View(parent)
+    , m_font(Appearance::systemFont(17))
+    , m_textColor(Appearance::label())
+{
+}
+
+Label::Label(const QString& text, QWidget* parent)
+    : Label(parent)
+{
+    setText(text);
+}
+
+Label::~Label() = default;
+
+void Label::changed()
+{
+    invalidateIntrinsicContentSize();
+    update();
+}
+
+void Label::setText(const QString& text)
+{
+    m_text = AttributedString(text);
+    m_attributed = false;
+    changed();
+}
+
+void Label::setAttributedText(const AttributedString& text)
+{
+    m_text = text;
+    m_attributed = true;
+    changed();
+}
+
+void Label::setFont(const QFont& font)
+{
+    m_font = font;
+    changed();
+}
+
+void Label::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    update();
+}
+
+void Label::setTextAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void Label::setNumberOfLines(int lines)
+{
+    m_numberOfLines = std::max(0, lines);
+    changed();
+}
+
+void Label::setLineBreakMode(LineBreakMode mode)
+{
+    m_lineBreakMode = mode;
+    changed();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    m_adjustsFontSize = adjusts;
+    update();
+}
+
+void Label::setMinimumScaleFactor(double scale)
+{
+    m_minimumScale = std::clamp(scale, 0.0, 1.0);
+    update();
+}
+
+void Label::setLabelEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    update();
+}
+
+void Label::setTextInsets(const EdgeInsets& insets)
+{
+    m_insets = insets;
+    changed();
+}
+
+AttributedString Label::effectiveText() const
+{
+    // The label's own settings lie under whatever the runs set themselves.
+    TextAttributes base;
+    base.font = m_font;
+    base.foregroundColor = m_textColor;
+    ParagraphStyle style;
+    style.alignment = m_alignment;
+    base.paragraphStyle = style;
+    AttributedString out(m_text.string(), base);
+    for (const auto& run : m_text.runs()) {
+        TextAttributes a = base;
+        if (run.attributes.paragraphStyle)
+            a.paragraphStyle.reset();
+        a.merge(run.attributes);
+        if (!a.paragraphStyle)
+            a.paragraphStyle = style;
+        if (!m_enabled && a.foregroundColor) {
+            QColor c = *a.foregroundColor;
+            c.setAlphaF(c.alphaF() * 0.35);
+            a.foregroundColor = c;
+        }
+        out.setAttributes(a, run.range);
+    }
+    if (!m_enabled && m_text.isEmpty())
+        return out;
+    return out;
+}
+
+Label::Fitted Label::fit(
+    const AttributedString& source, const QSizeF& box, int lines, LineBreakMode mode, bool shrink, double minimumScale)
+{
+    Fitted result;
+    AttributedString text = source;
+    const double width = box.width();
+    if (width > 0 && shrink && !fitsWhole(text, box, lines)) {
+        const double floor = std::max(0.05, minimumScale);
+        double lo = floor, hi = 1.0;
+        if (fitsWhole(scaled(source, floor), box, lines)) {
+            for (int i = 0; i < 12; ++i) {
+                const double mid = (lo + hi) / 2;
+                if (fitsWhole(scaled(source, mid), box, lines))
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+        }
+        result.scale = lo;
+        text = scaled(source, lo);
+    }
+
+    if (lines == 1) {
+        const qsizetype cut = firstBreak(text.string(), 0);
+        const bool more = cut < text.length();
+        AttributedString line = text.substring({ 0, cut });
+        if (width > 0 && truncates(mode)) {
+            AttributedString t = truncateLine(line, width, mode, more);
+            result.truncated = more || !(t == line);
+            line = t;
+        } else {
+            result.truncated = more || (width > 0 && singleLineWidth(line) > width + 0.01);
+        }
+        setBreakMode(line, LineBreakMode::Clip);
+        result.text = line;
+        result.size = line.layoutSize(0, false);
+        if (width > 0)
+            result.size.setWidth(std::min(result.size.width(), width));
+        return result;
+    }
+
+    if (lines > 1) {
+        const QList<qsizetype> starts = lineStarts(text, width);
+        if (starts.size() > lines) {
+            result.truncated = true;
+            const qsizetype s = starts.at(lines - 1);
+            if (truncates(mode) && width > 0) {
+                const qsizetype end = firstBreak(text.string(), s);
+                AttributedString last
+                    = truncateLine(text.substring({ s, end - s }), width, LineBreakMode::TruncateTail, true);
+                AttributedString t = text.substring({ 0, s });
+                t.append(last);
+                text = t;
+            } else {
+                text = trimmedEnd(text.substring({ 0, starts.at(lines) }));
+            }
+        }
+    }
+    setBreakMode(text, mode == LineBreakMode::CharWrap ? LineBreakMode::CharWrap : LineBreakMode::WordWrap);
+    result.text = text;
+    result.size = text.layoutSize(width);
+    if (lines == 0 && box.height() > 0 && result.size.height() > box.height())
+        result.truncated = true;
+    return result;
+}
+
+void Label::drawFitted(QPainter& painter, const Fitted& fitted, const QRectF& rect)
+{
+    const double h = std::min(rect.height(), fitted.size.height());
+    const double y = rect.top() + (rect.height() - h) / 2;
+    fitted.text.draw(painter, QRectF(rect.left(), y, rect.width(), h + 0.5));
+}
+
+AttributedString Label::displayedText() const
+{
+    const QRectF box = geometry::inset(bounds(), m_insets);
+    return fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale).text;
+}
+
+double Label::actualScaleFactor() const
+{
+    const QRectF box = geometry::inset(bounds(), m_insets);
+    return fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale).scale;
+}
+
+bool Label::isTruncated() const
+{
+    const QRectF box = geometry::inset(bounds(), m_insets);
+    return fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale)
+        .truncated;
+}
+
+QSizeF Label::sizeThatFits(const QSizeF& size) const
+{
+    const double innerWidth = size.width() > 0 ? size.width() - m_insets.left - m_insets.right : 0;
+    const Fitted f = fit(effectiveText(), QSizeF(innerWidth, 0), m_numberOfLines, m_lineBreakMode, false, 1);
+    if (m_text.isEmpty())
+        return QSizeF(0, 0);
+    return QSizeF(std::ceil(f.size.width() + m_insets.left + m_insets.right),
+        std::ceil(f.size.height() + m_insets.top + m_insets.bottom));
+}
+
+QSizeF Label::intrinsicContentSize() const
+{
+    return sizeThatFits(QSizeF(m_numberOfLines == 1 ? 0 : std::max(0.0, frame().width()), 0));
+}
+
+void Label::draw(QPainter& painter, const QRectF&)
+{
+    if (m_text.isEmpty())
+        return;
+    const QRectF box = geometry::inset(bounds(), m_insets);
+    drawFitted(painter,
+        fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale), box);
+}
+
+} // namespace platform

@@ -1,0 +1,737 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace platform {
+
+// ---- TextInput ----
+
+namespace {
+QPointer<QWidget> s_currentWidget;
+TextInput* s_current = nullptr;
+} // namespace
+
+TextInput::~TextInput()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+TextInput* TextInput::current()
+{
+    if (s_current && !s_currentWidget)
+        s_current = nullptr;
+    return s_current;
+}
+
+void TextInput::setCurrent(TextInput* input)
+{
+    s_current = input;
+    s_currentWidget = input ? input->inputWidget() : nullptr;
+}
+
+bool TextInput::endEditing(QWidget* root, bool force)
+{
+    TextInput* input = current();
+    if (!input)
+        return true;
+    QWidget* widget = input->inputWidget();
+    if (root && widget != root && !root->isAncestorOf(widget))
+        return true;
+    if (force) {
+        input->endEditingNow();
+        return true;
+    }
+    return input->resignFirstResponder();
+}
+
+// ---- helpers ----
+
+QString textinput::filtered(const QString& text, KeyboardType type, const QString& existing)
+{
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    switch (type) {
+    case KeyboardType::numberPad: {
+        QString out;
+        for (QChar c : text)
+            if (isDigit(c))
+                out.append(c);
+        return out;
+    }
+    case KeyboardType::decimalPad: {
+        const QString separator = QLocale().decimalPoint();
+        bool hasSeparator = existing.contains(separator);
+        QString out;
+        for (QChar c : text) {
+            if (isDigit(c)) {
+                out.append(c);
+            } else if (!hasSeparator && (QString(c) == separator || c == u'.' || c == u',')) {
+                out.append(separator);
+                hasSeparator = true;
+            }
+        }
+        return out;
+    }
+    case KeyboardType::phonePad: {
+        QString out;
+        for (QChar c : text)
+            if (isDigit(c) || QStringLiteral("+*#()- ,;").contains(c))
+                out.append(c);
+        return out;
+    }
+    default:
+        return text;
+    }
+}
+
+TextRange textinput::changedRange(const QString& before, const QString& after, qsizetype cursor, QString* replacement)
+{
+    const qsizetype minLength = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < minLength && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < minLength - prefix && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    TextRange range { prefix, before.size() - prefix - suffix };
+    QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+    // A pure deletion inside a run of equal characters could be anywhere in it: put it where the caret was.
+    if (inserted.isEmpty() && range.length > 0) {
+        while (
+            range.location > 0 && range.end() > cursor && before.at(range.location - 1) == before.at(range.end() - 1))
+            --range.location;
+    }
+    if (replacement)
+        *replacement = inserted;
+    return range;
+}
+
+// ---- the line edit inside ----
+
+class TextField::Editor : public QLineEdit
+{
+public:
+    explicit Editor(TextField* owner)
+        : QLineEdit(owner)
+        , m_owner(owner)
+    {
+        setFrame(false);
+        setAttribute(Qt::WA_MacShowFocusRect, false);
+        // Our own look: the field draws the box, the editor only the text.
+        setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; margin: 0; }"));
+        setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    QRect caretRect() const { return cursorRect(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            m_owner->pressReturn();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            QString pasted = QApplication::clipboard()->text();
+            pasted.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+            m_owner->insertText(pasted);
+            return;
+        }
+        const QString typed = event->text();
+        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+        if (!typed.isEmpty() && !command && typed.at(0).isPrint()) {
+            event->accept();
+            m_owner->insertText(typed);
+            return;
+        }
+        if (event->key() == Qt::Key_Backspace && !command) {
+            event->accept();
+            m_owner->deleteBackward();
+            return;
+        }
+        m_owner->guardedEdit([&] { QLineEdit::keyPressEvent(event); });
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        m_owner->guardedEdit([&] { QLineEdit::inputMethodEvent(event); });
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (!m_owner->m_editing && !m_owner->becomeFirstResponder()) {
+            event->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (m_owner->m_editing)
+            return;
+        if (!m_owner->m_beginApproved && m_owner->m_delegate
+            && !m_owner->m_delegate->textFieldShouldBeginEditing(m_owner)) {
+            QTimer::singleShot(0, this, [this] { clearFocus(); });
+            return;
+        }
+        m_owner->beginEditing();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (!m_owner->m_editing || m_owner->m_ending)
+            return;
+        // Focus went elsewhere by a click or the window: the field ends editing unless its delegate objects,
+        // and then it takes the focus back.
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+            if (m_owner->m_delegate && !m_owner->m_delegate->textFieldShouldEndEditing(m_owner)) {
+                QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+                return;
+            }
+            m_owner->finishEditing(TextFieldDelegate::EndReason::committed);
+        }
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!text().isEmpty() || m_owner->m_placeholder.isEmpty())
+            return;
+        QPainter painter(this);
+        TextAttributes base;
+        base.font = font();
+        base.foregroundColor = QColor(60, 60, 67, 76);
+        AttributedString shown(m_owner->m_placeholder.string(), base);
+        for (const auto& run : m_owner->m_placeholder.runs()) {
+            TextAttributes a = base;
+            a.merge(run.attributes);
+            shown.setAttributes(a, run.range);
+        }
+        const QSizeF size = shown.layoutSize(0, false);
+        const double x0 = std::max(0, cursorRect().center().x() - 1 + 1);
+        double x = x0;
+        if (m_owner->m_alignment == TextAlignment::Center)
+            x = (width() - size.width()) / 2;
+        else if (m_owner->m_alignment == TextAlignment::Right)
+            x = width() - size.width() - x0;
+        painter.setClipRect(rect());
+        shown.draw(painter, QRectF(x, (height() - size.height()) / 2, width() - x, size.height() + 1));
+    }
+
+private:
+    TextField* m_owner;
+};
+
+// ---- TextField ----
+
+namespace {
+QImage clearImage()
+{
+    QImage image(QSize(34, 34), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(142, 142, 147, 200));
+    p.drawEllipse(QRectF(1, 1, 15, 15));
+    QPen pen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(6, 6), QPointF(11, 11));
+    p.drawLine(QPointF(11, 6), QPointF(6, 11));
+    return image;
+}
+} // namespace
+
+TextField::TextField(QWidget* parent)
+    : Control(parent)
+    , m_textColor(Appearance::label())
+{
+    m_editor = new Editor(this);
+    m_editor->setFont(Appearance::systemFont(17));
+    m_editor->show();
+    m_clearButton = new Button(Button::Type::custom, this);
+    m_clearButton->setImage(clearImage());
+    m_clearButton->setAccessibilityLabel(QStringLiteral("Clear text"));
+    m_clearButton->addTarget(ControlEvent::touchUpInside, [this](Control*) { clear(); });
+    m_clearButton->hide();
+    setFocusProxy(m_editor);
+    applyPalette();
+    resize(200, 34);
+}
+
+TextField::~TextField()
+{
+    if (m_accessory)
+        delete m_accessory.data();
+    if (TextInput::current() == this)
+        setCurrent(nullptr);
+}
+
+QLineEdit* TextField::lineEdit() const
+{
+    return m_editor;
+}
+
+QWidget* TextField::inputWidget()
+{
+    return this;
+}
+
+QString TextField::text() const
+{
+    return m_editor->text();
+}
+
+void TextField::setText(const QString& text)
+{
+    m_editor->setText(text);
+    updateAccessories();
+}
+
+void TextField::setPlaceholder(const QString& placeholder)
+{
+    m_placeholder = AttributedString(placeholder);
+    m_editor->update();
+}
+
+void TextField::setAttributedPlaceholder(const AttributedString& placeholder)
+{
+    m_placeholder = placeholder;
+    m_editor->update();
+}
+
+QFont TextField::font() const
+{
+    return m_editor->font();
+}
+
+void TextField::setFont(const QFont& font)
+{
+    m_editor->setFont(font);
+    invalidateIntrinsicContentSize();
+}
+
+void TextField::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+    applyPalette();
+}
+
+void TextField::applyPalette()
+{
+    QPalette palette = m_editor->palette();
+    QColor text = m_textColor;
+    if (!isEnabled())
+        text = QColor(60, 60, 67, 76);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(60, 60, 67, 76));
+    QColor tint = Appearance::textFieldTintColor().isValid() ? Appearance::textFieldTintColor() : tintColor();
+    QColor selection = tint;
+    selection.setAlpha(64);
+    palette.setColor(QPalette::Highlight, selection);
+    palette.setColor(QPalette::HighlightedText, text);
+    m_editor->setPalette(palette);
+}
+
+void TextField::setTextAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    Qt::Alignment a = Qt::AlignVCenter;
+    a |= alignment == TextAlignment::Center ? Qt::AlignHCenter
+        : alignment == TextAlignment::Right ? Qt::AlignRight
+                                            : Qt::AlignLeft;
+    m_editor->setAlignment(a);
+}
+
+void TextField::setBorderStyle(BorderStyle style)
+{
+    m_borderStyle = style;
+    switch (style) {
+    case BorderStyle::none:
+        setBorderWidth(0);
+        setCornerRadius(0);
+        break;
+    case BorderStyle::line:
+        setBorderWidth(1);
+        setBorderColor(QColor(0, 0, 0, 60));
+        setCornerRadius(0);
+        break;
+    case BorderStyle::roundedRect:
+        if (!backgroundColor().isValid())
+            setBackgroundColor(Appearance::systemBackground());
+        setBorderWidth(0.5);
+        setBorderColor(QColor(60, 60, 67, 74));
+        setCornerRadius(8);
+        break;
+    }
+    setNeedsLayout();
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    m_secure = secure;
+    m_editor->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+int TextField::maximumLength() const
+{
+    return m_editor->maxLength();
+}
+
+void TextField::setMaximumLength(int length)
+{
+    m_editor->setMaxLength(length);
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode)
+{
+    m_clearMode = mode;
+    updateAccessories();
+}
+
+void TextField::setLeftView(QWidget* view)
+{
+    if (m_leftView && m_leftView != view)
+        delete m_leftView.data();
+    m_leftView = view;
+    if (view) {
+        if (view->width() <= 0 || view->height() <= 0)
+            view->resize(view->sizeHint());
+        view->setParent(this);
+    }
+    updateAccessories();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode)
+{
+    m_leftMode = mode;
+    updateAccessories();
+}
+
+void TextField::setInputAccessoryView(QWidget* view)
+{
+    if (m_accessory && m_accessory != view)
+        delete m_accessory.data();
+    m_accessory = view;
+    if (view) {
+        view->setParent(this);
+        view->hide();
+        if (m_editing)
+            placeAccessory(true);
+    }
+}
+
+bool TextField::visibleIn(TextFieldViewMode mode, bool editing)
+{
+    switch (mode) {
+    case TextFieldViewMode::never:
+        return false;
+    case TextFieldViewMode::whileEditing:
+        return editing;
+    case TextFieldViewMode::unlessEditing:
+        return !editing;
+    case TextFieldViewMode::always:
+        return true;
+    }
+    return false;
+}
+
+bool TextField::isClearButtonVisible() const
+{
+    return !text().isEmpty() && visibleIn(m_clearMode, m_editing);
+}
+
+bool TextField::isLeftViewVisible() const
+{
+    return m_leftView && visibleIn(m_leftMode, m_editing);
+}
+
+void TextField::updateAccessories()
+{
+    m_clearButton->setVisible(isClearButtonVisible());
+    if (m_leftView)
+        m_leftView->setVisible(isLeftViewVisible());
+    layoutSubviews();
+}
+
+void TextField::layoutSubviews()
+{
+    const QRectF b = bounds();
+    const double pad = m_borderStyle == BorderStyle::roundedRect ? 8 : m_borderStyle == BorderStyle::line ? 4 : 0;
+    double left = pad;
+    double right = b.width() - pad;
+    if (isLeftViewVisible()) {
+        const QSizeF s = m_leftView->size();
+        const double x = m_borderStyle == BorderStyle::roundedRect ? pad : 0;
+        m_leftView->setGeometry(QRectF(x, (b.height() - s.height()) / 2, s.width(), s.height()).toRect());
+        left = x + s.width();
+    }
+    if (isClearButtonVisible()) {
+        const double size = std::min(b.height(), 28.0);
+        right = b.width() - std::max(pad - 4, 0.0) - size;
+        m_clearButton->setFrame(QRectF(right, (b.height() - size) / 2, size, size));
+    }
+    m_editor->setGeometry(QRectF(left, 0, std::max(0.0, right - left), b.height()).toRect());
+}
+
+void TextField::tintColorDidChange()
+{
+    applyPalette();
+}
+
+void TextField::stateDidChange()
+{
+    applyPalette();
+    m_editor->setEnabled(isEnabled());
+    update();
+}
+
+TextRange TextField::selectedRange() const
+{
+    if (m_editor->hasSelectedText())
+        return { m_editor->selectionStart(), m_editor->selectionLength() };
+    return { m_editor->cursorPosition(), 0 };
+}
+
+void TextField::setSelectedRange(TextRange range)
+{
+    const qsizetype length = text().size();
+    const qsizetype start = std::clamp<qsizetype>(range.location, 0, length);
+    const qsizetype end = std::clamp<qsizetype>(range.end(), start, length);
+    if (end > start)
+        m_editor->setSelection(int(start), int(end - start));
+    else
+        m_editor->setCursorPosition(int(start));
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (m_editing)
+        return true;
+    if (!isEnabled() || !isUserInteractionEnabled())
+        return false;
+    if (TextInput* other = TextInput::current(); other && other != this && !other->resignFirstResponder())
+        return false;
+    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
+        return false;
+    m_beginApproved = true;
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_beginApproved = false;
+    // Without an active window there is no focus event: editing begins all the same.
+    if (!m_editing)
+        beginEditing();
+    return true;
+}
+
+bool TextField::resignFirstResponder()
+{
+    if (!m_editing)
+        return true;
+    if (m_delegate && !m_delegate->textFieldShouldEndEditing(this))
+        return false;
+    finishEditing(TextFieldDelegate::EndReason::committed);
+    return true;
+}
+
+void TextField::endEditingNow()
+{
+    if (m_editing)
+        finishEditing(TextFieldDelegate::EndReason::committed);
+}
+
+void TextField::beginEditing()
+{
+    if (m_editing)
+        return;
+    if (TextInput* other = TextInput::current(); other && other != this)
+        TextInput::endEditing(nullptr, true);
+    m_editing = true;
+    setCurrent(this);
+    updateAccessories();
+    placeAccessory(true);
+    QPointer<TextField> self(this);
+    if (m_delegate)
+        m_delegate->textFieldDidBeginEditing(this);
+    if (!self)
+        return;
+    sendActions(ControlEvent::editingDidBegin);
+    if (self)
+        Q_EMIT editingBegan();
+}
+
+void TextField::finishEditing(TextFieldDelegate::EndReason reason)
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_ending = true;
+    if (TextInput::current() == this)
+        setCurrent(nullptr);
+    if (m_editor->hasFocus())
+        m_editor->clearFocus();
+    m_ending = false;
+    m_editor->deselect();
+    placeAccessory(false);
+    updateAccessories();
+    QPointer<TextField> self(this);
+    if (m_delegate)
+        m_delegate->textFieldDidEndEditing(this, reason);
+    if (!self)
+        return;
+    sendActions(ControlEvent::editingDidEnd);
+    if (self)
+        Q_EMIT editingEnded();
+}
+
+void TextField::placeAccessory(bool show)
+{
+    if (!m_accessory)
+        return;
+    if (!show) {
+        m_accessory->hide();
+        m_accessory->setParent(this);
+        m_accessory->hide();
+        return;
+    }
+    QWidget* top = window();
+    m_accessory->setParent(top);
+    const QRectF keyboard = Keyboard::shared().shownFrame();
+    const int height = std::max(m_accessory->height(), m_accessory->sizeHint().height());
+    const int h = height > 0 ? height : 44;
+    m_accessory->setGeometry(0, int(std::min<double>(keyboard.top(), top->height())) - h, top->width(), h);
+    m_accessory->show();
+    m_accessory->raise();
+}
+
+bool TextField::offerChange(TextRange range, const QString& replacement)
+{
+    return !m_delegate || m_delegate->textFieldShouldChangeCharacters(this, range, replacement);
+}
+
+void TextField::textDidChangeByUser()
+{
+    updateAccessories();
+    QPointer<TextField> self(this);
+    sendActions(ControlEvent::editingChanged);
+    if (self)
+        Q_EMIT editingChanged();
+}
+
+void TextField::guardedEdit(const std::function<void()>& edit)
+{
+    const QString before = text();
+    const TextRange selection = selectedRange();
+    const int cursor = m_editor->cursorPosition();
+    edit();
+    const QString after = text();
+    if (after == before)
+        return;
+    QString replacement;
+    TextRange range = textinput::changedRange(before, after, cursor, &replacement);
+    // A selection that was deleted is the range, even where equal characters surround it.
+    if (selection.length > 0 && after == QString(before).remove(selection.location, selection.length)) {
+        range = selection;
+        replacement.clear();
+    }
+    if (!offerChange(range, replacement)) {
+        m_editor->setText(before);
+        setSelectedRange(selection);
+        return;
+    }
+    textDidChangeByUser();
+}
+
+void TextField::insertText(const QString& typed)
+{
+    if (!isEnabled())
+        return;
+    const TextRange range = selectedRange();
+    QString current = text();
+    current.remove(range.location, range.length);
+    const QString accepted = textinput::filtered(typed, m_keyboardType, current);
+    if (accepted.isEmpty())
+        return;
+    if (!offerChange(range, accepted))
+        return;
+    const QString before = text();
+    m_editor->insert(accepted);
+    if (text() != before)
+        textDidChangeByUser();
+}
+
+void TextField::deleteBackward()
+{
+    if (!isEnabled())
+        return;
+    TextRange range = selectedRange();
+    const QString current = text();
+    if (range.length == 0) {
+        if (range.location == 0)
+            return;
+        // One character as the user sees it, which may be several UTF-16 units.
+        const int grapheme = text::graphemeIndexOfUtf16Offset(current, range.location - 1);
+        const qsizetype start = text::utf16OffsetOfGrapheme(current, grapheme);
+        range = { start, range.location - start };
+    }
+    if (!offerChange(range, QString()))
+        return;
+    QString next = current;
+    next.remove(range.location, range.length);
+    m_editor->setText(next);
+    m_editor->setCursorPosition(int(range.location));
+    textDidChangeByUser();
+}
+
+void TextField::pressReturn()
+{
+    if (m_returnAutomatically && text().isEmpty())
+        return;
+    QPointer<TextField> self(this);
+    if (m_delegate && !m_delegate->textFieldShouldReturn(this))
+        return;
+    if (!self)
+        return;
+    // Returning ends editing when someone listens for it, as on the platform.
+    const bool ends = targetCount(ControlEvent::editingDidEndOnExit) > 0;
+    sendActions(ControlEvent::editingDidEndOnExit);
+    if (self && ends && m_editing)
+        resignFirstResponder();
+}
+
+void TextField::clear()
+{
+    if (m_delegate && !m_delegate->textFieldShouldClear(this))
+        return;
+    if (!m_editing)
+        becomeFirstResponder();
+    if (text().isEmpty())
+        return;
+    m_editor->setText(QString());
+    textDidChangeByUser();
+}
+
+QSizeF TextField::sizeThatFits(const QSizeF& size) const
+{
+    const double h = std::max(34.0, std::ceil(QFontMetricsF(font()).height() + 14));
+    return QSizeF(size.width() > 0 ? size.width() : 200, h);
+}
+
+QSizeF TextField::intrinsicContentSize() const
+{
+    return QSizeF(-1, sizeThatFits({}).height());
+}
+
+} // namespace platform
