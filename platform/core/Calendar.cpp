@@ -1,4 +1,5 @@
 #include "platform/core/Calendar.h"
+#include "platform/core/IcuSupport.h"
 
 #include "platform/core/Clock.h"
 
@@ -15,23 +16,16 @@
 
 namespace platform {
 
+using namespace icusupport;
+
 namespace {
 
-icu::UnicodeString toIcu(const QString& s)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int32_t>(s.size()));
-}
 
-QString fromIcu(const icu::UnicodeString& s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
 
 // The current locale decides the first day of the week, which weeks of a month depend on.
 icu::Locale currentLocale()
 {
-    const QString name = QLocale().name();
-    return icu::Locale(name == u"C" ? "en_US_POSIX" : name.toUtf8().constData());
+    return icuLocale({});
 }
 
 struct Field
@@ -146,14 +140,9 @@ struct Calendar::Impl
 
 std::unique_ptr<Calendar::Impl> Calendar::Impl::make(const QString& zoneId)
 {
-    std::unique_ptr<icu::TimeZone> zone;
-    if (zoneId.isEmpty()) {
-        zone.reset(icu::TimeZone::createDefault());
-    } else {
-        zone.reset(icu::TimeZone::createTimeZone(toIcu(zoneId)));
-        if (!zone || *zone == icu::TimeZone::getUnknown())
-            return nullptr;
-    }
+    std::unique_ptr<icu::TimeZone> zone = icuZone(zoneId);
+    if (!zone)
+        return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::make_unique<icu::GregorianCalendar>(zone.release(), currentLocale(), status);
     if (U_FAILURE(status))

@@ -1,4 +1,5 @@
 #include "platform/core/DateComponentsFormatter.h"
+#include "platform/core/IcuSupport.h"
 
 #include <QLocale>
 
@@ -11,20 +12,11 @@
 
 namespace platform {
 
+using namespace icusupport;
+
 namespace {
 
-QString fromIcu(const icu::UnicodeString& s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
 
-icu::Locale icuLocale(const QString& id)
-{
-    if (!id.isEmpty())
-        return icu::Locale(id.toUtf8().constData());
-    const QString name = QLocale().name();
-    return icu::Locale(name == u"C" ? "en_US_POSIX" : name.toUtf8().constData());
-}
 
 struct UnitInfo
 {

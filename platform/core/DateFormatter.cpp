@@ -1,4 +1,5 @@
 #include "platform/core/DateFormatter.h"
+#include "platform/core/IcuSupport.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -15,43 +16,22 @@
 
 namespace platform {
 
+using namespace icusupport;
+
 namespace {
 
-icu::UnicodeString toIcu(const QString& s)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int32_t>(s.size()));
-}
 
-QString fromIcu(const icu::UnicodeString& s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
 
 // The locale with its calendar pinned to Gregorian, so that month and weekday names and
 // fixed-format fields are always Gregorian ones.
 icu::Locale gregorianLocale(const QString& id)
 {
-    QByteArray name = id.toUtf8();
-    if (name.isEmpty()) {
-        // The current locale is Qt's, so dates follow the same setting as the rest of the app.
-        const QString qtName = QLocale().name();
-        name = qtName == u"C" ? QByteArrayLiteral("en_US_POSIX") : qtName.toUtf8();
-    }
-    icu::Locale locale(name.constData());
+    icu::Locale locale = icuLocale(id);
     UErrorCode status = U_ZERO_ERROR;
     locale.setKeywordValue("calendar", "gregorian", status);
     return locale;
 }
 
-std::unique_ptr<icu::TimeZone> icuZone(const QString& id)
-{
-    if (id.isEmpty())
-        return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault());
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toIcu(id)));
-    if (!zone || *zone == icu::TimeZone::getUnknown())
-        return nullptr;
-    return zone;
-}
 
 icu::DateFormat::EStyle icuStyle(DateFormatter::Style style)
 {

@@ -1,4 +1,5 @@
 #include "platform/core/NumberFormatter.h"
+#include "platform/core/IcuSupport.h"
 
 #include <QLocale>
 
@@ -13,26 +14,12 @@
 
 namespace platform {
 
+using namespace icusupport;
+
 namespace {
 
-icu::UnicodeString toIcu(const QString& s)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int32_t>(s.size()));
-}
 
-QString fromIcu(const icu::UnicodeString& s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
-}
 
-icu::Locale icuLocale(const QString& id)
-{
-    if (!id.isEmpty())
-        return icu::Locale(id.toUtf8().constData());
-    // The current locale is Qt's, so formatters follow the same setting as the rest of the app.
-    const QString name = QLocale().name();
-    return icu::Locale(name == u"C" ? "en_US_POSIX" : name.toUtf8().constData());
-}
 
 // The pattern text up to its first unquoted ';' (the positive subpattern).
 QString positivePart(const QString& pattern)
