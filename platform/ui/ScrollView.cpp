@@ -1,0 +1,497 @@
+#include "platform/ui/ScrollView.h"
+
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/RefreshControl.h"
+
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Per-millisecond velocity retention of a free-running scroll.
+double retention(ScrollView::DecelerationRate rate)
+{
+    return rate == ScrollView::DecelerationRate::fast ? 0.99 : 0.998;
+}
+
+// Past an edge the content follows the finger at a falling rate.
+qreal rubberBand(qreal overshoot, qreal dimension)
+{
+    if (dimension <= 0)
+        return 0;
+    const qreal sign = overshoot < 0 ? -1 : 1;
+    const qreal x = std::abs(overshoot);
+    return sign * (1.0 - 1.0 / (x * 0.55 / dimension + 1.0)) * dimension;
+}
+
+qreal easeOutCubic(qreal u)
+{
+    const qreal v = 1 - u;
+    return 1 - v * v * v;
+}
+
+qreal easeInOut(qreal u)
+{
+    return u < 0.5 ? 2 * u * u : 1 - std::pow(-2 * u + 2, 2) / 2;
+}
+
+constexpr double scrollAnimationMs = 300;
+
+} // namespace
+
+ScrollView::ScrollView(QWidget* parent)
+    : View(parent)
+{
+    init();
+}
+
+ScrollView::ScrollView(const QRectF& frame, QWidget* parent)
+    : View(frame, parent)
+{
+    init();
+}
+
+ScrollView::~ScrollView()
+{
+    if (m_ticker)
+        AnimationClock::removeTicker(m_ticker);
+}
+
+void ScrollView::init()
+{
+    setClipsToBounds(true);
+    m_contentView = new View(this);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_pan = new PanGestureRecognizer([this](GestureRecognizer& g) {
+        auto& pan = static_cast<PanGestureRecognizer&>(g);
+        switch (pan.state()) {
+        case GestureRecognizer::State::began:
+            beginDrag();
+            dragTo(pan.translation(this));
+            break;
+        case GestureRecognizer::State::changed:
+            dragTo(pan.translation(this));
+            break;
+        case GestureRecognizer::State::ended:
+            endDrag(-pan.velocity(this) / 1000.0);
+            break;
+        case GestureRecognizer::State::cancelled:
+        case GestureRecognizer::State::failed:
+            endDrag({});
+            break;
+        default:
+            break;
+        }
+    });
+    addGestureRecognizer(m_pan);
+    m_lastSize = frame().size();
+    updateContentViewFrame();
+}
+
+void ScrollView::setContentSize(const QSizeF& size)
+{
+    const QSizeF clean(std::isfinite(size.width()) ? std::max<qreal>(0, size.width()) : 0,
+        std::isfinite(size.height()) ? std::max<qreal>(0, size.height()) : 0);
+    if (clean == m_contentSize)
+        return;
+    m_contentSize = clean;
+    updateContentViewFrame();
+    layoutRefreshControls();
+}
+
+EdgeInsets ScrollView::adjustedContentInset() const
+{
+    EdgeInsets in = m_inset;
+    if (m_refreshHeader && m_refreshHeader->isRefreshing())
+        in.top += m_refreshHeader->height();
+    if (m_refreshFooter && m_refreshFooter->isRefreshing())
+        in.bottom += m_refreshFooter->height();
+    return in;
+}
+
+void ScrollView::setContentInset(const EdgeInsets& inset)
+{
+    if (inset == m_inset)
+        return;
+    m_inset = inset;
+    if (!m_dragging && !m_animating && !m_decelerating)
+        applyOffset(clampOffset(m_offset));
+}
+
+QPointF ScrollView::minimumContentOffset() const
+{
+    const EdgeInsets in = adjustedContentInset();
+    return { -in.left, -in.top };
+}
+
+QPointF ScrollView::maximumContentOffset() const
+{
+    const EdgeInsets in = adjustedContentInset();
+    const QSizeF size = frame().size();
+    const QPointF lo = minimumContentOffset();
+    return { std::max(lo.x(), m_contentSize.width() + in.right - size.width()),
+        std::max(lo.y(), m_contentSize.height() + in.bottom - size.height()) };
+}
+
+QPointF ScrollView::clampOffset(const QPointF& p) const
+{
+    const QPointF lo = minimumContentOffset();
+    const QPointF hi = maximumContentOffset();
+    return { std::clamp(p.x(), lo.x(), hi.x()), std::clamp(p.y(), lo.y(), hi.y()) };
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return m_bounceHorizontal || maximumContentOffset().x() > minimumContentOffset().x();
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return m_bounceVertical || maximumContentOffset().y() > minimumContentOffset().y()
+        || (m_refreshHeader != nullptr && m_bounces);
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    m_pan->setEnabled(enabled);
+    if (!enabled)
+        stopScrolling();
+}
+
+void ScrollView::setContentOffset(const QPointF& offset, bool animated)
+{
+    if (!std::isfinite(offset.x()) || !std::isfinite(offset.y()))
+        return;
+    if (animated && !AnimationClock::isInstant() && View::animationsEnabled()) {
+        startScrollAnimation(offset, scrollAnimationMs, false);
+        return;
+    }
+    const bool wasAnimating = m_animating;
+    stopScrolling();
+    applyOffset(offset);
+    if (animated && m_delegate)
+        m_delegate->scrollViewDidEndScrollingAnimation(this);
+    Q_UNUSED(wasAnimating);
+}
+
+void ScrollView::applyOffset(const QPointF& offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    updateContentViewFrame();
+    layoutRefreshControls();
+    contentOffsetDidChange();
+    if (m_delegate)
+        m_delegate->scrollViewDidScroll(this);
+}
+
+void ScrollView::updateContentViewFrame()
+{
+    const QSizeF size = frame().size();
+    m_contentView->setFrame(QRectF(-m_offset,
+        QSizeF(std::max(m_contentSize.width(), size.width()), std::max(m_contentSize.height(), size.height()))));
+}
+
+void ScrollView::layoutSubviews()
+{
+    const QSizeF size = frame().size();
+    if (size != m_lastSize) {
+        m_lastSize = size;
+        updateContentViewFrame();
+        boundsSizeDidChange();
+        layoutRefreshControls();
+        contentOffsetDidChange();
+    }
+}
+
+void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
+{
+    const QRectF visible = visibleContentRect();
+    QPointF target = m_offset;
+    if (rect.width() >= visible.width() || rect.left() < visible.left())
+        target.setX(rect.left());
+    else if (rect.right() > visible.right())
+        target.setX(rect.right() - visible.width());
+    if (rect.height() >= visible.height() || rect.top() < visible.top())
+        target.setY(rect.top());
+    else if (rect.bottom() > visible.bottom())
+        target.setY(rect.bottom() - visible.height());
+    target = clampOffset(target);
+    if (target != m_offset)
+        setContentOffset(target, animated);
+}
+
+void ScrollView::scrollToTop(bool animated)
+{
+    setContentOffset(QPointF(m_offset.x(), minimumContentOffset().y()), animated);
+}
+
+void ScrollView::stopScrolling()
+{
+    if (m_ticker) {
+        AnimationClock::removeTicker(m_ticker);
+        m_ticker = 0;
+    }
+    m_animating = false;
+    m_decelerating = false;
+}
+
+QPointF ScrollView::projectedOffset(const QPointF& from, const QPointF& velocity) const
+{
+    // Sum of a velocity retained by `r` each millisecond: v * r / (1 - r).
+    const double r = retention(m_rate);
+    return from + velocity * (r / (1.0 - r));
+}
+
+QPointF ScrollView::pagedTarget(const QPointF& proposed, const QPointF& velocity) const
+{
+    const QSizeF page = frame().size();
+    auto axis = [&](qreal start, qreal current, qreal v, qreal pageSize, qreal lo, qreal hi) {
+        if (pageSize <= 0)
+            return current;
+        qreal startPage = std::round((start - lo) / pageSize);
+        qreal p;
+        if (v > 0.05)
+            p = startPage + 1;
+        else if (v < -0.05)
+            p = startPage - 1;
+        else
+            p = std::round((current - lo) / pageSize);
+        const qreal lastPage = std::ceil((hi - lo) / pageSize - 1e-6);
+        p = std::clamp(p, startPage - 1, startPage + 1);
+        if (m_wraps && hi > lo) {
+            if (p > lastPage)
+                p = 0;
+            else if (p < 0)
+                p = lastPage;
+        }
+        return std::clamp(lo + p * pageSize, lo, hi);
+    };
+    Q_UNUSED(proposed);
+    const QPointF lo = minimumContentOffset();
+    const QPointF hi = maximumContentOffset();
+    QPointF out;
+    out.setX(axis(m_dragStartOffset.x(), m_offset.x(), velocity.x(), page.width(), lo.x(), hi.x()));
+    out.setY(axis(m_dragStartOffset.y(), m_offset.y(), velocity.y(), page.height(), lo.y(), hi.y()));
+    return out;
+}
+
+void ScrollView::beginDrag()
+{
+    stopScrolling();
+    m_tracking = true;
+    m_dragging = true;
+    m_dragStartOffset = m_offset;
+    if (m_delegate)
+        m_delegate->scrollViewWillBeginDragging(this);
+}
+
+void ScrollView::dragTo(const QPointF& translation)
+{
+    if (!m_dragging)
+        return;
+    QPointF p = m_dragStartOffset - translation;
+    const QPointF lo = minimumContentOffset();
+    const QPointF hi = maximumContentOffset();
+    const QSizeF size = frame().size();
+    if (!canScrollHorizontally())
+        p.setX(m_dragStartOffset.x());
+    if (!canScrollVertically())
+        p.setY(m_dragStartOffset.y());
+    auto band = [&](qreal v, qreal l, qreal h, qreal dim) {
+        if (v < l)
+            return m_bounces ? l + rubberBand(v - l, dim) : l;
+        if (v > h)
+            return m_bounces ? h + rubberBand(v - h, dim) : h;
+        return v;
+    };
+    p = QPointF(band(p.x(), lo.x(), hi.x(), size.width()), band(p.y(), lo.y(), hi.y(), size.height()));
+    applyOffset(p);
+    updateRefreshControls(false);
+}
+
+void ScrollView::endDrag(const QPointF& velocityIn)
+{
+    if (!m_dragging)
+        return;
+    m_tracking = false;
+    m_dragging = false;
+    updateRefreshControls(true);
+    QPointF velocity = velocityIn;
+    if (!canScrollHorizontally())
+        velocity.setX(0);
+    if (!canScrollVertically())
+        velocity.setY(0);
+    QPointF target;
+    if (m_paging) {
+        target = pagedTarget(m_offset, velocity);
+    } else {
+        target = clampOffset(projectedOffset(m_offset, velocity));
+    }
+    if (m_delegate) {
+        QPointF proposed = target;
+        m_delegate->scrollViewWillEndDragging(this, velocity, &proposed);
+        if (std::isfinite(proposed.x()) && std::isfinite(proposed.y()))
+            target = proposed;
+    }
+    const bool decelerate = (target - m_offset).manhattanLength() > 0.5;
+    if (m_delegate)
+        m_delegate->scrollViewDidEndDragging(this, decelerate);
+    if (!decelerate) {
+        applyOffset(target);
+        return;
+    }
+    // An ease-out whose starting speed matches the release speed, so the content neither jumps nor stalls.
+    const qreal distance = std::hypot(target.x() - m_offset.x(), target.y() - m_offset.y());
+    const qreal speed = std::hypot(velocity.x(), velocity.y());
+    double duration = speed > 0.01 ? 3.0 * distance / speed : 350.0;
+    duration = std::clamp(duration, 200.0, 2500.0);
+    m_decelerating = true;
+    startScrollAnimation(target, duration, true);
+}
+
+void ScrollView::startScrollAnimation(const QPointF& target, double durationMs, bool deceleration)
+{
+    if (m_ticker)
+        AnimationClock::removeTicker(m_ticker);
+    m_ticker = 0;
+    m_animFrom = m_offset;
+    m_animTo = target;
+    m_animStart = AnimationClock::now();
+    m_animDuration = durationMs;
+    m_animIsDeceleration = deceleration;
+    m_animating = !deceleration;
+    m_decelerating = deceleration;
+    if (AnimationClock::isInstant() || !View::animationsEnabled()) {
+        finishScrollAnimation();
+        return;
+    }
+    m_ticker = AnimationClock::addTicker([this](double now) {
+        const double u = m_animDuration > 0 ? std::clamp((now - m_animStart) / m_animDuration, 0.0, 1.0) : 1.0;
+        if (u >= 1.0) {
+            finishScrollAnimation();
+            return;
+        }
+        const qreal k = m_animIsDeceleration ? easeOutCubic(u) : easeInOut(u);
+        applyOffset(m_animFrom + (m_animTo - m_animFrom) * k);
+    });
+}
+
+void ScrollView::finishScrollAnimation()
+{
+    if (m_ticker)
+        AnimationClock::removeTicker(m_ticker);
+    m_ticker = 0;
+    const bool wasDeceleration = m_animIsDeceleration;
+    m_animating = false;
+    m_decelerating = false;
+    applyOffset(m_animTo);
+    if (m_delegate) {
+        if (wasDeceleration)
+            m_delegate->scrollViewDidEndDecelerating(this);
+        else
+            m_delegate->scrollViewDidEndScrollingAnimation(this);
+    }
+}
+
+void ScrollView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollEnabled || (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    QPointF delta = event->pixelDelta();
+    if (delta.isNull())
+        delta = QPointF(event->angleDelta()) / 120.0 * 48.0; // one notch moves three text lines
+    if (event->modifiers() & Qt::ShiftModifier)
+        delta = QPointF(delta.y(), delta.x());
+    const QPointF before = m_offset;
+    stopScrolling();
+    QPointF target = clampOffset(m_offset - delta);
+    if (m_paging) {
+        m_dragStartOffset = m_offset;
+        target = pagedTarget(target, -delta);
+        startScrollAnimation(target, scrollAnimationMs, true);
+    } else {
+        applyOffset(target);
+    }
+    if (m_offset == before && !m_decelerating)
+        event->ignore(); // at the edge: let an enclosing list scroll
+    else
+        event->accept();
+}
+
+void ScrollView::setRefreshHeader(RefreshControl* control)
+{
+    if (m_refreshHeader == control)
+        return;
+    if (m_refreshHeader) {
+        m_refreshHeader->m_scrollView = nullptr;
+        m_refreshHeader->deleteLater();
+    }
+    m_refreshHeader = control;
+    if (control) {
+        control->m_scrollView = this;
+        control->m_edge = RefreshControl::Edge::top;
+        m_contentView->insertSubview(control, 0);
+    }
+    layoutRefreshControls();
+}
+
+void ScrollView::setRefreshFooter(RefreshControl* control)
+{
+    if (m_refreshFooter == control)
+        return;
+    if (m_refreshFooter) {
+        m_refreshFooter->m_scrollView = nullptr;
+        m_refreshFooter->deleteLater();
+    }
+    m_refreshFooter = control;
+    if (control) {
+        control->m_scrollView = this;
+        control->m_edge = RefreshControl::Edge::bottom;
+        m_contentView->insertSubview(control, 0);
+    }
+    layoutRefreshControls();
+}
+
+void ScrollView::layoutRefreshControls()
+{
+    const qreal width = frame().width();
+    if (m_refreshHeader)
+        m_refreshHeader->setFrame(QRectF(0, -m_refreshHeader->height(), width, m_refreshHeader->height()));
+    if (m_refreshFooter) {
+        const qreal bottom = std::max(m_contentSize.height(), frame().height() - m_inset.top - m_inset.bottom);
+        m_refreshFooter->setFrame(QRectF(0, bottom, width, m_refreshFooter->height()));
+    }
+}
+
+void ScrollView::updateRefreshControls(bool released)
+{
+    if (m_refreshHeader && !m_refreshHeader->isRefreshing()) {
+        const qreal pulled = minimumContentOffset().y() - m_offset.y();
+        m_refreshHeader->pullChanged(pulled, released);
+    }
+    if (m_refreshFooter && !m_refreshFooter->isRefreshing()) {
+        const qreal pulled = m_offset.y() - maximumContentOffset().y();
+        m_refreshFooter->pullChanged(pulled, released);
+    }
+}
+
+void ScrollView::refreshControlChanged()
+{
+    layoutRefreshControls();
+    if (!m_dragging && !m_decelerating && !m_animating) {
+        const QPointF target = clampOffset(m_offset);
+        if (target != m_offset)
+            setContentOffset(target, true);
+    }
+}
+
+} // namespace platform

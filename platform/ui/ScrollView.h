@@ -1,0 +1,170 @@
+#pragma once
+
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/View.h"
+
+#include <QPointer>
+
+namespace platform {
+
+class ScrollView;
+class PanGestureRecognizer;
+
+// Callbacks of a scroll view. All are optional.
+class ScrollViewDelegate
+{
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView*) { }
+    virtual void scrollViewWillBeginDragging(ScrollView*) { }
+    // The finger lifted with `velocity` (points per millisecond, content direction). `targetOffset` is where the
+    // scroll will come to rest; the delegate may move it.
+    virtual void scrollViewWillEndDragging(ScrollView*, QPointF /*velocity*/, QPointF* /*targetOffset*/) { }
+    virtual void scrollViewDidEndDragging(ScrollView*, bool /*willDecelerate*/) { }
+    virtual void scrollViewDidEndDecelerating(ScrollView*) { }
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView*) { }
+};
+
+// A view that shows a movable window onto a larger content view.
+//
+// Subviews added to contentView() are placed in content coordinates; the content view is moved by minus the
+// content offset. Dragging (a pan recogniser) moves the offset with rubber-banding past the edges; on release
+// the view decelerates towards a resting offset on the AnimationClock, so tests can step it with a manual clock.
+class ScrollView : public View
+{
+    Q_OBJECT
+
+public:
+    enum class DecelerationRate { normal, fast };
+
+    explicit ScrollView(QWidget* parent = nullptr);
+    explicit ScrollView(const QRectF& frame, QWidget* parent = nullptr);
+    ~ScrollView() override;
+
+    View* contentView() const { return m_contentView; }
+
+    QSizeF contentSize() const { return m_contentSize; }
+    void setContentSize(const QSizeF& size);
+    QPointF contentOffset() const { return m_offset; }
+    void setContentOffset(const QPointF& offset, bool animated = false);
+    EdgeInsets contentInset() const { return m_inset; }
+    void setContentInset(const EdgeInsets& inset);
+    // The inset the view uses: contentInset plus room held open by a refreshing control.
+    EdgeInsets adjustedContentInset() const;
+    EdgeInsets scrollIndicatorInsets() const { return m_indicatorInsets; }
+    void setScrollIndicatorInsets(const EdgeInsets& insets) { m_indicatorInsets = insets; }
+
+    // The offsets the view rests between.
+    QPointF minimumContentOffset() const;
+    QPointF maximumContentOffset() const;
+    // The visible part of the content, in content coordinates.
+    QRectF visibleContentRect() const { return QRectF(m_offset, frame().size()); }
+
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool enabled) { m_paging = enabled; }
+    // With paging: dragging past the last page comes round to the first, and past the first to the last.
+    bool pagingWrapsAround() const { return m_wraps; }
+    void setPagingWrapsAround(bool wraps) { m_wraps = wraps; }
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces) { m_bounces = bounces; }
+    bool alwaysBounceVertical() const { return m_bounceVertical; }
+    void setAlwaysBounceVertical(bool b) { m_bounceVertical = b; }
+    bool alwaysBounceHorizontal() const { return m_bounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool b) { m_bounceHorizontal = b; }
+    bool scrollsToTop() const { return m_scrollsToTop; }
+    void setScrollsToTop(bool s) { m_scrollsToTop = s; }
+    DecelerationRate decelerationRate() const { return m_rate; }
+    void setDecelerationRate(DecelerationRate rate) { m_rate = rate; }
+
+    bool isTracking() const { return m_tracking; }
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const { return m_decelerating; }
+    bool isAnimatingScroll() const { return m_animating; }
+
+    ScrollViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
+
+    // Scrolls the least distance that shows `rect` (content coordinates).
+    void scrollRectToVisible(const QRectF& rect, bool animated);
+    void scrollToTop(bool animated);
+    // Stops any deceleration or scroll animation where it is.
+    void stopScrolling();
+    void flashScrollIndicators() { }
+
+    PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
+
+    // The pull-to-refresh control above the content, and the load-more control below it (either may be null).
+    RefreshControl* refreshHeader() const { return m_refreshHeader; }
+    void setRefreshHeader(RefreshControl* control);
+    RefreshControl* refreshFooter() const { return m_refreshFooter; }
+    void setRefreshFooter(RefreshControl* control);
+
+    // Deceleration used for a release at `velocity` (points/ms): where it would come to rest unhindered.
+    QPointF projectedOffset(const QPointF& from, const QPointF& velocity) const;
+
+    // Drives a drag as a pan would: used by the recogniser and by tests that need exact velocities.
+    void beginDrag();
+    void dragTo(const QPointF& translation);
+    void endDrag(const QPointF& velocity);
+
+protected:
+    // Called whenever the offset or the view's size changes, before the delegate hears of it.
+    virtual void contentOffsetDidChange() { }
+    // Called when the view's size changes; subclasses recompute their content.
+    virtual void boundsSizeDidChange() { }
+    void layoutSubviews() override;
+    void wheelEvent(QWheelEvent* event) override;
+    // Applies an offset without clamping (rubber band, animation frames).
+    void applyOffset(const QPointF& offset);
+
+private:
+    void init();
+    void updateContentViewFrame();
+    void startScrollAnimation(const QPointF& target, double durationMs, bool deceleration);
+    void finishScrollAnimation();
+    QPointF clampOffset(const QPointF& p) const;
+    QPointF pagedTarget(const QPointF& proposed, const QPointF& velocity) const;
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
+    void updateRefreshControls(bool released);
+    void layoutRefreshControls();
+    friend class RefreshControl;
+    void refreshControlChanged();
+
+    View* m_contentView = nullptr;
+    PanGestureRecognizer* m_pan = nullptr;
+    ScrollViewDelegate* m_delegate = nullptr;
+    QSizeF m_contentSize;
+    QPointF m_offset;
+    EdgeInsets m_inset;
+    EdgeInsets m_indicatorInsets;
+    bool m_scrollEnabled = true;
+    bool m_paging = false;
+    bool m_wraps = false;
+    bool m_bounces = true;
+    bool m_bounceVertical = false;
+    bool m_bounceHorizontal = false;
+    bool m_scrollsToTop = true;
+    DecelerationRate m_rate = DecelerationRate::normal;
+    bool m_tracking = false;
+    bool m_dragging = false;
+    bool m_decelerating = false;
+    bool m_animating = false;
+    QPointF m_dragStartOffset;
+    QSizeF m_lastSize;
+
+    AnimationClock::Id m_ticker = 0;
+    QPointF m_animFrom;
+    QPointF m_animTo;
+    double m_animStart = 0;
+    double m_animDuration = 0;
+    bool m_animIsDeceleration = false;
+
+    QPointer<RefreshControl> m_refreshHeader;
+    QPointer<RefreshControl> m_refreshFooter;
+};
+
+} // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/RefreshControl.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : ScrollViewDelegate
+{
+    QStringList calls;
+    std::optional<QPointF> forcedTarget;
+    QPointF proposed;
+    void scrollViewDidScroll(ScrollView*) override
+    {
+        if (calls.isEmpty() || calls.last() != "scroll")
+            calls << "scroll";
+    }
+    void scrollViewWillBeginDragging(ScrollView*) override { calls << "begin"; }
+    void scrollViewWillEndDragging(ScrollView*, QPointF, QPointF* target) override
+    {
+        calls << "willEnd";
+        proposed = *target;
+        if (forcedTarget)
+            *target = *forcedTarget;
+    }
+    void scrollViewDidEndDragging(ScrollView*, bool decelerate) override
+    {
+        calls << (decelerate ? "didEnd+decelerate" : "didEnd");
+    }
+    void scrollViewDidEndDecelerating(ScrollView*) override { calls << "endDecelerating"; }
+    void scrollViewDidEndScrollingAnimation(ScrollView*) override { calls << "endAnimation"; }
+};
+
+class ScrollViewTest : public ::testing::Test
+{
+protected:
+    ScrollViewTest()
+        : scroll(QRectF(0, 0, 200, 300))
+    {
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        scroll.setContentSize(QSizeF(200, 3000));
+        scroll.setDelegate(&rec);
+        scroll.show();
+    }
+    ~ScrollViewTest() override
+    {
+        AnimationClock::flush();
+        AnimationClock::setMode(AnimationClock::Mode::realTime);
+    }
+    ScrollView scroll;
+    Recorder rec;
+};
+
+} // namespace
+
+TEST_F(ScrollViewTest, OffsetMovesTheContentViewAndRespectsInsets)
+{
+    scroll.setContentOffset(QPointF(0, 120));
+    EXPECT_EQ(scroll.contentView()->frame().topLeft(), QPointF(0, -120));
+    scroll.setContentInset({ 50, 0, 20, 0 });
+    EXPECT_EQ(scroll.minimumContentOffset(), QPointF(0, -50));
+    EXPECT_EQ(scroll.maximumContentOffset(), QPointF(0, 3000 + 20 - 300));
+    EXPECT_EQ(rec.calls, QStringList { "scroll" });
+}
+
+TEST_F(ScrollViewTest, DragThenDecelerateToAClampedRestingOffset)
+{
+    scroll.beginDrag();
+    scroll.dragTo(QPointF(0, -100));
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, 100));
+    EXPECT_TRUE(scroll.isDragging());
+    scroll.endDrag(QPointF(0, 50)); // far too fast: clamps at the end
+    EXPECT_TRUE(scroll.isDecelerating());
+    EXPECT_EQ(rec.proposed, scroll.maximumContentOffset());
+    AnimationClock::advance(100);
+    EXPECT_GT(scroll.contentOffset().y(), 100);
+    AnimationClock::advance(5000);
+    EXPECT_EQ(scroll.contentOffset(), scroll.maximumContentOffset());
+    EXPECT_FALSE(scroll.isDecelerating());
+    EXPECT_EQ(
+        rec.calls, (QStringList { "begin", "scroll", "willEnd", "didEnd+decelerate", "scroll", "endDecelerating" }));
+}
+
+TEST_F(ScrollViewTest, WillEndDraggingMayChangeTheTarget)
+{
+    rec.forcedTarget = QPointF(0, 777);
+    scroll.beginDrag();
+    scroll.dragTo(QPointF(0, -40));
+    scroll.endDrag(QPointF(0, 1));
+    AnimationClock::advance(3000);
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, 777));
+    EXPECT_TRUE(rec.calls.contains("endDecelerating"));
+}
+
+TEST_F(ScrollViewTest, RubberBandsPastTheEdgeAndSettlesBack)
+{
+    scroll.beginDrag();
+    scroll.dragTo(QPointF(0, 100));
+    EXPECT_LT(scroll.contentOffset().y(), 0);
+    EXPECT_GT(scroll.contentOffset().y(), -100); // resists
+    scroll.endDrag({});
+    AnimationClock::advance(3000);
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, 0));
+}
+
+TEST_F(ScrollViewTest, PagingRestsOnPageBoundariesAndCanWrap)
+{
+    ScrollView strip(QRectF(0, 0, 100, 50));
+    strip.setContentSize(QSizeF(400, 50));
+    strip.setPagingEnabled(true);
+    strip.beginDrag();
+    strip.dragTo(QPointF(-30, 0));
+    strip.endDrag(QPointF(0.5, 0));
+    AnimationClock::advance(3000);
+    EXPECT_EQ(strip.contentOffset(), QPointF(100, 0));
+
+    strip.setContentOffset(QPointF(300, 0));
+    strip.beginDrag();
+    strip.dragTo(QPointF(-30, 0));
+    strip.endDrag(QPointF(0.5, 0));
+    AnimationClock::advance(3000);
+    EXPECT_EQ(strip.contentOffset(), QPointF(300, 0)); // no wrap: stays on the last page
+
+    strip.setPagingWrapsAround(true);
+    strip.beginDrag();
+    strip.dragTo(QPointF(-30, 0));
+    strip.endDrag(QPointF(0.5, 0));
+    AnimationClock::advance(3000);
+    EXPECT_EQ(strip.contentOffset(), QPointF(0, 0)); // last → first
+}
+
+TEST_F(ScrollViewTest, AnimatedScrollRectToVisibleEndsWithTheAnimationCallback)
+{
+    scroll.scrollRectToVisible(QRectF(0, 1000, 200, 50), true);
+    EXPECT_TRUE(scroll.isAnimatingScroll());
+    AnimationClock::advance(150);
+    EXPECT_GT(scroll.contentOffset().y(), 0);
+    AnimationClock::advance(200);
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, 750));
+    EXPECT_EQ(rec.calls.last(), "endAnimation");
+}
+
+TEST_F(ScrollViewTest, ScrollDisabledIgnoresDrags)
+{
+    scroll.setScrollEnabled(false);
+    EXPECT_FALSE(scroll.panGestureRecognizer()->isEnabled());
+}
+
+TEST_F(ScrollViewTest, PullToRefreshHoldsRoomUntilEnded)
+{
+    int refreshes = 0;
+    auto* control = new RefreshControl(60, [&] { ++refreshes; });
+    scroll.setRefreshHeader(control);
+    scroll.beginDrag();
+    scroll.dragTo(QPointF(0, 40)); // rubber band: not far enough
+    EXPECT_EQ(control->state(), RefreshControl::State::pulling);
+    scroll.dragTo(QPointF(0, 400));
+    EXPECT_EQ(control->state(), RefreshControl::State::armed);
+    scroll.endDrag({});
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(control->isRefreshing());
+    AnimationClock::advance(3000);
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, -60));
+    control->endRefreshing();
+    AnimationClock::advance(1000);
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(control->state(), RefreshControl::State::idle);
+}
+
+TEST_F(ScrollViewTest, LoadMoreFooterTriggersWhenPulledUpPastTheEnd)
+{
+    int loads = 0;
+    scroll.setRefreshFooter(new RefreshControl(50, [&] { ++loads; }));
+    scroll.setContentOffset(scroll.maximumContentOffset());
+    scroll.beginDrag();
+    scroll.dragTo(QPointF(0, -400));
+    scroll.endDrag({});
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(scroll.maximumContentOffset().y(), 3000 - 300 + 50);
+}
