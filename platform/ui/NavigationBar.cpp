@@ -78,6 +78,9 @@ public:
         m_highlightedColor = highlighted;
         m_enabled = enabled;
         update();
+        // The bar places buttons by their natural width, which a new title or font changes.
+        if (auto* bar = qobject_cast<View*>(parentWidget()))
+            bar->setNeedsLayout();
     }
     QString title() const { return m_title; }
 
