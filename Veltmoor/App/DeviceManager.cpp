@@ -1,0 +1,44 @@
+#include "Veltmoor/App/DeviceManager.h"
+
+#include "Veltmoor/Constants/UIConstants.h"
+
+DeviceManager& DeviceManager::sharedInstance()
+{
+    static DeviceManager instance;
+    return instance;
+}
+
+bool DeviceManager::iPhone()
+{
+    if (!m_iPhone)
+        m_iPhone = platform::Device::current().isPhone();
+    return *m_iPhone;
+}
+
+double DeviceManager::statusBarHeight()
+{
+    if (!m_statusBarHeight)
+        m_statusBarHeight = platform::Device::current().statusBarHeight();
+    return *m_statusBarHeight;
+}
+
+platform::ScreenClass DeviceManager::screenType()
+{
+    if (!m_screenType)
+        m_screenType = platform::Device::current().screenClass();
+    return *m_screenType;
+}
+
+double DeviceManager::screenWidth()
+{
+    if (!m_screenWidth)
+        m_screenWidth = UIConstants::ScreenWidth();
+    return *m_screenWidth;
+}
+
+double DeviceManager::screenHeight()
+{
+    if (!m_screenHeight)
+        m_screenHeight = UIConstants::ScreenHeight();
+    return *m_screenHeight;
+}

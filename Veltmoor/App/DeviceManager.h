@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/ui/Device.h"
+
+#include <optional>
+
+// What the app keeps about the device it runs on. Phone or tablet and the status-bar height
+// are worked out on first read and kept; the screen size is taken on first read and set again
+// by the app whenever the orientation changes.
+class DeviceManager
+{
+public:
+    static DeviceManager& sharedInstance();
+
+    bool iPhone();
+    double statusBarHeight();
+    platform::ScreenClass screenType();
+
+    double screenWidth();
+    double screenHeight();
+    void setScreenWidth(double width) { m_screenWidth = width; }
+    void setScreenHeight(double height) { m_screenHeight = height; }
+
+private:
+    DeviceManager() = default;
+
+    std::optional<bool> m_iPhone;
+    std::optional<double> m_statusBarHeight;
+    std::optional<platform::ScreenClass> m_screenType;
+    std::optional<double> m_screenWidth;
+    std::optional<double> m_screenHeight;
+};
