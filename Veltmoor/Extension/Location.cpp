@@ -1,0 +1,71 @@
+#include "Veltmoor/Extension/Location.h"
+
+#include "platform/core/PreferenceStore.h"
+
+#include <QLocale>
+
+namespace CoordinateExtension {
+
+namespace {
+
+// The shortest round-trip text, with ".0" on whole numbers (-74 is "-74.0").
+QString shortestText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QString titleFromCoordinate(const platform::map::Coordinate& coordinate)
+{
+    return shortestText(coordinate.latitude) + u'_' + shortestText(coordinate.longitude);
+}
+
+StaticMapSettings StaticMapSettings::fromPreferences(const platform::PreferenceStore& store)
+{
+    StaticMapSettings settings;
+    settings.baseAddress = store.stringValue(baseAddressKey).value_or(QString());
+    settings.apiKey = store.stringValue(apiKeyKey).value_or(QString());
+    settings.markerIconAddress = store.stringValue(markerIconAddressKey).value_or(QString());
+    return settings;
+}
+
+StaticMapSettings StaticMapSettings::current()
+{
+    return fromPreferences(platform::PreferenceStore::standard());
+}
+
+std::optional<QUrl> googlePreviewImageFromLocation(
+    const platform::map::Coordinate& coordinate, const StaticMapSettings& settings)
+{
+    if (settings.baseAddress.isEmpty() || settings.apiKey.isEmpty() || !coordinate.isValid())
+        return std::nullopt;
+
+    const QString position
+        = shortestText(coordinate.latitude) + QStringLiteral(",%20") + shortestText(coordinate.longitude);
+    QString text = settings.baseAddress + QStringLiteral("/maps/api/staticmap?center=") + position;
+    text += QStringLiteral("&key=") + settings.apiKey;
+    text += QStringLiteral("&size=640x640&zoom=16&scale=2");
+    static const char* const styles[] = {
+        "feature:water%7Ccolor:0xcccccc",
+        "feature:landscape%7Celement:geometry.fill%7Ccolor:0xf2f2f2",
+        "feature:road%7Csaturation:-100%7Clightness:45",
+        "feature:poi%7Cvisibility:off",
+        "feature:road.highway%7Cvisibility:simplified",
+        "feature:transit%7Cvisibility:off",
+        "feature:administrative.locality%7Cvisibility:off",
+    };
+    for (const char* style : styles)
+        text += QStringLiteral("&style=") + QLatin1String(style);
+    text += QStringLiteral("&markers=icon:") + settings.markerIconAddress + QStringLiteral("%7C") + position;
+
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+} // namespace CoordinateExtension
