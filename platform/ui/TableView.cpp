@@ -1,0 +1,1189 @@
+#include "platform/ui/TableView.h"
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/SwipeActionsView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr qreal noRoom = 1e-6;
+constexpr qreal titleHeaderHeight = 28;
+const QString titleHeaderId = QStringLiteral("_title");
+const QString plainCellId = QStringLiteral("_plain");
+
+qreal cleanHeight(qreal h)
+{
+    if (!std::isfinite(h) || h < noRoom)
+        return 0;
+    return h;
+}
+
+} // namespace
+
+qreal TableViewDelegate::heightForRow(TableView* table, const IndexPath&)
+{
+    return table->rowHeight();
+}
+
+qreal TableViewDelegate::estimatedHeightForRow(TableView* table, const IndexPath&)
+{
+    return table->estimatedRowHeight();
+}
+
+qreal TableViewDelegate::heightForHeader(TableView* table, int)
+{
+    return table->sectionHeaderHeight();
+}
+
+qreal TableViewDelegate::heightForFooter(TableView* table, int)
+{
+    return table->sectionFooterHeight();
+}
+
+qreal TableView::Section::bottom() const
+{
+    qreal y = top + header;
+    if (!rowTop.empty())
+        y = rowTop.back() + rowHeight.back();
+    return y + footer;
+}
+
+TableView::TableView(Style style, QWidget* parent)
+    : ScrollView(parent)
+    , m_style(style)
+{
+    init();
+}
+
+TableView::TableView(const QRectF& frame, Style style, QWidget* parent)
+    : ScrollView(frame, parent)
+    , m_style(style)
+{
+    init();
+}
+
+TableView::~TableView() = default;
+
+void TableView::init()
+{
+    setBackgroundColor(m_style == Style::grouped ? QColor(239, 239, 244) : QColor(Qt::white));
+    setAlwaysBounceVertical(true);
+    m_tap = new TapGestureRecognizer([this](GestureRecognizer& g) {
+        if (g.state() == GestureRecognizer::State::ended)
+            handleTap(g.location(contentView()));
+    });
+    m_tap->setCancelsTouchesInView(false);
+    addGestureRecognizer(m_tap);
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource)
+{
+    m_dataSource = dataSource;
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    m_tableDelegate = delegate;
+    ScrollView::setDelegate(delegate);
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setRowHeight(qreal height)
+{
+    m_rowHeight = height;
+    if (m_loaded)
+        reloadData();
+}
+
+void TableView::setSectionHeaderHeight(qreal height)
+{
+    m_sectionHeaderHeight = height;
+    if (m_loaded)
+        reloadData();
+}
+
+void TableView::setSectionFooterHeight(qreal height)
+{
+    m_sectionFooterHeight = height;
+    if (m_loaded)
+        reloadData();
+}
+
+void TableView::setTableHeaderView(View* view)
+{
+    if (view == m_tableHeader)
+        return;
+    if (m_tableHeader)
+        m_tableHeader->deleteLater();
+    m_tableHeader = view;
+    if (view)
+        contentView()->addSubview(view);
+    if (m_loaded) {
+        m_tableHeaderHeight = view ? cleanHeight(view->frame().height()) : 0;
+        recomputeOffsets(0);
+        layoutTableHeaderFooter();
+        tile();
+    }
+}
+
+void TableView::setTableFooterView(View* view)
+{
+    if (view == m_tableFooter)
+        return;
+    if (m_tableFooter)
+        m_tableFooter->deleteLater();
+    m_tableFooter = view;
+    if (view)
+        contentView()->addSubview(view);
+    if (m_loaded) {
+        m_tableFooterHeight = view ? cleanHeight(view->frame().height()) : 0;
+        recomputeOffsets(0);
+        layoutTableHeaderFooter();
+        tile();
+    }
+}
+
+void TableView::setBackgroundView(View* view)
+{
+    if (view == m_backgroundView)
+        return;
+    if (m_backgroundView)
+        m_backgroundView->deleteLater();
+    m_backgroundView = view;
+    if (view) {
+        insertSubview(view, 0);
+        view->setFrame(bounds());
+    }
+}
+
+void TableView::setSeparatorsVisible(bool visible)
+{
+    m_separators = visible;
+    for (TableViewCell* c : std::as_const(m_visibleCells))
+        c->setShowsSeparator(visible);
+}
+
+void TableView::setSeparatorInset(const EdgeInsets& inset)
+{
+    m_separatorInset = inset;
+    for (TableViewCell* c : std::as_const(m_visibleCells))
+        c->setSeparatorInset(inset);
+}
+
+// ---- Reuse
+
+void TableView::registerCell(const QString& identifier, std::function<TableViewCell*()> factory)
+{
+    m_cellFactories.insert(identifier, std::move(factory));
+}
+
+void TableView::registerHeaderFooter(const QString& identifier, std::function<TableViewHeaderFooterView*()> factory)
+{
+    m_headerFactories.insert(identifier, std::move(factory));
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
+{
+    auto pool = m_cellPool.find(identifier);
+    if (pool != m_cellPool.end() && !pool->isEmpty()) {
+        TableViewCell* cell = pool->takeLast();
+        cell->setSelected(false, false);
+        cell->setHighlighted(false, false);
+        cell->setSwipeOffset(0);
+        cell->prepareForReuse();
+        return cell;
+    }
+    TableViewCell* cell = nullptr;
+    auto factory = m_cellFactories.constFind(identifier);
+    if (factory != m_cellFactories.constEnd() && *factory)
+        cell = (*factory)();
+    else if (identifier == plainCellId)
+        cell = new TableViewCell();
+    if (!cell) {
+        qWarning("TableView: could not dequeue a cell with identifier %s", qPrintable(identifier));
+        return nullptr;
+    }
+    ++m_cellsCreated;
+    cell->setReuseIdentifier(identifier);
+    cell->hide();
+    contentView()->addSubview(cell);
+    cell->hide();
+    return cell;
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const IndexPath& path)
+{
+    TableViewCell* cell = dequeueReusableCell(identifier);
+    if (cell) {
+        const QRectF r = rectForRow(path);
+        if (!r.isEmpty())
+            cell->setFrame(r);
+    }
+    return cell;
+}
+
+TableViewHeaderFooterView* TableView::dequeueReusableHeaderFooterView(const QString& identifier)
+{
+    auto pool = m_headerPool.find(identifier);
+    if (pool != m_headerPool.end() && !pool->isEmpty()) {
+        auto* v = pool->takeLast();
+        v->prepareForReuse();
+        return v;
+    }
+    TableViewHeaderFooterView* v = nullptr;
+    auto factory = m_headerFactories.constFind(identifier);
+    if (factory != m_headerFactories.constEnd() && *factory)
+        v = (*factory)();
+    else if (identifier == titleHeaderId)
+        v = new TableViewHeaderFooterView();
+    if (!v) {
+        qWarning("TableView: could not dequeue a header or footer with identifier %s", qPrintable(identifier));
+        return nullptr;
+    }
+    v->setReuseIdentifier(identifier);
+    contentView()->addSubview(v);
+    v->hide();
+    return v;
+}
+
+// ---- Geometry model
+
+int TableView::numberOfRows(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return 0;
+    return int(m_sections[size_t(section)].rowHeight.size());
+}
+
+void TableView::measureSection(int s, Section& section)
+{
+    const int rows = m_dataSource ? std::max(0, m_dataSource->numberOfRows(this, s)) : 0;
+    auto headerHeight = [&](bool header) {
+        qreal h = header ? m_sectionHeaderHeight : m_sectionFooterHeight;
+        if (m_tableDelegate)
+            h = header ? m_tableDelegate->heightForHeader(this, s) : m_tableDelegate->heightForFooter(this, s);
+        if (h == automaticDimension) {
+            const QString title = m_dataSource
+                ? (header ? m_dataSource->titleForHeader(this, s) : m_dataSource->titleForFooter(this, s))
+                : QString();
+            h = title.isEmpty() ? 0 : titleHeaderHeight;
+        }
+        return cleanHeight(h);
+    };
+    section.header = headerHeight(true);
+    section.footer = headerHeight(false);
+    section.rowHeight.resize(size_t(rows));
+    section.rowTop.resize(size_t(rows));
+    section.automatic.assign(size_t(rows), 0);
+    for (int r = 0; r < rows; ++r) {
+        qreal h = m_tableDelegate ? m_tableDelegate->heightForRow(this, { s, r }) : m_rowHeight;
+        if (h == automaticDimension) {
+            section.automatic[size_t(r)] = 1;
+            h = m_tableDelegate ? m_tableDelegate->estimatedHeightForRow(this, { s, r }) : m_estimatedRowHeight;
+            if (h == automaticDimension || h <= 0)
+                h = 44;
+        }
+        section.rowHeight[size_t(r)] = cleanHeight(h);
+    }
+}
+
+void TableView::rebuildGeometry()
+{
+    const int count = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
+    m_sections.assign(size_t(count), Section {});
+    for (int s = 0; s < count; ++s)
+        measureSection(s, m_sections[size_t(s)]);
+    m_tableHeaderHeight = m_tableHeader ? cleanHeight(m_tableHeader->frame().height()) : 0;
+    m_tableFooterHeight = m_tableFooter ? cleanHeight(m_tableFooter->frame().height()) : 0;
+    recomputeOffsets(0);
+    m_loaded = true;
+}
+
+void TableView::recomputeOffsets(int fromSection)
+{
+    qreal y = fromSection > 0 && fromSection <= int(m_sections.size()) ? m_sections[size_t(fromSection - 1)].bottom()
+                                                                       : m_tableHeaderHeight;
+    for (size_t s = size_t(std::max(0, fromSection)); s < m_sections.size(); ++s) {
+        Section& sec = m_sections[s];
+        sec.top = y;
+        y += sec.header;
+        for (size_t r = 0; r < sec.rowHeight.size(); ++r) {
+            sec.rowTop[r] = y;
+            y += sec.rowHeight[r];
+        }
+        y += sec.footer;
+    }
+    updateContentSize();
+}
+
+void TableView::updateContentSize()
+{
+    qreal y = m_sections.empty() ? m_tableHeaderHeight : m_sections.back().bottom();
+    setContentSize(QSizeF(frame().width(), y + m_tableFooterHeight));
+}
+
+QRectF TableView::rectForRow(const IndexPath& p) const
+{
+    if (p.section < 0 || p.section >= int(m_sections.size()))
+        return {};
+    const Section& s = m_sections[size_t(p.section)];
+    if (p.row < 0 || p.row >= int(s.rowTop.size()))
+        return {};
+    return QRectF(0, s.rowTop[size_t(p.row)], frame().width(), s.rowHeight[size_t(p.row)]);
+}
+
+QRectF TableView::rectForSection(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return {};
+    const Section& s = m_sections[size_t(section)];
+    return QRectF(0, s.top, frame().width(), s.bottom() - s.top);
+}
+
+QRectF TableView::rectForHeader(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return {};
+    const Section& s = m_sections[size_t(section)];
+    return QRectF(0, s.top, frame().width(), s.header);
+}
+
+QRectF TableView::rectForFooter(int section) const
+{
+    if (section < 0 || section >= int(m_sections.size()))
+        return {};
+    const Section& s = m_sections[size_t(section)];
+    return QRectF(0, s.bottom() - s.footer, frame().width(), s.footer);
+}
+
+int TableView::sectionAt(qreal y) const
+{
+    // Last section whose top is at or above y.
+    auto it = std::upper_bound(
+        m_sections.begin(), m_sections.end(), y, [](qreal v, const Section& s) { return v < s.top; });
+    if (it == m_sections.begin())
+        return m_sections.empty() ? -1 : 0;
+    return int(it - m_sections.begin()) - 1;
+}
+
+QList<IndexPath> TableView::indexPathsForRows(const QRectF& rect) const
+{
+    QList<IndexPath> out;
+    if (m_sections.empty() || rect.height() < 0)
+        return out;
+    for (int s = std::max(0, sectionAt(rect.top())); s < int(m_sections.size()); ++s) {
+        const Section& sec = m_sections[size_t(s)];
+        if (sec.top >= rect.bottom() && !(rect.height() == 0 && sec.top == rect.top()))
+            break;
+        auto first = std::upper_bound(sec.rowTop.begin(), sec.rowTop.end(), rect.top());
+        size_t r = first == sec.rowTop.begin() ? 0 : size_t(first - sec.rowTop.begin()) - 1;
+        for (; r < sec.rowTop.size(); ++r) {
+            const qreal top = sec.rowTop[r];
+            const qreal h = sec.rowHeight[r];
+            if (top >= rect.bottom() && !(rect.height() == 0 && top == rect.top()))
+                break;
+            if (h > 0 && top + h > rect.top())
+                out << IndexPath(s, int(r));
+        }
+    }
+    return out;
+}
+
+std::optional<IndexPath> TableView::indexPathForRow(const QPointF& p) const
+{
+    const QList<IndexPath> hits = indexPathsForRows(QRectF(p, QSizeF(0, 0)));
+    for (const IndexPath& ip : hits) {
+        if (rectForRow(ip).contains(p))
+            return ip;
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (auto it = m_visibleCells.constBegin(); it != m_visibleCells.constEnd(); ++it) {
+        if (it.value() == cell)
+            return it.key();
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForView(const QWidget* view) const
+{
+    for (const QWidget* w = view; w && w != this; w = w->parentWidget()) {
+        if (auto* cell = qobject_cast<const TableViewCell*>(w)) {
+            if (auto ip = indexPathForCell(cell))
+                return ip;
+        }
+    }
+    return std::nullopt;
+}
+
+TableViewCell* TableView::cellForRow(const IndexPath& path) const
+{
+    return m_visibleCells.value(path, nullptr);
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    QList<IndexPath> out = m_visibleCells.keys();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QList<TableViewCell*> TableView::visibleCells() const
+{
+    QList<TableViewCell*> out;
+    for (const IndexPath& ip : indexPathsForVisibleRows())
+        out << m_visibleCells.value(ip);
+    return out;
+}
+
+View* TableView::headerView(int section) const
+{
+    return m_visibleHeaders.value(section, nullptr);
+}
+
+View* TableView::footerView(int section) const
+{
+    return m_visibleFooters.value(section, nullptr);
+}
+
+// ---- Realising rows
+
+void TableView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (m_backgroundView)
+        m_backgroundView->setFrame(bounds());
+    if (!m_loaded) {
+        reloadData();
+        return;
+    }
+    // Table header and footer views may change height after they were installed.
+    const qreal hh = m_tableHeader ? cleanHeight(m_tableHeader->frame().height()) : 0;
+    const qreal fh = m_tableFooter ? cleanHeight(m_tableFooter->frame().height()) : 0;
+    if (hh != m_tableHeaderHeight || fh != m_tableFooterHeight) {
+        m_tableHeaderHeight = hh;
+        m_tableFooterHeight = fh;
+        recomputeOffsets(0);
+    }
+    layoutTableHeaderFooter();
+    tile();
+}
+
+void TableView::boundsSizeDidChange()
+{
+    if (m_loaded) {
+        updateContentSize();
+        for (auto it = m_visibleCells.begin(); it != m_visibleCells.end(); ++it)
+            it.value()->setFrame(rectForRow(it.key()));
+        layoutTableHeaderFooter();
+    }
+}
+
+void TableView::contentOffsetDidChange()
+{
+    if (m_loaded)
+        tile();
+}
+
+void TableView::layoutTableHeaderFooter()
+{
+    const qreal w = frame().width();
+    if (m_tableHeader)
+        m_tableHeader->setFrame(QRectF(0, 0, w, m_tableHeaderHeight));
+    if (m_tableFooter) {
+        const qreal top = m_sections.empty() ? m_tableHeaderHeight : m_sections.back().bottom();
+        m_tableFooter->setFrame(QRectF(0, top, w, m_tableFooterHeight));
+    }
+}
+
+void TableView::tile()
+{
+    if (m_tiling || !m_loaded)
+        return;
+    m_tiling = true;
+    const QRectF visible = visibleContentRect();
+
+    // Rows that left the screen go back to the pool first, so the new ones can take them.
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        const QRectF r = rectForRow(it.key());
+        if (r.height() > 0 && r.intersects(visible) && r.bottom() > visible.top() && r.top() < visible.bottom()) {
+            ++it;
+            continue;
+        }
+        TableViewCell* cell = it.value();
+        const IndexPath ip = it.key();
+        it = m_visibleCells.erase(it);
+        recycleCell(cell, ip);
+    }
+    for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
+        const bool header = map == &m_visibleHeaders;
+        for (auto it = map->begin(); it != map->end();) {
+            const QRectF r = header ? rectForHeader(it.key()) : rectForFooter(it.key());
+            if (r.height() > 0 && r.bottom() > visible.top() && r.top() < visible.bottom()) {
+                it.value()->setFrame(r);
+                ++it;
+                continue;
+            }
+            View* v = it.value();
+            it = map->erase(it);
+            recycleSupplementary(v);
+        }
+    }
+
+    if (!m_sections.empty()) {
+        for (int s = std::max(0, sectionAt(visible.top())); s < int(m_sections.size()); ++s) {
+            const Section& sec = m_sections[size_t(s)];
+            if (sec.top >= visible.bottom())
+                break;
+            realiseSupplementary(s, true, visible);
+            auto first = std::upper_bound(sec.rowTop.begin(), sec.rowTop.end(), visible.top());
+            size_t r = first == sec.rowTop.begin() ? 0 : size_t(first - sec.rowTop.begin()) - 1;
+            for (; r < sec.rowTop.size(); ++r) {
+                const qreal top = m_sections[size_t(s)].rowTop[r];
+                if (top >= visible.bottom())
+                    break;
+                const qreal h = m_sections[size_t(s)].rowHeight[r];
+                if (h <= 0 || top + h <= visible.top())
+                    continue;
+                const IndexPath ip(s, int(r));
+                if (!m_visibleCells.contains(ip))
+                    realiseCell(ip);
+            }
+            realiseSupplementary(s, false, visible);
+        }
+    }
+    m_maxVisible = std::max(m_maxVisible, int(m_visibleCells.size()));
+    m_tiling = false;
+}
+
+TableViewCell* TableView::realiseCell(const IndexPath& ip)
+{
+    TableViewCell* cell = m_dataSource ? m_dataSource->cellForRow(this, ip) : nullptr;
+    if (!cell)
+        cell = dequeueReusableCell(plainCellId);
+    if (cell->parentWidget() != contentView())
+        contentView()->addSubview(cell);
+    // Cells already on screen under another row (a data source that hands the same cell twice) move here.
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end(); ++it) {
+        if (it.value() == cell && it.key() != ip) {
+            m_visibleCells.erase(it);
+            break;
+        }
+    }
+    Section& sec = m_sections[size_t(ip.section)];
+    if (sec.automatic[size_t(ip.row)]) {
+        sec.automatic[size_t(ip.row)] = 0;
+        const qreal measured = cleanHeight(cell->sizeThatFits(QSizeF(frame().width(), 0)).height());
+        if (measured > 0 && measured != sec.rowHeight[size_t(ip.row)]) {
+            sec.rowHeight[size_t(ip.row)] = measured;
+            recomputeOffsets(ip.section);
+            for (auto it = m_visibleCells.begin(); it != m_visibleCells.end(); ++it)
+                it.value()->setFrame(rectForRow(it.key()));
+        }
+    }
+    cell->setShowsSeparator(m_separators);
+    cell->setSeparatorInset(m_separatorInset);
+    cell->setFrame(rectForRow(ip));
+    cell->setAlpha(1);
+    cell->show();
+    cell->raise();
+    m_visibleCells.insert(ip, cell);
+    cell->setSelected(m_selected.contains(ip), false);
+    if (m_tableDelegate)
+        m_tableDelegate->willDisplayCell(this, cell, ip);
+    return cell;
+}
+
+void TableView::recycleCell(TableViewCell* cell, const IndexPath& path)
+{
+    if (m_swipedRow && *m_swipedRow == path)
+        hideSwipeActions(false);
+    cell->hide();
+    if (m_tableDelegate)
+        m_tableDelegate->didEndDisplayingCell(this, cell, path);
+    QList<TableViewCell*>& pool = m_cellPool[cell->reuseIdentifier()];
+    if (pool.contains(cell))
+        return;
+    // A data source that makes fresh cells without dequeuing must not grow the pool without end.
+    if (pool.size() > std::max(8, m_maxVisible + 2)) {
+        cell->deleteLater();
+        return;
+    }
+    pool.append(cell);
+}
+
+void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
+{
+    auto& map = header ? m_visibleHeaders : m_visibleFooters;
+    const QRectF r = header ? rectForHeader(s) : rectForFooter(s);
+    if (r.height() <= 0 || r.bottom() <= visible.top() || r.top() >= visible.bottom() || map.contains(s))
+        return;
+    View* v = nullptr;
+    if (m_tableDelegate)
+        v = header ? m_tableDelegate->viewForHeader(this, s) : m_tableDelegate->viewForFooter(this, s);
+    if (!v && m_dataSource) {
+        const QString title = header ? m_dataSource->titleForHeader(this, s) : m_dataSource->titleForFooter(this, s);
+        if (!title.isEmpty()) {
+            auto* hv = dequeueReusableHeaderFooterView(titleHeaderId);
+            hv->textLabel()->setText(header ? title.toUpper() : title);
+            v = hv;
+        }
+    }
+    if (!v)
+        return;
+    if (v->parentWidget() != contentView())
+        contentView()->addSubview(v);
+    v->setFrame(r);
+    v->show();
+    v->raise();
+    map.insert(s, v);
+}
+
+void TableView::recycleSupplementary(View* v)
+{
+    v->hide();
+    if (auto* hf = qobject_cast<TableViewHeaderFooterView*>(v); hf && !hf->reuseIdentifier().isEmpty()) {
+        auto& pool = m_headerPool[hf->reuseIdentifier()];
+        if (!pool.contains(hf))
+            pool.append(hf);
+    }
+}
+
+void TableView::clearRealised()
+{
+    const auto cells = m_visibleCells;
+    m_visibleCells.clear();
+    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
+        recycleCell(it.value(), it.key());
+    for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
+        const auto views = *map;
+        map->clear();
+        for (View* v : views)
+            recycleSupplementary(v);
+    }
+}
+
+void TableView::reloadData()
+{
+    hideSwipeActions(false);
+    clearRealised();
+    m_selected.clear();
+    rebuildGeometry();
+    const QPointF clamped(std::clamp(contentOffset().x(), minimumContentOffset().x(), maximumContentOffset().x()),
+        std::clamp(contentOffset().y(), minimumContentOffset().y(), maximumContentOffset().y()));
+    if (!isDragging() && clamped != contentOffset())
+        applyOffset(clamped);
+    layoutTableHeaderFooter();
+    tile();
+}
+
+// ---- Updates
+
+TableView::RowAnimation TableView::resolve(RowAnimation a) const
+{
+    return a == RowAnimation::automatic || a == RowAnimation::middle ? RowAnimation::fade : a;
+}
+
+void TableView::animateIn(View* view, RowAnimation a)
+{
+    a = resolve(a);
+    if (a == RowAnimation::none || !View::animationsEnabled())
+        return;
+    const QRectF target = view->frame();
+    QRectF start = target;
+    qreal startAlpha = 0;
+    switch (a) {
+    case RowAnimation::top:
+        start.translate(0, -target.height());
+        break;
+    case RowAnimation::bottom:
+        start.translate(0, target.height());
+        break;
+    case RowAnimation::left:
+        start.translate(-target.width(), 0);
+        startAlpha = 1;
+        break;
+    case RowAnimation::right:
+        start.translate(target.width(), 0);
+        startAlpha = 1;
+        break;
+    default:
+        break;
+    }
+    view->setFrame(start);
+    view->setAlpha(startAlpha);
+    animate(rowAnimationSeconds, [view, target] {
+        view->setFrame(target);
+        view->setAlpha(1);
+    });
+}
+
+void TableView::animateOut(View* view, RowAnimation a, std::function<void()> done)
+{
+    a = resolve(a);
+    if (a == RowAnimation::none || !View::animationsEnabled()) {
+        done();
+        return;
+    }
+    QRectF end = view->frame();
+    switch (a) {
+    case RowAnimation::top:
+        end.translate(0, -end.height());
+        break;
+    case RowAnimation::bottom:
+        end.translate(0, end.height());
+        break;
+    case RowAnimation::left:
+        end.translate(-end.width(), 0);
+        break;
+    case RowAnimation::right:
+        end.translate(end.width(), 0);
+        break;
+    default:
+        break;
+    }
+    view->lower();
+    animate(
+        rowAnimationSeconds,
+        [view, end] {
+            view->setFrame(end);
+            view->setAlpha(0);
+        },
+        [done = std::move(done)](bool) { done(); });
+}
+
+void TableView::beginUpdates()
+{
+    if (m_updateDepth++ == 0) {
+        m_batch = ListBatchUpdate();
+        m_insertAnimations.clear();
+        m_deleteAnimations.clear();
+        m_sectionInsertAnimations.clear();
+        m_sectionDeleteAnimations.clear();
+    }
+}
+
+bool TableView::endUpdates()
+{
+    if (m_updateDepth == 0)
+        return false;
+    if (--m_updateDepth > 0)
+        return true;
+    ListBatchUpdate batch = std::move(m_batch);
+    m_batch = ListBatchUpdate();
+    if (!m_loaded) {
+        reloadData();
+        return true;
+    }
+    std::vector<int> oldCounts;
+    oldCounts.reserve(m_sections.size());
+    for (const Section& s : m_sections)
+        oldCounts.push_back(int(s.rowHeight.size()));
+    std::vector<int> newCounts;
+    const int sections = m_dataSource ? std::max(0, m_dataSource->numberOfSections(this)) : 0;
+    for (int s = 0; s < sections; ++s)
+        newCounts.push_back(std::max(0, m_dataSource->numberOfRows(this, s)));
+    if (!batch.resolve(oldCounts, newCounts)) {
+        m_updateError = QStringLiteral("Invalid update: ") + batch.error();
+        qWarning("TableView: %s", qPrintable(m_updateError));
+        if (onInconsistentUpdate)
+            onInconsistentUpdate(m_updateError);
+        // The edits cannot be trusted; show what the data source says now.
+        reloadData();
+        return false;
+    }
+    m_updateError.clear();
+    applyBatch(batch);
+    return true;
+}
+
+bool TableView::performBatchUpdates(const std::function<void()>& updates, std::function<void(bool)> completion)
+{
+    beginUpdates();
+    if (updates)
+        updates();
+    const bool ok = endUpdates();
+    if (completion) {
+        if (View::animationsEnabled() && !AnimationClock::isInstant())
+            AnimationClock::schedule(
+                rowAnimationSeconds * 1000, [completion, ok] { completion(ok); }, this);
+        else
+            AnimationClock::post([completion, ok] { completion(ok); }, this);
+    }
+    return ok;
+}
+
+void TableView::applyBatch(ListBatchUpdate& batch)
+{
+    hideSwipeActions(false);
+    // Remember what is on screen under its old position, then rebuild the geometry.
+    const auto oldCells = m_visibleCells;
+    const auto oldHeaders = m_visibleHeaders;
+    const auto oldFooters = m_visibleFooters;
+    m_visibleCells.clear();
+    m_visibleHeaders.clear();
+    m_visibleFooters.clear();
+    rebuildGeometry();
+
+    QList<IndexPath> selected;
+    for (const IndexPath& ip : std::as_const(m_selected)) {
+        if (auto np = batch.newPosition(ip); np && !batch.isReloaded(ip))
+            selected << *np;
+    }
+    m_selected = selected;
+
+    for (auto it = oldCells.constBegin(); it != oldCells.constEnd(); ++it) {
+        TableViewCell* cell = it.value();
+        const IndexPath old = it.key();
+        const auto np = batch.newPosition(old);
+        if (np && !batch.isReloaded(old)) {
+            m_visibleCells.insert(*np, cell);
+            const QRectF target = rectForRow(*np);
+            if (View::animationsEnabled() && cell->frame() != target)
+                animate(rowAnimationSeconds, [cell, target] { cell->setFrame(target); });
+            else
+                cell->setFrame(target);
+            continue;
+        }
+        RowAnimation a = np ? m_reloadAnimation : m_deleteAnimations.value(old, RowAnimation::automatic);
+        if (!np) {
+            const int ns = batch.newSection(old.section);
+            if (ns < 0)
+                a = m_sectionDeleteAnimations.value(old.section, a);
+        }
+        if (m_tableDelegate)
+            m_tableDelegate->didEndDisplayingCell(this, cell, old);
+        QPointer<TableViewCell> guard(cell);
+        animateOut(cell, a, [this, guard] {
+            if (!guard)
+                return;
+            guard->hide();
+            guard->setAlpha(1);
+            auto& pool = m_cellPool[guard->reuseIdentifier()];
+            if (!pool.contains(guard.data()))
+                pool.append(guard.data());
+        });
+    }
+    auto remap = [&](const QHash<int, View*>& old, QHash<int, View*>& now) {
+        for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
+            const int ns = batch.newSection(it.key());
+            if (ns >= 0 && !now.contains(ns))
+                now.insert(ns, it.value());
+            else
+                recycleSupplementary(it.value());
+        }
+    };
+    remap(oldHeaders, m_visibleHeaders);
+    remap(oldFooters, m_visibleFooters);
+    for (auto it = m_visibleHeaders.begin(); it != m_visibleHeaders.end(); ++it)
+        it.value()->setFrame(rectForHeader(it.key()));
+    for (auto it = m_visibleFooters.begin(); it != m_visibleFooters.end(); ++it)
+        it.value()->setFrame(rectForFooter(it.key()));
+
+    const QPointF clamped(std::clamp(contentOffset().x(), minimumContentOffset().x(), maximumContentOffset().x()),
+        std::clamp(contentOffset().y(), minimumContentOffset().y(), maximumContentOffset().y()));
+    if (!isDragging() && clamped != contentOffset())
+        applyOffset(clamped);
+    layoutTableHeaderFooter();
+
+    // New and reloaded rows come in with their animation.
+    const auto before = m_visibleCells;
+    tile();
+    for (auto it = m_visibleCells.constBegin(); it != m_visibleCells.constEnd(); ++it) {
+        if (before.contains(it.key()))
+            continue;
+        RowAnimation a = m_insertAnimations.value(it.key(), RowAnimation::none);
+        if (a == RowAnimation::none)
+            a = m_sectionInsertAnimations.value(it.key().section, RowAnimation::none);
+        if (!batch.isInserted(it.key()))
+            a = m_reloadAnimation;
+        animateIn(it.value(), a);
+    }
+    m_reloadAnimation = RowAnimation::none;
+}
+
+void TableView::insertSections(const QList<int>& sections, RowAnimation animation)
+{
+    beginUpdates();
+    m_batch.insertSections(sections);
+    for (int s : sections)
+        m_sectionInsertAnimations.insert(s, animation);
+    endUpdates();
+}
+
+void TableView::deleteSections(const QList<int>& sections, RowAnimation animation)
+{
+    beginUpdates();
+    m_batch.deleteSections(sections);
+    for (int s : sections)
+        m_sectionDeleteAnimations.insert(s, animation);
+    endUpdates();
+}
+
+void TableView::moveSection(int from, int to)
+{
+    beginUpdates();
+    m_batch.moveSection(from, to);
+    endUpdates();
+}
+
+void TableView::insertRows(const QList<IndexPath>& rows, RowAnimation animation)
+{
+    beginUpdates();
+    m_batch.insertRows(rows);
+    for (const IndexPath& ip : rows)
+        m_insertAnimations.insert(ip, animation);
+    endUpdates();
+}
+
+void TableView::deleteRows(const QList<IndexPath>& rows, RowAnimation animation)
+{
+    beginUpdates();
+    m_batch.deleteRows(rows);
+    for (const IndexPath& ip : rows)
+        m_deleteAnimations.insert(ip, animation);
+    endUpdates();
+}
+
+void TableView::moveRow(const IndexPath& from, const IndexPath& to)
+{
+    beginUpdates();
+    m_batch.moveRow(from, to);
+    endUpdates();
+}
+
+void TableView::reloadSections(const QList<int>& sections, RowAnimation animation)
+{
+    beginUpdates();
+    m_batch.reloadSections(sections);
+    m_reloadAnimation = animation;
+    endUpdates();
+}
+
+void TableView::reloadRows(const QList<IndexPath>& rows, RowAnimation animation)
+{
+    beginUpdates();
+    m_batch.reloadRows(rows);
+    m_reloadAnimation = animation;
+    endUpdates();
+}
+
+// ---- Scrolling and selection
+
+void TableView::scrollToRow(const IndexPath& path, ScrollPosition position, bool animated)
+{
+    if (!m_loaded)
+        reloadData();
+    QRectF r;
+    if (path.row == IndexPath::notFound) {
+        r = rectForSection(path.section);
+        if (r.isNull())
+            return;
+        r.setHeight(0);
+        position = ScrollPosition::top;
+    } else {
+        r = rectForRow(path);
+        if (r.isNull())
+            return;
+    }
+    const qreal h = frame().height();
+    const EdgeInsets in = adjustedContentInset();
+    qreal y = contentOffset().y();
+    switch (position) {
+    case ScrollPosition::top:
+        y = r.top() - in.top;
+        break;
+    case ScrollPosition::middle:
+        y = r.center().y() - h / 2;
+        break;
+    case ScrollPosition::bottom:
+        y = r.bottom() - h + in.bottom;
+        break;
+    case ScrollPosition::none:
+        if (r.top() < y + in.top)
+            y = r.top() - in.top;
+        else if (r.bottom() > y + h - in.bottom)
+            y = r.bottom() - h + in.bottom;
+        break;
+    }
+    y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());
+    setContentOffset(QPointF(contentOffset().x(), y), animated);
+}
+
+void TableView::setAllowsMultipleSelection(bool allows)
+{
+    m_allowsMultiple = allows;
+    if (!allows && m_selected.size() > 1) {
+        const QList<IndexPath> extra = m_selected.mid(1);
+        for (const IndexPath& ip : extra)
+            deselectRow(ip, false);
+    }
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const
+{
+    if (m_selected.isEmpty())
+        return std::nullopt;
+    return *std::min_element(m_selected.begin(), m_selected.end());
+}
+
+void TableView::setCellSelected(const IndexPath& path, bool selected, bool animated)
+{
+    if (TableViewCell* cell = cellForRow(path))
+        cell->setSelected(selected, animated);
+}
+
+void TableView::selectRow(const IndexPath& path, bool animated, ScrollPosition position)
+{
+    if (rectForRow(path).isNull())
+        return;
+    if (!m_allowsMultiple) {
+        const QList<IndexPath> others = m_selected;
+        for (const IndexPath& ip : others) {
+            if (ip != path)
+                deselectRow(ip, animated);
+        }
+    }
+    if (!m_selected.contains(path))
+        m_selected << path;
+    setCellSelected(path, true, animated);
+    if (position != ScrollPosition::none)
+        scrollToRow(path, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath& path, bool animated)
+{
+    if (m_selected.removeAll(path) > 0)
+        setCellSelected(path, false, animated);
+}
+
+void TableView::tapRow(const IndexPath& tapped)
+{
+    if (!m_allowsSelection || rectForRow(tapped).isNull())
+        return;
+    if (m_tableDelegate && !m_tableDelegate->shouldHighlightRow(this, tapped))
+        return;
+    if (m_allowsMultiple && m_selected.contains(tapped)) {
+        auto target = m_tableDelegate ? m_tableDelegate->willDeselectRow(this, tapped) : tapped;
+        if (!target)
+            return;
+        deselectRow(*target, false);
+        if (m_tableDelegate)
+            m_tableDelegate->didDeselectRow(this, *target);
+        return;
+    }
+    std::optional<IndexPath> target = m_tableDelegate ? m_tableDelegate->willSelectRow(this, tapped) : tapped;
+    if (!target || rectForRow(*target).isNull())
+        return;
+    if (!m_allowsMultiple) {
+        const QList<IndexPath> previous = m_selected;
+        for (const IndexPath& ip : previous) {
+            if (ip == *target)
+                continue;
+            auto d = m_tableDelegate ? m_tableDelegate->willDeselectRow(this, ip) : ip;
+            if (!d)
+                continue;
+            deselectRow(*d, false);
+            if (m_tableDelegate)
+                m_tableDelegate->didDeselectRow(this, *d);
+        }
+    }
+    if (!m_selected.contains(*target))
+        m_selected << *target;
+    setCellSelected(*target, true, false);
+    if (m_tableDelegate)
+        m_tableDelegate->didSelectRow(this, *target);
+}
+
+void TableView::handleTap(const QPointF& p)
+{
+    if (m_swipeView && m_swipedRow) {
+        const QPointF local = m_swipeView->convertPointFrom(p, contentView());
+        const int index = m_swipeView->rect().contains(local.toPoint()) ? m_swipeView->actionAt(local) : -1;
+        if (index >= 0)
+            performSwipeAction(index);
+        else
+            hideSwipeActions(true);
+        return;
+    }
+    if (auto ip = indexPathForRow(p))
+        tapRow(*ip);
+}
+
+// ---- Swipe actions
+
+bool TableView::showSwipeActions(const IndexPath& path, bool animated)
+{
+    hideSwipeActions(false);
+    TableViewCell* cell = cellForRow(path);
+    if (!cell || !m_tableDelegate)
+        return false;
+    const QList<SwipeAction> actions = m_tableDelegate->trailingSwipeActions(this, path);
+    if (actions.isEmpty())
+        return false;
+    m_swipeView = new SwipeActionsView(actions, cell);
+    const qreal w = m_swipeView->preferredWidth();
+    m_swipeView->setFrame(QRectF(cell->bounds().width() - w, 0, w, cell->bounds().height()));
+    m_swipeView->show();
+    m_swipeView->raise();
+    m_swipedRow = path;
+    if (animated && View::animationsEnabled()) {
+        cell->setSwipeOffset(-w);
+    } else {
+        cell->setSwipeOffset(-w);
+    }
+    return true;
+}
+
+void TableView::hideSwipeActions(bool animated)
+{
+    Q_UNUSED(animated);
+    if (m_swipedRow) {
+        if (TableViewCell* cell = cellForRow(*m_swipedRow))
+            cell->setSwipeOffset(0);
+    }
+    if (m_swipeView)
+        m_swipeView->deleteLater();
+    m_swipeView = nullptr;
+    m_swipedRow.reset();
+}
+
+void TableView::performSwipeAction(int index)
+{
+    if (!m_swipeView || !m_swipedRow || index < 0 || index >= m_swipeView->actions().size())
+        return;
+    const SwipeAction action = m_swipeView->actions().at(index);
+    const IndexPath path = *m_swipedRow;
+    if (!action.handler) {
+        hideSwipeActions(true);
+        return;
+    }
+    QPointer<TableView> self(this);
+    action.handler(action, path, [self](bool close) {
+        if (self && close)
+            self->hideSwipeActions(true);
+    });
+}
+
+void TableView::handleSwipePan() { }
+
+void TableView::draw(QPainter& painter, const QRectF& rect)
+{
+    ScrollView::draw(painter, rect);
+}
+
+} // namespace platform

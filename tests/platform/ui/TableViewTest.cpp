@@ -1,0 +1,244 @@
+#include "platform/ui/TableView.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/SwipeActionsView.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Rows are strings; sections are lists.
+struct Model : TableViewDataSource, TableViewDelegate
+{
+    QList<QStringList> sections;
+    QHash<IndexPath, qreal> heights;
+    QList<IndexPath> selectedCalls;
+    std::optional<IndexPath> refuse;
+    int cellRequests = 0;
+
+    int numberOfSections(TableView*) override { return int(sections.size()); }
+    int numberOfRows(TableView*, int s) override { return int(sections.value(s).size()); }
+    TableViewCell* cellForRow(TableView* t, const IndexPath& p) override
+    {
+        ++cellRequests;
+        auto* cell = t->dequeueReusableCell("row", p);
+        cell->textLabel()->setText(sections[p.section][p.row]);
+        return cell;
+    }
+    QString titleForHeader(TableView*, int s) override { return QStringLiteral("Section %1").arg(s); }
+    qreal heightForRow(TableView* t, const IndexPath& p) override { return heights.value(p, t->rowHeight()); }
+    std::optional<IndexPath> willSelectRow(TableView*, const IndexPath& p) override
+    {
+        if (refuse && *refuse == p)
+            return std::nullopt;
+        return p;
+    }
+    void didSelectRow(TableView*, const IndexPath& p) override { selectedCalls << p; }
+    QList<SwipeAction> trailingSwipeActions(TableView*, const IndexPath&) override
+    {
+        SwipeAction del;
+        del.title = QStringLiteral("              ");
+        del.patternImage = QImage(8, 8, QImage::Format_ARGB32);
+        del.patternImage.fill(Qt::red);
+        del.handler = [this](const SwipeAction&, IndexPath p, std::function<void(bool)> done) {
+            deleted << p;
+            done(true);
+        };
+        return { del };
+    }
+    QList<IndexPath> deleted;
+};
+
+QStringList rows(const QString& prefix, int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << prefix + QString::number(i);
+    return out;
+}
+
+class TableViewTest : public ::testing::Test
+{
+protected:
+    TableViewTest()
+        : table(QRectF(0, 0, 320, 440))
+    {
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        View::setAnimationsEnabled(false);
+        table.registerCellClass<TableViewCell>("row");
+        table.setSectionHeaderHeight(0);
+        model.sections = { rows("a", 1000) };
+        table.setDataSource(&model);
+        table.setDelegate(&model);
+        table.reloadData();
+        table.show();
+    }
+    ~TableViewTest() override
+    {
+        View::setAnimationsEnabled(true);
+        AnimationClock::flush();
+        AnimationClock::setMode(AnimationClock::Mode::realTime);
+    }
+    QString text(const IndexPath& p) { return table.cellForRow(p) ? table.cellForRow(p)->textLabel()->text() : "-"; }
+
+    Model model;
+    TableView table;
+};
+
+} // namespace
+
+TEST_F(TableViewTest, OnlyVisibleRowsAreRealisedAndCellsAreReused)
+{
+    EXPECT_EQ(table.contentSize().height(), 1000 * 44);
+    EXPECT_EQ(table.visibleCells().size(), 10);
+    for (int step = 0; step < 50; ++step)
+        table.setContentOffset(QPointF(0, step * 440 + 13));
+    EXPECT_LE(table.visibleCells().size(), 11);
+    EXPECT_LE(table.cellWidgetCount(), 22); // one screen on, one in the pool
+    const auto visible = table.indexPathsForVisibleRows();
+    EXPECT_EQ(visible.first(), IndexPath(0, (49 * 440 + 13) / 44));
+    EXPECT_EQ(text(visible.first()), "a" + QString::number(visible.first().row));
+}
+
+TEST_F(TableViewTest, NearZeroHeightsTakeNoRoomAndAreNotRealised)
+{
+    model.heights[{ 0, 1 }] = 2.2250738585072014e-308;
+    model.heights[{ 0, 2 }] = 80;
+    table.reloadData();
+    EXPECT_EQ(table.rectForRow({ 0, 1 }).height(), 0);
+    EXPECT_EQ(table.rectForRow({ 0, 2 }), QRectF(0, 44, 320, 80));
+    EXPECT_EQ(table.cellForRow({ 0, 1 }), nullptr);
+    EXPECT_EQ(table.indexPathForRow(QPointF(10, 50)), IndexPath(0, 2));
+}
+
+TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
+{
+    table.setSectionHeaderHeight(TableView::automaticDimension);
+    auto* header = new View(QRectF(0, 0, 10, 100));
+    table.setTableHeaderView(header);
+    table.reloadData();
+    EXPECT_EQ(table.rectForHeader(0), QRectF(0, 100, 320, 28));
+    ASSERT_NE(table.headerView(0), nullptr);
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 128);
+    header->setFrame(QRectF(0, 0, 320, 1)); // shrunk after install
+    table.layoutIfNeeded();
+    QCoreApplication::processEvents();
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
+}
+
+TEST_F(TableViewTest, BatchInsertKeepsRowsConsistentWithTheDataSource)
+{
+    model.sections[0].insert(1, "new1");
+    model.sections[0].insert(2, "new2");
+    model.sections[0].removeAt(5); // old row 3 ("a3") is now at 5
+    table.performBatchUpdates([&] {
+        table.insertRows({ { 0, 1 }, { 0, 2 } }, TableView::RowAnimation::fade);
+        table.deleteRows({ { 0, 3 } }, TableView::RowAnimation::automatic);
+    });
+    EXPECT_TRUE(table.updateError().isEmpty());
+    EXPECT_EQ(table.numberOfRows(0), 1001);
+    for (int r = 0; r < 10; ++r)
+        EXPECT_EQ(text({ 0, r }), model.sections[0][r]) << r;
+}
+
+TEST_F(TableViewTest, InconsistentBatchIsReportedNotACrash)
+{
+    QString reported;
+    table.onInconsistentUpdate = [&](const QString& m) { reported = m; };
+    model.sections[0].append("x"); // one more row, but two inserted
+    EXPECT_FALSE(table.performBatchUpdates([&] { table.insertRows({ { 0, 0 }, { 0, 1 } }); }));
+    EXPECT_TRUE(reported.contains("invalid number of rows in section 0"));
+    EXPECT_EQ(table.numberOfRows(0), 1001); // recovered by reloading
+    EXPECT_FALSE(table.performBatchUpdates([&] { table.deleteRows({ { 3, 0 } }); }));
+    EXPECT_TRUE(table.updateError().contains("does not exist"));
+}
+
+TEST_F(TableViewTest, SectionUpdatesAndMoves)
+{
+    model.sections = { rows("a", 3), rows("b", 3) };
+    table.reloadData();
+    model.sections.insert(1, rows("n", 2));
+    table.insertSections({ 1 }, TableView::RowAnimation::top);
+    EXPECT_EQ(text({ 1, 0 }), "n0");
+    EXPECT_EQ(text({ 2, 0 }), "b0");
+    model.sections[0].move(0, 2);
+    table.moveRow({ 0, 0 }, { 0, 2 });
+    EXPECT_EQ(text({ 0, 2 }), "a0");
+    model.sections.removeAt(0);
+    table.deleteSections({ 0 }, TableView::RowAnimation::fade);
+    EXPECT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(text({ 0, 1 }), "n1");
+}
+
+TEST_F(TableViewTest, SelectionSingleMultipleAndRefused)
+{
+    table.tapRow({ 0, 2 });
+    table.tapRow({ 0, 3 });
+    EXPECT_EQ(table.indexPathsForSelectedRows(), QList<IndexPath> { IndexPath(0, 3) });
+    EXPECT_TRUE(table.cellForRow({ 0, 3 })->isSelected());
+    EXPECT_FALSE(table.cellForRow({ 0, 2 })->isSelected());
+    model.refuse = IndexPath(0, 4);
+    table.tapRow({ 0, 4 });
+    EXPECT_EQ(table.indexPathForSelectedRow(), IndexPath(0, 3));
+    table.setAllowsMultipleSelection(true);
+    table.tapRow({ 0, 5 });
+    EXPECT_EQ(table.indexPathsForSelectedRows().size(), 2);
+    table.tapRow({ 0, 5 }); // tapping again deselects
+    EXPECT_EQ(table.indexPathsForSelectedRows().size(), 1);
+    table.deselectRow({ 0, 3 }, true);
+    EXPECT_FALSE(table.indexPathForSelectedRow());
+    EXPECT_EQ(model.selectedCalls, (QList<IndexPath> { { 0, 2 }, { 0, 3 }, { 0, 5 } }));
+}
+
+TEST_F(TableViewTest, ScrollToRowAndToTheTopOfASection)
+{
+    model.sections = { rows("a", 30), rows("b", 30) };
+    table.reloadData();
+    table.scrollToRow({ 0, 20 }, TableView::ScrollPosition::top, false);
+    EXPECT_EQ(table.contentOffset().y(), 20 * 44);
+    table.scrollToRow({ 1, IndexPath::notFound }, TableView::ScrollPosition::none, false);
+    EXPECT_EQ(table.contentOffset().y(), table.rectForSection(1).top());
+    table.scrollToRow({ 0, 5 }, TableView::ScrollPosition::bottom, false);
+    EXPECT_EQ(table.contentOffset().y(), 6 * 44 - 440 < 0 ? 0 : 6 * 44 - 440);
+    table.scrollToRow({ 9, 0 }, TableView::ScrollPosition::top, false); // no such section: ignored
+}
+
+TEST_F(TableViewTest, IndexPathForAViewInsideACell)
+{
+    auto* cell = table.cellForRow({ 0, 4 });
+    auto* button = new View(cell->contentView());
+    EXPECT_EQ(table.indexPathForView(button), IndexPath(0, 4));
+    EXPECT_FALSE(table.indexPathForView(&table));
+}
+
+TEST_F(TableViewTest, SwipeActionRevealsAndRunsItsHandler)
+{
+    ASSERT_TRUE(table.showSwipeActions({ 0, 1 }));
+    ASSERT_NE(table.swipeActionsView(), nullptr);
+    EXPECT_LT(table.cellForRow({ 0, 1 })->swipeOffset(), 0);
+    table.performSwipeAction(0);
+    EXPECT_EQ(model.deleted, QList<IndexPath> { IndexPath(0, 1) });
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_EQ(table.cellForRow({ 0, 1 })->swipeOffset(), 0);
+}
+
+TEST_F(TableViewTest, NestedTableInACellScrollsOnItsOwn)
+{
+    Model inner;
+    inner.sections = { rows("i", 20) };
+    auto* cell = table.cellForRow({ 0, 0 });
+    auto* nested = new TableView(QRectF(0, 0, 320, 44), TableView::Style::plain, cell->contentView());
+    nested->registerCellClass<TableViewCell>("row");
+    nested->setSectionHeaderHeight(0);
+    nested->setDataSource(&inner);
+    nested->reloadData();
+    nested->setContentOffset(QPointF(0, 88));
+    EXPECT_EQ(nested->indexPathsForVisibleRows(), QList<IndexPath> { IndexPath(0, 2) });
+    EXPECT_EQ(table.contentOffset().y(), 0);
+    delete nested;
+}
