@@ -1,6 +1,14 @@
 #include "VeltmoorUtils/Constants.h"
 
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+
 namespace VeltmoorUtils::Constants {
+
+FullCurrencyFormatter& sharedFullCurrencyFormatter()
+{
+    static FullCurrencyFormatter formatter;
+    return formatter;
+}
 
 const QList<FractionRow>& fractions()
 {

@@ -3,9 +3,14 @@
 #include <QList>
 #include <QString>
 
+class FullCurrencyFormatter;
+
 // The few shared values of this library, kept apart from the app's own Constants.
-// (The shared currency formatter joins them together with the formatter itself.)
 namespace VeltmoorUtils::Constants {
+
+// One formatter for the whole process, made on first use. Shared: a caller that changes its
+// settings changes them for every other user.
+FullCurrencyFormatter& sharedFullCurrencyFormatter();
 
 namespace Animation {
 // Seconds.
