@@ -75,7 +75,11 @@ AttributedString scaled(const AttributedString& text, double scale)
     for (const auto& run : text.runs()) {
         TextAttributes a = run.attributes;
         QFont f = a.font.value_or(Appearance::systemFont(17));
-        f.setPointSizeF(std::max(1.0, f.pointSizeF() * scale));
+        // Fonts may be sized in pixels or in points.
+        if (f.pixelSize() > 0)
+            f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * scale))));
+        else
+            f.setPointSizeF(std::max(1.0, f.pointSizeF() * scale));
         a.font = f;
         if (a.kern)
             a.kern = *a.kern * scale;

@@ -129,8 +129,6 @@ public:
     {
         setFrame(false);
         setAttribute(Qt::WA_MacShowFocusRect, false);
-        // Our own look: the field draws the box, the editor only the text.
-        setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; margin: 0; }"));
         setContextMenuPolicy(Qt::NoContextMenu);
     }
 
@@ -344,6 +342,11 @@ void TextField::applyPalette()
     palette.setColor(QPalette::Highlight, selection);
     palette.setColor(QPalette::HighlightedText, text);
     m_editor->setPalette(palette);
+    // Our own look: the field draws the box, the editor only the text. The colour goes in the style sheet too,
+    // because an application style sheet's colour would otherwise win over the palette.
+    m_editor->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; margin: 0; color: %1; }")
+            .arg(text.name(QColor::HexArgb)));
 }
 
 void TextField::setTextAlignment(TextAlignment alignment)

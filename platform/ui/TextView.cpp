@@ -193,6 +193,10 @@ void TextView::applyPalette()
     palette.setColor(QPalette::Highlight, tint);
     palette.setColor(QPalette::HighlightedText, m_textColor);
     m_editor->setPalette(palette);
+    // An application style sheet's colour would win over the palette: say it in the editor's own sheet.
+    m_editor->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0; margin: 0; color: %1; }")
+            .arg(palette.color(QPalette::Text).name(QColor::HexArgb)));
 }
 
 void TextView::changeEvent(QEvent* event)

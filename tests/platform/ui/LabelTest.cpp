@@ -1,0 +1,202 @@
+// Labels (lines, truncation, shrinking), image views (content modes, sequences, tint, URL loads) and the spinner.
+#include "platform/ui/Label.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/ImageView.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace platform;
+
+TEST(Label, TruncatesToItsLines)
+{
+    Label label;
+    label.resize(120, 300);
+    label.setText("The quick brown fox jumps over the lazy dog again and again");
+    label.setNumberOfLines(1);
+    EXPECT_TRUE(label.isTruncated());
+    QString shown = label.displayedText().string();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_TRUE(shown.startsWith("The quick"));
+    EXPECT_LE(label.displayedText().layoutSize(0, false).width(), 120.5);
+
+    label.setNumberOfLines(2);
+    shown = label.displayedText().string();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_GT(shown.size(), 20);
+
+    label.setLineBreakMode(LineBreakMode::TruncateHead);
+    label.setNumberOfLines(1);
+    EXPECT_TRUE(label.displayedText().string().startsWith(QChar(0x2026)));
+    EXPECT_TRUE(label.displayedText().string().endsWith("again"));
+    label.setLineBreakMode(LineBreakMode::TruncateMiddle);
+    shown = label.displayedText().string();
+    EXPECT_TRUE(shown.startsWith("The") && shown.endsWith("again") && shown.contains(QChar(0x2026)));
+
+    label.setNumberOfLines(0);
+    EXPECT_FALSE(label.isTruncated());
+    EXPECT_EQ(label.displayedText().string(), label.text());
+
+    // Short text is never cut; a second paragraph on a one-line label is.
+    label.setNumberOfLines(1);
+    label.setLineBreakMode(LineBreakMode::TruncateTail);
+    label.setText("Short");
+    EXPECT_FALSE(label.isTruncated());
+    label.setText("Short\nSecond");
+    EXPECT_EQ(label.displayedText().string(), QString("Short") + QChar(0x2026));
+}
+
+TEST(Label, ShrinksToFitDownToTheMinimumScale)
+{
+    Label label;
+    label.resize(100, 30);
+    label.setFont(Appearance::systemFont(20));
+    label.setText("$1,250,000");
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
+    const double natural
+        = AttributedString(label.text(), TextAttributes { .font = label.font() }).layoutSize(0, false).width();
+    ASSERT_GT(natural, 100);
+    const double scale = label.actualScaleFactor();
+    EXPECT_LT(scale, 1.0);
+    EXPECT_GE(scale, 0.5);
+    EXPECT_FALSE(label.isTruncated());
+    EXPECT_LE(label.displayedText().layoutSize(0, false).width(), 100.5);
+    // Not enough even at the minimum: smallest size, then cut.
+    label.setText("$1,250,000 for a two bedroom apartment");
+    EXPECT_DOUBLE_EQ(label.actualScaleFactor(), 0.5);
+    EXPECT_TRUE(label.isTruncated());
+    // Text that fits is left alone.
+    label.setText("$1");
+    EXPECT_DOUBLE_EQ(label.actualScaleFactor(), 1.0);
+}
+
+TEST(Label, AttributedTextKeepsItsRunsAndSizesToFit)
+{
+    Label label;
+    AttributedString text("3rd floor");
+    TextAttributes sup;
+    sup.font = Appearance::systemFont(9);
+    sup.baselineOffset = 6;
+    text.addAttributes(sup, { 1, 2 });
+    label.setAttributedText(text);
+    label.setTextColor(Qt::red);
+    const AttributedString shown = label.displayedText();
+    EXPECT_EQ(shown.attributesAt(1).baselineOffset, 6.0);
+    EXPECT_EQ(shown.attributesAt(0).foregroundColor, QColor(Qt::red)) << "the label's colour lies under the runs";
+    label.sizeToFit();
+    EXPECT_GT(label.width(), 30);
+    EXPECT_GT(label.height(), 10);
+    EXPECT_FALSE(label.isTruncated());
+    label.setLabelEnabled(false);
+    EXPECT_LT(label.displayedText().attributesAt(0).foregroundColor->alphaF(), 0.5);
+}
+
+TEST(ImageView, ContentModesPlaceTheImage)
+{
+    const QSizeF image(100, 50);
+    const QRectF box(0, 0, 200, 200);
+    struct Case
+    {
+        ContentMode mode;
+        QRectF expected;
+    };
+    for (const Case& c :
+        { Case { ContentMode::scaleToFill, box }, Case { ContentMode::scaleAspectFit, { 0, 50, 200, 100 } },
+            Case { ContentMode::scaleAspectFill, { -100, 0, 400, 200 } },
+            Case { ContentMode::center, { 50, 75, 100, 50 } }, Case { ContentMode::topLeft, { 0, 0, 100, 50 } },
+            Case { ContentMode::bottomRight, { 100, 150, 100, 50 } } }) {
+        SCOPED_TRACE(int(c.mode));
+        EXPECT_EQ(contentRect(image, box, c.mode), c.expected);
+    }
+}
+
+TEST(ImageView, TemplateTintAndSequences)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    QImage square(10, 10, QImage::Format_ARGB32);
+    square.fill(Qt::black);
+    ImageView view(square);
+    view.resize(10, 10);
+    view.setRenderingMode(ImageRenderingMode::alwaysTemplate);
+    view.setTintColor(QColor(255, 0, 0));
+    EXPECT_EQ(view.snapshot().pixelColor(5, 5), QColor(255, 0, 0));
+
+    QList<QImage> frames;
+    for (QColor c : { Qt::red, Qt::green, Qt::blue }) {
+        QImage f(4, 4, QImage::Format_ARGB32);
+        f.fill(c);
+        frames.append(f);
+    }
+    view.setAnimationImages(frames);
+    view.setAnimationDuration(0.3);
+    view.setAnimationRepeatCount(1);
+    view.startAnimating();
+    EXPECT_EQ(view.displayedImage(), frames[0]);
+    AnimationClock::advance(100);
+    EXPECT_EQ(view.displayedImage(), frames[1]);
+    AnimationClock::advance(100);
+    EXPECT_EQ(view.displayedImage(), frames[2]);
+    AnimationClock::advance(100);
+    EXPECT_FALSE(view.isAnimating()) << "one pass only";
+    EXPECT_EQ(view.displayedImage(), square);
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
+
+TEST(ImageView, LoadsFromUrlAndWithdrawsStaleLoads)
+{
+    testsupport::TempDir dir;
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage blue(8, 8, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    const QString redPath = dir.path() + "/red.png", bluePath = dir.path() + "/blue.png";
+    ASSERT_TRUE(red.save(redPath));
+    ASSERT_TRUE(blue.save(bluePath));
+    ImageLoader loader(dir.path() + "/cache");
+    QImage placeholder(8, 8, QImage::Format_ARGB32);
+    placeholder.fill(Qt::gray);
+
+    ImageView view;
+    view.setImage(QUrl::fromLocalFile(redPath), placeholder, &loader);
+    EXPECT_EQ(view.image(), placeholder);
+    // Reused before the first load arrived: only the second image may show.
+    view.setImage(QUrl::fromLocalFile(bluePath), placeholder, &loader);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view.isLoadingImage(); }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::blue));
+
+    // A view destroyed while loading is never called back.
+    auto* doomed = new ImageView;
+    doomed->setImage(QUrl::fromLocalFile(redPath + ".missing"), placeholder, &loader);
+    delete doomed;
+    QCoreApplication::processEvents();
+
+    // A failed load keeps the placeholder.
+    view.setImage(QUrl::fromLocalFile(dir.path() + "/none.png"), placeholder, &loader);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !view.isLoadingImage(); }, 2000));
+    EXPECT_EQ(view.image(), placeholder);
+    loader.waitForDiskOperations();
+}
+
+TEST(ActivityIndicator, SpinsOnTheClockAndHidesWhenStopped)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    ActivityIndicator spinner(ActivityIndicator::Style::large);
+    EXPECT_TRUE(spinner.isHiddenView());
+    EXPECT_EQ(spinner.intrinsicContentSize(), QSizeF(37, 37));
+    spinner.startAnimating();
+    EXPECT_FALSE(spinner.isHiddenView());
+    const int before = spinner.phase();
+    AnimationClock::advance(250);
+    EXPECT_NE(spinner.phase(), before);
+    spinner.stopAnimating();
+    EXPECT_TRUE(spinner.isHiddenView());
+    spinner.setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner.isHiddenView());
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+}

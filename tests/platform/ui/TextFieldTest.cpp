@@ -1,0 +1,431 @@
+// Text input driven as a user drives it: keys into the line edit, taps on the clear button, the return key.
+#include "platform/ui/TextField.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+struct Change
+{
+    TextRange range;
+    QString replacement;
+};
+
+// Records every question and answers as told.
+class RecordingDelegate : public TextFieldDelegate
+{
+public:
+    bool allowBegin = true;
+    bool allowEnd = true;
+    bool allowReturn = true;
+    bool allowClear = true;
+    std::function<bool(TextRange, const QString&)> allowChange;
+    std::function<void(TextField*)> onReturn;
+    QList<Change> changes;
+    QStringList calls;
+
+    bool textFieldShouldBeginEditing(TextField*) override
+    {
+        calls << "shouldBegin";
+        return allowBegin;
+    }
+    void textFieldDidBeginEditing(TextField*) override { calls << "didBegin"; }
+    bool textFieldShouldEndEditing(TextField*) override
+    {
+        calls << "shouldEnd";
+        return allowEnd;
+    }
+    void textFieldDidEndEditing(TextField*, EndReason) override { calls << "didEnd"; }
+    bool textFieldShouldChangeCharacters(TextField*, TextRange range, const QString& replacement) override
+    {
+        changes.append({ range, replacement });
+        return allowChange ? allowChange(range, replacement) : true;
+    }
+    bool textFieldShouldClear(TextField*) override
+    {
+        calls << "shouldClear";
+        return allowClear;
+    }
+    bool textFieldShouldReturn(TextField* field) override
+    {
+        calls << "shouldReturn";
+        if (onReturn)
+            onReturn(field);
+        return allowReturn;
+    }
+};
+
+struct Form
+{
+    std::unique_ptr<View> root = std::make_unique<View>();
+    TextField* first = new TextField(root.get());
+    TextField* second = new TextField(root.get());
+    Form()
+    {
+        root->resize(390, 200);
+        first->setFrame(QRectF(16, 16, 300, 34));
+        second->setFrame(QRectF(16, 60, 300, 34));
+        root->show();
+        root->activateWindow();
+    }
+    ~Form() { TextInput::endEditing(nullptr, true); }
+};
+
+} // namespace
+
+TEST(TextField, TypingOffersEachChangeWithItsUtf16Range)
+{
+    Form form;
+    RecordingDelegate delegate;
+    form.first->setDelegate(&delegate);
+    int editingChanged = 0;
+    form.first->addTarget(ControlEvent::editingChanged, [&](Control*) { ++editingChanged; });
+    ASSERT_TRUE(form.first->becomeFirstResponder());
+
+    QTest::keyClicks(form.first->lineEdit(), "ab");
+    // A character outside the basic plane is two UTF-16 units.
+    form.first->insertText(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    form.first->insertText("c");
+    EXPECT_EQ(form.first->text(),
+        QString::fromUtf8("ab\xF0\x9F\x98\x80"
+                          "c"));
+    ASSERT_EQ(delegate.changes.size(), 4);
+    EXPECT_EQ(delegate.changes[0].range, (TextRange { 0, 0 }));
+    EXPECT_EQ(delegate.changes[1].range, (TextRange { 1, 0 }));
+    EXPECT_EQ(delegate.changes[2].range, (TextRange { 2, 0 }));
+    EXPECT_EQ(delegate.changes[3].range, (TextRange { 4, 0 }));
+    EXPECT_EQ(editingChanged, 4);
+
+    // Backspace removes the last character; before it, the emoji as a whole (both units).
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Backspace);
+    ASSERT_EQ(delegate.changes.size(), 6);
+    EXPECT_EQ(delegate.changes[4].range, (TextRange { 4, 1 }));
+    EXPECT_EQ(delegate.changes[4].replacement, "");
+    EXPECT_EQ(delegate.changes[5].range, (TextRange { 2, 2 }));
+    EXPECT_EQ(form.first->text(), "ab");
+
+    // Typing over a selection replaces it.
+    form.first->setSelectedRange({ 0, 1 });
+    QTest::keyClicks(form.first->lineEdit(), "X");
+    EXPECT_EQ(delegate.changes.last().range, (TextRange { 0, 1 }));
+    EXPECT_EQ(delegate.changes.last().replacement, "X");
+    EXPECT_EQ(form.first->text(), "Xb");
+}
+
+TEST(TextField, RefusedChangesLeaveTheTextAlone)
+{
+    Form form;
+    RecordingDelegate delegate;
+    // At most four characters, as a PIN field would.
+    delegate.allowChange = [&](TextRange range, const QString& replacement) {
+        return form.first->text().size() - range.length + replacement.size() <= 4;
+    };
+    form.first->setDelegate(&delegate);
+    int editingChanged = 0;
+    form.first->addTarget(ControlEvent::editingChanged, [&](Control*) { ++editingChanged; });
+    form.first->becomeFirstResponder();
+    QTest::keyClicks(form.first->lineEdit(), "123456");
+    EXPECT_EQ(form.first->text(), "1234");
+    EXPECT_EQ(editingChanged, 4);
+    EXPECT_EQ(delegate.changes.size(), 6u);
+
+    // Edits Qt performs itself (delete forward, word deletion) are offered too, and undone when refused.
+    delegate.allowChange = [](TextRange, const QString&) { return false; };
+    form.first->setSelectedRange({ 1, 0 });
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(form.first->text(), "1234");
+    EXPECT_EQ(delegate.changes.last().range, (TextRange { 1, 1 }));
+    EXPECT_EQ(form.first->selectedRange(), (TextRange { 1, 0 }));
+    delegate.allowChange = {};
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Delete);
+    EXPECT_EQ(form.first->text(), "134");
+
+    // Text set in code is not offered.
+    const auto offered = delegate.changes.size();
+    form.first->setText("new");
+    EXPECT_EQ(delegate.changes.size(), offered);
+    EXPECT_EQ(editingChanged, 5);
+}
+
+TEST(TextField, KeyboardTypesFilterWhatCanBeTyped)
+{
+    struct Case
+    {
+        KeyboardType type;
+        const char* typed;
+        const char* expected;
+    };
+    const QString dot = QLocale().decimalPoint();
+    for (const Case& c : { Case { KeyboardType::numberPad, "1a2.3-", "123" },
+             Case { KeyboardType::decimalPad, "12.5.7x", "12.57" }, Case { KeyboardType::standard, "a1.", "a1." },
+             Case { KeyboardType::phonePad, "+1 (555) x", "+1 (555) " } }) {
+        SCOPED_TRACE(c.typed);
+        Form form;
+        RecordingDelegate delegate;
+        form.first->setDelegate(&delegate);
+        form.first->setKeyboardType(c.type);
+        form.first->becomeFirstResponder();
+        QTest::keyClicks(form.first->lineEdit(), c.typed);
+        QString expected = QString::fromUtf8(c.expected);
+        if (c.type == KeyboardType::decimalPad)
+            expected.replace(".", dot);
+        EXPECT_EQ(form.first->text(), expected);
+        // Filtered-out keys never reach the delegate.
+        EXPECT_EQ(delegate.changes.size(), expected.size());
+    }
+    // A paste into a number pad keeps the digits.
+    Form form;
+    form.first->setKeyboardType(KeyboardType::numberPad);
+    form.first->becomeFirstResponder();
+    QApplication::clipboard()->setText("12 34-56");
+    QTest::keySequence(form.first->lineEdit(), QKeySequence::Paste);
+    EXPECT_EQ(form.first->text(), "123456");
+}
+
+TEST(TextField, ReturnMovesFocusWhenTheDelegateSaysSo)
+{
+    Form form;
+    RecordingDelegate firstDelegate, secondDelegate;
+    firstDelegate.onReturn = [&](TextField*) { form.second->becomeFirstResponder(); };
+    firstDelegate.allowReturn = false;
+    form.first->setDelegate(&firstDelegate);
+    form.second->setDelegate(&secondDelegate);
+    ASSERT_TRUE(form.first->becomeFirstResponder());
+    QTest::keyClicks(form.first->lineEdit(), "name");
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(form.first->isEditing());
+    EXPECT_TRUE(form.second->isEditing());
+    EXPECT_EQ(TextInput::current(), form.second);
+    EXPECT_EQ(firstDelegate.calls, (QStringList { "shouldBegin", "didBegin", "shouldReturn", "shouldEnd", "didEnd" }));
+    EXPECT_EQ(secondDelegate.calls, (QStringList { "shouldBegin", "didBegin" }));
+
+    // A field that refuses to end keeps the focus: the next cannot take it.
+    secondDelegate.allowEnd = false;
+    EXPECT_FALSE(form.first->becomeFirstResponder());
+    EXPECT_TRUE(form.second->isEditing());
+    // Forced ending (a screen going away) ends it all the same.
+    EXPECT_TRUE(TextInput::endEditing(form.root.get(), true));
+    EXPECT_FALSE(form.second->isEditing());
+    EXPECT_EQ(secondDelegate.calls.last(), "didEnd");
+
+    // A refused begin leaves the field alone.
+    firstDelegate.allowBegin = false;
+    EXPECT_FALSE(form.first->becomeFirstResponder());
+    EXPECT_FALSE(form.first->isEditing());
+}
+
+TEST(TextField, ReturnEndsEditingWhenSomeoneListensForIt)
+{
+    Form form;
+    int onExit = 0;
+    form.first->addTarget(ControlEvent::editingDidEndOnExit, [&](Control*) { ++onExit; });
+    int ended = 0;
+    form.first->addTarget(ControlEvent::editingDidEnd, [&](Control*) { ++ended; });
+    form.first->setEnablesReturnKeyAutomatically(true);
+    form.first->becomeFirstResponder();
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(onExit, 0) << "an empty field's return key is disabled";
+    QTest::keyClicks(form.first->lineEdit(), "x");
+    QTest::keyClick(form.first->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(onExit, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(form.first->isEditing());
+}
+
+TEST(TextField, ClearButtonLeftViewAndModes)
+{
+    Form form;
+    RecordingDelegate delegate;
+    form.first->setDelegate(&delegate);
+    form.first->setClearButtonMode(TextFieldViewMode::whileEditing);
+    auto* prefix = new View;
+    prefix->resize(20, 20);
+    form.first->setLeftView(prefix);
+    form.first->setLeftViewMode(TextFieldViewMode::unlessEditing);
+    form.first->setText("abc");
+    EXPECT_FALSE(form.first->isClearButtonVisible());
+    EXPECT_TRUE(form.first->isLeftViewVisible());
+    form.first->becomeFirstResponder();
+    EXPECT_TRUE(form.first->isClearButtonVisible());
+    EXPECT_FALSE(form.first->isLeftViewVisible());
+
+    int changed = 0;
+    form.first->addTarget(ControlEvent::editingChanged, [&](Control*) { ++changed; });
+    delegate.allowClear = false;
+    QTest::mouseClick(form.first->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(form.first->text(), "abc");
+    delegate.allowClear = true;
+    QTest::mouseClick(form.first->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(form.first->text(), "");
+    EXPECT_EQ(changed, 1);
+    EXPECT_FALSE(form.first->isClearButtonVisible()) << "nothing left to clear";
+
+    struct ModeCase
+    {
+        TextFieldViewMode mode;
+        bool editing, shown;
+    };
+    for (const ModeCase& c : { ModeCase { TextFieldViewMode::never, true, false },
+             ModeCase { TextFieldViewMode::always, false, true }, ModeCase { TextFieldViewMode::always, true, true },
+             ModeCase { TextFieldViewMode::whileEditing, false, false },
+             ModeCase { TextFieldViewMode::unlessEditing, true, false } }) {
+        form.first->setLeftViewMode(c.mode);
+        if (c.editing)
+            form.first->becomeFirstResponder();
+        else
+            TextInput::endEditing(nullptr, true);
+        EXPECT_EQ(form.first->isLeftViewVisible(), c.shown) << int(c.mode) << c.editing;
+    }
+}
+
+TEST(TextField, SecureEntryPlaceholderAndAccessoryBar)
+{
+    Form form;
+    form.first->setSecureTextEntry(true);
+    form.first->setPlaceholder("Password");
+    QTest::keyClicks(form.first->lineEdit(), "secret");
+    EXPECT_EQ(form.first->text(), "secret");
+    EXPECT_EQ(form.first->lineEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_NE(form.first->lineEdit()->displayText(), "secret");
+
+    auto* bar = new Toolbar;
+    bool done = false;
+    bar->setItems({ Toolbar::flexibleSpace(), new BarButtonItem("Done", BarButtonItem::Style::done, [&] {
+                       form.first->resignFirstResponder();
+                       done = true;
+                   }) });
+    form.first->setInputAccessoryView(bar);
+    EXPECT_FALSE(bar->isVisible());
+    form.first->becomeFirstResponder();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->window(), form.root.get());
+    bar->layoutIfNeeded();
+    auto* doneButton = bar->viewForItem(bar->items().last());
+    ASSERT_NE(doneButton, nullptr);
+    EXPECT_GT(doneButton->x(), bar->width() / 2) << "the flexible space pushes Done to the right";
+    QTest::mouseClick(doneButton, Qt::LeftButton, {}, QPoint(doneButton->width() / 2, doneButton->height() / 2));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(form.first->isEditing());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+namespace {
+class ViewDelegate : public TextViewDelegate
+{
+public:
+    QList<Change> changes;
+    int didChange = 0;
+    bool allowNewline = true;
+    bool textViewShouldChangeText(TextView*, TextRange range, const QString& replacement) override
+    {
+        changes.append({ range, replacement });
+        return allowNewline || replacement != "\n";
+    }
+    void textViewDidChange(TextView*) override { ++didChange; }
+};
+} // namespace
+
+TEST(TextView, PlaceholderAndRefusableChanges)
+{
+    View root;
+    root.resize(390, 300);
+    auto* view = new TextView(&root);
+    view->setFrame(QRectF(0, 0, 300, 120));
+    root.show();
+    ViewDelegate delegate;
+    view->setDelegate(&delegate);
+    view->setPlaceholder("Add a note");
+    EXPECT_TRUE(view->isPlaceholderVisible());
+    view->becomeFirstResponder();
+    QTest::keyClicks(view->textEdit(), "hi");
+    EXPECT_FALSE(view->isPlaceholderVisible());
+    delegate.allowNewline = false;
+    QTest::keyClick(view->textEdit(), Qt::Key_Return);
+    EXPECT_EQ(view->text(), "hi");
+    EXPECT_EQ(delegate.changes.last().range, (TextRange { 2, 0 }));
+    EXPECT_EQ(delegate.changes.last().replacement, "\n");
+    delegate.allowNewline = true;
+    QTest::keyClick(view->textEdit(), Qt::Key_Return);
+    QTest::keyClicks(view->textEdit(), "x");
+    EXPECT_EQ(view->text(), "hi\nx");
+    EXPECT_EQ(delegate.changes.last().range, (TextRange { 3, 0 }));
+    QTest::keyClick(view->textEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(delegate.changes.last().range, (TextRange { 3, 1 }));
+    EXPECT_EQ(delegate.didChange, 5) << "h, i, newline, x, backspace";
+    view->setText("");
+    EXPECT_TRUE(view->isPlaceholderVisible());
+    TextInput::endEditing(nullptr, true);
+}
+
+namespace {
+class BarDelegate : public SearchBarDelegate
+{
+public:
+    QStringList calls;
+    void searchBarTextDidChange(SearchBar*, const QString& text) override { calls << "change:" + text; }
+    void searchBarSearchButtonClicked(SearchBar*) override { calls << "search"; }
+    void searchBarCancelButtonClicked(SearchBar*) override { calls << "cancel"; }
+    void searchBarResultsListButtonClicked(SearchBar*) override { calls << "results"; }
+};
+} // namespace
+
+TEST(SearchBar, FieldCancelAndResultsButtons)
+{
+    View root;
+    root.resize(390, 100);
+    auto* bar = new SearchBar(&root);
+    bar->setFrame(QRectF(0, 0, 390, SearchBar::barHeight));
+    root.show();
+    BarDelegate delegate;
+    bar->setDelegate(&delegate);
+    bar->setPlaceholder("Address, neighborhood");
+    EXPECT_EQ(bar->searchTextField()->placeholder(), "Address, neighborhood");
+    bar->setShowsCancelButton(true);
+    bar->setCancelButtonTitle("Apply");
+    bar->setShowsSearchResultsButton(true);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(bar->cancelButton()->currentTitle(), "Apply");
+    EXPECT_LT(bar->searchTextField()->frame().right(), bar->cancelButton()->frame().left());
+
+    bar->becomeFirstResponder();
+    QTest::keyClicks(bar->searchTextField()->lineEdit(), "so");
+    QTest::keyClick(bar->searchTextField()->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(bar->cancelButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->searchResultsButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate.calls, (QStringList { "change:s", "change:so", "search", "cancel", "results" }));
+    bar->setSearchResultsButtonSelected(true);
+    EXPECT_TRUE(bar->isSearchResultsButtonSelected());
+    TextInput::endEditing(nullptr, true);
+}
+
+TEST(TextInputHelpers, ChangedRangeFindsTheEdit)
+{
+    struct Case
+    {
+        const char *before, *after;
+        qsizetype cursor;
+        TextRange range;
+        const char* replacement;
+    };
+    for (const Case& c : { Case { "abc", "abxc", 2, { 2, 0 }, "x" }, Case { "aab", "ab", 2, { 1, 1 }, "" },
+             Case { "aab", "ab", 1, { 0, 1 }, "" }, Case { "hello", "help", 5, { 3, 2 }, "p" },
+             Case { "", "new", 0, { 0, 0 }, "new" } }) {
+        SCOPED_TRACE(c.before);
+        QString replacement;
+        EXPECT_EQ(textinput::changedRange(c.before, c.after, c.cursor, &replacement), c.range);
+        EXPECT_EQ(replacement, c.replacement);
+    }
+}
