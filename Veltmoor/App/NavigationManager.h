@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace platform {
+class ViewController;
+}
+
+// The tablet shell's navigation coordinator: it shows screens in the shell's inspector pane
+// and tracks whether the shell is there and online.
+class NavigationManager : public QObject
+{
+    Q_OBJECT
+public:
+    // The shell's side: where inspector screens go and whether it reports being offline.
+    class Container
+    {
+    public:
+        virtual ~Container() = default;
+        virtual bool isOffline() const = 0;
+        virtual void showInInspector(platform::ViewController* viewController) = 0;
+        virtual void hideModalOverlay() = 0;
+    };
+
+    static NavigationManager& sharedInstance();
+
+    // The shell registers itself when it is built and clears it when it goes.
+    void setContainer(Container* container) { m_container = container; }
+    Container* container() const { return m_container; }
+
+    // True when there is no shell or it reports being offline.
+    bool isOffline() const;
+    // Shows the screen in the inspector pane; without a shell the screen is deleted.
+    void currentStateShouldUpdateInspectorViewWith(platform::ViewController* viewController);
+    // Hides the overlay that covers the shell while a modal is up.
+    void didDismissModal();
+
+private:
+    NavigationManager() = default;
+    Container* m_container = nullptr;
+};
