@@ -1,0 +1,9 @@
+#pragma once
+
+// How an alert controller shows itself.
+enum class AlertControllerStyle : int {
+    // Buttons in a sheet docked at the bottom of the screen.
+    actionSheet = 0,
+    // A box in the middle of the screen.
+    alert = 1,
+};

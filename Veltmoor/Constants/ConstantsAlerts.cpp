@@ -1,0 +1,53 @@
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/VLVisualStyle.h"
+
+namespace Constants {
+
+namespace {
+
+AlertController* makeAlert(const QString& title, const QString& message)
+{
+    auto* alert = new AlertController(title.toUpper(), message.toUpper(), AlertControllerStyle::alert);
+    alert->setVisualStyle(sharedAlertVisualStyle());
+    return alert;
+}
+
+} // namespace
+
+std::shared_ptr<VisualStyle> sharedAlertVisualStyle()
+{
+    static const std::shared_ptr<VisualStyle> style = std::make_shared<VLVisualStyle>(AlertControllerStyle::alert);
+    return style;
+}
+
+AlertController* NoConnectivityAlert()
+{
+    auto* alert = makeAlert(
+        QStringLiteral("SOMETHING WENT WRONG!"), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
+    alert->setActionLayout(ActionLayout::automatic);
+    return alert;
+}
+
+AlertController* Alert(
+    const QString& title, const QString& message, const QString& buttonTitle, std::optional<ActionLayout> actionLayout)
+{
+    auto* alert = makeAlert(title, message);
+    alert->addAction(std::make_shared<AlertAction>(buttonTitle.toUpper(), AlertActionStyle::preferred));
+    alert->setActionLayout(actionLayout);
+    return alert;
+}
+
+AlertController* veltmoorAlertViewWithTwoOptions(
+    const QString& title, const QString& message, const QString& leftButton, const QString& rightButton)
+{
+    auto* alert = makeAlert(title, message);
+    alert->addAction(std::make_shared<AlertAction>(leftButton.toUpper(), AlertActionStyle::normal));
+    alert->addAction(std::make_shared<AlertAction>(rightButton.toUpper(), AlertActionStyle::preferred));
+    alert->setActionLayout(ActionLayout::automatic);
+    return alert;
+}
+
+} // namespace Constants

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Veltmoor/ActionLayout.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AlertController;
+class VisualStyle;
+
+// Ready-to-present one- and two-button alerts in the app's look. Texts are shown in capitals,
+// so callers may pass them in any case. Nothing is presented here: the caller presents the
+// alert (which then owns it); no button does more than close it.
+namespace Constants {
+
+// "Something went wrong", asking to check the connection, with one OK button.
+AlertController* NoConnectivityAlert();
+// One button; with no layout the alert keeps its own default.
+AlertController* Alert(const QString& title, const QString& message, const QString& buttonTitle,
+    std::optional<ActionLayout> actionLayout = ActionLayout::automatic);
+// Two buttons side by side, the left one first.
+AlertController* veltmoorAlertViewWithTwoOptions(
+    const QString& title, const QString& message, const QString& leftButton, const QString& rightButton);
+
+// The one alert look every alert of the app shares, made on first use.
+std::shared_ptr<VisualStyle> sharedAlertVisualStyle();
+
+} // namespace Constants

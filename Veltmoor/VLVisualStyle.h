@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Veltmoor/AlertControllerStyle.h"
+#include "Veltmoor/VisualStyle.h"
+
+// The app's own alert look: grey buttons with white titles in the book face.
+class VLVisualStyle : public VisualStyle
+{
+public:
+    explicit VLVisualStyle(AlertControllerStyle alertStyle);
+
+    AlertControllerStyle alertStyle() const { return m_alertStyle; }
+
+    double width() const override;
+    double cornerRadius() const override { return 0; }
+    QSizeF actionViewSize() const override;
+    QColor actionBackgroundColorforAction(const AlertAction* action) const override;
+    QColor textColor(const AlertAction* action) const override;
+    QFont font(const AlertAction* action) const override;
+
+private:
+    AlertControllerStyle m_alertStyle;
+};
