@@ -1,7 +1,12 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Extension/PercentFormatter.h"
+#include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+#include "Veltmoor/Search/ElasticsearchDateFormatter.h"
+#include "Veltmoor/Search/ISODateFormatter.h"
 #include "VeltmoorUtils/DistanceToStationFormatter.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/ui/Device.h"
 
 namespace Constants {
@@ -30,6 +35,36 @@ const QList<int>& townHouseCodes()
 DistanceToStationFormatter& sharedDistanceToStationFormatter()
 {
     static DistanceToStationFormatter formatter;
+    return formatter;
+}
+
+FullCurrencyFormatter& sharedFullCurrencyFormatter()
+{
+    static FullCurrencyFormatter formatter;
+    return formatter;
+}
+
+PercentFormatter& Percent::Formatter()
+{
+    static PercentFormatter formatter;
+    return formatter;
+}
+
+VeltmoorDateFormatter& Date::Formatter()
+{
+    static VeltmoorDateFormatter formatter;
+    return formatter;
+}
+
+ElasticsearchDateFormatter& API::Elasticsearch::DateFormatter()
+{
+    static ElasticsearchDateFormatter formatter;
+    return formatter;
+}
+
+ISODateFormatter& API::ISO::DateFormatter()
+{
+    static ISODateFormatter formatter;
     return formatter;
 }
 

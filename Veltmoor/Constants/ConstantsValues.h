@@ -15,6 +15,11 @@
 #include <optional>
 
 class DistanceToStationFormatter;
+class ElasticsearchDateFormatter;
+class FullCurrencyFormatter;
+class ISODateFormatter;
+class PercentFormatter;
+class VeltmoorDateFormatter;
 
 // App-wide numbers, map defaults, fixed tables and the error vocabulary of the request layer.
 namespace Constants {
@@ -81,16 +86,26 @@ inline constexpr platform::map::MapRect InitialRect {
 };
 } // namespace Map
 
-// One formatter shared by every caller.
+// Formatters shared by every caller, made on first use. Formatting may change their settings,
+// so they are used from the main thread only.
 DistanceToStationFormatter& sharedDistanceToStationFormatter();
+FullCurrencyFormatter& sharedFullCurrencyFormatter();
+namespace Percent {
+PercentFormatter& Formatter();
+} // namespace Percent
+namespace Date {
+VeltmoorDateFormatter& Formatter();
+} // namespace Date
 
 namespace API {
 namespace Elasticsearch {
 // Timestamps of search-index records.
 inline const QString DateFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ");
+ElasticsearchDateFormatter& DateFormatter();
 } // namespace Elasticsearch
 namespace ISO {
 inline const QString DateFormat = QStringLiteral("yyyy-MM-dd");
+ISODateFormatter& DateFormatter();
 } // namespace ISO
 } // namespace API
 

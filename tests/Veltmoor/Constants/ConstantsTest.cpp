@@ -1,7 +1,12 @@
 #include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Extension/PercentFormatter.h"
+#include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "Veltmoor/MarketReports/MRConstants.h"
+#include "Veltmoor/Search/ElasticsearchDateFormatter.h"
+#include "Veltmoor/Search/ISODateFormatter.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/core/FileLocations.h"
 #include "platform/ui/Device.h"
 #include "support/TestSupport.h"
@@ -461,4 +466,23 @@ TEST(Constants, FontNamesAndFactories)
     if (UIFont::registeredFace(Constants::Fonts::GloberKernedBold)) {
         EXPECT_EQ(Constants::Fonts::boldFont(11), *UIFont::named(Constants::Fonts::GloberKernedBold, 11));
     }
+}
+
+TEST(Constants, SharedFormattersAreSingleInstancesWithTheServersPatterns)
+{
+    EXPECT_EQ(&Constants::sharedFullCurrencyFormatter(), &Constants::sharedFullCurrencyFormatter());
+    EXPECT_EQ(&Constants::Percent::Formatter(), &Constants::Percent::Formatter());
+    EXPECT_EQ(&Constants::Date::Formatter(), &Constants::Date::Formatter());
+    auto& search = Constants::API::Elasticsearch::DateFormatter();
+    EXPECT_EQ(&search, &Constants::API::Elasticsearch::DateFormatter());
+    EXPECT_EQ(search.dateFormat(), Constants::API::Elasticsearch::DateFormat);
+    auto& iso = Constants::API::ISO::DateFormatter();
+    EXPECT_EQ(iso.dateFormat(), QStringLiteral("yyyy-MM-dd"));
+    const auto day = iso.date(QStringLiteral("2018-06-16"));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(iso.string(*day), QStringLiteral("2018-06-16"));
+    EXPECT_FALSE(iso.date(QStringLiteral("2018-02-30")));
+    const auto stamp = search.date(QStringLiteral("2018-06-16T13:05:00.000-0400"));
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->toUTC(), QDateTime(QDate(2018, 6, 16), QTime(17, 5), Qt::UTC));
 }
