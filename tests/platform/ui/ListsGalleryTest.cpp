@@ -20,6 +20,10 @@ void save(QWidget* widget, const QString& name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
     QDir().mkpath(folder);
+    // Cells lay out their content on the event loop after they are sized; let that happen first.
+    widget->show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
