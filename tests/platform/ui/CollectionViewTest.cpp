@@ -297,3 +297,61 @@ TEST_F(Fixture, ReorderingMovesAnItem)
     EXPECT_EQ(view->cellForItem(IndexPath(0, 1))->frame(), frameOf(0, 1));
     EXPECT_FALSE(view->beginInteractiveMovementForItem(IndexPath(0, 99)));
 }
+
+namespace {
+
+struct HeaderModel : Model
+{
+    QList<IndexPath> selected;
+    CollectionReusableView* viewForSupplementaryElement(
+        CollectionView* cv, const QString& kind, const IndexPath& p) override
+    {
+        auto* v = cv->dequeueReusableSupplementaryView(kind, "title", p);
+        v->setTag(kind == CollectionView::elementKindSectionHeader ? 1 : 2);
+        return v;
+    }
+    void didSelectItem(CollectionView*, const IndexPath& p) override { selected << p; }
+};
+
+} // namespace
+
+TEST(CollectionViewSupplementary, HeadersAndFootersFrameEachSectionAndTapsSelect)
+{
+    HeaderModel model;
+    model.sections = { uniform(3, QSizeF(50, 50)), uniform(1, QSizeF(50, 50)) };
+    auto layout = std::make_unique<CollectionViewFlowLayout>();
+    layout->setHeaderReferenceSize(QSizeF(0, 30));
+    layout->setFooterReferenceSize(QSizeF(0, 10));
+    layout->setSectionInset({ 5, 0, 5, 0 });
+    CollectionView view(QRectF(0, 0, 200, 400), std::move(layout));
+    view.registerCellClass<CollectionViewCell>("item");
+    for (const QString& kind : { CollectionView::elementKindSectionHeader, CollectionView::elementKindSectionFooter })
+        view.registerSupplementaryView(kind, "title", [] { return new CollectionReusableView(); });
+    view.setDataSource(&model);
+    view.setDelegate(&model);
+    view.reloadData();
+
+    auto* header1 = view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(1, 0));
+    ASSERT_TRUE(header1);
+    EXPECT_EQ(header1->tag(), 1);
+    // Section 0: header 30, inset 5, one line of 50, inset 5, footer 10 → 100; section 1 starts there.
+    EXPECT_EQ(header1->frame(), QRectF(0, 100, 200, 30));
+    auto* footer0 = view.supplementaryView(CollectionView::elementKindSectionFooter, IndexPath(0, 0));
+    ASSERT_TRUE(footer0);
+    EXPECT_EQ(footer0->frame(), QRectF(0, 90, 200, 10));
+    EXPECT_EQ(view.layoutAttributesForItem(IndexPath(1, 0))->frame.top(), 135);
+
+    // A point on an item selects it; a point on a header selects nothing.
+    view.tapItem(*view.indexPathForItem(QPointF(10, 140)));
+    EXPECT_FALSE(view.indexPathForItem(QPointF(10, 110)).has_value());
+    EXPECT_EQ(model.selected, QList<IndexPath> { IndexPath(1, 0) });
+    EXPECT_TRUE(view.cellForItem(IndexPath(1, 0))->isSelected());
+
+    // Deleting the first section carries the selection and the cell to their new section.
+    model.sections.removeFirst();
+    EXPECT_TRUE(view.performBatchUpdates([&] { view.deleteSections({ 0 }); }));
+    EXPECT_EQ(view.indexPathsForSelectedItems(), QList<IndexPath> { IndexPath(0, 0) });
+    ASSERT_TRUE(view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(0, 0)));
+    EXPECT_EQ(view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(0, 0))->frame().top(), 0);
+    EXPECT_FALSE(view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(1, 0)));
+}
