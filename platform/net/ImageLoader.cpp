@@ -424,6 +424,9 @@ ImageLoader& ImageLoader::shared()
     static ImageLoader* loader = [] {
         ImageLoader* created = nullptr;
         dispatchMainSync([&] { created = new ImageLoader; });
+        // Disk writes still running when the application object goes would write through a
+        // half-torn-down Qt (image plugins are unloaded with it): let them finish first.
+        qAddPostRoutine([] { ImageLoader::shared().waitForDiskOperations(); });
         return created;
     }();
     return *loader;
