@@ -191,11 +191,10 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryView(
         return view;
     }
     auto factory = m_supplementaryFactories.constFind(key);
-    CollectionReusableView* view
-        = factory != m_supplementaryFactories.constEnd() && *factory ? (*factory)() : nullptr;
+    CollectionReusableView* view = factory != m_supplementaryFactories.constEnd() && *factory ? (*factory)() : nullptr;
     if (!view) {
-        qWarning("CollectionView: could not dequeue a %s view with identifier %s", qPrintable(kind),
-            qPrintable(identifier));
+        qWarning(
+            "CollectionView: could not dequeue a %s view with identifier %s", qPrintable(kind), qPrintable(identifier));
         return nullptr;
     }
     view->setReuseIdentifier(identifier);
@@ -603,7 +602,8 @@ void CollectionView::scrollToItem(const IndexPath& path, ScrollPosition position
 
 void CollectionView::selectItem(const IndexPath& path, bool animated, ScrollPosition position)
 {
-    if (path.section < 0 || path.section >= numberOfSections() || path.row < 0 || path.row >= numberOfItems(path.section))
+    if (path.section < 0 || path.section >= numberOfSections() || path.row < 0
+        || path.row >= numberOfItems(path.section))
         return;
     if (!m_allowsMultiple) {
         for (const IndexPath& p : std::as_const(m_selected)) {

@@ -29,8 +29,8 @@ public:
     // Usually a dequeued cell; null gives an empty cell.
     virtual CollectionViewCell* cellForItem(CollectionView*, const IndexPath&) = 0;
     // Headers, footers and other kinds the layout asks for; null shows nothing there.
-    virtual CollectionReusableView* viewForSupplementaryElement(CollectionView*, const QString& /*kind*/,
-        const IndexPath& /*path*/)
+    virtual CollectionReusableView* viewForSupplementaryElement(
+        CollectionView*, const QString& /*kind*/, const IndexPath& /*path*/)
     {
         return nullptr;
     }

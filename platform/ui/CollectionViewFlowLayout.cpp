@@ -147,7 +147,8 @@ QList<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributes
         if (sec.header && meets(sec.header->frame))
             out << *sec.header;
         // Lines run along the scroll axis in order, so the first item that can meet the rect is found by halving.
-        const size_t first = size_t(std::upper_bound(sec.lineEnd.begin(), sec.lineEnd.end(), rectStart) - sec.lineEnd.begin());
+        const size_t first
+            = size_t(std::upper_bound(sec.lineEnd.begin(), sec.lineEnd.end(), rectStart) - sec.lineEnd.begin());
         for (size_t k = first; k < sec.items.size(); ++k) {
             if (sec.lineStart[k] >= rectEnd)
                 break;

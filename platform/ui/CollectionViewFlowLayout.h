@@ -19,22 +19,54 @@ public:
     enum class LineAlignment { justified, leading, centered };
 
     ScrollDirection scrollDirection() const { return m_direction; }
-    void setScrollDirection(ScrollDirection d) { m_direction = d; invalidateLayout(); }
+    void setScrollDirection(ScrollDirection d)
+    {
+        m_direction = d;
+        invalidateLayout();
+    }
     QSizeF itemSize() const { return m_itemSize; }
-    void setItemSize(const QSizeF& s) { m_itemSize = s; invalidateLayout(); }
+    void setItemSize(const QSizeF& s)
+    {
+        m_itemSize = s;
+        invalidateLayout();
+    }
     qreal minimumLineSpacing() const { return m_lineSpacing; }
-    void setMinimumLineSpacing(qreal s) { m_lineSpacing = s; invalidateLayout(); }
+    void setMinimumLineSpacing(qreal s)
+    {
+        m_lineSpacing = s;
+        invalidateLayout();
+    }
     qreal minimumInteritemSpacing() const { return m_interitemSpacing; }
-    void setMinimumInteritemSpacing(qreal s) { m_interitemSpacing = s; invalidateLayout(); }
+    void setMinimumInteritemSpacing(qreal s)
+    {
+        m_interitemSpacing = s;
+        invalidateLayout();
+    }
     EdgeInsets sectionInset() const { return m_sectionInset; }
-    void setSectionInset(const EdgeInsets& i) { m_sectionInset = i; invalidateLayout(); }
+    void setSectionInset(const EdgeInsets& i)
+    {
+        m_sectionInset = i;
+        invalidateLayout();
+    }
     // Header and footer: the height counts for a vertical layout, the width for a horizontal one.
     QSizeF headerReferenceSize() const { return m_headerSize; }
-    void setHeaderReferenceSize(const QSizeF& s) { m_headerSize = s; invalidateLayout(); }
+    void setHeaderReferenceSize(const QSizeF& s)
+    {
+        m_headerSize = s;
+        invalidateLayout();
+    }
     QSizeF footerReferenceSize() const { return m_footerSize; }
-    void setFooterReferenceSize(const QSizeF& s) { m_footerSize = s; invalidateLayout(); }
+    void setFooterReferenceSize(const QSizeF& s)
+    {
+        m_footerSize = s;
+        invalidateLayout();
+    }
     LineAlignment lineAlignment() const { return m_alignment; }
-    void setLineAlignment(LineAlignment a) { m_alignment = a; invalidateLayout(); }
+    void setLineAlignment(LineAlignment a)
+    {
+        m_alignment = a;
+        invalidateLayout();
+    }
 
     void prepare() override;
     QSizeF contentSize() const override { return m_contentSize; }

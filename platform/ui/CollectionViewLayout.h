@@ -40,10 +40,7 @@ public:
         return std::nullopt;
     }
     // Where a scroll released at `velocity` (points/ms) should come to rest; layouts that snap move it.
-    virtual QPointF targetContentOffset(const QPointF& proposed, const QPointF& /*velocity*/) const
-    {
-        return proposed;
-    }
+    virtual QPointF targetContentOffset(const QPointF& proposed, const QPointF& /*velocity*/) const { return proposed; }
     // Whether a change of the collection's size needs a new pass; by default any change of size does.
     virtual bool shouldInvalidateLayoutForBoundsChange(const QSizeF& oldSize, const QSizeF& newSize) const
     {

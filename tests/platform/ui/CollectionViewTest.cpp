@@ -155,8 +155,8 @@ TEST_F(Fixture, BatchInsertStaysConsistentAndAMismatchIsReported)
 
     model.sections[0].insert(0, QSizeF(40, 40));
     bool completed = false;
-    EXPECT_TRUE(view->performBatchUpdates([&] { view->insertItems({ IndexPath(0, 0) }); },
-        [&](bool ok) { completed = ok; }));
+    EXPECT_TRUE(
+        view->performBatchUpdates([&] { view->insertItems({ IndexPath(0, 0) }); }, [&](bool ok) { completed = ok; }));
     EXPECT_EQ(view->numberOfItems(0), 5);
     EXPECT_EQ(view->cellForItem(IndexPath(0, 2)), second); // the cell followed its item
     EXPECT_EQ(second->frame(), frameOf(0, 2));
@@ -200,9 +200,11 @@ public:
             QList<CollectionViewLayoutAttributes> items;
             for (int i = 0; i < collectionView()->numberOfItems(s); ++i, y += 50)
                 items << CollectionViewLayoutAttributes::forCell(IndexPath(s, i), QRectF(10, y, 100, 40));
-            auto card = CollectionViewLayoutAttributes::forDecoration("card", IndexPath(s, 0), QRectF(0, top, 120, y - top));
+            auto card
+                = CollectionViewLayoutAttributes::forDecoration("card", IndexPath(s, 0), QRectF(0, top, 120, y - top));
             card.zIndex = -1;
-            auto badge = CollectionViewLayoutAttributes::forDecoration("badge", IndexPath(s, 0), QRectF(90, top, 20, 20));
+            auto badge
+                = CollectionViewLayoutAttributes::forDecoration("badge", IndexPath(s, 0), QRectF(90, top, 20, 20));
             badge.zIndex = 5;
             // Listed out of drawing order on purpose.
             m_all << badge << items << card;

@@ -100,8 +100,8 @@ struct Items : CollectionViewDataSource, CollectionViewDelegate
     }
 };
 
-std::unique_ptr<CollectionView> collection(const QSizeF& screen, std::unique_ptr<CollectionViewFlowLayout> layout,
-    Items& items)
+std::unique_ptr<CollectionView> collection(
+    const QSizeF& screen, std::unique_ptr<CollectionViewFlowLayout> layout, Items& items)
 {
     auto cv = std::make_unique<CollectionView>(QRectF(QPointF(0, 0), screen), std::move(layout));
     cv->setBackgroundColor(QColor(0xF7, 0xF7, 0xF9));
