@@ -4,8 +4,13 @@
 
 #include "VeltmoorUtils/Extension/UIFont.h"
 
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
 #include <QTransform>
 
 #include <cmath>
@@ -65,3 +70,88 @@ QImage image(const QRectF& rect, const QString& initials)
 }
 
 } // namespace ImageExtension
+
+namespace ImageViewExtension {
+
+namespace {
+
+// Keeps a view's fade load alive as a child of the view: it goes with the view, and a newer
+// load replaces it.
+class FadeLoad : public QObject
+{
+public:
+    static constexpr const char* name = "veltmoor.fadeImageLoad";
+    explicit FadeLoad(QObject* parent)
+        : QObject(parent)
+    {
+        setObjectName(QString::fromLatin1(name));
+    }
+    platform::ImageLoadHandle handle;
+};
+
+void withdrawLoad(platform::ImageView* view)
+{
+    const auto loads = view->findChildren<FadeLoad*>(QString::fromLatin1(FadeLoad::name), Qt::FindDirectChildrenOnly);
+    for (FadeLoad* load : loads)
+        delete load;
+}
+
+} // namespace
+
+void tint(platform::ImageView* view, const QColor& color)
+{
+    if (!view)
+        return;
+    view->setTintColor(color);
+    if (!view->image().isNull())
+        view->setRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+}
+
+void sd_setImageWithURLWithFade(platform::ImageView* view, const QUrl& url, const QImage& placeholderImage,
+    bool shouldMaskToBounds, double cornerRadius, platform::ImageLoader* loader)
+{
+    if (!view)
+        return;
+    withdrawLoad(view);
+    view->setImage(placeholderImage);
+    if (url.isEmpty() || !url.isValid())
+        return;
+
+    auto* load = new FadeLoad(view);
+    QPointer<platform::ImageView> guard(view);
+    QPointer<FadeLoad> loadGuard(load);
+    const QImage placeholder = placeholderImage;
+    platform::ImageLoader& source = loader ? *loader : platform::ImageLoader::shared();
+    auto completion
+        = [guard, loadGuard, placeholder, shouldMaskToBounds, cornerRadius](const platform::ImageLoadResult& result) {
+              platform::ImageView* target = guard.data();
+              if (!target)
+                  return;
+              if (!result.succeeded()) {
+                  target->setImage(placeholder);
+              } else if (result.cacheType != platform::ImageCacheType::None) {
+                  target->setImage(result.image);
+              } else {
+                  platform::AnimationOptions options;
+                  options.transition = platform::TransitionStyle::crossDissolve;
+                  const QImage image = result.image;
+                  platform::transition(target, fadeDuration, options, [guard, image, shouldMaskToBounds, cornerRadius] {
+                      if (!guard)
+                          return;
+                      guard->setImage(image);
+                      if (shouldMaskToBounds) {
+                          guard->setClipsToBounds(true);
+                          guard->setCornerRadius(cornerRadius);
+                      }
+                  });
+              }
+              // The load is over; its holder has nothing left to keep.
+              if (loadGuard)
+                  loadGuard->deleteLater();
+          };
+    platform::ImageLoadHandle handle = source.load(url, platform::ImagePriority::Low, completion, view);
+    if (loadGuard)
+        loadGuard->handle = std::move(handle);
+}
+
+} // namespace ImageViewExtension

@@ -2,7 +2,12 @@
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/Responder.h"
 
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/ImageView.h"
+
 #include <QLineEdit>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -100,4 +105,115 @@ TEST(ImageExtensionTest, DrawnImages)
     EXPECT_TRUE(hasWhite);
     const QImage blank = ImageExtension::image(QRectF(0, 0, 40, 40), QString());
     EXPECT_EQ(blank.pixelColor(20, 20), QColor(Qt::black));
+}
+
+TEST(ImageViewExtensionTest, TintTemplatesOnlyAnExistingImage)
+{
+    platform::ImageView empty;
+    ImageViewExtension::tint(&empty, Qt::red);
+    EXPECT_EQ(empty.tintColor(), QColor(Qt::red));
+    EXPECT_TRUE(empty.image().isNull());
+    EXPECT_EQ(empty.renderingMode(), platform::ImageRenderingMode::automatic);
+
+    QImage icon(4, 4, QImage::Format_ARGB32);
+    icon.fill(Qt::black);
+    platform::ImageView view(icon);
+    ImageViewExtension::tint(&view, Qt::green);
+    EXPECT_EQ(view.tintColor(), QColor(Qt::green));
+    EXPECT_EQ(view.renderingMode(), platform::ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(view.image(), icon);
+}
+
+namespace {
+
+// Loads go through a loader of its own over a temporary folder; animations run on a hand-moved clock.
+class FadeLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        previousMode = platform::AnimationClock::mode();
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+        loader = std::make_unique<platform::ImageLoader>(dir.filePath(QStringLiteral("cache")));
+        placeholder = QImage(2, 2, QImage::Format_ARGB32);
+        placeholder.fill(Qt::gray);
+        photo = QImage(6, 6, QImage::Format_ARGB32);
+        photo.fill(Qt::blue);
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        ASSERT_TRUE(photo.save(path));
+        photoUrl = QUrl::fromLocalFile(path);
+        view.setFrame(QRectF(0, 0, 40, 40));
+    }
+    void TearDown() override
+    {
+        platform::AnimationClock::setMode(previousMode);
+        loader->waitForDiskOperations();
+    }
+    int overlays() const { return int(view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()); }
+    bool shows(const QImage& image) const
+    {
+        return view.image().convertToFormat(QImage::Format_ARGB32) == image.convertToFormat(QImage::Format_ARGB32);
+    }
+
+    platform::AnimationClock::Mode previousMode {};
+    testsupport::TempDir dir;
+    std::unique_ptr<platform::ImageLoader> loader;
+    QImage placeholder;
+    QImage photo;
+    QUrl photoUrl;
+    platform::ImageView view;
+};
+
+} // namespace
+
+TEST_F(FadeLoadTest, FirstDownloadFadesAndRoundsThenTheCacheShowsItPlainly)
+{
+    ImageViewExtension::sd_setImageWithURLWithFade(&view, photoUrl, placeholder, true, 8, loader.get());
+    EXPECT_TRUE(shows(placeholder));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shows(photo); }, 2000));
+    EXPECT_TRUE(view.clipsToBounds());
+    EXPECT_EQ(view.cornerRadius(), 8);
+    const int base = overlays() - 1; // the cross-dissolve draws over the view until it is done
+    EXPECT_GE(base, 0);
+    platform::AnimationClock::advance(299);
+    EXPECT_EQ(overlays(), base + 1);
+    platform::AnimationClock::advance(1);
+    EXPECT_EQ(overlays(), base);
+
+    // From memory: at once, no fade, no rounding.
+    platform::ImageView again;
+    ImageViewExtension::sd_setImageWithURLWithFade(&again, photoUrl, placeholder, true, 8, loader.get());
+    EXPECT_EQ(again.image().convertToFormat(QImage::Format_ARGB32), photo.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_FALSE(again.clipsToBounds());
+    EXPECT_EQ(again.cornerRadius(), 0);
+    EXPECT_TRUE(again.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+TEST_F(FadeLoadTest, NoAddressOrAFailedLoadLeavesThePlaceholder)
+{
+    const QList<QUrl> cases { QUrl(), QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))),
+        QUrl(QStringLiteral("notascheme://x/y.png")) };
+    for (const QUrl& url : cases) {
+        SCOPED_TRACE(url.toString().toStdString());
+        view.setImage(photo);
+        ImageViewExtension::sd_setImageWithURLWithFade(&view, url, placeholder, true, 8, loader.get());
+        EXPECT_TRUE(shows(placeholder));
+        // Let the load finish, whatever it does.
+        testsupport::waitUntil(
+            [&] { return view.findChildren<QObject*>(QStringLiteral("veltmoor.fadeImageLoad")).isEmpty(); }, 500);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shows(placeholder));
+        EXPECT_FALSE(view.clipsToBounds());
+    }
+}
+
+TEST_F(FadeLoadTest, ALaterCallWithdrawsTheEarlierLoad)
+{
+    ImageViewExtension::sd_setImageWithURLWithFade(&view, photoUrl, placeholder, false, 0, loader.get());
+    ImageViewExtension::sd_setImageWithURLWithFade(&view, QUrl(), placeholder, false, 0, loader.get());
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(shows(placeholder));
 }

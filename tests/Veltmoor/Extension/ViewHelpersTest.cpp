@@ -1,11 +1,18 @@
+#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "Veltmoor/Extension/ImageCache.h"
 #include "Veltmoor/Extension/Navigation.h"
 
 #include "platform/net/ImageLoader.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
 
 #include "support/TestSupport.h"
@@ -133,4 +140,174 @@ TEST(NavigationTest, TabletCoordinatorWithAndWithoutShell)
     EXPECT_TRUE(manager.isOffline());
     manager.setContainer(nullptr);
     delete screen;
+}
+
+namespace {
+
+// Three rows of 44 points, each with a button 10 points in.
+class ButtonRows : public platform::TableViewDataSource
+{
+public:
+    int rows = 3;
+    int numberOfRows(platform::TableView*, int) override { return rows; }
+    platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath&) override
+    {
+        auto* cell = table->dequeueReusableCell(QStringLiteral("row"));
+        if (!cell)
+            cell = new platform::TableViewCell(QStringLiteral("row"));
+        if (!cell->contentView()->findChild<platform::Button*>()) {
+            auto* button
+                = new platform::Button(QStringLiteral("x"), platform::Button::Type::system, cell->contentView());
+            button->setFrame(QRectF(10, 10, 30, 20));
+        }
+        return cell;
+    }
+};
+
+class FixedOrientations : public platform::ViewController
+{
+public:
+    int supportedOrientations() const override { return platform::InterfaceOrientationMask::portraitUpsideDown; }
+    bool shouldAutorotate() const override { return true; }
+};
+
+} // namespace
+
+TEST(TableViewExtensionTest, IndexPathForControlAndScrollToBottom)
+{
+    ButtonRows rows;
+    platform::TableView table;
+    table.setFrame(QRectF(0, 0, 320, 100));
+    table.setDataSource(&rows);
+    table.reloadData();
+    table.layoutIfNeeded();
+
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        platform::TableViewCell* cell = table.cellForRow(platform::IndexPath(0, row));
+        ASSERT_TRUE(cell);
+        const auto* button = cell->contentView()->findChild<platform::Button*>();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(TableViewExtension::indexPathForControl(&table, button), platform::IndexPath(0, row));
+    }
+    platform::Button outside(QStringLiteral("x"), platform::Button::Type::system, table.contentView());
+    outside.setFrame(QRectF(10, 1000, 30, 20));
+    EXPECT_FALSE(TableViewExtension::indexPathForControl(&table, &outside));
+    EXPECT_FALSE(TableViewExtension::indexPathForControl(&table, nullptr));
+
+    const auto previous = platform::AnimationClock::mode();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    TableViewExtension::scrollToBottom(&table, 0);
+    EXPECT_EQ(table.contentOffset().y(), 3 * 44 - 100); // the last row's bottom at the view's bottom
+    table.setContentOffset(QPointF(0, 0));
+    rows.rows = 0;
+    table.reloadData();
+    TableViewExtension::scrollToBottom(&table, 0);
+    TableViewExtension::scrollToBottom(&table, 5);
+    EXPECT_EQ(table.contentOffset(), QPointF(0, 0));
+    platform::AnimationClock::setMode(previous);
+}
+
+TEST(TagContainerExtensionTest, InsetsCentreOneOrTwoRows)
+{
+    struct Case
+    {
+        double height;
+        std::optional<double> spacing;
+        platform::EdgeInsets insets;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        { 40, 10, { 7.5, 0, 0, 0 }, false }, { 80, 10, { 10, 0, 10, 0 }, true },
+        { 80, std::nullopt, { 27.5, 0, 0, 0 }, false }, // not laid out in rows
+        { 41, 0, { -4.5, 0, -4.5, 0 }, true }, // taller than one row, shorter than two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        platform::ScrollView container;
+        container.setScrollEnabled(!c.scrolls);
+        TagContainerExtension::setTagContainerContentInset(&container, c.height, c.spacing);
+        EXPECT_EQ(container.contentInset(), c.insets);
+        EXPECT_EQ(container.isScrollEnabled(), c.scrolls);
+    }
+}
+
+TEST(TableViewCellExtensionTest, SeparatorAndBounce)
+{
+    platform::TableViewCell cell;
+    cell.setFrame(QRectF(0, 0, 320, 44));
+    TableViewCellExtension::showSeparator(&cell, true, 15);
+    EXPECT_EQ(cell.separatorInset(), (platform::EdgeInsets { 0, 15, 0, 15 }));
+    TableViewCellExtension::showSeparator(&cell, false, 15);
+    EXPECT_EQ(cell.separatorInset(), (platform::EdgeInsets { 0, 320, 0, 0 }));
+
+    const auto previous = platform::AnimationClock::mode();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    platform::View box;
+    const QRectF start(0, 0, 100, 44);
+    const QRectF end(-60, 0, 100, 44);
+    box.setFrame(start);
+    // A factor of 0.05 is raised to 0.1: each half takes 50 ms.
+    TableViewCellExtension::bounceFromFrame(start, end, &box, 0.05);
+    EXPECT_EQ(box.frame(), end);
+    platform::AnimationClock::advance(40);
+    EXPECT_EQ(box.frame(), end); // still going out
+    EXPECT_NE(box.geometry().x(), 0);
+    platform::AnimationClock::advance(10);
+    EXPECT_EQ(box.frame(), start); // springing back
+    platform::AnimationClock::advance(50);
+    EXPECT_FALSE(platform::isAnimating(&box, platform::AnimatableProperty::frame));
+    EXPECT_EQ(QRectF(box.geometry()), start);
+    platform::AnimationClock::setMode(previous);
+}
+
+TEST(MotionEffectExtensionTest, EffectsDescribeTheShift)
+{
+    using namespace MotionEffectExtension;
+    const MotionEffect shift = horizontalShift(12);
+    EXPECT_EQ(shift.keyPath, QStringLiteral("center.x"));
+    EXPECT_EQ(shift.minimumRelativeValue, 12);
+    EXPECT_EQ(shift.maximumRelativeValue, -12);
+    EXPECT_EQ(shadowShift(3).keyPath, QStringLiteral("layer.shadowOffset"));
+    const MotionEffect both = bidirectionalShift(5);
+    ASSERT_EQ(both.group.size(), 2);
+    EXPECT_EQ(both.group[0].axis, TiltAxis::horizontal);
+    EXPECT_EQ(both.group[0].keyPath, QStringLiteral("center.x"));
+    EXPECT_EQ(both.group[1].axis, TiltAxis::vertical);
+    EXPECT_EQ(both.group[1].keyPath, QStringLiteral("center.y"));
+    EXPECT_EQ(both.group[1].minimumRelativeValue, 5);
+}
+
+TEST(NavigationTest, OrientationFollowsTheVisibleScreen)
+{
+    EXPECT_EQ(OrientationRules::fallbackOrientations(true), platform::InterfaceOrientationMask::portrait);
+    EXPECT_EQ(OrientationRules::fallbackOrientations(false), platform::InterfaceOrientationMask::landscape);
+    const int fallback = OrientationRules::fallbackOrientations(DeviceManager::sharedInstance().iPhone());
+
+    platform::NavigationController empty;
+    EXPECT_EQ(OrientationRules::supportedOrientations(&empty), fallback);
+    EXPECT_FALSE(OrientationRules::shouldAutorotate(&empty));
+    platform::NavigationController navigation(new FixedOrientations);
+    EXPECT_EQ(
+        OrientationRules::supportedOrientations(&navigation), platform::InterfaceOrientationMask::portraitUpsideDown);
+    EXPECT_TRUE(OrientationRules::shouldAutorotate(&navigation));
+
+    platform::TabBarController tabs;
+    EXPECT_EQ(OrientationRules::supportedOrientations(&tabs), fallback);
+    EXPECT_FALSE(OrientationRules::shouldAutorotate(&tabs));
+    tabs.setViewControllers({ new FixedOrientations });
+    EXPECT_EQ(OrientationRules::supportedOrientations(&tabs), platform::InterfaceOrientationMask::portraitUpsideDown);
+    EXPECT_TRUE(OrientationRules::shouldAutorotate(&tabs));
+}
+
+TEST(NavigationTest, ModalPresentationsChooseTheirStyle)
+{
+    platform::ViewController presenter;
+    auto* modal = new platform::ViewController;
+    bool completed = false;
+    ViewControllerExtension::presentModalViewController(&presenter, modal, [&] { completed = true; });
+    EXPECT_EQ(modal->modalPresentationStyle(), platform::ModalPresentationStyle::overCurrentContext);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return completed; }, 2000));
+    EXPECT_EQ(presenter.presentedViewController(), modal);
+    ViewControllerExtension::presentModalViewController(&presenter, nullptr);
 }
