@@ -2,6 +2,8 @@
 
 #include "Veltmoor/Constants/UIConstants.h"
 
+#include <QCoreApplication>
+
 DeviceManager& DeviceManager::sharedInstance()
 {
     static DeviceManager instance;
@@ -42,3 +44,18 @@ double DeviceManager::screenHeight()
         m_screenHeight = UIConstants::ScreenHeight();
     return *m_screenHeight;
 }
+
+const QStringList& DeviceManager::versionComponents()
+{
+    if (!m_version) {
+        const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+        m_version = parts.size() == 3 ? parts : QStringList { QString(), QString(), QString() };
+    }
+    return *m_version;
+}
+
+QString DeviceManager::majorVersion() { return versionComponents().at(0); }
+
+QString DeviceManager::minorVersion() { return versionComponents().at(1); }
+
+QString DeviceManager::maintenanceVersion() { return versionComponents().at(2); }

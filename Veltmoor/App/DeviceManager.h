@@ -2,6 +2,9 @@
 
 #include "platform/ui/Device.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <optional>
 
 // What the app keeps about the device it runs on. Phone or tablet and the status-bar height
@@ -21,6 +24,14 @@ public:
     void setScreenWidth(double width) { m_screenWidth = width; }
     void setScreenHeight(double height) { m_screenHeight = height; }
 
+    // The components of the application's short version ("5.2.1"); all three empty unless
+    // the version has exactly three components. Worked out on first read and kept.
+    QString majorVersion();
+    QString minorVersion();
+    QString maintenanceVersion();
+    // Forgets the version components (tests set another application version).
+    void resetVersion() { m_version.reset(); }
+
 private:
     DeviceManager() = default;
 
@@ -29,4 +40,6 @@ private:
     std::optional<platform::ScreenClass> m_screenType;
     std::optional<double> m_screenWidth;
     std::optional<double> m_screenHeight;
+    std::optional<QStringList> m_version;
+    const QStringList& versionComponents();
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The development console: numbered lines that only debug builds print.
+class DebugManager
+{
+public:
+    // Prints "DEBUG [#n]: message" and counts the line when the switch is on.
+    static void debug(const QString& message);
+
+    // On in debug builds, off otherwise; tests may flip it.
+    static bool isEnabled();
+    static void setEnabled(bool enabled);
+    // Lines printed so far.
+    static int lineCount();
+};
+
+// Switches for trying the app in another role without another account. Both off in every
+// build; only tests turn them on.
+struct Testing
+{
+    static inline bool AsBroker = false;
+    static inline bool AsClient = false;
+};
