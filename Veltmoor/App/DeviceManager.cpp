@@ -1,6 +1,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 
 #include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/VLVisualStyle.h"
 
 #include <QCoreApplication>
 
@@ -59,3 +60,10 @@ QString DeviceManager::majorVersion() { return versionComponents().at(0); }
 QString DeviceManager::minorVersion() { return versionComponents().at(1); }
 
 QString DeviceManager::maintenanceVersion() { return versionComponents().at(2); }
+
+std::shared_ptr<VLVisualStyle> DeviceManager::AlertVisualStyle()
+{
+    if (!m_alertVisualStyle)
+        m_alertVisualStyle = std::make_shared<VLVisualStyle>(AlertControllerStyle::alert);
+    return m_alertVisualStyle;
+}

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class VLVisualStyle;
 
 // What the app keeps about the device it runs on. Phone or tablet and the status-bar height
 // are worked out on first read and kept; the screen size is taken on first read and set again
@@ -24,6 +27,11 @@ public:
     void setScreenWidth(double width) { m_screenWidth = width; }
     void setScreenHeight(double height) { m_screenHeight = height; }
 
+    // The one look every alert of the app shares: made on first read (the centred-alert style)
+    // and kept; a style set here replaces it for every later alert.
+    std::shared_ptr<VLVisualStyle> AlertVisualStyle();
+    void setAlertVisualStyle(std::shared_ptr<VLVisualStyle> style) { m_alertVisualStyle = std::move(style); }
+
     // The components of the application's short version ("5.2.1"); all three empty unless
     // the version has exactly three components. Worked out on first read and kept.
     QString majorVersion();
@@ -41,5 +49,6 @@ private:
     std::optional<double> m_screenWidth;
     std::optional<double> m_screenHeight;
     std::optional<QStringList> m_version;
+    std::shared_ptr<VLVisualStyle> m_alertVisualStyle;
     const QStringList& versionComponents();
 };

@@ -1,6 +1,7 @@
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 
 #include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/VLVisualStyle.h"
 
 namespace Constants {
@@ -18,8 +19,7 @@ AlertController* makeAlert(const QString& title, const QString& message)
 
 std::shared_ptr<VisualStyle> sharedAlertVisualStyle()
 {
-    static const std::shared_ptr<VisualStyle> style = std::make_shared<VLVisualStyle>(AlertControllerStyle::alert);
-    return style;
+    return DeviceManager::sharedInstance().AlertVisualStyle();
 }
 
 AlertController* NoConnectivityAlert()

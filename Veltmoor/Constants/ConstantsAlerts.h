@@ -24,7 +24,7 @@ AlertController* Alert(const QString& title, const QString& message, const QStri
 AlertController* veltmoorAlertViewWithTwoOptions(
     const QString& title, const QString& message, const QString& leftButton, const QString& rightButton);
 
-// The one alert look every alert of the app shares, made on first use.
+// The one alert look every alert of the app shares: the device manager's.
 std::shared_ptr<VisualStyle> sharedAlertVisualStyle();
 
 } // namespace Constants

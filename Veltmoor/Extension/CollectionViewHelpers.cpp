@@ -1,5 +1,8 @@
 #include "Veltmoor/Extension/CollectionViewHelpers.h"
 
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsSearchTable.h"
 
@@ -55,6 +58,36 @@ double numberOfRows(double viewWidth, const QList<double>& cellWidths)
         remaining -= needed;
     }
     return rows;
+}
+
+std::optional<platform::IndexPath> indexPathForControl(
+    const platform::CollectionView* collectionView, const platform::View* control)
+{
+    if (!collectionView || !control || !collectionView->contentView())
+        return std::nullopt;
+    const QPointF origin = control->convertPoint(control->bounds().topLeft(), collectionView->contentView());
+    return collectionView->indexPathForItem(origin);
+}
+
+void scrollToBottom(platform::CollectionView* collectionView, int section)
+{
+    if (!collectionView || section < 0 || section >= collectionView->numberOfSections())
+        return;
+    const int items = collectionView->numberOfItems(section);
+    if (items < 1)
+        return;
+    collectionView->scrollToItem(
+        platform::IndexPath(section, items - 1), platform::CollectionView::ScrollPosition::bottom, true);
+}
+
+void setTagContainerContentInset(platform::CollectionView* collectionView, double height)
+{
+    if (!collectionView)
+        return;
+    std::optional<double> rowSpacing;
+    if (auto* flow = dynamic_cast<platform::CollectionViewFlowLayout*>(collectionView->collectionViewLayout()))
+        rowSpacing = flow->minimumInteritemSpacing();
+    TagContainerExtension::setTagContainerContentInset(collectionView, height, rowSpacing);
 }
 
 } // namespace CollectionViewExtension

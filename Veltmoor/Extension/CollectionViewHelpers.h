@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace platform {
+class CollectionView;
 class ScrollView;
 class TableView;
 class TableViewCell;
@@ -27,6 +28,15 @@ QList<QSizeF> estimateCellSizes(const QStringList& texts, const QSizeF& maxSize)
 QList<QSizeF> estimateCellSizes(const QStringList& texts);
 // How many rows cells of these widths fill, flowing left to right 10 points apart.
 double numberOfRows(double viewWidth, const QList<double>& cellWidths);
+
+// The item under the control's top-left corner; none when no item is there.
+std::optional<platform::IndexPath> indexPathForControl(
+    const platform::CollectionView* collectionView, const platform::View* control);
+// Scrolls, animated, until the section's last item rests at the bottom; an empty section stays put.
+void scrollToBottom(platform::CollectionView* collectionView, int section);
+// The tag collection form: the row spacing is the flow layout's inter-item spacing; another
+// layout counts as one row.
+void setTagContainerContentInset(platform::CollectionView* collectionView, double height);
 
 } // namespace CollectionViewExtension
 

@@ -1,6 +1,7 @@
+#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
-#include "Veltmoor/AlertController.h"
 #include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/AlertController.h"
 #include "platform/ui/RecordingViewController.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +186,19 @@ TEST(AlertComponent, ChoosingAButtonDismissesTheAlertThenRunsItsHandlerOnce)
     EXPECT_EQ(chosen, QStringList({ "YES" }));
     EXPECT_FALSE(presentedWhenRun);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+TEST(ConstantsAlerts, EveryAlertSharesTheDeviceManagersStyle)
+{
+    DeviceManager& device = DeviceManager::sharedInstance();
+    const std::shared_ptr<VLVisualStyle> original = device.AlertVisualStyle();
+    ASSERT_TRUE(original);
+    EXPECT_EQ(original->alertStyle(), AlertControllerStyle::alert);
+    EXPECT_EQ(device.AlertVisualStyle(), original); // kept after the first read
+
+    auto replacement = std::make_shared<VLVisualStyle>(AlertControllerStyle::alert);
+    device.setAlertVisualStyle(replacement);
+    std::unique_ptr<AlertController> alert(Constants::Alert(QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("b")));
+    EXPECT_EQ(alert->visualStyle(), replacement);
+    device.setAlertVisualStyle(original);
 }

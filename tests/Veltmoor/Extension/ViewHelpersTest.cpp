@@ -8,6 +8,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
@@ -206,6 +209,79 @@ TEST(TableViewExtensionTest, IndexPathForControlAndScrollToBottom)
     TableViewExtension::scrollToBottom(&table, 5);
     EXPECT_EQ(table.contentOffset(), QPointF(0, 0));
     platform::AnimationClock::setMode(previous);
+}
+
+namespace {
+
+// One column of 300 x 40 items, each with a button 10 points in.
+class ButtonItems : public platform::CollectionViewDataSource
+{
+public:
+    int items = 4;
+    int numberOfItems(platform::CollectionView*, int) override { return items; }
+    platform::CollectionViewCell* cellForItem(platform::CollectionView* view, const platform::IndexPath& path) override
+    {
+        auto* cell = view->dequeueReusableCell(QStringLiteral("item"), path);
+        if (cell && !cell->contentView()->findChild<platform::Button*>()) {
+            auto* button
+                = new platform::Button(QStringLiteral("x"), platform::Button::Type::system, cell->contentView());
+            button->setFrame(QRectF(10, 10, 30, 20));
+        }
+        return cell;
+    }
+};
+
+std::unique_ptr<platform::CollectionViewFlowLayout> columnLayout(double spacing)
+{
+    auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
+    layout->setItemSize(QSizeF(300, 40));
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+TEST(CollectionViewExtensionTest, IndexPathForControlScrollToBottomAndTagInsets)
+{
+    ButtonItems items;
+    platform::CollectionView collection(QRectF(0, 0, 320, 100), columnLayout(10));
+    collection.registerCellClass<platform::CollectionViewCell>(QStringLiteral("item"));
+    collection.setDataSource(&items);
+    collection.reloadData();
+    collection.layoutIfNeeded();
+
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(item);
+        platform::CollectionViewCell* cell = collection.cellForItem(platform::IndexPath(0, item));
+        ASSERT_TRUE(cell);
+        const auto* button = cell->contentView()->findChild<platform::Button*>();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(CollectionViewExtension::indexPathForControl(&collection, button), platform::IndexPath(0, item));
+    }
+    platform::Button outside(QStringLiteral("x"), platform::Button::Type::system, collection.contentView());
+    outside.setFrame(QRectF(10, 1000, 30, 20));
+    EXPECT_FALSE(CollectionViewExtension::indexPathForControl(&collection, &outside));
+
+    const auto previous = platform::AnimationClock::mode();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    CollectionViewExtension::scrollToBottom(&collection, 0);
+    EXPECT_EQ(collection.contentOffset().y(), 4 * 40 - 100);
+    collection.setContentOffset(QPointF(0, 0));
+    items.items = 0;
+    collection.reloadData();
+    CollectionViewExtension::scrollToBottom(&collection, 0);
+    CollectionViewExtension::scrollToBottom(&collection, 3);
+    EXPECT_EQ(collection.contentOffset(), QPointF(0, 0));
+    platform::AnimationClock::setMode(previous);
+
+    // The tag form takes the row spacing from the flow layout.
+    CollectionViewExtension::setTagContainerContentInset(&collection, 80);
+    EXPECT_EQ(collection.contentInset(), (platform::EdgeInsets { 10, 0, 10, 0 }));
+    EXPECT_TRUE(collection.isScrollEnabled());
+    CollectionViewExtension::setTagContainerContentInset(&collection, 40);
+    EXPECT_EQ(collection.contentInset(), (platform::EdgeInsets { 7.5, 0, 0, 0 }));
+    EXPECT_FALSE(collection.isScrollEnabled());
 }
 
 TEST(TagContainerExtensionTest, InsetsCentreOneOrTwoRows)
