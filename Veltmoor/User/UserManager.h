@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Veltmoor/User/Brokerage.h"
+#include "Veltmoor/User/Privilege.h"
+#include "Veltmoor/User/Role.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManagerFeature.h"
+
+#include <QString>
+
+#include <memory>
+
+// The one holder of the signed-in account. It keeps the current user across launches (the
+// record archived in the preference store under "User", its token in the credential store and
+// nowhere else), answers the role, privilege and feature questions screens ask, takes in the
+// user after sign-in, sign-up, profile edits and refreshes, and signs out. The crash reporter's
+// user identity follows the current user. Main thread only.
+class UserManager
+{
+public:
+    using Feature = UserManagerFeature;
+
+    // The instance; the first call reads the stored user.
+    static UserManager& sharedManager();
+    // Drops the instance, so that the next sharedManager() reads the stored user again as at a
+    // relaunch. References to the old instance must not be used afterwards.
+    static void resetSharedForTesting();
+
+    UserManager(const UserManager&) = delete;
+    UserManager& operator=(const UserManager&) = delete;
+
+    // The signed-in user, or nothing for a guest or a signed-out visitor.
+    std::shared_ptr<User> currentUser() const { return m_currentUser; }
+    // The server-enabled features of the current user: empty from launch until a sign-in or a
+    // refresh answer arrives, since the archive does not carry them.
+    UserManagerFeatureSet enabledFeatures() const { return m_enabledFeatures; }
+    bool hasFeature(Feature feature) const { return m_enabledFeatures.contains(feature); }
+
+    // Whether a sign-in started from the landing screen is under way (kept for the screens).
+    bool isAttemptingLogin() const { return m_isAttemptingLogin; }
+    void setIsAttemptingLogin(bool attempting) { m_isAttemptingLogin = attempting; }
+
+    // The user a sign-in or sign-up returned becomes current and is stored. A null user is ignored.
+    void updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user);
+    // The user the profile editor got back. The server's answer carries no token, so the
+    // current one is kept unless the answer brings one.
+    void updateCurrentUserWithEditedUserData(std::shared_ptr<User> user);
+    // A refresh answer: taken only when its e-mail equals the current user's exactly (letter case
+    // counts); the current sign-in method and token are kept.
+    void updateCurrentUserWithUserStateResponse(std::shared_ptr<User> user);
+    // Remembers the answer about location services with the current user and stores it.
+    void updateLocationServicesEnabledStatusForUser(bool enabled);
+
+    // Asks the server for the current user's record and takes it in as a refresh answer; a
+    // failure leaves everything as it was (one line on the development console).
+    void refreshCurrentUser();
+    // Asks the server for the current user's picture address and downloads the picture.
+    void fetchUpdatedProfilePicture();
+
+    // Broker or Client when a testing switch is on (Broker first); Unknown without a user;
+    // otherwise the user's role.
+    Role currentUserRole() const;
+    std::shared_ptr<Brokerage> currentUserBrokerage() const;
+    // True when the current user's privilege texts hold the privilege's raw value exactly.
+    bool hasPrivilege(Privilege privilege) const;
+
+    // Drops the user and what is stored of them (record, token, cached pictures) without
+    // telling anyone; used after a crash of the previous run.
+    void purgeCurrentUser();
+    // Signs out: the social network is signed out, the user, token and cached pictures are
+    // removed and "Logout" is posted (also when nobody was signed in).
+    void logoutCurrentUser();
+
+    // Where the token is kept in the credential store.
+    static QString credentialService();
+    static QString credentialAccount();
+    // The preference key of the archived user.
+    static QString storageKey();
+
+private:
+    UserManager();
+
+    void setCurrentUser(std::shared_ptr<User> user);
+    void replaceCurrentUser(std::shared_ptr<User> user);
+    std::shared_ptr<User> loadUserFromUserDefaults(bool& tokenWasInArchive);
+    void saveCurrentUserToUserDefaults();
+    void removeUserFromUserDefaults();
+
+    bool m_isAttemptingLogin = false;
+    std::shared_ptr<User> m_currentUser;
+    UserManagerFeatureSet m_enabledFeatures;
+};
