@@ -39,6 +39,8 @@ public:
     QString maintenanceVersion();
     // Forgets the version components (tests set another application version).
     void resetVersion() { m_version.reset(); }
+    // Forgets every kept answer, as if the process had just started (tests switch devices).
+    void reset() { *this = DeviceManager(); }
 
 private:
     DeviceManager() = default;

@@ -29,3 +29,15 @@ void NavigationManager::didDismissModal()
     if (m_container)
         m_container->hideModalOverlay();
 }
+
+void NavigationManager::willNavigateToProperty(std::shared_ptr<Property> property, bool singlePropertyView)
+{
+    if (m_container && property)
+        m_container->navigateToProperty(std::move(property), singlePropertyView);
+}
+
+void NavigationManager::willNavigateToBuilding(int buildingID, bool singleBuildingView)
+{
+    if (m_container)
+        m_container->navigateToBuilding(buildingID, singleBuildingView);
+}

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
+class Property;
+
 namespace platform {
 class ViewController;
 }
@@ -21,6 +25,9 @@ public:
         virtual bool isOffline() const = 0;
         virtual void showInInspector(platform::ViewController* viewController) = 0;
         virtual void hideModalOverlay() = 0;
+        // Opens the listing, or the building by its number, as a new state of the shell.
+        virtual void navigateToProperty(std::shared_ptr<Property> /*property*/, bool /*singlePropertyView*/) { }
+        virtual void navigateToBuilding(int /*buildingID*/, bool /*singleBuildingView*/) { }
     };
 
     static NavigationManager& sharedInstance();
@@ -35,6 +42,9 @@ public:
     void currentStateShouldUpdateInspectorViewWith(platform::ViewController* viewController);
     // Hides the overlay that covers the shell while a modal is up.
     void didDismissModal();
+    // Open a listing's or a building's detail in the shell; nothing without a shell.
+    void willNavigateToProperty(std::shared_ptr<Property> property, bool singlePropertyView);
+    void willNavigateToBuilding(int buildingID, bool singleBuildingView);
 
 private:
     NavigationManager() = default;

@@ -3,7 +3,16 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "VeltmoorUtils/Extension/UIDevice.h"
+#include "VeltmoorUtils/Extension/UIViewController.h"
+
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/SceneRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
@@ -74,6 +83,155 @@ void disableSwipeBackGesture(platform::ViewController* self, bool disable)
 {
     if (self && self->navigationController())
         self->navigationController()->setInteractivePopGestureEnabled(!disable);
+}
+
+namespace {
+
+// A scene of the tags storyboard, kept only when it is of class T.
+template<class T> T* tagsScene()
+{
+    platform::ViewController* made
+        = StoryboardNames::viewController(StoryboardName::tags, platform::typeName<T>());
+    if (auto* typed = dynamic_cast<T*>(made))
+        return typed;
+    delete made;
+    return nullptr;
+}
+
+} // namespace
+
+EditTagsViewController* editTagsViewController(
+    platform::ViewController* parentVC, const QList<Entity>& entities, const TagList& tags)
+{
+    auto* screen = tagsScene<EditTagsViewController>();
+    if (!screen)
+        return nullptr;
+    screen->parentVC = parentVC;
+    screen->selectedEntities = entities;
+    screen->allEntityTags = tags;
+    return screen;
+}
+
+EditTagsViewController* editTagsViewController(platform::ViewController* parentVC, const Entity& entity)
+{
+    auto* screen = tagsScene<EditTagsViewController>();
+    if (!screen)
+        return nullptr;
+    screen->parentVC = parentVC;
+    screen->selectedEntities = { entity };
+    screen->property = entity.property();
+    screen->building = entity.building();
+    screen->entityType = entity.type();
+    screen->entityID = entity.objectId();
+    screen->allEntityTags = entity.tags();
+    return screen;
+}
+
+platform::NavigationController* tagsNavigationController()
+{
+    return platform::SceneRegistry::shared().instantiateInitial<platform::NavigationController>(
+        StoryboardNames::rawValue(StoryboardName::tags));
+}
+
+TagsViewController* tagsVC(platform::ViewController* self)
+{
+    platform::NavigationController* navigation = tagsNavigationController();
+    if (!navigation)
+        return nullptr;
+    const auto stack = navigation->viewControllers();
+    auto* screen = stack.isEmpty() ? nullptr : dynamic_cast<TagsViewController*>(stack.first());
+    if (!screen) {
+        delete navigation;
+        return nullptr;
+    }
+    screen->parentVC = self;
+    return screen;
+}
+
+void pushToDetailViewController(
+    platform::ViewController* self, const Entity& entity, std::optional<bool> enableReportWizard)
+{
+    const bool phone = DeviceManager::sharedInstance().iPhone();
+    if (const std::shared_ptr<Property> property = entity.property()) {
+        if (!phone) {
+            NavigationManager::sharedInstance().willNavigateToProperty(property, true);
+            return;
+        }
+        ListingTableViewController* screen = Storyboard::Instantiate::PropertyInfoTableVC(self, property);
+        if (!screen)
+            return;
+        screen->enableReportWizard = enableReportWizard.value_or(false);
+        if (self && self->navigationController())
+            self->navigationController()->pushViewController(screen, true);
+        else
+            delete screen;
+        return;
+    }
+    if (const std::shared_ptr<Building> building = entity.building()) {
+        bool isNumber = false;
+        const int buildingID = building->objectId().toInt(&isNumber, 10);
+        if (!isNumber)
+            return;
+        if (!phone) {
+            NavigationManager::sharedInstance().willNavigateToBuilding(buildingID, true);
+            return;
+        }
+        BuildingTableViewController* screen = Storyboard::Instantiate::BuildingInfoTableVC(self, buildingID);
+        if (!screen)
+            return;
+        if (self && self->navigationController())
+            self->navigationController()->pushViewController(screen, true);
+        else
+            delete screen;
+    }
+}
+
+void pushToReportWizard(platform::ViewController* self, const QList<Entity>& entities)
+{
+    if (entities.isEmpty() || !UIDevice::isiPhone() || !self || !self->navigationController())
+        return;
+    platform::ViewController* made
+        = viewController(StoryboardName::report, platform::typeName<ReportWizardViewController>());
+    auto* wizard = dynamic_cast<ReportWizardViewController*>(made);
+    if (!wizard) {
+        delete made;
+        return;
+    }
+    wizard->entities = entities;
+    self->navigationController()->pushViewController(wizard, true);
+}
+
+platform::ViewController* viewController(StoryboardName storyboard, const QString& identifier)
+{
+    return StoryboardNames::viewController(storyboard, identifier);
+}
+
+platform::ViewController* propertyStoryboardVC(const QString& identifier)
+{
+    return viewController(StoryboardName::property, identifier);
+}
+
+platform::ViewController* buildingStoryboardVC(const QString& identifier)
+{
+    return viewController(StoryboardName::building, identifier);
+}
+
+ListingTableViewController* listingTableViewController()
+{
+    platform::ViewController* made = propertyStoryboardVC(platform::typeName<ListingTableViewController>());
+    if (auto* screen = dynamic_cast<ListingTableViewController*>(made))
+        return screen;
+    delete made;
+    return nullptr;
+}
+
+BuildingTableViewController* buildingTableViewController()
+{
+    platform::ViewController* made = buildingStoryboardVC(platform::typeName<BuildingTableViewController>());
+    if (auto* screen = dynamic_cast<BuildingTableViewController*>(made))
+        return screen;
+    delete made;
+    return nullptr;
 }
 
 } // namespace ViewControllerExtension

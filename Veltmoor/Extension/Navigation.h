@@ -1,12 +1,23 @@
 #pragma once
 
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Models/Entity.h"
+
+#include <QList>
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 namespace platform {
 class NavigationController;
 class TabBarController;
 class ViewController;
 } // namespace platform
+class BuildingTableViewController;
+class EditTagsViewController;
+class ListingTableViewController;
+class TagsViewController;
 
 // Moving between screens the same way on both devices: a phone pushes onto the calling
 // screen's navigation stack, a tablet hands the screen to the shell's inspector pane.
@@ -23,6 +34,30 @@ void pushVC(platform::ViewController* self, platform::ViewController* viewContro
 void popViewController(platform::ViewController* self);
 void dismissViewController(platform::ViewController* self);
 void disableSwipeBackGesture(platform::ViewController* self, bool disable);
+
+// The tags storyboard. Each gives a new screen the caller owns, or none when the scene is missing
+// or of another class.
+EditTagsViewController* editTagsViewController(
+    platform::ViewController* parentVC, const QList<Entity>& entities, const TagList& tags);
+EditTagsViewController* editTagsViewController(platform::ViewController* parentVC, const Entity& entity);
+platform::NavigationController* tagsNavigationController();
+// The tags screen of tagsNavigationController(), its parent set to `self`; the navigation stack
+// goes with it (delete the screen's navigationController()).
+TagsViewController* tagsVC(platform::ViewController* self);
+
+// Opens the listing's or the building's detail screen: pushed on the phone, in the shell on the
+// tablet. A building whose identifier is not a whole number opens nothing.
+void pushToDetailViewController(
+    platform::ViewController* self, const Entity& entity, std::optional<bool> enableReportWizard = std::nullopt);
+// Phone only: pushes the report wizard over `entities`; nothing for an empty list.
+void pushToReportWizard(platform::ViewController* self, const QList<Entity>& entities);
+
+// Screens by storyboard and scene identifier; the caller owns what it gets.
+platform::ViewController* viewController(StoryboardName storyboard, const QString& identifier);
+platform::ViewController* propertyStoryboardVC(const QString& identifier);
+platform::ViewController* buildingStoryboardVC(const QString& identifier);
+ListingTableViewController* listingTableViewController();
+BuildingTableViewController* buildingTableViewController();
 
 } // namespace ViewControllerExtension
 

@@ -1,0 +1,7 @@
+#include "Veltmoor/Models/Building.h"
+
+Building::Building(const QJsonObject& rawData)
+    : BaseModel(rawData)
+    , m_tags(tagsFromJson(rawData))
+{
+}
