@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     platform::Device::configure(options->idiom == LaunchOptions::Idiom::tablet ? platform::DeviceProfile::tablet()
                                                                                 : platform::DeviceProfile::phone());
     platform::Appearance::applyApplicationStyle(app);
+    Storyboard::registerScenes();
 
     // Push messages from `veltmoor --push` reach this instance from now on.
     auto push = std::make_shared<platform::services::LocalPush>();
