@@ -1,5 +1,6 @@
 // veltmoor: the app.
-#include "App/LaunchOptions.h"
+#include "Veltmoor/App/LaunchOptions.h"
+#include "Veltmoor/App/Storyboard.h"
 
 #include "platform/core/Json.h"
 #include "platform/services/LocalPush.h"
