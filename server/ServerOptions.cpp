@@ -30,6 +30,16 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         };
         if (arg == "--seed") {
             options.seed = true;
+        } else if (arg == "--fast-hash") {
+            options.fastHash = true;
+        } else if (arg == "--fault") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            auto fault = standin::FaultTable::parseSpec(*v, error);
+            if (!fault)
+                return std::nullopt;
+            options.faults.push_back(*fault);
         } else if (arg == "--port") {
             const std::string* v = value();
             if (!v)
@@ -74,5 +84,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
 
 std::string ServerOptions::usage()
 {
-    return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n";
+    return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n"
+           "                       [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]\n"
+           "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
+           "  --fast-hash hashes passwords with the least costly limits (tests only).\n";
 }

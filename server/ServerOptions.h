@@ -1,11 +1,15 @@
 #pragma once
 
+#include "FaultTable.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 // The command line of veltmoor-server:
 //   veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]
+//                   [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]
+// --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
     std::string host = "127.0.0.1";
@@ -13,6 +17,11 @@ struct ServerOptions
     std::string databasePath;
     bool seed = false;
     int seedSize = 0; // 0: the full sample market
+    // Faults in force from the start, by path (the admin path can change them later).
+    std::vector<std::pair<std::string, standin::Fault>> faults;
+    // Hash passwords with libsodium's least costly limits instead of the interactive ones, so
+    // tests that create many users stay quick. Never for a server that holds real passwords.
+    bool fastHash = false;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

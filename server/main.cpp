@@ -1,16 +1,16 @@
 // veltmoor-server: the local stand-in of the Veltmoor API.
 #include "ServerOptions.h"
-
-#include <httplib.h>
+#include "VeltmoorServer.h"
 
 #include <csignal>
 #include <iostream>
 
 namespace {
-httplib::Server* runningServer = nullptr;
+standin::VeltmoorServer* runningServer = nullptr;
 
 void stopOnSignal(int)
 {
+    // httplib's stop() only flips a flag and shuts the listening socket down.
     if (runningServer)
         runningServer->stop();
 }
@@ -26,24 +26,18 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    httplib::Server server;
+    standin::VeltmoorServer server(*options);
+    if (!server.open(error)) {
+        std::cerr << "veltmoor-server: " << error << "\n";
+        return 1;
+    }
     runningServer = &server;
     std::signal(SIGINT, stopOnSignal);
     std::signal(SIGTERM, stopOnSignal);
 
-    int port = options->port;
-    if (port == 0) {
-        port = server.bind_to_any_port(options->host);
-    } else if (!server.bind_to_port(options->host, port)) {
-        std::cerr << "veltmoor-server: cannot listen on " << options->host << ":" << port << "\n";
-        return 1;
-    }
-    if (port < 0) {
-        std::cerr << "veltmoor-server: cannot listen on " << options->host << "\n";
-        return 1;
-    }
-    // The line tests and scripts wait for before they send requests.
-    std::cout << "veltmoor-server listening on http://" << options->host << ":" << port << std::endl;
-    server.listen_after_bind();
-    return 0;
+    // The line tests and scripts wait for before they send requests; it names the real port.
+    std::cout << "veltmoor-server listening on " << server.address() << std::endl;
+    const bool served = server.serve();
+    runningServer = nullptr;
+    return served ? 0 : 1;
 }

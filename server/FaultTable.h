@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace httplib {
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace standin {
+
+// What to do to the answers of one path, so client tests can meet slow, failing, garbled and
+// broken answers from a real server.
+struct Fault
+{
+    int delayMs = 0; // wait this long before doing anything else
+    int status = 0; // answer this HTTP status with the error body (0: no status fault)
+    bool garble = false; // answer 200 with a body that is not JSON
+    bool drop = false; // close the connection without answering
+
+    bool isEmpty() const { return delayMs == 0 && status == 0 && !garble && !drop; }
+    QJsonObject toJson() const;
+};
+
+// The faults in force, by exact request path (the query is not part of it). Safe to use from
+// every request thread.
+class FaultTable
+{
+public:
+    // An empty fault removes the path's entry.
+    void set(const std::string& path, const Fault& fault);
+    void clear();
+    std::optional<Fault> find(const std::string& path) const;
+    std::map<std::string, Fault> all() const;
+
+    // "PATH:delay=MS,status=N,garble,drop" (any non-empty subset of the items, in any order).
+    static std::optional<std::pair<std::string, Fault>> parseSpec(const std::string& spec, std::string& error);
+    // {"path": "/api/…", "delay_ms": N, "status": N, "garble": true, "drop": true}; missing items
+    // are off. A path with no item switched on is allowed: it lifts that path's fault.
+    static std::optional<std::pair<std::string, Fault>> fromJson(const QJsonObject& object, std::string& error);
+
+    // Plays the path's fault, if any, on a request. True when the answer is settled (a status,
+    // a garbled body or a dropped connection); false when the request goes on to its handler
+    // (no fault, or only a delay, which has then been waited out).
+    bool apply(const httplib::Request& request, httplib::Response& response) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, Fault> m_faults;
+};
+
+// Shuts down the connection a request came on, so the client gets no answer at all. False when
+// the connection could not be found.
+bool closeConnectionOf(const httplib::Request& request);
+
+} // namespace standin

@@ -1,0 +1,184 @@
+#include "Router.h"
+
+#include "JsonReply.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <arpa/inet.h>
+
+#include <set>
+
+namespace standin {
+
+std::string ApiRequest::param(const std::string& name) const
+{
+    auto found = pathParams.find(name);
+    return found == pathParams.end() ? std::string() : found->second;
+}
+
+std::string ApiRequest::origin() const
+{
+    const std::string host = http.get_header_value("Host");
+    const bool wellFormed = !host.empty() && host.size() < 256
+        && host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]")
+            == std::string::npos;
+    if (wellFormed)
+        return "http://" + host;
+    const bool v6 = http.local_addr.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + http.local_addr + "]" : http.local_addr) + ":" + std::to_string(http.local_port);
+}
+
+std::optional<std::string> ApiRequest::queryValue(const std::string& name) const
+{
+    auto found = query.find(name);
+    if (found == query.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool Router::isCommonQueryItem(const std::string& name)
+{
+    return name == "search_token" || name == "major_version" || name == "minor_version"
+        || name == "maintenance_version";
+}
+
+bool Router::isLoopbackAddress(const std::string& address)
+{
+    in_addr v4 {};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 {};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    // An IPv4 peer seen through an IPv6 socket.
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
+std::vector<std::string> Router::split(const std::string& path)
+{
+    std::vector<std::string> segments;
+    if (path.empty() || path.front() != '/')
+        return segments;
+    size_t start = 1;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            return segments;
+        start = slash + 1;
+    }
+}
+
+void Router::add(const std::string& method, const std::string& pattern, RouteOptions options, Handler handler)
+{
+    m_routes.push_back(Route { method, split(pattern), options, std::move(handler) });
+}
+
+bool Router::match(
+    const Route& route, const std::vector<std::string>& segments, std::map<std::string, std::string>& params)
+{
+    if (route.segments.size() != segments.size())
+        return false;
+    std::map<std::string, std::string> found;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const std::string& expected = route.segments[i];
+        if (!expected.empty() && expected.front() == ':') {
+            if (segments[i].empty())
+                return false;
+            found[expected.substr(1)] = segments[i];
+        } else if (expected != segments[i]) {
+            return false;
+        }
+    }
+    params = std::move(found);
+    return true;
+}
+
+void Router::dispatch(const httplib::Request& request, httplib::Response& response) const
+{
+    const std::vector<std::string> segments = split(request.path);
+    const std::string method = request.method == "HEAD" ? "GET" : request.method;
+    const Route* chosen = nullptr;
+    std::map<std::string, std::string> params;
+    std::set<std::string> allowed;
+    for (const Route& route : m_routes) {
+        std::map<std::string, std::string> routeParams;
+        if (!match(route, segments, routeParams))
+            continue;
+        if (route.method == method) {
+            chosen = &route;
+            params = std::move(routeParams);
+            break;
+        }
+        allowed.insert(route.method);
+    }
+    if (!chosen) {
+        if (allowed.empty()) {
+            sendError(response, 404, "No such endpoint: " + request.method + " " + request.path);
+            return;
+        }
+        std::string allow;
+        for (const std::string& m : allowed)
+            allow += (allow.empty() ? "" : ", ") + m;
+        response.set_header("Allow", allow);
+        sendError(response, 405, request.method + " is not allowed on " + request.path + "; use " + allow);
+        return;
+    }
+
+    ApiRequest api { request, std::move(params), {}, {}, 0 };
+    switch (chosen->options.access) {
+    case Access::Public:
+        break;
+    case Access::Admin:
+        if (!isLoopbackAddress(request.remote_addr)) {
+            sendError(response, 403, "Administration is open to loopback clients only");
+            return;
+        }
+        break;
+    case Access::User: {
+        // The bare token, no scheme word; the caller is whoever the token belongs to.
+        const std::string token = request.get_header_value("authorization");
+        if (token.empty()) {
+            sendError(response, 401, "Authentication required");
+            return;
+        }
+        const auto userId = m_authenticator ? m_authenticator(token) : std::nullopt;
+        if (!userId) {
+            sendError(response, 401, "Invalid authentication token");
+            return;
+        }
+        api.userId = *userId;
+        break;
+    }
+    }
+
+    for (const auto& [name, value] : request.params) {
+        if (!isCommonQueryItem(name))
+            api.query.emplace(name, value);
+    }
+
+    if (chosen->options.jsonBody && !request.body.empty()) {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            sendError(response, 400,
+                "The request body is not valid JSON: " + parseError.errorString().toStdString() + " at offset "
+                    + std::to_string(parseError.offset));
+            return;
+        }
+        if (!document.isObject()) {
+            sendError(response, 400, "The request body must be a JSON object");
+            return;
+        }
+        api.body = document.object();
+    }
+
+    chosen->handler(api, response);
+}
+
+} // namespace standin

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace httplib {
+struct Request;
+struct Response;
+class Server;
+} // namespace httplib
+
+namespace standin {
+
+// Who may call a route.
+enum class Access {
+    Public,
+    User, // an "authorization" header holding a known token; the caller is that token's user
+    Admin, // loopback peers only
+};
+
+// A request as a handler sees it.
+struct ApiRequest
+{
+    const httplib::Request& http;
+    std::map<std::string, std::string> pathParams; // ":id" segments, already percent-decoded
+    // The endpoint's own query items: the items every client request carries ("search_token"
+    // and the version items) are left out.
+    std::multimap<std::string, std::string> query;
+    QJsonObject body; // the JSON object sent, empty when no body came (or the route reads it raw)
+    std::int64_t userId = 0; // the token's user, for Access::User routes
+
+    std::string param(const std::string& name) const;
+    // "http://host:port" as the client reached us (the Host header when it is well formed,
+    // else the local address), for addresses the answer points back to.
+    std::string origin() const;
+    std::optional<std::string> queryValue(const std::string& name) const;
+};
+
+// A small router over httplib: method and path patterns with ":name" segments, access checks,
+// JSON bodies, and the error shape for everything that does not reach a handler (unknown path
+// 404, wrong method 405, bad JSON 400, missing or unknown token 401, non-loopback admin 403).
+class Router
+{
+public:
+    using Handler = std::function<void(const ApiRequest&, httplib::Response&)>;
+    // The user id a token belongs to, if any.
+    using Authenticator = std::function<std::optional<std::int64_t>(const std::string& token)>;
+
+    struct RouteOptions
+    {
+        Access access = Access::Public;
+        bool jsonBody = true; // false: the handler reads the raw body (an upload)
+    };
+
+    void setAuthenticator(Authenticator authenticator) { m_authenticator = std::move(authenticator); }
+
+    // `pattern` is a path such as "/api/users/:id/image_url".
+    void add(const std::string& method, const std::string& pattern, RouteOptions options, Handler handler);
+
+    // Answers one request.
+    void dispatch(const httplib::Request& request, httplib::Response& response) const;
+
+    // The query items every request of the app carries, which no endpoint reads.
+    static bool isCommonQueryItem(const std::string& name);
+    static bool isLoopbackAddress(const std::string& address);
+
+private:
+    struct Route
+    {
+        std::string method;
+        std::vector<std::string> segments;
+        RouteOptions options;
+        Handler handler;
+    };
+    static std::vector<std::string> split(const std::string& path);
+    static bool match(
+        const Route& route, const std::vector<std::string>& segments, std::map<std::string, std::string>& params);
+
+    std::vector<Route> m_routes;
+    Authenticator m_authenticator;
+};
+
+} // namespace standin

@@ -1,0 +1,62 @@
+#include "Secrets.h"
+
+#include <sodium.h>
+
+#include <vector>
+
+namespace standin {
+
+namespace {
+std::string toHex(const unsigned char* bytes, size_t size)
+{
+    std::string hex(size * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), bytes, size);
+    hex.pop_back();
+    return hex;
+}
+} // namespace
+
+bool Secrets::initialise()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+std::optional<std::string> Secrets::hashPassword(const std::string& password, Cost cost)
+{
+    if (!initialise())
+        return std::nullopt;
+    const bool minimal = cost == Cost::Minimal;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(),
+            minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return std::nullopt;
+    return std::string(hash);
+}
+
+bool Secrets::verifyPassword(const std::string& hash, const std::string& password)
+{
+    if (!initialise() || hash.empty() || hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::string Secrets::newToken()
+{
+    initialise();
+    unsigned char bytes[32];
+    randombytes_buf(bytes, sizeof bytes);
+    return toHex(bytes, sizeof bytes);
+}
+
+std::string Secrets::hashToken(const std::string& token)
+{
+    initialise();
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());
+    return toHex(digest, sizeof digest);
+}
+
+} // namespace standin

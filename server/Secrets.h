@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace standin {
+
+// Password and token handling. Passwords are kept as argon2id hashes (libsodium's
+// crypto_pwhash_str, salt and limits inside the text); tokens are random and only their SHA-256
+// is stored, which is enough because a token, unlike a password, carries full entropy.
+class Secrets
+{
+public:
+    enum class Cost {
+        Interactive, // libsodium's interactive limits: the running server
+        Minimal, // the least libsodium allows: tests and `--fast-hash`, so creating users stays quick
+    };
+
+    // Initialises libsodium once; false when it cannot run (then nothing here works).
+    static bool initialise();
+
+    static std::optional<std::string> hashPassword(const std::string& password, Cost cost);
+    static bool verifyPassword(const std::string& hash, const std::string& password);
+
+    // 32 random bytes as 64 lower-case hex digits.
+    static std::string newToken();
+    // Lower-case hex SHA-256 of the token text.
+    static std::string hashToken(const std::string& token);
+};
+
+} // namespace standin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Database.h"
+#include "FaultTable.h"
+#include "UserStore.h"
+
+namespace standin {
+
+// What endpoint groups share: the storage and the switches. Each group registers its routes
+// with a function taking the router and this context.
+struct ServerContext
+{
+    Database& database;
+    UserStore& users;
+    FaultTable& faults;
+};
+
+} // namespace standin

@@ -1,0 +1,157 @@
+#include "UserStore.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QRegularExpression>
+
+namespace standin {
+
+namespace {
+
+std::string nowText()
+{
+    // The record's "yyyy-MM-dd'T'HH:mm:ss.SSSZ" form, always in UTC.
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString() + "+0000";
+}
+
+std::optional<QJsonObject> parseDocument(const std::string& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+} // namespace
+
+UserStore::UserStore(Database& database, Secrets::Cost passwordCost)
+    : m_db(database)
+    , m_cost(passwordCost)
+{
+}
+
+std::string UserStore::emailKey(const std::string& email)
+{
+    return QString::fromStdString(email).trimmed().toCaseFolded().toStdString();
+}
+
+bool UserStore::isPlausibleEmail(const std::string& email)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return email.size() <= 254 && pattern.match(QString::fromStdString(email).trimmed()).hasMatch();
+}
+
+std::string UserStore::picturePath(std::int64_t userId)
+{
+    return "/api/users/" + std::to_string(userId) + "/picture";
+}
+
+std::optional<UserStore::Created> UserStore::create(
+    const QJsonObject& fields, const std::string& password, Failure& failure)
+{
+    const QJsonValue emailValue = fields.value("email");
+    const std::string email = emailValue.toString().trimmed().toStdString();
+    if (!emailValue.isString() || !isPlausibleEmail(email)) {
+        failure = { 400, "\"email\" must be an e-mail address" };
+        return std::nullopt;
+    }
+    if (password.empty()) {
+        failure = { 400, "\"password\" must not be empty" };
+        return std::nullopt;
+    }
+    const auto hash = Secrets::hashPassword(password, m_cost);
+    if (!hash) {
+        failure = { 500, "The password could not be hashed" };
+        return std::nullopt;
+    }
+
+    QJsonObject doc = fields;
+    for (const char* key : { "id", "password", "authentication_token" })
+        doc.remove(key);
+    doc["email"] = QString::fromStdString(email);
+    if (!doc.value("created_at").isString())
+        doc["created_at"] = QString::fromStdString(nowText());
+    if (!doc.contains("role"))
+        doc["role"] = "user";
+    if (!doc.contains("login_method"))
+        doc["login_method"] = "email";
+
+    Created created;
+    const bool ok = m_db.transaction([&] {
+        if (!m_db.execute("INSERT INTO users (email_key, password_hash, doc, created_at) VALUES (?, ?, ?, ?)",
+                { emailKey(email), *hash, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(),
+                    doc.value("created_at").toString().toStdString() }))
+            return false;
+        created.id = m_db.lastInsertRowId();
+        auto token = issueToken(created.id);
+        if (!token)
+            return false;
+        created.token = *token;
+        return true;
+    });
+    if (!ok) {
+        failure = m_db.lastErrorWasConstraint() ? Failure { 409, "An account with this e-mail address exists" }
+                                                : Failure { 500, "The account could not be stored" };
+        return std::nullopt;
+    }
+    return created;
+}
+
+std::optional<std::int64_t> UserStore::authenticate(const std::string& email, const std::string& password)
+{
+    auto row = m_db.queryOne("SELECT id, password_hash FROM users WHERE email_key = ?", { emailKey(email) });
+    if (!row || !Secrets::verifyPassword(row->text(1), password))
+        return std::nullopt;
+    return row->integer(0);
+}
+
+std::optional<std::string> UserStore::issueToken(std::int64_t userId)
+{
+    const std::string token = Secrets::newToken();
+    if (!m_db.execute("INSERT INTO auth_tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)",
+            { Secrets::hashToken(token), userId, nowText() }))
+        return std::nullopt;
+    return token;
+}
+
+std::optional<std::int64_t> UserStore::userForToken(const std::string& token)
+{
+    if (token.empty())
+        return std::nullopt;
+    auto row = m_db.queryOne("SELECT user_id FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) });
+    if (!row)
+        return std::nullopt;
+    return row->integer(0);
+}
+
+bool UserStore::revokeToken(const std::string& token)
+{
+    return m_db.execute("DELETE FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) })
+        && m_db.changes() > 0;
+}
+
+std::optional<QJsonObject> UserStore::document(std::int64_t userId)
+{
+    auto row = m_db.queryOne("SELECT doc FROM users WHERE id = ?", { userId });
+    if (!row)
+        return std::nullopt;
+    return parseDocument(row->text(0));
+}
+
+std::optional<QJsonObject> UserStore::record(std::int64_t userId, const std::string& origin)
+{
+    auto doc = document(userId);
+    if (!doc)
+        return std::nullopt;
+    QJsonObject record = *doc;
+    record["id"] = static_cast<qint64>(userId);
+    if (!record.contains("picture"))
+        record["picture"] = QString::fromStdString(picturePath(userId));
+    const QString picture = record.value("picture").toString();
+    if (picture.startsWith('/'))
+        record["picture"] = QString::fromStdString(origin) + picture;
+    return record;
+}
+
+} // namespace standin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Database.h"
+#include "Secrets.h"
+
+#include <QJsonObject>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace standin {
+
+// Accounts: the user documents, their password hashes and their authentication tokens.
+class UserStore
+{
+public:
+    UserStore(Database& database, Secrets::Cost passwordCost);
+
+    struct Created
+    {
+        std::int64_t id = 0;
+        std::string token;
+    };
+    struct Failure
+    {
+        int status = 0; // the HTTP status that fits: 400, 409 or 500
+        std::string message;
+    };
+
+    // Creates a user from record fields (the user record's keys) and a password, and issues a
+    // first token. "id", "authentication_token" and "password" in `fields` are never stored.
+    std::optional<Created> create(const QJsonObject& fields, const std::string& password, Failure& failure);
+
+    // The user whose password this is, if any.
+    std::optional<std::int64_t> authenticate(const std::string& email, const std::string& password);
+    // A fresh token for the user; several may be valid at once (one per device).
+    std::optional<std::string> issueToken(std::int64_t userId);
+    std::optional<std::int64_t> userForToken(const std::string& token);
+    bool revokeToken(const std::string& token);
+
+    // The stored document of a user, without "id".
+    std::optional<QJsonObject> document(std::int64_t userId);
+    // The user record as answered to clients: the document with "id", never a password or token.
+    // A "picture" that is a server path ("/api/…") is made a full address on `origin`
+    // ("http://host:port"); a user created without a picture gets the generated one.
+    std::optional<QJsonObject> record(std::int64_t userId, const std::string& origin);
+
+    // The path of a user's generated picture.
+    static std::string picturePath(std::int64_t userId);
+    // The address case-folded and trimmed: the key that makes an address unique.
+    static std::string emailKey(const std::string& email);
+    static bool isPlausibleEmail(const std::string& email);
+
+private:
+    Database& m_db;
+    Secrets::Cost m_cost;
+};
+
+} // namespace standin

@@ -1,0 +1,132 @@
+#include "VeltmoorServer.h"
+
+#include "AdminEndpoints.h"
+#include "JsonReply.h"
+#include "Schema.h"
+#include "ServerContext.h"
+#include "UserEndpoints.h"
+
+#include <httplib.h>
+
+#include <csignal>
+
+namespace standin {
+
+namespace {
+// Enough workers that requests held by a delay fault do not hold up the others.
+constexpr size_t kWorkerThreads = 32;
+constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
+} // namespace
+
+VeltmoorServer::VeltmoorServer(ServerOptions options)
+    : m_options(std::move(options))
+{
+}
+
+VeltmoorServer::~VeltmoorServer()
+{
+    stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+std::string VeltmoorServer::address() const
+{
+    const bool v6 = m_options.host.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + m_options.host + "]" : m_options.host) + ":" + std::to_string(m_port);
+}
+
+bool VeltmoorServer::open(std::string& error)
+{
+    // A client that goes away mid-answer (or a dropped connection) must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!Secrets::initialise()) {
+        error = "libsodium cannot be initialised";
+        return false;
+    }
+    m_database = Database::open(m_options.databasePath, error);
+    if (!m_database)
+        return false;
+    if (!m_database->migrate(schemaMigrations(), error))
+        return false;
+    m_users = std::make_unique<UserStore>(
+        *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
+    for (const auto& [path, fault] : m_options.faults)
+        m_faults.set(path, fault);
+
+    m_http = std::make_unique<httplib::Server>();
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    m_http->set_payload_max_length(kMaxBodyBytes);
+    // Idle keep-alive connections hold a worker each and delay a stop; clients reconnect.
+    m_http->set_keep_alive_timeout(1);
+    installRoutes();
+
+    m_port = m_options.port == 0 ? m_http->bind_to_any_port(m_options.host)
+                                 : (m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1);
+    if (m_port <= 0) {
+        error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
+        return false;
+    }
+    return true;
+}
+
+void VeltmoorServer::installRoutes()
+{
+    m_router.setAuthenticator([this](const std::string& token) { return m_users->userForToken(token); });
+    static_assert(std::is_aggregate_v<ServerContext>);
+    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults });
+    registerUserEndpoints(m_router, *context);
+    registerAdminEndpoints(m_router, *context);
+    m_context = context;
+
+    auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+        // Faults never touch the admin paths, so a test can always lift them.
+        if (!request.path.starts_with("/__admin/") && m_faults.apply(request, response))
+            return;
+        m_router.dispatch(request, response);
+    };
+    m_http->Get(".*", handle);
+    m_http->Post(".*", handle);
+    m_http->Put(".*", handle);
+    m_http->Patch(".*", handle);
+    m_http->Delete(".*", handle);
+    m_http->Options(".*", handle);
+
+    // Failures httplib finds itself (a bad request line, a body over the limit) get the error
+    // shape too.
+    m_http->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty())
+            sendError(response, response.status, reasonPhrase(response.status));
+    });
+    m_http->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        sendError(response, 500, "Internal server error");
+    });
+}
+
+bool VeltmoorServer::serve()
+{
+    return m_http && m_http->listen_after_bind();
+}
+
+void VeltmoorServer::stop()
+{
+    if (m_http)
+        m_http->stop();
+}
+
+bool VeltmoorServer::startInBackground(std::string& error)
+{
+    if (!open(error))
+        return false;
+    m_thread = std::thread([this] {
+        serve();
+        m_serveEnded = true;
+    });
+    // The socket is bound, so connections queue even before the loop runs; waiting for it keeps
+    // an early stop() from being lost.
+    while (!m_http->is_running() && !m_serveEnded)
+        std::this_thread::yield();
+    return true;
+}
+
+} // namespace standin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Database.h"
+#include "FaultTable.h"
+#include "Router.h"
+#include "ServerOptions.h"
+#include "UserStore.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace standin {
+
+struct ServerContext;
+
+// The stand-in server: storage, routes and the HTTP listener. main() opens it and serves until
+// a signal; tests can run it on a thread of their own process.
+class VeltmoorServer
+{
+public:
+    explicit VeltmoorServer(ServerOptions options);
+    ~VeltmoorServer();
+    VeltmoorServer(const VeltmoorServer&) = delete;
+    VeltmoorServer& operator=(const VeltmoorServer&) = delete;
+
+    // Opens and migrates the database, installs the routes and the faults of the options, and
+    // binds the listening socket (a free port when the options say 0). False with a reason.
+    bool open(std::string& error);
+    // Serves until stop(); blocking. Call after a successful open().
+    bool serve();
+    // Stops serving; safe from a signal handler's thread and from any other.
+    void stop();
+
+    // open() and serve() on a thread of their own; the destructor stops and joins it.
+    bool startInBackground(std::string& error);
+
+    int port() const { return m_port; }
+    const std::string& host() const { return m_options.host; }
+    // "http://HOST:PORT".
+    std::string address() const;
+
+    Database& database() { return *m_database; }
+    UserStore& users() { return *m_users; }
+    FaultTable& faults() { return m_faults; }
+    Router& router() { return m_router; }
+
+private:
+    void installRoutes();
+
+    ServerOptions m_options;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<UserStore> m_users;
+    FaultTable m_faults;
+    Router m_router;
+    std::shared_ptr<ServerContext> m_context; // what the route handlers refer to
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    std::atomic<bool> m_serveEnded { false };
+    int m_port = -1;
+};
+
+} // namespace standin

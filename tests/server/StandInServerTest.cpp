@@ -1,0 +1,60 @@
+#include "support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+using testsupport::StandInServer;
+
+// The fixture other suites rely on: it starts the real program and drives its admin paths.
+TEST(StandInServerFixture, StartsOnAFreeLoopbackPortAndCreatesUsers)
+{
+    StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    EXPECT_TRUE(server.rootURL().startsWith("http://127.0.0.1:"));
+    EXPECT_FALSE(server.rootURL().endsWith('/'));
+
+    const auto account = server.createUser({ { "email", "ann@example.com" }, { "first_name", "Ann" },
+        { "role", "broker" }, { "privileges", QJsonArray { "manage_listings" } } });
+    EXPECT_EQ(account.email, "ann@example.com");
+    EXPECT_FALSE(account.id.isEmpty());
+    EXPECT_GE(account.token.size(), 40);
+    EXPECT_EQ(account.user.value("first_name").toString(), "Ann");
+    EXPECT_EQ(account.user.value("role").toString(), "broker");
+    EXPECT_FALSE(account.user.contains("password"));
+
+    // The token works on the app's own endpoint, sent the way the app sends it.
+    const auto shown = server.request("POST",
+        "/api/user/show?search_token=ABC&major_version=1&minor_version=2&maintenance_version=3", {},
+        { { "authorization", account.token.toUtf8() } });
+    EXPECT_EQ(shown.status, 200) << shown.body.toStdString();
+    EXPECT_EQ(shown.json().value("email").toString(), "ann@example.com");
+    EXPECT_EQ(shown.json().value("privileges").toArray(), (QJsonArray { "manage_listings" }));
+}
+
+TEST(StandInServerFixture, SetsAndClearsFaults)
+{
+    StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    const auto account = server.createUser({ { "email", "bo@example.com" } });
+    const QList<std::pair<QByteArray, QByteArray>> auth { { "authorization", account.token.toUtf8() } };
+
+    server.setFault("/api/user/show", { { "status", 502 } });
+    const auto failed = server.request("POST", "/api/user/show", {}, auth);
+    EXPECT_EQ(failed.status, 502);
+    EXPECT_EQ(failed.json().value("status").toString(), "502");
+    EXPECT_EQ(server.adminGet("/__admin/faults").value("faults").toObject().keys(), QStringList { "/api/user/show" });
+
+    server.clearFaults();
+    EXPECT_EQ(server.request("POST", "/api/user/show", {}, auth).status, 200);
+}
+
+TEST(StandInServerFixture, TakesFaultsOnTheCommandLine)
+{
+    StandInServer server({ "--fault", "/api/user/show:garble" });
+    ASSERT_TRUE(server.isRunning());
+    const auto garbled = server.request("POST", "/api/user/show");
+    EXPECT_EQ(garbled.status, 200);
+    EXPECT_TRUE(garbled.json().isEmpty());
+    EXPECT_FALSE(garbled.body.isEmpty());
+}

@@ -1,0 +1,154 @@
+#include "support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace testsupport {
+
+namespace {
+constexpr int kStartTimeoutMs = 10000;
+constexpr int kRequestTimeoutMs = 10000;
+const QString kListeningPrefix = QStringLiteral("veltmoor-server listening on ");
+} // namespace
+
+StandInServer::StandInServer(const QStringList& extraArgs)
+    : m_process(std::make_unique<QProcess>())
+{
+    QStringList args { "--port", "0", "--host", "127.0.0.1", "--db", databasePath(), "--fast-hash" };
+    args += extraArgs;
+    m_process->setProgram(QStringLiteral(VELTMOOR_SERVER_BINARY));
+    m_process->setArguments(args);
+    // The server's complaints show up in the test's own output.
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start();
+    if (!m_process->waitForStarted(kStartTimeoutMs)) {
+        ADD_FAILURE() << "veltmoor-server did not start: " << m_process->errorString().toStdString();
+        return;
+    }
+    QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!deadline.hasExpired()) {
+        while (m_process->canReadLine()) {
+            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+            if (line.startsWith(kListeningPrefix)) {
+                m_rootURL = line.mid(kListeningPrefix.size());
+                return;
+            }
+        }
+        if (m_process->state() != QProcess::Running)
+            break;
+        m_process->waitForReadyRead(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    ADD_FAILURE() << "veltmoor-server did not report its port (arguments: " << args.join(' ').toStdString()
+                  << ", exit code " << m_process->exitCode() << ")";
+}
+
+StandInServer::~StandInServer()
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->terminate();
+    // Open keep-alive connections can hold a clean stop up; the database is temporary anyway.
+    if (!m_process->waitForFinished(1000)) {
+        m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+bool StandInServer::isRunning() const
+{
+    return !m_rootURL.isEmpty() && m_process->state() == QProcess::Running;
+}
+
+QString StandInServer::databasePath() const
+{
+    return m_dir.filePath(QStringLiteral("standin.sqlite"));
+}
+
+QJsonObject StandInServer::Reply::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+StandInServer::Reply StandInServer::request(const QByteArray& method, const QString& pathAndQuery,
+    const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers) const
+{
+    Reply result;
+    if (m_rootURL.isEmpty())
+        return result;
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(m_rootURL + pathAndQuery));
+    request.setTransferTimeout(kRequestTimeoutMs);
+    if (!body.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply* reply = manager.sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.status = status.isValid() ? status.toInt() : 0;
+    result.body = reply->readAll();
+    delete reply;
+    return result;
+}
+
+StandInServer::Account StandInServer::createUser(const QJsonObject& fields)
+{
+    QJsonObject record = fields;
+    if (!record.contains("password"))
+        record["password"] = QStringLiteral("password-for-tests");
+    const Reply reply = request("POST", QStringLiteral("/__admin/users"), QJsonDocument(record).toJson());
+    const QJsonObject answer = reply.json();
+    if (reply.status / 100 != 2 || !answer.value("user").isObject()) {
+        ADD_FAILURE() << "creating a user failed with status " << reply.status << ": " << reply.body.toStdString();
+        return {};
+    }
+    Account account;
+    account.user = answer.value("user").toObject();
+    account.id = QString::number(account.user.value("id").toInteger());
+    account.email = account.user.value("email").toString();
+    account.token = answer.value("authentication_token").toString();
+    return account;
+}
+
+void StandInServer::setFault(const QString& path, const QJsonObject& fault)
+{
+    QJsonObject body = fault;
+    body["path"] = path;
+    const Reply reply = request("POST", QStringLiteral("/__admin/faults"), QJsonDocument(body).toJson());
+    if (reply.status != 200)
+        ADD_FAILURE() << "setting a fault failed with status " << reply.status << ": " << reply.body.toStdString();
+}
+
+void StandInServer::clearFaults()
+{
+    const Reply reply = request("DELETE", QStringLiteral("/__admin/faults"));
+    if (reply.status != 200)
+        ADD_FAILURE() << "clearing the faults failed with status " << reply.status << ": " << reply.body.toStdString();
+}
+
+QJsonObject StandInServer::adminGet(const QString& path) const
+{
+    const Reply reply = request("GET", path);
+    if (reply.status != 200) {
+        ADD_FAILURE() << "GET " << path.toStdString() << " failed with status " << reply.status << ": "
+                      << reply.body.toStdString();
+        return {};
+    }
+    return reply.json();
+}
+
+} // namespace testsupport

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "support/TestSupport.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+
+namespace testsupport {
+
+// Runs veltmoor-server (VELTMOOR_SERVER_BINARY) for a test: a free loopback port, a database in
+// a temporary folder, quick password hashing. The server stops when the object goes.
+// Set-up calls go through the server's loopback-only "/__admin/" paths and block until answered;
+// a failing call records a test failure and gives an empty value.
+class StandInServer
+{
+public:
+    explicit StandInServer(const QStringList& extraArgs = {});
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    bool isRunning() const;
+    // "http://127.0.0.1:PORT" (no trailing slash); empty when the server did not start.
+    QString rootURL() const { return m_rootURL; }
+    QString databasePath() const;
+
+    struct Account
+    {
+        QString id;
+        QString email;
+        QString token;
+        QJsonObject user; // the user record as the server answers it
+    };
+    // Creates a user from user-record keys plus "password" (a default password when none is given).
+    Account createUser(const QJsonObject& fields);
+
+    // {"delay_ms": N, "status": N, "garble": true, "drop": true} for requests to `path` (exact,
+    // without the query). An object with nothing switched on lifts the path's fault.
+    void setFault(const QString& path, const QJsonObject& fault);
+    void clearFaults();
+
+    // A GET to an admin path ("/__admin/…"); the answer's JSON object, empty on a failure.
+    QJsonObject adminGet(const QString& path) const;
+
+    struct Reply
+    {
+        int status = 0; // 0: no HTTP answer
+        QByteArray body;
+        QJsonObject json() const;
+    };
+    // A blocking request to any path of the server, for checks that need the raw answer.
+    Reply request(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
+        const QList<std::pair<QByteArray, QByteArray>>& headers = {}) const;
+
+private:
+    TempDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_rootURL;
+};
+
+} // namespace testsupport
