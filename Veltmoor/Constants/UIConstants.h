@@ -34,8 +34,11 @@ LayerTransition StandardFadeTransition();
 
 } // namespace UIConstants
 
+#include "Veltmoor/Constants/UIConstantsBrand.h"
 #include "Veltmoor/Constants/UIConstantsButtons.h"
+#include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Constants/UIConstantsChat.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Constants/UIConstantsListing.h"
+#include "Veltmoor/Constants/UIConstantsReports.h"
 #include "Veltmoor/Constants/UIConstantsSearchTable.h"
