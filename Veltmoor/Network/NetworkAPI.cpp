@@ -1,0 +1,257 @@
+#include "Veltmoor/Network/NetworkAPI.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/RequestErrorLog.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Text.h"
+#include "platform/net/UrlError.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/SecretMasking.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+using platform::HttpRequest;
+using platform::HttpResponse;
+namespace masking = platform::services;
+
+namespace {
+
+int g_testTimeoutMs = 0;
+
+// A JSON value of any kind (a bare text or number too) as compact text.
+QString describeJson(const QJsonValue& value)
+{
+    if (value.isUndefined())
+        return QStringLiteral("nil");
+    const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+platform::Error errorFromResponse(const HttpResponse& response)
+{
+    QVariantMap userInfo;
+    if (!response.errorText.isEmpty())
+        userInfo.insert(QStringLiteral("localizedDescription"), masking::maskSecretsInText(response.errorText));
+    return platform::Error(platform::UrlError::domain, response.errorCode, userInfo);
+}
+
+void setHeader(QMap<QString, QString>& headers, const QString& name, const QString& value)
+{
+    // Header names do not depend on case: a replacement must not leave the old spelling behind.
+    for (auto it = headers.begin(); it != headers.end();) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            it = headers.erase(it);
+        else
+            ++it;
+    }
+    headers.insert(name, value);
+}
+
+platform::HttpHeaders toHttpHeaders(const QMap<QString, QString>& headers)
+{
+    platform::HttpHeaders result;
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        result.append({ it.key().toUtf8(), it.value().toUtf8() });
+    return result;
+}
+
+} // namespace
+
+NetworkAPI& NetworkAPI::sharedAPI()
+{
+    static NetworkAPI* api = new NetworkAPI;
+    return *api;
+}
+
+void NetworkAPI::setTimeoutIntervalForTesting(int milliseconds)
+{
+    g_testTimeoutMs = milliseconds > 0 ? milliseconds : 0;
+}
+
+int NetworkAPI::timeoutMs() const
+{
+    return g_testTimeoutMs > 0 ? g_testTimeoutMs : timoutInterval * 1000;
+}
+
+QString NetworkAPI::versionURLComponent()
+{
+    if (!m_versionURLComponent) {
+        DeviceManager& device = DeviceManager::sharedInstance();
+        m_versionURLComponent = QStringLiteral("major_version=") + device.majorVersion()
+            + QStringLiteral("&minor_version=") + device.minorVersion() + QStringLiteral("&maintenance_version=")
+            + device.maintenanceVersion();
+    }
+    return *m_versionURLComponent;
+}
+
+void NetworkAPI::setVersionURLComponent(const QString& component)
+{
+    m_versionURLComponent = component;
+}
+
+QString NetworkAPI::searchToken()
+{
+    platform::PreferenceStore& preferences = platform::PreferenceStore::standard();
+    const std::optional<QString> stored = preferences.stringValue(Constants::UserDefaultsKey::tokenKey);
+    if (stored && !stored->isEmpty())
+        return *stored;
+    const QString token = platform::text::uuidString();
+    preferences.setString(Constants::UserDefaultsKey::tokenKey, token);
+    return token;
+}
+
+std::optional<QString> NetworkAPI::authorizationToken() const
+{
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    if (!user)
+        return std::nullopt;
+    return user->authToken();
+}
+
+QString NetworkAPI::addSearchTokenToUrlString(const QString& url) const
+{
+    const QString token = platform::text::percentEncode(searchToken(), platform::text::AllowedCharacters::unreserved())
+                              .value_or(QString());
+    return url + (url.contains(QLatin1Char('?')) ? QStringLiteral("&search_token=") : QStringLiteral("?search_token="))
+        + token;
+}
+
+QString NetworkAPI::addVersionToURL(const QString& url)
+{
+    return url + (url.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?")) + versionURLComponent();
+}
+
+QString NetworkAPI::decoratedURL(const QString& URLString)
+{
+    return addVersionToURL(addSearchTokenToUrlString(URLString));
+}
+
+QMap<QString, QString> NetworkAPI::requestHeaders(const QString& url) const
+{
+    QMap<QString, QString> headers {
+        { QStringLiteral("Accept"), QStringLiteral("application/json") },
+        { QStringLiteral("Content-Type"), QStringLiteral("application/json") },
+    };
+    // The token only ever goes to the service itself, never to a host a URL happens to name.
+    if (APIClient::isRootOrigin(QUrl(url))) {
+        if (const std::optional<QString> token = authorizationToken())
+            headers.insert(QStringLiteral("authorization"), *token);
+    }
+    return headers;
+}
+
+NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, const QString& URLString,
+    const std::optional<QJsonObject>& parameters, const std::optional<QMap<QString, QString>>& additionalHeadersParam,
+    bool returnDataDirectly, SuccessHandler successHandler, ErrorHandler errorHandler)
+{
+    const QString url = decoratedURL(URLString);
+    QMap<QString, QString> headers = requestHeaders(url);
+    if (additionalHeadersParam) {
+        for (auto it = additionalHeadersParam->begin(); it != additionalHeadersParam->end(); ++it)
+            setHeader(headers, it.key(), it.value());
+    }
+
+    HttpRequest request;
+    request.method = method;
+    request.url = QUrl(url);
+    request.headers = toHttpHeaders(headers);
+    if (parameters)
+        request.body = QJsonDocument(*parameters).toJson(QJsonDocument::Compact);
+    request.timeoutMs = timeoutMs();
+    request.responseMode = HttpRequest::ResponseMode::Json;
+
+    const QString logURL = masking::maskSecretsInUrl(url);
+    std::optional<QJsonObject> logParameters;
+    if (parameters)
+        logParameters = masking::maskSecrets(*parameters);
+
+    return m_httpClientManager.send(std::move(request),
+        [logURL, logParameters, returnDataDirectly, successHandler = std::move(successHandler),
+            errorHandler = std::move(errorHandler)](const HttpResponse& response) {
+            auto& crashReporter = masking::CrashReporter::shared();
+            if (!response.succeeded()) {
+                const platform::Error error = errorFromResponse(response);
+                crashReporter.leaveBreadcrumb(
+                    QStringLiteral("Receiving FAILED server response from request url %1, error: %2")
+                        .arg(logURL, masking::maskSecretsInText(error.description())));
+                const QVariantMap attributes = utils::logInfoForRequestError(logURL, logParameters, error);
+                masking::Analytics::shared().logEvent(error.code == platform::UrlError::timedOut
+                        ? Constants::LogKeys::RequestTimedOut
+                        : Constants::LogKeys::GeneralRequestError,
+                    attributes);
+                if (errorHandler)
+                    errorHandler(ErrorResponse { error, std::nullopt });
+                return;
+            }
+            crashReporter.leaveBreadcrumb(
+                QStringLiteral("Receiving SUCCESSFUL server response from request url %1, response: %2")
+                    .arg(logURL, describeJson(masking::maskSecrets(response.json))));
+            if (successHandler) {
+                Response answer;
+                answer.value = response.json;
+                answer.statusCode = response.statusCode;
+                if (returnDataDirectly)
+                    answer.data = response.body;
+                successHandler(answer);
+            }
+        });
+}
+
+void NetworkAPI::makeUploadRequest(platform::HttpMethod method, const QString& URLString,
+    const std::optional<QList<QPair<QString, QString>>>& parametersParam, const std::optional<QByteArray>& imageData,
+    const std::optional<QString>& fileKeyPath, SuccessHandler successHandler, ErrorHandler errorResponse)
+{
+    const QUrl url(URLString);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        platform::dispatchMain([errorResponse = std::move(errorResponse)] {
+            if (errorResponse)
+                errorResponse(
+                    ErrorResponse { platform::Error(Constants::ErrorDomains::UploadRequestFailed,
+                                        Constants::ErrorCodes(Constants::ErrorCodes::uploadRequestFailed).rawValue()),
+                        std::nullopt });
+        });
+        return;
+    }
+
+    platform::MultipartForm form;
+    if (imageData && fileKeyPath)
+        form.file = platform::MultipartForm::File { *fileKeyPath, *fileKeyPath, "image/jpeg", *imageData };
+    if (parametersParam) {
+        for (const auto& [name, value] : *parametersParam) {
+            if (!value.isNull())
+                form.fields.append({ name, value });
+        }
+    }
+
+    HttpRequest request;
+    request.method = method;
+    request.url = url;
+    if (APIClient::isRootOrigin(url)) {
+        if (const std::optional<QString> token = authorizationToken())
+            request.headers.append({ "authorization", token->toUtf8() });
+    }
+    request.multipart = std::move(form);
+    request.timeoutMs = timeoutMs();
+    request.responseMode = HttpRequest::ResponseMode::Json;
+
+    m_httpClientManager.send(
+        std::move(request), [successHandler = std::move(successHandler)](const HttpResponse& response) {
+            if (!successHandler)
+                return;
+            Response answer;
+            answer.statusCode = response.statusCode;
+            if (response.succeeded())
+                answer.value = response.json;
+            successHandler(answer);
+        });
+}
