@@ -24,10 +24,35 @@ TEST(ServerOptions, RefusesBadInputWithAReason)
         {{"--db", "x", "--seed-size", "0"}, "--seed-size"},
         {{"--db"}, "needs a value"},
         {{"--db", "x", "--verbose"}, "unknown option"},
+        {{"--db", "x", "--fault"}, "needs a value"},
+        {{"--db", "x", "--fault", "/a:explode"}, "--fault"},
+        {{"--db", "x", "--fault", "/a"}, "--fault"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ServerOptions::parse(c.args, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
+}
+
+TEST(ServerOptions, TakesAFreePortFaultsAndQuickHashing)
+{
+    std::string error;
+    auto options = ServerOptions::parse({"--port", "0", "--db", "d", "--fault", "/a:delay=5,drop", "--fast-hash",
+                                            "--fault", "/b:status=503"},
+        error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->port, 0);
+    EXPECT_TRUE(options->fastHash);
+    ASSERT_EQ(options->faults.size(), 2u);
+    EXPECT_EQ(options->faults[0].first, "/a");
+    EXPECT_EQ(options->faults[0].second.delayMs, 5);
+    EXPECT_TRUE(options->faults[0].second.drop);
+    EXPECT_EQ(options->faults[1].first, "/b");
+    EXPECT_EQ(options->faults[1].second.status, 503);
+
+    auto plain = ServerOptions::parse({"--db", "d"}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->fastHash);
+    EXPECT_TRUE(plain->faults.empty());
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
 
 using testsupport::StandInServer;
 
@@ -57,4 +59,39 @@ TEST(StandInServerFixture, TakesFaultsOnTheCommandLine)
     EXPECT_EQ(garbled.status, 200);
     EXPECT_TRUE(garbled.json().isEmpty());
     EXPECT_FALSE(garbled.body.isEmpty());
+}
+
+// The program itself: the line scripts wait for names the real port, a signal stops it cleanly,
+// and bad options are refused before anything listens.
+TEST(StandInServerProgram, AnnouncesItsPortAndStopsCleanlyOnSignal)
+{
+    testsupport::TempDir dir;
+    QProcess process;
+    process.start(VELTMOOR_SERVER_BINARY, { "--port", "0", "--db", dir.filePath("p.sqlite"), "--seed" });
+    ASSERT_TRUE(process.waitForStarted(5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return process.canReadLine(); }, 10000));
+    const QString line = QString::fromUtf8(process.readLine());
+    const auto match
+        = QRegularExpression("^veltmoor-server listening on http://127\\.0\\.0\\.1:(\\d+)\\n$").match(line);
+    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(StandInServerProgram, RefusesBadOptions)
+{
+    for (const QStringList& args :
+        { QStringList { "--port", "0" }, QStringList { "--port", "0", "--db", "x", "--fault", "/a:boom" } }) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        process.start(VELTMOOR_SERVER_BINARY, args);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardError().contains("usage:"));
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    }
 }

@@ -1,0 +1,85 @@
+#include "FaultTable.h"
+
+#include <gtest/gtest.h>
+
+using standin::Fault;
+using standin::FaultTable;
+
+TEST(FaultTable, ReadsCommandLineSpecs)
+{
+    struct Case
+    {
+        std::string spec;
+        std::optional<Fault> fault; // nothing: refused
+        std::string path = "/api/user/show";
+    };
+    const Case cases[] = {
+        { "/api/user/show:delay=250", Fault { 250, 0, false, false } },
+        { "/api/user/show:status=503,garble", Fault { 0, 503, true, false } },
+        { "/api/user/show:drop,delay=10", Fault { 10, 0, false, true } },
+        { "/api/user/show:delay=0,status=200", Fault { 0, 200, false, false } },
+        { "/api/user/show", std::nullopt },
+        { "/api/user/show:", std::nullopt },
+        { "/api/user/show:delay=0", std::nullopt },
+        { "api/user/show:drop", std::nullopt },
+        { "/api/user/show?x=1:drop", std::nullopt },
+        { "/api/user/show:status=99", std::nullopt },
+        { "/api/user/show:status=600", std::nullopt },
+        { "/api/user/show:delay=-5", std::nullopt },
+        { "/api/user/show:delay=5ms", std::nullopt },
+        { "/api/user/show:explode", std::nullopt },
+        { "/api/user/show:drop,,garble", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        std::string error;
+        auto parsed = FaultTable::parseSpec(c.spec, error);
+        ASSERT_EQ(parsed.has_value(), c.fault.has_value()) << error;
+        if (!parsed) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(parsed->first, c.path);
+        EXPECT_EQ(parsed->second.delayMs, c.fault->delayMs);
+        EXPECT_EQ(parsed->second.status, c.fault->status);
+        EXPECT_EQ(parsed->second.garble, c.fault->garble);
+        EXPECT_EQ(parsed->second.drop, c.fault->drop);
+    }
+}
+
+TEST(FaultTable, ReadsAdminBodiesAndAnEmptyFaultLiftsThePath)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject body;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "all items",
+            { { "path", "/a" }, { "delay_ms", 5.0 }, { "status", 500 }, { "garble", true }, { "drop", false } }, true },
+        { "no items", { { "path", "/a" } }, true },
+        { "null status", { { "path", "/a" }, { "status", QJsonValue::Null } }, true },
+        { "no path", { { "status", 500 } }, false },
+        { "relative path", { { "path", "a" }, { "drop", true } }, false },
+        { "fractional delay", { { "path", "/a" }, { "delay_ms", 1.5 } }, false },
+        { "delay as text", { { "path", "/a" }, { "delay_ms", "100" } }, false },
+        { "status out of range", { { "path", "/a" }, { "status", 1000 } }, false },
+        { "flag as text", { { "path", "/a" }, { "drop", "yes" } }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(FaultTable::fromJson(c.body, error).has_value(), c.accepted) << error;
+    }
+
+    FaultTable table;
+    std::string error;
+    auto fault = FaultTable::fromJson({ { "path", "/a" }, { "status", 500 } }, error);
+    table.set(fault->first, fault->second);
+    EXPECT_EQ(table.find("/a")->status, 500);
+    EXPECT_FALSE(table.find("/a/"));
+    auto lift = FaultTable::fromJson({ { "path", "/a" } }, error);
+    table.set(lift->first, lift->second);
+    EXPECT_FALSE(table.find("/a"));
+}

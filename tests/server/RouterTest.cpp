@@ -1,0 +1,153 @@
+#include "Router.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+using standin::Access;
+using standin::ApiRequest;
+using standin::Router;
+
+namespace {
+
+const std::string kToken = "good-token";
+
+httplib::Request makeRequest(const std::string& method, const std::string& path, const std::string& body = {},
+    const std::string& token = {}, const std::string& peer = "127.0.0.1")
+{
+    httplib::Request request;
+    request.method = method;
+    request.path = path;
+    request.body = body;
+    request.remote_addr = peer;
+    if (!token.empty())
+        request.set_header("authorization", token);
+    return request;
+}
+
+QJsonObject json(const httplib::Response& response)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(response.body)).object();
+}
+
+// A router with one route of each access kind; handlers echo what they were given.
+class RouterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        router.setAuthenticator([](const std::string& token) -> std::optional<std::int64_t> {
+            if (token == kToken)
+                return 42;
+            return std::nullopt;
+        });
+        auto echo = [](const ApiRequest& request, httplib::Response& response) {
+            QJsonObject query;
+            for (const auto& [name, value] : request.query)
+                query[QString::fromStdString(name)] = QString::fromStdString(value);
+            QJsonObject answer { { "id", QString::fromStdString(request.param("id")) },
+                { "user", static_cast<qint64>(request.userId) }, { "body", request.body }, { "query", query } };
+            response.status = 200;
+            response.set_content(QJsonDocument(answer).toJson().toStdString(), "application/json");
+        };
+        router.add("GET", "/things/:id", { Access::Public }, echo);
+        router.add("DELETE", "/things/:id", { Access::Public }, echo);
+        router.add("POST", "/mine/:id/detail", { Access::User }, echo);
+        router.add("POST", "/__admin/thing", { Access::Admin }, echo);
+    }
+
+    httplib::Response dispatch(const httplib::Request& request)
+    {
+        httplib::Response response;
+        router.dispatch(request, response);
+        return response;
+    }
+
+    Router router;
+};
+
+} // namespace
+
+TEST_F(RouterTest, EveryRefusalHasTheErrorShape)
+{
+    struct Case
+    {
+        const char* name;
+        httplib::Request request;
+        int status;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        { "unknown path", makeRequest("GET", "/nothing/here"), 404, "/nothing/here" },
+        { "trailing slash is another path", makeRequest("GET", "/things/7/"), 404, "" },
+        { "empty parameter", makeRequest("GET", "/things/"), 404, "" },
+        { "wrong method", makeRequest("POST", "/things/7"), 405, "DELETE, GET" },
+        { "no token", makeRequest("POST", "/mine/1/detail"), 401, "required" },
+        { "unknown token", makeRequest("POST", "/mine/1/detail", {}, "bad-token"), 401, "Invalid" },
+        { "token with a scheme word", makeRequest("POST", "/mine/1/detail", {}, "Bearer " + kToken), 401, "" },
+        { "broken JSON", makeRequest("POST", "/mine/1/detail", "{\"a\":", kToken), 400, "not valid JSON" },
+        { "JSON list", makeRequest("POST", "/mine/1/detail", "[1, 2]", kToken), 400, "JSON object" },
+        { "admin from another host", makeRequest("POST", "/__admin/thing", {}, {}, "192.168.1.20"), 403, "loopback" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const httplib::Response response = dispatch(c.request);
+        EXPECT_EQ(response.status, c.status);
+        const QJsonObject body = json(response);
+        EXPECT_EQ(body.value("success"), QJsonValue(false));
+        EXPECT_EQ(body.value("status"), QJsonValue(QString::number(c.status)));
+        EXPECT_TRUE(body.value("error").toString().contains(c.mentions)) << response.body;
+        EXPECT_NE(response.get_header_value("Content-Type").find("application/json"), std::string::npos);
+    }
+    EXPECT_EQ(dispatch(makeRequest("POST", "/things/7")).get_header_value("Allow"), "DELETE, GET");
+}
+
+TEST_F(RouterTest, HandlersGetParametersTheirOwnQueryTheBodyAndTheTokensUser)
+{
+    httplib::Request request = makeRequest("POST", "/mine/abc/detail", R"({"user_id": 7, "name": "x"})", kToken);
+    for (auto [name, value] : { std::pair { "search_token", "UUID" }, { "major_version", "1" }, { "minor_version", "" },
+             { "maintenance_version", "3" }, { "page", "2" } })
+        request.params.emplace(name, value);
+
+    const httplib::Response response = dispatch(request);
+    ASSERT_EQ(response.status, 200) << response.body;
+    const QJsonObject answer = json(response);
+    EXPECT_EQ(answer.value("id").toString(), "abc");
+    // The caller is the token's user, whatever the body claims.
+    EXPECT_EQ(answer.value("user").toInteger(), 42);
+    EXPECT_EQ(answer.value("body").toObject().value("name").toString(), "x");
+    EXPECT_EQ(answer.value("query").toObject(), (QJsonObject { { "page", "2" } }));
+
+    // HEAD is served by the GET route; an empty body is an empty object, not an error.
+    EXPECT_EQ(dispatch(makeRequest("HEAD", "/things/9")).status, 200);
+    EXPECT_EQ(dispatch(makeRequest("POST", "/mine/1/detail", {}, kToken)).status, 200);
+}
+
+TEST(RouterAddresses, OnlyLoopbackPeersCountAsLoopback)
+{
+    struct Case
+    {
+        const char* address;
+        bool loopback;
+    };
+    const Case cases[] = {
+        { "127.0.0.1", true },
+        { "127.1.2.3", true },
+        { "::1", true },
+        { "::ffff:127.0.0.1", true },
+        { "10.0.0.1", false },
+        { "128.0.0.1", false },
+        { "::ffff:10.0.0.1", false },
+        { "fe80::1", false },
+        { "0.0.0.0", false },
+        { "localhost", false }, // peers are numeric; a name is not trusted
+        { "", false },
+        { "127.0.0.1.evil", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(Router::isLoopbackAddress(c.address), c.loopback);
+    }
+}

@@ -1,0 +1,298 @@
+#include "VeltmoorServer.h"
+#include "Schema.h"
+
+#include "support/TestSupport.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonDocument>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <future>
+
+using standin::VeltmoorServer;
+
+namespace {
+
+QJsonObject json(const httplib::Result& result)
+{
+    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+}
+
+std::string body(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson().toStdString();
+}
+
+// The server on a thread of this process, on a free loopback port, with a temporary database.
+class VeltmoorServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { start({}); }
+
+    void start(std::vector<std::string> extraArgs)
+    {
+        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString() };
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::string error;
+        auto options = ServerOptions::parse(args, error);
+        ASSERT_TRUE(options) << error;
+        server.reset();
+        server = std::make_unique<VeltmoorServer>(*options);
+        ASSERT_TRUE(server->startInBackground(error)) << error;
+    }
+
+    httplib::Client client() const
+    {
+        httplib::Client c("127.0.0.1", server->port());
+        c.set_read_timeout(5, 0);
+        return c;
+    }
+
+    struct Account
+    {
+        std::int64_t id = 0;
+        std::string token;
+    };
+    Account createUser(const std::string& email)
+    {
+        auto result = client().Post("/__admin/users",
+            body({ { "email", QString::fromStdString(email) }, { "password", "pw" } }), "application/json");
+        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
+        const QJsonObject answer = json(result);
+        return { answer.value("user").toObject().value("id").toInteger(),
+            answer.value("authentication_token").toString().toStdString() };
+    }
+
+    static httplib::Headers auth(const std::string& token) { return { { "authorization", token } }; }
+
+    void setFault(const QJsonObject& fault)
+    {
+        auto result = client().Post("/__admin/faults", body(fault), "application/json");
+        ASSERT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<VeltmoorServer> server;
+};
+
+} // namespace
+
+TEST_F(VeltmoorServerTest, UserShowAnswersTheTokensUserWhateverTheRequestSays)
+{
+    const Account ann = createUser("ann@example.com");
+    const Account bob = createUser("bob@example.com");
+
+    // A body and query naming the other user change nothing: the token decides.
+    auto result = client().Post("/api/user/show?user_id=" + std::to_string(bob.id) + "&search_token=X", auth(ann.token),
+        body({ { "id", qint64(bob.id) }, { "user_id", qint64(bob.id) }, { "email", "bob@example.com" } }),
+        "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << result->body;
+    const QJsonObject user = json(result);
+    EXPECT_EQ(user.value("id").toInteger(), ann.id);
+    EXPECT_EQ(user.value("email").toString(), "ann@example.com");
+    EXPECT_FALSE(user.contains("password"));
+    EXPECT_FALSE(user.contains("authentication_token"));
+
+    struct Case
+    {
+        const char* name;
+        httplib::Headers headers;
+        int status;
+    };
+    const Case refused[] = {
+        { "no token", {}, 401 },
+        { "unknown token", auth(std::string(64, 'a')), 401 },
+        { "empty token", auth(""), 401 },
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto answer = client().Post("/api/user/show", c.headers, "", "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, c.status);
+        EXPECT_EQ(json(answer).value("status").toString(), QString::number(c.status));
+        EXPECT_EQ(json(answer).value("success"), QJsonValue(false));
+    }
+}
+
+TEST_F(VeltmoorServerTest, PictureAddressesOnlyForTheirOwner)
+{
+    const Account ann = createUser("ann@example.com");
+    const Account bob = createUser("bob@example.com");
+    const std::string own = "/api/users/" + std::to_string(ann.id) + "/image_url";
+
+    auto result
+        = client().Get(own + "?search_token=X&major_version=&minor_version=&maintenance_version=", auth(ann.token));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200) << result->body;
+    const QString address = json(result).value("image_url").toString();
+    EXPECT_EQ(address, QString("http://127.0.0.1:%1/api/users/%2/picture").arg(server->port()).arg(ann.id));
+
+    for (const std::string& other : { "/api/users/" + std::to_string(bob.id) + "/image_url",
+             "/api/users/0" + std::to_string(ann.id) + "/image_url", std::string("/api/users/me/image_url") }) {
+        SCOPED_TRACE(other);
+        auto refused = client().Get(other, auth(ann.token));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 403);
+        EXPECT_EQ(json(refused).value("status").toString(), "403");
+    }
+    auto anonymous = client().Get(own);
+    ASSERT_TRUE(anonymous);
+    EXPECT_EQ(anonymous->status, 401);
+
+    // The address serves a real picture, without a token, as image loaders fetch it.
+    auto picture = client().Get(QUrl(address).path().toStdString());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    const QImage image = QImage::fromData(QByteArray::fromStdString(picture->body), "PNG");
+    EXPECT_EQ(image.size(), QSize(16, 16));
+    auto missing = client().Get("/api/users/987654/picture");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+TEST_F(VeltmoorServerTest, StatusAndGarbleFaultsHitTheirExactPathOnly)
+{
+    const Account ann = createUser("ann@example.com");
+    setFault({ { "path", "/api/user/show" }, { "status", 500 } });
+
+    auto failed = client().Post("/api/user/show?search_token=X", auth(ann.token), "", "application/json");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 500);
+    EXPECT_EQ(json(failed),
+        (QJsonObject { { "success", false }, { "status", "500" }, { "error", json(failed).value("error") } }));
+    EXPECT_FALSE(json(failed).value("error").toString().isEmpty());
+    // Another path, and the admin paths, are untouched.
+    auto other = client().Get("/api/users/" + std::to_string(ann.id) + "/image_url", auth(ann.token));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 200);
+
+    setFault({ { "path", "/api/user/show" }, { "garble", true } });
+    auto garbled = client().Post("/api/user/show", auth(ann.token), "", "application/json");
+    ASSERT_TRUE(garbled);
+    EXPECT_EQ(garbled->status, 200);
+    EXPECT_FALSE(garbled->body.empty());
+    QJsonParseError parseError;
+    QJsonDocument::fromJson(QByteArray::fromStdString(garbled->body), &parseError);
+    EXPECT_NE(parseError.error, QJsonParseError::NoError);
+
+    auto cleared = client().Delete("/__admin/faults");
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cleared->status, 200);
+    auto healthy = client().Post("/api/user/show", auth(ann.token), "", "application/json");
+    ASSERT_TRUE(healthy);
+    EXPECT_EQ(healthy->status, 200);
+}
+
+TEST_F(VeltmoorServerTest, ADroppedConnectionGetsNoAnswerAtAll)
+{
+    setFault({ { "path", "/api/user/show" }, { "drop", true } });
+    // A raw socket shows every byte that comes back: not even a status line may.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval timeout { 5, 0 };
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const std::string request = "POST /api/user/show?search_token=X HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Length: 0\r\n\r\n";
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    std::string received;
+    char buffer[512];
+    ssize_t n;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0)
+        received.append(buffer, static_cast<size_t>(n));
+    const int lastErrno = errno;
+    close(fd);
+    EXPECT_EQ(received, "");
+    // Closed or reset by the server, not timed out.
+    EXPECT_TRUE(n == 0 || lastErrno == ECONNRESET) << "errno " << lastErrno;
+
+    auto result = client().Post("/api/user/show", "", "application/json");
+    EXPECT_FALSE(result);
+    // The server carries on with other paths.
+    auto next = client().Get("/api/users/1/picture");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 404);
+}
+
+TEST_F(VeltmoorServerTest, ADelayedPathHoldsOnlyItsOwnRequests)
+{
+    const Account ann = createUser("ann@example.com");
+    constexpr int delayMs = 300;
+    setFault({ { "path", "/api/user/show" }, { "delay_ms", delayMs } });
+
+    const auto started = std::chrono::steady_clock::now();
+    auto slow = std::async(std::launch::async, [&] {
+        auto result = client().Post("/api/user/show", auth(ann.token), "", "application/json");
+        return std::make_pair(result ? result->status : 0, std::chrono::steady_clock::now());
+    });
+    // While that one waits, another path answers at once (so before the delayed one).
+    auto quick = client().Get("/api/users/" + std::to_string(ann.id) + "/image_url", auth(ann.token));
+    const auto quickDone = std::chrono::steady_clock::now();
+    ASSERT_TRUE(quick);
+    EXPECT_EQ(quick->status, 200);
+
+    const auto [status, slowDone] = slow.get();
+    // After the wait the request is answered normally.
+    EXPECT_EQ(status, 200);
+    EXPECT_LT(quickDone, slowDone);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(slowDone - started).count(), delayMs);
+}
+
+TEST_F(VeltmoorServerTest, AdminBodiesAreChecked)
+{
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        { "user without password", "/__admin/users", R"({"email": "x@example.com"})", 400 },
+        { "user with a bad address", "/__admin/users", R"({"email": "nope", "password": "pw"})", 400 },
+        { "fault without path", "/__admin/faults", R"({"status": 500})", 400 },
+        { "fault not JSON", "/__admin/faults", "path=/a", 400 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = client().Post(c.path, c.body, "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_EQ(json(result).value("success"), QJsonValue(false));
+    }
+    createUser("dup@example.com");
+    auto duplicate
+        = client().Post("/__admin/users", R"({"email": "DUP@example.com", "password": "pw"})", "application/json");
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->status, 409);
+}
+
+TEST_F(VeltmoorServerTest, ReopeningTheDatabaseKeepsAccountsAndTokens)
+{
+    const Account ann = createUser("ann@example.com");
+    start({ "--fault", "/api/users/1/picture:status=418" }); // same file, a fresh server
+    EXPECT_EQ(server->database().schemaVersion(), static_cast<int>(standin::schemaMigrations().back().version));
+    auto result = client().Post("/api/user/show", auth(ann.token), "", "application/json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(json(result).value("id").toInteger(), ann.id);
+    auto picture = client().Get("/api/users/1/picture");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 418);
+}
