@@ -1,60 +1,34 @@
 #include "Veltmoor/AlertController.h"
 
-#include "Veltmoor/VLVisualStyle.h"
-#include "platform/ui/View.h"
-
-#include <QBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-
-#include <algorithm>
+#include "Veltmoor/ActionCell.h"
+#include "Veltmoor/ActionSheetView.h"
+#include "Veltmoor/ActionsCollectionView.h"
+#include "Veltmoor/AlertTransition.h"
+#include "Veltmoor/AlertView.h"
+#include "Veltmoor/DefaultVisualStyle.h"
+#include "Veltmoor/TextFieldsViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/PresentationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 
 namespace {
 
-// Centres the alert in the screen over a dimmed background, as wide as its style asks.
-class AlertPresentationController : public platform::PresentationController
+std::optional<platform::AttributedString> plain(const std::optional<QString>& text)
 {
-public:
-    AlertPresentationController(AlertController* presented, platform::ViewController* presenting)
-        : platform::PresentationController(presented, presenting)
-        , m_alert(presented)
-    {
-        setDimsBackground(true);
-    }
+    if (!text)
+        return std::nullopt;
+    return platform::AttributedString(*text);
+}
 
-    QRectF frameOfPresentedViewInContainerView() const override
-    {
-        const QRectF bounds = containerView() ? containerView()->bounds() : QRectF();
-        if (!m_alert || bounds.isEmpty())
-            return bounds;
-        const double margin = 10;
-        const auto style = m_alert->visualStyle();
-        const bool sheet = m_alert->preferredStyle() == AlertControllerStyle::actionSheet;
-        double width = style ? style->width() : 300;
-        if (sheet)
-            width *= bounds.width() - 2 * margin;
-        width = std::min(width, bounds.width() - 2 * margin);
-        QWidget* view = m_alert->view();
-        double height = view->layout() && view->layout()->hasHeightForWidth()
-            ? view->layout()->totalHeightForWidth(int(width))
-            : view->sizeHint().height();
-        height = std::min(height, bounds.height() - 2 * margin);
-        const double x = bounds.center().x() - width / 2;
-        const double y = sheet ? bounds.bottom() - margin - height : bounds.center().y() - height / 2;
-        return QRectF(x, y, width, height);
-    }
-
-private:
-    QPointer<AlertController> m_alert;
-};
-
-QString cssColor(const QColor& color)
+std::optional<QString> upper(const std::optional<QString>& text)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF());
+    if (!text)
+        return std::nullopt;
+    return platform::text::toUpper(*text);
 }
 
 } // namespace
@@ -62,17 +36,103 @@ QString cssColor(const QColor& color)
 AlertController::AlertController(const std::optional<QString>& title, const std::optional<QString>& message,
     AlertControllerStyle preferredStyle, QObject* parent)
     : platform::ViewController(parent)
-    , m_alertTitle(title)
-    , m_message(message)
     , m_preferredStyle(preferredStyle)
-    , m_visualStyle(std::make_shared<VLVisualStyle>(preferredStyle))
 {
-    setModalPresentationStyle(platform::ModalPresentationStyle::custom);
-    setModalTransitionStyle(platform::ModalTransitionStyle::crossDissolve);
-    setTransitioningDelegate(this);
+    commonInit();
+    setAlertTitle(upper(title));
+    setMessage(upper(message));
 }
 
-AlertController::~AlertController() = default;
+AlertController* AlertController::withAttributedTitle(const std::optional<platform::AttributedString>& title,
+    const std::optional<platform::AttributedString>& message, AlertControllerStyle preferredStyle)
+{
+    auto* alert = new AlertController(std::nullopt, std::nullopt, preferredStyle);
+    alert->setAttributedTitle(title);
+    alert->setAttributedMessage(message);
+    return alert;
+}
+
+AlertController::~AlertController()
+{
+    // The fields are ours, wherever the rows showing them put them.
+    for (const auto& field : std::as_const(m_textFields))
+        delete field.data();
+    if (m_alertView && !isViewLoaded())
+        delete m_alertView.data();
+}
+
+void AlertController::commonInit()
+{
+    setModalPresentationStyle(platform::ModalPresentationStyle::custom);
+    // Alerts fade in and out (scaling as they come); sheets slide up from the bottom.
+    setModalTransitionStyle(m_preferredStyle == AlertControllerStyle::alert
+            ? platform::ModalTransitionStyle::crossDissolve
+            : platform::ModalTransitionStyle::coverVertical);
+    m_transition = std::make_unique<AlertTransition>(m_preferredStyle);
+    setTransitioningDelegate(m_transition.get());
+    if (m_preferredStyle == AlertControllerStyle::actionSheet)
+        m_alertView = new ActionSheetView;
+    else
+        m_alertView = new AlertView;
+}
+
+// Texts -------------------------------------------------------------------------------------
+
+std::optional<QString> AlertController::alertTitle() const
+{
+    const auto text = attributedTitle();
+    return text ? std::optional<QString>(text->string()) : std::nullopt;
+}
+
+void AlertController::setAlertTitle(const std::optional<QString>& title)
+{
+    setAttributedTitle(plain(title));
+}
+
+std::optional<QString> AlertController::message() const
+{
+    const auto text = attributedMessage();
+    return text ? std::optional<QString>(text->string()) : std::nullopt;
+}
+
+void AlertController::setMessage(const std::optional<QString>& message)
+{
+    setAttributedMessage(plain(message));
+}
+
+std::optional<platform::AttributedString> AlertController::attributedTitle() const
+{
+    return m_alertView->title();
+}
+
+void AlertController::setAttributedTitle(const std::optional<platform::AttributedString>& title)
+{
+    m_alertView->setTitle(title);
+}
+
+std::optional<platform::AttributedString> AlertController::attributedMessage() const
+{
+    return m_alertView->message();
+}
+
+void AlertController::setAttributedMessage(const std::optional<platform::AttributedString>& message)
+{
+    m_alertView->setMessage(message);
+}
+
+platform::View* AlertController::contentView() const
+{
+    return m_alertView->contentView();
+}
+
+// Settings ----------------------------------------------------------------------------------
+
+std::shared_ptr<VisualStyle> AlertController::visualStyle() const
+{
+    if (!m_visualStyle)
+        m_visualStyle = std::make_shared<DefaultVisualStyle>(m_preferredStyle);
+    return m_visualStyle;
+}
 
 void AlertController::setVisualStyle(std::shared_ptr<VisualStyle> style)
 {
@@ -80,113 +140,266 @@ void AlertController::setVisualStyle(std::shared_ptr<VisualStyle> style)
         m_visualStyle = std::move(style);
 }
 
+std::optional<AlertBehaviors> AlertController::behaviors() const
+{
+    if (!m_behaviors)
+        m_behaviors = std::optional<AlertBehaviors>(AlertBehaviors::defaultBehaviorsForAlertWithStyle(m_preferredStyle));
+    return *m_behaviors;
+}
+
+void AlertController::setBehaviors(std::optional<AlertBehaviors> behaviors)
+{
+    m_behaviors = behaviors;
+}
+
+// Actions -----------------------------------------------------------------------------------
+
 void AlertController::addAction(std::shared_ptr<AlertAction> action)
 {
-    if (action)
-        m_actions.append(std::move(action));
+    if (!action)
+        return;
+    QList<std::shared_ptr<AlertAction>> list = m_actions;
+    list.append(std::move(action));
+    setActions(list);
 }
 
-void AlertController::setActionLayout(std::optional<ActionLayout> layout)
+void AlertController::setActions(const QList<std::shared_ptr<AlertAction>>& actions)
 {
-    if (layout)
-        m_actionLayout = layout;
-}
-
-bool AlertController::actionsSideBySide() const
-{
-    switch (m_actionLayout.value_or(ActionLayout::automatic)) {
-    case ActionLayout::horizontal:
-        return true;
-    case ActionLayout::vertical:
-        return false;
-    case ActionLayout::automatic:
-        break;
+    m_actions.clear();
+    for (const auto& action : actions) {
+        if (action)
+            m_actions.append(action);
     }
-    return m_actions.size() == 2;
+    m_alertView->setActions(m_actions);
 }
 
-QAbstractButton* AlertController::buttonForAction(const AlertAction* action) const
+std::shared_ptr<AlertAction> AlertController::preferredAction() const
 {
-    for (int i = 0; i < m_actions.size() && i < m_buttons.size(); ++i) {
-        if (m_actions[i].get() == action)
-            return m_buttons[i];
+    for (const auto& action : m_actions) {
+        if (action->style() == AlertActionStyle::preferred)
+            return action;
     }
     return nullptr;
 }
 
+void AlertController::setPreferredAction(const std::shared_ptr<AlertAction>& action)
+{
+    if (!action) {
+        for (const auto& each : std::as_const(m_actions))
+            each->setStyle(AlertActionStyle::normal);
+        setActions(m_actions);
+        return;
+    }
+    action->setStyle(AlertActionStyle::preferred);
+    if (!m_actions.contains(action))
+        addAction(action);
+    else
+        setActions(m_actions);
+}
+
+void AlertController::setActionLayout(std::optional<ActionLayout> layout)
+{
+    auto* alert = qobject_cast<AlertView*>(m_alertView.data());
+    if (!layout || !alert)
+        return;
+    m_actionLayout = layout;
+    alert->setActionLayout(*layout);
+}
+
+bool AlertController::actionsSideBySide() const
+{
+    if (m_preferredStyle == AlertControllerStyle::actionSheet)
+        return false;
+    return AlertView::sideBySide(m_actionLayout.value_or(ActionLayout::automatic), m_actions.size());
+}
+
+// Text fields -------------------------------------------------------------------------------
+
+void AlertController::addTextFieldWithConfigurationHandler(const TextFieldConfiguration& configuration)
+{
+    auto* field = new platform::TextField;
+    field->setAutocorrection(false);
+    field->setBorderStyle(platform::TextField::BorderStyle::none);
+    if (configuration)
+        configuration(field);
+    m_textFields.append(field);
+    m_hasTextFields = true;
+}
+
+QList<platform::TextField*> AlertController::textFields() const
+{
+    QList<platform::TextField*> list;
+    for (const auto& field : m_textFields) {
+        if (field)
+            list.append(field.data());
+    }
+    return list;
+}
+
+QAbstractButton* AlertController::buttonForAction(const AlertAction* action) const
+{
+    if (!isViewLoaded() || !m_alertView)
+        return nullptr;
+    // The cells are placed by the layout pass: make sure it has run.
+    m_alertView->layoutIfNeeded();
+    m_alertView->actionsCollectionView()->layoutIfNeeded();
+    const auto& shown = m_alertView->actionsCollectionView()->actions();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown[i].get() == action)
+            return m_alertView->actionsCollectionView()->cellForItem(i);
+    }
+    return nullptr;
+}
+
+// Presentation ------------------------------------------------------------------------------
+
+void AlertController::present(bool animated, std::function<void()> completion)
+{
+    platform::ViewController* top = platform::ViewController::topMostViewController();
+    if (!top || top == this)
+        return;
+    top->present(this, animated, std::move(completion));
+}
+
+void AlertController::dismiss(bool animated, std::function<void()> completion)
+{
+    if (!presentingViewController())
+        return;
+    platform::ViewController::dismiss(animated, std::move(completion));
+}
+
+int AlertController::supportedOrientations() const
+{
+    if (platform::Device::current().isPhone())
+        return platform::InterfaceOrientationMask::portrait;
+    return platform::InterfaceOrientationMask::landscape;
+}
+
+platform::StatusBarStyle AlertController::preferredStatusBarStyle() const
+{
+    if (platform::ViewController* presenting = presentingViewController())
+        return presenting->preferredStatusBarStyle();
+    return platform::StatusBarStyle::defaultStyle;
+}
+
+// View --------------------------------------------------------------------------------------
+
 void AlertController::loadView()
 {
-    auto* body = new platform::View;
-    body->setAccessibilityIdentifier(QStringLiteral("AlertView"));
-    body->setBackgroundColor(m_visualStyle->backgroundColor().value_or(QColor(248, 248, 248, 240)));
-    body->setCornerRadius(m_visualStyle->cornerRadius());
+    setView(m_alertView);
+}
 
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* texts = new QVBoxLayout;
-    texts->setContentsMargins(16, 36, 16, 12);
-    texts->setSpacing(12);
-    auto addLabel = [&](const std::optional<QString>& text, const QString& name, bool bold) {
-        if (!text || text->isEmpty())
-            return;
-        auto* label = new QLabel(*text, body);
-        label->setObjectName(name);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignCenter);
-        QFont font = label->font();
-        font.setBold(bold);
-        label->setFont(font);
-        texts->addWidget(label);
-    };
-    addLabel(m_alertTitle, QStringLiteral("AlertTitle"), true);
-    addLabel(m_message, QStringLiteral("AlertMessage"), false);
-    column->addLayout(texts);
-
-    QBoxLayout* buttons
-        = actionsSideBySide() ? static_cast<QBoxLayout*>(new QHBoxLayout) : static_cast<QBoxLayout*>(new QVBoxLayout);
-    buttons->setSpacing(0);
-    m_buttons.clear();
-    const QSizeF size = m_visualStyle->actionViewSize();
-    for (const auto& action : m_actions) {
-        auto* button = new QPushButton(action->title().value_or(QString()), body);
-        button->setObjectName(QStringLiteral("AlertActionButton"));
-        button->setEnabled(action->isEnabled());
-        button->setMinimumHeight(int(size.height()));
-        button->setFont(m_visualStyle->font(action.get()));
-        button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; }")
-                                  .arg(cssColor(m_visualStyle->actionBackgroundColorforAction(action.get())),
-                                      cssColor(m_visualStyle->textColor(action.get()))));
-        std::weak_ptr<AlertAction> weak = action;
-        connect(button, &QPushButton::clicked, this, [this, weak] {
-            if (auto chosen = weak.lock())
-                chooseAction(chosen);
+void AlertController::viewDidLoad()
+{
+    QPointer<AlertController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(this, platform::Keyboard::willChangeFrameNotification,
+        [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardChange(notification.userInfo);
         });
-        buttons->addWidget(button);
-        m_buttons.append(button);
-    }
-    column->addLayout(buttons);
-    setView(body);
+    configureAlertView();
+}
+
+void AlertController::configureAlertView()
+{
+    m_alertView->setVisualStyle(visualStyle());
+    if (const auto chosen = behaviors())
+        m_alertView->addBehaviors(*chosen);
+    addTextFieldsIfNecessary();
+    m_alertView->prepareLayout();
+    QPointer<AlertController> self(this);
+    m_alertView->setActionTappedHandler([self](const std::shared_ptr<AlertAction>& action) {
+        if (self && action)
+            self->chooseAction(action);
+    });
+}
+
+void AlertController::addTextFieldsIfNecessary()
+{
+    auto* alert = qobject_cast<AlertView*>(m_alertView.data());
+    if (!m_hasTextFields || !alert)
+        return;
+    auto* fields = new TextFieldsViewController(textFields());
+    fields->willMove(this);
+    addChild(fields);
+    alert->setTextFieldsViewController(fields);
+    fields->didMove(this);
+    m_textFieldsViewController = fields;
+}
+
+void AlertController::viewDidLayoutSubviews()
+{
+    const auto chosen = behaviors();
+    if (m_didAssignFirstResponder || !chosen || !chosen->contains(AlertBehaviors::AutomaticallyFocusTextField))
+        return;
+    m_didAssignFirstResponder = true;
+    const auto fields = textFields();
+    if (!fields.isEmpty())
+        fields.first()->becomeFirstResponder();
 }
 
 void AlertController::chooseAction(const std::shared_ptr<AlertAction>& action)
 {
-    if (!action->isEnabled() || m_choosing)
+    if (m_choosing)
+        return;
+    if (m_shouldDismissHandler && !m_shouldDismissHandler(action.get()))
         return;
     // One choice per alert: a second tap while the alert goes away must not run a second handler.
     m_choosing = true;
-    dismiss(true, [action] {
+    platform::ViewController::dismiss(true, [action] {
         if (action->handler())
             action->handler()(*action);
     });
 }
 
-platform::PresentationController* AlertController::presentationController(
-    platform::ViewController* presented, platform::ViewController* presenting)
+void AlertController::keyboardChange(const QVariantMap& userInfo)
 {
-    if (presented != this)
-        return nullptr;
-    return new AlertPresentationController(this, presenting);
+    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
+    if (!end.canConvert<QRectF>())
+        return;
+    QRectF frame = end.toRectF();
+    platform::PresentationController* presentation = presentationController();
+    platform::View* container = presentation ? presentation->containerView() : nullptr;
+    if (container && platform::Screen::main())
+        frame = container->convertRectFrom(frame, platform::Screen::main());
+    m_keyboardTop = frame.top();
+    if (isBeingPresented() || !presentation)
+        return;
+    presentation->setNeedsLayout();
+    if (container)
+        container->layoutIfNeeded();
+}
+
+// Ready-made alerts -------------------------------------------------------------------------
+
+AlertController* AlertController::alertWithTitle(const std::optional<QString>& title,
+    const std::optional<QString>& message, const std::optional<QString>& actionTitle, QWidget* customView)
+{
+    auto* alert = new AlertController(title, message, AlertControllerStyle::alert);
+    alert->addAction(std::make_shared<AlertAction>(actionTitle, AlertActionStyle::preferred));
+    if (customView)
+        alert->contentView()->addSubview(customView);
+    alert->present();
+    return alert;
+}
+
+AlertController* AlertController::sheetWithTitle(
+    const std::optional<QString>& title, const std::optional<QString>& message, const QStringList& actions)
+{
+    auto* sheet = new AlertController(title, message, AlertControllerStyle::actionSheet);
+    for (const QString& text : actions)
+        sheet->addAction(std::make_shared<AlertAction>(text, AlertActionStyle::normal));
+    sheet->present();
+    return sheet;
+}
+
+AlertController* AlertController::sheetWithView(QWidget* view, const QStringList& actions)
+{
+    auto* sheet = new AlertController(std::nullopt, std::nullopt, AlertControllerStyle::actionSheet);
+    for (const QString& text : actions)
+        sheet->addAction(std::make_shared<AlertAction>(text, AlertActionStyle::normal));
+    if (view)
+        sheet->contentView()->addSubview(view);
+    sheet->present();
+    return sheet;
 }

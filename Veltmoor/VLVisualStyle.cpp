@@ -2,6 +2,7 @@
 
 #include "Veltmoor/AlertAction.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/DefaultVisualStyle.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 
 VLVisualStyle::VLVisualStyle(AlertControllerStyle alertStyle)
@@ -14,24 +15,33 @@ double VLVisualStyle::width() const
     return m_alertStyle == AlertControllerStyle::alert ? 300 : 1;
 }
 
-QSizeF VLVisualStyle::actionViewSize() const
+QColor VLVisualStyle::actionViewSeparatorColor() const
 {
-    return m_alertStyle == AlertControllerStyle::alert ? QSizeF(90, 50) : QSizeF(90, 57);
+    return DefaultVisualStyle::grey(0.97647);
 }
 
 QColor VLVisualStyle::actionBackgroundColorforAction(const AlertAction* action) const
 {
-    auto grey = [](double white) { return QColor::fromRgbF(white, white, white, 1); };
     if (action && action->style() == AlertActionStyle::destructive)
-        return grey(0.7451);
+        return DefaultVisualStyle::grey(0.7451);
     if (action && action->style() == AlertActionStyle::normal)
-        return grey(0.5);
-    return grey(0.21176);
+        return DefaultVisualStyle::grey(0.5);
+    return DefaultVisualStyle::grey(0.21176);
 }
 
 QColor VLVisualStyle::textColor(const AlertAction*) const
 {
     return QColor(Qt::white);
+}
+
+platform::EdgeInsets VLVisualStyle::margins() const
+{
+    return DefaultVisualStyle::marginsFor(m_alertStyle);
+}
+
+QSizeF VLVisualStyle::actionViewSize() const
+{
+    return m_alertStyle == AlertControllerStyle::alert ? QSizeF(90, 50) : QSizeF(90, 57);
 }
 
 QFont VLVisualStyle::font(const AlertAction*) const

@@ -3,7 +3,7 @@
 #include "Veltmoor/AlertControllerStyle.h"
 #include "Veltmoor/VisualStyle.h"
 
-// The app's own alert look: grey buttons with white titles in the book face.
+// The app's own alert look: grey buttons with white titles in the kerned book face, no lines between them.
 class VLVisualStyle : public VisualStyle
 {
 public:
@@ -13,9 +13,12 @@ public:
 
     double width() const override;
     double cornerRadius() const override { return 0; }
-    QSizeF actionViewSize() const override;
+    QColor actionViewSeparatorColor() const override;
+    double actionViewSeparatorThickness() const override { return 0; }
     QColor actionBackgroundColorforAction(const AlertAction* action) const override;
     QColor textColor(const AlertAction* action) const override;
+    platform::EdgeInsets margins() const override;
+    QSizeF actionViewSize() const override;
     QFont font(const AlertAction* action) const override;
 
 private:
