@@ -10,6 +10,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -79,6 +80,11 @@ void FaultTable::set(const std::string& path, const Fault& fault)
         m_faults.erase(path);
     else
         m_faults[path] = fault;
+}
+
+void FaultTable::release()
+{
+    m_released = true;
 }
 
 void FaultTable::clear()
@@ -192,8 +198,17 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
     const auto fault = find(request.path);
     if (!fault)
         return false;
-    if (fault->delayMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
+    if (fault->delayMs > 0) {
+        // In short slices, so a stopping server is not held up by a long delay.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fault->delayMs);
+        while (!m_released) {
+            const auto left = until - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero())
+                break;
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
+        }
+    }
     if (fault->drop) {
         closeConnectionOf(request);
         // Whatever httplib tries to write now fails on the closed connection; the status keeps

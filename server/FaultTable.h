@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -50,7 +51,11 @@ public:
     // (no fault, or only a delay, which has then been waited out).
     bool apply(const httplib::Request& request, httplib::Response& response) const;
 
+    // Ends every delay now and for good: the server is stopping. Safe in a signal handler.
+    void release();
+
 private:
+    std::atomic<bool> m_released { false };
     mutable std::mutex m_mutex;
     std::map<std::string, Fault> m_faults;
 };

@@ -78,11 +78,16 @@ std::optional<UserStore::Created> UserStore::create(
         doc["login_method"] = "email";
 
     Created created;
+    bool taken = false;
     const bool ok = m_db.transaction([&] {
         if (!m_db.execute("INSERT INTO users (email_key, password_hash, doc, created_at) VALUES (?, ?, ?, ?)",
                 { emailKey(email), *hash, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(),
-                    doc.value("created_at").toString().toStdString() }))
+                    doc.value("created_at").toString().toStdString() })) {
+            // Read while the transaction still holds the connection, before another request's
+            // failure can replace it.
+            taken = m_db.lastErrorWasConstraint();
             return false;
+        }
         created.id = m_db.lastInsertRowId();
         auto token = issueToken(created.id);
         if (!token)
@@ -91,8 +96,8 @@ std::optional<UserStore::Created> UserStore::create(
         return true;
     });
     if (!ok) {
-        failure = m_db.lastErrorWasConstraint() ? Failure { 409, "An account with this e-mail address exists" }
-                                                : Failure { 500, "The account could not be stored" };
+        failure = taken ? Failure { 409, "An account with this e-mail address exists" }
+                        : Failure { 500, "The account could not be stored" };
         return std::nullopt;
     }
     return created;
@@ -127,8 +132,13 @@ std::optional<std::int64_t> UserStore::userForToken(const std::string& token)
 
 bool UserStore::revokeToken(const std::string& token)
 {
-    return m_db.execute("DELETE FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) })
-        && m_db.changes() > 0;
+    bool removed = false;
+    m_db.transaction([&] {
+        removed = m_db.execute("DELETE FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) })
+            && m_db.changes() > 0;
+        return true;
+    });
+    return removed;
 }
 
 std::optional<QJsonObject> UserStore::document(std::int64_t userId)

@@ -110,6 +110,7 @@ bool VeltmoorServer::serve()
 
 void VeltmoorServer::stop()
 {
+    m_faults.release();
     if (m_http)
         m_http->stop();
 }

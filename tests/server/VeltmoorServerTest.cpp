@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <thread>
 
 using standin::VeltmoorServer;
 
@@ -295,4 +296,20 @@ TEST_F(VeltmoorServerTest, ReopeningTheDatabaseKeepsAccountsAndTokens)
     auto picture = client().Get("/api/users/1/picture");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 418);
+}
+
+TEST_F(VeltmoorServerTest, StoppingEndsLongDelays)
+{
+    setFault({ { "path", "/api/user/show" }, { "delay_ms", 600000 } });
+    auto pending = std::async(std::launch::async, [port = server->port()] {
+        httplib::Client c("127.0.0.1", port);
+        c.set_read_timeout(60, 0);
+        return c.Post("/api/user/show", "", "application/json");
+    });
+    // Wait until the request is inside its delay (it holds a worker), then stop the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto stopped = std::async(std::launch::async, [this] { server.reset(); });
+    // A guard against a hang, not a speed figure: the ten minutes are not waited out.
+    ASSERT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_EQ(pending.wait_for(std::chrono::seconds(30)), std::future_status::ready);
 }
