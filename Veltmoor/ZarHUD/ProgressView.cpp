@@ -1,7 +1,7 @@
 #include "Veltmoor/ZarHUD/ProgressView.h"
 
 #include "Veltmoor/App/DebugManager.h"
-#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsBrand.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/ZarHUD/ZarHUDAnimation.h"
 #include "Veltmoor/ZarHUD/ZarHUDAssets.h"
@@ -30,7 +30,7 @@ ProgressView::~ProgressView() = default;
 
 QColor ProgressView::iconColor()
 {
-    return Constants::Colors::brightGreen();
+    return UIConstants::BaseColors::First();
 }
 
 void ProgressView::setup()
