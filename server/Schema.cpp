@@ -1,8 +1,17 @@
 #include "Schema.h"
 
+#include "MarketEndpoints.h"
+#include "SavedSearchEndpoints.h"
+#include "SharingEndpoints.h"
+#include "TagEndpoints.h"
+
+#include <algorithm>
+
 namespace standin {
 
-const std::vector<Migration>& schemaMigrations()
+namespace {
+
+const std::vector<Migration>& coreMigrations()
 {
     static const std::vector<Migration> migrations = {
         { 1, "users and authentication tokens", R"sql(
@@ -24,6 +33,22 @@ const std::vector<Migration>& schemaMigrations()
         )sql" },
     };
     return migrations;
+}
+
+} // namespace
+
+const std::vector<Migration>& schemaMigrations()
+{
+    // Versions 2, 3, 4 and 5 belong to the market, the tags, sharing and the saved searches; each group
+    // keeps its steps beside its endpoints.
+    static const std::vector<Migration> all = [] {
+        std::vector<Migration> steps = coreMigrations();
+        for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations() })
+            steps.insert(steps.end(), group.begin(), group.end());
+        std::sort(steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
+        return steps;
+    }();
+    return all;
 }
 
 } // namespace standin

@@ -2,6 +2,10 @@
 
 #include "AdminEndpoints.h"
 #include "JsonReply.h"
+#include "MarketEndpoints.h"
+#include "SavedSearchEndpoints.h"
+#include "SharingEndpoints.h"
+#include "TagEndpoints.h"
 #include "Schema.h"
 #include "ServerContext.h"
 #include "UserEndpoints.h"
@@ -76,6 +80,10 @@ void VeltmoorServer::installRoutes()
     static_assert(std::is_aggregate_v<ServerContext>);
     auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults });
     registerUserEndpoints(m_router, *context);
+    registerMarketEndpoints(m_router, *context);
+    registerTagEndpoints(m_router, *context);
+    registerSharingEndpoints(m_router, *context);
+    registerSavedSearchEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     m_context = context;
 

@@ -1,0 +1,9 @@
+#include "SavedSearchEndpoints.h"
+
+namespace standin {
+
+void registerSavedSearchEndpoints(Router&, ServerContext&) { }
+
+std::vector<Migration> savedSearchMigrations() { return {}; }
+
+} // namespace standin
