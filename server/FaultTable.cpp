@@ -238,8 +238,9 @@ bool closeConnectionOf(const httplib::Request& request)
     // port and peer are those of the request. It stays open while its handler runs, so the match
     // cannot be a reused descriptor.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        const std::string name = entry.path().filename().string();
+    // Stepped with error codes: other threads open and close descriptors meanwhile.
+    for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
         int fd = -1;
         auto [ptr, err] = std::from_chars(name.data(), name.data() + name.size(), fd);
         if (err != std::errc() || ptr != name.data() + name.size())

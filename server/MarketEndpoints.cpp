@@ -4,6 +4,9 @@ namespace standin {
 
 void registerMarketEndpoints(Router&, ServerContext&) { }
 
-std::vector<Migration> marketMigrations() { return {}; }
+std::vector<Migration> marketMigrations()
+{
+    return {};
+}
 
 } // namespace standin

@@ -60,7 +60,8 @@ public:
 
     void setAuthenticator(Authenticator authenticator) { m_authenticator = std::move(authenticator); }
 
-    // `pattern` is a path such as "/api/users/:id/image_url".
+    // `pattern` is a path such as "/api/users/:id/image_url". Routes are added before serving
+    // starts; the table is read without a lock.
     void add(const std::string& method, const std::string& pattern, RouteOptions options, Handler handler);
 
     // Answers one request.

@@ -4,6 +4,9 @@ namespace standin {
 
 void registerSavedSearchEndpoints(Router&, ServerContext&) { }
 
-std::vector<Migration> savedSearchMigrations() { return {}; }
+std::vector<Migration> savedSearchMigrations()
+{
+    return {};
+}
 
 } // namespace standin

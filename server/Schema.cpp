@@ -45,7 +45,8 @@ const std::vector<Migration>& schemaMigrations()
         std::vector<Migration> steps = coreMigrations();
         for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
-        std::sort(steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
+        std::sort(
+            steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
         return steps;
     }();
     return all;

@@ -4,6 +4,9 @@ namespace standin {
 
 void registerSharingEndpoints(Router&, ServerContext&) { }
 
-std::vector<Migration> sharingMigrations() { return {}; }
+std::vector<Migration> sharingMigrations()
+{
+    return {};
+}
 
 } // namespace standin

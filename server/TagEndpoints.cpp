@@ -4,6 +4,9 @@ namespace standin {
 
 void registerTagEndpoints(Router&, ServerContext&) { }
 
-std::vector<Migration> tagMigrations() { return {}; }
+std::vector<Migration> tagMigrations()
+{
+    return {};
+}
 
 } // namespace standin

@@ -4,10 +4,10 @@
 #include "JsonReply.h"
 #include "MarketEndpoints.h"
 #include "SavedSearchEndpoints.h"
-#include "SharingEndpoints.h"
-#include "TagEndpoints.h"
 #include "Schema.h"
 #include "ServerContext.h"
+#include "SharingEndpoints.h"
+#include "TagEndpoints.h"
 #include "UserEndpoints.h"
 
 #include <httplib.h>

@@ -5,7 +5,8 @@
 TEST(ServerOptions, ParsesEveryOption)
 {
     std::string error;
-    auto options = ServerOptions::parse({"--port", "9000", "--db", "/tmp/m.sqlite", "--seed", "--seed-size", "200"}, error);
+    auto options
+        = ServerOptions::parse({ "--port", "9000", "--db", "/tmp/m.sqlite", "--seed", "--seed-size", "200" }, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->port, 9000);
     EXPECT_EQ(options->databasePath, "/tmp/m.sqlite");
@@ -16,17 +17,21 @@ TEST(ServerOptions, ParsesEveryOption)
 
 TEST(ServerOptions, RefusesBadInputWithAReason)
 {
-    struct Case { std::vector<std::string> args; std::string mentions; };
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
     const Case cases[] = {
-        {{"--port", "9000"}, "--db"},
-        {{"--db", "x", "--port", "70000"}, "--port"},
-        {{"--db", "x", "--port", "12ab"}, "--port"},
-        {{"--db", "x", "--seed-size", "0"}, "--seed-size"},
-        {{"--db"}, "needs a value"},
-        {{"--db", "x", "--verbose"}, "unknown option"},
-        {{"--db", "x", "--fault"}, "needs a value"},
-        {{"--db", "x", "--fault", "/a:explode"}, "--fault"},
-        {{"--db", "x", "--fault", "/a"}, "--fault"},
+        { { "--port", "9000" }, "--db" },
+        { { "--db", "x", "--port", "70000" }, "--port" },
+        { { "--db", "x", "--port", "12ab" }, "--port" },
+        { { "--db", "x", "--seed-size", "0" }, "--seed-size" },
+        { { "--db" }, "needs a value" },
+        { { "--db", "x", "--verbose" }, "unknown option" },
+        { { "--db", "x", "--fault" }, "needs a value" },
+        { { "--db", "x", "--fault", "/a:explode" }, "--fault" },
+        { { "--db", "x", "--fault", "/a" }, "--fault" },
     };
     for (const Case& c : cases) {
         std::string error;
@@ -38,9 +43,8 @@ TEST(ServerOptions, RefusesBadInputWithAReason)
 TEST(ServerOptions, TakesAFreePortFaultsAndQuickHashing)
 {
     std::string error;
-    auto options = ServerOptions::parse({"--port", "0", "--db", "d", "--fault", "/a:delay=5,drop", "--fast-hash",
-                                            "--fault", "/b:status=503"},
-        error);
+    auto options = ServerOptions::parse(
+        { "--port", "0", "--db", "d", "--fault", "/a:delay=5,drop", "--fast-hash", "--fault", "/b:status=503" }, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->port, 0);
     EXPECT_TRUE(options->fastHash);
@@ -51,7 +55,7 @@ TEST(ServerOptions, TakesAFreePortFaultsAndQuickHashing)
     EXPECT_EQ(options->faults[1].first, "/b");
     EXPECT_EQ(options->faults[1].second.status, 503);
 
-    auto plain = ServerOptions::parse({"--db", "d"}, error);
+    auto plain = ServerOptions::parse({ "--db", "d" }, error);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->fastHash);
     EXPECT_TRUE(plain->faults.empty());
