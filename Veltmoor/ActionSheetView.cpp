@@ -45,6 +45,7 @@ ActionSheetView::ActionSheetView(QWidget* parent)
     m_messageLabel->setLabelFont(faceOr(QStringLiteral("GloberBook"), 11, QFont::Normal));
     m_titleLabel->setTextColor(QColor(90, 90, 90));
     m_messageLabel->setTextColor(QColor(110, 110, 110));
+    m_primaryBackground->setBackgroundColor(QColor(240, 240, 240));
     m_cancelLabel->setTextAlignment(platform::TextAlignment::Center);
     m_cancelLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 

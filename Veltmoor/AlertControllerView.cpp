@@ -22,10 +22,6 @@ AlertControllerView::AlertControllerView(QWidget* parent)
     m_messageLabel->setParent(this);
     m_actionsCollectionView->setParent(this);
     m_contentView->setParent(this);
-    m_titleLabel->hide();
-    m_messageLabel->hide();
-    m_actionsCollectionView->hide();
-    m_contentView->hide();
 }
 
 AlertControllerView::~AlertControllerView() = default;

@@ -148,6 +148,9 @@ void AlertView::createBackground()
     }
     m_background = new platform::VisualEffectView(platform::VisualEffectView::Effect::extraLight);
     m_background->setAccessibilityIdentifier(QStringLiteral("AlertBackground"));
+    // The blur only sees the dimming behind the alert, not the screen under it: an opaque base keeps the body
+    // from showing the screen through in patches.
+    m_background->setBackgroundColor(QColor(240, 240, 240));
     insertSubviewBelow(m_background, m_scrollView);
 }
 

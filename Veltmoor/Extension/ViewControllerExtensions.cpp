@@ -1,0 +1,349 @@
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Extension/ImageHelpers.h"
+#include "Veltmoor/Extension/Styling.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/core/Localization.h"
+#include "platform/core/Text.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+#ifndef VELTMOOR_FEATURE_REQUEST_RECIPIENT
+#define VELTMOOR_FEATURE_REQUEST_RECIPIENT "features@veltmoor.app"
+#endif
+
+namespace ViewControllerExtension {
+
+namespace {
+
+AlertController* makeAlert(const QString& title, const QString& message)
+{
+    auto* alert = new AlertController(title, message, AlertControllerStyle::alert);
+    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+    return alert;
+}
+
+std::shared_ptr<AlertAction> button(const QString& title, AlertActionStyle style, Action action = {})
+{
+    return std::make_shared<AlertAction>(title, style, [action](AlertAction&) {
+        if (action)
+            action();
+    });
+}
+
+// Presents on the screen, or, when it already presents something, on top of what it presents.
+void show(platform::ViewController* self, AlertController* alert)
+{
+    platform::ViewController* presenter = self;
+    while (presenter && presenter->presentedViewController())
+        presenter = presenter->presentedViewController();
+    if (!presenter) {
+        delete alert;
+        return;
+    }
+    presenter->present(alert, true);
+    if (presenter->presentedViewController() != alert)
+        delete alert;
+}
+
+// Runs `work` once the HUD has gone; the screen may have gone by then too.
+void afterHUD(platform::ViewController* self, std::function<void(platform::ViewController*)> work)
+{
+    QPointer<platform::ViewController> screen(self);
+    ZarHUD::sharedHUD().hide(true, [screen, work](bool) {
+        if (screen)
+            work(screen);
+    });
+}
+
+void tellCannotOpen(const QPointer<platform::ViewController>& screen, const QString& title, const QString& message)
+{
+    if (screen)
+        show(screen, Constants::Alert(title, message, QStringLiteral("OK")));
+}
+
+QString upper(const QString& text)
+{
+    return platform::text::toUpper(text);
+}
+
+} // namespace
+
+QString featureRequestRecipient()
+{
+    return QStringLiteral(VELTMOOR_FEATURE_REQUEST_RECIPIENT);
+}
+
+std::optional<QUrl> telephoneUrl(const QString& rawPhoneNumber)
+{
+    // Numbers from listings come with spaces, dashes and brackets; '#', '?' and '/' would change the address.
+    const QString trimmed = rawPhoneNumber.trimmed();
+    QString number;
+    if (trimmed.startsWith(QLatin1Char('+')))
+        number += QLatin1Char('+');
+    for (const QChar c : trimmed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            number += c;
+    }
+    if (number.isEmpty() || number == QLatin1String("+"))
+        return std::nullopt;
+    return QUrl(QStringLiteral("tel:") + number);
+}
+
+std::optional<QUrl> featureRequestUrl(const QString& recipient, const QString& subject)
+{
+    QString text = QStringLiteral("mailto:") + recipient;
+    if (const auto encoded = platform::text::percentEncode(subject, platform::text::AllowedCharacters::urlFragment()))
+        text += QStringLiteral("?subject=") + *encoded;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+void loginPrompt(platform::ViewController* self, const QString& message)
+{
+    auto* alert = makeAlert(platform::localized(message, message), QString());
+    alert->addAction(button(QStringLiteral("Not Now"), AlertActionStyle::destructive));
+    alert->addAction(button(QStringLiteral("Log In"), AlertActionStyle::preferred,
+        [] { UserManager::sharedManager().logoutCurrentUser(); }));
+    alert->setActionLayout(ActionLayout::automatic);
+    show(self, alert);
+}
+
+void privilegePrompt(platform::ViewController* self, const QString& message, const QString& subject)
+{
+    auto* alert = makeAlert(platform::localized(message, message), QString());
+    QPointer<platform::ViewController> screen(self);
+    alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::destructive));
+    alert->addAction(button(QStringLiteral("I Want This!"), AlertActionStyle::preferred, [screen, subject] {
+        const auto url = featureRequestUrl(featureRequestRecipient(), subject);
+        platform::UrlOpener& opener = platform::UrlOpener::shared();
+        // Without a mail program the user would otherwise be left wondering why nothing happened.
+        if (!url || !opener.canOpen(*url) || !opener.open(*url))
+            tellCannotOpen(screen, QStringLiteral("Unable to open mail"),
+                QStringLiteral("Please write to %1 to ask for this feature").arg(featureRequestRecipient()));
+    }));
+    alert->setActionLayout(ActionLayout::automatic);
+    show(self, alert);
+}
+
+void placeCallPrompt(
+    platform::ViewController* self, const QString& message, const QString& rawPhoneNumber, const QString& recipient)
+{
+    auto* alert = makeAlert(recipient, message);
+    QPointer<platform::ViewController> screen(self);
+    alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::destructive));
+    alert->addAction(button(QStringLiteral("Call"), AlertActionStyle::preferred, [screen, rawPhoneNumber] {
+        const auto url = telephoneUrl(rawPhoneNumber);
+        platform::UrlOpener& opener = platform::UrlOpener::shared();
+        if (!url || !opener.canOpen(*url) || !opener.open(*url))
+            tellCannotOpen(screen, QStringLiteral("Unable to place the call"),
+                rawPhoneNumber.trimmed().isEmpty() ? QStringLiteral("There is no number to call")
+                                                   : QStringLiteral("%1 cannot be called from here").arg(rawPhoneNumber));
+    }));
+    alert->setActionLayout(ActionLayout::automatic);
+    show(self, alert);
+}
+
+void prompt(platform::ViewController* self, const QString& title, const QString& subtitle, const QString& leftTitle,
+    Action leftOption, const std::optional<QString>& rightTitle, Action rightOption)
+{
+    auto* alert = makeAlert(upper(title), upper(subtitle));
+    if (rightTitle)
+        alert->addAction(button(*rightTitle, AlertActionStyle::destructive, std::move(rightOption)));
+    alert->addAction(button(leftTitle, AlertActionStyle::preferred, std::move(leftOption)));
+    show(self, alert);
+}
+
+void presentLoadFailureNotification(platform::ViewController* self, Action retry, Action cancel)
+{
+    afterHUD(self, [retry, cancel](platform::ViewController* screen) {
+        auto* alert = makeAlert(upper(QStringLiteral("Unable to load")), upper(QStringLiteral("Please check your connection")));
+        alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::destructive, cancel));
+        alert->addAction(button(QStringLiteral("Retry"), AlertActionStyle::preferred, retry));
+        show(screen, alert);
+    });
+}
+
+void presentAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
+    const QString& okTitle, Action ok, const QString& cancelTitle, Action cancel)
+{
+    afterHUD(self, [=](platform::ViewController* screen) {
+        auto* alert = makeAlert(message, subtitle);
+        alert->addAction(button(cancelTitle, AlertActionStyle::destructive, cancel));
+        alert->addAction(button(okTitle, AlertActionStyle::preferred, ok));
+        show(screen, alert);
+    });
+}
+
+void presentMessageAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
+    const QString& okTitle, Action ok)
+{
+    afterHUD(self, [=](platform::ViewController* screen) {
+        auto* alert = makeAlert(message, subtitle);
+        alert->addAction(button(okTitle, AlertActionStyle::preferred, ok));
+        show(screen, alert);
+    });
+}
+
+void presentLoadFailureAlert(
+    platform::ViewController* self, const QString& message, const QString& subtitle, Action retry, Action cancel)
+{
+    presentAlert(self, upper(message), upper(subtitle), upper(QStringLiteral("Retry")), std::move(retry),
+        upper(QStringLiteral("Cancel")), std::move(cancel));
+}
+
+void presentFailureNotification(platform::ViewController* self, Action retry, const std::optional<QString>& retryText,
+    Action cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
+    const std::optional<QString>& message)
+{
+    afterHUD(self, [=](platform::ViewController* screen) {
+        auto* alert = makeAlert(title.value_or(upper(QStringLiteral("Unable to load"))),
+            message.value_or(upper(QStringLiteral("Please check your connection and try again"))));
+        alert->addAction(
+            button(cancelText.value_or(upper(QStringLiteral("Cancel"))), AlertActionStyle::destructive, cancel));
+        alert->addAction(button(retryText.value_or(upper(QStringLiteral("Retry"))), AlertActionStyle::preferred, retry));
+        show(screen, alert);
+    });
+}
+
+void presentConnectionErrorNotification(
+    platform::ViewController* self, const std::optional<QString>& title, const std::optional<QString>& message)
+{
+    show(self,
+        Constants::Alert(title.value_or(QStringLiteral("SOMETHING WENT WRONG!")),
+            message.value_or(QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN")), QStringLiteral("OK")));
+}
+
+// Bar buttons --------------------------------------------------------------------------------
+
+platform::BarButtonItem* closeBarButton(const std::function<void(platform::Button*)>& buttonClosure)
+{
+    auto* close = new platform::Button(platform::Button::Type::custom);
+    close->setImage(UIImage::named(QStringLiteral("x")).value_or(QImage()), platform::ControlState::normal);
+    if (buttonClosure)
+        buttonClosure(close);
+    return new platform::BarButtonItem(close);
+}
+
+platform::BarButtonItem* saveBarButton(const std::function<void(platform::Button*)>& buttonClosure)
+{
+    return new platform::BarButtonItem(ButtonExtension::saveButton(buttonClosure));
+}
+
+platform::BarButtonItem* accountsBarButton(Action tapped)
+{
+    auto* account = new platform::Button(platform::Button::Type::custom);
+    account->setFrame(QRectF(0, 0, 40, 40));
+    account->setFixedSize(40, 40);
+    account->setCornerRadius(20);
+    account->setClipsToBounds(true);
+    account->setImageContentMode(platform::ContentMode::scaleAspectFill);
+    account->setAccessibilityLabel(QStringLiteral("Account Bar Button"));
+    QImage picture;
+    if (const auto user = UserManager::sharedManager().currentUser()) {
+        picture = user->image();
+        if (picture.isNull()) {
+            if (const auto initials = user->initials())
+                picture = ImageExtension::image(
+                    QRectF(0, 0, Constants::initialsImgW, Constants::initialsImgW), *initials);
+        }
+    }
+    if (picture.isNull())
+        picture = UIImage::named(QStringLiteral("guest_user")).value_or(QImage());
+    account->setImage(picture, platform::ControlState::normal);
+    account->addTarget(platform::ControlEvent::touchUpInside, [tapped](platform::Control*) {
+        if (tapped)
+            tapped();
+    });
+    return new platform::BarButtonItem(account);
+}
+
+platform::BarButtonItem* addressSearchBarButton(Action tapped)
+{
+    auto* view = new platform::View(QRectF(5, 0, 60, 50));
+    const QFont font = UIFont::named(Constants::Fonts::GloberKernedRegular, 11)
+                           .value_or(UIFont::systemFont(11, QFont::Normal));
+    const QList<std::pair<QString, QRectF>> lines
+        = { { QStringLiteral("ADDRESS"), QRectF(11, 15, 60, 15) }, { QStringLiteral("SEARCH"), QRectF(11, 26, 60, 25) } };
+    for (const auto& [text, frame] : lines) {
+        auto* label = new platform::Label(text);
+        label->setFont(font);
+        label->setTextAlignment(platform::TextAlignment::Center);
+        label->setFrame(frame);
+        view->addSubview(label);
+    }
+    view->addGestureRecognizer(new platform::TapGestureRecognizer([tapped](platform::GestureRecognizer&) {
+        if (tapped)
+            tapped();
+    }));
+    return new platform::BarButtonItem(view);
+}
+
+platform::BarButtonItem* searchBarButton(Action tapped)
+{
+    auto* search = new platform::Button(platform::Button::Type::custom);
+    search->setFrame(QRectF(0, 0, 50, 50));
+    search->setTitle(QStringLiteral("ADDRESS"), platform::ControlState::normal);
+    search->setTitleFont(UIFont::named(Constants::Fonts::GloberKernedBook, 8).value_or(UIFont::systemFont(8, QFont::Normal)));
+    search->setTitleColor(Qt::black, platform::ControlState::normal);
+    search->setImage(UIImage::named(QStringLiteral("search")).value_or(QImage()), platform::ControlState::normal);
+    search->setTitleEdgeInsets({ 0, -45, -35, 0 });
+    search->setImageEdgeInsets({ -2, 0, 2, 0 });
+    search->addTarget(platform::ControlEvent::touchUpInside, [tapped](platform::Control*) {
+        if (tapped)
+            tapped();
+    });
+    return new platform::BarButtonItem(search);
+}
+
+void hideBackButton(platform::ViewController* self)
+{
+    auto* item = new platform::BarButtonItem(
+        QIcon(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage()))),
+        platform::BarButtonItem::Style::plain, {}, self);
+    item->setTintColor(Qt::transparent);
+    self->navigationItem()->setLeftBarButtonItem(item);
+}
+
+void makeCircular(platform::View* view)
+{
+    view->setCornerRadius(view->frame().width() / 2);
+    view->setClipsToBounds(true);
+}
+
+double rightBarButtonItemsWidth(platform::ViewController* self)
+{
+    double total = 0;
+    double spacing = 0;
+    for (platform::BarButtonItem* item : self->navigationItem()->rightBarButtonItems()) {
+        if (QWidget* view = item->customView())
+            total += (qobject_cast<platform::View*>(view) ? qobject_cast<platform::View*>(view)->frame().width() : view->width()) + spacing;
+        spacing = rightBarButtonSpacing;
+    }
+    return total;
+}
+
+double rightBarButtonItemsMinX(platform::ViewController* self)
+{
+    return DeviceManager::sharedInstance().screenWidth() - rightBarButtonItemsWidth(self) - trailing;
+}
+
+} // namespace ViewControllerExtension

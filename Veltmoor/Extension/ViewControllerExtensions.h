@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class BarButtonItem;
+class Button;
+class View;
+class ViewController;
+} // namespace platform
+
+class AlertController;
+
+// The prompts every screen shows (failures, sign-in, privileges, calls, confirmations) and the bar buttons it
+// builds, as free functions taking the screen. Every prompt is an alert in the app's look whose title, message and
+// buttons are shown in capitals; the screen presents it. A button's action runs after the alert has gone. The
+// failure prompts first take the progress HUD down and show their alert once it has gone.
+namespace ViewControllerExtension {
+
+using Action = std::function<void()>;
+
+// Space between the screen's trailing edge and the last right-hand bar button.
+inline constexpr double trailing = 20.0;
+// Space between two right-hand bar buttons with views of their own.
+inline constexpr double rightBarButtonSpacing = 8.0;
+
+// Where the feature-request mail of privilegePrompt goes (a build setting).
+QString featureRequestRecipient();
+
+// "NOT NOW" and "LOG IN"; logging in signs the current user out, which brings up the sign-in screens.
+void loginPrompt(platform::ViewController* self, const QString& message = QStringLiteral("Please log in to access this feature"));
+// "CANCEL" and "I WANT THIS!", which opens a mail draft asking for the feature.
+void privilegePrompt(platform::ViewController* self,
+    const QString& message = QStringLiteral("Sorry, you don't have access to this feature"),
+    const QString& subject = QStringLiteral("New Feature Request"));
+// "CANCEL" and "CALL", which calls the number (its digits and a leading '+').
+void placeCallPrompt(
+    platform::ViewController* self, const QString& message, const QString& rawPhoneNumber, const QString& recipient);
+// A confirming button on the right, and a dismissing one on its left when `rightTitle` is given.
+void prompt(platform::ViewController* self, const QString& title, const QString& subtitle, const QString& leftTitle,
+    Action leftOption = {}, const std::optional<QString>& rightTitle = std::nullopt, Action rightOption = {});
+
+// These four wait for the HUD to go first.
+void presentLoadFailureNotification(platform::ViewController* self, Action retry = {}, Action cancel = {});
+void presentAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
+    const QString& okTitle, Action ok, const QString& cancelTitle, Action cancel = {});
+void presentMessageAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
+    const QString& okTitle, Action ok = {});
+void presentLoadFailureAlert(platform::ViewController* self,
+    const QString& message = QStringLiteral("Unable to load"),
+    const QString& subtitle = QStringLiteral("Please check your connection"), Action retry = {}, Action cancel = {});
+void presentFailureNotification(platform::ViewController* self, Action retry = {},
+    const std::optional<QString>& retryText = std::nullopt, Action cancel = {},
+    const std::optional<QString>& cancelText = std::nullopt, const std::optional<QString>& title = std::nullopt,
+    const std::optional<QString>& message = std::nullopt);
+// Leaves the HUD alone.
+void presentConnectionErrorNotification(platform::ViewController* self,
+    const std::optional<QString>& title = std::nullopt, const std::optional<QString>& message = std::nullopt);
+
+// The address a phone number is called at: "tel:" with its digits, and a leading '+' when it has one; empty
+// when it holds no digit.
+std::optional<QUrl> telephoneUrl(const QString& rawPhoneNumber);
+// The feature-request mail draft with the subject percent-encoded.
+std::optional<QUrl> featureRequestUrl(const QString& recipient, const QString& subject);
+
+// Bar buttons. The closures get the new button at once, before the item is made.
+platform::BarButtonItem* closeBarButton(const std::function<void(platform::Button*)>& buttonClosure);
+platform::BarButtonItem* saveBarButton(const std::function<void(platform::Button*)>& buttonClosure);
+// The signed-in user's picture, or initials, or the guest picture, in a 40-point circle.
+platform::BarButtonItem* accountsBarButton(Action tapped);
+platform::BarButtonItem* addressSearchBarButton(Action tapped);
+platform::BarButtonItem* searchBarButton(Action tapped);
+// An invisible item in place of the back button.
+void hideBackButton(platform::ViewController* self);
+void makeCircular(platform::View* view);
+// Width of the right-hand bar buttons with views of their own, 8 points apart.
+double rightBarButtonItemsWidth(platform::ViewController* self);
+// Where those buttons begin on the screen.
+double rightBarButtonItemsMinX(platform::ViewController* self);
+
+} // namespace ViewControllerExtension

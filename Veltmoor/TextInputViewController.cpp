@@ -1,0 +1,328 @@
+#include "Veltmoor/TextInputViewController.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/DefaultVisualStyle.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+constexpr double sideMargin = 20;
+constexpr double topMargin = 30;
+constexpr double titleAreaHeight = 56;
+constexpr double buttonRowHeight = 50;
+constexpr double gap = 16;
+
+QFont faceOr(const QString& face, double size)
+{
+    return UIFont::named(face, size).value_or(UIFont::systemFont(size, QFont::Normal));
+}
+
+platform::Button* rowButton(const QString& title, const QColor& background)
+{
+    auto* button = new platform::Button(platform::Button::Type::custom);
+    platform::TextAttributes attributes;
+    attributes.kern = 2.2;
+    attributes.foregroundColor = QColor(Qt::white);
+    attributes.font = faceOr(Constants::Fonts::GloberKernedBook, 15);
+    button->setAttributedTitle(platform::AttributedString(title, attributes), platform::ControlState::normal);
+    button->setBackgroundColor(background);
+    return button;
+}
+
+} // namespace
+
+class TextInputViewController::RootView : public platform::View
+{
+public:
+    explicit RootView(TextInputViewController* owner)
+        : m_owner(owner)
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        if (m_owner)
+            m_owner->layoutRoot();
+    }
+
+private:
+    QPointer<TextInputViewController> m_owner;
+};
+
+TextInputViewController::TextInputViewController(QObject* parent)
+    : platform::ViewController(parent)
+{
+}
+
+TextInputViewController::~TextInputViewController() = default;
+
+bool TextInputViewController::isPhone() const
+{
+    return DeviceManager::sharedInstance().iPhone();
+}
+
+void TextInputViewController::loadView()
+{
+    auto* root = new RootView(this);
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("TextInputView"));
+
+    m_textFieldContainer = new platform::View;
+    m_textField = new platform::TextField;
+    m_textField->setBorderStyle(platform::TextField::BorderStyle::none);
+    m_textField->setFont(faceOr(Constants::Fonts::GloberRegular, 20));
+    m_textFieldUnderline = new platform::View;
+    m_textFieldUnderline->setBackgroundColor(DefaultVisualStyle::grey(0.21176));
+    m_textFieldContainer->addSubview(m_textField);
+    m_textFieldContainer->addSubview(m_textFieldUnderline);
+
+    m_textViewContainer = new platform::View;
+    m_textViewContainer->setBorderWidth(1);
+    m_textViewContainer->setBorderColor(DefaultVisualStyle::grey(0.7451));
+    m_textView = new platform::TextView;
+    m_textView->setFont(faceOr(QStringLiteral("GloberBook"), 14));
+    m_textViewDefaultLabel = new platform::Label;
+    m_textViewDefaultLabel->setTextColor(DefaultVisualStyle::grey(0.6));
+    m_textViewDefaultLabel->setFont(faceOr(QStringLiteral("GloberBook"), 14));
+    m_textViewDefaultLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_textViewContainer->addSubview(m_textView);
+    m_textViewContainer->addSubview(m_textViewDefaultLabel);
+
+    m_buttonContainer = new platform::View;
+    m_cancelButton = rowButton(QStringLiteral("CANCEL"), DefaultVisualStyle::grey(0.7451));
+    m_saveButton = rowButton(QStringLiteral("SAVE"), DefaultVisualStyle::grey(0.21176));
+    m_cancelButton->setAccessibilityIdentifier(QStringLiteral("TextInputCancel"));
+    m_saveButton->setAccessibilityIdentifier(QStringLiteral("TextInputSave"));
+    m_buttonContainer->addSubview(m_cancelButton);
+    m_buttonContainer->addSubview(m_saveButton);
+    m_cancelButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { cancelButtonTapped(); }, this);
+    m_saveButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { saveButtonTapped(); }, this);
+
+    root->addSubview(m_textViewContainer);
+    root->addSubview(m_textFieldContainer);
+    root->addSubview(m_buttonContainer);
+    setView(root);
+}
+
+void TextInputViewController::layoutRoot()
+{
+    platform::View* root = viewIfLoaded();
+    if (!root)
+        return;
+    const double width = root->frame().width();
+    const double height = root->frame().height();
+    const double inner = std::max(0.0, width - 2 * sideMargin);
+    const double buttonsTop = height - buttonRowHeight - m_buttonContainerBottomInset;
+    m_buttonContainer->setFrame(QRectF(0, buttonsTop, width, buttonRowHeight));
+    m_cancelButton->setFrame(QRectF(0, 0, width / 2, buttonRowHeight));
+    m_saveButton->setFrame(QRectF(width / 2, 0, width - width / 2, buttonRowHeight));
+
+    const bool titleShown = textInputType != TextInputType::longText;
+    m_textFieldContainer->setFrame(QRectF(sideMargin, topMargin + m_textFieldOffset, inner, titleAreaHeight));
+    m_textField->setFrame(QRectF(0, 8, inner, titleAreaHeight - 16));
+    m_textFieldUnderline->setFrame(QRectF(0, titleAreaHeight - 1, inner, 1));
+
+    const double descriptionTop = titleShown ? topMargin + titleAreaHeight + gap : topMargin;
+    const double descriptionHeight = std::max(0.0, buttonsTop - gap - descriptionTop);
+    m_textViewHeight = descriptionHeight;
+    m_textViewContainer->setFrame(QRectF(sideMargin, descriptionTop, inner, descriptionHeight));
+    m_textView->setFrame(m_textViewContainer->bounds().adjusted(6, 6, -6, -6));
+    m_textViewDefaultLabel->setFrame(QRectF(12, 12, std::max(0.0, inner - 24), 20));
+}
+
+void TextInputViewController::viewDidLoad()
+{
+    configureTextFields();
+    configureNotifications();
+    if (auto* screen = dynamic_cast<platform::ViewController*>(m_delegate); screen && isPhone()) {
+        const QRectF frame = view()->frame();
+        view()->setFrame(QRectF(frame.topLeft(), screen->view()->frame().size()));
+    }
+    m_textField->becomeFirstResponder();
+}
+
+void TextInputViewController::configureTextFields()
+{
+    m_textView->setDelegate(this);
+    m_textField->setDelegate(this);
+    m_textField->setAutocorrection(false);
+    m_textViewContainer->setAlpha(0);
+    m_textFieldContainer->setAlpha(0);
+    // The entrance fades the whole screen in.
+    view()->setAlpha(0);
+    m_textViewContainer->setHidden(textInputType == TextInputType::shortText);
+    m_textFieldContainer->setHidden(textInputType == TextInputType::longText);
+    const double height
+        = isPhone() ? view()->frame().height() : UIConstants::iPad::Modal::TextInput::Height.value();
+    m_textFieldOffset = height / 2;
+    if (textFieldPlaceholder)
+        m_textField->setPlaceholder(*textFieldPlaceholder);
+    if (textViewPlaceholder)
+        m_textViewDefaultLabel->setText(*textViewPlaceholder);
+    view()->setNeedsLayout();
+}
+
+void TextInputViewController::configureNotifications()
+{
+    QPointer<TextInputViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(this, platform::Keyboard::willChangeFrameNotification,
+        [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification.userInfo);
+        });
+}
+
+void TextInputViewController::viewWillAppear(bool)
+{
+    view()->layoutIfNeeded();
+}
+
+void TextInputViewController::viewDidAppear(bool)
+{
+    m_textFieldContainer->layoutIfNeeded();
+    startEntranceAnimation();
+}
+
+void TextInputViewController::startEntranceAnimation()
+{
+    QPointer<TextInputViewController> self(this);
+    m_textFieldOffset = 0;
+    platform::animate(fadeAnimationDuration, delayBetweenAnimations, {}, [self] {
+        if (self)
+            self->view()->setAlpha(1);
+    });
+    platform::AnimationOptions easeOut;
+    easeOut.curve = platform::AnimationCurve::easeOut;
+    platform::animateSpring(
+        positionAnimationDuration, delayBetweenAnimations + fadeAnimationDuration / 4, 0.7, 0, easeOut,
+        [self] {
+            if (!self)
+                return;
+            self->m_textFieldContainer->setAlpha(1);
+            self->view()->setNeedsLayout();
+            self->view()->layoutIfNeeded();
+        },
+        [self](bool) {
+            if (!self)
+                return;
+            platform::animate(0.2, [self] {
+                if (self)
+                    self->m_textViewContainer->setAlpha(1);
+            });
+        });
+}
+
+void TextInputViewController::cancelButtonTapped()
+{
+    dismiss(std::nullopt);
+}
+
+void TextInputViewController::saveButtonTapped()
+{
+    const QString text = m_textField->text();
+    if (utils::stringWithoutWhiteSpace(text).isEmpty()) {
+        Constants::Alert(emptySaveErrorMessage, QString(), QStringLiteral("Ok"))->present(true);
+        return;
+    }
+    if (AlertController* alert = validateInput(text)) {
+        alert->present(true);
+        return;
+    }
+    // An address is handed on as it was checked: without the spaces round it.
+    if (validationType == ValidationType::email)
+        dismiss(utils::stringWithoutWhiteSpace(text));
+    else
+        dismiss(text);
+}
+
+AlertController* TextInputViewController::validateInput(const QString& text) const
+{
+    if (!validationType)
+        return nullptr;
+    if (utils::isValidEmail(utils::stringWithoutWhiteSpace(text)))
+        return nullptr;
+    return Constants::Alert(QStringLiteral("Please enter a valid email address"), QString(), QStringLiteral("OK"));
+}
+
+void TextInputViewController::dismiss(const std::optional<QString>& text)
+{
+    if (!m_delegate)
+        return;
+    m_textField->resignFirstResponder();
+    if (text)
+        m_delegate->textInputViewController(this, *text, m_textView->text());
+    else
+        m_delegate->textInputViewControllerCancelButtonTapped(this);
+}
+
+void TextInputViewController::cancel()
+{
+    if (platform::View* root = viewIfLoaded())
+        root->removeFromSuperview();
+    dismiss(std::nullopt);
+}
+
+bool TextInputViewController::textFieldShouldReturn(platform::TextField* field)
+{
+    field->resignFirstResponder();
+    saveButtonTapped();
+    return true;
+}
+
+void TextInputViewController::textViewDidBeginEditing(platform::TextView*)
+{
+    m_textViewDefaultLabel->setHidden(true);
+}
+
+void TextInputViewController::textViewDidChange(platform::TextView*)
+{
+    updateDefaultLabel();
+}
+
+void TextInputViewController::textViewDidEndEditing(platform::TextView*)
+{
+    updateDefaultLabel();
+}
+
+void TextInputViewController::updateDefaultLabel()
+{
+    m_textViewDefaultLabel->setHidden(!m_textView->text().isEmpty());
+}
+
+void TextInputViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
+    if (!end.canConvert<QRectF>())
+        return;
+    const QRectF endFrame = end.toRectF();
+    const double screenHeight = DeviceManager::sharedInstance().screenHeight();
+    const bool hidden = qFuzzyCompare(endFrame.top() + 1, screenHeight + 1);
+    platform::View* root = view();
+    if (isPhone()) {
+        if (hidden) {
+            m_buttonContainerBottomInset = 0;
+        } else {
+            QWidget* window = viewWindow() ? static_cast<QWidget*>(viewWindow()) : root->window();
+            const double bottom = root->convertRect(root->bounds(), window).bottom();
+            m_buttonContainerBottomInset = endFrame.height() - (screenHeight - bottom);
+        }
+    } else if (presentedInModal) {
+        const QRectF modal = UIConstants::iPad::Modal::TextInput::Frame.value();
+        Q_EMIT modalFrameShouldChange(
+            hidden ? modal : UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, endFrame));
+    }
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+}
