@@ -17,7 +17,12 @@ FrameView::FrameView(QWidget* parent)
     setAlpha(0.95);
 }
 
-FrameView::~FrameView() = default;
+FrameView::~FrameView()
+{
+    // The view's drawing effect (alpha, rounded clip) must go before the view's own state does: the widget
+    // teardown still asks it for its bounds.
+    setGraphicsEffect(nullptr);
+}
 
 void FrameView::setContent(View* view)
 {
@@ -32,8 +37,11 @@ void FrameView::setContent(View* view)
     m_content = view;
     view->setClipsToBounds(true);
     setFrame(QRectF(frame().topLeft(), view->bounds().size()));
+    contentView()->setFrame(bounds());
     contentView()->addSubview(view);
     view->setFrame(QRectF(QPointF(0, 0), view->bounds().size()));
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
 }
 
 } // namespace zarhud

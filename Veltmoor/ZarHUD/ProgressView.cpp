@@ -16,7 +16,11 @@ using namespace platform;
 ProgressView::ProgressView(const QString& title, const QString& subtitle, QWidget* parent)
     : ZarHUDSquareBaseView(QImage(), title, subtitle, parent)
 {
+    // The icon turns about its own centre, so it sits at the origin of a holder placed where it shows.
+    m_rotatingHolder = new View;
+    m_rotatingHolder->setFrame(QRectF(0, 0, 88, 88));
     m_rotatingImageView = new ImageView;
+    m_rotatingHolder->addSubview(m_rotatingImageView);
     m_rotatingImageView->setFrame(QRectF(0, 0, 88, 88));
     for (const char* name : { "anim_bed", "anim_bath", "anim_wash", "anim_garage", "anim_building" })
         m_images.append(ZarHUDAssets::bundledImage(QString::fromLatin1(name), QSize(176, 176)));
@@ -38,8 +42,8 @@ void ProgressView::setup()
     m_rotatingImageView->setImage(m_images.value(m_currentImageIndex));
     ImageViewExtension::tint(m_rotatingImageView, iconColor());
     m_rotatingImageView->setContentMode(ContentMode::scaleAspectFit);
-    addSubview(m_rotatingImageView);
-    m_rotatingImageView->setCenter(geometry::center(frame()));
+    addSubview(m_rotatingHolder);
+    m_rotatingHolder->setCenter(geometry::center(frame()));
 }
 
 void ProgressView::startAnimation()

@@ -45,6 +45,7 @@ private:
     void rotateOtherHalf(std::function<void(bool)> completion);
     void turn(double to, std::function<void(bool)> completion);
 
+    platform::View* m_rotatingHolder = nullptr;
     platform::ImageView* m_rotatingImageView = nullptr;
     QList<QImage> m_images;
     int m_currentImageIndex = 0;

@@ -33,7 +33,11 @@ Window::Window(FrameView* frameView, Screen* screen)
     m_frameView->setCenter(geometry::center(bounds()));
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    // As for the panel: drop the drawing effect while the view's state is still there.
+    setGraphicsEffect(nullptr);
+}
 
 void Window::showFrameView()
 {

@@ -14,7 +14,7 @@ ZarHUDSquareBaseView::ZarHUDSquareBaseView(
     m_imageView->setImage(image);
     m_titleLabel->setText(title);
     m_subtitleLabel->setText(subtitle);
-    addSubview(m_imageView);
+    addSubview(m_imageHolder);
     addSubview(m_titleLabel);
     addSubview(m_subtitleLabel);
 }
@@ -27,8 +27,10 @@ ZarHUDSquareBaseView::ZarHUDSquareBaseView(const QRectF& frame, QWidget* parent)
 
 ZarHUDSquareBaseView::~ZarHUDSquareBaseView()
 {
+    // The drawing effect (alpha below 1) must go while the view's state is still there.
+    setGraphicsEffect(nullptr);
     // Views that were built but never added belong to nobody else.
-    for (QWidget* widget : { static_cast<QWidget*>(m_imageView), static_cast<QWidget*>(m_titleLabel),
+    for (QWidget* widget : { static_cast<QWidget*>(m_imageHolder), static_cast<QWidget*>(m_titleLabel),
              static_cast<QWidget*>(m_subtitleLabel) }) {
         if (widget && !widget->parentWidget())
             delete widget;
@@ -37,7 +39,10 @@ ZarHUDSquareBaseView::~ZarHUDSquareBaseView()
 
 void ZarHUDSquareBaseView::build()
 {
+    // The image turns about its own centre, so it sits at the origin of a holder that takes its place.
+    m_imageHolder = new View;
     m_imageView = new ImageView;
+    m_imageHolder->addSubview(m_imageView);
     m_imageView->setAlpha(0.85);
     m_imageView->setClipsToBounds(true);
     m_imageView->setContentMode(ContentMode::center);
@@ -66,6 +71,7 @@ void ZarHUDSquareBaseView::layoutSubviews()
     const double threeQuarters = std::ceil(float(height / 4 * 3));
     setBackgroundColor(Qt::transparent);
     m_titleLabel->setFrame(QRectF(0, 0, width, quarter));
-    m_imageView->setFrame(QRectF(0, quarter, width, half));
+    m_imageHolder->setFrame(QRectF(0, quarter, width, half));
+    m_imageView->setFrame(m_imageHolder->bounds());
     m_subtitleLabel->setFrame(QRectF(0, threeQuarters, width, quarter));
 }

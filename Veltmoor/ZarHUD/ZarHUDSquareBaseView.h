@@ -18,6 +18,7 @@ public:
         const QImage& image = {}, const QString& title = {}, const QString& subtitle = {}, QWidget* parent = nullptr);
     ~ZarHUDSquareBaseView() override;
 
+    // The image view fills a holder across the middle half of the square.
     platform::ImageView* imageView() const { return m_imageView; }
     platform::Label* titleLabel() const { return m_titleLabel; }
     platform::Label* subtitleLabel() const { return m_subtitleLabel; }
@@ -31,6 +32,7 @@ protected:
 private:
     void build();
 
+    platform::View* m_imageHolder = nullptr;
     platform::ImageView* m_imageView = nullptr;
     platform::Label* m_titleLabel = nullptr;
     platform::Label* m_subtitleLabel = nullptr;

@@ -56,7 +56,7 @@ TEST_F(ZarHUDContentViewsTest, SquareLayoutSplitsHeightIntoQuarterHalfQuarter)
         view.setNeedsLayout();
         view.layoutIfNeeded();
         EXPECT_EQ(view.titleLabel()->frame(), c.title);
-        EXPECT_EQ(view.imageView()->frame(), c.image);
+        EXPECT_EQ(view.imageView()->convertRect(view.imageView()->bounds(), &view), c.image);
         EXPECT_EQ(view.subtitleLabel()->frame(), c.subtitle);
         EXPECT_TRUE(view.titleLabel()->text().isEmpty());
     }
@@ -216,7 +216,7 @@ TEST_F(ProgressViewTest, StartsWithTheBedFacingTheViewer)
     for (const QImage& image : view.images())
         EXPECT_FALSE(image.isNull());
     EXPECT_EQ(icon0->image(), icon(0));
-    EXPECT_EQ(icon0->frame(), QRectF(34, 34, 88, 88));
+    EXPECT_EQ(icon0->convertRect(icon0->bounds(), &view), QRectF(34, 34, 88, 88));
     EXPECT_TRUE(sameTransform(icon0->transform(), QTransform()));
     EXPECT_EQ(icon0->renderingMode(), ImageRenderingMode::alwaysTemplate);
     EXPECT_EQ(icon0->tintColor(), ProgressView::iconColor());
