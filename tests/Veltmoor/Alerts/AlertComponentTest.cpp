@@ -1,0 +1,573 @@
+#include "Veltmoor/ActionSheetView.h"
+#include "Veltmoor/ActionsCollectionView.h"
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/AlertView.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/DefaultVisualStyle.h"
+#include "Veltmoor/TextFieldCell.h"
+#include "Veltmoor/TextFieldsViewController.h"
+#include "Veltmoor/VLVisualStyle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RecordingViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using platform::GestureRecognizer;
+using State = platform::GestureRecognizer::State;
+
+namespace {
+
+std::shared_ptr<AlertAction> action(const QString& title, AlertActionStyle style, QStringList* log = nullptr)
+{
+    return std::make_shared<AlertAction>(title, style, [log](AlertAction& chosen) {
+        if (log)
+            log->append(chosen.title().value_or(QString()));
+    });
+}
+
+// A phone screen with one plain screen on it and animations instant.
+struct Presenter
+{
+    explicit Presenter(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+        : fixture(profile)
+    {
+        root = new platform::ViewController;
+        fixture.show(root);
+    }
+    void present(AlertController* alert)
+    {
+        root->present(alert, true);
+        settle();
+    }
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        uitest::ScreenFixture::settle();
+    }
+    uitest::ScreenFixture fixture;
+    platform::ViewController* root = nullptr;
+};
+
+QColor grey(double white)
+{
+    return QColor::fromRgbF(white, white, white, 1);
+}
+
+} // namespace
+
+TEST(AlertVisualStyle, ValueTablesOfBothStyles)
+{
+    platform::Device::configure(platform::DeviceProfile::phone());
+    const DefaultVisualStyle defaultAlert(AlertControllerStyle::alert), defaultSheet(AlertControllerStyle::actionSheet);
+    const VLVisualStyle appAlert(AlertControllerStyle::alert), appSheet(AlertControllerStyle::actionSheet);
+    const AlertAction normal(QStringLiteral("n"), AlertActionStyle::normal);
+    const AlertAction preferred(QStringLiteral("p"), AlertActionStyle::preferred);
+    const AlertAction destructive(QStringLiteral("d"), AlertActionStyle::destructive);
+
+    EXPECT_EQ(defaultAlert.width(), 270);
+    EXPECT_EQ(appAlert.width(), 300);
+    EXPECT_EQ(defaultSheet.width(), 1);
+    EXPECT_EQ(appSheet.width(), 1);
+    EXPECT_EQ(defaultAlert.actionViewSize(), QSizeF(90, 44));
+    EXPECT_EQ(appAlert.actionViewSize(), QSizeF(90, 50));
+    EXPECT_EQ(defaultSheet.actionViewSize(), QSizeF(90, 57));
+    EXPECT_EQ(appSheet.actionViewSize(), QSizeF(90, 57));
+    EXPECT_EQ(appAlert.margins(), (platform::EdgeInsets { 10, 0, 10, 0 }));
+    // The sheet floats above the bottom edge: its bottom margin is negative.
+    EXPECT_EQ(appSheet.margins(), (platform::EdgeInsets { 30, 10, -10, 10 }));
+    EXPECT_EQ(defaultSheet.margins(), appSheet.margins());
+
+    for (const VisualStyle* style : { static_cast<const VisualStyle*>(&defaultAlert), static_cast<const VisualStyle*>(&appAlert) }) {
+        // No background colour: every alert gets the blurred backdrop.
+        EXPECT_FALSE(style->backgroundColor());
+        EXPECT_EQ(style->cornerRadius(), 0);
+        EXPECT_EQ(style->contentPadding(), (platform::EdgeInsets { 36, 16, 12, 16 }));
+        EXPECT_EQ(style->verticalElementSpacing(), 24);
+        EXPECT_EQ(style->parallax(), QPointF(15.75, 15.75));
+        EXPECT_EQ(style->textFieldHeight(), 25);
+        EXPECT_EQ(style->textFieldMargins(), platform::EdgeInsets::uniform(4));
+        EXPECT_EQ(style->textFieldBorderColor(), QColor(64, 64, 64));
+        EXPECT_EQ(style->actionViewSeparatorColor().rgb(), grey(0.97647).rgb());
+        for (const AlertAction* each : { &normal, &preferred, &destructive })
+            EXPECT_EQ(style->textColor(each), QColor(Qt::white));
+        EXPECT_EQ(style->actionBackgroundColorforAction(&preferred), style->actionBackgroundColorforAction(nullptr));
+        EXPECT_EQ(style->actionBackgroundColorforAction(&destructive).rgb(), grey(0.7451).rgb());
+        EXPECT_EQ(style->actionBackgroundColorforAction(&preferred).rgb(), grey(0.21176).rgb());
+    }
+    EXPECT_EQ(defaultAlert.actionBackgroundColorforAction(&normal), QColor(Qt::black));
+    EXPECT_EQ(appAlert.actionBackgroundColorforAction(&normal).rgb(), grey(0.5).rgb());
+    EXPECT_EQ(defaultAlert.font(&normal).pixelSize(), 17);
+    EXPECT_EQ(appAlert.font(&destructive).pixelSize(), 15);
+
+    // Separators: three pixels of the screen for the default style, none for the app's.
+    for (const auto& [scale, thickness] : QList<std::pair<double, double>> { { 2, 1.5 }, { 3, 1.0 } }) {
+        platform::DeviceProfile profile = platform::DeviceProfile::phone();
+        profile.scale = scale;
+        platform::Device::configure(profile);
+        EXPECT_DOUBLE_EQ(defaultAlert.actionViewSeparatorThickness(), thickness);
+        EXPECT_EQ(appAlert.actionViewSeparatorThickness(), 0);
+    }
+    platform::Device::configure(platform::DeviceProfile::phone());
+}
+
+TEST(AlertActionAndBehaviors, TitlesCaseAndBehaviourSets)
+{
+    const AlertAction cancel(QStringLiteral("Cancel"), AlertActionStyle::normal);
+    EXPECT_EQ(cancel.title(), QStringLiteral("CANCEL"));
+    EXPECT_FALSE(cancel.handler());
+    EXPECT_TRUE(cancel.isEnabled());
+    EXPECT_EQ(cancel.actionView(), nullptr);
+
+    const AlertAction none(std::nullopt, AlertActionStyle::preferred);
+    EXPECT_FALSE(none.title());
+    EXPECT_FALSE(none.attributedTitle());
+
+    platform::TextAttributes bold;
+    bold.foregroundColor = QColor(Qt::red);
+    auto attributed = AlertAction::withAttributedTitle(
+        platform::AttributedString(QStringLiteral("lower case"), bold), AlertActionStyle::normal, {});
+    EXPECT_EQ(attributed->title(), QStringLiteral("lower case"));
+    EXPECT_EQ(attributed->attributedTitle()->attributesAt(0).foregroundColor, QColor(Qt::red));
+    attributed->setTitle(QStringLiteral("Not Now"));
+    EXPECT_EQ(attributed->title(), QStringLiteral("Not Now"));
+    EXPECT_TRUE(attributed->attributedTitle()->attributesAt(0).isEmpty());
+
+    EXPECT_EQ(AlertBehaviors::defaultBehaviorsForAlertWithStyle(AlertControllerStyle::actionSheet).rawValue(), 3);
+    EXPECT_EQ(AlertBehaviors::defaultBehaviorsForAlertWithStyle(AlertControllerStyle::alert).rawValue(), 10);
+    const AlertBehaviors six(6);
+    EXPECT_TRUE(six.contains(AlertBehaviors::DragTap));
+    EXPECT_TRUE(six.contains(AlertBehaviors::Parallax));
+    EXPECT_FALSE(six.contains(AlertBehaviors::DismissOnOutsideTap));
+    EXPECT_EQ(six, (AlertBehaviors { AlertBehaviors::DragTap, AlertBehaviors::Parallax }));
+    EXPECT_EQ(AlertBehaviors(0x30 | 2).rawValue(), 0x32); // unknown bits survive
+    EXPECT_EQ(alertActionStyleFromRawValue(3), std::nullopt);
+    EXPECT_EQ(alertControllerStyleFromRawValue(0), AlertControllerStyle::actionSheet);
+    EXPECT_EQ(actionLayoutFromRawValue(-1), std::nullopt);
+}
+
+TEST(ActionButtons, ItemSizesHeightsAndSeparators)
+{
+    struct WideButtons : VLVisualStyle
+    {
+        WideButtons()
+            : VLVisualStyle(AlertControllerStyle::alert)
+        {
+        }
+        QSizeF actionViewSize() const override { return { 100, 40 }; }
+        double actionViewSeparatorThickness() const override { return 2; }
+    };
+    ActionsCollectionView buttons;
+    buttons.setFrame(QRectF(0, 0, 270, 200));
+    EXPECT_EQ(buttons.displayHeight(), -1); // no style yet
+    EXPECT_TRUE(buttons.separators().isEmpty());
+    buttons.setVisualStyle(std::make_shared<WideButtons>());
+    EXPECT_EQ(buttons.displayHeight(), 0);
+
+    struct Case
+    {
+        int count;
+        ActionsCollectionView::Direction direction;
+        double itemWidth, contentWidth, displayHeight;
+        int separators;
+    };
+    const QList<Case> cases = {
+        { 2, ActionsCollectionView::Direction::horizontal, 135, 270, 40, 3 },
+        { 3, ActionsCollectionView::Direction::horizontal, 100, 300, 40, 5 },
+        { 3, ActionsCollectionView::Direction::vertical, 270, 270, 120, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        QList<std::shared_ptr<AlertAction>> actions;
+        for (int i = 0; i < c.count; ++i)
+            actions.append(action(QString::number(i), AlertActionStyle::normal));
+        buttons.setActions(actions);
+        buttons.setScrollDirection(c.direction);
+        EXPECT_EQ(buttons.sizeForItem(0).width(), c.itemWidth);
+        EXPECT_EQ(buttons.contentWidth(), c.contentWidth);
+        EXPECT_EQ(buttons.displayHeight(), c.displayHeight);
+        const auto lines = buttons.separators();
+        ASSERT_EQ(lines.size(), c.separators);
+        // A line along the top of every button; side by side, one along the left of all but the first.
+        EXPECT_EQ(lines[0].frame, QRectF(0, 0, c.itemWidth, 2));
+        for (const auto& line : lines) {
+            if (line.kind == ActionsCollectionView::SeparatorKind::vertical) {
+                EXPECT_GT(line.item, 0);
+                EXPECT_EQ(line.frame.size(), QSizeF(2, 40));
+            }
+        }
+    }
+
+    ActionsCollectionView bare;
+    bare.setActions({ action("a", AlertActionStyle::normal) });
+    ASSERT_EQ(bare.separators().size(), 1);
+    EXPECT_EQ(bare.separators()[0].frame.height(), 0.5);
+    EXPECT_EQ(bare.separators()[0].color.alpha(), 0);
+}
+
+TEST(ActionButtons, DragHighlightsEnabledButtonsAndFiresOnRelease)
+{
+    ActionsCollectionView buttons;
+    buttons.setVisualStyle(std::make_shared<VLVisualStyle>(AlertControllerStyle::alert));
+    buttons.setFrame(QRectF(0, 0, 300, 150));
+    auto one = action("one", AlertActionStyle::normal);
+    auto two = action("two", AlertActionStyle::normal);
+    auto off = action("off", AlertActionStyle::normal);
+    off->setEnabled(false);
+    buttons.setActions({ one, two, off });
+    QStringList fired;
+    buttons.setActionTapped([&](const std::shared_ptr<AlertAction>& chosen) { fired << *chosen->title(); });
+    buttons.layoutIfNeeded();
+    ActionCell* cellOne = buttons.cellForItem(0);
+    ActionCell* cellTwo = buttons.cellForItem(1);
+    ActionCell* cellOff = buttons.cellForItem(2);
+    // Stacked rows of 50 points.
+    const QPointF onOne(150, 25), onTwo(150, 75), onOff(150, 125), outside(150, 400);
+
+    buttons.highlightAction(State::began, onOne);
+    EXPECT_TRUE(cellOne->isHighlighted());
+    buttons.highlightAction(State::changed, onTwo);
+    EXPECT_FALSE(cellOne->isHighlighted());
+    EXPECT_TRUE(cellTwo->isHighlighted());
+    EXPECT_EQ(buttons.highlightedCell(), cellTwo);
+    // Onto a disabled button: the last highlight stays, the disabled one never lights.
+    buttons.highlightAction(State::changed, onOff);
+    EXPECT_TRUE(cellTwo->isHighlighted());
+    EXPECT_FALSE(cellOff->isHighlighted());
+    buttons.highlightAction(State::ended, onOff);
+    EXPECT_TRUE(fired.isEmpty());
+    EXPECT_FALSE(cellTwo->isHighlighted());
+
+    // Leaving the view clears the highlight; released outside, nothing fires.
+    buttons.highlightAction(State::began, onOne);
+    buttons.highlightAction(State::changed, outside);
+    EXPECT_EQ(buttons.highlightedCell(), nullptr);
+    EXPECT_FALSE(cellOne->isHighlighted());
+    buttons.highlightAction(State::ended, outside);
+    EXPECT_TRUE(fired.isEmpty());
+
+    // Released on an enabled button: it fires once and nothing stays lit.
+    buttons.highlightAction(State::began, onOne);
+    buttons.highlightAction(State::changed, onTwo);
+    buttons.highlightAction(State::ended, onTwo);
+    EXPECT_EQ(fired, QStringList({ "TWO" }));
+    EXPECT_EQ(buttons.highlightedCell(), nullptr);
+    buttons.highlightAction(State::cancelled, onTwo);
+    EXPECT_EQ(fired.size(), 1);
+
+    // A tap on a disabled button does nothing; its title is dimmed from the start.
+    cellOff->click();
+    EXPECT_EQ(fired.size(), 1);
+    EXPECT_FALSE(cellOff->titleLabel()->isLabelEnabled());
+    // Disabling a shown action dims its button at once.
+    one->setEnabled(false);
+    EXPECT_FALSE(cellOne->titleLabel()->isLabelEnabled());
+    cellOne->click();
+    EXPECT_EQ(fired.size(), 1);
+}
+
+TEST(AlertControllerTest, TextsPreferredActionAndLayoutChoice)
+{
+    AlertController alert(QStringLiteral("Delete message?"), QString(), AlertControllerStyle::alert);
+    EXPECT_EQ(alert.alertTitle(), QStringLiteral("DELETE MESSAGE?"));
+    EXPECT_EQ(alert.message(), QString());
+    alert.setAlertTitle(QStringLiteral("Yes"));
+    EXPECT_EQ(alert.alertTitle(), QStringLiteral("Yes"));
+    std::unique_ptr<AlertController> attributed(AlertController::withAttributedTitle(
+        platform::AttributedString(QStringLiteral("keep me")), std::nullopt, AlertControllerStyle::alert));
+    EXPECT_EQ(attributed->alertTitle(), QStringLiteral("keep me"));
+    // The style defaults to the plain one of its presentation style.
+    EXPECT_NE(dynamic_cast<DefaultVisualStyle*>(alert.visualStyle().get()), nullptr);
+
+    auto first = action("first", AlertActionStyle::destructive);
+    auto second = action("second", AlertActionStyle::normal);
+    alert.addAction(first);
+    alert.addAction(second);
+    EXPECT_EQ(alert.preferredAction(), nullptr);
+    auto extra = action("extra", AlertActionStyle::normal);
+    alert.setPreferredAction(extra);
+    EXPECT_EQ(alert.actions().last(), extra);
+    EXPECT_EQ(alert.preferredAction(), extra);
+    alert.setPreferredAction(nullptr);
+    for (const auto& each : alert.actions())
+        EXPECT_EQ(each->style(), AlertActionStyle::normal);
+
+    AlertController sheet(QStringLiteral("s"), QString(), AlertControllerStyle::actionSheet);
+    sheet.setActionLayout(ActionLayout::horizontal);
+    EXPECT_EQ(sheet.actionLayout(), std::nullopt);
+    EXPECT_NE(qobject_cast<ActionSheetView*>(sheet.alertView()), nullptr);
+
+    // The layout is read once, when the view loads.
+    struct Case
+    {
+        ActionLayout layout;
+        int actions;
+        ActionsCollectionView::Direction direction;
+    };
+    const QList<Case> cases = {
+        { ActionLayout::automatic, 2, ActionsCollectionView::Direction::horizontal },
+        { ActionLayout::automatic, 3, ActionsCollectionView::Direction::vertical },
+        { ActionLayout::vertical, 2, ActionsCollectionView::Direction::vertical },
+        { ActionLayout::horizontal, 3, ActionsCollectionView::Direction::horizontal },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.actions);
+        AlertController each(QStringLiteral("t"), QString());
+        for (int i = 0; i < c.actions; ++i)
+            each.addAction(action("a", AlertActionStyle::normal));
+        each.setActionLayout(c.layout);
+        each.loadViewIfNeeded();
+        EXPECT_EQ(each.alertView()->actionsCollectionView()->scrollDirection(), c.direction);
+        each.setActionLayout(c.layout == ActionLayout::vertical ? ActionLayout::horizontal : ActionLayout::vertical);
+        EXPECT_EQ(each.alertView()->actionsCollectionView()->scrollDirection(), c.direction);
+    }
+}
+
+TEST(AlertControllerTest, HandlerRunsOnceAfterDismissalUnlessHeldBack)
+{
+    Presenter presenter;
+    QStringList fired;
+    QPointer<AlertController> alert = Constants::Alert("Title", "", "Go");
+    bool presentedWhenRun = true;
+    alert->actions().first()->setHandler([&](AlertAction& chosen) {
+        fired << *chosen.title();
+        presentedWhenRun = presenter.root->presentedViewController() != nullptr;
+    });
+    int asked = 0;
+    bool allow = false;
+    alert->setShouldDismissHandler([&](AlertAction*) {
+        ++asked;
+        return allow;
+    });
+    presenter.present(alert);
+    QAbstractButton* go = alert->buttonForAction(alert->actions().first().get());
+    ASSERT_NE(go, nullptr);
+
+    go->click();
+    Presenter::settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(fired.isEmpty());
+    EXPECT_EQ(presenter.root->presentedViewController(), alert);
+
+    allow = true;
+    go->click();
+    go->click();
+    Presenter::settle();
+    EXPECT_EQ(fired, QStringList({ "GO" }));
+    EXPECT_FALSE(presentedWhenRun);
+    EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
+}
+
+TEST(AlertControllerTest, OutsideTapClosesSheetsButNotAlerts)
+{
+    for (const auto style : { AlertControllerStyle::actionSheet, AlertControllerStyle::alert }) {
+        SCOPED_TRACE(int(style));
+        Presenter presenter;
+        QStringList fired;
+        auto* alert = new AlertController(QStringLiteral("t"), QString(), style);
+        alert->addAction(action("one", AlertActionStyle::normal, &fired));
+        presenter.present(alert);
+        platform::View* dimming = alert->presentationController()->dimmingView();
+        ASSERT_NE(dimming, nullptr);
+        // Black at 40 %, and the screen underneath takes its dimmed tint.
+        EXPECT_NEAR(dimming->backgroundColor().alphaF(), 0.4, 0.01);
+        EXPECT_EQ(presenter.root->view()->tintAdjustmentMode(), platform::View::TintAdjustmentMode::dimmed);
+        QTest::mouseClick(dimming, Qt::LeftButton, {}, QPoint(20, 60));
+        Presenter::settle();
+        const bool closes = style == AlertControllerStyle::actionSheet;
+        EXPECT_EQ(presenter.root->presentedViewController() == nullptr, closes);
+        EXPECT_TRUE(fired.isEmpty());
+        if (closes)
+            EXPECT_NE(presenter.root->view()->tintAdjustmentMode(), platform::View::TintAdjustmentMode::dimmed);
+    }
+}
+
+TEST(AlertControllerTest, PlacementOnPhoneAndTabletAndAroundTheKeyboard)
+{
+    {
+        Presenter phone;
+        auto* sheet = new AlertController(QStringLiteral("t"), QString(), AlertControllerStyle::actionSheet);
+        sheet->addAction(action("one", AlertActionStyle::normal));
+        phone.present(sheet);
+        // As wide as the short side less 20 points, 10 points above the bottom.
+        EXPECT_EQ(sheet->view()->frame().width(), 370);
+        EXPECT_EQ(sheet->view()->frame().bottom(), 844 - 10);
+        EXPECT_EQ(sheet->supportedOrientations(), platform::InterfaceOrientationMask::portrait);
+    }
+    {
+        Presenter tablet(platform::DeviceProfile::tablet());
+        auto* alert = new AlertController(QStringLiteral("t"), QStringLiteral("m"));
+        alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+        alert->addAction(action("one", AlertActionStyle::normal));
+        tablet.present(alert);
+        EXPECT_EQ(alert->supportedOrientations(), platform::InterfaceOrientationMask::landscape);
+        const QRectF frame = alert->view()->frame();
+        EXPECT_EQ(frame.width(), 300);
+        EXPECT_NEAR(frame.center().y(), 1366 / 2.0, 1);
+
+        platform::Keyboard::shared().setFollowsFocus(false);
+        const QRectF keyboard(0, 1000, 1024, 366);
+        platform::Keyboard::shared().simulateShow(keyboard);
+        Presenter::settle();
+        EXPECT_NEAR(alert->view()->frame().center().y(), 1000 / 2.0, 1);
+        platform::Keyboard::shared().simulateHide();
+        Presenter::settle();
+        EXPECT_NEAR(alert->view()->frame().center().y(), 1366 / 2.0, 1);
+        platform::Keyboard::shared().setFollowsFocus(true);
+    }
+}
+
+TEST(AlertControllerTest, AlertScalesAndFadesInOnTheClock)
+{
+    Presenter presenter;
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    auto* alert = Constants::Alert("Title", "Message", "OK");
+    presenter.root->present(alert, true);
+    platform::AnimationClock::advance(1);
+    platform::View* view = alert->view();
+    EXPECT_GT(view->presentationTransform().m11(), 1.15);
+    EXPECT_LT(view->presentationAlpha(), 0.1);
+    platform::AnimationClock::advance(600);
+    EXPECT_DOUBLE_EQ(view->presentationTransform().m11(), 1.0);
+    EXPECT_DOUBLE_EQ(view->presentationAlpha(), 1.0);
+    EXPECT_EQ(alert->appearanceState(), platform::ViewController::AppearanceState::appeared);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+}
+
+TEST(AlertControllerTest, TextFieldsShowInRowsAndTheFirstTakesFocusOnce)
+{
+    Presenter presenter;
+    auto* plain = new AlertController(QStringLiteral("no fields"), QString());
+    plain->loadViewIfNeeded();
+    EXPECT_EQ(plain->textFieldsViewController(), nullptr);
+    delete plain;
+
+    auto* alert = new AlertController(QStringLiteral("Sign in"), QString());
+    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+    QStringList configured;
+    for (const QString& name : { QStringLiteral("mail"), QStringLiteral("password") })
+        alert->addTextFieldWithConfigurationHandler([&, name](platform::TextField* field) {
+            configured << name;
+            field->setPlaceholder(name);
+        });
+    EXPECT_EQ(configured, QStringList({ "mail", "password" }));
+    alert->addAction(action("OK", AlertActionStyle::preferred));
+    presenter.present(alert);
+
+    TextFieldsViewController* rows = alert->textFieldsViewController();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->requiredHeight(), 50);
+    ASSERT_EQ(rows->cells().size(), 2);
+    TextFieldCell* cell = rows->cells()[0];
+    EXPECT_EQ(cell->textField(), alert->textFields()[0]);
+    EXPECT_EQ(cell->padding(), platform::EdgeInsets::uniform(4));
+    EXPECT_EQ(cell->borderView()->backgroundColor(), QColor(64, 64, 64));
+    EXPECT_FALSE(alert->textFields()[0]->autocorrection());
+
+    EXPECT_TRUE(alert->didAssignFirstResponder());
+    EXPECT_TRUE(alert->textFields()[0]->isFirstResponder());
+    alert->textFields()[1]->becomeFirstResponder();
+    alert->view()->setNeedsLayout();
+    alert->view()->layoutIfNeeded();
+    EXPECT_TRUE(alert->textFields()[1]->isFirstResponder());
+}
+
+TEST(ActionSheetTest, PreferredActionsBecomeTheCancelBlock)
+{
+    Presenter presenter;
+    QStringList fired;
+    auto* sheet = new AlertController(QStringLiteral("t"), QString(), AlertControllerStyle::actionSheet);
+    auto destructive = action("delete", AlertActionStyle::destructive, &fired);
+    auto normal = action("keep", AlertActionStyle::normal, &fired);
+    auto a = action("first cancel", AlertActionStyle::preferred, &fired);
+    auto b = action("second cancel", AlertActionStyle::preferred, &fired);
+    sheet->addAction(destructive);
+    sheet->addAction(a);
+    sheet->addAction(normal);
+    sheet->addAction(b);
+    auto* view = qobject_cast<ActionSheetView*>(sheet->alertView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->actions(), (QList<std::shared_ptr<AlertAction>> { destructive, normal }));
+    EXPECT_EQ(view->cancelAction(), b);
+    EXPECT_EQ(view->cancelLabel()->text(), QStringLiteral("SECOND CANCEL"));
+    presenter.present(sheet);
+
+    // A drag from a button onto the cancel block lights only the cancel button and fires only it.
+    sheet->view()->layoutIfNeeded();
+    const QRectF cancelFrame = view->cancelActionView()->frame();
+    const QPointF onKeep = view->actionsCollectionView()->convertPoint(QPointF(100, 57 + 20), view);
+    view->highlightActionForPan(State::began, onKeep);
+    EXPECT_NE(view->actionsCollectionView()->highlightedCell(), nullptr);
+    view->highlightActionForPan(State::changed, cancelFrame.center());
+    EXPECT_EQ(view->actionsCollectionView()->highlightedCell(), nullptr);
+    EXPECT_TRUE(view->cancelButton()->isHighlighted());
+    view->highlightActionForPan(State::ended, cancelFrame.center());
+    Presenter::settle();
+    EXPECT_EQ(fired, QStringList({ "SECOND CANCEL" }));
+    EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
+}
+
+TEST(ActionSheetTest, DisabledCancelActionDoesNothing)
+{
+    Presenter presenter;
+    QStringList fired;
+    auto* sheet = new AlertController(QStringLiteral("t"), QString(), AlertControllerStyle::actionSheet);
+    auto cancel = action("cancel", AlertActionStyle::preferred, &fired);
+    sheet->addAction(action("one", AlertActionStyle::normal, &fired));
+    sheet->addAction(cancel);
+    presenter.present(sheet);
+    auto* view = qobject_cast<ActionSheetView*>(sheet->alertView());
+    cancel->setEnabled(false);
+    view->cancelButton()->sendActions(platform::ControlEvent::touchUpInside);
+    Presenter::settle();
+    EXPECT_TRUE(fired.isEmpty());
+    EXPECT_EQ(presenter.root->presentedViewController(), sheet);
+    cancel->setEnabled(true);
+    view->cancelButton()->sendActions(platform::ControlEvent::touchUpInside);
+    Presenter::settle();
+    EXPECT_EQ(fired, QStringList({ "CANCEL" }));
+}
+
+TEST(ReadyMadeAlerts, PresentOnTheTopScreenAndOnlyClose)
+{
+    {
+        uitest::ScreenFixture empty;
+        // No key window: nothing is presented and no completion runs.
+        auto* lone = new AlertController(QStringLiteral("t"), QString());
+        bool completed = false;
+        lone->present(true, [&] { completed = true; });
+        EXPECT_EQ(lone->presentingViewController(), nullptr);
+        EXPECT_FALSE(completed);
+        delete lone;
+    }
+    Presenter presenter;
+    auto* content = new platform::View(QRectF(0, 0, 100, 40));
+    AlertController* alert = AlertController::alertWithTitle(QStringLiteral("Hello"), QStringLiteral("there"),
+        QStringLiteral("ok"), content);
+    Presenter::settle();
+    EXPECT_EQ(presenter.root->presentedViewController(), alert);
+    EXPECT_EQ(alert->alertTitle(), QStringLiteral("HELLO"));
+    ASSERT_EQ(alert->actions().size(), 1);
+    EXPECT_EQ(alert->actions()[0]->style(), AlertActionStyle::preferred);
+    EXPECT_EQ(content->superview(), alert->contentView());
+    EXPECT_GE(alert->contentView()->frame().height(), 40);
+    alert->buttonForAction(alert->actions()[0].get())->click();
+    Presenter::settle();
+    EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
+
+    AlertController* sheet
+        = AlertController::sheetWithTitle(QStringLiteral("Pick"), QString(), { "a", "b", "c" });
+    Presenter::settle();
+    auto* view = qobject_cast<ActionSheetView*>(sheet->alertView());
+    EXPECT_EQ(view->actionsCollectionView()->numberOfItems(), 3);
+    EXPECT_EQ(view->cancelAction(), nullptr);
+    EXPECT_EQ(view->actions()[2]->title(), QStringLiteral("C"));
+}
