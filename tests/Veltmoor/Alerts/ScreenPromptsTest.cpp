@@ -1,0 +1,250 @@
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RecordingViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+
+#include <functional>
+
+namespace vce = ViewControllerExtension;
+
+namespace {
+
+struct Screen
+{
+    Screen()
+    {
+        root = new platform::ViewController;
+        fixture.show(root);
+        platform::UrlOpener::shared().setRecording(true);
+    }
+    ~Screen() { platform::UrlOpener::shared().setRecording(false); }
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        uitest::ScreenFixture::settle();
+    }
+    AlertController* alert() const { return qobject_cast<AlertController*>(root->presentedViewController()); }
+    // Taps the button titled `title` of the alert on screen.
+    void tap(const QString& title)
+    {
+        AlertController* shown = alert();
+        ASSERT_NE(shown, nullptr);
+        for (const auto& each : shown->actions()) {
+            if (each->title() == title) {
+                shown->buttonForAction(each.get())->click();
+                settle();
+                return;
+            }
+        }
+        FAIL() << "no button " << title.toStdString();
+    }
+
+    uitest::ScreenFixture fixture;
+    platform::ViewController* root = nullptr;
+};
+
+QStringList buttons(const AlertController* alert)
+{
+    QStringList list;
+    for (const auto& each : alert->actions())
+        list << each->title().value_or(QString()) + (each->style() == AlertActionStyle::preferred ? "+" : "-");
+    return list;
+}
+
+} // namespace
+
+TEST(ScreenPrompts, TextsAndButtonsOfEveryPrompt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(platform::ViewController*)> show;
+        QString title, message;
+        QStringList buttons; // "+" preferred, "-" destructive
+    };
+    const QList<Case> cases = {
+        { "login", [](auto* s) { vce::loginPrompt(s); }, "PLEASE LOG IN TO ACCESS THIS FEATURE", "",
+            { "NOT NOW-", "LOG IN+" } },
+        { "privilege", [](auto* s) { vce::privilegePrompt(s); }, "SORRY, YOU DON'T HAVE ACCESS TO THIS FEATURE", "",
+            { "CANCEL-", "I WANT THIS!+" } },
+        { "call", [](auto* s) { vce::placeCallPrompt(s, "Call the agent?", "212 555 0100", "Jane Roe"); },
+            "JANE ROE", "CALL THE AGENT?", { "CANCEL-", "CALL+" } },
+        { "two-way prompt", [](auto* s) { vce::prompt(s, "Leave?", "sure", "Yes", {}, QStringLiteral("Not Now")); },
+            "LEAVE?", "SURE", { "NOT NOW-", "YES+" } },
+        { "one-way prompt", [](auto* s) { vce::prompt(s, "Done", "all set", "Yes"); }, "DONE", "ALL SET", { "YES+" } },
+        { "load failure", [](auto* s) { vce::presentLoadFailureNotification(s); }, "UNABLE TO LOAD",
+            "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
+        { "failure defaults", [](auto* s) { vce::presentFailureNotification(s); }, "UNABLE TO LOAD",
+            "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN", { "CANCEL-", "RETRY+" } },
+        { "failure texts", [](auto* s) { vce::presentFailureNotification(s, {}, QStringLiteral("again"), {}, QStringLiteral("stop"), QStringLiteral("Oops"), QStringLiteral("it broke")); },
+            "OOPS", "IT BROKE", { "STOP-", "AGAIN+" } },
+        { "load failure alert", [](auto* s) { vce::presentLoadFailureAlert(s); }, "UNABLE TO LOAD",
+            "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
+        { "message alert", [](auto* s) { vce::presentMessageAlert(s, "Sent", "we will call you", "Great"); }, "SENT",
+            "WE WILL CALL YOU", { "GREAT+" } },
+        { "connection error", [](auto* s) { vce::presentConnectionErrorNotification(s); }, "SOMETHING WENT WRONG!",
+            "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN", { "OK+" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen;
+        c.show(screen.root);
+        Screen::settle();
+        AlertController* alert = screen.alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->alertTitle(), c.title);
+        EXPECT_EQ(alert->message(), c.message);
+        EXPECT_EQ(buttons(alert), c.buttons);
+        EXPECT_EQ(alert->visualStyle(), Constants::sharedAlertVisualStyle());
+    }
+}
+
+TEST(ScreenPrompts, ButtonsRunTheCallersActionsAfterTheAlertHasGone)
+{
+    Screen screen;
+    QStringList ran;
+    vce::presentFailureNotification(screen.root, [&] { ran << "retry"; }, std::nullopt, [&] { ran << "cancel"; });
+    Screen::settle();
+    screen.tap("RETRY");
+    EXPECT_EQ(ran, QStringList({ "retry" }));
+    EXPECT_EQ(screen.alert(), nullptr);
+
+    // Logging in signs the current user out, which brings up the sign-in screens.
+    int logouts = 0;
+    platform::ObserverToken token
+        = platform::NotificationCenter::defaultCenter().addObserver("Logout", [&](const auto&) { ++logouts; });
+    vce::loginPrompt(screen.root);
+    Screen::settle();
+    screen.tap("NOT NOW");
+    EXPECT_EQ(logouts, 0);
+    vce::loginPrompt(screen.root);
+    Screen::settle();
+    screen.tap("LOG IN");
+    EXPECT_EQ(logouts, 1);
+}
+
+TEST(ScreenPrompts, FailurePromptsWaitForTheHUD)
+{
+    Screen screen;
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    ZarHUD::sharedHUD().show();
+    platform::AnimationClock::advance(100);
+    vce::presentLoadFailureNotification(screen.root);
+    // The connection error leaves the HUD alone and shows at once.
+    vce::presentConnectionErrorNotification(screen.root);
+    platform::AnimationClock::advance(10);
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    screen.alert()->buttonForAction(screen.alert()->actions()[0].get())->click();
+    platform::AnimationClock::advance(400);
+    // Still inside the HUD's minimum time: the failure alert waits.
+    EXPECT_EQ(screen.alert(), nullptr);
+    EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    platform::AnimationClock::advance(1000);
+    platform::AnimationClock::advance(1000);
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), QStringLiteral("UNABLE TO LOAD"));
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+}
+
+TEST(ScreenPrompts, CallsAndMailDraftsAndWhenTheyCannotBeMade)
+{
+    struct Case
+    {
+        QString raw;
+        std::optional<QString> url;
+    };
+    const QList<Case> cases = {
+        { "(212) 555-0100", "tel:2125550100" },
+        { " +1 212 555 0100 ", "tel:+12125550100" },
+        { "212-555-0100 #2?x/y", "tel:21255501002" },
+        { "+", std::nullopt },
+        { "call me", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.raw));
+        const auto url = vce::telephoneUrl(c.raw);
+        EXPECT_EQ(url ? std::optional<QString>(url->toString()) : std::nullopt, c.url);
+    }
+
+    Screen screen;
+    vce::placeCallPrompt(screen.root, "Call?", "(212) 555-0100", "Agent");
+    Screen::settle();
+    screen.tap("CALL");
+    EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(), QList<QUrl>({ QUrl("tel:2125550100") }));
+    EXPECT_EQ(screen.alert(), nullptr);
+
+    // A number with no digits is not silently dropped: the user hears why nothing happened.
+    vce::placeCallPrompt(screen.root, "Call?", "n/a", "Agent");
+    Screen::settle();
+    screen.tap("CALL");
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->alertTitle(), QStringLiteral("UNABLE TO PLACE THE CALL"));
+    screen.tap("OK");
+
+    platform::UrlOpener::shared().clearRecordedUrls();
+    vce::privilegePrompt(screen.root);
+    Screen::settle();
+    screen.tap("I WANT THIS!");
+    ASSERT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
+    const QString mail = platform::UrlOpener::shared().recordedUrls()[0].toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(mail.startsWith("mailto:" + vce::featureRequestRecipient())) << mail.toStdString();
+    EXPECT_TRUE(mail.endsWith("?subject=New%20Feature%20Request")) << mail.toStdString();
+}
+
+TEST(ScreenPrompts, BarButtonsAndTheirWidths)
+{
+    Screen screen;
+    platform::Button* given = nullptr;
+    int calls = 0;
+    platform::BarButtonItem* close = vce::closeBarButton([&](platform::Button* button) {
+        given = button;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(close->customView(), given);
+
+    int taps = 0;
+    platform::BarButtonItem* account = vce::accountsBarButton([&] { ++taps; });
+    auto* accountButton = qobject_cast<platform::Button*>(account->customView());
+    ASSERT_NE(accountButton, nullptr);
+    EXPECT_EQ(accountButton->frame().size(), QSizeF(40, 40));
+    EXPECT_EQ(accountButton->cornerRadius(), 20);
+    EXPECT_EQ(accountButton->accessibilityLabel(), QStringLiteral("Account Bar Button"));
+    accountButton->sendActions(platform::ControlEvent::touchUpInside);
+    EXPECT_EQ(taps, 1);
+
+    auto* wide = new platform::BarButtonItem(new platform::View(QRectF(0, 0, 60, 30)));
+    auto* plain = new platform::BarButtonItem(QStringLiteral("Edit"), platform::BarButtonItem::Style::plain, {});
+    screen.root->navigationItem()->setRightBarButtonItems({ account, plain, wide });
+    EXPECT_EQ(vce::rightBarButtonItemsWidth(screen.root), 108);
+    screen.root->navigationItem()->setRightBarButtonItems({ account });
+    DeviceManager::sharedInstance().setScreenWidth(375);
+    EXPECT_EQ(vce::rightBarButtonItemsMinX(screen.root), 315);
+    screen.root->navigationItem()->setRightBarButtonItems({});
+    EXPECT_EQ(vce::rightBarButtonItemsWidth(screen.root), 0);
+
+    vce::hideBackButton(screen.root);
+    ASSERT_NE(screen.root->navigationItem()->leftBarButtonItem(), nullptr);
+    EXPECT_EQ(screen.root->navigationItem()->leftBarButtonItem()->tintColor().alpha(), 0);
+
+    auto* round = new platform::View(QRectF(0, 0, 30, 30), screen.root->view());
+    vce::makeCircular(round);
+    EXPECT_EQ(round->cornerRadius(), 15);
+    EXPECT_TRUE(round->clipsToBounds());
+}
