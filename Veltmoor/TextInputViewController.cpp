@@ -10,6 +10,7 @@
 #include "VeltmoorUtils/utils.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
@@ -68,7 +69,7 @@ TextInputViewController::~TextInputViewController() = default;
 
 bool TextInputViewController::isPhone() const
 {
-    return DeviceManager::sharedInstance().iPhone();
+    return platform::Device::current().isPhone();
 }
 
 void TextInputViewController::loadView()
@@ -76,6 +77,9 @@ void TextInputViewController::loadView()
     auto* root = new RootView(this);
     root->setBackgroundColor(Qt::white);
     root->setAccessibilityIdentifier(QStringLiteral("TextInputView"));
+    // Laid out for the whole screen until the creating screen gives it its place.
+    auto& device = DeviceManager::sharedInstance();
+    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
 
     m_textFieldContainer = new platform::View;
     m_textField = new platform::TextField;
