@@ -43,6 +43,28 @@ platform::Error errorFromResponse(const HttpResponse& response)
     return platform::Error(platform::UrlError::domain, response.errorCode, userInfo);
 }
 
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    auto port = [](const QUrl& url) {
+        return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+// An answer that a redirect fetched from another origin is not the service's answer.
+HttpResponse refuseForeignAnswer(const HttpResponse& response, const QUrl& requested)
+{
+    if (!response.succeeded() || response.url.isEmpty() || sameOrigin(response.url, requested))
+        return response;
+    HttpResponse refused;
+    refused.errorCode = platform::UrlError::badServerResponse;
+    refused.errorText = QStringLiteral("The answer came from another origin.");
+    refused.statusCode = response.statusCode;
+    refused.url = response.url;
+    return refused;
+}
+
 void setHeader(QMap<QString, QString>& headers, const QString& name, const QString& value)
 {
     // Header names do not depend on case: a replacement must not leave the old spelling behind.
@@ -165,6 +187,11 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
     request.headers = toHttpHeaders(headers);
     if (parameters)
         request.body = QJsonDocument(*parameters).toJson(QJsonDocument::Compact);
+    else if (method == platform::HttpMethod::Post || method == platform::HttpMethod::Put
+        || method == platform::HttpMethod::Patch)
+        // Announced as empty (length 0): without a length, a server may wait for a body to the end of
+        // the connection.
+        request.body = QByteArray();
     request.timeoutMs = timeoutMs();
     request.responseMode = HttpRequest::ResponseMode::Json;
 
@@ -173,9 +200,11 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
     if (parameters)
         logParameters = masking::maskSecrets(*parameters);
 
+    const QUrl requestedURL = request.url;
     return m_httpClientManager.send(std::move(request),
-        [logURL, logParameters, returnDataDirectly, successHandler = std::move(successHandler),
-            errorHandler = std::move(errorHandler)](const HttpResponse& response) {
+        [logURL, logParameters, returnDataDirectly, requestedURL, successHandler = std::move(successHandler),
+            errorHandler = std::move(errorHandler)](const HttpResponse& received) {
+            const HttpResponse response = refuseForeignAnswer(received, requestedURL);
             auto& crashReporter = masking::CrashReporter::shared();
             if (!response.succeeded()) {
                 const platform::Error error = errorFromResponse(response);
@@ -245,9 +274,10 @@ void NetworkAPI::makeUploadRequest(platform::HttpMethod method, const QString& U
     request.responseMode = HttpRequest::ResponseMode::Json;
 
     m_httpClientManager.send(
-        std::move(request), [successHandler = std::move(successHandler)](const HttpResponse& response) {
+        std::move(request), [url, successHandler = std::move(successHandler)](const HttpResponse& received) {
             if (!successHandler)
                 return;
+            const HttpResponse response = refuseForeignAnswer(received, url);
             Response answer;
             answer.statusCode = response.statusCode;
             if (response.succeeded())
