@@ -44,6 +44,7 @@ public:
 
     void add(Entry entry)
     {
+        purge();
         std::function<void(bool)> replaced = take(entry.viewKey, entry.key);
         m_entries.push_back(std::move(entry));
         apply(m_entries.back(), m_entries.back().start);
@@ -54,6 +55,7 @@ public:
 
     void remove(const View* view, const QString& key)
     {
+        purge();
         if (auto completion = take(view, key))
             completion(false);
         updateTicker();
@@ -61,6 +63,7 @@ public:
 
     void removeAll(const View* view)
     {
+        purge();
         std::vector<std::function<void(bool)>> completions;
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->viewKey == view) {
@@ -87,6 +90,13 @@ public:
     }
 
 private:
+    // Entries of views that are gone are dropped unheard: their completions may refer to those views, and a new
+    // view may since have taken the same address.
+    void purge()
+    {
+        std::erase_if(m_entries, [](const Entry& entry) { return !entry.view; });
+    }
+
     std::function<void(bool)> take(const View* view, const QString& key)
     {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
