@@ -120,7 +120,8 @@ void VeltmoorHUD::presentFromController(ViewController* controller, bool animate
 void VeltmoorHUD::completeLoadingWithSuccess(bool success, const QString& message, std::function<void()> completion)
 {
     m_dismissCompletion = std::move(completion);
-    if (!m_hud) {
+    // A card that never reached the screen has nothing to show the outcome on: it goes at once.
+    if (!m_hud || (!m_hud->presentingViewController() && !m_hud->parentViewController())) {
         remove(true);
         return;
     }

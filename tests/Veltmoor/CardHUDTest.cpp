@@ -176,6 +176,18 @@ TEST_F(CardHUDTest, OutcomeWithoutACardStillCallsBack)
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(CardHUDTest, CardThatCouldNotBeShownStillEndsAndCallsBack)
+{
+    screen.mainWindow->setVisible(false); // no key window to present from
+    ASSERT_EQ(screen.screen->keyWindow(), nullptr);
+    hud().showLoading();
+    ASSERT_NE(hud().hudViewController(), nullptr);
+    EXPECT_EQ(hud().hudViewController()->presentingViewController(), nullptr);
+    hud().completeLoadingWithSuccess(true, QStringLiteral("Saved"), [this] { ++completions; });
+    EXPECT_EQ(hud().hudViewController(), nullptr);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(CardHUDTest, DarkStylePaintsTheCardGreyWithWhiteImageAndText)
 {
     hud().showLoading(HUDStyle::dark);
