@@ -2,6 +2,8 @@
 
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/User/UnarchiverDelegate.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/KeyedArchiver.h"
@@ -9,6 +11,7 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/SecretMasking.h"
 #include "platform/services/SocialNetwork.h"
 
 namespace {
@@ -127,13 +130,32 @@ void UserManager::updateLocationServicesEnabledStatusForUser(bool enabled)
 
 void UserManager::refreshCurrentUser()
 {
-    // Wired to the server once the client's user calls exist.
+    APIClient::sharedClient().requestGetUserState([](APIResponse<std::shared_ptr<User>> response) {
+        if (const auto* user = response.valueIfSuccess()) {
+            // Through the shared instance: a sign-out in between leaves nobody to refresh.
+            UserManager::sharedManager().updateCurrentUserWithUserStateResponse(*user);
+            return;
+        }
+        const platform::Error error = response.error();
+        const platform::Error masked(error.domain, error.code, platform::services::maskSecrets(error.userInfo));
+        DebugManager::debug(QStringLiteral("Error while updating user: ") + masked.description());
+    });
 }
 
 void UserManager::fetchUpdatedProfilePicture()
 {
     if (!m_currentUser)
         return;
+    std::shared_ptr<User> user = m_currentUser;
+    APIClient::sharedClient().fetchUserImageURL(user->objectId(), [user](APIResponse<QString> response) {
+        const QString* address = response.valueIfSuccess();
+        if (!address)
+            return;
+        user->setImgURL(*address);
+        const QUrl url(*address, QUrl::StrictMode);
+        if (url.isValid() && !url.isRelative())
+            user->downloadPicture(url);
+    });
 }
 
 Role UserManager::currentUserRole() const
