@@ -2,11 +2,14 @@
 
 #include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Network/NetworkAPI.h"
+#include "Veltmoor/Search/PropertySortingKey.h"
+#include "Veltmoor/Search/SelvoPrice.h"
 #include "platform/core/Error.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +17,13 @@
 #include <memory>
 #include <optional>
 
+class AddressTypeahead;
+class Building;
+class MapPropertyList;
+class OpenHouse;
+class Polygon;
+class Property;
+struct SearchResults;
 class User;
 
 // Every call to the service. One class, reached through sharedClient(); each group of endpoints lives in
@@ -94,6 +104,76 @@ public:
     void requestGetUserState(std::function<void(APIResponse<std::shared_ptr<User>>)> completion);
     // GET "/api/users/<id>/image_url": the address of the user's picture.
     void fetchUserImageURL(const QString& userId, std::function<void(APIResponse<QString>)> completion);
+
+    // ---- Market: buildings, listings and search, and the search-index bodies (APIClientBuildings.cpp,
+    // APIClientListings.cpp, APIClientSearchIndex.cpp) ----
+    // Identifiers and slugs are percent-encoded as one path segment each. These calls read the answer
+    // themselves; an answer with a failure status is the server's error (or the status), a 2xx answer of
+    // the wrong shape the parse error. Completions run on the main thread.
+
+    template<typename T> using Completion = std::function<void(APIResponse<T>)>;
+
+    // GET "/api/buildings/small/<id>": the building's outline. A cancelled request calls nothing.
+    RequestHandle buildingSmall(const QString& buildingId, Completion<std::shared_ptr<Polygon>> completionHandler);
+    // GET "/building/<id or slug>?slug=0|1": the building's record. A cancelled request calls nothing.
+    RequestHandle buildingDetails(
+        const QString& idOrSlug, bool slug, Completion<std::shared_ptr<Building>> completionHandler);
+    RequestHandle buildingDetails(qint64 buildingId, Completion<std::shared_ptr<Building>> completionHandler);
+    // POST "/report/search" on the buildings index: the first building document of the hits. A
+    // cancellation is reported.
+    RequestHandle buildingBySlug(const QString& slug, Completion<std::shared_ptr<Building>> completionHandler);
+
+    static inline const QString kListingsAPI = QStringLiteral("/search/fetch");
+
+    // GET "/api/v3/listings/<id>" plus the calculator query: a new, fully loaded listing. A cancellation
+    // is reported.
+    RequestHandle propertyDetails(const QString& listingId, Completion<std::shared_ptr<Property>> completionHandler);
+    // The same, merged into `property`, which the completion hands back. A cancelled request calls nothing.
+    RequestHandle propertyDetailsAppend(
+        std::shared_ptr<Property> property, Completion<std::shared_ptr<Property>> completionHandler);
+    // The same, handing over the answer object unchanged. A cancelled request calls nothing.
+    RequestHandle listingDetailsAppend(qint64 listingId, DictionaryClosure successHandler, ErrorClosure errorHandler);
+    // GET "/api/listings/<id>/upcoming_open_houses". A cancelled request calls nothing.
+    RequestHandle openHousesFor(
+        std::shared_ptr<Property> property, Completion<QList<std::shared_ptr<OpenHouse>>> completionHandler);
+    // POST "/listings/<id>/calculate_with_params" with {"deduction", "tax_rate", "k"}.
+    void recalculateSelvoprice(std::shared_ptr<Property> property, double k, double deduction, double taxRate,
+        Completion<SelvoPrice> completionHandler);
+    // POST "/report/search" on the listings index: the first listing with this slug.
+    RequestHandle listingBySlug(const QString& slug, Completion<std::shared_ptr<Property>> completionHandler);
+    // POST "/report/search" on the listings index: a page of 20 of these listings from `fromIndex` on.
+    RequestHandle searchPropertiesByID(const QList<qint64>& ids, PropertySortingKey sort, int fromIndex,
+        Completion<SearchResults> completionHandler);
+    // GET "/search/fetchids?<query>": the identifiers of a search's results.
+    void propertyIDsForSearch(const QString& query, Completion<QList<qint64>> completionHandler);
+    // GET "/search/fetchall?<query>": every located result of a search.
+    RequestHandle requestListAllPropertiesForMap(
+        const QString& query, Completion<std::shared_ptr<MapPropertyList>> completionHandler);
+    // POST "/search/fetch" with `parameters` unchanged, through the response envelope: a non-empty list
+    // goes to arrayClosure; an empty list, or an object the envelope accepts, is "Wrong response format"
+    // (-1); every other failure goes to errorClosure.
+    static RequestHandle fetchListings(
+        const QJsonObject& parameters, ArrayClosure arrayClosure, ErrorClosure errorClosure);
+    // POST "/buildings/building_typeahead" with {"query"}.
+    RequestHandle buildingAddressTypeahead(
+        const QString& query, Completion<QList<std::shared_ptr<AddressTypeahead>>> completionHandler);
+
+    // The query the listing-detail calls append: "k", "tax_rate" and "deduction" from the preferences
+    // of those names ("taxRate" for the second), each only when above 0, "?" first and "&" between;
+    // empty when none is.
+    static QString calculatorQuery();
+    // A number as the shortest text that reads back the same, whole numbers with ".0" ("1.0", "0.08").
+    static QString calculatorValueText(double value);
+
+    // The search-index bodies.
+    static QJsonObject searchIndexBodyForIDs(const QList<qint64>& ids, PropertySortingKey sort, int fromIndex);
+    static QJsonObject searchIndexBodyForListingSlug(const QString& slug);
+    static QJsonObject searchIndexBodyForBuildingSlug(const QString& slug);
+    // The listings of a search-index answer, or nothing when its shape is wrong. `withSource` reads the
+    // identifier form: "total" must then be a whole number (given back through `total`) and each hit's
+    // "_source" adds open houses and history.
+    static std::optional<QList<std::shared_ptr<Property>>> listingsFromHits(
+        const QJsonValue& answer, bool withSource, qint64* total = nullptr);
 
 private:
     APIClient() = default;
