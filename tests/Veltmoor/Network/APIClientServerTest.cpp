@@ -376,6 +376,43 @@ TEST_F(APIClientServer, RawBytesAndMaskedSuccessBreadcrumb)
     EXPECT_FALSE(breadcrumbText().contains(QStringLiteral("SECRETTOKEN")));
 }
 
+TEST_F(APIClientServer, BodyGoesWithAnyMethodAndExtraHeadersReplaceStandardOnes)
+{
+    RecordingHttpServer service;
+    service.answer(200, R"({"success":true})");
+    APIClient::setRootURL(service.rootURL());
+
+    bool answered = false;
+    NetworkAPI::sharedAPI().makeRequest(
+        platform::HttpMethod::Get, service.rootURL() + "/api/v2/tags/tags_for_id",
+        QJsonObject { { "taggable_id", 7 }, { "type", "Listing" } },
+        QMap<QString, QString> { { QStringLiteral("accept"), QStringLiteral("text/plain") } }, false,
+        [&](const NetworkAPI::Response&) { answered = true; },
+        [&](const NetworkAPI::ErrorResponse&) { answered = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answered; }));
+    ASSERT_EQ(service.requests.size(), 1);
+    const auto& request = service.requests.first();
+    EXPECT_EQ(request.method, QByteArray("GET"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(request.body).object(), (QJsonObject { { "taggable_id", 7 }, { "type", "Listing" } }));
+    EXPECT_EQ(request.header("accept"), QByteArray("text/plain"));
+    int acceptHeaders = 0;
+    for (const auto& header : request.headers)
+        acceptHeaders += header.first.compare("accept", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(acceptHeaders, 1);
+
+    // verbs without parameters send no body; the debug line masks an access token
+    bool done = false;
+    APIClient::deleteRequest(QStringLiteral("/callback?access_token=SECRETD"),
+        { .successClosure = [&] { done = true; }, .errorClosure = [&](const platform::Error&) { done = true; } });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }));
+    EXPECT_EQ(service.requests.last().method, QByteArray("DELETE"));
+    EXPECT_TRUE(service.requests.last().body.isEmpty());
+    EXPECT_TRUE(g_debugLines.join('\n').contains(QStringLiteral("--> [DELETE] ") + service.rootURL() + "/callback?"));
+    EXPECT_FALSE(g_debugLines.join('\n').contains(QStringLiteral("SECRETD")));
+    EXPECT_FALSE(breadcrumbText().contains(QStringLiteral("SECRETD")));
+}
+
 TEST_F(APIClientServer, UploadSendsOnlyTheTokenAndTheFormInOrder)
 {
     RecordingHttpServer service;
