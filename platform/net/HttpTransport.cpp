@@ -1,5 +1,7 @@
 #include "platform/net/HttpTransport.h"
 
+#include <algorithm>
+
 #include "platform/core/Dispatch.h"
 #include "platform/net/UrlError.h"
 
@@ -256,6 +258,14 @@ void startRequest(QNetworkAccessManager* manager, const StatePtr& state, const H
             networkRequest.setRawHeader(name, value);
     }
     networkRequest.setTransferTimeout(request.timeoutMs > 0 ? request.timeoutMs : HttpRequest::defaultTimeoutMs);
+    // Credentials stay with the origin they were meant for: a request that carries them follows
+    // redirects only within that origin, and a redirect elsewhere ends with its own answer.
+    const bool carriesCredentials = std::any_of(request.headers.cbegin(), request.headers.cend(), [](const auto& header) {
+        const QByteArray name = header.first.toLower();
+        return name == "authorization" || name == "proxy-authorization" || name == "cookie";
+    });
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+        carriesCredentials ? QNetworkRequest::SameOriginRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
     switch (request.priority) {
     case HttpRequest::Priority::High:
         networkRequest.setPriority(QNetworkRequest::HighPriority);

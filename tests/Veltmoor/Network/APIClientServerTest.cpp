@@ -335,9 +335,8 @@ TEST_F(APIClientServer, AnswerRedirectedFromAnotherOriginIsRefused)
     EXPECT_EQ(analytics->events.first().name, Constants::LogKeys::GeneralRequestError);
 }
 
-// Disabled until the platform transport stops following cross-origin redirects of requests that carry
-// an authorization header: today the redirected request repeats every header, the token included.
-TEST_F(APIClientServer, DISABLED_RedirectToAnotherOriginCarriesNoToken)
+// A redirect of a signed request to another origin is not followed, so the token never leaves.
+TEST_F(APIClientServer, RedirectToAnotherOriginCarriesNoToken)
 {
     RecordingHttpServer service;
     RecordingHttpServer elsewhere;
