@@ -1,12 +1,748 @@
 #include "TagEndpoints.h"
 
+#include "JsonReply.h"
+#include "SharingEndpoints.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
 namespace standin {
 
-void registerTagEndpoints(Router&, ServerContext&) { }
+namespace {
+
+constexpr const char* kNow = "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
+constexpr int kLargestPage = 2000;
+
+enum class Kind { listing, building };
+
+std::optional<Kind> kindNamed(const QJsonValue& value)
+{
+    if (value == QJsonValue("Listing"))
+        return Kind::listing;
+    if (value == QJsonValue("Building"))
+        return Kind::building;
+    return std::nullopt;
+}
+
+std::string kindText(Kind kind)
+{
+    return kind == Kind::building ? "Building" : "Listing";
+}
+
+std::optional<std::int64_t> positiveId(const std::string& text)
+{
+    std::int64_t id = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+std::optional<std::int64_t> positiveId(const QJsonValue& value)
+{
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number >= 1 && number <= 9e15 && number == static_cast<double>(static_cast<std::int64_t>(number)))
+            return static_cast<std::int64_t>(number);
+        return std::nullopt;
+    }
+    return value.isString() ? positiveId(value.toString().trimmed().toStdString()) : std::nullopt;
+}
+
+QJsonObject parseObject(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+// A tag as the client reads it.
+const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id, "
+                                "(SELECT COUNT(*) FROM taggings t WHERE t.tag_id = g.id)";
+
+QJsonObject tagJson(const SqlRow& row)
+{
+    QJsonObject tag {
+        { "id", double(row.integer(0)) },
+        { "name", QString::fromStdString(row.text(1)) },
+        { "context", QString::fromStdString(row.text(2)) },
+        { "alert", row.integer(3) != 0 },
+        { "tagger_id", double(row.integer(5)) },
+        { "taggings_count", double(row.integer(6)) },
+    };
+    if (!row.isNull(4))
+        tag["client_id"] = double(row.integer(4));
+    return tag;
+}
+
+QJsonArray tagsOf(Database& db, const std::string& where, const std::vector<SqlValue>& params)
+{
+    QJsonArray tags;
+    db.query(std::string("SELECT ") + kTagColumns + " FROM tags g WHERE " + where + " ORDER BY g.name, g.id", params,
+        [&tags](const SqlRow& row) {
+            tags.append(tagJson(row));
+            return true;
+        });
+    return tags;
+}
+
+std::optional<std::int64_t> tagNamed(Database& db, std::int64_t userId, const QString& name)
+{
+    auto row = db.queryOne("SELECT id FROM tags WHERE user_id = ? AND name = ?", { userId, name.toStdString() });
+    return row ? std::optional<std::int64_t>(row->integer(0)) : std::nullopt;
+}
+
+bool ownsTag(Database& db, std::int64_t userId, std::int64_t tagId)
+{
+    return db.queryOne("SELECT 1 FROM tags WHERE id = ? AND user_id = ?", { tagId, userId }).has_value();
+}
+
+std::optional<std::int64_t> createTag(
+    Database& db, std::int64_t userId, const QString& name, const std::string& context)
+{
+    if (!db.execute(std::string("INSERT INTO tags (user_id, name, context, alert, created_at) VALUES (?, ?, ?, 0, ")
+                + kNow + ")",
+            { userId, name.toStdString(), context }))
+        return std::nullopt;
+    return db.lastInsertRowId();
+}
+
+std::string tableOf(Kind kind)
+{
+    return kind == Kind::building ? "buildings" : "listings";
+}
+
+bool itemExists(Database& db, Kind kind, std::int64_t id)
+{
+    return db.queryOne("SELECT 1 FROM " + tableOf(kind) + " WHERE id = ?", { id }).has_value();
+}
+
+bool tagItem(Database& db, std::int64_t tagId, Kind kind, std::int64_t itemId)
+{
+    return db.execute(std::string("INSERT OR IGNORE INTO taggings (tag_id, taggable_type, taggable_id, created_at) "
+                                  "VALUES (?, ?, ?, ")
+            + kNow + ")",
+        { tagId, kindText(kind), itemId });
+}
+
+// A name a user may give a tag: some visible text, not too long.
+bool isUsableName(const QJsonValue& value)
+{
+    return value.isString() && !value.toString().trimmed().isEmpty() && value.toString().size() <= 200;
+}
+
+// A tagged item with what its listing's sort keys need.
+struct TaggedItem
+{
+    Kind kind = Kind::listing;
+    std::int64_t id = 0;
+    std::string taggedAt; // the latest tagging
+    QJsonObject doc;
+    std::optional<std::int64_t> price;
+    std::optional<std::int64_t> statusCode;
+    std::optional<std::string> firstOpenHouse;
+};
+
+std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
+{
+    std::optional<std::string> first;
+    for (const QJsonValue& entry : doc.value("open_houses").toArray()) {
+        const QJsonValue start = entry.toObject().value("start_time");
+        if (start.isString() && (!first || start.toString().toStdString() < *first))
+            first = start.toString().toStdString();
+    }
+    return first;
+}
+
+// The items the user tagged with any of `tagNames` (all of the user's tagged items when there are none),
+// newest tagging first. Items whose record has gone are left out.
+std::vector<TaggedItem> taggedItems(Database& db, std::int64_t userId, const std::vector<std::string>& tagNames)
+{
+    std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at) FROM taggings t "
+                      "JOIN tags g ON g.id = t.tag_id WHERE g.user_id = ?";
+    std::vector<SqlValue> params { userId };
+    if (!tagNames.empty()) {
+        sql += " AND g.name IN (";
+        for (size_t i = 0; i < tagNames.size(); ++i) {
+            sql += i ? ", ?" : "?";
+            params.emplace_back(tagNames[i]);
+        }
+        sql += ")";
+    }
+    sql += " GROUP BY t.taggable_type, t.taggable_id ORDER BY MAX(t.created_at) DESC, t.taggable_id DESC";
+    std::vector<TaggedItem> items;
+    db.query(sql, params, [&items](const SqlRow& row) {
+        TaggedItem item;
+        item.kind = row.text(0) == "Building" ? Kind::building : Kind::listing;
+        item.id = row.integer(1);
+        item.taggedAt = row.text(2);
+        items.push_back(std::move(item));
+        return true;
+    });
+    std::vector<TaggedItem> present;
+    for (TaggedItem& item : items) {
+        if (item.kind == Kind::listing) {
+            auto row = db.queryOne("SELECT doc, price, status_code FROM listings WHERE id = ?", { item.id });
+            if (!row)
+                continue;
+            item.doc = parseObject(row->text(0));
+            if (!row->isNull(1))
+                item.price = row->integer(1);
+            if (!row->isNull(2))
+                item.statusCode = row->integer(2);
+            item.firstOpenHouse = firstOpenHouse(item.doc);
+        } else {
+            auto row = db.queryOne("SELECT doc FROM buildings WHERE id = ?", { item.id });
+            if (!row)
+                continue;
+            item.doc = parseObject(row->text(0));
+        }
+        present.push_back(std::move(item));
+    }
+    return present;
+}
+
+// Orders by the tagged-item sort fields; items without the field go last whatever the direction.
+bool sortItems(std::vector<TaggedItem>& items, const std::string& field, const std::string& order)
+{
+    const bool descending = order == "desc";
+    if (!descending && order != "asc")
+        return false;
+    auto compareOptional = [descending](const auto& a, const auto& b) {
+        if (a.has_value() != b.has_value())
+            return a.has_value();
+        if (!a || *a == *b)
+            return false;
+        return descending ? *b < *a : *a < *b;
+    };
+    if (field == "price")
+        std::stable_sort(items.begin(), items.end(),
+            [&](const TaggedItem& a, const TaggedItem& b) { return compareOptional(a.price, b.price); });
+    else if (field == "status_code")
+        std::stable_sort(items.begin(), items.end(),
+            [&](const TaggedItem& a, const TaggedItem& b) { return compareOptional(a.statusCode, b.statusCode); });
+    else if (field == "open_house_dates")
+        std::stable_sort(items.begin(), items.end(), [&](const TaggedItem& a, const TaggedItem& b) {
+            return compareOptional(a.firstOpenHouse, b.firstOpenHouse);
+        });
+    else if (field == "created_at")
+        std::stable_sort(items.begin(), items.end(), [&](const TaggedItem& a, const TaggedItem& b) {
+            return compareOptional(std::optional(a.taggedAt), std::optional(b.taggedAt));
+        });
+    else
+        return false;
+    return true;
+}
+
+std::vector<std::string> queryValues(const ApiRequest& request, const std::string& name)
+{
+    std::vector<std::string> values;
+    auto [begin, end] = request.query.equal_range(name);
+    for (auto it = begin; it != end; ++it)
+        values.push_back(it->second);
+    return values;
+}
+
+// A whole number query item within bounds; `fallback` when absent, nothing when malformed.
+std::optional<int> boundedQueryNumber(
+    const ApiRequest& request, const std::string& name, int fallback, int low, int high)
+{
+    const auto text = request.queryValue(name);
+    if (!text)
+        return fallback;
+    const auto number = positiveId(*text);
+    if (!number || *number < low || *number > high)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+// The record's document as an item of a tag listing: its kind and the user's tags on it added.
+QJsonObject itemJson(Database& db, std::int64_t userId, const TaggedItem& item, const std::string& typeWord)
+{
+    QJsonObject json = item.doc;
+    json["id"] = double(item.id);
+    json["type"] = QString::fromStdString(typeWord);
+    json["tags"] = tagsOf(db,
+        "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND "
+        "taggable_id = ?)",
+        { userId, kindText(item.kind), item.id });
+    return json;
+}
+
+// Latitude and longitude from the shapes listing and building documents use.
+std::optional<std::pair<double, double>> locationOf(const QJsonObject& doc)
+{
+    auto number = [](const QJsonValue& value) -> std::optional<double> {
+        if (value.isDouble())
+            return value.toDouble();
+        bool ok = false;
+        const double parsed = value.toString().toDouble(&ok);
+        return ok ? std::optional<double>(parsed) : std::nullopt;
+    };
+    const auto latitude = number(doc.value("latitude"));
+    const auto longitude = number(doc.value("longitude"));
+    if (latitude && longitude)
+        return std::pair(*latitude, *longitude);
+    const QJsonValue location = doc.value("location");
+    if (location.isArray() && location.toArray().size() == 2) {
+        const auto lat = number(location.toArray().at(0));
+        const auto lng = number(location.toArray().at(1));
+        if (lat && lng)
+            return std::pair(*lat, *lng);
+    }
+    if (location.isObject()) {
+        const QJsonObject object = location.toObject();
+        const auto lat = number(object.value("lat"));
+        const auto lng = number(object.value(object.contains("lon") ? "lon" : "lng"));
+        if (lat && lng)
+            return std::pair(*lat, *lng);
+    }
+    return std::nullopt;
+}
+
+// The ids of one "id" value: a list of ids, or a single one.
+std::optional<std::vector<std::int64_t>> idList(const QJsonValue& value)
+{
+    std::vector<std::int64_t> ids;
+    if (value.isArray()) {
+        for (const QJsonValue& entry : value.toArray()) {
+            const auto id = positiveId(entry);
+            if (!id)
+                return std::nullopt;
+            ids.push_back(*id);
+        }
+        return ids;
+    }
+    const auto id = positiveId(value);
+    if (!id)
+        return std::nullopt;
+    return std::vector<std::int64_t> { *id };
+}
+
+// The user's tags named by one "tags" item of the mail request: ids joined by ",", else one tag's name.
+std::optional<std::vector<std::int64_t>> mailTags(Database& db, std::int64_t userId, const std::string& item)
+{
+    static const QRegularExpression idsPattern(QStringLiteral("^\\d+(,\\d+)*$"));
+    std::vector<std::int64_t> ids;
+    const QString text = QString::fromStdString(item);
+    if (idsPattern.match(text).hasMatch()) {
+        for (const QString& part : text.split(QLatin1Char(','))) {
+            const auto id = positiveId(part.toStdString());
+            if (!id || !ownsTag(db, userId, *id))
+                return std::nullopt;
+            ids.push_back(*id);
+        }
+        return ids;
+    }
+    const auto id = tagNamed(db, userId, text);
+    if (!id)
+        return std::nullopt;
+    return std::vector<std::int64_t> { *id };
+}
+
+void registerItemRoutes(Router& router, ServerContext& context)
+{
+    Database& db = context.database;
+
+    router.add(
+        "GET", "/api/v3/tags/items", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+            const auto page = boundedQueryNumber(request, "current_page", 1, 1, 1000000);
+            const auto pageSize = boundedQueryNumber(request, "page_size", 50, 1, kLargestPage);
+            if (!page || !pageSize) {
+                sendError(
+                    response, 400, "\"current_page\" and \"page_size\" must be whole numbers (page_size up to 2000)");
+                return;
+            }
+            const auto type = request.queryValue("type");
+            std::optional<Kind> onlyKind;
+            if (type && !type->empty()) {
+                onlyKind = kindNamed(QJsonValue(QString::fromStdString(*type)));
+                if (!onlyKind) {
+                    sendError(response, 400, "\"type\" must be Listing or Building");
+                    return;
+                }
+            }
+            std::vector<TaggedItem> items = taggedItems(db, request.userId, queryValues(request, "tags[]"));
+            if (!sortItems(items, request.queryValue("sort_by").value_or("created_at"),
+                    request.queryValue("order").value_or("desc"))) {
+                sendError(
+                    response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
+                return;
+            }
+            const auto listings = std::count_if(
+                items.begin(), items.end(), [](const TaggedItem& item) { return item.kind == Kind::listing; });
+            std::vector<const TaggedItem*> chosen;
+            for (const TaggedItem& item : items)
+                if (!onlyKind || item.kind == *onlyKind)
+                    chosen.push_back(&item);
+            QJsonArray taggables;
+            const size_t first = size_t(*page - 1) * size_t(*pageSize);
+            for (size_t i = first; i < chosen.size() && i < first + size_t(*pageSize); ++i)
+                taggables.append(itemJson(db, request.userId, *chosen[i], kindText(chosen[i]->kind)));
+            sendJson(response, 200,
+                QJsonObject { { "total_listings", double(listings) },
+                    { "total_buildings", double(std::ptrdiff_t(items.size()) - listings) },
+                    { "taggables", taggables } });
+        });
+
+    // Two forms: with "fields" only where the items are (kinds "Property"/"Building"); otherwise the items.
+    router.add(
+        "GET", "/api/v2/tags/items", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+            std::vector<TaggedItem> items = taggedItems(db, request.userId, queryValues(request, "tags[]"));
+            QJsonArray taggables;
+            if (request.queryValue("fields")) {
+                for (const TaggedItem& item : items) {
+                    QJsonObject located {
+                        { "id", double(item.id) },
+                        { "type", item.kind == Kind::building ? "Building" : "Property" },
+                    };
+                    if (const auto location = locationOf(item.doc)) {
+                        located["latitude"] = location->first;
+                        located["longitude"] = location->second;
+                    }
+                    taggables.append(located);
+                }
+                sendJson(response, 200, QJsonObject { { "taggables", taggables }, { "total", double(items.size()) } });
+                return;
+            }
+            const auto page = boundedQueryNumber(request, "current_page", 1, 1, 1000000);
+            const auto pageSize = boundedQueryNumber(request, "page_size", kLargestPage, 1, kLargestPage);
+            if (!page || !pageSize) {
+                sendError(
+                    response, 400, "\"current_page\" and \"page_size\" must be whole numbers (page_size up to 2000)");
+                return;
+            }
+            if (!sortItems(items, request.queryValue("sort_by").value_or("created_at"),
+                    request.queryValue("order").value_or("desc"))) {
+                sendError(
+                    response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
+                return;
+            }
+            const size_t first = size_t(*page - 1) * size_t(*pageSize);
+            for (size_t i = first; i < items.size() && i < first + size_t(*pageSize); ++i)
+                taggables.append(itemJson(db, request.userId, items[i], kindText(items[i].kind)));
+            sendJson(response, 200, QJsonObject { { "taggables", taggables }, { "total", double(items.size()) } });
+        });
+
+    // The mail of a selection of tags' items, recorded in the outbox.
+    router.add("GET", "/conversations/mail", { Access::User },
+        [&context, &db](const ApiRequest& request, httplib::Response& response) {
+            const auto label = request.queryValue("label");
+            const auto email = request.queryValue("email");
+            if (!label || QString::fromStdString(*label).trimmed().isEmpty() || !email) {
+                sendError(response, 400, "\"label\" and \"email\" are required");
+                return;
+            }
+            std::vector<std::int64_t> tagIds;
+            for (const std::string& item : queryValues(request, "tags")) {
+                if (item.empty())
+                    continue;
+                const auto ids = mailTags(db, request.userId, item);
+                if (!ids) {
+                    sendError(response, 404, "No such tag: " + item);
+                    return;
+                }
+                for (std::int64_t id : *ids)
+                    if (std::find(tagIds.begin(), tagIds.end(), id) == tagIds.end())
+                        tagIds.push_back(id);
+            }
+            if (tagIds.empty()) {
+                sendError(response, 422, "Choose at least one tag to send");
+                return;
+            }
+            const std::string link = request.queryValue("external_link").value_or("0");
+            if (link != "0" && link != "1") {
+                sendError(response, 400, "\"external_link\" must be 0 or 1");
+                return;
+            }
+            std::vector<std::string> names;
+            QJsonArray tagNames;
+            for (std::int64_t id : tagIds) {
+                auto row = db.queryOne("SELECT name FROM tags WHERE id = ?", { id });
+                names.push_back(row ? row->text(0) : std::string());
+                tagNames.append(QString::fromStdString(names.back()));
+            }
+            std::vector<TaggedItem> items = taggedItems(db, request.userId, names);
+            if (!sortItems(items, request.queryValue("sort_field").value_or("created_at"),
+                    request.queryValue("sort_order").value_or("desc"))) {
+                sendError(
+                    response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
+                return;
+            }
+            QJsonArray listed;
+            for (const TaggedItem& item : items)
+                listed.append(
+                    QJsonObject { { "type", QString::fromStdString(kindText(item.kind)) }, { "id", double(item.id) } });
+            QJsonArray ids;
+            for (std::int64_t id : tagIds)
+                ids.append(double(id));
+            QJsonObject content {
+                { "subject", QString::fromStdString(*label) },
+                { "first_name", QString::fromStdString(request.queryValue("first_name").value_or("")) },
+                { "tag_ids", ids },
+                { "tags", tagNames },
+                { "items", listed },
+                { "external_link", link == "1" },
+            };
+            if (const auto comments = request.queryValue("comments"))
+                content["message"] = QString::fromStdString(*comments);
+            if (const auto lastName = request.queryValue("last_name"))
+                content["last_name"] = QString::fromStdString(*lastName);
+            OutgoingMail mail { "tagged_items", QStringList { QString::fromStdString(*email) }, {}, content };
+            if (recordMail(context, request.userId, mail, response))
+                sendJson(response, 200, QJsonObject { { "success", true } });
+        });
+}
+
+} // namespace
 
 std::vector<Migration> tagMigrations()
 {
-    return {};
+    return {
+        { 3, "tags and taggings", R"sql(
+            -- Tags belong to one user; names are unique per user.
+            CREATE TABLE tags (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                user_id INTEGER NOT NULL,
+                name TEXT NOT NULL,
+                context TEXT NOT NULL DEFAULT 'tag',
+                alert INTEGER NOT NULL DEFAULT 0,
+                client_id INTEGER,
+                created_at TEXT NOT NULL,
+                UNIQUE (user_id, name)
+            );
+            -- A listing or building under a tag, by the record's id.
+            CREATE TABLE taggings (
+                tag_id INTEGER NOT NULL,
+                taggable_type TEXT NOT NULL CHECK (taggable_type IN ('Listing', 'Building')),
+                taggable_id INTEGER NOT NULL,
+                created_at TEXT NOT NULL,
+                PRIMARY KEY (tag_id, taggable_type, taggable_id)
+            );
+            CREATE INDEX taggings_item ON taggings(taggable_type, taggable_id);
+        )sql" },
+    };
+}
+
+void registerTagEndpoints(Router& router, ServerContext& context)
+{
+    Database& db = context.database;
+
+    auto listTags = [&db](const ApiRequest& request, httplib::Response& response) {
+        sendJson(response, 200, tagsOf(db, "g.user_id = ?", { request.userId }));
+    };
+    router.add("GET", "/tags", { Access::User }, listTags);
+    router.add("GET", "/api/v2/tags/all", { Access::User }, listTags);
+
+    // The tags of one item, named in the JSON body of the GET (query items are read when no body came).
+    router.add("GET", "/api/v2/tags/tags_for_id", { Access::User },
+        [&db](const ApiRequest& request, httplib::Response& response) {
+            QJsonValue idValue = request.body.value("taggable_id");
+            QJsonValue typeValue = request.body.value("type");
+            if (request.body.isEmpty()) {
+                idValue = QString::fromStdString(request.queryValue("taggable_id").value_or(""));
+                typeValue = QString::fromStdString(request.queryValue("type").value_or(""));
+            }
+            const auto id = positiveId(idValue);
+            const auto kind = kindNamed(typeValue);
+            if (!id || !kind) {
+                sendError(response, 400, "\"taggable_id\" and \"type\" (Listing or Building) are required");
+                return;
+            }
+            if (!itemExists(db, *kind, *id)) {
+                sendError(response, 404, "No such " + kindText(*kind));
+                return;
+            }
+            sendJson(response, 200,
+                tagsOf(db,
+                    "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND taggable_id = "
+                    "?)",
+                    { request.userId, kindText(*kind), *id }));
+        });
+
+    // One name on (or off) several items of one kind; the tag is made when first used.
+    router.add(
+        "POST", "/tags/set_tag", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+            const QJsonObject tag = request.body.value("tag").toObject();
+            const auto kind = kindNamed(tag.value("type"));
+            const auto ids = idList(tag.value("id"));
+            const QJsonValue name = tag.value("name");
+            const QJsonValue add = tag.value("add");
+            if (!kind || !ids || !isUsableName(name) || !add.isBool()) {
+                sendError(response, 400,
+                    "Expected {\"tag\": {\"type\": Listing|Building, \"id\": [ids], \"name\": text, \"add\": bool}}");
+                return;
+            }
+            for (std::int64_t id : *ids) {
+                if (!itemExists(db, *kind, id)) {
+                    sendError(response, 404, "No such " + kindText(*kind) + ": " + std::to_string(id));
+                    return;
+                }
+            }
+            std::optional<std::int64_t> tagId = tagNamed(db, request.userId, name.toString());
+            if (!tagId && !add.toBool()) {
+                sendError(response, 404, "No such tag");
+                return;
+            }
+            const bool done = db.transaction([&] {
+                if (!tagId && !(tagId = createTag(db, request.userId, name.toString(), "tag")))
+                    return false;
+                for (std::int64_t id : *ids) {
+                    const bool ok = add.toBool()
+                        ? tagItem(db, *tagId, *kind, id)
+                        : db.execute("DELETE FROM taggings WHERE tag_id = ? AND taggable_type = ? "
+                                     "AND taggable_id = ?",
+                            { *tagId, kindText(*kind), id });
+                    if (!ok)
+                        return false;
+                }
+                return true;
+            });
+            if (!done) {
+                sendError(response, 500, "The tag could not be changed");
+                return;
+            }
+            sendJson(response, 200, QJsonObject { { "success", true }, { "tag_id", double(*tagId) } });
+        });
+
+    // The complete list of tag names of one item: missing tags are made, tags left out come off it.
+    router.add(
+        "POST", "/tags/add_tag", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+            const QJsonObject tag = request.body.value("tag").toObject();
+            const auto kind = kindNamed(tag.value("type"));
+            const auto id = positiveId(tag.value("id"));
+            const QJsonValue names = tag.value("tags");
+            bool namesValid = names.isArray();
+            for (const QJsonValue& name : names.toArray())
+                namesValid = namesValid && isUsableName(name);
+            if (!kind || !id || !namesValid) {
+                sendError(
+                    response, 400, "Expected {\"tag\": {\"type\": Listing|Building, \"id\": text, \"tags\": [names]}}");
+                return;
+            }
+            if (!itemExists(db, *kind, *id)) {
+                sendError(response, 404, "No such " + kindText(*kind));
+                return;
+            }
+            const bool done = db.transaction([&] {
+                std::set<std::int64_t> keep;
+                for (const QJsonValue& name : names.toArray()) {
+                    auto tagId = tagNamed(db, request.userId, name.toString());
+                    if (!tagId && !(tagId = createTag(db, request.userId, name.toString(), "tag")))
+                        return false;
+                    if (!tagItem(db, *tagId, *kind, *id))
+                        return false;
+                    keep.insert(*tagId);
+                }
+                std::vector<std::int64_t> drop;
+                db.query("SELECT t.tag_id FROM taggings t JOIN tags g ON g.id = t.tag_id WHERE g.user_id = ? AND "
+                         "t.taggable_type = ? AND t.taggable_id = ?",
+                    { request.userId, kindText(*kind), *id }, [&](const SqlRow& row) {
+                        if (!keep.count(row.integer(0)))
+                            drop.push_back(row.integer(0));
+                        return true;
+                    });
+                for (std::int64_t tagId : drop) {
+                    if (!db.execute("DELETE FROM taggings WHERE tag_id = ? AND taggable_type = ? AND taggable_id = ?",
+                            { tagId, kindText(*kind), *id }))
+                        return false;
+                }
+                return true;
+            });
+            if (!done) {
+                sendError(response, 500, "The tags could not be changed");
+                return;
+            }
+            sendJson(response, 200, QJsonObject { { "success", true } });
+        });
+
+    // A new tag under a new name with the items of one of the user's tags.
+    router.add(
+        "POST", "/tags/copy_tag/", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+            const QJsonObject tag = request.body.value("tag").toObject();
+            const QJsonValue name = tag.value("name");
+            const QJsonValue newName = tag.value("new_name");
+            if (!name.isString() || !isUsableName(newName)) {
+                sendError(response, 400, "Expected {\"tag\": {\"context\", \"name\": text, \"new_name\": text}}");
+                return;
+            }
+            auto source = db.queryOne("SELECT id, context FROM tags WHERE user_id = ? AND name = ?",
+                { request.userId, name.toString().toStdString() });
+            if (!source) {
+                sendError(response, 404, "No such tag");
+                return;
+            }
+            if (tagNamed(db, request.userId, newName.toString())) {
+                sendError(response, 409, "A tag of that name exists");
+                return;
+            }
+            std::optional<std::int64_t> copy;
+            const bool done = db.transaction([&] {
+                copy = createTag(db, request.userId, newName.toString(), source->text(1));
+                return copy
+                    && db.execute(std::string("INSERT INTO taggings (tag_id, taggable_type, taggable_id, created_at) "
+                                              "SELECT ?, taggable_type, taggable_id, ")
+                            + kNow + " FROM taggings WHERE tag_id = ?",
+                        { *copy, source->integer(0) });
+            });
+            if (!done || !copy) {
+                sendError(response, 500, "The tag could not be copied");
+                return;
+            }
+            sendJson(response, 200, QJsonObject { { "success", true }, { "tag_id", double(*copy) } });
+        });
+
+    // Rename and switch alerts of one of the user's own tags.
+    router.add("PATCH", "/tags/:id", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+        const auto id = positiveId(request.param("id"));
+        if (!id || !ownsTag(db, request.userId, *id)) {
+            sendError(response, 404, "No such tag");
+            return;
+        }
+        const QJsonValue name = request.body.value("name");
+        const QJsonValue alert = request.body.value("alert");
+        if ((request.body.contains("name") && !isUsableName(name))
+            || (request.body.contains("alert") && !alert.isBool())) {
+            sendError(response, 400, "\"name\" must be a text and \"alert\" a boolean");
+            return;
+        }
+        if (name.isString()) {
+            const auto holder = tagNamed(db, request.userId, name.toString());
+            if (holder && *holder != *id) {
+                sendError(response, 409, "A tag of that name exists");
+                return;
+            }
+            db.execute("UPDATE tags SET name = ? WHERE id = ?", { name.toString().toStdString(), *id });
+        }
+        if (alert.isBool())
+            db.execute("UPDATE tags SET alert = ? WHERE id = ?", { std::int64_t(alert.toBool() ? 1 : 0), *id });
+        const QJsonArray tags = tagsOf(db, "g.id = ?", { *id });
+        sendJson(response, 200, tags.isEmpty() ? QJsonObject() : tags.first().toObject());
+    });
+
+    router.add("DELETE", "/tags/:id", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+        const auto id = positiveId(request.param("id"));
+        if (!id || !ownsTag(db, request.userId, *id)) {
+            sendError(response, 404, "No such tag");
+            return;
+        }
+        const bool done = db.transaction([&] {
+            return db.execute("DELETE FROM taggings WHERE tag_id = ?", { *id })
+                && db.execute("DELETE FROM tags WHERE id = ?", { *id });
+        });
+        if (!done) {
+            sendError(response, 500, "The tag could not be deleted");
+            return;
+        }
+        sendJson(response, 200, QJsonObject { { "success", true } });
+    });
+
+    registerItemRoutes(router, context);
 }
 
 } // namespace standin

@@ -1,0 +1,173 @@
+// Listing links, mail to listing agents (kept in the outbox) and the geography tree of the stand-in server.
+#include "support/StandInServer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::StandInServer;
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+class SharingEndpoints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
+        ann = server.createUser(QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" } });
+    }
+
+    StandInServer::Reply post(const QString& path, const QJsonObject& body)
+    {
+        return server.request("POST", path, json(body), { { "authorization", ann.token.toUtf8() } });
+    }
+
+    QJsonArray outbox() { return server.adminGet("/__admin/outbox").value("mails").toArray(); }
+
+    static QJsonObject oneListingForm(const QJsonObject& overrides = {})
+    {
+        QJsonObject contact { { "name", "Ann Lee" }, { "addressee_name", "Ida Park" },
+            { "addressee", QJsonArray { "ida.park@agents.example" } }, { "subject", "12 Elm Street #4B" },
+            { "message", "Is it still available?" }, { "email", "someone.else@example.com" }, { "listing_id", "101" } };
+        for (auto it = overrides.begin(); it != overrides.end(); ++it)
+            contact[it.key()] = it.value();
+        return contact;
+    }
+
+    StandInServer server;
+    StandInServer::Account ann;
+};
+
+TEST_F(SharingEndpoints, ListingLinkPointsAtTheListingsPageOnThisSite)
+{
+    const StandInServer::Reply link = post("/show/listing", { { "listing_id", "102" } });
+    ASSERT_EQ(link.status, 200);
+    EXPECT_EQ(link.json(), QJsonObject({ { "url", server.rootURL() + "/results#listing/7-birch-lane-2" } }));
+
+    EXPECT_EQ(post("/show/listing", { { "listing_id", "999" } }).status, 404);
+    EXPECT_EQ(post("/show/listing", { { "listing_id", "../etc" } }).status, 400);
+    EXPECT_EQ(post("/show/listing", {}).status, 400);
+    EXPECT_EQ(server.request("POST", "/show/listing", json({ { "listing_id", "101" } })).status, 401);
+}
+
+TEST_F(SharingEndpoints, MailToOneListingsAgentsInBothBodyForms)
+{
+    const StandInServer::Reply wrapped = post("/contact_broker_with_listing",
+        { { "contact", oneListingForm({ { "cc", "me@example.com, boss@example.com" } }) } });
+    ASSERT_EQ(wrapped.status, 200) << wrapped.body.constData();
+    EXPECT_EQ(wrapped.json(), QJsonObject({ { "success", true } }));
+
+    // The flat form of the batch sender: "subject" is the listing's text.
+    const StandInServer::Reply flat = post("/contact_broker_with_listing",
+        oneListingForm({ { "listing_id", "102" },
+            { "addressee", QJsonArray { "ole.berg@agents.example", "ida.park@agents.example" } } }));
+    ASSERT_EQ(flat.status, 200) << flat.body.constData();
+
+    const QJsonArray mails = outbox();
+    ASSERT_EQ(mails.size(), 2);
+    const QJsonObject first = mails.at(0).toObject();
+    EXPECT_EQ(first.value("kind"), QJsonValue("contact_broker_with_listing"));
+    EXPECT_EQ(first.value("to"), QJsonValue(QJsonArray { "ida.park@agents.example" }));
+    EXPECT_EQ(first.value("cc"), QJsonValue(QJsonArray { "me@example.com", "boss@example.com" }));
+    // The sender is the token's user, whatever address the form claims.
+    EXPECT_EQ(first.value("from"), QJsonValue("ann@example.com"));
+    EXPECT_EQ(first.value("message"), QJsonValue("Is it still available?"));
+    EXPECT_EQ(first.value("listing_ids"), QJsonValue(QJsonArray { 101 }));
+    EXPECT_EQ(mails.at(1).toObject().value("to").toArray().size(), 2);
+}
+
+TEST_F(SharingEndpoints, RefusesMailThatCouldReachAnyoneElse)
+{
+    struct Case
+    {
+        const char* what;
+        QJsonObject contact;
+        int status;
+    };
+    const QList<Case> cases {
+        { "not an agent of the listing", oneListingForm({ { "addressee", QJsonArray { "anyone@example.com" } } }),
+            422 },
+        { "no addressee", oneListingForm({ { "addressee", QJsonArray() } }), 422 },
+        { "a copy address that is none", oneListingForm({ { "cc", "me@example.com,nobody" } }), 422 },
+        { "addressee not texts", oneListingForm({ { "addressee", QJsonArray { 5 } } }), 400 },
+        { "unknown listing", oneListingForm({ { "listing_id", "999" } }), 404 },
+        { "no listing", oneListingForm({ { "listing_id", QJsonValue() } }), 400 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StandInServer::Reply reply = post("/contact_broker_with_listing", { { "contact", c.contact } });
+        EXPECT_EQ(reply.status, c.status) << reply.body.constData();
+        EXPECT_EQ(reply.json().value("success"), QJsonValue(false));
+        EXPECT_EQ(reply.json().value("status"), QJsonValue(QString::number(c.status)));
+    }
+    EXPECT_TRUE(outbox().isEmpty());
+}
+
+TEST_F(SharingEndpoints, MailToTheAgentsOfSeveralListings)
+{
+    const StandInServer::Reply sent = post("/contact_brokers_with_listings",
+        { { "contact",
+            QJsonObject { { "name", "Ann" }, { "listing_ids", "101,102" }, { "subject", "Two flats" },
+                { "message", "Both, please" } } } });
+    ASSERT_EQ(sent.status, 200) << sent.body.constData();
+    const QJsonArray mails = outbox();
+    ASSERT_EQ(mails.size(), 1);
+    // Each agent once, although Ida lists both flats.
+    EXPECT_EQ(mails.at(0).toObject().value("to"),
+        QJsonValue(QJsonArray { "ida.park@agents.example", "ole.berg@agents.example" }));
+    EXPECT_EQ(mails.at(0).toObject().value("listing_ids"), QJsonValue(QJsonArray { 101, 102 }));
+    EXPECT_EQ(mails.at(0).toObject().value("from"), QJsonValue("ann@example.com"));
+
+    EXPECT_EQ(
+        post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "103" } } } }).status,
+        422);
+    EXPECT_EQ(
+        post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "101,998" } } } }).status,
+        404);
+    EXPECT_EQ(
+        post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "" } } } }).status, 400);
+    EXPECT_EQ(outbox().size(), 1);
+}
+
+TEST_F(SharingEndpoints, ASenderIsStoppedAfterTwentyMailsAMinute)
+{
+    int accepted = 0;
+    int lastStatus = 0;
+    for (int i = 0; i < 21; ++i) {
+        lastStatus = post("/contact_broker_with_listing", { { "contact", oneListingForm() } }).status;
+        accepted += lastStatus == 200 ? 1 : 0;
+    }
+    EXPECT_EQ(accepted, 20);
+    EXPECT_EQ(lastStatus, 429);
+    EXPECT_EQ(outbox().size(), 20);
+}
+
+TEST_F(SharingEndpoints, GeographyTreeIsAnsweredAsStored)
+{
+    const StandInServer::Reply empty = server.request("GET", "/api/geographies");
+    ASSERT_EQ(empty.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(empty.body).array(), QJsonArray());
+
+    const QJsonArray tree = QJsonDocument::fromJson(fixture("geographies.json")).array();
+    ASSERT_EQ(tree.size(), 1);
+    ASSERT_EQ(server.request("POST", "/__admin/geographies", json({ { "geographies", tree } })).status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(server.request("GET", "/api/geographies").body).array(), tree);
+    EXPECT_EQ(server.request("POST", "/__admin/geographies", json({ { "geographies", QJsonObject() } })).status, 400);
+}
+
+} // namespace

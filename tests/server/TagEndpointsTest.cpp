@@ -1,0 +1,370 @@
+// The tag endpoints of the stand-in server, spoken to over HTTP as the app would.
+#include "support/StandInServer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::StandInServer;
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonValue parsed(const StandInServer::Reply& reply)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QStringList names(const QJsonArray& tags)
+{
+    QStringList list;
+    for (const QJsonValue& tag : tags)
+        list << tag.toObject().value("name").toString();
+    return list;
+}
+
+QList<int> ids(const QJsonArray& items)
+{
+    QList<int> list;
+    for (const QJsonValue& item : items)
+        list << item.toObject().value("id").toInt();
+    return list;
+}
+
+QString encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+class TagEndpoints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
+        ASSERT_EQ(server.request("POST", "/__admin/buildings", fixture("buildings.json")).status, 200);
+        ann = server.createUser(QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" } });
+        bob = server.createUser(QJsonObject { { "email", "bob@example.com" }, { "first_name", "Bob" } });
+    }
+
+    StandInServer::Reply call(
+        const StandInServer::Account& who, const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        return server.request(method, path, body, { { "authorization", who.token.toUtf8() } });
+    }
+
+    // Puts `names` on one item as its complete list.
+    void tagItem(const StandInServer::Account& who, const QString& type, int id, const QStringList& names)
+    {
+        const StandInServer::Reply reply = call(who, "POST", "/tags/add_tag",
+            json({ { "tag",
+                QJsonObject { { "type", type }, { "id", QString::number(id) },
+                    { "tags", QJsonArray::fromStringList(names) } } } }));
+        ASSERT_EQ(reply.status, 200) << reply.body.constData();
+        ASSERT_EQ(reply.json().value("success"), QJsonValue(true));
+    }
+
+    QJsonArray tagsOf(const StandInServer::Account& who) { return parsed(call(who, "GET", "/tags")).toArray(); }
+
+    int tagId(const StandInServer::Account& who, const QString& name)
+    {
+        for (const QJsonValue& tag : tagsOf(who))
+            if (tag.toObject().value("name").toString() == name)
+                return tag.toObject().value("id").toInt();
+        return 0;
+    }
+
+    StandInServer server;
+    StandInServer::Account ann;
+    StandInServer::Account bob;
+};
+
+TEST_F(TagEndpoints, AddTagMakesTheItemsListCompleteAndTagsStayPerUser)
+{
+    tagItem(ann, "Listing", 101, { "Favourites", "A&B Lofts" });
+    tagItem(ann, "Listing", 102, { "Favourites" });
+    // The second list for 101 drops "Favourites" from it and keeps the other.
+    tagItem(ann, "Listing", 101, { "A&B Lofts", "Viewing" });
+
+    const QJsonArray tags = tagsOf(ann);
+    EXPECT_EQ(names(tags), QStringList({ "A&B Lofts", "Favourites", "Viewing" }));
+    for (const QJsonValue& tag : tags) {
+        SCOPED_TRACE(tag.toObject().value("name").toString().toStdString());
+        EXPECT_EQ(tag.toObject().value("taggings_count").toInt(), 1);
+        EXPECT_EQ(QString::number(tag.toObject().value("tagger_id").toInt()), ann.id);
+        EXPECT_EQ(tag.toObject().value("context"), QJsonValue("tag"));
+        EXPECT_EQ(tag.toObject().value("alert"), QJsonValue(false));
+    }
+    EXPECT_EQ(parsed(call(ann, "GET", "/api/v2/tags/all")).toArray(), tags);
+
+    // Bob sees none of Ann's tags and may neither change nor delete them.
+    EXPECT_TRUE(tagsOf(bob).isEmpty());
+    const QString annsTag = QStringLiteral("/tags/%1").arg(tagId(ann, "Favourites"));
+    EXPECT_EQ(call(bob, "PATCH", annsTag, json({ { "name", "Mine" } })).status, 404);
+    EXPECT_EQ(call(bob, "DELETE", annsTag).status, 404);
+    EXPECT_EQ(names(tagsOf(ann)), QStringList({ "A&B Lofts", "Favourites", "Viewing" }));
+
+    // An empty list takes every tag off the item.
+    tagItem(ann, "Listing", 101, {});
+    // httplib leaves the body of a GET unread, so the item is named in the query here.
+    const StandInServer::Reply onItem = call(ann, "GET", "/api/v2/tags/tags_for_id?taggable_id=101&type=Listing");
+    ASSERT_EQ(onItem.status, 200);
+    EXPECT_TRUE(parsed(onItem).toArray().isEmpty());
+    tagItem(ann, "Building", 501, { "Viewing" });
+    EXPECT_EQ(names(parsed(call(ann, "GET", "/api/v2/tags/tags_for_id?taggable_id=501&type=Building")).toArray()),
+        QStringList({ "Viewing" }));
+    EXPECT_EQ(call(ann, "GET", "/api/v2/tags/tags_for_id?taggable_id=501&type=Listing").status, 404);
+}
+
+TEST_F(TagEndpoints, RefusesMalformedRequestsAndUnknownItems)
+{
+    struct Case
+    {
+        const char* method;
+        const char* path;
+        QJsonObject body;
+        int status;
+    };
+    const QList<Case> cases {
+        { "POST", "/tags/add_tag",
+            { { "tag", QJsonObject { { "type", "Flat" }, { "id", "101" }, { "tags", QJsonArray() } } } }, 400 },
+        { "POST", "/tags/add_tag",
+            { { "tag", QJsonObject { { "type", "Listing" }, { "id", "101" }, { "tags", QJsonArray { 3 } } } } }, 400 },
+        { "POST", "/tags/add_tag",
+            { { "tag", QJsonObject { { "type", "Listing" }, { "id", "999" }, { "tags", QJsonArray() } } } }, 404 },
+        { "POST", "/tags/add_tag",
+            { { "tag", QJsonObject { { "type", "Building" }, { "id", "101" }, { "tags", QJsonArray() } } } }, 404 },
+        { "POST", "/tags/set_tag",
+            { { "tag",
+                QJsonObject {
+                    { "type", "Listing" }, { "id", QJsonArray { "101" } }, { "name", "  " }, { "add", true } } } },
+            400 },
+        { "POST", "/tags/set_tag",
+            { { "tag",
+                QJsonObject {
+                    { "type", "Listing" }, { "id", QJsonArray { "101" } }, { "name", "X" }, { "add", "yes" } } } },
+            400 },
+        { "POST", "/tags/set_tag",
+            { { "tag",
+                QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "101", "998" } }, { "name", "X" },
+                    { "add", true } } } },
+            404 },
+        { "POST", "/tags/set_tag",
+            { { "tag",
+                QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "101" } }, { "name", "Never made" },
+                    { "add", false } } } },
+            404 },
+        { "POST", "/tags/copy_tag/", { { "tag", QJsonObject { { "name", "Missing" }, { "new_name", "Copy" } } } },
+            404 },
+        { "PATCH", "/tags/abc", { { "name", "X" } }, 404 },
+        { "DELETE", "/tags/77", {}, 404 },
+        { "GET", "/api/v3/tags/items?sort_by=colour&order=asc", {}, 400 },
+        { "GET", "/api/v3/tags/items?page_size=0", {}, 400 },
+        { "GET", "/api/v3/tags/items?type=Flat", {}, 400 },
+        { "GET", "/api/v2/tags/tags_for_id?taggable_id=101&type=Property", {}, 400 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + " " + json(c.body).toStdString());
+        const StandInServer::Reply reply = call(ann, c.method, c.path, c.body.isEmpty() ? QByteArray() : json(c.body));
+        EXPECT_EQ(reply.status, c.status) << reply.body.constData();
+        EXPECT_EQ(reply.json().value("success"), QJsonValue(false));
+        EXPECT_EQ(reply.json().value("status"), QJsonValue(QString::number(c.status)));
+        EXPECT_TRUE(reply.json().value("error").isString());
+    }
+    // Nothing half-made: the refused calls left no tag behind.
+    EXPECT_TRUE(tagsOf(ann).isEmpty());
+    EXPECT_EQ(server.request("GET", "/tags").status, 401);
+}
+
+TEST_F(TagEndpoints, SetTagCopyRenameAndDelete)
+{
+    const StandInServer::Reply set = call(ann, "POST", "/tags/set_tag",
+        json({ { "tag",
+            QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "101", "102" } }, { "name", "Shortlist" },
+                { "add", true } } } }));
+    ASSERT_EQ(set.status, 200);
+    const int shortlist = set.json().value("tag_id").toInt();
+    EXPECT_GT(shortlist, 0);
+    EXPECT_EQ(call(ann, "POST", "/tags/set_tag",
+                  json({ { "tag",
+                      QJsonObject { { "type", "Building" }, { "id", QJsonArray { 501 } }, { "name", "Shortlist" },
+                          { "add", true } } } }))
+                  .json()
+                  .value("tag_id")
+                  .toInt(),
+        shortlist);
+    // Removing takes only the named items off.
+    call(ann, "POST", "/tags/set_tag",
+        json({ { "tag",
+            QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "102" } }, { "name", "Shortlist" },
+                { "add", false } } } }));
+
+    const StandInServer::Reply copy = call(ann, "POST", "/tags/copy_tag/",
+        json({ { "tag",
+            QJsonObject { { "context", "tag" }, { "name", "Shortlist" }, { "new_name", "Second look" } } } }));
+    ASSERT_EQ(copy.status, 200);
+    EXPECT_EQ(copy.json().value("success"), QJsonValue(true));
+    const QJsonArray copied = parsed(call(ann, "GET", "/api/v3/tags/items?tags%5B%5D=Second%20look"))
+                                  .toObject()
+                                  .value("taggables")
+                                  .toArray();
+    EXPECT_EQ(ids(copied), QList<int>({ 501, 101 }));
+    EXPECT_EQ(call(ann, "POST", "/tags/copy_tag/",
+                  json({ { "tag", QJsonObject { { "name", "Shortlist" }, { "new_name", "Second look" } } } }))
+                  .status,
+        409);
+
+    const QString path = QStringLiteral("/tags/%1").arg(shortlist);
+    const StandInServer::Reply renamed = call(ann, "PATCH", path, json({ { "name", "Final" }, { "alert", true } }));
+    ASSERT_EQ(renamed.status, 200);
+    EXPECT_EQ(renamed.json().value("name"), QJsonValue("Final"));
+    EXPECT_EQ(renamed.json().value("alert"), QJsonValue(true));
+    EXPECT_EQ(renamed.json().value("taggings_count").toInt(), 2);
+    EXPECT_EQ(call(ann, "PATCH", path, json({ { "name", "Second look" } })).status, 409);
+
+    EXPECT_EQ(call(ann, "DELETE", path).json().value("success"), QJsonValue(true));
+    EXPECT_EQ(names(tagsOf(ann)), QStringList({ "Second look" }));
+    EXPECT_EQ(call(ann, "DELETE", path).status, 404);
+}
+
+TEST_F(TagEndpoints, TaggedItemsFilterSortAndPage)
+{
+    tagItem(ann, "Listing", 101, { "A&B Lofts" });
+    tagItem(ann, "Listing", 102, { "A&B Lofts", "Other" });
+    tagItem(ann, "Listing", 103, { "Other" });
+    tagItem(ann, "Building", 501, { "A&B Lofts" });
+    tagItem(bob, "Listing", 103, { "A&B Lofts" });
+
+    const QString lofts = "tags%5B%5D=" + encoded("A&B Lofts");
+    const QJsonObject all = parsed(call(ann, "GET", "/api/v3/tags/items?sort_by=price&order=asc&" + lofts)).toObject();
+    EXPECT_EQ(all.value("total_listings").toInt(), 2);
+    EXPECT_EQ(all.value("total_buildings").toInt(), 1);
+    // Price ascending; the building has no price and goes last.
+    EXPECT_EQ(ids(all.value("taggables").toArray()), QList<int>({ 102, 101, 501 }));
+    const QJsonObject first = all.value("taggables").toArray().first().toObject();
+    EXPECT_EQ(first.value("type"), QJsonValue("Listing"));
+    EXPECT_EQ(first.value("slug"), QJsonValue("7-birch-lane-2"));
+    EXPECT_EQ(names(first.value("tags").toArray()), QStringList({ "A&B Lofts", "Other" }));
+    EXPECT_EQ(all.value("taggables").toArray().last().toObject().value("type"), QJsonValue("Building"));
+
+    struct Case
+    {
+        QString query;
+        QList<int> expected;
+    };
+    const QList<Case> cases {
+        { "sort_by=price&order=desc&" + lofts, { 101, 102, 501 } },
+        { "sort_by=status_code&order=asc&" + lofts, { 102, 101, 501 } },
+        { "sort_by=open_house_dates&order=desc&" + lofts, { 101, 102, 501 } },
+        { "sort_by=price&order=asc&type=Building&" + lofts, { 501 } },
+        { "sort_by=price&order=asc&page_size=2&current_page=2&" + lofts, { 501 } },
+        { "sort_by=price&order=asc&tags%5B%5D=Other&" + lofts, { 102, 101, 103, 501 } },
+        { "sort_by=price&order=asc&tags%5B%5D=Nobody", {} },
+        // "A" alone is no tag of Ann's: the "&" inside the name was never a separator.
+        { "sort_by=price&order=asc&tags%5B%5D=A", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        const StandInServer::Reply reply = call(ann, "GET", "/api/v3/tags/items?" + c.query);
+        ASSERT_EQ(reply.status, 200);
+        EXPECT_EQ(ids(reply.json().value("taggables").toArray()), c.expected);
+    }
+}
+
+TEST_F(TagEndpoints, LocationsOfTaggedItemsUseTheMapKinds)
+{
+    tagItem(ann, "Listing", 101, { "Map" });
+    tagItem(ann, "Listing", 102, { "Map" });
+    tagItem(ann, "Listing", 103, { "Map" });
+    tagItem(ann, "Building", 501, { "Map" });
+    tagItem(ann, "Building", 502, { "Map" });
+
+    const QJsonObject answer
+        = parsed(call(ann, "GET", "/api/v2/tags/items?fields=id,latitude,longitude&tags%5B%5D=Map")).toObject();
+    EXPECT_EQ(answer.value("total").toInt(), 5);
+    QMap<int, QJsonObject> byId;
+    for (const QJsonValue& item : answer.value("taggables").toArray())
+        byId.insert(item.toObject().value("id").toInt(), item.toObject());
+    ASSERT_EQ(byId.size(), 5);
+    EXPECT_EQ(byId[101].value("type"), QJsonValue("Property"));
+    EXPECT_EQ(byId[501].value("type"), QJsonValue("Building"));
+    // Every location shape of the documents: a pair, texts, and an object.
+    EXPECT_DOUBLE_EQ(byId[101].value("latitude").toDouble(), 40.7301);
+    EXPECT_DOUBLE_EQ(byId[102].value("longitude").toDouble(), -73.9897);
+    EXPECT_DOUBLE_EQ(byId[103].value("longitude").toDouble(), -73.9771);
+    EXPECT_DOUBLE_EQ(byId[501].value("latitude").toDouble(), 40.7611);
+    EXPECT_FALSE(byId[502].contains("latitude"));
+
+    // Without "fields": the records themselves, in the kinds the tag screens use.
+    const QJsonObject records
+        = parsed(call(ann, "GET", "/api/v2/tags/items?sort_by=price&order=desc&page_size=2000&tags%5B%5D=Map"))
+              .toObject();
+    EXPECT_EQ(records.value("total").toInt(), 5);
+    EXPECT_EQ(ids(records.value("taggables").toArray()), QList<int>({ 103, 101, 102, 502, 501 }));
+    EXPECT_EQ(records.value("taggables").toArray().first().toObject().value("type"), QJsonValue("Listing"));
+}
+
+TEST_F(TagEndpoints, MailOfTaggedItemsIsRecordedNotSent)
+{
+    tagItem(ann, "Listing", 101, { "Smith, Jones" });
+    tagItem(ann, "Listing", 102, { "Open" });
+    tagItem(bob, "Listing", 103, { "Bobs" });
+    const int smith = tagId(ann, "Smith, Jones");
+    const int open = tagId(ann, "Open");
+
+    // Tags by id (one item each, or joined by ",") or by name; every value decoded on its own.
+    const QString query = "/conversations/mail?label=" + encoded("Smith & Co &email=x@evil.example")
+        + "&comments=" + encoded("See these") + "&email=" + encoded("c+lee@example.com") + "&first_name=Ann" + "&tags="
+        + QString::number(smith) + "&tags=" + encoded("Open") + "&sort_field=price&sort_order=desc&external_link=1";
+    const StandInServer::Reply sent = call(ann, "GET", query);
+    ASSERT_EQ(sent.status, 200) << sent.body.constData();
+    EXPECT_EQ(sent.json(), QJsonObject({ { "success", true } }));
+
+    const QJsonArray mails = server.adminGet("/__admin/outbox").value("mails").toArray();
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonObject mail = mails.first().toObject();
+    EXPECT_EQ(mail.value("kind"), QJsonValue("tagged_items"));
+    EXPECT_EQ(mail.value("to"), QJsonValue(QJsonArray { "c+lee@example.com" }));
+    EXPECT_EQ(mail.value("from"), QJsonValue("ann@example.com"));
+    EXPECT_EQ(mail.value("subject"), QJsonValue("Smith & Co &email=x@evil.example"));
+    EXPECT_EQ(mail.value("message"), QJsonValue("See these"));
+    EXPECT_EQ(mail.value("tags"), QJsonValue(QJsonArray { "Smith, Jones", "Open" }));
+    EXPECT_EQ(mail.value("external_link"), QJsonValue(true));
+    EXPECT_EQ(ids(mail.value("items").toArray()), QList<int>({ 101, 102 }));
+
+    const QString joined = QString::number(smith) + "," + QString::number(open);
+    struct Case
+    {
+        QString query;
+        int status;
+    };
+    const QList<Case> refused {
+        { "label=T&email=not-an-address&first_name=Ann&tags=" + joined, 422 },
+        { "label=T&email=a@example.com&first_name=Ann&tags=" + QString::number(tagId(bob, "Bobs")), 404 },
+        { "label=T&email=a@example.com&first_name=Ann&tags=", 422 },
+        { "label=T&email=a@example.com&first_name=Ann&tags=" + joined + "&sort_field=colour", 400 },
+        { "email=a@example.com&first_name=Ann&tags=" + joined, 400 },
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.query.toStdString());
+        EXPECT_EQ(call(ann, "GET", "/conversations/mail?" + c.query).status, c.status);
+    }
+    EXPECT_EQ(server.adminGet("/__admin/outbox").value("mails").toArray().size(), 1);
+}
+
+} // namespace
