@@ -91,8 +91,8 @@ QList<ActionsCollectionView::Separator> ActionsCollectionView::separators() cons
     const QColor color = m_visualStyle ? m_visualStyle->actionViewSeparatorColor() : QColor(Qt::transparent);
     for (int item = 0; item < numberOfItems(); ++item) {
         const QRectF frame = frameForItem(item);
-        list.append({ SeparatorKind::horizontal, item, QRectF(frame.topLeft(), QSizeF(frame.width(), thickness)),
-            color });
+        list.append(
+            { SeparatorKind::horizontal, item, QRectF(frame.topLeft(), QSizeF(frame.width(), thickness)), color });
         if (m_direction == Direction::horizontal && item > 0)
             list.append(
                 { SeparatorKind::vertical, item, QRectF(frame.topLeft(), QSizeF(thickness, frame.height())), color });

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-
 // One button of an AlertController: its title, its style, whether it can be chosen, and what happens when it is.
 // Actions are shared objects: two actions are the same only when they are the same object.
 class AlertAction

@@ -41,10 +41,22 @@ public:
     constexpr void insert(AlertBehaviors member) { m_raw |= member.m_raw; }
     constexpr void remove(AlertBehaviors member) { m_raw &= ~member.m_raw; }
 
-    friend constexpr AlertBehaviors operator|(AlertBehaviors a, AlertBehaviors b) { return AlertBehaviors(a.m_raw | b.m_raw); }
-    friend constexpr AlertBehaviors operator&(AlertBehaviors a, AlertBehaviors b) { return AlertBehaviors(a.m_raw & b.m_raw); }
-    friend constexpr AlertBehaviors operator^(AlertBehaviors a, AlertBehaviors b) { return AlertBehaviors(a.m_raw ^ b.m_raw); }
-    friend constexpr AlertBehaviors operator-(AlertBehaviors a, AlertBehaviors b) { return AlertBehaviors(a.m_raw & ~b.m_raw); }
+    friend constexpr AlertBehaviors operator|(AlertBehaviors a, AlertBehaviors b)
+    {
+        return AlertBehaviors(a.m_raw | b.m_raw);
+    }
+    friend constexpr AlertBehaviors operator&(AlertBehaviors a, AlertBehaviors b)
+    {
+        return AlertBehaviors(a.m_raw & b.m_raw);
+    }
+    friend constexpr AlertBehaviors operator^(AlertBehaviors a, AlertBehaviors b)
+    {
+        return AlertBehaviors(a.m_raw ^ b.m_raw);
+    }
+    friend constexpr AlertBehaviors operator-(AlertBehaviors a, AlertBehaviors b)
+    {
+        return AlertBehaviors(a.m_raw & ~b.m_raw);
+    }
     friend constexpr bool operator==(AlertBehaviors a, AlertBehaviors b) = default;
 
 private:

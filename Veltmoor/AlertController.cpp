@@ -143,7 +143,8 @@ void AlertController::setVisualStyle(std::shared_ptr<VisualStyle> style)
 std::optional<AlertBehaviors> AlertController::behaviors() const
 {
     if (!m_behaviors)
-        m_behaviors = std::optional<AlertBehaviors>(AlertBehaviors::defaultBehaviorsForAlertWithStyle(m_preferredStyle));
+        m_behaviors
+            = std::optional<AlertBehaviors>(AlertBehaviors::defaultBehaviorsForAlertWithStyle(m_preferredStyle));
     return *m_behaviors;
 }
 
@@ -292,8 +293,8 @@ void AlertController::loadView()
 void AlertController::viewDidLoad()
 {
     QPointer<AlertController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(this, platform::Keyboard::willChangeFrameNotification,
-        [self](const platform::Notification& notification) {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
             if (self)
                 self->keyboardChange(notification.userInfo);
         });

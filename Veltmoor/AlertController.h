@@ -1,13 +1,13 @@
 #pragma once
 
 #include "Veltmoor/ActionLayout.h"
-#include "Veltmoor/AlertControllerView.h"
 #include "Veltmoor/AlertAction.h"
 #include "Veltmoor/AlertBehaviors.h"
 #include "Veltmoor/AlertControllerStyle.h"
+#include "Veltmoor/AlertControllerView.h"
+#include "Veltmoor/TextFieldsViewController.h"
 #include "Veltmoor/VisualStyle.h"
 #include "platform/core/AttributedString.h"
-#include "Veltmoor/TextFieldsViewController.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"

@@ -14,8 +14,8 @@ AlertPresentationController::AlertPresentationController(
 {
     setDimsBackground(true);
     setDimmingColor(QColor::fromRgbF(0, 0, 0, 0.4));
-    setDismissesOnOutsideTap(presented && presented->behaviors()
-        && presented->behaviors()->contains(AlertBehaviors::DismissOnOutsideTap));
+    setDismissesOnOutsideTap(
+        presented && presented->behaviors() && presented->behaviors()->contains(AlertBehaviors::DismissOnOutsideTap));
 }
 
 QRectF AlertPresentationController::frameOfPresentedViewInContainerView() const
@@ -44,8 +44,8 @@ QRectF AlertPresentationController::frameOfPresentedViewInContainerView() const
         if (platform::View* presentingView = presenting->viewIfLoaded())
             reference = presentingView->bounds();
     }
-    const double width
-        = std::max(0.0, std::min(reference.width(), reference.height()) - margins.left - margins.right) * style->width();
+    const double width = std::max(0.0, std::min(reference.width(), reference.height()) - margins.left - margins.right)
+        * style->width();
     const double cap = std::max(0.0, available - margins.top);
     const double height = std::min(view->preferredHeight(width), cap);
     const double bottom = available + margins.bottom;

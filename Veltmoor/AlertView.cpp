@@ -114,7 +114,8 @@ AlertView::Placement AlertView::place(double width) const
     }
     if (!m_contentView->subviews().isEmpty()) {
         // Custom content is as tall as what the caller put in it.
-        const double contentHeight = m_contentView->childrenRect().isEmpty() ? 0 : m_contentView->childrenRect().bottom() + 1;
+        const double contentHeight
+            = m_contentView->childrenRect().isEmpty() ? 0 : m_contentView->childrenRect().bottom() + 1;
         placement.content = QRectF(padding.left, bottom + spacing, textWidth, contentHeight);
         bottom = placement.content.bottom();
     }

@@ -128,17 +128,20 @@ void TextInputViewController::layoutRoot()
     const double width = root->frame().width();
     const double height = root->frame().height();
     const double inner = std::max(0.0, width - 2 * sideMargin);
-    const double buttonsTop = height - buttonRowHeight - m_buttonContainerBottomInset;
+    // Clear of the status bar and the home indicator when the screen reaches under them.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double top = topMargin + safe.top;
+    const double buttonsTop = height - buttonRowHeight - std::max(m_buttonContainerBottomInset, safe.bottom);
     m_buttonContainer->setFrame(QRectF(0, buttonsTop, width, buttonRowHeight));
     m_cancelButton->setFrame(QRectF(0, 0, width / 2, buttonRowHeight));
     m_saveButton->setFrame(QRectF(width / 2, 0, width - width / 2, buttonRowHeight));
 
     const bool titleShown = textInputType != TextInputType::longText;
-    m_textFieldContainer->setFrame(QRectF(sideMargin, topMargin + m_textFieldOffset, inner, titleAreaHeight));
+    m_textFieldContainer->setFrame(QRectF(sideMargin, top + m_textFieldOffset, inner, titleAreaHeight));
     m_textField->setFrame(QRectF(0, 8, inner, titleAreaHeight - 16));
     m_textFieldUnderline->setFrame(QRectF(0, titleAreaHeight - 1, inner, 1));
 
-    const double descriptionTop = titleShown ? topMargin + titleAreaHeight + gap : topMargin;
+    const double descriptionTop = titleShown ? top + titleAreaHeight + gap : top;
     const double descriptionHeight = std::max(0.0, buttonsTop - gap - descriptionTop);
     m_textViewHeight = descriptionHeight;
     m_textViewContainer->setFrame(QRectF(sideMargin, descriptionTop, inner, descriptionHeight));
@@ -168,8 +171,7 @@ void TextInputViewController::configureTextFields()
     view()->setAlpha(0);
     m_textViewContainer->setHidden(textInputType == TextInputType::shortText);
     m_textFieldContainer->setHidden(textInputType == TextInputType::longText);
-    const double height
-        = isPhone() ? view()->frame().height() : UIConstants::iPad::Modal::TextInput::Height.value();
+    const double height = isPhone() ? view()->frame().height() : UIConstants::iPad::Modal::TextInput::Height.value();
     m_textFieldOffset = height / 2;
     if (textFieldPlaceholder)
         m_textField->setPlaceholder(*textFieldPlaceholder);
@@ -181,8 +183,8 @@ void TextInputViewController::configureTextFields()
 void TextInputViewController::configureNotifications()
 {
     QPointer<TextInputViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(this, platform::Keyboard::willChangeFrameNotification,
-        [self](const platform::Notification& notification) {
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
             if (self)
                 self->keyboardWillChangeFrame(notification.userInfo);
         });

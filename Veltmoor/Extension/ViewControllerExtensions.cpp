@@ -155,8 +155,9 @@ void placeCallPrompt(
         platform::UrlOpener& opener = platform::UrlOpener::shared();
         if (!url || !opener.canOpen(*url) || !opener.open(*url))
             tellCannotOpen(screen, QStringLiteral("Unable to place the call"),
-                rawPhoneNumber.trimmed().isEmpty() ? QStringLiteral("There is no number to call")
-                                                   : QStringLiteral("%1 cannot be called from here").arg(rawPhoneNumber));
+                rawPhoneNumber.trimmed().isEmpty()
+                    ? QStringLiteral("There is no number to call")
+                    : QStringLiteral("%1 cannot be called from here").arg(rawPhoneNumber));
     }));
     alert->setActionLayout(ActionLayout::automatic);
     show(self, alert);
@@ -175,7 +176,8 @@ void prompt(platform::ViewController* self, const QString& title, const QString&
 void presentLoadFailureNotification(platform::ViewController* self, Action retry, Action cancel)
 {
     afterHUD(self, [retry, cancel](platform::ViewController* screen) {
-        auto* alert = makeAlert(upper(QStringLiteral("Unable to load")), upper(QStringLiteral("Please check your connection")));
+        auto* alert
+            = makeAlert(upper(QStringLiteral("Unable to load")), upper(QStringLiteral("Please check your connection")));
         alert->addAction(button(QStringLiteral("Cancel"), AlertActionStyle::destructive, cancel));
         alert->addAction(button(QStringLiteral("Retry"), AlertActionStyle::preferred, retry));
         show(screen, alert);
@@ -193,8 +195,8 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
     });
 }
 
-void presentMessageAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
-    const QString& okTitle, Action ok)
+void presentMessageAlert(
+    platform::ViewController* self, const QString& message, const QString& subtitle, const QString& okTitle, Action ok)
 {
     afterHUD(self, [=](platform::ViewController* screen) {
         auto* alert = makeAlert(message, subtitle);
@@ -219,7 +221,8 @@ void presentFailureNotification(platform::ViewController* self, Action retry, co
             message.value_or(upper(QStringLiteral("Please check your connection and try again"))));
         alert->addAction(
             button(cancelText.value_or(upper(QStringLiteral("Cancel"))), AlertActionStyle::destructive, cancel));
-        alert->addAction(button(retryText.value_or(upper(QStringLiteral("Retry"))), AlertActionStyle::preferred, retry));
+        alert->addAction(
+            button(retryText.value_or(upper(QStringLiteral("Retry"))), AlertActionStyle::preferred, retry));
         show(screen, alert);
     });
 }
@@ -262,8 +265,8 @@ platform::BarButtonItem* accountsBarButton(Action tapped)
         picture = user->image();
         if (picture.isNull()) {
             if (const auto initials = user->initials())
-                picture = ImageExtension::image(
-                    QRectF(0, 0, Constants::initialsImgW, Constants::initialsImgW), *initials);
+                picture
+                    = ImageExtension::image(QRectF(0, 0, Constants::initialsImgW, Constants::initialsImgW), *initials);
         }
     }
     if (picture.isNull())
@@ -279,10 +282,10 @@ platform::BarButtonItem* accountsBarButton(Action tapped)
 platform::BarButtonItem* addressSearchBarButton(Action tapped)
 {
     auto* view = new platform::View(QRectF(5, 0, 60, 50));
-    const QFont font = UIFont::named(Constants::Fonts::GloberKernedRegular, 11)
-                           .value_or(UIFont::systemFont(11, QFont::Normal));
-    const QList<std::pair<QString, QRectF>> lines
-        = { { QStringLiteral("ADDRESS"), QRectF(11, 15, 60, 15) }, { QStringLiteral("SEARCH"), QRectF(11, 26, 60, 25) } };
+    const QFont font
+        = UIFont::named(Constants::Fonts::GloberKernedRegular, 11).value_or(UIFont::systemFont(11, QFont::Normal));
+    const QList<std::pair<QString, QRectF>> lines = { { QStringLiteral("ADDRESS"), QRectF(11, 15, 60, 15) },
+        { QStringLiteral("SEARCH"), QRectF(11, 26, 60, 25) } };
     for (const auto& [text, frame] : lines) {
         auto* label = new platform::Label(text);
         label->setFont(font);
@@ -302,7 +305,8 @@ platform::BarButtonItem* searchBarButton(Action tapped)
     auto* search = new platform::Button(platform::Button::Type::custom);
     search->setFrame(QRectF(0, 0, 50, 50));
     search->setTitle(QStringLiteral("ADDRESS"), platform::ControlState::normal);
-    search->setTitleFont(UIFont::named(Constants::Fonts::GloberKernedBook, 8).value_or(UIFont::systemFont(8, QFont::Normal)));
+    search->setTitleFont(
+        UIFont::named(Constants::Fonts::GloberKernedBook, 8).value_or(UIFont::systemFont(8, QFont::Normal)));
     search->setTitleColor(Qt::black, platform::ControlState::normal);
     search->setImage(UIImage::named(QStringLiteral("search")).value_or(QImage()), platform::ControlState::normal);
     search->setTitleEdgeInsets({ 0, -45, -35, 0 });
@@ -316,9 +320,9 @@ platform::BarButtonItem* searchBarButton(Action tapped)
 
 void hideBackButton(platform::ViewController* self)
 {
-    auto* item = new platform::BarButtonItem(
-        QIcon(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage()))),
-        platform::BarButtonItem::Style::plain, {}, self);
+    auto* item
+        = new platform::BarButtonItem(QIcon(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage()))),
+            platform::BarButtonItem::Style::plain, {}, self);
     item->setTintColor(Qt::transparent);
     self->navigationItem()->setLeftBarButtonItem(item);
 }
@@ -335,7 +339,9 @@ double rightBarButtonItemsWidth(platform::ViewController* self)
     double spacing = 0;
     for (platform::BarButtonItem* item : self->navigationItem()->rightBarButtonItems()) {
         if (QWidget* view = item->customView())
-            total += (qobject_cast<platform::View*>(view) ? qobject_cast<platform::View*>(view)->frame().width() : view->width()) + spacing;
+            total += (qobject_cast<platform::View*>(view) ? qobject_cast<platform::View*>(view)->frame().width()
+                                                          : view->width())
+                + spacing;
         spacing = rightBarButtonSpacing;
     }
     return total;

@@ -32,7 +32,8 @@ inline constexpr double rightBarButtonSpacing = 8.0;
 QString featureRequestRecipient();
 
 // "NOT NOW" and "LOG IN"; logging in signs the current user out, which brings up the sign-in screens.
-void loginPrompt(platform::ViewController* self, const QString& message = QStringLiteral("Please log in to access this feature"));
+void loginPrompt(
+    platform::ViewController* self, const QString& message = QStringLiteral("Please log in to access this feature"));
 // "CANCEL" and "I WANT THIS!", which opens a mail draft asking for the feature.
 void privilegePrompt(platform::ViewController* self,
     const QString& message = QStringLiteral("Sorry, you don't have access to this feature"),
@@ -50,8 +51,7 @@ void presentAlert(platform::ViewController* self, const QString& message, const 
     const QString& okTitle, Action ok, const QString& cancelTitle, Action cancel = {});
 void presentMessageAlert(platform::ViewController* self, const QString& message, const QString& subtitle,
     const QString& okTitle, Action ok = {});
-void presentLoadFailureAlert(platform::ViewController* self,
-    const QString& message = QStringLiteral("Unable to load"),
+void presentLoadFailureAlert(platform::ViewController* self, const QString& message = QStringLiteral("Unable to load"),
     const QString& subtitle = QStringLiteral("Please check your connection"), Action retry = {}, Action cancel = {});
 void presentFailureNotification(platform::ViewController* self, Action retry = {},
     const std::optional<QString>& retryText = std::nullopt, Action cancel = {},

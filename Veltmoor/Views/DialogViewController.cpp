@@ -5,10 +5,13 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Device.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr QSizeF boxSize(300, 150);
+constexpr double boxWidth = 300;
 constexpr double buttonHeight = 50;
+constexpr double contentPadding = 16;
 
 platform::Button* dialogButton(const QString& title, const QColor& background)
 {
@@ -16,7 +19,8 @@ platform::Button* dialogButton(const QString& title, const QColor& background)
     platform::TextAttributes attributes;
     attributes.kern = 2.2;
     attributes.foregroundColor = QColor(Qt::white);
-    attributes.font = UIFont::named(Constants::Fonts::GloberKernedBook, 15).value_or(UIFont::systemFont(15, QFont::Normal));
+    attributes.font
+        = UIFont::named(Constants::Fonts::GloberKernedBook, 15).value_or(UIFont::systemFont(15, QFont::Normal));
     button->setAttributedTitle(platform::AttributedString(title, attributes), platform::ControlState::normal);
     button->setBackgroundColor(background);
     return button;
@@ -35,12 +39,18 @@ public:
 protected:
     void layoutSubviews() override
     {
+        // The box is as tall as what its shower put in it, above the two buttons.
+        double content = 0;
+        for (QWidget* child : m_box->subviews()) {
+            if (child != m_no && child != m_yes && child->isVisibleTo(m_box))
+                content = std::max(content, double(child->geometry().bottom() + 1));
+        }
+        const double height = (content > 0 ? content + contentPadding : 0) + buttonHeight;
         const QRectF all = bounds();
-        m_box->setFrame(QRectF(all.center().x() - boxSize.width() / 2, all.center().y() - boxSize.height() / 2,
-            boxSize.width(), boxSize.height()));
-        const double half = boxSize.width() / 2;
-        m_no->setFrame(QRectF(0, boxSize.height() - buttonHeight, half, buttonHeight));
-        m_yes->setFrame(QRectF(half, boxSize.height() - buttonHeight, boxSize.width() - half, buttonHeight));
+        m_box->setFrame(QRectF(all.center().x() - boxWidth / 2, all.center().y() - height / 2, boxWidth, height));
+        const double half = boxWidth / 2;
+        m_no->setFrame(QRectF(0, height - buttonHeight, half, buttonHeight));
+        m_yes->setFrame(QRectF(half, height - buttonHeight, boxWidth - half, buttonHeight));
     }
 
 private:
@@ -69,7 +79,8 @@ void DialogViewController::loadView()
     yes->setAccessibilityIdentifier(QStringLiteral("DialogShowMe"));
     box->addSubview(no);
     box->addSubview(yes);
-    yes->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleShowMe(); }, this);
+    yes->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleShowMe(); }, this);
     auto* root = new DialogRootView(box, no, yes);
     root->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.4));
     root->addSubview(box);
@@ -84,7 +95,8 @@ void DialogViewController::viewDidLoad()
     view()->setFrame(QRectF(QPointF(0, 0), platform::Device::current().screenSize()));
     m_mainView->setBorderWidth(1.0);
     m_mainView->setBorderColor(Qt::black);
-    m_noButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleNotNow(); }, this);
+    m_noButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleNotNow(); }, this);
 }
 
 void DialogViewController::handleNotNow()

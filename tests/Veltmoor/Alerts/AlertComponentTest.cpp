@@ -86,7 +86,8 @@ TEST(AlertVisualStyle, ValueTablesOfBothStyles)
     EXPECT_EQ(appSheet.margins(), (platform::EdgeInsets { 30, 10, -10, 10 }));
     EXPECT_EQ(defaultSheet.margins(), appSheet.margins());
 
-    for (const VisualStyle* style : { static_cast<const VisualStyle*>(&defaultAlert), static_cast<const VisualStyle*>(&appAlert) }) {
+    for (const VisualStyle* style :
+        { static_cast<const VisualStyle*>(&defaultAlert), static_cast<const VisualStyle*>(&appAlert) }) {
         // No background colour: every alert gets the blurred backdrop.
         EXPECT_FALSE(style->backgroundColor());
         EXPECT_EQ(style->cornerRadius(), 0);
@@ -550,8 +551,8 @@ TEST(ReadyMadeAlerts, PresentOnTheTopScreenAndOnlyClose)
     }
     Presenter presenter;
     auto* content = new platform::View(QRectF(0, 0, 100, 40));
-    AlertController* alert = AlertController::alertWithTitle(QStringLiteral("Hello"), QStringLiteral("there"),
-        QStringLiteral("ok"), content);
+    AlertController* alert = AlertController::alertWithTitle(
+        QStringLiteral("Hello"), QStringLiteral("there"), QStringLiteral("ok"), content);
     Presenter::settle();
     EXPECT_EQ(presenter.root->presentedViewController(), alert);
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("HELLO"));
@@ -563,11 +564,48 @@ TEST(ReadyMadeAlerts, PresentOnTheTopScreenAndOnlyClose)
     Presenter::settle();
     EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
 
-    AlertController* sheet
-        = AlertController::sheetWithTitle(QStringLiteral("Pick"), QString(), { "a", "b", "c" });
+    AlertController* sheet = AlertController::sheetWithTitle(QStringLiteral("Pick"), QString(), { "a", "b", "c" });
     Presenter::settle();
     auto* view = qobject_cast<ActionSheetView*>(sheet->alertView());
     EXPECT_EQ(view->actionsCollectionView()->numberOfItems(), 3);
     EXPECT_EQ(view->cancelAction(), nullptr);
     EXPECT_EQ(view->actions()[2]->title(), QStringLiteral("C"));
+}
+
+TEST(AlertViewBase, TextStylingAndBehaviours)
+{
+    AlertView view;
+    platform::TextAttributes own;
+    own.foregroundColor = QColor(Qt::red);
+    view.setTitle(platform::AttributedString(QStringLiteral("Title"), own));
+    // Only the characters are kept, with letter spacing 2.2.
+    const platform::TextAttributes title = view.title()->attributesAt(0);
+    EXPECT_FALSE(title.foregroundColor);
+    EXPECT_EQ(title.kern, 2.2);
+    view.setMessage(platform::AttributedString(QStringLiteral("line one\nline two")));
+    const platform::TextAttributes message = view.message()->attributesAt(3);
+    EXPECT_EQ(message.kern, 1.2);
+    ASSERT_TRUE(message.paragraphStyle);
+    EXPECT_EQ(message.paragraphStyle->lineSpacing, 5);
+    EXPECT_EQ(message.paragraphStyle->alignment, platform::TextAlignment::Center);
+
+    struct Case
+    {
+        AlertBehaviors behaviors;
+        bool pan, parallax;
+    };
+    const QList<Case> cases = {
+        { AlertBehaviors::Parallax, false, true },
+        { AlertBehaviors::DragTap, true, false },
+        { AlertBehaviors(), false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviors.rawValue());
+        AlertView each;
+        each.setVisualStyle(std::make_shared<VLVisualStyle>(AlertControllerStyle::alert));
+        each.addBehaviors(c.behaviors);
+        EXPECT_EQ(each.panGestureRecognizer() != nullptr, c.pan);
+        EXPECT_EQ(each.gestureRecognizers().size(), c.pan ? 1 : 0);
+        EXPECT_EQ(each.parallaxAmplitude().has_value(), c.parallax);
+    }
 }

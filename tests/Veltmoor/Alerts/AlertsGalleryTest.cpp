@@ -1,8 +1,12 @@
 // Renders every kind of alert on a phone and a tablet screen to PNG files for a look by eye; they land in
 // gallery/ beside the test executables, named alerts-*.png.
 #include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/TextInputViewController.h"
 #include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Views/DialogViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TextField.h"
@@ -100,9 +104,8 @@ TEST(AlertsGallery, AlertsOnPhoneAndTablet)
             return alert;
         });
         render(profile, "alerts-sheet-" + device + ".png", [] {
-            auto* sheet = new AlertController(
-                QStringLiteral("Sort listings"), QStringLiteral("Choose the order of the results"),
-                AlertControllerStyle::actionSheet);
+            auto* sheet = new AlertController(QStringLiteral("Sort listings"),
+                QStringLiteral("Choose the order of the results"), AlertControllerStyle::actionSheet);
             sheet->setVisualStyle(std::make_shared<VLVisualStyle>(AlertControllerStyle::actionSheet));
             sheet->addAction(action("Price", AlertActionStyle::normal));
             sheet->addAction(action("Newest", AlertActionStyle::normal));
@@ -117,5 +120,46 @@ TEST(AlertsGallery, AlertsOnPhoneAndTablet)
             sheet->addAction(action("Cancel", AlertActionStyle::preferred));
             return sheet;
         });
+    }
+}
+
+TEST(AlertsGallery, TextInputAndDialogScreens)
+{
+    const QList<std::pair<QString, platform::DeviceProfile>> devices
+        = { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
+    for (const auto& [device, profile] : devices) {
+        SCOPED_TRACE(qPrintable(device));
+        uitest::ScreenFixture fixture(profile);
+        DeviceManager::sharedInstance().setScreenWidth(profile.portraitSize.width());
+        DeviceManager::sharedInstance().setScreenHeight(profile.portraitSize.height());
+        platform::ViewController* root = backdrop();
+        fixture.show(root);
+        auto* input = new TextInputViewController(root);
+        input->textInputType = TextInputViewController::TextInputType::doubleText;
+        input->textFieldPlaceholder = QStringLiteral("Save search as...");
+        root->addChild(input);
+        if (profile.idiom == platform::UserInterfaceIdiom::pad)
+            input->view()->setFrame(UIConstants::iPad::Modal::TextInput::Frame.value());
+        else
+            input->view()->setFrame(root->view()->bounds());
+        root->view()->addSubview(input->view());
+        input->didMove(root);
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        input->textField()->setText(QStringLiteral("Upper East Side, 2 bedrooms"));
+        save(fixture.screen.get(), "alerts-text-input-" + device + ".png");
+
+        input->view()->removeFromSuperview();
+        DialogViewController dialog;
+        root->view()->addSubview(dialog.view());
+        auto* note = new platform::Label(QStringLiteral("See the new market reports for your neighbourhood?"));
+        note->setNumberOfLines(0);
+        note->setTextAlignment(platform::TextAlignment::Center);
+        note->setFrame(QRectF(20, 20, 260, 44));
+        dialog.mainView()->addSubview(note);
+        dialog.view()->setNeedsLayout();
+        dialog.view()->layoutIfNeeded();
+        save(fixture.screen.get(), "alerts-dialog-" + device + ".png");
+        dialog.view()->removeFromSuperview();
     }
 }

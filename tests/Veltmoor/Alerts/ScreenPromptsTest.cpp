@@ -79,8 +79,8 @@ TEST(ScreenPrompts, TextsAndButtonsOfEveryPrompt)
             { "NOT NOW-", "LOG IN+" } },
         { "privilege", [](auto* s) { vce::privilegePrompt(s); }, "SORRY, YOU DON'T HAVE ACCESS TO THIS FEATURE", "",
             { "CANCEL-", "I WANT THIS!+" } },
-        { "call", [](auto* s) { vce::placeCallPrompt(s, "Call the agent?", "212 555 0100", "Jane Roe"); },
-            "JANE ROE", "CALL THE AGENT?", { "CANCEL-", "CALL+" } },
+        { "call", [](auto* s) { vce::placeCallPrompt(s, "Call the agent?", "212 555 0100", "Jane Roe"); }, "JANE ROE",
+            "CALL THE AGENT?", { "CANCEL-", "CALL+" } },
         { "two-way prompt", [](auto* s) { vce::prompt(s, "Leave?", "sure", "Yes", {}, QStringLiteral("Not Now")); },
             "LEAVE?", "SURE", { "NOT NOW-", "YES+" } },
         { "one-way prompt", [](auto* s) { vce::prompt(s, "Done", "all set", "Yes"); }, "DONE", "ALL SET", { "YES+" } },
@@ -88,7 +88,11 @@ TEST(ScreenPrompts, TextsAndButtonsOfEveryPrompt)
             "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
         { "failure defaults", [](auto* s) { vce::presentFailureNotification(s); }, "UNABLE TO LOAD",
             "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN", { "CANCEL-", "RETRY+" } },
-        { "failure texts", [](auto* s) { vce::presentFailureNotification(s, {}, QStringLiteral("again"), {}, QStringLiteral("stop"), QStringLiteral("Oops"), QStringLiteral("it broke")); },
+        { "failure texts",
+            [](auto* s) {
+                vce::presentFailureNotification(s, {}, QStringLiteral("again"), {}, QStringLiteral("stop"),
+                    QStringLiteral("Oops"), QStringLiteral("it broke"));
+            },
             "OOPS", "IT BROKE", { "STOP-", "AGAIN+" } },
         { "load failure alert", [](auto* s) { vce::presentLoadFailureAlert(s); }, "UNABLE TO LOAD",
             "PLEASE CHECK YOUR CONNECTION", { "CANCEL-", "RETRY+" } },
@@ -115,7 +119,8 @@ TEST(ScreenPrompts, ButtonsRunTheCallersActionsAfterTheAlertHasGone)
 {
     Screen screen;
     QStringList ran;
-    vce::presentFailureNotification(screen.root, [&] { ran << "retry"; }, std::nullopt, [&] { ran << "cancel"; });
+    vce::presentFailureNotification(
+        screen.root, [&] { ran << "retry"; }, std::nullopt, [&] { ran << "cancel"; });
     Screen::settle();
     screen.tap("RETRY");
     EXPECT_EQ(ran, QStringList({ "retry" }));

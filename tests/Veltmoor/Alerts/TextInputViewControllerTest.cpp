@@ -1,7 +1,7 @@
+#include "Veltmoor/TextInputViewController.h"
 #include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
-#include "Veltmoor/TextInputViewController.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/RecordingViewController.h"
 
@@ -104,8 +104,8 @@ TEST(TextInputScreen, EmailValidationAndWhatTheDelegateGets)
 TEST(TextInputScreen, SaveReturnAndCancel)
 {
     Fixture f;
-    TextInputViewController* input = f.creator->open(
-        [](auto* in) { in->textInputType = TextInputViewController::TextInputType::doubleText; });
+    TextInputViewController* input
+        = f.creator->open([](auto* in) { in->textInputType = TextInputViewController::TextInputType::doubleText; });
     // Without e-mail validation the title goes as typed, with the description.
     input->textField()->setText(QStringLiteral(" Upper East Side "));
     input->textView()->setText(QStringLiteral("two bedrooms"));
@@ -181,7 +181,7 @@ TEST(TextInputScreen, EntranceRunsOnTheClock)
     platform::AnimationClock::advance(1000);
     platform::AnimationClock::advance(500);
     EXPECT_DOUBLE_EQ(input->view()->presentationAlpha(), 1);
-    EXPECT_EQ(shownTop(), 30);
+    EXPECT_EQ(shownTop(), 30 + input->safeAreaInsets().top);
     EXPECT_DOUBLE_EQ(input->textFieldContainer()->presentationAlpha(), 1);
     EXPECT_DOUBLE_EQ(input->textViewContainer()->presentationAlpha(), 1);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
@@ -208,8 +208,8 @@ TEST(TextInputScreen, KeyboardMovesTheButtonsOnAPhoneAndTheModalOnATablet)
         device.setScreenHeight(1366);
         auto* input = new TextInputViewController;
         QList<QRectF> frames;
-        QObject::connect(input, &TextInputViewController::modalFrameShouldChange,
-            [&](const QRectF& frame) { frames << frame; });
+        QObject::connect(
+            input, &TextInputViewController::modalFrameShouldChange, [&](const QRectF& frame) { frames << frame; });
         input->loadViewIfNeeded();
         input->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, QRectF(0, 966, 1024, 400) } });
         input->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, QRectF(0, 1366, 1024, 400) } });
