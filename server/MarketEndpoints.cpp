@@ -1,12 +1,735 @@
 #include "MarketEndpoints.h"
 
+#include "JsonReply.h"
+
+#include <httplib.h>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace standin {
 
-void registerMarketEndpoints(Router&, ServerContext&) { }
+namespace {
+
+constexpr int kPageSize = 20;
+constexpr int kMaxPageSize = 100;
+constexpr int kTypeaheadLimit = 10;
+
+std::optional<std::int64_t> parseId(const std::string& text)
+{
+    std::int64_t id = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || ptr != text.data() + text.size() || id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9.0e15)
+        return std::nullopt;
+    return static_cast<std::int64_t>(number);
+}
+
+QJsonObject parseDocument(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+std::string serialize(const QJsonObject& document)
+{
+    return QJsonDocument(document).toJson(QJsonDocument::Compact).toStdString();
+}
+
+SqlValue optionalInteger(const std::optional<std::int64_t>& value)
+{
+    return value ? SqlValue(*value) : SqlValue(nullptr);
+}
+
+SqlValue optionalText(const QJsonValue& value)
+{
+    return value.isString() ? SqlValue(value.toString().toStdString()) : SqlValue(nullptr);
+}
+
+// Keys of a listing that only brokers may read.
+bool isBrokerOnlyKey(const QString& key)
+{
+    return key.startsWith(QLatin1String("commission_"));
+}
+
+// The caller of a route open to guests: the token's user when a known token came, else nobody.
+std::optional<std::int64_t> optionalCaller(const ApiRequest& request, ServerContext& context)
+{
+    const std::string token = request.http.get_header_value("authorization");
+    if (token.empty())
+        return std::nullopt;
+    return context.users.userForToken(token);
+}
+
+bool callerIsBroker(const ApiRequest& request, ServerContext& context)
+{
+    const std::optional<std::int64_t> caller = optionalCaller(request, context);
+    if (!caller)
+        return false;
+    const std::optional<QJsonObject> document = context.users.document(*caller);
+    return document && document->value("role").toString() == QLatin1String("broker");
+}
+
+QJsonObject listingForCaller(QJsonObject listing, bool broker)
+{
+    if (broker)
+        return listing;
+    for (const QString& key : listing.keys()) {
+        if (isBrokerOnlyKey(key))
+            listing.remove(key);
+    }
+    return listing;
+}
+
+struct StoredListing
+{
+    std::int64_t id = 0;
+    QJsonObject doc;
+};
+
+std::vector<StoredListing> allListings(Database& db)
+{
+    std::vector<StoredListing> listings;
+    db.query("SELECT id, doc FROM listings ORDER BY id", {}, [&](const SqlRow& row) {
+        listings.push_back({ row.integer(0), parseDocument(row.text(1)) });
+        return true;
+    });
+    return listings;
+}
+
+std::optional<QJsonObject> listingById(Database& db, std::int64_t id)
+{
+    auto row = db.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
+    if (!row)
+        return std::nullopt;
+    return parseDocument(row->text(0));
+}
+
+std::optional<QJsonObject> buildingById(Database& db, std::int64_t id)
+{
+    auto row = db.queryOne("SELECT doc FROM buildings WHERE id = ?", { id });
+    if (!row)
+        return std::nullopt;
+    return parseDocument(row->text(0));
+}
+
+std::optional<QJsonObject> buildingBySlug(Database& db, const std::string& slug)
+{
+    auto row = db.queryOne("SELECT doc FROM buildings WHERE slug = ?", { slug });
+    if (!row)
+        return std::nullopt;
+    return parseDocument(row->text(0));
+}
+
+// Compares two values of one document field: numbers by value, texts by text, absent values last
+// whatever the direction.
+int compareField(const QJsonValue& a, const QJsonValue& b)
+{
+    const bool aMissing = a.isUndefined() || a.isNull();
+    const bool bMissing = b.isUndefined() || b.isNull();
+    if (aMissing || bMissing)
+        return aMissing == bMissing ? 0 : (aMissing ? 1 : -1);
+    if (a.isDouble() && b.isDouble())
+        return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    return QString::compare(a.toVariant().toString(), b.toVariant().toString());
+}
+
+QJsonValue sortValue(const QJsonObject& doc, const QString& field)
+{
+    // The search API's names for the price and the stored document's.
+    if (field == QLatin1String("listing_price") && !doc.contains(field))
+        return doc.value("price");
+    if (field == QLatin1String("beds"))
+        return doc.value("num_bedrooms");
+    if (field == QLatin1String("baths"))
+        return doc.value("num_baths");
+    return doc.value(field);
+}
+
+struct SortColumn
+{
+    QString field;
+    bool descending = false;
+};
+
+// Sorts by the given columns in turn, then by id, descending, like the service's last column.
+void sortListings(std::vector<StoredListing>& listings, const std::vector<SortColumn>& columns)
+{
+    std::stable_sort(listings.begin(), listings.end(), [&](const StoredListing& a, const StoredListing& b) {
+        for (const SortColumn& column : columns) {
+            const QJsonValue left = sortValue(a.doc, column.field);
+            const QJsonValue right = sortValue(b.doc, column.field);
+            const bool leftMissing = left.isUndefined() || left.isNull();
+            const bool rightMissing = right.isUndefined() || right.isNull();
+            int order = compareField(left, right);
+            if (order != 0 && column.descending && !leftMissing && !rightMissing)
+                order = -order;
+            if (order != 0)
+                return order < 0;
+        }
+        return a.id > b.id;
+    });
+}
+
+// Only price and list date sort for now; the full set of columns comes with the search filters.
+bool isSortableColumn(const QString& field)
+{
+    return field == QLatin1String("listing_price") || field == QLatin1String("list_date")
+        || field == QLatin1String("id");
+}
+
+std::optional<SortColumn> sortColumn(const QString& field, const QString& direction)
+{
+    if (!isSortableColumn(field) || (direction != QLatin1String("asc") && direction != QLatin1String("desc")))
+        return std::nullopt;
+    return SortColumn { field, direction == QLatin1String("desc") };
+}
+
+// "columns" of a search body: {"0": {"field", "dir"}, "1": …} in numeric order.
+std::vector<SortColumn> sortColumnsFromBody(const QJsonObject& search)
+{
+    const QJsonObject columns = search.value("columns").toObject();
+    std::vector<std::pair<long long, QJsonObject>> ordered;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        bool ok = false;
+        const long long position = it.key().toLongLong(&ok);
+        if (ok && it.value().isObject())
+            ordered.emplace_back(position, it.value().toObject());
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SortColumn> result;
+    for (const auto& [position, column] : ordered) {
+        if (auto sort = sortColumn(column.value("field").toString(), column.value("dir").toString()))
+            result.push_back(*sort);
+    }
+    return result;
+}
+
+// "columns[0][field]=…&columns[0][dir]=…" of a search query.
+std::vector<SortColumn> sortColumnsFromQuery(const ApiRequest& request)
+{
+    std::vector<SortColumn> result;
+    for (int i = 0; i < 50; ++i) {
+        const std::string prefix = "columns[" + std::to_string(i) + "]";
+        const auto field = request.queryValue(prefix + "[field]");
+        const auto direction = request.queryValue(prefix + "[dir]");
+        if (!field)
+            break;
+        if (auto sort = sortColumn(QString::fromStdString(*field), QString::fromStdString(direction.value_or(""))))
+            result.push_back(*sort);
+    }
+    return result;
+}
+
+int pagesFor(std::int64_t total, int perPage)
+{
+    return static_cast<int>((total + perPage - 1) / perPage);
+}
+
+// A listing's position as the map reads it, [[lat], [lng]], from "location" ([lat, lng] or {lat, lon})
+// or "latitude"/"longitude" (numbers or numeric texts).
+std::optional<QJsonArray> mapLocation(const QJsonObject& doc)
+{
+    auto number = [](const QJsonValue& value) -> std::optional<double> {
+        if (value.isDouble())
+            return value.toDouble();
+        bool ok = false;
+        const double parsed = value.toString().toDouble(&ok);
+        return value.isString() && ok ? std::optional<double>(parsed) : std::nullopt;
+    };
+    std::optional<double> lat;
+    std::optional<double> lng;
+    const QJsonValue location = doc.value("location");
+    if (location.isArray() && location.toArray().size() >= 2) {
+        lat = number(location.toArray().at(0));
+        lng = number(location.toArray().at(1));
+    } else if (location.isObject()) {
+        lat = number(location.toObject().value("lat"));
+        lng = number(location.toObject().value("lon"));
+    } else {
+        lat = number(doc.value("latitude"));
+        lng = number(doc.value("longitude"));
+    }
+    if (!lat || !lng)
+        return std::nullopt;
+    return QJsonArray { QJsonArray { *lat }, QJsonArray { *lng } };
+}
+
+// Upcoming: an open house that has not ended yet, or one whose times cannot be read.
+bool isUpcoming(const QJsonObject& openHouse, const QDateTime& now)
+{
+    const QJsonValue end
+        = openHouse.value("end_time").isString() ? openHouse.value("end_time") : openHouse.value("start_time");
+    if (!end.isString())
+        return true;
+    QDateTime moment = QDateTime::fromString(end.toString(), "yyyy-MM-dd'T'HH:mm:ss.zzzt");
+    if (!moment.isValid())
+        moment = QDateTime::fromString(end.toString(), Qt::ISODateWithMs);
+    if (!moment.isValid())
+        moment = QDateTime::fromString(end.toString(), Qt::ISODate);
+    return !moment.isValid() || moment >= now;
+}
+
+// One search-index hit: the asked fields as one-element lists, and the asked parts of the document.
+QJsonObject hitFor(const QJsonObject& doc, const QJsonArray& fields, const QJsonArray& source, bool wholeSource)
+{
+    QJsonObject hit { { "_id", QString::number(doc.value("id").toInteger()) } };
+    if (!fields.isEmpty()) {
+        QJsonObject values;
+        for (const QJsonValue& field : fields) {
+            const QString name = field.toString();
+            const QJsonValue value = doc.value(name);
+            if (!name.isEmpty() && !value.isUndefined() && !value.isNull())
+                values.insert(name, QJsonArray { value });
+        }
+        hit.insert("fields", values);
+    }
+    if (wholeSource) {
+        hit.insert("_source", doc);
+    } else if (!source.isEmpty()) {
+        QJsonObject parts;
+        for (const QJsonValue& key : source) {
+            const QJsonValue value = doc.value(key.toString());
+            if (!value.isUndefined())
+                parts.insert(key.toString(), value);
+        }
+        hit.insert("_source", parts);
+    }
+    return hit;
+}
+
+// The one filter the app sends: {"filtered": {"filter": {"terms": {"id": [...]}}}} or {"term": {"slug": s}}.
+struct IndexFilter
+{
+    std::optional<std::vector<std::int64_t>> ids;
+    std::optional<QString> slug;
+};
+
+std::optional<IndexFilter> indexFilter(const QJsonObject& body, std::string& error)
+{
+    const QJsonObject filter = body.value("query").toObject().value("filtered").toObject().value("filter").toObject();
+    IndexFilter result;
+    if (filter.value("terms").isObject()) {
+        const QJsonValue ids = filter.value("terms").toObject().value("id");
+        if (!ids.isArray()) {
+            error = "\"terms\" must hold \"id\" as a list";
+            return std::nullopt;
+        }
+        std::vector<std::int64_t> list;
+        for (const QJsonValue& id : ids.toArray()) {
+            if (auto number = wholeNumber(id))
+                list.push_back(*number);
+        }
+        result.ids = list;
+    } else if (filter.value("term").isObject()) {
+        const QJsonValue slug = filter.value("term").toObject().value("slug");
+        if (!slug.isString()) {
+            error = "\"term\" must hold \"slug\" as a text";
+            return std::nullopt;
+        }
+        result.slug = slug.toString();
+    } else {
+        error = "\"query\" must be {\"filtered\": {\"filter\": {\"terms\"|\"term\": …}}}";
+        return std::nullopt;
+    }
+    return result;
+}
+
+QJsonObject typeaheadEntry(Database& db, const QJsonObject& building)
+{
+    const std::int64_t id = building.value("id").toInteger();
+    auto count = [&](const char* saleOrRental, const char* key) -> QJsonValue {
+        if (building.value(key).isDouble())
+            return building.value(key);
+        std::int64_t n = 0;
+        db.query("SELECT doc FROM listings WHERE building_id = ?", { id }, [&](const SqlRow& row) {
+            if (parseDocument(row.text(0)).value("sale_or_rental").toString() == QLatin1String(saleOrRental))
+                ++n;
+            return true;
+        });
+        return static_cast<qint64>(n);
+    };
+    auto text = [&](const char* key, const char* fallback) -> QJsonValue {
+        const QJsonValue value = building.value(key);
+        if (value.isString())
+            return value;
+        return fallback ? building.value(fallback).toString() : QString();
+    };
+    return QJsonObject {
+        { "id", static_cast<qint64>(id) },
+        { "display_address", text("display_address", "address") },
+        { "display_name", text("display_name", "name") },
+        { "neighborhood_name", text("neighborhood_name", nullptr) },
+        { "building_type", text("building_type", nullptr) },
+        { "active_sales", count("S", "active_sales") },
+        { "active_rentals", count("R", "active_rentals") },
+        { "img", text("img", "main_img") },
+    };
+}
+
+// The outline the map draws for a building.
+QJsonObject polygonFor(const QJsonObject& building)
+{
+    const QString address = building.value("address").toString();
+    return QJsonObject {
+        { "id", building.value("id") },
+        { "name", building.value("name").isString() ? building.value("name").toString() : address },
+        { "type", QStringLiteral("building") },
+        { "display_name",
+            building.value("display_name").isString() ? building.value("display_name").toString() : address },
+        { "address", address },
+        { "color",
+            building.value("color").isString() ? building.value("color").toString() : QStringLiteral("#2f6fd6") },
+        { "coordinates",
+            building.value("coordinates").isArray() || building.value("coordinates").isObject()
+                ? building.value("coordinates")
+                : QJsonValue(QJsonArray()) },
+    };
+}
+
+// Stores the documents of a fixture list, each under its "id".
+void storeDocuments(const ApiRequest& request, httplib::Response& response, ServerContext& context, bool listings)
+{
+    const QJsonDocument parsed = QJsonDocument::fromJson(QByteArray::fromStdString(request.http.body));
+    if (!parsed.isArray()) {
+        sendError(response, 400, "The body must be a JSON list of documents");
+        return;
+    }
+    const QJsonArray documents = parsed.array();
+    for (const QJsonValue& value : documents) {
+        if (!value.isObject() || !wholeNumber(value.toObject().value("id"))
+            || *wholeNumber(value.toObject().value("id")) <= 0) {
+            sendError(response, 400, "Every document must be an object with a positive whole \"id\"");
+            return;
+        }
+    }
+    Database& db = context.database;
+    std::string failure;
+    // Stored again under its id, a document replaces the old one; a slug another document holds is a
+    // conflict.
+    const bool stored = db.transaction([&] {
+        for (const QJsonValue& value : documents) {
+            QJsonObject doc = value.toObject();
+            const std::int64_t id = *wholeNumber(doc.value("id"));
+            bool ok = false;
+            if (listings) {
+                const QJsonValue price
+                    = doc.value("listing_price").isDouble() ? doc.value("listing_price") : doc.value("price");
+                ok = db.execute(
+                    "INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
+                                "doc = excluded.doc, price = excluded.price, status_code = excluded.status_code, "
+                                "list_date = excluded.list_date, building_id = excluded.building_id",
+                    { id, optionalText(doc.value("slug")), serialize(doc), optionalInteger(wholeNumber(price)),
+                        optionalInteger(wholeNumber(doc.value("status_code"))), optionalText(doc.value("list_date")),
+                        optionalInteger(wholeNumber(doc.value("building_id"))) });
+            } else {
+                // The building record always carries its recorded sales, possibly none.
+                if (!doc.value("historicals").isArray())
+                    doc.insert("historicals", QJsonArray());
+                ok = db.execute("INSERT INTO buildings (id, slug, doc) VALUES (?, ?, ?) "
+                                "ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, doc = excluded.doc",
+                    { id, optionalText(doc.value("slug")), serialize(doc) });
+            }
+            if (!ok) {
+                failure = db.lastErrorWasConstraint() ? "Two documents share a slug" : db.lastError();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!stored) {
+        sendError(response, failure == "Two documents share a slug" ? 409 : 500,
+            failure.empty() ? "Storing failed" : failure);
+        return;
+    }
+    sendJson(response, 200, QJsonObject { { "success", true }, { "count", static_cast<qint64>(documents.size()) } });
+}
+
+} // namespace
+
+void registerMarketEndpoints(Router& router, ServerContext& context)
+{
+    router.add("POST", "/__admin/listings", { Access::Admin, false },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            storeDocuments(request, response, context, true);
+        });
+    router.add("POST", "/__admin/buildings", { Access::Admin, false },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            storeDocuments(request, response, context, false);
+        });
+
+    // One page of results. Only paging and the sort columns over price and list date are honoured here;
+    // the search criteria filter nothing yet (that comes with the search filters).
+    router.add("POST", "/search/fetch", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            // The criteria may also come wrapped in "search_params".
+            const QJsonObject search = request.body.value("search_params").isObject()
+                ? request.body.value("search_params").toObject()
+                : request.body;
+            const std::optional<std::int64_t> page = wholeNumber(request.body.value("page"));
+            const std::optional<std::int64_t> perPage = wholeNumber(request.body.value("per_page"));
+            if ((request.body.contains("page") && (!page || *page < 1))
+                || (request.body.contains("per_page") && (!perPage || *perPage < 1 || *perPage > kMaxPageSize))) {
+                sendError(response, 400, "\"page\" must be a whole number from 1 and \"per_page\" one from 1 to 100");
+                return;
+            }
+            const int size = static_cast<int>(perPage.value_or(kPageSize));
+            const std::int64_t pageNumber = page.value_or(1);
+            std::vector<StoredListing> listings = allListings(context.database);
+            sortListings(listings, sortColumnsFromBody(search));
+            const bool broker = callerIsBroker(request, context);
+            QJsonArray pageOfListings;
+            const std::int64_t first = (pageNumber - 1) * size;
+            for (std::int64_t i = first; i < static_cast<std::int64_t>(listings.size()) && i < first + size; ++i)
+                pageOfListings.append(listingForCaller(listings[static_cast<size_t>(i)].doc, broker));
+            const auto total = static_cast<std::int64_t>(listings.size());
+            // A search that is not saved has no id of its own.
+            const QJsonObject head { { "total_entries", static_cast<qint64>(total) },
+                { "total_pages", pagesFor(total, size) }, { "id", 0 } };
+            sendJson(response, 200, QJsonArray { head, pageOfListings });
+        });
+
+    // Every located result of a search: the map wants them all, whatever page the query names.
+    router.add("GET", "/search/fetchall", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            std::vector<StoredListing> listings = allListings(context.database);
+            sortListings(listings, sortColumnsFromQuery(request));
+            QJsonArray located;
+            for (const StoredListing& listing : listings) {
+                if (auto location = mapLocation(listing.doc))
+                    located.append(
+                        QJsonObject { { "id", static_cast<qint64>(listing.id) }, { "location", *location } });
+            }
+            sendJson(response, 200,
+                QJsonArray { QJsonObject { { "total_entries", static_cast<qint64>(listings.size()) } }, located });
+        });
+
+    router.add("GET", "/search/fetchids", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            std::vector<StoredListing> listings = allListings(context.database);
+            sortListings(listings, sortColumnsFromQuery(request));
+            QJsonArray ids;
+            for (const StoredListing& listing : listings)
+                ids.append(static_cast<qint64>(listing.id));
+            sendJson(response, 200, ids);
+        });
+
+    router.add("POST", "/report/search", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const QString index = request.body.value("index").toString();
+            if (index != QLatin1String("listings") && index != QLatin1String("buildings")) {
+                sendError(response, 400, "\"index\" must be \"listings\" or \"buildings\"");
+                return;
+            }
+            std::string error;
+            const std::optional<IndexFilter> filter = indexFilter(request.body, error);
+            if (!filter) {
+                sendError(response, 400, error);
+                return;
+            }
+            const std::optional<std::int64_t> from = wholeNumber(request.body.value("from"));
+            const std::optional<std::int64_t> size = wholeNumber(request.body.value("size"));
+            if ((request.body.contains("from") && (!from || *from < 0))
+                || (request.body.contains("size") && (!size || *size < 0 || *size > kMaxPageSize))) {
+                sendError(response, 400, "\"from\" must be a whole number from 0 and \"size\" one from 0 to 100");
+                return;
+            }
+
+            std::vector<StoredListing> documents;
+            Database& db = context.database;
+            const char* table = index == QLatin1String("listings") ? "listings" : "buildings";
+            if (filter->slug) {
+                const std::string sql = std::string("SELECT id, doc FROM ") + table + " WHERE slug = ?";
+                db.query(sql, { filter->slug->toStdString() }, [&](const SqlRow& row) {
+                    documents.push_back({ row.integer(0), parseDocument(row.text(1)) });
+                    return true;
+                });
+            } else {
+                const std::string sql = std::string("SELECT id, doc FROM ") + table + " WHERE id = ?";
+                for (std::int64_t id : *filter->ids) {
+                    if (std::any_of(documents.begin(), documents.end(), [&](const auto& d) { return d.id == id; }))
+                        continue;
+                    if (auto row = db.queryOne(sql, { id }))
+                        documents.push_back({ row->integer(0), parseDocument(row->text(1)) });
+                }
+            }
+            std::vector<SortColumn> sort;
+            const QJsonObject sortObject = request.body.value("sort").toObject();
+            for (auto it = sortObject.begin(); it != sortObject.end(); ++it)
+                sort.push_back({ it.key(), it.value().toString() == QLatin1String("desc") });
+            sortListings(documents, sort);
+
+            const bool broker = callerIsBroker(request, context);
+            const QJsonArray fields = request.body.value("fields").toArray();
+            const QJsonArray source = request.body.value("_source").toArray();
+            QJsonArray hits;
+            const std::int64_t first = from.value_or(0);
+            const std::int64_t count = size.value_or(10);
+            for (std::int64_t i = first; i < static_cast<std::int64_t>(documents.size()) && i < first + count; ++i) {
+                const QJsonObject doc = listingForCaller(documents[static_cast<size_t>(i)].doc, broker);
+                hits.append(index == QLatin1String("buildings") ? hitFor(doc, {}, {}, true)
+                                                                : hitFor(doc, fields, source, false));
+            }
+            sendJson(response, 200,
+                QJsonObject {
+                    { "hits", QJsonObject { { "total", static_cast<qint64>(documents.size()) }, { "hits", hits } } } });
+        });
+
+    // The calculator items ("k", "tax_rate", "deduction") change nothing in the stored record.
+    router.add("GET", "/api/v3/listings/:id", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const auto id = parseId(request.param("id"));
+            const auto listing = id ? listingById(context.database, *id) : std::nullopt;
+            if (!listing) {
+                sendError(response, 404, "No such listing");
+                return;
+            }
+            sendJson(response, 200, listingForCaller(*listing, callerIsBroker(request, context)));
+        });
+
+    router.add("GET", "/api/listings/:id/upcoming_open_houses", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const auto id = parseId(request.param("id"));
+            const auto listing = id ? listingById(context.database, *id) : std::nullopt;
+            if (!listing) {
+                sendError(response, 404, "No such listing");
+                return;
+            }
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            QJsonArray upcoming;
+            for (const QJsonValue& openHouse : listing->value("open_houses").toArray()) {
+                if (openHouse.isObject() && isUpcoming(openHouse.toObject(), now))
+                    upcoming.append(openHouse);
+            }
+            sendJson(response, 200, QJsonObject { { "open_houses", upcoming } });
+        });
+
+    // A stand-in estimate: the tax saving of the deductible share of the carrying cost, taken off the price.
+    router.add("POST", "/listings/:id/calculate_with_params", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const auto id = parseId(request.param("id"));
+            const auto listing = id ? listingById(context.database, *id) : std::nullopt;
+            if (!listing) {
+                sendError(response, 404, "No such listing");
+                return;
+            }
+            const QJsonValue k = request.body.value("k");
+            const QJsonValue taxRate = request.body.value("tax_rate");
+            const QJsonValue deduction = request.body.value("deduction");
+            if (!k.isDouble() || !taxRate.isDouble() || !deduction.isDouble()) {
+                sendError(response, 400, "\"k\", \"tax_rate\" and \"deduction\" must be numbers");
+                return;
+            }
+            const QJsonValue priceValue = listing->value("listing_price").isDouble() ? listing->value("listing_price")
+                                                                                     : listing->value("price");
+            const double price = priceValue.toDouble();
+            const double adjustments = std::round(-price * std::clamp(k.toDouble(), 0.0, 1.0)
+                * std::clamp(taxRate.toDouble(), 0.0, 1.0) * std::clamp(deduction.toDouble(), 0.0, 1.0));
+            sendJson(
+                response, 200, QJsonObject { { "adjustments", adjustments }, { "adjusted", price + adjustments } });
+        });
+
+    router.add("POST", "/buildings/building_typeahead", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const QJsonValue query = request.body.value("query");
+            if (!query.isString()) {
+                sendError(response, 400, "\"query\" must be a text");
+                return;
+            }
+            const QString text = query.toString().trimmed();
+            QJsonArray matches;
+            if (text.isEmpty()) {
+                sendJson(response, 200, matches);
+                return;
+            }
+            std::vector<QJsonObject> found;
+            context.database.query("SELECT doc FROM buildings ORDER BY id", {}, [&](const SqlRow& row) {
+                const QJsonObject building = parseDocument(row.text(0));
+                for (const char* key : { "address", "display_address", "name", "display_name" }) {
+                    if (building.value(key).toString().contains(text, Qt::CaseInsensitive)) {
+                        found.push_back(building);
+                        break;
+                    }
+                }
+                return static_cast<int>(found.size()) < kTypeaheadLimit;
+            });
+            for (const QJsonObject& building : found)
+                matches.append(typeaheadEntry(context.database, building));
+            sendJson(response, 200, matches);
+        });
+
+    router.add("GET", "/api/buildings/small/:id", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const auto id = parseId(request.param("id"));
+            const auto building = id ? buildingById(context.database, *id) : std::nullopt;
+            if (!building) {
+                sendError(response, 404, "No such building");
+                return;
+            }
+            sendJson(response, 200, polygonFor(*building));
+        });
+
+    router.add("GET", "/building/:idOrSlug", { Access::Public },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const std::string slugFlag = request.queryValue("slug").value_or("0");
+            if (slugFlag != "0" && slugFlag != "1") {
+                sendError(response, 400, "\"slug\" must be 0 or 1");
+                return;
+            }
+            const std::string key = request.param("idOrSlug");
+            std::optional<QJsonObject> building;
+            if (slugFlag == "1") {
+                building = buildingBySlug(context.database, key);
+            } else if (const auto id = parseId(key)) {
+                building = buildingById(context.database, *id);
+            }
+            if (!building) {
+                sendError(response, 404, "No such building");
+                return;
+            }
+            sendJson(response, 200, *building);
+        });
+}
 
 std::vector<Migration> marketMigrations()
 {
-    return {};
+    return {
+        { 2, "listings and buildings", R"sql(
+            -- Documents as the listing and building endpoints answer them; the columns beside them are what
+            -- searches filter and sort on.
+            CREATE TABLE listings (
+                id INTEGER PRIMARY KEY,
+                slug TEXT UNIQUE,
+                doc TEXT NOT NULL,
+                price INTEGER,
+                status_code INTEGER,
+                list_date TEXT,
+                building_id INTEGER
+            );
+            CREATE INDEX listings_price ON listings(price);
+            CREATE INDEX listings_list_date ON listings(list_date);
+            CREATE INDEX listings_building ON listings(building_id);
+            CREATE TABLE buildings (
+                id INTEGER PRIMARY KEY,
+                slug TEXT UNIQUE,
+                doc TEXT NOT NULL
+            );
+        )sql" },
+    };
 }
 
 } // namespace standin

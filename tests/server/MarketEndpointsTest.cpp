@@ -1,0 +1,273 @@
+// The market endpoints of the stand-in server, seen from outside: fixtures, paging and sorting,
+// broker-only fields, the search-index answers and the refusals.
+#include "support/StandInServer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+QJsonValue jsonOf(const QByteArray& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+QByteArray text(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+class MarketEndpoints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
+        ASSERT_EQ(server.request("POST", "/__admin/buildings", fixture("buildings.json")).status, 200);
+    }
+
+    testsupport::StandInServer::Reply post(const QString& path, const QJsonObject& body, const QString& token = {})
+    {
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!token.isEmpty())
+            headers.append({ "authorization", token.toUtf8() });
+        return server.request("POST", path, text(body), headers);
+    }
+
+    testsupport::StandInServer::Reply get(const QString& path, const QString& token = {})
+    {
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!token.isEmpty())
+            headers.append({ "authorization", token.toUtf8() });
+        return server.request("GET", path, {}, headers);
+    }
+
+    static void expectErrorShape(const testsupport::StandInServer::Reply& reply, int status)
+    {
+        EXPECT_EQ(reply.status, status) << reply.body.toStdString();
+        const QJsonObject body = reply.json();
+        EXPECT_EQ(body.value("success"), false);
+        EXPECT_EQ(body.value("status"), QString::number(status));
+        EXPECT_TRUE(body.value("error").isString());
+    }
+
+    testsupport::StandInServer server;
+};
+
+TEST_F(MarketEndpoints, FixturePathsRefuseWhatCannotBeStored)
+{
+    expectErrorShape(server.request("POST", "/__admin/listings", R"({"id": 1})"), 400);
+    expectErrorShape(server.request("POST", "/__admin/listings", R"([{"id": "1"}])"), 400);
+    expectErrorShape(server.request("POST", "/__admin/buildings", R"([{"name": "no id"}])"), 400);
+    // Two documents with one slug: nothing of the list is kept.
+    expectErrorShape(
+        server.request("POST", "/__admin/listings", R"([{"id": 5001, "slug": "s"}, {"id": 5002, "slug": "s"}])"), 409);
+    EXPECT_EQ(get("/api/v3/listings/5001").status, 404);
+    // Storing a document again replaces it.
+    ASSERT_EQ(server.request("POST", "/__admin/listings", R"([{"id": 1001, "listing_price": 1}])").status, 200);
+    EXPECT_EQ(get("/api/v3/listings/1001").json().value("listing_price").toInt(), 1);
+}
+
+TEST_F(MarketEndpoints, ResultPagesPageAndSortByPriceAndListDate)
+{
+    struct Case
+    {
+        const char* field;
+        const char* direction;
+    };
+    for (const Case& c : { Case { "listing_price", "asc" }, Case { "listing_price", "desc" },
+             Case { "list_date", "desc" }, Case { "list_date", "asc" } }) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.direction);
+        QJsonArray all;
+        for (int page = 1; page <= 2; ++page) {
+            const QJsonObject body { { "columns",
+                                         QJsonObject { { "0", QJsonObject { { "field", c.field }, { "dir", c.direction } } },
+                                             { "1", QJsonObject { { "field", "id" }, { "dir", "desc" } } } } },
+                { "page", page }, { "per_page", 20 }, { "k", 0.08 } };
+            const auto reply = post("/search/fetch", body);
+            ASSERT_EQ(reply.status, 200);
+            const QJsonArray answer = jsonOf(reply.body).toArray();
+            ASSERT_EQ(answer.size(), 2);
+            EXPECT_EQ(answer[0].toObject().value("total_entries").toInt(), 24);
+            EXPECT_EQ(answer[0].toObject().value("total_pages").toInt(), 2);
+            EXPECT_TRUE(answer[0].toObject().value("id").isDouble());
+            EXPECT_EQ(answer[1].toArray().size(), page == 1 ? 20 : 4);
+            for (const QJsonValue& listing : answer[1].toArray())
+                all.append(listing);
+        }
+        ASSERT_EQ(all.size(), 24);
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            const QJsonValue a = all[i - 1].toObject().value(c.field);
+            const QJsonValue b = all[i].toObject().value(c.field);
+            const int order = a.isDouble() ? (a.toDouble() < b.toDouble() ? -1 : a.toDouble() > b.toDouble())
+                                           : QString::compare(a.toString(), b.toString());
+            if (QLatin1String(c.direction) == QLatin1String("asc"))
+                EXPECT_LE(order, 0) << i;
+            else
+                EXPECT_GE(order, 0) << i;
+            // Ties fall back to the newest id first.
+            if (order == 0)
+                EXPECT_GT(all[i - 1].toObject().value("id").toInt(), all[i].toObject().value("id").toInt());
+        }
+    }
+
+    // The wrapped form of the criteria is read too.
+    const auto wrapped = post("/search/fetch",
+        QJsonObject { { "search_params",
+                          QJsonObject { { "columns", QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "desc" } } } } } } },
+            { "page", 1 }, { "per_page", 5 } });
+    const QJsonArray top = jsonOf(wrapped.body).toArray()[1].toArray();
+    ASSERT_EQ(top.size(), 5);
+    EXPECT_EQ(top[0].toObject().value("id").toInt(), 1024);
+
+    expectErrorShape(post("/search/fetch", QJsonObject { { "page", 0 } }), 400);
+    expectErrorShape(post("/search/fetch", QJsonObject { { "per_page", 1000 } }), 400);
+    expectErrorShape(post("/search/fetch", QJsonObject { { "page", "2" } }), 400);
+}
+
+TEST_F(MarketEndpoints, CommissionFieldsOnlyForBrokers)
+{
+    const auto broker = server.createUser(QJsonObject { { "email", "bea@example.com" }, { "role", "broker" } });
+    const auto client = server.createUser(QJsonObject { { "email", "cy@example.com" }, { "role", "user" } });
+    struct Case
+    {
+        const char* who;
+        QString token;
+        bool sees;
+    };
+    const Case cases[] = {
+        { "guest", QString(), false },
+        { "client", client.token, false },
+        { "unknown token", QStringLiteral("not-a-token"), false },
+        { "broker", broker.token, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const QJsonObject detail = get("/api/v3/listings/1005", c.token).json();
+        EXPECT_EQ(detail.value("id").toInt(), 1005);
+        EXPECT_EQ(detail.contains("commission_amount"), c.sees);
+        EXPECT_EQ(detail.contains("commission_total"), c.sees);
+
+        const auto page = post("/search/fetch", QJsonObject { { "page", 1 }, { "per_page", 24 } }, c.token);
+        bool anyCommission = false;
+        for (const QJsonValue& listing : jsonOf(page.body).toArray()[1].toArray()) {
+            for (const QString& key : listing.toObject().keys())
+                anyCommission |= key.startsWith("commission_");
+        }
+        EXPECT_EQ(anyCommission, c.sees);
+    }
+}
+
+TEST_F(MarketEndpoints, SearchIndexAnswersHitsInTheEngineShape)
+{
+    const QJsonObject byIds { { "index", "listings" }, { "_source", QJsonArray { "open_houses", "history" } },
+        { "query", QJsonObject { { "filtered", QJsonObject { { "filter", QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 1001, 1002, 1003 } } } } } } } } } },
+        { "sort", QJsonObject { { "listing_price", "desc" } } }, { "from", 1 },
+        { "fields", QJsonArray { "id", "listing_price", "latitude", "commission_amount" } }, { "size", 20 } };
+    const auto reply = post("/report/search", byIds);
+    ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+    const QJsonObject hits = reply.json().value("hits").toObject();
+    EXPECT_EQ(hits.value("total").toInt(), 3);
+    const QJsonArray list = hits.value("hits").toArray();
+    ASSERT_EQ(list.size(), 2); // from 1 skips the dearest
+    const QJsonObject last = list[1].toObject();
+    EXPECT_EQ(last.value("fields").toObject().value("id"), (QJsonArray { 1001 }));
+    EXPECT_EQ(last.value("fields").toObject().value("listing_price"), (QJsonArray { 525000 }));
+    // Fields the document lacks are left out, and so are broker-only ones for a guest.
+    EXPECT_FALSE(last.value("fields").toObject().contains("latitude"));
+    EXPECT_EQ(last.value("_source").toObject().value("open_houses").toArray().size(), 2);
+    EXPECT_EQ(last.value("_source").toObject().value("history").toArray().size(), 2);
+    EXPECT_EQ(list[0].toObject().value("fields").toObject().value("latitude"), (QJsonArray { "40.7123" }));
+
+    QJsonObject bySlug { { "index", "buildings" }, { "from", 0 }, { "size", 1 }, { "sort", QJsonObject { { "id", "asc" } } },
+        { "query", QJsonObject { { "filtered", QJsonObject { { "filter", QJsonObject { { "term", QJsonObject { { "slug", "quay-house" } } } } } } } } } };
+    const QJsonArray buildingHits = post("/report/search", bySlug).json().value("hits").toObject().value("hits").toArray();
+    ASSERT_EQ(buildingHits.size(), 1);
+    const QJsonObject building = buildingHits[0].toObject().value("_source").toObject();
+    EXPECT_EQ(building.value("name"), QStringLiteral("Quay House"));
+    EXPECT_EQ(building.value("historicals"), QJsonArray());
+
+    bySlug["index"] = "houses";
+    expectErrorShape(post("/report/search", bySlug), 400);
+    bySlug["index"] = "listings";
+    bySlug["query"] = QJsonObject { { "match_all", QJsonObject() } };
+    expectErrorShape(post("/report/search", bySlug), 400);
+}
+
+TEST_F(MarketEndpoints, LocationsIdentifiersAndOpenHouses)
+{
+    const QJsonArray located = jsonOf(get("/search/fetchall?page=1&per_page=20").body).toArray();
+    ASSERT_EQ(located.size(), 2);
+    EXPECT_EQ(located[0].toObject().value("total_entries").toInt(), 24);
+    ASSERT_EQ(located[1].toArray().size(), 24);
+    for (const QJsonValue& item : located[1].toArray()) {
+        if (item.toObject().value("id").toInt() == 1002)
+            EXPECT_EQ(item.toObject().value("location"), (QJsonArray { QJsonArray { 40.7123 }, QJsonArray { -74.0123 } }));
+    }
+
+    const QJsonArray ids = jsonOf(get("/search/fetchids?columns[0][field]=listing_price&columns[0][dir]=asc").body).toArray();
+    ASSERT_EQ(ids.size(), 24);
+    EXPECT_EQ(ids.first().toInt(), 1001);
+    EXPECT_EQ(ids.last().toInt(), 1024);
+
+    const QJsonArray upcoming = get("/api/listings/1001/upcoming_open_houses").json().value("open_houses").toArray();
+    ASSERT_EQ(upcoming.size(), 1);
+    EXPECT_EQ(upcoming[0].toObject().value("id").toInt(), 1);
+    EXPECT_EQ(get("/api/listings/1003/upcoming_open_houses").json().value("open_houses"), QJsonArray());
+    expectErrorShape(get("/api/listings/77/upcoming_open_houses"), 404);
+}
+
+TEST_F(MarketEndpoints, BuildingsByIdentifierSlugAndTypeahead)
+{
+    EXPECT_EQ(get("/building/500?slug=0").json().value("name"), QStringLiteral("The Harbor"));
+    EXPECT_EQ(get("/building/the-harbor-500?slug=1").json().value("id").toInt(), 500);
+    EXPECT_EQ(get("/building/mill%20lane%207?slug=1").json().value("id").toInt(), 502);
+    // Every building record carries its recorded sales, possibly none.
+    EXPECT_EQ(get("/building/500?slug=0").json().value("historicals"), QJsonArray());
+    EXPECT_EQ(get("/building/502?slug=0").json().value("historicals").toArray().size(), 1);
+    expectErrorShape(get("/building/the-harbor-500?slug=0"), 404);
+    expectErrorShape(get("/building/500?slug=2"), 400);
+
+    const QJsonObject outline = get("/api/buildings/small/500").json();
+    EXPECT_EQ(outline.value("id").toInt(), 500);
+    EXPECT_EQ(outline.value("color"), QStringLiteral("#aa3300"));
+    EXPECT_EQ(outline.value("coordinates").toArray().size(), 3);
+    expectErrorShape(get("/api/buildings/small/abc"), 404);
+
+    const QJsonArray lofts = jsonOf(post("/buildings/building_typeahead", QJsonObject { { "query", "LOFTS" } }).body).toArray();
+    ASSERT_EQ(lofts.size(), 1);
+    const QJsonObject entry = lofts[0].toObject();
+    EXPECT_EQ(entry.value("id").toInt(), 502);
+    EXPECT_EQ(entry.value("display_address"), QStringLiteral("7 Mill Lane"));
+    EXPECT_EQ(entry.value("display_name"), QStringLiteral("Mill Lane Lofts"));
+    EXPECT_TRUE(entry.value("active_sales").isDouble());
+    EXPECT_EQ(jsonOf(post("/buildings/building_typeahead", QJsonObject { { "query", "  " } }).body), QJsonArray());
+    expectErrorShape(post("/buildings/building_typeahead", QJsonObject {}), 400);
+}
+
+TEST_F(MarketEndpoints, PriceRecalculationNeedsThreeNumbers)
+{
+    const QJsonObject answer = post("/listings/1001/calculate_with_params",
+        QJsonObject { { "k", 0.1 }, { "tax_rate", 0.5 }, { "deduction", 1 } })
+                                   .json();
+    EXPECT_EQ(answer.value("adjustments").toDouble(), -26250);
+    EXPECT_EQ(answer.value("adjusted").toDouble(), 498750);
+    expectErrorShape(post("/listings/1001/calculate_with_params", QJsonObject { { "k", "0.1" } }), 400);
+    expectErrorShape(post("/listings/77/calculate_with_params",
+                         QJsonObject { { "k", 0.1 }, { "tax_rate", 0.5 }, { "deduction", 1 } }),
+        404);
+}
+
+} // namespace
