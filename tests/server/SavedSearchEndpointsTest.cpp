@@ -1,0 +1,328 @@
+#include "ServerOptions.h"
+#include "VeltmoorServer.h"
+
+#include "support/TestSupport.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using standin::VeltmoorServer;
+
+namespace {
+
+QJsonObject json(const httplib::Result& result)
+{
+    return result ? QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object() : QJsonObject();
+}
+
+std::string body(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson().toStdString();
+}
+
+QStringList names(const QJsonArray& searches)
+{
+    QStringList list;
+    for (const QJsonValue& search : searches)
+        list << search.toObject().value("name").toString();
+    return list;
+}
+
+// The server on a thread of this process, with a temporary database.
+class SavedSearchEndpointsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString() };
+        std::string error;
+        auto options = ServerOptions::parse(args, error);
+        ASSERT_TRUE(options) << error;
+        server = std::make_unique<VeltmoorServer>(*options);
+        ASSERT_TRUE(server->startInBackground(error)) << error;
+        ann = createUser("ann@example.com");
+        bob = createUser("bob@example.com");
+    }
+
+    httplib::Client client() const
+    {
+        httplib::Client c("127.0.0.1", server->port());
+        c.set_read_timeout(5, 0);
+        return c;
+    }
+
+    struct Account
+    {
+        std::int64_t id = 0;
+        std::string token;
+    };
+    Account createUser(const std::string& email)
+    {
+        auto result = client().Post("/__admin/users",
+            body({ { "email", QString::fromStdString(email) }, { "password", "pw" } }), "application/json");
+        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
+        const QJsonObject answer = json(result);
+        return { answer.value("user").toObject().value("id").toInteger(),
+            answer.value("authentication_token").toString().toStdString() };
+    }
+
+    QList<std::int64_t> putStates(const Account& account, const QJsonArray& states)
+    {
+        auto result = client().Post(
+            "/__admin/searches", body({ { "user_id", qint64(account.id) }, { "states", states } }), "application/json");
+        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
+        QList<std::int64_t> ids;
+        for (const QJsonValue& id : json(result).value("ids").toArray())
+            ids << id.toInteger();
+        return ids;
+    }
+
+    QMap<std::int64_t, QJsonObject> stored(const Account& account)
+    {
+        QMap<std::int64_t, QJsonObject> states;
+        const QJsonObject answer = json(client().Get("/__admin/searches?user_id=" + std::to_string(account.id)));
+        for (const QJsonValue& state : answer.value("states").toArray())
+            states.insert(state.toObject().value("id").toInteger(), state.toObject());
+        return states;
+    }
+
+    httplib::Result send(const std::string& method, const std::string& path, const Account& account,
+        const std::optional<QJsonObject>& payload = std::nullopt)
+    {
+        const httplib::Headers headers { { "authorization", account.token } };
+        const std::string text = payload ? body(*payload) : std::string();
+        if (method == "GET")
+            return client().Get(path, headers);
+        if (method == "DELETE")
+            return client().Delete(path, headers, text, "application/json");
+        if (method == "PUT")
+            return client().Put(path, headers, text, "application/json");
+        return client().Post(path, headers, text, "application/json");
+    }
+
+    static void expectError(const httplib::Result& result, int status)
+    {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, status) << result->body;
+        const QJsonObject answer = json(result);
+        EXPECT_EQ(answer.value("success"), QJsonValue(false));
+        EXPECT_EQ(answer.value("status"), QJsonValue(QString::number(status)));
+        EXPECT_TRUE(answer.value("error").isString());
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<VeltmoorServer> server;
+    Account ann;
+    Account bob;
+};
+
+} // namespace
+
+TEST_F(SavedSearchEndpointsTest, ListPagesAndOrdersOnlyTheCallersSavedSearches)
+{
+    putStates(ann,
+        QJsonArray {
+            QJsonObject { { "name", "beta" }, { "created_at", "2026-01-05T00:00:00.000+0000" } },
+            QJsonObject { { "name", "Alpha" }, { "created_at", "2026-01-01T00:00:00.000+0000" } },
+            QJsonObject { { "name", "delta" }, { "created_at", "2026-01-04T20:00:00.000-0500" } }, // 5 Jan, 01:00 UTC
+            QJsonObject { { "name", "Gamma" }, { "created_at", "2026-01-03T00:00:00.000+0000" } },
+            QJsonObject { { "name", "epsilon" }, { "created_at", "2026-01-02T00:00:00.000+0000" } },
+            QJsonObject { { "name", "unsaved" }, { "is_saved", "false" } },
+        });
+    putStates(bob, QJsonArray { QJsonObject { { "name", "Bob's" } } });
+
+    const struct
+    {
+        std::string query;
+        QStringList expected;
+    } cases[] = {
+        { "", { "delta", "beta", "Gamma", "epsilon", "Alpha" } },
+        { "?current_page=1&page_size=1000&order=desc&sort_by=created_at",
+            { "delta", "beta", "Gamma", "epsilon", "Alpha" } },
+        { "?order=asc&sort_by=created_at", { "Alpha", "epsilon", "Gamma", "beta", "delta" } },
+        { "?order=asc&sort_by=name", { "Alpha", "beta", "delta", "epsilon", "Gamma" } },
+        { "?current_page=2&page_size=2", { "Gamma", "epsilon" } },
+        { "?current_page=3&page_size=2", { "Alpha" } },
+        { "?current_page=9&page_size=2", {} },
+        { "?page_size=5000", { "delta", "beta", "Gamma", "epsilon", "Alpha" } },
+        // The items every request of the app carries are no part of the endpoint's query.
+        { "?current_page=1&search_token=ABC&major_version=1&minor_version=&maintenance_version=",
+            { "delta", "beta", "Gamma", "epsilon", "Alpha" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        auto result = send("GET", "/api/favorites/searches" + c.query, ann);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200) << result->body;
+        const QJsonObject answer = json(result);
+        EXPECT_EQ(names(answer.value("searches").toArray()), c.expected);
+        EXPECT_EQ(answer.value("total"), QJsonValue(5));
+    }
+
+    const QJsonObject first
+        = json(send("GET", "/api/favorites/searches?page_size=1", ann)).value("searches").toArray().first().toObject();
+    EXPECT_EQ(first.value("created_at"), QJsonValue("2026-01-05 01:00 +0000"));
+    EXPECT_TRUE(first.value("id").isDouble());
+    EXPECT_EQ(first.value("alert"), QJsonValue(false));
+    EXPECT_EQ(first.value("has_report"), QJsonValue(false));
+    EXPECT_EQ(first.value("tiles_count"), QJsonValue(0));
+    EXPECT_TRUE(first.value("link").isString());
+
+    const char* const refused[] = { "?current_page=0", "?current_page=x", "?page_size=0", "?page_size=-4", "?order=up",
+        "?sort_by=price", "?sort_by=created_at%3BDROP%20TABLE%20search_states" };
+    for (const char* query : refused) {
+        SCOPED_TRACE(query);
+        expectError(send("GET", std::string("/api/favorites/searches") + query, ann), 400);
+    }
+    EXPECT_EQ(stored(ann).size(), 6);
+}
+
+TEST_F(SavedSearchEndpointsTest, EveryIdInAPathMustBeTheCallersOwn)
+{
+    const std::int64_t bobs = putStates(bob, QJsonArray { QJsonObject { { "name", "Bob's" } } }).value(0);
+    const std::string path = "/api/search/state/" + std::to_string(bobs);
+    const QJsonObject save { { "search_params", QJsonObject { { "nh", "1" } } }, { "name", "Stolen" } };
+
+    const struct
+    {
+        std::string method;
+        std::string path;
+        std::optional<QJsonObject> payload;
+    } cases[] = {
+        { "GET", path, std::nullopt },
+        { "PUT", path, save },
+        { "DELETE", path, std::nullopt },
+        { "POST", path + "/save_as", save },
+        { "POST", "/search/rename_saved_search", QJsonObject { { "id", qint64(bobs) }, { "name", "Stolen" } } },
+        { "POST", "/api/search/state/alert",
+            QJsonObject { { "search_state", QJsonObject { { "id", qint64(bobs) }, { "alert", true } } } } },
+        { "GET", "/api/search/state/999999", std::nullopt },
+        { "GET", "/api/search/state/abc", std::nullopt },
+        { "GET", "/api/search/state/-1", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.path);
+        expectError(send(c.method, c.path, ann, c.payload), 404);
+        auto anonymous = client().Get(c.path);
+        if (c.method == "GET")
+            expectError(anonymous, 401);
+    }
+    const auto bobsStates = stored(bob);
+    ASSERT_EQ(bobsStates.size(), 1);
+    EXPECT_EQ(bobsStates.first().value("name"), QJsonValue("Bob's"));
+    EXPECT_EQ(bobsStates.first().value("alert"), QJsonValue(false));
+    EXPECT_TRUE(stored(ann).isEmpty());
+}
+
+TEST_F(SavedSearchEndpointsTest, StatesAreCreatedSavedAndChangedForTheTokensUser)
+{
+    // A fresh search is an unsaved state of the caller with the default criteria.
+    auto fresh = send("GET", "/api/search/state?new_search=true", ann);
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->status, 200) << fresh->body;
+    const QJsonObject freshState = json(fresh);
+    const std::int64_t freshId = freshState.value("id").toInteger();
+    EXPECT_GT(freshId, 0);
+    EXPECT_EQ(freshState.value("search_params").toObject().value("status_code"), QJsonValue("100,200"));
+    EXPECT_TRUE(freshState.value("buildings").isArray());
+    EXPECT_FALSE(stored(ann).value(freshId).value("is_saved").toBool());
+    expectError(send("GET", "/api/search/state", ann), 400);
+    expectError(send("GET", "/api/search/state?new_search=1", ann), 400);
+
+    // Save as: a new saved state of the token's user, whoever the body names.
+    const QJsonObject save { { "search_params", QJsonObject { { "nh", "12,15" }, { "user_id", qint64(bob.id) } } },
+        { "name", "  Lofts  " }, { "is_saved", "true" }, { "ui_state", "Grid" }, { "user_id", qint64(bob.id) } };
+    auto savedAs = send("POST", "/api/search/state/" + std::to_string(freshId) + "/save_as", ann, save);
+    ASSERT_TRUE(savedAs);
+    ASSERT_EQ(savedAs->status, 200) << savedAs->body;
+    const std::int64_t savedId = json(savedAs).value("id").toInteger();
+    EXPECT_EQ(json(savedAs).keys(), QStringList { "id" });
+    auto annsStates = stored(ann);
+    ASSERT_TRUE(annsStates.contains(savedId));
+    EXPECT_EQ(annsStates.value(savedId).value("user_id").toInteger(), ann.id);
+    EXPECT_EQ(annsStates.value(savedId).value("name"), QJsonValue("Lofts"));
+    EXPECT_TRUE(annsStates.value(savedId).value("is_saved").toBool());
+    EXPECT_TRUE(stored(bob).isEmpty());
+
+    // Overwrite keeps the identity and creation time, replaces what the body brings.
+    const QJsonObject before = json(send("GET", "/api/search/state/" + std::to_string(savedId), ann));
+    auto overwritten = send("PUT", "/api/search/state/" + std::to_string(savedId), ann,
+        QJsonObject { { "search_params", QJsonObject { { "nh", "99" } } }, { "is_saved", "true" } });
+    ASSERT_TRUE(overwritten);
+    ASSERT_EQ(overwritten->status, 200) << overwritten->body;
+    const QJsonObject after = json(send("GET", "/api/search/state/" + std::to_string(savedId), ann));
+    EXPECT_EQ(after.value("id"), before.value("id"));
+    EXPECT_EQ(after.value("created_at"), before.value("created_at"));
+    EXPECT_EQ(after.value("name"), QJsonValue("Lofts"));
+    EXPECT_EQ(after.value("ui_state"), QJsonValue("Grid"));
+    EXPECT_EQ(after.value("search_params").toObject().value("nh"), QJsonValue("99"));
+
+    // Rename, alerts, delete.
+    auto renamed = send("POST", "/search/rename_saved_search", ann,
+        QJsonObject { { "id", qint64(savedId) }, { "name", "Park lofts" } });
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(json(renamed), (QJsonObject { { "response", "success" } }));
+    auto alert = send("POST", "/api/search/state/alert", ann,
+        QJsonObject { { "search_state", QJsonObject { { "id", qint64(savedId) }, { "alert", true } } } });
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(json(alert).value("alert"), QJsonValue(true));
+    const QJsonObject item
+        = json(send("GET", "/api/favorites/searches", ann)).value("searches").toArray().first().toObject();
+    EXPECT_EQ(item.value("name"), QJsonValue("Park lofts"));
+    EXPECT_EQ(item.value("alert"), QJsonValue(true));
+
+    auto deleted = send("DELETE", "/api/search/state/" + std::to_string(savedId), ann);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(json(deleted), (QJsonObject { { "response", "success" } }));
+    expectError(send("DELETE", "/api/search/state/" + std::to_string(savedId), ann), 404);
+    expectError(send("GET", "/api/search/state/" + std::to_string(savedId), ann), 404);
+}
+
+TEST_F(SavedSearchEndpointsTest, MalformedBodiesAreRefusedWithoutChanges)
+{
+    const std::int64_t id = putStates(ann, QJsonArray { QJsonObject { { "name", "Mine" } } }).value(0);
+    const std::string path = "/api/search/state/" + std::to_string(id);
+    const struct
+    {
+        const char* name;
+        std::string method;
+        std::string path;
+        QJsonObject payload;
+    } cases[] = {
+        { "rename id as text", "POST", "/search/rename_saved_search",
+            QJsonObject { { "id", QString::number(id) }, { "name", "x" } } },
+        { "rename fractional id", "POST", "/search/rename_saved_search",
+            QJsonObject { { "id", 1.5 }, { "name", "x" } } },
+        { "rename blank name", "POST", "/search/rename_saved_search",
+            QJsonObject { { "id", qint64(id) }, { "name", "   " } } },
+        { "rename no name", "POST", "/search/rename_saved_search", QJsonObject { { "id", qint64(id) } } },
+        { "alert as text", "POST", "/api/search/state/alert",
+            QJsonObject { { "search_state", QJsonObject { { "id", qint64(id) }, { "alert", "true" } } } } },
+        { "alert flat", "POST", "/api/search/state/alert", QJsonObject { { "id", qint64(id) }, { "alert", true } } },
+        { "overwrite without criteria", "PUT", path, QJsonObject { { "name", "x" } } },
+        { "overwrite with criteria list", "PUT", path, QJsonObject { { "search_params", QJsonArray() } } },
+        { "save as without criteria", "POST", path + "/save_as", QJsonObject { { "name", "x" } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectError(send(c.method, c.path, ann, c.payload), 400);
+    }
+    const auto states = stored(ann);
+    ASSERT_EQ(states.size(), 1);
+    EXPECT_EQ(states.first().value("name"), QJsonValue("Mine"));
+    EXPECT_EQ(states.first().value("alert"), QJsonValue(false));
+
+    // Fixtures are checked too.
+    auto badFixture = client().Post("/__admin/searches",
+        body({ { "user_id", qint64(ann.id) },
+            { "states",
+                QJsonArray { QJsonObject { { "name", "ok" } }, QJsonObject { { "created_at", "yesterday" } } } } }),
+        "application/json");
+    expectError(badFixture, 400);
+    EXPECT_EQ(stored(ann).size(), 1); // nothing of a refused batch is kept
+}
