@@ -23,8 +23,10 @@ class HttpRequestHandle;
 // One person account as the server describes it: the signed-in user (held by UserManager) and
 // the people other screens list. Built from the server's user object or from its own archive;
 // the archive never holds the authentication token, which UserManager keeps in the credential
-// store. Building a record has one side effect: a picture address starts the download of the
-// person's picture into a cache file of their own.
+// store. Building a record starts the download of the person's picture (when the record has a
+// picture address) into a cache file of their own, and a firm with a colour scheme posts
+// DidSetColors. It says nothing to the crash reporter: only UserManager speaks for the
+// signed-in person.
 class User : public BaseModel
 {
 public:

@@ -34,7 +34,6 @@ public:
     // The server-enabled features of the current user: empty from launch until a sign-in or a
     // refresh answer arrives, since the archive does not carry them.
     UserManagerFeatureSet enabledFeatures() const { return m_enabledFeatures; }
-    bool hasFeature(Feature feature) const { return m_enabledFeatures.contains(feature); }
 
     // Whether a sign-in started from the landing screen is under way (kept for the screens).
     bool isAttemptingLogin() const { return m_isAttemptingLogin; }
