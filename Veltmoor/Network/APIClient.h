@@ -3,6 +3,7 @@
 #include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Network/NetworkAPI.h"
 #include "Veltmoor/Search/PropertySortingKey.h"
+#include "Veltmoor/Search/SavedSearchListResult.h"
 #include "Veltmoor/Search/SelvoPrice.h"
 #include "platform/core/Error.h"
 
@@ -23,6 +24,7 @@ class MapPropertyList;
 class OpenHouse;
 class Polygon;
 class Property;
+class SearchModel;
 struct SearchResults;
 class User;
 
@@ -174,6 +176,43 @@ public:
     // "_source" adds open houses and history.
     static std::optional<QList<std::shared_ptr<Property>>> listingsFromHits(
         const QJsonValue& answer, bool withSource, qint64* total = nullptr);
+
+    // ---- Saved searches: the list, one search state, a fresh default search, save as, overwrite, rename,
+    // delete and alerts (APIClientSavedSearches.cpp) ----
+    // Each reads its answer itself and completes once, on the main thread. A failure status is a failure
+    // (with the server's own error when it sent one); a failed request completes with the transport's
+    // error, a cancellation through the returned handle included. Callers may drop the handle.
+
+    // GET "/api/favorites/searches?current_page=<page>&page_size=1000&order=desc&sort_by=created_at", newest
+    // first; a page below 1 asks for page 1. Needs "searches" (a list of objects) and a whole "total".
+    RequestHandle requestListSavedSearches(
+        int page, std::function<void(APIResponse<SavedSearchListResult>)> completion);
+    // GET "/api/search/state/<identifier>" (one path segment): the whole answer, which must hold
+    // "search_params" as an object.
+    RequestHandle getSavedSearchFullResponse(
+        const QString& identifier, std::function<void(APIResponse<QJsonObject>)> completion);
+    // The same load, read into a search.
+    RequestHandle requestGetSearchModelForSearchId(
+        qint64 identifier, std::function<void(APIResponse<std::shared_ptr<SearchModel>>)> completion);
+    // GET "/api/search/state?new_search=true": any object, read into a search.
+    RequestHandle createNewDefaultSearch(std::function<void(APIResponse<std::shared_ptr<SearchModel>>)> completion);
+    // POST "/api/search/state/<identifier>/save_as" with the save-as form of the model's save body; the new
+    // saved search's identifier (a whole "id").
+    RequestHandle saveSearchStateAsNewSearch(
+        qint64 identifier, const SearchModel& model, std::function<void(APIResponse<qint64>)> completion);
+    // PUT "/api/search/state/<identifier>" with the model's save body. Any object is true, except a refusal
+    // ("success" false or an error envelope), which is an error.
+    RequestHandle overwriteSearchStateWithID(
+        qint64 identifier, const SearchModel& model, std::function<void(APIResponse<bool>)> completion);
+    // POST "/search/rename_saved_search" {"name", "id"}; true only for {"response": "success"}.
+    RequestHandle renameSavedSearchWithID(
+        qint64 identifier, const QString& rename, std::function<void(APIResponse<bool>)> completion);
+    // DELETE "/api/search/state/<identifier>"; true only for {"response": "success"}.
+    RequestHandle requestDeleteSearch(qint64 identifier, std::function<void(APIResponse<bool>)> completion);
+    // POST "/api/search/state/alert" {"search_state": {"id", "alert"}}: the service's boolean "alert". A
+    // failed request completes with the parse error carrying the transport's error under "response".
+    RequestHandle setSavedSearchAlertStatus(
+        qint64 identifier, bool generatesAlerts, std::function<void(APIResponse<bool>)> completion);
 
 private:
     APIClient() = default;

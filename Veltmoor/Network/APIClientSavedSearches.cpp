@@ -1,0 +1,220 @@
+#include "Veltmoor/Network/APIClient.h"
+
+#include "Veltmoor/Network/ViewModelError.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "platform/core/Json.h"
+#include "platform/core/Text.h"
+
+#include <memory>
+
+namespace {
+
+using platform::HttpMethod;
+
+// These calls read the answer themselves, but a failure status is still a failure: the server's own
+// error when it sent one, otherwise the status.
+std::optional<platform::Error> failureOf(const NetworkAPI::Response& response)
+{
+    if (response.isHttpSuccess())
+        return std::nullopt;
+    if (std::optional<platform::Error> error = APIClient::errorFromDict(response.value.toObject()))
+        return error;
+    return APIClient::httpStatusError(response.statusCode, response.value);
+}
+
+const char* verbName(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get:
+        return "GET";
+    case HttpMethod::Post:
+        return "POST";
+    case HttpMethod::Put:
+        return "PUT";
+    case HttpMethod::Patch:
+        return "PATCH";
+    case HttpMethod::Delete:
+        return "DELETE";
+    }
+    return "GET";
+}
+
+// One request of this group: the debug line, the request, then exactly one completion with what `read`
+// makes of an accepted answer, or with the failure (`onFailure` may turn a transport error into another).
+template<typename T>
+APIClient::RequestHandle send(HttpMethod method, const QString& path, const std::optional<QJsonObject>& body,
+    std::function<void(APIResponse<T>)> completion, std::function<APIResponse<T>(const QJsonValue&)> read,
+    std::function<platform::Error(const platform::Error&)> onFailure = {})
+{
+    using Result = APIResponse<T>;
+    const QString url = APIClient::rootURL() + path;
+    APIClient::logRequest(QString::fromLatin1(verbName(method)), url);
+    auto shared = std::make_shared<std::function<void(Result)>>(std::move(completion));
+    return NetworkAPI::sharedAPI().makeRequest(
+        method, url, body, std::nullopt, false,
+        [shared, read = std::move(read)](const NetworkAPI::Response& response) {
+            if (!*shared)
+                return;
+            if (std::optional<platform::Error> error = failureOf(response)) {
+                (*shared)(Result::error(*error));
+                return;
+            }
+            (*shared)(read(response.value));
+        },
+        [shared, onFailure = std::move(onFailure)](const NetworkAPI::ErrorResponse& failure) {
+            if (*shared)
+                (*shared)(Result::error(onFailure ? onFailure(failure.Error) : failure.Error));
+        });
+}
+
+QString statePath(qint64 identifier)
+{
+    return QStringLiteral("/api/search/state/") + QString::number(identifier);
+}
+
+// True for {"response": "success"} exactly; anything else, "success" keys included, is the parse error.
+APIResponse<bool> readResponseSuccess(const QJsonValue& answer)
+{
+    if (platform::json::string(answer.toObject(), QStringLiteral("response")) == QStringLiteral("success"))
+        return APIResponse<bool>::success(true);
+    return APIResponse<bool>::error(APIClient::couldNotParseError(answer));
+}
+
+} // namespace
+
+APIClient::RequestHandle APIClient::requestListSavedSearches(
+    int page, std::function<void(APIResponse<SavedSearchListResult>)> completion)
+{
+    using Result = APIResponse<SavedSearchListResult>;
+    const QString path = QStringLiteral("/api/favorites/searches?current_page=") + QString::number(page > 0 ? page : 1)
+        + QStringLiteral("&page_size=") + QString::number(1000) + QStringLiteral("&order=desc&sort_by=")
+        + QStringLiteral("created_at");
+    return send<SavedSearchListResult>(
+        HttpMethod::Get, path, std::nullopt, std::move(completion), [](const QJsonValue& answer) {
+            const QJsonObject object = answer.toObject();
+            const std::optional<QList<QJsonObject>> searches
+                = platform::json::arrayOfObjects(object, QStringLiteral("searches"));
+            const std::optional<qint64> total = platform::json::integer(object, QStringLiteral("total"));
+            if (!answer.isObject() || !searches || !total)
+                return Result::error(couldNotParseError(answer));
+            QList<std::shared_ptr<ShortSavedSearch>> items;
+            items.reserve(searches->size());
+            for (const QJsonObject& search : *searches)
+                items.append(std::make_shared<ShortSavedSearch>(search));
+            return Result::success(SavedSearchListResult(std::move(items), *total));
+        });
+}
+
+APIClient::RequestHandle APIClient::getSavedSearchFullResponse(
+    const QString& identifier, std::function<void(APIResponse<QJsonObject>)> completion)
+{
+    using Result = APIResponse<QJsonObject>;
+    // The identifier is one path segment, whatever it holds.
+    const QString segment = platform::text::percentEncode(identifier, platform::text::AllowedCharacters::unreserved())
+                                .value_or(QString());
+    return send<QJsonObject>(HttpMethod::Get, QStringLiteral("/api/search/state/") + segment, std::nullopt,
+        std::move(completion), [](const QJsonValue& answer) {
+            if (!answer.isObject() || !answer.toObject().value(SearchModel::APIkSearchParamsKey).isObject())
+                return Result::error(couldNotParseError(answer));
+            return Result::success(answer.toObject());
+        });
+}
+
+APIClient::RequestHandle APIClient::requestGetSearchModelForSearchId(
+    qint64 identifier, std::function<void(APIResponse<std::shared_ptr<SearchModel>>)> completion)
+{
+    using Result = APIResponse<std::shared_ptr<SearchModel>>;
+    auto shared = std::make_shared<decltype(completion)>(std::move(completion));
+    return getSavedSearchFullResponse(QString::number(identifier), [shared](APIResponse<QJsonObject> response) {
+        if (!*shared)
+            return;
+        if (const QJsonObject* state = response.valueIfSuccess())
+            (*shared)(Result::success(std::make_shared<SearchModel>(*state)));
+        else
+            (*shared)(Result::error(response.error()));
+    });
+}
+
+APIClient::RequestHandle APIClient::createNewDefaultSearch(
+    std::function<void(APIResponse<std::shared_ptr<SearchModel>>)> completion)
+{
+    using Result = APIResponse<std::shared_ptr<SearchModel>>;
+    return send<std::shared_ptr<SearchModel>>(HttpMethod::Get, QStringLiteral("/api/search/state?new_search=true"),
+        std::nullopt, std::move(completion), [](const QJsonValue& answer) {
+            if (!answer.isObject())
+                return Result::error(couldNotParseError(answer));
+            return Result::success(std::make_shared<SearchModel>(answer.toObject()));
+        });
+}
+
+APIClient::RequestHandle APIClient::saveSearchStateAsNewSearch(
+    qint64 identifier, const SearchModel& model, std::function<void(APIResponse<qint64>)> completion)
+{
+    using Result = APIResponse<qint64>;
+    return send<qint64>(HttpMethod::Post, statePath(identifier) + QStringLiteral("/save_as"),
+        model.jsonParams(true, true), std::move(completion), [](const QJsonValue& answer) {
+            // Only a number: an identifier written as text is not one.
+            const std::optional<qint64> id = platform::json::integer(answer.toObject(), QStringLiteral("id"));
+            if (!answer.isObject() || !id)
+                return Result::error(couldNotParseError(answer));
+            return Result::success(*id);
+        });
+}
+
+APIClient::RequestHandle APIClient::overwriteSearchStateWithID(
+    qint64 identifier, const SearchModel& model, std::function<void(APIResponse<bool>)> completion)
+{
+    using Result = APIResponse<bool>;
+    return send<bool>(HttpMethod::Put, statePath(identifier), model.jsonParams(true, false), std::move(completion),
+        [](const QJsonValue& answer) {
+            if (!answer.isObject())
+                return Result::error(couldNotParseError(answer));
+            // The content of an accepted answer is not read, but a refusal must not tell the user the
+            // search was saved.
+            const QJsonObject object = answer.toObject();
+            if (std::optional<platform::Error> error = errorFromDict(object))
+                return Result::error(*error);
+            const QJsonValue success = object.value(kSuccessKey);
+            if (success.isBool() && !success.toBool())
+                return Result::error(makeViewModelError(100, QStringLiteral("Request failed")));
+            return Result::success(true);
+        });
+}
+
+APIClient::RequestHandle APIClient::renameSavedSearchWithID(
+    qint64 identifier, const QString& rename, std::function<void(APIResponse<bool>)> completion)
+{
+    const QJsonObject body { { QStringLiteral("name"), rename }, { QStringLiteral("id"), identifier } };
+    return send<bool>(HttpMethod::Post, QStringLiteral("/search/rename_saved_search"), body, std::move(completion),
+        readResponseSuccess);
+}
+
+APIClient::RequestHandle APIClient::requestDeleteSearch(
+    qint64 identifier, std::function<void(APIResponse<bool>)> completion)
+{
+    return send<bool>(
+        HttpMethod::Delete, statePath(identifier), std::nullopt, std::move(completion), readResponseSuccess);
+}
+
+APIClient::RequestHandle APIClient::setSavedSearchAlertStatus(
+    qint64 identifier, bool generatesAlerts, std::function<void(APIResponse<bool>)> completion)
+{
+    using Result = APIResponse<bool>;
+    const QJsonObject body { { QStringLiteral("search_state"),
+        QJsonObject { { QStringLiteral("id"), identifier }, { QStringLiteral("alert"), generatesAlerts } } } };
+    return send<bool>(
+        HttpMethod::Post, QStringLiteral("/api/search/state/alert"), body, std::move(completion),
+        [](const QJsonValue& answer) {
+            const QJsonValue alert = answer.toObject().value(QStringLiteral("alert"));
+            if (!alert.isBool())
+                return Result::error(couldNotParseError(answer));
+            return Result::success(alert.toBool());
+        },
+        // The alert bell's callers hear of every failure as the parse error, the cause inside it.
+        [](const platform::Error& failure) {
+            QVariantMap userInfo;
+            userInfo.insert(QStringLiteral("response"), QVariant::fromValue(failure));
+            platform::Error error = couldNotParseError();
+            return platform::Error(error.domain, error.code, userInfo);
+        });
+}
