@@ -1,20 +1,15 @@
 #include "FaultTable.h"
 
+#include "Connections.h"
 #include "JsonReply.h"
 
 #include <httplib.h>
 
 #include <QJsonValue>
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace standin {
@@ -46,24 +41,6 @@ std::optional<int> jsonInteger(const QJsonValue& value, int min, int max)
     if (d != static_cast<double>(static_cast<long long>(d)) || d < min || d > max)
         return std::nullopt;
     return static_cast<int>(d);
-}
-
-std::string numericHost(const sockaddr_storage& address, socklen_t length)
-{
-    char host[NI_MAXHOST];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, nullptr, 0, NI_NUMERICHOST)
-        != 0)
-        return {};
-    return host;
-}
-
-int portOf(const sockaddr_storage& address)
-{
-    if (address.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
 }
 
 } // namespace
@@ -210,7 +187,7 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
         }
     }
     if (fault->drop) {
-        closeConnectionOf(request);
+        Connections::closeConnectionOf(request);
         // Whatever httplib tries to write now fails on the closed connection; the status keeps
         // it from being taken for an answer should the socket not have been found.
         sendError(response, 500, "The connection was to be dropped");
@@ -227,39 +204,6 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
             return true;
         }
         sendError(response, fault->status, "Fault set for this path: " + reasonPhrase(fault->status));
-        return true;
-    }
-    return false;
-}
-
-bool closeConnectionOf(const httplib::Request& request)
-{
-    // httplib does not hand its socket to handlers; the connection is the open socket whose local
-    // port and peer are those of the request. It stays open while its handler runs, so the match
-    // cannot be a reused descriptor.
-    std::error_code ec;
-    // Stepped with error codes: other threads open and close descriptors meanwhile.
-    for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        int fd = -1;
-        auto [ptr, err] = std::from_chars(name.data(), name.data() + name.size(), fd);
-        if (err != std::errc() || ptr != name.data() + name.size())
-            continue;
-        sockaddr_storage local {}, peer {};
-        socklen_t localLength = sizeof local, peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0)
-            continue;
-        if (portOf(local) != request.local_port)
-            continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-            continue;
-        if (portOf(peer) != request.remote_port || numericHost(peer, peerLength) != request.remote_addr)
-            continue;
-        // The shutdown tells the client at once that no answer comes; the zero linger makes
-        // httplib's later close drop anything it still tries to write.
-        linger reset { 1, 0 };
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        shutdown(fd, SHUT_RDWR);
         return true;
     }
     return false;

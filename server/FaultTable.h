@@ -60,8 +60,4 @@ private:
     std::map<std::string, Fault> m_faults;
 };
 
-// Shuts down the connection a request came on, so the client gets no answer at all. False when
-// the connection could not be found.
-bool closeConnectionOf(const httplib::Request& request);
-
 } // namespace standin

@@ -1,6 +1,7 @@
 #include "VeltmoorServer.h"
 
 #include "AdminEndpoints.h"
+#include "Connections.h"
 #include "JsonReply.h"
 #include "MarketEndpoints.h"
 #include "SavedSearchEndpoints.h"
@@ -93,11 +94,51 @@ void VeltmoorServer::installRoutes()
             return;
         m_router.dispatch(request, response);
     };
+    // httplib reads a body whose length is not declared until the connection closes, so a
+    // keep-alive POST with no body would wait out the read time-out and fail. HTTP/1.1 says such
+    // a request has no body: requests that may carry one are read here, and only what they
+    // declare (Content-Length or chunked) is read.
+    auto handleWithBody
+        = [handle](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+              const bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+              if (!request.has_header("Content-Length") && !chunked) {
+                  handle(request, response);
+                  return;
+              }
+              httplib::Request withBody = request;
+              bool ok = false;
+              if (request.is_multipart_form_data()) {
+                  httplib::MultipartFormData* part = nullptr;
+                  ok = reader(
+                      [&](const httplib::MultipartFormData& header) {
+                          part = &withBody.files.emplace(header.name, header)->second;
+                          return true;
+                      },
+                      [&](const char* data, size_t length) {
+                          if (!part)
+                              return false;
+                          part->content.append(data, length);
+                          return true;
+                      });
+              } else {
+                  ok = reader([&](const char* data, size_t length) {
+                      withBody.body.append(data, length);
+                      return true;
+                  });
+              }
+              if (!ok) {
+                  const int status = response.status >= 400 ? response.status : 400;
+                  sendError(response, status, "The request body could not be read: " + reasonPhrase(status));
+                  return;
+              }
+              handle(withBody, response);
+          };
     m_http->Get(".*", handle);
-    m_http->Post(".*", handle);
-    m_http->Put(".*", handle);
-    m_http->Patch(".*", handle);
-    m_http->Delete(".*", handle);
+    m_http->Post(".*", handleWithBody);
+    m_http->Put(".*", handleWithBody);
+    m_http->Patch(".*", handleWithBody);
+    m_http->Delete(".*", handleWithBody); // DELETE with a declared body
+    m_http->Delete(".*", handle); // DELETE without one
     m_http->Options(".*", handle);
 
     // Failures httplib finds itself (a bad request line, a body over the limit) get the error
@@ -119,8 +160,13 @@ bool VeltmoorServer::serve()
 void VeltmoorServer::stop()
 {
     m_faults.release();
-    if (m_http)
-        m_http->stop();
+    if (!m_http)
+        return;
+    m_http->stop();
+    // Workers idling on keep-alive connections would otherwise hold the stop up until the
+    // clients' connections time out.
+    if (m_port > 0)
+        Connections::closeAllOnPort(m_port);
 }
 
 bool VeltmoorServer::startInBackground(std::string& error)

@@ -34,7 +34,7 @@ public:
     bool open(std::string& error);
     // Serves until stop(); blocking. Call after a successful open().
     bool serve();
-    // Stops serving; safe from a signal handler's thread and from any other.
+    // Stops serving and ends open connections; from any thread, but not inside a signal handler.
     void stop();
 
     // open() and serve() on a thread of their own; the destructor stops and joins it.

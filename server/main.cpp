@@ -2,19 +2,11 @@
 #include "ServerOptions.h"
 #include "VeltmoorServer.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <iostream>
-
-namespace {
-standin::VeltmoorServer* runningServer = nullptr;
-
-void stopOnSignal(int)
-{
-    // httplib's stop() only flips a flag and shuts the listening socket down.
-    if (runningServer)
-        runningServer->stop();
-}
-} // namespace
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -26,18 +18,31 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // SIGINT and SIGTERM are taken by a thread of their own rather than a handler, so stopping
+    // may do more than a handler is allowed to. Blocked before any thread starts, so every
+    // thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     standin::VeltmoorServer server(*options);
     if (!server.open(error)) {
         std::cerr << "veltmoor-server: " << error << "\n";
         return 1;
     }
-    runningServer = &server;
-    std::signal(SIGINT, stopOnSignal);
-    std::signal(SIGTERM, stopOnSignal);
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
 
     // The line tests and scripts wait for before they send requests; it names the real port.
     std::cout << "veltmoor-server listening on " << server.address() << std::endl;
     const bool served = server.serve();
-    runningServer = nullptr;
+    // Wakes the waiter when serving ended without a signal.
+    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    signalWaiter.join();
     return served ? 0 : 1;
 }

@@ -34,6 +34,44 @@ std::string body(const QJsonObject& object)
     return QJsonDocument(object).toJson().toStdString();
 }
 
+// What came back on a connection until the server closed it (or a guard time ran out).
+struct RawAnswer
+{
+    std::string received;
+    bool closedByServer = false;
+};
+
+RawAnswer rawExchange(int port, const std::string& request, bool stopAtFirstAnswer = false)
+{
+    RawAnswer answer;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return answer;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval guard { 10, 0 };
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[512];
+        for (;;) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                answer.received.append(buffer, static_cast<size_t>(n));
+                if (stopAtFirstAnswer && answer.received.find("\r\n\r\n") != std::string::npos)
+                    break;
+                continue;
+            }
+            answer.closedByServer = n == 0 || errno == ECONNRESET;
+            break;
+        }
+    }
+    close(fd);
+    return answer;
+}
+
 // The server on a thread of this process, on a free loopback port, with a temporary database.
 class VeltmoorServerTest : public ::testing::Test
 {
@@ -200,28 +238,10 @@ TEST_F(VeltmoorServerTest, ADroppedConnectionGetsNoAnswerAtAll)
 {
     setFault({ { "path", "/api/user/show" }, { "drop", true } });
     // A raw socket shows every byte that comes back: not even a status line may.
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(server->port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    timeval timeout { 5, 0 };
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    const std::string request = "POST /api/user/show?search_token=X HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                "Content-Length: 0\r\n\r\n";
-    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    std::string received;
-    char buffer[512];
-    ssize_t n;
-    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0)
-        received.append(buffer, static_cast<size_t>(n));
-    const int lastErrno = errno;
-    close(fd);
-    EXPECT_EQ(received, "");
-    // Closed or reset by the server, not timed out.
-    EXPECT_TRUE(n == 0 || lastErrno == ECONNRESET) << "errno " << lastErrno;
+    const RawAnswer answer = rawExchange(
+        server->port(), "POST /api/user/show?search_token=X HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(answer.received, "");
+    EXPECT_TRUE(answer.closedByServer);
 
     auto result = client().Post("/api/user/show", "", "application/json");
     EXPECT_FALSE(result);
@@ -312,4 +332,36 @@ TEST_F(VeltmoorServerTest, StoppingEndsLongDelays)
     // A guard against a hang, not a speed figure: the ten minutes are not waited out.
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+}
+
+TEST_F(VeltmoorServerTest, BodiesAreReadOnlyWhenDeclared)
+{
+    const Account ann = createUser("ann@example.com");
+    // A keep-alive POST that declares no body has none: it is answered at once, not after a
+    // read time-out as a bad request.
+    const RawAnswer answer = rawExchange(server->port(),
+        "POST /api/user/show HTTP/1.1\r\nHost: 127.0.0.1\r\nauthorization: " + ann.token + "\r\n\r\n", true);
+    EXPECT_EQ(answer.received.substr(0, 15), "HTTP/1.1 200 OK") << answer.received;
+
+    // Chunked and multipart bodies reach the handler whole.
+    server->router().add("PUT", "/echo", { standin::Access::Public, false },
+        [](const standin::ApiRequest& request, httplib::Response& response) {
+            QJsonObject files;
+            for (const auto& [name, part] : request.http.files)
+                files[QString::fromStdString(name)] = QString::fromStdString(part.filename + ":" + part.content);
+            response.status = 200;
+            response.set_content(body({ { "body", QString::fromStdString(request.http.body) }, { "files", files } }),
+                "application/json");
+        });
+    auto form = client().Put("/echo",
+        httplib::MultipartFormDataItems {
+            { "first_name", "Ann", "", "" }, { "image", "JPEGDATA", "me.jpg", "image/jpeg" } });
+    ASSERT_TRUE(form);
+    EXPECT_EQ(json(form).value("files").toObject(),
+        (QJsonObject { { "first_name", ":Ann" }, { "image", "me.jpg:JPEGDATA" } }));
+
+    const RawAnswer chunked = rawExchange(server->port(),
+        "PUT /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+        "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n");
+    EXPECT_NE(chunked.received.find("\"body\": \"abcde\""), std::string::npos) << chunked.received;
 }

@@ -13,6 +13,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace testsupport {
 
 namespace {
@@ -28,6 +32,8 @@ StandInServer::StandInServer(const QStringList& extraArgs)
     args += extraArgs;
     m_process->setProgram(QStringLiteral(VELTMOOR_SERVER_BINARY));
     m_process->setArguments(args);
+    // A test process that dies (a crash, a time-out kill) takes its server with it.
+    m_process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The server's complaints show up in the test's own output.
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start();
