@@ -77,6 +77,8 @@ public:
 
     void changed() { updateBoundingRect(); }
 
+    // Qt hands the source's rect in whichever coordinates it is working in (the view's own, or its
+    // parent's while the parent paints), so the view turns about the centre of that rect.
     QRectF boundingRectFor(const QRectF& rect) const override
     {
         QRectF r = rect;
@@ -85,7 +87,7 @@ public:
             qreal blur = m_view->shadowRadius() * 2;
             r = r.united(shadow.translated(m_view->shadowOffset()).adjusted(-blur, -blur, blur, blur));
         }
-        return m_view->paintTransform().mapRect(r);
+        return transformAbout(rect.center()).mapRect(r);
     }
 
 protected:
@@ -102,7 +104,7 @@ protected:
         painter->setOpacity(painter->opacity() * alpha);
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setTransform(m_view->paintTransform(), true);
+        painter->setTransform(transformAbout(sourceBoundingRect(Qt::LogicalCoordinates).center()), true);
         if (m_view->shadowVisible())
             drawShadow(painter, pm, offset);
         QPainterPath clip;
@@ -122,7 +124,8 @@ protected:
             img.fill(Qt::transparent);
             QPainter p(&img);
             p.setRenderHint(QPainter::Antialiasing);
-            p.translate(-QPointF(offset));
+            // The clip is in the view's own coordinates; the pixmap starts at the source's corner.
+            p.translate(sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset));
             p.fillPath(clip, Qt::black);
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);
             p.resetTransform();
@@ -136,6 +139,14 @@ protected:
     }
 
 private:
+    QTransform transformAbout(const QPointF& centre) const
+    {
+        const QTransform t = m_view->presentationTransform();
+        if (t.isIdentity())
+            return t;
+        return QTransform::fromTranslate(-centre.x(), -centre.y()) * t * QTransform::fromTranslate(centre.x(), centre.y());
+    }
+
     void drawShadow(QPainter* painter, const QPixmap& pm, const QPoint& offset)
     {
         const int blur = int(std::ceil(m_view->shadowRadius()));
@@ -149,7 +160,7 @@ private:
             p.scale(dpr, dpr);
             p.translate(2 * blur, 2 * blur);
             if (auto path = m_view->shadowPath()) {
-                p.translate(-QPointF(offset));
+                p.translate(sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset));
                 p.fillPath(*path, m_view->shadowColor());
             } else {
                 p.drawPixmap(0, 0, pm);
@@ -194,6 +205,9 @@ void View::init()
 
 View::~View()
 {
+    // The effect reads this view while Qt tears the widget down; take it away first.
+    if (m_effect)
+        setGraphicsEffect(nullptr);
     detail::viewDestroyed(this);
     m_animations.reset();
     const auto owned = std::exchange(m_constraints, {});

@@ -310,6 +310,36 @@ TEST(ViewTest, AlphaTransformShadowAndMaskUseAnEffectOnlyWhenNeeded)
     EXPECT_EQ(masked.pixelColor(40, 40), QColor(Qt::black));
 }
 
+TEST(ViewTest, TransformsTurnAboutTheViewsOwnCentreAnywhereInItsParent)
+{
+    View root(QRectF(0, 0, 200, 200));
+    root.setBackgroundColor(Qt::white);
+    auto* bar = new View(QRectF(100, 100, 40, 20));
+    bar->setBackgroundColor(Qt::red);
+    root.addSubview(bar);
+    bar->setTransform(QTransform().rotate(90)); // about (120, 110): now x 110..130, y 90..130
+
+    const QImage turned = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(turned.pixelColor(120, 95), QColor(Qt::red));
+    EXPECT_EQ(turned.pixelColor(120, 125), QColor(Qt::red));
+    EXPECT_EQ(turned.pixelColor(104, 110), QColor(Qt::white));
+    EXPECT_EQ(turned.pixelColor(136, 110), QColor(Qt::white));
+
+    // A rounded clip away from the parent's origin still cuts the view's own corners.
+    bar->setTransform(QTransform());
+    bar->setCornerRadius(10);
+    bar->setClipsToBounds(true);
+    const QImage rounded = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(rounded.pixelColor(100, 100), QColor(Qt::white));
+    EXPECT_EQ(rounded.pixelColor(120, 110), QColor(Qt::red));
+
+    // Destroying a view while its effect is installed is safe.
+    bar->setAlpha(0.5);
+    ASSERT_NE(bar->graphicsEffect(), nullptr);
+    delete bar;
+    EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(120, 110), QColor(Qt::white));
+}
+
 TEST(ViewTest, LayersDrawGradientsAndPartialStrokes)
 {
     View root(QRectF(0, 0, 100, 100));
