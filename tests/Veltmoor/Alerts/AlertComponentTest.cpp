@@ -207,6 +207,18 @@ TEST(ActionButtons, ItemSizesHeightsAndSeparators)
         }
     }
 
+    // The app's style draws no lines, except between neighbours of the same colour, which would merge.
+    ActionsCollectionView app;
+    app.setFrame(QRectF(0, 0, 300, 200));
+    app.setVisualStyle(std::make_shared<VLVisualStyle>(AlertControllerStyle::alert));
+    app.setActions({ action("a", AlertActionStyle::normal), action("b", AlertActionStyle::normal),
+        action("c", AlertActionStyle::destructive) });
+    const auto appLines = app.separators();
+    ASSERT_EQ(appLines.size(), 3);
+    EXPECT_EQ(appLines[0].frame.height(), 0);
+    EXPECT_DOUBLE_EQ(appLines[1].frame.height(), 1.0 / platform::Device::current().scale());
+    EXPECT_EQ(appLines[2].frame.height(), 0);
+
     ActionsCollectionView bare;
     bare.setActions({ action("a", AlertActionStyle::normal) });
     ASSERT_EQ(bare.separators().size(), 1);
