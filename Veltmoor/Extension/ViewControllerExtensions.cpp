@@ -9,6 +9,7 @@
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/VLVisualStyle.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -35,7 +36,7 @@ namespace {
 AlertController* makeAlert(const QString& title, const QString& message)
 {
     auto* alert = new AlertController(title, message, AlertControllerStyle::alert);
-    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+    alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
     return alert;
 }
 
