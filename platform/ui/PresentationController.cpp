@@ -15,8 +15,12 @@ void TransitionContext::completeTransition(bool completed)
     if (m_completed)
         return;
     m_completed = true;
-    if (m_done)
-        m_done(completed);
+    // The completion may hold the last reference to this context; run it from a local so that
+    // neither it nor the context goes while it runs.
+    auto done = std::move(m_done);
+    m_done = nullptr;
+    if (done)
+        done(completed);
 }
 
 // The view that holds a presentation; it lays the presented view out through its controller.
@@ -245,6 +249,8 @@ void PresentationController::run(
     context->m_animated = animated;
     context->m_presentedFrame = frameOfPresentedViewInContainerView();
     QPointer<PresentationController> self(this);
+    // The captured context keeps itself alive until the animator completes it; completing
+    // releases the completion and with it that reference.
     context->m_done = [self, done, context](bool) {
         if (self) {
             self->m_transitioning = false;
@@ -253,7 +259,6 @@ void PresentationController::run(
         }
         if (done)
             done();
-        context->m_done = nullptr; // breaks the cycle through the captured context
     };
 
     double duration = animated ? defaultDuration : 0.0;

@@ -4,6 +4,10 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/View.h"
 
+#include "support/TestSupport.h"
+
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -221,6 +225,7 @@ class CardTransition : public TransitioningDelegate, public AnimatedTransitionin
 public:
     QPointer<CardPresentation> made;
     int animations = 0;
+    bool completeLater = false; // as a real animation does, after animateTransition has returned
 
     PresentationController* presentationController(ViewController* presented, ViewController* presenting) override
     {
@@ -238,7 +243,10 @@ public:
         View* view = context.presentedViewController()->view();
         if (context.isPresenting())
             view->setFrame(context.presentedFrame());
-        context.completeTransition(true);
+        if (completeLater)
+            QTimer::singleShot(0, [&context] { context.completeTransition(true); });
+        else
+            context.completeTransition(true);
     }
 };
 } // namespace
@@ -266,5 +274,24 @@ TEST(Presentation, CustomPresentationUsesTheDelegatesControllerAndAnimator)
     card->dismiss(true);
     ScreenFixture::settle();
     EXPECT_EQ(transition.animations, 2);
+    EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+TEST(Presentation, AnAnimatorMayCompleteAfterItHasReturned)
+{
+    ScreenFixture fixture;
+    auto* presenter = new ViewController;
+    fixture.show(presenter);
+    CardTransition transition;
+    transition.completeLater = true;
+    auto* card = new ViewController;
+    card->setModalPresentationStyle(ModalPresentationStyle::custom);
+    card->setTransitioningDelegate(&transition);
+    bool presented = false;
+    presenter->present(card, true, [&] { presented = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return presented; }, 2000));
+    bool dismissed = false;
+    card->dismiss(true, [&] { dismissed = true; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dismissed; }, 2000));
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
 }
