@@ -428,9 +428,8 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
             if (listings) {
                 const QJsonValue price
                     = doc.value("listing_price").isDouble() ? doc.value("listing_price") : doc.value("price");
-                ok = db.execute(
-                    "INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
+                ok = db.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
                                 "doc = excluded.doc, price = excluded.price, status_code = excluded.status_code, "
                                 "list_date = excluded.list_date, building_id = excluded.building_id",
                     { id, optionalText(doc.value("slug")), serialize(doc), optionalInteger(wholeNumber(price)),

@@ -99,8 +99,9 @@ APIClient::RequestHandle APIClient::listingDetailsAppend(
     qint64 listingId, DictionaryClosure successHandler, ErrorClosure errorHandler)
 {
     const QString url = listingDetailURL(QString::number(listingId));
-    return rawanswer::send<QJsonObject>(platform::HttpMethod::Get, QStringLiteral("GET"), url + calculatorQuery(),
-        url, std::nullopt, rawanswer::Cancellation::drop,
+    return rawanswer::send<QJsonObject>(
+        platform::HttpMethod::Get, QStringLiteral("GET"), url + calculatorQuery(), url, std::nullopt,
+        rawanswer::Cancellation::drop,
         [successHandler = std::move(successHandler), errorHandler = std::move(errorHandler)](
             APIResponse<QJsonObject> result) {
             if (result.isSuccess()) {
@@ -122,7 +123,8 @@ APIClient::RequestHandle APIClient::openHousesFor(
     const QString url = rootURL() + QStringLiteral("/api/listings/")
         + rawanswer::pathSegment(property ? property->objectId() : QString()) + QStringLiteral("/upcoming_open_houses");
     return rawanswer::send<List>(platform::HttpMethod::Get, QStringLiteral("GET"), url, url, std::nullopt,
-        rawanswer::Cancellation::drop, std::move(completionHandler), [](const QJsonValue& answer) -> std::optional<List> {
+        rawanswer::Cancellation::drop, std::move(completionHandler),
+        [](const QJsonValue& answer) -> std::optional<List> {
             const std::optional<QJsonObject> object = platform::json::object(answer);
             const auto entries = object ? platform::json::arrayOfObjects(*object, u"open_houses") : std::nullopt;
             if (!entries)
@@ -134,11 +136,12 @@ APIClient::RequestHandle APIClient::openHousesFor(
         });
 }
 
-void APIClient::recalculateSelvoprice(std::shared_ptr<Property> property, double k, double deduction,
-    double taxRate, Completion<SelvoPrice> completionHandler)
+void APIClient::recalculateSelvoprice(std::shared_ptr<Property> property, double k, double deduction, double taxRate,
+    Completion<SelvoPrice> completionHandler)
 {
     const QString url = rootURL() + QStringLiteral("/listings/")
-        + rawanswer::pathSegment(property ? property->objectId() : QString()) + QStringLiteral("/calculate_with_params");
+        + rawanswer::pathSegment(property ? property->objectId() : QString())
+        + QStringLiteral("/calculate_with_params");
     const QJsonObject body { { QStringLiteral("deduction"), deduction }, { QStringLiteral("tax_rate"), taxRate },
         { QStringLiteral("k"), k } };
     rawanswer::send<SelvoPrice>(platform::HttpMethod::Post, QStringLiteral("POST"), url, url, body,

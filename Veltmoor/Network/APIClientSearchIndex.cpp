@@ -33,7 +33,8 @@ QJsonObject APIClient::searchIndexBodyForIDs(const QList<qint64>& ids, PropertyS
     return QJsonObject {
         { QStringLiteral("index"), QStringLiteral("listings") },
         { QStringLiteral("_source"), QJsonArray { QStringLiteral("open_houses"), QStringLiteral("history") } },
-        { QStringLiteral("query"), filtered(QStringLiteral("terms"), QJsonObject { { QStringLiteral("id"), idList } }) },
+        { QStringLiteral("query"),
+            filtered(QStringLiteral("terms"), QJsonObject { { QStringLiteral("id"), idList } }) },
         { QStringLiteral("sort"), sortObject },
         { QStringLiteral("from"), fromIndex },
         { QStringLiteral("fields"), QJsonArray::fromStringList(Property::ESRequestFields()) },

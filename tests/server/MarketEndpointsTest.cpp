@@ -93,7 +93,8 @@ TEST_F(MarketEndpoints, ResultPagesPageAndSortByPriceAndListDate)
         QJsonArray all;
         for (int page = 1; page <= 2; ++page) {
             const QJsonObject body { { "columns",
-                                         QJsonObject { { "0", QJsonObject { { "field", c.field }, { "dir", c.direction } } },
+                                         QJsonObject {
+                                             { "0", QJsonObject { { "field", c.field }, { "dir", c.direction } } },
                                              { "1", QJsonObject { { "field", "id" }, { "dir", "desc" } } } } },
                 { "page", page }, { "per_page", 20 }, { "k", 0.08 } };
             const auto reply = post("/search/fetch", body);
@@ -125,8 +126,10 @@ TEST_F(MarketEndpoints, ResultPagesPageAndSortByPriceAndListDate)
 
     // The wrapped form of the criteria is read too.
     const auto wrapped = post("/search/fetch",
-        QJsonObject { { "search_params",
-                          QJsonObject { { "columns", QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "desc" } } } } } } },
+        QJsonObject {
+            { "search_params",
+                QJsonObject { { "columns",
+                    QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "desc" } } } } } } },
             { "page", 1 }, { "per_page", 5 } });
     const QJsonArray top = jsonOf(wrapped.body).toArray()[1].toArray();
     ASSERT_EQ(top.size(), 5);
@@ -173,7 +176,10 @@ TEST_F(MarketEndpoints, CommissionFieldsOnlyForBrokers)
 TEST_F(MarketEndpoints, SearchIndexAnswersHitsInTheEngineShape)
 {
     const QJsonObject byIds { { "index", "listings" }, { "_source", QJsonArray { "open_houses", "history" } },
-        { "query", QJsonObject { { "filtered", QJsonObject { { "filter", QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 1001, 1002, 1003 } } } } } } } } } },
+        { "query",
+            QJsonObject { { "filtered",
+                QJsonObject { { "filter",
+                    QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 1001, 1002, 1003 } } } } } } } } } },
         { "sort", QJsonObject { { "listing_price", "desc" } } }, { "from", 1 },
         { "fields", QJsonArray { "id", "listing_price", "latitude", "commission_amount" } }, { "size", 20 } };
     const auto reply = post("/report/search", byIds);
@@ -191,9 +197,14 @@ TEST_F(MarketEndpoints, SearchIndexAnswersHitsInTheEngineShape)
     EXPECT_EQ(last.value("_source").toObject().value("history").toArray().size(), 2);
     EXPECT_EQ(list[0].toObject().value("fields").toObject().value("latitude"), (QJsonArray { "40.7123" }));
 
-    QJsonObject bySlug { { "index", "buildings" }, { "from", 0 }, { "size", 1 }, { "sort", QJsonObject { { "id", "asc" } } },
-        { "query", QJsonObject { { "filtered", QJsonObject { { "filter", QJsonObject { { "term", QJsonObject { { "slug", "quay-house" } } } } } } } } } };
-    const QJsonArray buildingHits = post("/report/search", bySlug).json().value("hits").toObject().value("hits").toArray();
+    QJsonObject bySlug {
+        { "index", "buildings" }, { "from", 0 }, { "size", 1 }, { "sort", QJsonObject { { "id", "asc" } } },
+        { "query",
+            QJsonObject { { "filtered",
+                QJsonObject { { "filter", QJsonObject { { "term", QJsonObject { { "slug", "quay-house" } } } } } } } } }
+    };
+    const QJsonArray buildingHits
+        = post("/report/search", bySlug).json().value("hits").toObject().value("hits").toArray();
     ASSERT_EQ(buildingHits.size(), 1);
     const QJsonObject building = buildingHits[0].toObject().value("_source").toObject();
     EXPECT_EQ(building.value("name"), QStringLiteral("Quay House"));
@@ -214,10 +225,12 @@ TEST_F(MarketEndpoints, LocationsIdentifiersAndOpenHouses)
     ASSERT_EQ(located[1].toArray().size(), 24);
     for (const QJsonValue& item : located[1].toArray()) {
         if (item.toObject().value("id").toInt() == 1002)
-            EXPECT_EQ(item.toObject().value("location"), (QJsonArray { QJsonArray { 40.7123 }, QJsonArray { -74.0123 } }));
+            EXPECT_EQ(
+                item.toObject().value("location"), (QJsonArray { QJsonArray { 40.7123 }, QJsonArray { -74.0123 } }));
     }
 
-    const QJsonArray ids = jsonOf(get("/search/fetchids?columns[0][field]=listing_price&columns[0][dir]=asc").body).toArray();
+    const QJsonArray ids
+        = jsonOf(get("/search/fetchids?columns[0][field]=listing_price&columns[0][dir]=asc").body).toArray();
     ASSERT_EQ(ids.size(), 24);
     EXPECT_EQ(ids.first().toInt(), 1001);
     EXPECT_EQ(ids.last().toInt(), 1024);
@@ -246,7 +259,8 @@ TEST_F(MarketEndpoints, BuildingsByIdentifierSlugAndTypeahead)
     EXPECT_EQ(outline.value("coordinates").toArray().size(), 3);
     expectErrorShape(get("/api/buildings/small/abc"), 404);
 
-    const QJsonArray lofts = jsonOf(post("/buildings/building_typeahead", QJsonObject { { "query", "LOFTS" } }).body).toArray();
+    const QJsonArray lofts
+        = jsonOf(post("/buildings/building_typeahead", QJsonObject { { "query", "LOFTS" } }).body).toArray();
     ASSERT_EQ(lofts.size(), 1);
     const QJsonObject entry = lofts[0].toObject();
     EXPECT_EQ(entry.value("id").toInt(), 502);
@@ -260,8 +274,8 @@ TEST_F(MarketEndpoints, BuildingsByIdentifierSlugAndTypeahead)
 TEST_F(MarketEndpoints, PriceRecalculationNeedsThreeNumbers)
 {
     const QJsonObject answer = post("/listings/1001/calculate_with_params",
-        QJsonObject { { "k", 0.1 }, { "tax_rate", 0.5 }, { "deduction", 1 } })
-                                   .json();
+        QJsonObject { { "k", 0.1 }, { "tax_rate", 0.5 },
+            { "deduction", 1 } }).json();
     EXPECT_EQ(answer.value("adjustments").toDouble(), -26250);
     EXPECT_EQ(answer.value("adjusted").toDouble(), 498750);
     expectErrorShape(post("/listings/1001/calculate_with_params", QJsonObject { { "k", "0.1" } }), 400);

@@ -87,7 +87,8 @@ TEST_F(APIClientBuildings, UnknownBuildingIsTheServersError)
     ASSERT_TRUE(details->isError());
     ASSERT_TRUE(outline->isError());
     EXPECT_EQ(details->error().code, 404);
-    EXPECT_EQ(details->error().userInfo.value(QStringLiteral("message")).toString(), QStringLiteral("No such building"));
+    EXPECT_EQ(
+        details->error().userInfo.value(QStringLiteral("message")).toString(), QStringLiteral("No such building"));
     EXPECT_EQ(outline->error().code, 404);
 }
 
@@ -157,8 +158,7 @@ TEST_F(APIClientBuildings, CancellingDetailsOrOutlineCallsNothingButBySlugReport
     std::optional<BuildingResult> bySlug;
     auto details = APIClient::sharedClient().buildingDetails(
         QStringLiteral("500"), false, [&](BuildingResult) { ++quietCalls; });
-    auto outline
-        = APIClient::sharedClient().buildingSmall(QStringLiteral("500"), [&](PolygonResult) { ++quietCalls; });
+    auto outline = APIClient::sharedClient().buildingSmall(QStringLiteral("500"), [&](PolygonResult) { ++quietCalls; });
     auto search = APIClient::sharedClient().buildingBySlug(
         QStringLiteral("the-harbor-500"), [&](BuildingResult r) { bySlug = r; });
     details->cancel();

@@ -105,7 +105,8 @@ TEST_F(APIClientListings, ResultPageAnswersOutsideTheListShape)
     peerAnswering(200, "[]");
     auto empty = fetchPage(pageBody(1));
     ASSERT_TRUE(testsupport::waitUntil([&] { return empty->calls > 0; }));
-    EXPECT_EQ(empty->error->userInfo.value(ViewModelError::messageKey).toString(), QStringLiteral("Wrong response format"));
+    EXPECT_EQ(
+        empty->error->userInfo.value(ViewModelError::messageKey).toString(), QStringLiteral("Wrong response format"));
 }
 
 TEST_F(APIClientListings, ResultPageReading)
@@ -278,8 +279,8 @@ TEST_F(APIClientListings, PriceRecalculation)
 {
     using Result = APIResponse<SelvoPrice>;
     std::optional<Result> result;
-    APIClient::sharedClient().recalculateSelvoprice(std::make_shared<Property>(QJsonObject { { "id", 1001 } }), 0.1,
-        1.0, 0.5, [&](Result r) { result = r; });
+    APIClient::sharedClient().recalculateSelvoprice(
+        std::make_shared<Property>(QJsonObject { { "id", 1001 } }), 0.1, 1.0, 0.5, [&](Result r) { result = r; });
     ASSERT_TRUE(arrives(result));
     ASSERT_TRUE(result->isSuccess()) << result->error().description().toStdString();
     // 525000 less a tenth of it at a half tax rate.
@@ -313,8 +314,8 @@ TEST_F(APIClientListings, LocationsAndIdentifiersOfASearch)
     EXPECT_EQ(list.totalEntriesCount, 24);
     ASSERT_TRUE(list.locationItems.has_value());
     ASSERT_EQ(list.locationItems->size(), 24);
-    const auto second = std::find_if(list.locationItems->begin(), list.locationItems->end(),
-        [](const auto& item) { return item->itemId == 1002; });
+    const auto second = std::find_if(
+        list.locationItems->begin(), list.locationItems->end(), [](const auto& item) { return item->itemId == 1002; });
     ASSERT_NE(second, list.locationItems->end());
     ASSERT_TRUE((*second)->itemLocation.has_value());
     EXPECT_DOUBLE_EQ((*second)->itemLocation->longitude, -74.0123);

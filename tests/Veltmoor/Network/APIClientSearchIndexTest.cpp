@@ -52,7 +52,9 @@ TEST(SearchIndexBody, SlugForms)
     const QJsonObject listing = APIClient::searchIndexBodyForListingSlug(QStringLiteral("a-b"));
     EXPECT_EQ(listing,
         (QJsonObject { { "index", "listings" },
-            { "query", QJsonObject { { "filtered", QJsonObject { { "filter", QJsonObject { { "term", QJsonObject { { "slug", "a-b" } } } } } } } } },
+            { "query",
+                QJsonObject { { "filtered",
+                    QJsonObject { { "filter", QJsonObject { { "term", QJsonObject { { "slug", "a-b" } } } } } } } } },
             { "fields", QJsonArray::fromStringList(Property::ESRequestFields()) }, { "from", 0 }, { "size", 1 },
             { "sort", QJsonObject { { "listing_price", "asc" } } } }));
 
@@ -75,10 +77,11 @@ TEST(SearchIndexHits, ReadingTheAnswer)
     };
 
     qint64 total = -1;
-    const auto listings = APIClient::listingsFromHits(answer(41,
-                                                           QJsonArray { QJsonObject { { "fields", fields }, { "_source", source } },
-                                                               QJsonObject { { "_source", source } } }),
-        true, &total);
+    const auto listings
+        = APIClient::listingsFromHits(answer(41,
+                                          QJsonArray { QJsonObject { { "fields", fields }, { "_source", source } },
+                                              QJsonObject { { "_source", source } } }),
+            true, &total);
     ASSERT_TRUE(listings.has_value());
     EXPECT_EQ(total, 41);
     // The hit without fields is left out while the total still counts it.

@@ -63,9 +63,8 @@ protected:
 
     void signInWithRole(const QString& email, const QString& role)
     {
-        const auto account = server.createUser(QJsonObject {
-            { QStringLiteral("email"), email }, { QStringLiteral("first_name"), QStringLiteral("Ann") },
-            { QStringLiteral("role"), role } });
+        const auto account = server.createUser(QJsonObject { { QStringLiteral("email"), email },
+            { QStringLiteral("first_name"), QStringLiteral("Ann") }, { QStringLiteral("role"), role } });
         auto user = std::make_shared<User>(account.user);
         user->setAuthToken(account.token);
         UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
