@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Veltmoor/Network/APIResponse.h"
+#include "Veltmoor/Network/EntitiesResponse.h"
 #include "Veltmoor/Network/NetworkAPI.h"
+#include "Veltmoor/Search/EntitySortingKey.h"
 #include "Veltmoor/Search/PropertySortingKey.h"
 #include "Veltmoor/Search/SavedSearchListResult.h"
 #include "Veltmoor/Search/SelvoPrice.h"
@@ -12,7 +14,9 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -25,6 +29,7 @@ class OpenHouse;
 class Polygon;
 class Property;
 class SearchModel;
+class Tag;
 struct SearchResults;
 class User;
 
@@ -213,6 +218,82 @@ public:
     // failed request completes with the parse error carrying the transport's error under "response".
     RequestHandle setSavedSearchAlertStatus(
         qint64 identifier, bool generatesAlerts, std::function<void(APIResponse<bool>)> completion);
+
+    // ---- Tags, sharing, listing-agent contact and geographies (APIClientTags.cpp, APIClientSharing.cpp) ----
+
+    static inline const QString kTagsAPI = QStringLiteral("/tags");
+    static inline const QString kSetTagsAPI = QStringLiteral("/tags/set_tag");
+    static inline const QString kCopyTagsAPI = QStringLiteral("/tags/copy_tag/");
+    static inline const QString kTaggedItemAPI = QStringLiteral("/api/v3/tags/items?");
+    static inline const QString kContactBrokerWithListing = QStringLiteral("/contact_broker_with_listing");
+    static inline const QString kContactBrokersWithListings = QStringLiteral("/contact_brokers_with_listings");
+
+    using TagsResult = APIResponse<QList<std::shared_ptr<Tag>>>;
+
+    // Operations that read the answer themselves. A failure status is a failure (the server's error when
+    // it sent one); a transport failure, cancellation included, is handed on unchanged.
+
+    // GET "/api/v2/tags/all": the user's tags; entries that are no tag are skipped.
+    RequestHandle getTags(std::function<void(TagsResult)> completion);
+    // GET "/api/v2/tags/tags_for_id" with the JSON body {"taggable_id", "type"}: the tags of one item.
+    // An item holding neither a listing nor a building sends nothing, returns no handle and never completes.
+    RequestHandle getTagsForEntity(const Entity& entity, std::function<void(TagsResult)> completionHandler);
+    // POST "/tags/add_tag" {"tag": {"type", "id", "tags": [names]}}: the item's complete tag list. True only
+    // for an object whose "success" is true; any other object is false.
+    RequestHandle updateTags(const QList<std::shared_ptr<Tag>>& tags, const QString& entityID, EntityType entityType,
+        std::function<void(APIResponse<bool>)> completionHandler);
+    // GET "/api/v2/tags/items?fields=id,latitude,longitude" with one "tags[]" item per tag name: where the
+    // tagged items are. "taggables" and an integer "total" are both required.
+    RequestHandle getEntityLocationsFor(const QList<std::shared_ptr<Tag>>& tags,
+        std::function<void(APIResponse<std::shared_ptr<MapPropertyList>>)> completionHandler);
+    // GET "/api/v2/tags/items?sort_by=&order=&page_size=2000&current_page=" with one "tags[]" item per tag
+    // name, every non-letter encoded: the tagged items, up to 2000 on a page.
+    RequestHandle getEntitiesFor(const QList<std::shared_ptr<Tag>>& tags, int page, EntitySortingKey sort,
+        std::function<void(APIResponse<EntitiesResponse>)> completionHandler);
+    // GET "/conversations/mail?label=…": the service mails the items of the tags (one "tags" item per
+    // tag) to the recipient, else to the user. Every value is encoded on its own. True only for
+    // {"success": true}; anything else is the parse error, never false.
+    void shareTaggedEntities(const QStringList& tags, const User& user, const std::optional<QString>& recipientEmail,
+        const QString& title, const std::optional<QString>& description, EntitySortingKey sortOrder,
+        bool withExternalLinks, std::function<void(APIResponse<bool>)> completionHandler);
+
+    // Operations judged by the envelope. Every answer ends in exactly one callback: an answer of a shape
+    // the operation takes no callback for is the parse error.
+
+    // GET "/tags": the tag list.
+    static RequestHandle getTagsV2(ArrayClosure arrayClosure, ErrorClosure errorClosure);
+    // GET "/api/v3/tags/items?" + queryString(parameters): pass raw values (tag names under "tags[]" as a
+    // list); each is encoded once.
+    static RequestHandle getTaggedItemsV2(
+        const QVariantMap& parameters, DictionaryClosure dictionaryClosure, ErrorClosure errorClosure);
+    // POST "/tags/set_tag" with the caller's body.
+    static RequestHandle createOrRemoveTagV2(
+        const QJsonObject& body, DictionaryClosure dictionaryClosure, ErrorClosure errorClosure);
+    // POST "/tags/copy_tag/" with the caller's body.
+    static RequestHandle copyTagsV2(
+        const QJsonObject& body, DictionaryClosure dictionaryClosure, ErrorClosure errorClosure);
+    // PATCH "/tags/<id>" with the parameters; the identifier is one encoded path segment.
+    static RequestHandle updateTag(const QString& tagId, const QJsonObject& params, DictionaryClosure dictionaryClosure,
+        ErrorClosure errorClosure);
+    // DELETE "/tags/<id>".
+    static RequestHandle deleteTag(const QString& tagId, SuccessClosure successClosure, ErrorClosure errorClosure);
+
+    // POST "/show/listing" {"listing_id"}: the listing's shareable web address ("url" must be a text).
+    RequestHandle generateSharebleLink(
+        const QString& listingId, std::function<void(APIResponse<QString>)> completionHandler);
+    // POST the caller's body to kContactBrokerWithListing / kContactBrokersWithListings; only
+    // {"success": true} is a success.
+    static RequestHandle contactBrokersForAListingV2(
+        const QJsonObject& body, SuccessClosure successClosure, ErrorClosure errorClosure);
+    static RequestHandle contactBrokersForListingsV2(
+        const QJsonObject& body, SuccessClosure successClosure, ErrorClosure errorClosure);
+    // GET "/api/geographies": the decoded answer as it came (the geography tree); the caller reads it.
+    void getGeographies(std::function<void(const QJsonValue&)> successHandler,
+        std::function<void(const platform::Error&)> errorHandler);
+
+    // The failure of an answer read by its operation: none for a 2xx status, else the server's error when
+    // the body holds one, else the status.
+    static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);
 
 private:
     APIClient() = default;
