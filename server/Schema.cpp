@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "AccountEndpoints.h"
 #include "MarketEndpoints.h"
 #include "SavedSearchEndpoints.h"
 #include "SharingEndpoints.h"
@@ -39,11 +40,12 @@ const std::vector<Migration>& coreMigrations()
 
 const std::vector<Migration>& schemaMigrations()
 {
-    // Versions 2, 3, 4 and 5 belong to the market, the tags, sharing and the saved searches; each group
-    // keeps its steps beside its endpoints.
+    // Versions 2, 3, 4, 5 and 6 belong to the market, the tags, sharing, the saved searches and the
+    // accounts; each group keeps its steps beside its endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();
-        for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations() })
+        for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations(),
+                 accountMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
         std::sort(
             steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

@@ -1,5 +1,6 @@
 #include "VeltmoorServer.h"
 
+#include "AccountEndpoints.h"
 #include "AdminEndpoints.h"
 #include "Connections.h"
 #include "JsonReply.h"
@@ -81,6 +82,7 @@ void VeltmoorServer::installRoutes()
     static_assert(std::is_aggregate_v<ServerContext>);
     auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults });
     registerUserEndpoints(m_router, *context);
+    registerAccountEndpoints(m_router, *context);
     registerMarketEndpoints(m_router, *context);
     registerTagEndpoints(m_router, *context);
     registerSharingEndpoints(m_router, *context);
