@@ -5,6 +5,7 @@
 #include "Connections.h"
 #include "JsonReply.h"
 #include "MarketEndpoints.h"
+#include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "Schema.h"
 #include "ServerContext.h"
@@ -55,6 +56,8 @@ bool VeltmoorServer::open(std::string& error)
         return false;
     if (!m_database->migrate(schemaMigrations(), error))
         return false;
+    if (m_options.seed && !seedSampleMarket(*m_database, m_options.seedSize, error))
+        return false;
     m_users = std::make_unique<UserStore>(
         *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
     for (const auto& [path, fault] : m_options.faults)
@@ -84,6 +87,7 @@ void VeltmoorServer::installRoutes()
     registerUserEndpoints(m_router, *context);
     registerAccountEndpoints(m_router, *context);
     registerMarketEndpoints(m_router, *context);
+    registerPhotoEndpoints(m_router, *context);
     registerTagEndpoints(m_router, *context);
     registerSharingEndpoints(m_router, *context);
     registerSavedSearchEndpoints(m_router, *context);
