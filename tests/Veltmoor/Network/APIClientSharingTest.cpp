@@ -154,6 +154,26 @@ TEST_F(APIClientSharing, AgainstTheServer)
     EXPECT_EQ(geo.text, "tree " + networktest::compact(tree));
 }
 
+TEST_F(APIClientSharing, RefusalsFromTheServer)
+{
+    Ending noAgents;
+    contact(noAgents, QJsonObject { { "contact", QJsonObject { { "name", "Ann" }, { "listing_ids", "103" } } } }, true);
+    ASSERT_TRUE(noAgents.wait());
+    EXPECT_EQ(noAgents.text, "error 422");
+    EXPECT_EQ(message(*noAgents.error), "These listings have no agent to write to");
+
+    Ending badLink;
+    link(badLink, "12; DROP");
+    ASSERT_TRUE(badLink.wait());
+    EXPECT_EQ(badLink.text, "error 400");
+
+    server.setFault("/api/geographies", QJsonObject { { "status", 503 } });
+    Ending geo;
+    geographies(geo);
+    ASSERT_TRUE(geo.wait());
+    EXPECT_EQ(geo.text, "error 503");
+}
+
 TEST_F(APIClientSharing, EveryAnswerEndsInOneReport)
 {
     enum Call { Link, Contact, Geographies };

@@ -554,4 +554,115 @@ TEST_F(APIClientTags, CancelledCallsReportTheCancellation)
     EXPECT_EQ(reading.calls, 1);
 }
 
+// Each operation that hands back a request, started so that it reports its ending as text.
+struct Operation
+{
+    const char* name;
+    QString faultPath;
+    std::function<APIClient::RequestHandle(std::function<void(QString)>)> start;
+};
+
+QList<Operation> everyOperation()
+{
+    auto errorText = [](const platform::Error& e) { return QStringLiteral("error %1").arg(e.code); };
+    auto ofResponse = [errorText](auto done) {
+        return [errorText, done](const auto& r) { done(r.isError() ? errorText(r.error()) : QStringLiteral("value")); };
+    };
+    auto closures = [errorText](std::function<void(QString)> done) {
+        return std::pair(APIClient::DictionaryClosure([done](const QJsonObject&) { done("dictionary"); }),
+            APIClient::ErrorClosure([done, errorText](const platform::Error& e) { done(errorText(e)); }));
+    };
+    return {
+        { "getTags", "/api/v2/tags/all",
+            [=](auto done) { return APIClient::sharedClient().getTags(ofResponse(done)); } },
+        { "getTagsForEntity", "/api/v2/tags/tags_for_id",
+            [=](auto done) {
+                return APIClient::sharedClient().getTagsForEntity(
+                    Entity(std::make_shared<Building>(QJsonObject { { "id", 501 } })), ofResponse(done));
+            } },
+        { "updateTags", "/tags/add_tag",
+            [=](auto done) {
+                return APIClient::sharedClient().updateTags(
+                    { tag("A") }, "101", EntityType::property, ofResponse(done));
+            } },
+        { "getEntityLocationsFor", "/api/v2/tags/items",
+            [=](auto done) {
+                return APIClient::sharedClient().getEntityLocationsFor({ tag("A") }, ofResponse(done));
+            } },
+        { "getEntitiesFor", "/api/v2/tags/items",
+            [=](auto done) {
+                return APIClient::sharedClient().getEntitiesFor({}, 1, EntitySortingKey::dateAdded, ofResponse(done));
+            } },
+        { "getTagsV2", "/tags",
+            [=](auto done) {
+                return APIClient::getTagsV2([done](const QJsonArray&) { done("array"); }, closures(done).second);
+            } },
+        { "getTaggedItemsV2", "/api/v3/tags/items",
+            [=](auto done) {
+                auto [dictionary, error] = closures(done);
+                return APIClient::getTaggedItemsV2({ { "current_page", 1 } }, dictionary, error);
+            } },
+        { "createOrRemoveTagV2", "/tags/set_tag",
+            [=](auto done) {
+                auto [dictionary, error] = closures(done);
+                return APIClient::createOrRemoveTagV2({}, dictionary, error);
+            } },
+        { "copyTagsV2", "/tags/copy_tag/",
+            [=](auto done) {
+                auto [dictionary, error] = closures(done);
+                return APIClient::copyTagsV2({}, dictionary, error);
+            } },
+        { "updateTag", "/tags/1",
+            [=](auto done) {
+                auto [dictionary, error] = closures(done);
+                return APIClient::updateTag("1", {}, dictionary, error);
+            } },
+        { "deleteTag", "/tags/1",
+            [=](auto done) {
+                return APIClient::deleteTag(
+                    "1", [done] { done("success"); }, closures(done).second);
+            } },
+    };
+}
+
+TEST_F(APIClientTags, EveryOperationReportsRefusalAndCancellation)
+{
+    // A token the server does not know: every call is refused with the server's status and words.
+    auto stranger = std::make_shared<User>(account.user);
+    stranger->setAuthToken(QStringLiteral("not-a-token"));
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(stranger);
+    for (const Operation& operation : everyOperation()) {
+        SCOPED_TRACE(operation.name);
+        int calls = 0;
+        QString ending;
+        operation.start([&](QString text) {
+            ++calls;
+            ending = text;
+        });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }));
+        QTest::qWait(10);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(ending, "error 401");
+    }
+
+    // A request cancelled while the server is slow ends once, with the cancel code.
+    for (const Operation& operation : everyOperation())
+        server.setFault(operation.faultPath, QJsonObject { { "delay_ms", 800 } });
+    for (const Operation& operation : everyOperation()) {
+        SCOPED_TRACE(operation.name);
+        int calls = 0;
+        QString ending;
+        auto handle = operation.start([&](QString text) {
+            ++calls;
+            ending = text;
+        });
+        ASSERT_TRUE(handle);
+        handle->cancel();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }));
+        QTest::qWait(10);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(ending, "error -999");
+    }
+}
+
 } // namespace
