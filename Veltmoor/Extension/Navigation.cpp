@@ -4,10 +4,12 @@
 #include "Veltmoor/App/NavigationManager.h"
 
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIDevice.h"
 #include "VeltmoorUtils/Extension/UIViewController.h"
 
@@ -17,6 +19,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+
+#include <QPointer>
 
 namespace ViewControllerExtension {
 
@@ -232,6 +236,38 @@ BuildingTableViewController* buildingTableViewController()
         return screen;
     delete made;
     return nullptr;
+}
+
+void presentListingDetailViewController(
+    platform::ViewController* self, int listingId, std::function<void(const platform::Error&)> errorClosure)
+{
+    ZarHUD::sharedHUD().show();
+    QPointer<platform::ViewController> asking(self);
+    ListingDetailViewModel::fetchListingDetail(
+        QString::number(listingId),
+        [asking](std::shared_ptr<Property> property) {
+            ZarHUD::sharedHUD().hide(true, [asking, property](bool) {
+                ListingTableViewController* screen = Storyboard::Instantiate::PropertyInfoTableVC(nullptr, property);
+                if (!screen)
+                    return;
+                if (DeviceManager::sharedInstance().iPhone()) {
+                    if (asking && asking->navigationController())
+                        asking->navigationController()->pushViewController(screen, true);
+                    else
+                        delete screen;
+                    return;
+                }
+                auto* navigation = new platform::NavigationController(screen);
+                navigation->navigationBar()->setTranslucent(true);
+                NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+            });
+        },
+        [errorClosure](const platform::Error& error) {
+            ZarHUD::sharedHUD().hide(true, [errorClosure, error](bool) {
+                if (errorClosure)
+                    errorClosure(error);
+            });
+        });
 }
 
 } // namespace ViewControllerExtension

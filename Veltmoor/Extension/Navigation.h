@@ -3,6 +3,8 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Models/Entity.h"
 
+#include "platform/core/Error.h"
+
 #include <QList>
 #include <QString>
 
@@ -58,6 +60,12 @@ platform::ViewController* propertyStoryboardVC(const QString& identifier);
 platform::ViewController* buildingStoryboardVC(const QString& identifier);
 ListingTableViewController* listingTableViewController();
 BuildingTableViewController* buildingTableViewController();
+
+// Fetches the listing under the HUD, then opens its detail screen: pushed on `self`'s stack on the
+// phone (nothing without one), handed to the shell on the tablet. A failure is handed to
+// `errorClosure` once the HUD has gone. `self` may go away meanwhile; the screen then opens nowhere.
+void presentListingDetailViewController(platform::ViewController* self, int listingId,
+    std::function<void(const platform::Error&)> errorClosure = {});
 
 } // namespace ViewControllerExtension
 
