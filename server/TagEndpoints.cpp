@@ -542,6 +542,11 @@ void registerTagEndpoints(Router& router, ServerContext& context)
     // The tags of one item, named in the JSON body of the GET (query items are read when no body came).
     router.add("GET", "/api/v2/tags/tags_for_id", { Access::User },
         [&db](const ApiRequest& request, httplib::Response& response) {
+            // httplib never reads the body of a GET: its bytes would be taken for the next request on
+            // this connection, so the connection ends with this answer.
+            const std::string length = request.http.get_header_value("Content-Length");
+            if (length.find_first_not_of('0') != std::string::npos)
+                response.set_header("Connection", "close");
             QJsonValue idValue = request.body.value("taggable_id");
             QJsonValue typeValue = request.body.value("type");
             if (request.body.isEmpty()) {
