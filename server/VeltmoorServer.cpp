@@ -68,6 +68,9 @@ bool VeltmoorServer::open(std::string& error)
     m_http->set_payload_max_length(kMaxBodyBytes);
     // Idle keep-alive connections hold a worker each and delay a stop; clients reconnect.
     m_http->set_keep_alive_timeout(1);
+    // Headers and body go out as separate writes; without this the body waits for the
+    // client's delayed acknowledgement (tens of milliseconds per answer).
+    m_http->set_tcp_nodelay(true);
     installRoutes();
 
     m_port = m_options.port == 0 ? m_http->bind_to_any_port(m_options.host)
