@@ -7,6 +7,7 @@
 #include "Veltmoor/Search/PropertySortingKey.h"
 #include "Veltmoor/Search/SavedSearchListResult.h"
 #include "Veltmoor/Search/SelvoPrice.h"
+#include "Veltmoor/User/AuthenticationResponse.h"
 #include "platform/core/Error.h"
 
 #include <QJsonArray>
@@ -294,6 +295,27 @@ public:
     // The failure of an answer read by its operation: none for a 2xx status, else the server's error when
     // the body holds one, else the status.
     static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);
+
+    // ---- Accounts: signing in, up and through the identity provider, the closed notice and the password
+    // reset (APIClientAuthentication.cpp) ----
+    // Completions run once, on the main thread; a transport failure (cancellation included) is handed on
+    // unchanged.
+
+    enum class AuthType { signup, login, google };
+
+    // POST "/accounts" (signup), "/accounts/sign_in" (login) or
+    // "/accounts/auth/google_oauth2_access_token/callback?access_token=<token, percent-encoded>" (google)
+    // with `parameters` as the JSON body (an empty object when empty). An object with a text "email" is the
+    // account; else one with "closed" true the closed notice; anything else (a refusal included) is the
+    // parse error. The access token never reaches a log line.
+    RequestHandle authenticateUser(const QJsonObject& parameters, const std::optional<QString>& accessToken,
+        AuthType authType, std::function<void(APIResponse<AuthenticationResponse>)> completion);
+    // GET "/locked", with "?version=<short version>" when the app's version is known: the notice, which
+    // needs a boolean "closed".
+    RequestHandle checkVeltmoorStatus(std::function<void(APIResponse<AppClosedResponse>)> completion);
+    // POST "/accounts/password?email=<address, percent-encoded>" without a body: the service's boolean
+    // "success" (false included); anything else is the parse error.
+    RequestHandle resetPassword(const QString& email, std::function<void(APIResponse<bool>)> completion);
 
 private:
     APIClient() = default;
