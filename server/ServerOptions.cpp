@@ -65,6 +65,15 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.seedSize = *size;
+        } else if (arg == "--demo-password") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = "--demo-password must not be empty";
+                return std::nullopt;
+            }
+            options.demoPassword = *v;
         } else if (arg == "--host") {
             const std::string* v = value();
             if (!v)
@@ -86,6 +95,9 @@ std::string ServerOptions::usage()
 {
     return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n"
            "                       [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]\n"
+           "                       [--demo-password TEXT]\n"
            "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
-           "  --fast-hash hashes passwords with the least costly limits (tests only).\n";
+           "  --fast-hash hashes passwords with the least costly limits (tests only);\n"
+           "  --demo-password sets the password of the demo accounts --seed creates (else\n"
+           "  VELTMOOR_DEMO_PASSWORD, else one generated and kept in <db>.demo-password).\n";
 }

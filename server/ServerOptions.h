@@ -9,6 +9,7 @@
 // The command line of veltmoor-server:
 //   veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]
 //                   [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]
+//                   [--demo-password TEXT]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -22,6 +23,9 @@ struct ServerOptions
     // Hash passwords with libsodium's least costly limits instead of the interactive ones, so
     // tests that create many users stay quick. Never for a server that holds real passwords.
     bool fastHash = false;
+    // The password `--seed` gives the demo accounts it creates; when absent, the environment's
+    // VELTMOOR_DEMO_PASSWORD, else one generated and kept beside the database.
+    std::optional<std::string> demoPassword;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

@@ -1,10 +1,12 @@
 // veltmoor-server: the local stand-in of the Veltmoor API.
+#include "AccountEndpoints.h"
 #include "ServerOptions.h"
 #include "VeltmoorServer.h"
 
 #include <pthread.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -31,6 +33,17 @@ int main(int argc, char** argv)
     if (!server.open(error)) {
         std::cerr << "veltmoor-server: " << error << "\n";
         return 1;
+    }
+    if (options->seed) {
+        std::optional<std::string> demoPassword = options->demoPassword;
+        const char* fromEnvironment = std::getenv("VELTMOOR_DEMO_PASSWORD");
+        if (!demoPassword && fromEnvironment && *fromEnvironment)
+            demoPassword = std::string(fromEnvironment);
+        if (!standin::seedDemoAccounts(server.database(), server.users(), demoPassword,
+                standin::demoPasswordPath(options->databasePath), error)) {
+            std::cerr << "veltmoor-server: " << error << "\n";
+            return 1;
+        }
     }
     std::thread signalWaiter([&] {
         int signal = 0;
