@@ -26,9 +26,37 @@ MSG
   exit 2
 fi
 
-"$bin/server/veltmoor-server" --port "$port" --db "$data/market.sqlite" --seed &
+# The demo accounts' password: VELTMOOR_DEMO_PASSWORD when set, else the one the server generated at
+# its first seed and keeps beside its database (readable by this user only).
+db="$data/market.sqlite"
+log="$data/server.log"
+: >"$log"
+"$bin/server/veltmoor-server" --port "$port" --db "$db" --seed >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
+
+# Seeding ends before the server says it is listening.
+for _ in $(seq 1 600); do
+  grep -q 'listening on' "$log" && break
+  if ! kill -0 "$server" 2>/dev/null; then
+    cat "$log" >&2
+    echo "veltmoor-server did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+
+password=${VELTMOOR_DEMO_PASSWORD:-}
+if [ -z "$password" ] && [ -r "$db.demo-password" ]; then
+  password=$(head -n 1 "$db.demo-password")
+fi
+cat <<MSG
+veltmoor-server is running on http://127.0.0.1:$port (log: $log)
+Demo accounts:
+  agent:  agent@veltmoor.example
+  client: client@veltmoor.example
+  password: ${password:-(the one VELTMOOR_DEMO_PASSWORD held when the accounts were first seeded)}
+MSG
 
 exec_status=0
 "$bin/Veltmoor/veltmoor" --api "http://127.0.0.1:$port" "$@" || exec_status=$?
