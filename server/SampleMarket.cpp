@@ -1,9 +1,168 @@
 #include "SampleMarket.h"
 
+#include "JsonReply.h"
+#include "SampleMarketGenerator.h"
+#include "SampleMarketPhotos.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <charconv>
+#include <memory>
+
 namespace standin {
 
-bool seedSampleMarket(Database&, int, std::string&) { return true; }
+namespace {
 
-void registerPhotoEndpoints(Router&, ServerContext&) { }
+std::string compact(const QJsonObject& document)
+{
+    return QJsonDocument(document).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QJsonValue rerooted(const QJsonValue& value, const QString& placeholder, const QString& origin)
+{
+    if (value.isString()) {
+        const QString text = value.toString();
+        return text.startsWith(placeholder) ? QJsonValue(origin + text.mid(placeholder.size())) : value;
+    }
+    if (value.isArray()) {
+        QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            array[i] = rerooted(array.at(i), placeholder, origin);
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = rerooted(it.value(), placeholder, origin);
+        return object;
+    }
+    return value;
+}
+
+// "<n>.png" with n from 1 to the largest picture number.
+std::optional<int> pictureNumber(const std::string& file)
+{
+    const std::string suffix = ".png";
+    if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    int number = 0;
+    const char* end = file.data() + file.size() - suffix.size();
+    auto [ptr, ec] = std::from_chars(file.data(), end, number);
+    if (ec != std::errc() || ptr != end || file[0] == '0' || number < 1 || number > SampleMarketPhotos::kMaxNumber)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<std::int64_t> positiveId(const std::string& text)
+{
+    std::int64_t id = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || ptr != text.data() + text.size() || id <= 0 || text[0] == '0')
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+std::vector<Migration> sampleMarketMigrations()
+{
+    return {
+        { 7, "sample market neighborhoods", R"sql(
+            -- The generated city's neighborhoods: the document holds the boundary and the centre.
+            CREATE TABLE sample_neighborhoods (
+                id INTEGER PRIMARY KEY,
+                name TEXT NOT NULL UNIQUE,
+                area TEXT NOT NULL,
+                city TEXT NOT NULL,
+                doc TEXT NOT NULL
+            );
+        )sql" },
+    };
+}
+
+bool seedSampleMarket(Database& database, int size, std::string& error)
+{
+    if (size < 0) {
+        error = "the sample market size must not be negative";
+        return false;
+    }
+    const std::optional<SqlRow> existing = database.queryOne("SELECT COUNT(*) FROM listings");
+    if (!existing) {
+        error = "the listings cannot be counted: " + database.lastError();
+        return false;
+    }
+    if (existing->integer(0) > 0)
+        return true;
+
+    const SampleMarketGenerator market(size);
+    std::string failure;
+    const bool stored = database.transaction([&] {
+        for (const auto& neighborhood : market.neighborhoods()) {
+            if (!database.execute("INSERT OR REPLACE INTO sample_neighborhoods (id, name, area, city, doc) "
+                                  "VALUES (?, ?, ?, ?, ?)",
+                    { neighborhood.id, neighborhood.name.toStdString(), neighborhood.group.toStdString(),
+                        neighborhood.city.toStdString(), compact(neighborhood.doc) })) {
+                failure = database.lastError();
+                return false;
+            }
+        }
+        // A building stored earlier under the same id gives way: the listings point at these.
+        for (size_t i = 0; i < market.buildingCount(); ++i) {
+            const QJsonObject building = market.building(i);
+            if (!database.execute("INSERT OR REPLACE INTO buildings (id, slug, doc) VALUES (?, ?, ?)",
+                    { building.value("id").toInteger(), building.value("slug").toString().toStdString(),
+                        compact(building) })) {
+                failure = database.lastError();
+                return false;
+            }
+        }
+        for (size_t i = 0; i < market.listingCount(); ++i) {
+            const QJsonObject listing = market.listing(i);
+            if (!database.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    { listing.value("id").toInteger(), listing.value("slug").toString().toStdString(),
+                        compact(listing), listing.value("listing_price").toInteger(),
+                        listing.value("status_code").toInteger(), listing.value("list_date").toString().toStdString(),
+                        listing.value("building_id").toInteger() })) {
+                failure = database.lastError();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (!stored) {
+        error = "the sample market could not be stored: " + (failure.empty() ? database.lastError() : failure);
+        return false;
+    }
+    return true;
+}
+
+QJsonObject withPhotoOrigin(const QJsonObject& document, const std::string& origin)
+{
+    return rerooted(document, QString::fromLatin1(kSamplePhotoOrigin), QString::fromStdString(origin)).toObject();
+}
+
+void registerPhotoEndpoints(Router& router, ServerContext&)
+{
+    auto photos = std::make_shared<SampleMarketPhotos>();
+    // Public like any picture host, so image loaders need no token.
+    router.add("GET", "/photos/:kind/:id/:file", { Access::Public },
+        [photos](const ApiRequest& request, httplib::Response& response) {
+            const std::optional<std::int64_t> id = positiveId(request.param("id"));
+            const std::optional<int> number = pictureNumber(request.param("file"));
+            const std::optional<std::string> picture
+                = id && number ? photos->png(request.param("kind"), *id, *number) : std::nullopt;
+            if (!picture) {
+                sendError(response, 404, "No such photo");
+                return;
+            }
+            response.status = 200;
+            response.set_header("Cache-Control", "max-age=86400");
+            response.set_content(*picture, "image/png");
+        });
+}
 
 } // namespace standin

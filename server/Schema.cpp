@@ -2,6 +2,7 @@
 
 #include "AccountEndpoints.h"
 #include "MarketEndpoints.h"
+#include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "SharingEndpoints.h"
 #include "TagEndpoints.h"
@@ -45,7 +46,7 @@ const std::vector<Migration>& schemaMigrations()
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();
         for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations(),
-                 accountMigrations() })
+                 accountMigrations(), sampleMarketMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
         std::sort(
             steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

@@ -1,0 +1,998 @@
+#include "SampleMarketGenerator.h"
+
+#include "SampleMarket.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace standin {
+
+std::uint64_t SampleRandom::next()
+{
+    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+int SampleRandom::uniform(int low, int high)
+{
+    if (high <= low)
+        return low;
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low + 1);
+    return static_cast<int>(low + static_cast<std::int64_t>(next() % span));
+}
+
+double SampleRandom::real()
+{
+    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+double SampleRandom::real(double low, double high)
+{
+    return low + (high - low) * real();
+}
+
+bool SampleRandom::chance(double probability)
+{
+    return real() < probability;
+}
+
+namespace {
+
+// The app's default map centre; the city spreads around it.
+constexpr double kCenterLat = 40.7237558;
+constexpr double kCenterLng = -74.0026127;
+constexpr int kRows = 6;
+constexpr int kColumns = 4;
+constexpr double kLatSpan = 0.12;
+constexpr double kLngSpan = 0.09;
+constexpr int kAgentCount = 120;
+constexpr int kFullMarket = 20000;
+
+// Every day of the market is counted back from this one, so documents do not change with the date
+// of the seeding; open houses lie after it.
+const QDate& referenceDay()
+{
+    static const QDate day(2026, 12, 1);
+    return day;
+}
+
+const char* const kGroups[] = { "Harbourside", "Central", "Uptown", "Riverside" };
+
+// Six neighborhoods a row from south to north; the groups are the columns from west to east.
+const char* const kNeighborhoodNames[kRows * kColumns] = {
+    "Quayside", "Canal Market", "Millbrook", "Saltmarsh", //
+    "Lantern Wharf", "Foundry Row", "Ferrygate", "Ropewalk", //
+    "Tidewater", "Clocktower", "Eastbank", "Old Customs", //
+    "Gildmere", "Merchant Hill", "Cinder Yards", "Ashgrove", //
+    "Highgate Park", "Larkspur", "Reedmoor", "Northfield", //
+    "Willowmere", "Crestview", "Stonebridge", "Bellhaven",
+};
+
+const char* const kStreets[] = { "Amberly", "Brisco", "Calloway", "Dunmere", "Elsworth", "Fenwick", "Garrow",
+    "Halvard", "Iverly", "Juniper", "Kestrel", "Larchmont", "Morrow", "Norland", "Orrin", "Pellham", "Quarry",
+    "Rowan", "Sable", "Thistle", "Umberly", "Wexley", "Yarrow", "Zeller", "Cobbler", "Tanner", "Mariner", "Cooper" };
+const char* const kStreetKinds[] = { "Street", "Avenue", "Place", "Lane", "Row" };
+
+const char* const kFirstNames[] = { "Mara", "Tobin", "Elise", "Dorian", "Priya", "Caleb", "Ines", "Rafferty",
+    "Noor", "Lucian", "Sabine", "Oren", "Talia", "Marek", "Yvette", "Bram", "Celeste", "Idris", "Wren", "Anselm" };
+const char* const kLastNames[] = { "Ashcombe", "Brightwell", "Corrigan", "Delacourt", "Everly", "Farrow",
+    "Greystone", "Holloway", "Ivers", "Jessop", "Kimbrell", "Lockhart", "Merriweather", "Northcott", "Osgood",
+    "Pemberton", "Quillan", "Rushmore", "Stanhope", "Thorne" };
+
+struct Brokerage
+{
+    std::int64_t id;
+    const char* name;
+    const char* url;
+};
+const Brokerage kBrokerages[] = {
+    { 11, "Harbourlight Realty", "https://harbourlight.example" },
+    { 12, "Keystone & Vale", "https://keystone-vale.example" },
+    { 13, "Northgate Homes", "https://northgate-homes.example" },
+    { 14, "Copperfield Partners", "https://copperfield.example" },
+    { 15, "Lumen Properties", "https://lumen-properties.example" },
+    { 16, "Brightwater Estates", "https://brightwater.example" },
+};
+
+struct StationPlan
+{
+    const char* name;
+    double lat; // offsets from the centre, in degrees
+    double lng;
+    const char* routes[3];
+};
+const StationPlan kStations[] = {
+    { "Quayside Terminal", -0.055, -0.035, { "1", "2", nullptr } },
+    { "Canal Market", -0.050, -0.012, { "A", "C", "E" } },
+    { "Millbrook Road", -0.052, 0.012, { "4", "5", nullptr } },
+    { "Saltmarsh", -0.048, 0.036, { "L", nullptr, nullptr } },
+    { "Lantern Wharf", -0.032, -0.033, { "1", nullptr, nullptr } },
+    { "Foundry Row", -0.030, -0.010, { "F", "M", nullptr } },
+    { "Ferrygate Pier", -0.028, 0.014, { "6", nullptr, nullptr } },
+    { "Ropewalk", -0.030, 0.035, { "J", "Z", nullptr } },
+    { "Tidewater", -0.012, -0.034, { "2", "3", nullptr } },
+    { "Clocktower Square", -0.010, -0.011, { "N", "Q", "R" } },
+    { "Eastbank", -0.008, 0.013, { "4", "5", "6" } },
+    { "Old Customs House", -0.011, 0.036, { "GS", nullptr, nullptr } },
+    { "Gildmere", 0.010, -0.034, { "1", "2", "3" } },
+    { "Merchant Hill", 0.012, -0.012, { "B", "D", nullptr } },
+    { "Cinder Yards", 0.009, 0.012, { "7", nullptr, nullptr } },
+    { "Ashgrove", 0.011, 0.034, { "G", nullptr, nullptr } },
+    { "Highgate Park", 0.030, -0.035, { "A", "C", nullptr } },
+    { "Larkspur Avenue", 0.031, -0.011, { "Q", nullptr, nullptr } },
+    { "Reedmoor", 0.029, 0.013, { "4", "6", nullptr } },
+    { "Northfield", 0.032, 0.036, { "W", nullptr, nullptr } },
+    { "Willowmere", 0.050, -0.033, { "1", nullptr, nullptr } },
+    { "Crestview", 0.052, -0.012, { "E", "M", nullptr } },
+    { "Stonebridge", 0.049, 0.012, { "2", "5", nullptr } },
+    { "Bellhaven", 0.053, 0.035, { "FS", "L", nullptr } },
+};
+
+// Every status and every property type the app knows, so each shows up in any market.
+const int kStatusCodes[]
+    = { 0, 25, 50, 100, 200, 240, 300, 400, 500, 600, 640, 810, 820, 824, 830, 840, 850, 860, 999 };
+const int kPropertyTypes[] = { 0, 100, 400, 530, 540, 550, 560, 580, 600 };
+
+QString propertyTypeWord(int code)
+{
+    switch (code) {
+    case 100:
+        return QStringLiteral("Commercial");
+    case 400:
+        return QStringLiteral("Rental");
+    case 530:
+        return QStringLiteral("Condop");
+    case 540:
+        return QStringLiteral("Condo");
+    case 550:
+        return QStringLiteral("Co-op");
+    case 560:
+    case 580:
+        return QStringLiteral("Townhouse");
+    case 600:
+        return QStringLiteral("Land");
+    default:
+        return QStringLiteral("Other");
+    }
+}
+
+bool isClosed(int status)
+{
+    return status == 400 || status == 500 || status == 840 || status == 850;
+}
+
+// Building features, one bit each.
+enum Feature : std::uint32_t {
+    Doorman = 1u << 0,
+    Elevator = 1u << 1,
+    Gym = 1u << 2,
+    Pool = 1u << 3,
+    Rooftop = 1u << 4,
+    Garage = 1u << 5,
+    Laundry = 1u << 6,
+    Storage = 1u << 7,
+    BikeStorage = 1u << 8,
+    Pets = 1u << 9,
+    Prewar = 1u << 10,
+    Garden = 1u << 11,
+    Concierge = 1u << 12,
+    PackageRoom = 1u << 13,
+    ColdStorage = 1u << 14,
+    LiveInSuper = 1u << 15,
+    NewDevelopment = 1u << 16,
+    Playroom = 1u << 17,
+    MediaRoom = 1u << 18,
+    CornerLot = 1u << 19,
+};
+
+QString timestamp(const QDate& day, int minuteOfDay)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
+        + QStringLiteral("%1:%2:00.000+0000")
+              .arg(minuteOfDay / 60 % 24, 2, 10, QLatin1Char('0'))
+              .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString isoDay(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString clockText(int minuteOfDay)
+{
+    const int hour = minuteOfDay / 60 % 24;
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(twelve)
+        .arg(minuteOfDay % 60, 2, 10, QLatin1Char('0'))
+        .arg(hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+QString dollars(std::int64_t amount)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QLatin1Char('$') + english.toString(static_cast<qlonglong>(amount));
+}
+
+QString slugified(const QString& text)
+{
+    QString slug;
+    for (const QChar c : text.toLower()) {
+        if (c.isLetterOrNumber())
+            slug += c;
+        else if (!slug.endsWith(QLatin1Char('-')))
+            slug += QLatin1Char('-');
+    }
+    while (slug.endsWith(QLatin1Char('-')))
+        slug.chop(1);
+    return slug;
+}
+
+QString photo(const char* kind, std::int64_t id, int n)
+{
+    return QString::fromLatin1(kSamplePhotoOrigin)
+        + QStringLiteral("/photos/%1/%2/%3.png").arg(QLatin1String(kind)).arg(id).arg(n);
+}
+
+QJsonArray point(double lat, double lng)
+{
+    return QJsonArray { lat, lng };
+}
+
+double rounded(double value, int digits)
+{
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale;
+}
+
+// The monthly cost of a purchase with 20% down over 30 years at 6.5%, plus the carrying charges.
+double monthlyPayment(std::int64_t price, std::int64_t charges)
+{
+    const double loan = static_cast<double>(price) * 0.8;
+    const double rate = 0.065 / 12;
+    const double payment = loan * rate / (1 - std::pow(1 + rate, -360));
+    return std::round(payment + static_cast<double>(charges));
+}
+
+double milesBetween(double lat1, double lng1, double lat2, double lng2)
+{
+    const double dLat = (lat2 - lat1) * 69.0;
+    const double dLng = (lng2 - lng1) * 69.0 * std::cos(lat1 * M_PI / 180.0);
+    return std::sqrt(dLat * dLat + dLng * dLng);
+}
+
+} // namespace
+
+SampleMarketGenerator::SampleMarketGenerator(int listingCount)
+{
+    const int count = listingCount > 0 ? listingCount : kFullMarket;
+    planNeighborhoods();
+    planBuildings(std::max(12, count / 8));
+    planListings(count);
+}
+
+QString SampleMarketGenerator::cityName()
+{
+    return QStringLiteral("Port Averell");
+}
+
+void SampleMarketGenerator::planNeighborhoods()
+{
+    // A grid of cells whose shared corners are moved a little, so neighbours still meet without gaps.
+    SampleRandom random(0x5EEDC0DEull);
+    const double cellLat = kLatSpan / kRows;
+    const double cellLng = kLngSpan / kColumns;
+    std::vector<std::array<double, 2>> corners((kRows + 1) * (kColumns + 1));
+    for (int r = 0; r <= kRows; ++r) {
+        for (int c = 0; c <= kColumns; ++c) {
+            const bool edge = r == 0 || c == 0 || r == kRows || c == kColumns;
+            const double jitterLat = edge ? 0 : random.real(-0.12, 0.12) * cellLat;
+            const double jitterLng = edge ? 0 : random.real(-0.12, 0.12) * cellLng;
+            corners[static_cast<size_t>(r * (kColumns + 1) + c)] = { kCenterLat - kLatSpan / 2 + r * cellLat + jitterLat,
+                kCenterLng - kLngSpan / 2 + c * cellLng + jitterLng };
+        }
+    }
+    auto corner = [&](int r, int c) { return corners[static_cast<size_t>(r * (kColumns + 1) + c)]; };
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int index = r * kColumns + c;
+            NeighborhoodRecord record;
+            record.id = 100 + index;
+            record.name = QString::fromLatin1(kNeighborhoodNames[index]);
+            record.group = QString::fromLatin1(kGroups[c]);
+            record.city = cityName();
+            QJsonArray boundary;
+            for (const auto& [cr, cc] : { std::pair { r, c }, { r, c + 1 }, { r + 1, c + 1 }, { r + 1, c }, { r, c } })
+                boundary.append(point(corner(cr, cc)[0], corner(cr, cc)[1]));
+            const double latMin = kCenterLat - kLatSpan / 2 + r * cellLat;
+            const double lngMin = kCenterLng - kLngSpan / 2 + c * cellLng;
+            m_cells.push_back({ latMin, latMin + cellLat, lngMin, lngMin + cellLng });
+            record.doc = QJsonObject {
+                { "id", static_cast<qint64>(record.id) },
+                { "name", record.name },
+                { "group", record.group },
+                { "city", record.city },
+                { "boundary", boundary },
+                { "center", point(latMin + cellLat / 2, lngMin + cellLng / 2) },
+            };
+            m_neighborhoods.push_back(std::move(record));
+        }
+    }
+}
+
+void SampleMarketGenerator::planBuildings(int count)
+{
+    SampleRandom random(0xB111D1E5ull);
+    const int streetCount = static_cast<int>(std::size(kStreets));
+    for (int i = 0; i < count; ++i) {
+        BuildingPlan building;
+        building.id = i + 1;
+        building.neighborhood = random.uniform(0, kRows * kColumns - 1);
+        const auto& cell = m_cells[static_cast<size_t>(building.neighborhood)];
+        // The middle of the cell: the corners move by at most 12% of a side, so this stays inside.
+        building.lat = rounded(cell[0] + (cell[1] - cell[0]) * random.real(0.2, 0.8), 7);
+        building.lng = rounded(cell[2] + (cell[3] - cell[2]) * random.real(0.2, 0.8), 7);
+        building.street = random.uniform(0, streetCount * 5 - 1);
+        building.number = 2 * random.uniform(1, 300) + (i % 2);
+        const int kind = random.uniform(0, 9);
+        building.typeCode = kind < 4 ? 540 : kind < 7 ? 550 : kind < 8 ? 530 : kind < 9 ? 400 : 560;
+        building.floors = building.typeCode == 560 ? random.uniform(3, 5) : random.uniform(5, 48);
+        building.units = building.typeCode == 560 ? random.uniform(1, 4) : building.floors * random.uniform(2, 8);
+        building.yearBuilt = random.chance(0.35) ? random.uniform(1890, 1939) : random.uniform(1950, 2025);
+        std::uint32_t features = 0;
+        for (int bit = 0; bit < 20; ++bit) {
+            if (random.chance(bit < 2 ? 0.6 : 0.35))
+                features |= 1u << bit;
+        }
+        if (building.yearBuilt < 1940)
+            features |= Prewar;
+        else
+            features &= ~static_cast<std::uint32_t>(Prewar);
+        if (building.yearBuilt >= 2022)
+            features |= NewDevelopment;
+        building.features = features;
+        building.seed = random.next();
+        m_buildings.push_back(std::move(building));
+    }
+}
+
+void SampleMarketGenerator::planListings(int count)
+{
+    SampleRandom random(0x11571265ull);
+    const int statusCount = static_cast<int>(std::size(kStatusCodes));
+    const int typeCount = static_cast<int>(std::size(kPropertyTypes));
+    for (int i = 0; i < count; ++i) {
+        ListingPlan listing;
+        listing.id = i + 1;
+        listing.building = static_cast<size_t>(random.uniform(0, static_cast<int>(m_buildings.size()) - 1));
+        const BuildingPlan& building = m_buildings[listing.building];
+        listing.rental = random.chance(building.typeCode == 400 ? 0.9 : 0.35);
+        // Most listings are on the market; the rest spread over the other statuses.
+        const int roll = random.uniform(0, 99);
+        listing.statusCode = roll < 45 ? 100
+            : roll < 55                ? 200
+            : roll < 62                ? 240
+            : roll < 75                ? (listing.rental ? 400 : 500)
+            : roll < 82                ? 300
+                                       : kStatusCodes[random.uniform(0, statusCount - 1)];
+        listing.typeCode = listing.rental && random.chance(0.7) ? 400 : building.typeCode;
+        if (random.chance(0.03))
+            listing.typeCode = kPropertyTypes[random.uniform(0, typeCount - 1)];
+        // The first listings take each status and each type in turn.
+        if (i < statusCount)
+            listing.statusCode = kStatusCodes[i];
+        if (i < typeCount)
+            listing.typeCode = kPropertyTypes[i];
+        if (i % 2 == 1 && i < 2 * typeCount)
+            listing.rental = !listing.rental;
+        if (listing.typeCode == 400)
+            listing.rental = true;
+
+        listing.beds = listing.typeCode == 600 ? 0 : random.uniform(0, 5);
+        listing.baths = listing.typeCode == 600 ? 0 : std::max(1.0, 0.5 * random.uniform(2, 2 + 2 * listing.beds));
+        listing.sqft = listing.typeCode == 600 ? random.uniform(2000, 9000)
+                                               : 420 + listing.beds * random.uniform(280, 420) + random.uniform(0, 250);
+        const double areaFactor = 0.75 + 0.04 * static_cast<double>(building.neighborhood % 12);
+        if (listing.rental) {
+            listing.price = static_cast<std::int64_t>(std::round(listing.sqft * random.real(3.2, 6.8) * areaFactor / 25)) * 25;
+        } else {
+            listing.price
+                = static_cast<std::int64_t>(std::round(listing.sqft * random.real(850, 2100) * areaFactor / 1000)) * 1000;
+        }
+        listing.firstPrice = listing.price;
+        if (random.chance(0.4)) {
+            const double change = random.real(-0.12, 0.06);
+            const std::int64_t step = listing.rental ? 25 : 1000;
+            listing.firstPrice
+                = std::max<std::int64_t>(step, static_cast<std::int64_t>(std::round(listing.price / (1 + change) / step)) * step);
+        }
+        listing.listDaysAgo = random.uniform(isClosed(listing.statusCode) ? 60 : 1, 900);
+        listing.listMinute = 9 * 60 + random.uniform(0, 9 * 60);
+        if (isClosed(listing.statusCode))
+            listing.saleDaysAfter = random.uniform(14, std::min(listing.listDaysAgo, 400));
+        listing.floor = std::min(building.floors, random.uniform(1, std::max(1, building.floors)));
+        listing.unit = building.typeCode == 560 ? QString()
+                                                : QString::number(listing.floor) + QChar(u'A' + random.uniform(0, 7));
+        listing.agent = random.uniform(0, kAgentCount - 1);
+        listing.photos = random.uniform(3, 6);
+        listing.seed = random.next();
+        m_buildings[listing.building].listings.push_back(m_listings.size());
+        m_listings.push_back(std::move(listing));
+    }
+}
+
+QString SampleMarketGenerator::address(const BuildingPlan& building) const
+{
+    const int streets = static_cast<int>(std::size(kStreets));
+    return QStringLiteral("%1 %2 %3")
+        .arg(building.number)
+        .arg(QLatin1String(kStreets[building.street % streets]))
+        .arg(QLatin1String(kStreetKinds[building.street / streets % 5]));
+}
+
+QString SampleMarketGenerator::listingSlug(const ListingPlan& listing) const
+{
+    const BuildingPlan& building = m_buildings[listing.building];
+    QString text = address(building);
+    if (!listing.unit.isEmpty())
+        text += QLatin1Char(' ') + listing.unit;
+    return slugified(text) + QLatin1Char('-') + QString::number(listing.id);
+}
+
+QJsonObject SampleMarketGenerator::agentObject(int agent) const
+{
+    const int firsts = static_cast<int>(std::size(kFirstNames));
+    const int lasts = static_cast<int>(std::size(kLastNames));
+    const QString first = QString::fromLatin1(kFirstNames[agent % firsts]);
+    const QString last = QString::fromLatin1(kLastNames[(agent / firsts + agent) % lasts]);
+    const Brokerage& brokerage = kBrokerages[agent % std::size(kBrokerages)];
+    const QString domain = QString::fromLatin1(brokerage.url).mid(8);
+    return QJsonObject {
+        { "id", 5000 + agent },
+        { "first_name", first },
+        { "last_name", last },
+        { "initials", QString(first.at(0)) + last.at(0) },
+        { "email", first.toLower() + QLatin1Char('.') + last.toLower() + QLatin1Char('@') + domain },
+        { "phone", QStringLiteral("(555) 01%1-%2").arg(agent % 10).arg(1000 + agent * 37 % 9000) },
+        { "agent_image", photo("agent", 5000 + agent, 1) },
+        { "brokerage_id", static_cast<qint64>(brokerage.id) },
+        { "brokerage_name", QString::fromLatin1(brokerage.name) },
+    };
+}
+
+QJsonArray SampleMarketGenerator::stationsNear(double lat, double lng) const
+{
+    std::vector<std::pair<double, size_t>> byDistance;
+    for (size_t i = 0; i < std::size(kStations); ++i) {
+        byDistance.emplace_back(
+            milesBetween(lat, lng, kCenterLat + kStations[i].lat, kCenterLng + kStations[i].lng), i);
+    }
+    std::partial_sort(byDistance.begin(), byDistance.begin() + 3, byDistance.end());
+    QJsonArray stations;
+    for (size_t k = 0; k < 3; ++k) {
+        const StationPlan& station = kStations[byDistance[k].second];
+        QJsonObject object { { "station_name", QString::fromLatin1(station.name) },
+            { "distance", QString::number(byDistance[k].first, 'f', 2) } };
+        int n = 1;
+        for (const char* route : station.routes) {
+            if (route)
+                object.insert(QStringLiteral("route_%1").arg(n++), QString::fromLatin1(route));
+        }
+        stations.append(object);
+    }
+    return stations;
+}
+
+QJsonObject SampleMarketGenerator::listingSummary(const ListingPlan& listing) const
+{
+    const BuildingPlan& building = m_buildings[listing.building];
+    const QString street = address(building);
+    return QJsonObject {
+        { "id", static_cast<qint64>(listing.id) },
+        { "slug", listingSlug(listing) },
+        { "listing_price", static_cast<qint64>(listing.price) },
+        { "status_code", listing.statusCode },
+        { "sale_or_rental", listing.rental ? QStringLiteral("R") : QStringLiteral("S") },
+        { "property_type_code", listing.typeCode },
+        { "num_bedrooms", listing.beds },
+        { "num_baths", listing.baths },
+        { "sqft", listing.sqft },
+        { "address_with_unit", listing.unit.isEmpty() ? street : street + QStringLiteral(" #") + listing.unit },
+        { "nh", m_neighborhoods[static_cast<size_t>(building.neighborhood)].name },
+        { "main_img", photo("listing", listing.id, 1) },
+        { "location", point(building.lat, building.lng) },
+        { "building_id", static_cast<qint64>(building.id) },
+    };
+}
+
+QJsonObject SampleMarketGenerator::listing(size_t index) const
+{
+    const ListingPlan& plan = m_listings.at(index);
+    const BuildingPlan& building = m_buildings[plan.building];
+    const NeighborhoodRecord& neighborhood = m_neighborhoods[static_cast<size_t>(building.neighborhood)];
+    SampleRandom random(plan.seed);
+    const qint64 id = plan.id;
+    const QString street = address(building);
+    const QString withUnit = plan.unit.isEmpty() ? street : street + QStringLiteral(" #") + plan.unit;
+    const QDate listDay = referenceDay().addDays(-plan.listDaysAgo);
+    const bool sale = !plan.rental;
+    const bool coop = plan.typeCode == 550 || plan.typeCode == 530;
+    const std::uint32_t f = building.features;
+
+    QJsonObject doc;
+    doc.insert("id", id);
+    doc.insert("slug", listingSlug(plan));
+    doc.insert("listing_price", static_cast<qint64>(plan.price));
+    doc.insert("price", dollars(plan.price));
+    doc.insert("listing_price_per_sqft", rounded(static_cast<double>(plan.price) / plan.sqft, 2));
+    doc.insert("status_code", plan.statusCode);
+    doc.insert("sale_or_rental", plan.rental ? QStringLiteral("R") : QStringLiteral("S"));
+    doc.insert("property_type_code", plan.typeCode);
+    doc.insert("property_type", propertyTypeWord(plan.typeCode));
+    doc.insert("num_bedrooms", plan.beds);
+    doc.insert("num_baths", plan.baths);
+    doc.insert("num_rooms", plan.typeCode == 600 ? 0 : plan.beds + 2 + random.uniform(0, 1));
+    doc.insert("sqft", plan.sqft);
+    doc.insert("floor_number", plan.floor);
+    doc.insert("year_built", building.yearBuilt);
+    doc.insert("building_id", static_cast<qint64>(building.id));
+    doc.insert("nh", neighborhood.name);
+    doc.insert("canonical_neighborhood_name", neighborhood.name);
+    doc.insert("neighborhood_id", static_cast<qint64>(neighborhood.id));
+    doc.insert("address_with_unit", withUnit);
+    doc.insert("address_with_unit_hashed", withUnit);
+    doc.insert("address", street);
+    doc.insert("unit_number", plan.unit);
+    doc.insert("location", point(building.lat, building.lng));
+    doc.insert("latitude", QString::number(building.lat, 'f', 7));
+    doc.insert("longitude", QString::number(building.lng, 'f', 7));
+    doc.insert("link", QStringLiteral("https://www.port-averell-homes.example/listings/%1").arg(id));
+    doc.insert("list_date", timestamp(listDay, plan.listMinute));
+    if (plan.saleDaysAfter >= 0) {
+        const QDate saleDay = listDay.addDays(plan.saleDaysAfter);
+        doc.insert("sale_date", timestamp(saleDay, 12 * 60));
+        if (sale)
+            doc.insert("recorded_closing_url",
+                QStringLiteral("https://records.port-averell.example/closings/%1").arg(id));
+    }
+
+    // Money.
+    const std::int64_t hoa = sale && plan.typeCode != 600 && plan.typeCode != 100
+        ? static_cast<std::int64_t>(std::round(plan.sqft * random.real(0.8, 2.2) / 10)) * 10
+        : 0;
+    const std::int64_t tax = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
+    doc.insert("hoa_fee", static_cast<qint64>(hoa));
+    doc.insert("real_estate_tax", static_cast<qint64>(tax));
+    doc.insert("pct_tax_deductable", coop ? random.uniform(30, 55) : 0);
+    doc.insert("monthly_payment", plan.rental ? static_cast<double>(plan.price) : monthlyPayment(plan.price, hoa + tax));
+    const bool taxBenefit = sale && random.chance(0.15);
+    doc.insert("must_have_tax_benefit", taxBenefit);
+    doc.insert("tax_benefit_desc",
+        taxBenefit ? QStringLiteral("A twenty-year abatement on the city's share of the property tax.") : QString());
+    doc.insert("price_percent_change",
+        plan.firstPrice == plan.price
+            ? 0.0
+            : rounded(static_cast<double>(plan.price - plan.firstPrice) / static_cast<double>(plan.firstPrice), 4));
+
+    // Building and unit features: the first group as the search filters name them, the second as the
+    // listing's amenities do.
+    auto has = [&](Feature feature) { return (f & feature) != 0; };
+    doc.insert("must_have_doorman", has(Doorman));
+    doc.insert("must_have_elevator", has(Elevator));
+    doc.insert("must_have_gym", has(Gym));
+    doc.insert("must_have_pool", has(Pool));
+    doc.insert("must_have_rooftop", has(Rooftop));
+    doc.insert("must_have_garage", has(Garage));
+    doc.insert("must_have_building_laundry", has(Laundry));
+    doc.insert("must_allow_pets", has(Pets));
+    doc.insert("must_be_prewar", has(Prewar));
+    doc.insert("new_development", has(NewDevelopment));
+    const bool unitLaundry = random.chance(0.4);
+    const bool fireplace = random.chance(0.15);
+    const bool outdoor = random.chance(0.25);
+    doc.insert("must_have_unit_laundry", unitLaundry);
+    doc.insert("must_have_fireplace", fireplace);
+    doc.insert("must_have_outdoor_space", outdoor);
+    doc.insert("building_garage", has(Garage));
+    doc.insert("building_storage", has(Storage));
+    doc.insert("building_bike_storage", has(BikeStorage));
+    doc.insert("building_doorman", has(Doorman));
+    doc.insert("building_elevator", has(Elevator));
+    doc.insert("building_gym", has(Gym));
+    doc.insert("building_laundry", has(Laundry));
+    doc.insert("building_pets", has(Pets));
+    doc.insert("building_pool", has(Pool));
+    doc.insert("building_prewar", has(Prewar));
+    doc.insert("building_rooftop", has(Rooftop));
+    doc.insert("garden", has(Garden));
+    doc.insert("concierge", has(Concierge));
+    doc.insert("package_room", has(PackageRoom));
+    doc.insert("cold_storage", has(ColdStorage));
+    doc.insert("playroom", has(Playroom));
+    doc.insert("media_room", has(MediaRoom));
+    doc.insert("live_in_super", has(LiveInSuper));
+    doc.insert("unit_laundry", unitLaundry);
+    doc.insert("has_fireplace", fireplace);
+    doc.insert("unit_terrace", outdoor && random.chance(0.5));
+    doc.insert("unit_balcony", outdoor && random.chance(0.5));
+    const bool topFloor = plan.floor == building.floors && building.floors > 4;
+    doc.insert("penthouse", topFloor);
+    doc.insert("full_floor", topFloor && random.chance(0.5));
+    for (const char* key : { "loft", "central_ac", "dishwasher", "multilevel", "den", "foyer", "library",
+             "pilates_studio", "yoga_studio", "guest_suites", "lounge", "unit_library", "dining_room",
+             "formal_dining_room", "billiards_room", "catering_kitchen", "screening_room", "conference_room",
+             "porte_cochere", "automated_parking", "electric_car_chargers", "spa", "virtual_doorman", "dog_care" }) {
+        doc.insert(QLatin1String(key), random.chance(0.2));
+    }
+    for (const char* key : { "north_exposure", "south_exposure", "east_exposure", "west_exposure",
+             "central_park_view", "park_view", "skyline_view", "water_view", "galley_kitchen", "eat_in_kitchen" }) {
+        doc.insert(QLatin1String(key), random.chance(0.3));
+    }
+
+    // Building rules.
+    doc.insert("max_financing_pct", coop ? static_cast<double>(random.uniform(5, 9) * 10) : 90.0);
+    doc.insert("flip_tax_pct", coop ? rounded(random.real(1, 3), 1) : 0.0);
+    doc.insert("flip_tax_amount", coop ? static_cast<double>(random.uniform(0, 3) * 5000) : 0.0);
+    doc.insert("flip_tax_description", coop ? QStringLiteral("Paid by the seller.") : QString());
+    doc.insert("number_of_shares", coop ? random.uniform(80, 900) : 0);
+    doc.insert("parents_for_kids", random.chance(0.5));
+    doc.insert("subletting_allowed", random.chance(0.5));
+    doc.insert("renting_allowed", !coop || random.chance(0.3));
+    doc.insert("board_approval", coop);
+    doc.insert("sponsored", sale && random.chance(0.1));
+
+    // The listing agents; commission terms are for brokers only (the answers drop them for others).
+    const QJsonObject agent = agentObject(plan.agent);
+    QJsonArray agents { agent };
+    if (random.chance(0.3))
+        agents.append(agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
+    doc.insert("agents", agents);
+    doc.insert("agent_first_name", agent.value("first_name"));
+    doc.insert("agent_last_name", agent.value("last_name"));
+    doc.insert("agent_email", agent.value("email"));
+    doc.insert("agent_phone", agent.value("phone"));
+    doc.insert("agent_image", agent.value("agent_image"));
+    const Brokerage& brokerage = kBrokerages[static_cast<size_t>(plan.agent) % std::size(kBrokerages)];
+    doc.insert("brokerage_name", QString::fromLatin1(brokerage.name));
+    doc.insert("brokerage_url", QString::fromLatin1(brokerage.url));
+    doc.insert("brokerage_id", static_cast<qint64>(brokerage.id));
+    doc.insert("coexclusive", random.chance(0.1));
+    doc.insert("commission_amount", plan.rental ? 0.0 : rounded(random.uniform(4, 12) * 0.25, 2));
+    doc.insert("commission_total", plan.rental ? 0.0 : rounded(random.uniform(16, 24) * 0.25, 2));
+    doc.insert("commission_type", plan.rental ? QStringLiteral("Tenant Pays") : QStringLiteral("Percentage"));
+    doc.insert("commission_remarks",
+        random.chance(0.5) ? QStringLiteral("Co-broke welcome; contact the listing agent.") : QString());
+
+    // Photos: a front view, rooms, and last the floor plan.
+    QJsonArray images;
+    QJsonArray withoutPlans;
+    for (int n = 1; n <= plan.photos; ++n) {
+        images.append(photo("listing", id, n));
+        withoutPlans.append(photo("listing", id, n));
+    }
+    images.append(photo("floorplan", id, 1));
+    doc.insert("image_list_original", images);
+    doc.insert("image_list_large", images);
+    doc.insert("image_list_without_floorplans", withoutPlans);
+    doc.insert("main_img", photo("listing", id, 1));
+
+    doc.insert("marketing_description",
+        QStringLiteral("%1 %2 in %3 with %4 square feet on the %5 floor of a %6-storey building built in %7.")
+            .arg(plan.beds == 0 ? QStringLiteral("A bright studio") : QStringLiteral("A %1-bedroom home").arg(plan.beds))
+            .arg(plan.rental ? QStringLiteral("for rent") : QStringLiteral("for sale"))
+            .arg(neighborhood.name)
+            .arg(plan.sqft)
+            .arg(plan.floor)
+            .arg(building.floors)
+            .arg(building.yearBuilt));
+
+    // Price and status history, oldest first.
+    QJsonArray history;
+    auto historyEntry = [&](int n, std::int64_t price, int status, const QDate& day) {
+        history.append(QJsonObject {
+            { "id", id * 10 + n },
+            { "listing_id", QString::number(id) },
+            { "price", static_cast<qint64>(price) },
+            { "property_tax", static_cast<qint64>(tax) },
+            { "maintenance", static_cast<qint64>(hoa) },
+            { "status_code", status },
+            { "created_at", timestamp(day, plan.listMinute) },
+        });
+    };
+    historyEntry(1, plan.firstPrice, 100, listDay);
+    int entries = 1;
+    const int span = plan.saleDaysAfter >= 0 ? plan.saleDaysAfter : plan.listDaysAgo;
+    if (plan.firstPrice != plan.price)
+        historyEntry(++entries, plan.price, 100, listDay.addDays(std::max(1, span / 2)));
+    if (plan.statusCode != 100)
+        historyEntry(++entries, plan.price, plan.statusCode, listDay.addDays(std::max(2, span)));
+    doc.insert("history", history);
+
+    // Open houses: coming ones for listings on the market, none for the rest.
+    QJsonArray openHouses;
+    QJsonArray openHouseDates;
+    if ((plan.statusCode == 100 || plan.statusCode == 200) && random.chance(0.6)) {
+        const int count = random.uniform(1, 3);
+        const QDate firstSunday = referenceDay().addDays(7 - referenceDay().dayOfWeek() + 7 * random.uniform(1, 8));
+        for (int k = 0; k < count; ++k) {
+            const QDate day = firstSunday.addDays(7 * k);
+            const int start = (11 + random.uniform(0, 4)) * 60;
+            const int end = start + 90;
+            const QString startTime = timestamp(day, start);
+            openHouses.append(QJsonObject {
+                { "id", id * 10 + k + 1 },
+                { "listing_id", QString::number(id) },
+                { "listing_agent_id", QString::number(agent.value("id").toInteger()) },
+                { "start_time", startTime },
+                { "end_time", timestamp(day, end) },
+                { "date", isoDay(day) },
+                { "start_string", clockText(start) },
+                { "end_string", clockText(end) },
+                { "public", k != 2 },
+                { "by_appointment_only", k == 2 },
+                { "remarks", k == 2 ? QStringLiteral("By appointment with the listing agent.") : QString() },
+            });
+            openHouseDates.append(startTime);
+        }
+        doc.insert("next_open_house",
+            QLocale(QLocale::English).toString(firstSunday, QStringLiteral("ddd, MMM d")) + QStringLiteral(", ")
+                + openHouses.first().toObject().value("start_string").toString());
+    }
+    doc.insert("open_houses", openHouses);
+    doc.insert("open_house_dates", openHouseDates);
+
+    // Earlier sales and rentals of the same unit.
+    QJsonArray unitSales;
+    QJsonArray unitRentals;
+    const int pastDeals = random.uniform(0, 2);
+    for (int k = 0; k < pastDeals; ++k) {
+        const bool wasRental = random.chance(0.5);
+        const QDate day = listDay.addDays(-random.uniform(400, 3000) - 3000 * k);
+        const std::int64_t price = std::max<std::int64_t>(
+            wasRental ? 500 : 50000, static_cast<std::int64_t>(plan.price * random.real(0.6, 0.95)));
+        const qint64 pastId = 900000 + id * 3 + k;
+        QJsonObject deal {
+            { "sort_date", isoDay(day) },
+            { "listings", QJsonArray { QJsonObject { { "id", pastId }, { "text", withUnit } } } },
+            { "activity",
+                QJsonArray {
+                    QJsonObject { { "price", static_cast<double>(price) }, { "title", QStringLiteral("Listed") },
+                        { "time", isoDay(day) }, { "terminus", false }, { "links", QJsonArray() },
+                        { "pct_change", 0.0 }, { "pct_change_text", QString() } },
+                    QJsonObject { { "price", static_cast<double>(price) },
+                        { "title", wasRental ? QStringLiteral("Rented") : QStringLiteral("Sold") },
+                        { "time", isoDay(day.addDays(45)) }, { "terminus", true },
+                        { "links",
+                            QJsonArray { QJsonObject { { "link_text", QStringLiteral("Recorded closing") },
+                                { "url",
+                                    QStringLiteral("https://records.port-averell.example/closings/%1").arg(pastId) } } } },
+                        { "pct_change", -2.5 }, { "pct_change_text", QStringLiteral("below the asking price") } },
+                } },
+        };
+        (wasRental ? unitRentals : unitSales).append(deal);
+    }
+    doc.insert("unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+
+    // The parties of a recorded sale.
+    QJsonArray parties;
+    if (sale && plan.saleDaysAfter >= 0) {
+        auto party = [&](int who) {
+            return QJsonObject {
+                { "name",
+                    QStringLiteral("%1 %2")
+                        .arg(QLatin1String(kFirstNames[static_cast<size_t>(who) % std::size(kFirstNames)]))
+                        .arg(QLatin1String(kLastNames[static_cast<size_t>(who / 3) % std::size(kLastNames)])) },
+                { "address1", street },
+                { "address2", plan.unit.isEmpty() ? QString() : QStringLiteral("Unit ") + plan.unit },
+                { "city", cityName() },
+                { "state", QStringLiteral("PA") },
+                { "zip", QStringLiteral("0%1").arg(4100 + building.neighborhood) },
+                { "country", QStringLiteral("US") },
+            };
+        };
+        parties.append(QJsonObject {
+            { "buyers", QJsonArray { party(random.uniform(0, 399)) } },
+            { "sellers", QJsonArray { party(random.uniform(0, 399)) } },
+            { "total_buyers", 1 },
+            { "total_sellers", 1 },
+            { "unit_number", plan.unit },
+            { "price", static_cast<qint64>(plan.price) },
+            { "sale_date", isoDay(listDay.addDays(plan.saleDaysAfter)) },
+        });
+    }
+    doc.insert("parties", parties);
+
+    doc.insert("nearby_stations", stationsNear(building.lat, building.lng));
+    doc.insert("tags", QJsonArray());
+    doc.insert("recommendations", QJsonArray());
+
+    // Neighbours in the building, and similar listings: same neighborhood, same side of the market.
+    QJsonArray inBuilding;
+    for (size_t other : building.listings) {
+        if (other != index && inBuilding.size() < 4)
+            inBuilding.append(listingSummary(m_listings[other]));
+    }
+    doc.insert("other_listings_in_building", inBuilding);
+    QJsonArray similar;
+    for (size_t step = 1; step < m_listings.size() && similar.size() < 4 && step < 400; ++step) {
+        const ListingPlan& other = m_listings[(index + step) % m_listings.size()];
+        if (other.rental == plan.rental && m_buildings[other.building].neighborhood == building.neighborhood)
+            similar.append(listingSummary(other));
+    }
+    doc.insert("similar_listings", similar);
+    return doc;
+}
+
+QJsonObject SampleMarketGenerator::building(size_t index) const
+{
+    const BuildingPlan& plan = m_buildings.at(index);
+    const NeighborhoodRecord& neighborhood = m_neighborhoods[static_cast<size_t>(plan.neighborhood)];
+    SampleRandom random(plan.seed);
+    const qint64 id = plan.id;
+    const QString street = address(plan);
+    const std::uint32_t f = plan.features;
+    auto has = [&](Feature feature) { return (f & feature) != 0; };
+
+    int activeSales = 0;
+    int inContract = 0;
+    int activeRentals = 0;
+    double saleTotal = 0;
+    double rentalTotal = 0;
+    double contractTotal = 0;
+    QJsonArray current;
+    QJsonArray past;
+    QJsonArray historicals;
+    for (size_t i : plan.listings) {
+        const ListingPlan& listing = m_listings[i];
+        if (listing.statusCode == 100 && !listing.rental) {
+            ++activeSales;
+            saleTotal += static_cast<double>(listing.price);
+        } else if (listing.statusCode == 100) {
+            ++activeRentals;
+            rentalTotal += static_cast<double>(listing.price);
+        } else if (listing.statusCode == 200 || listing.statusCode == 240) {
+            ++inContract;
+            contractTotal += static_cast<double>(listing.price);
+        }
+        const bool onMarket = listing.statusCode == 100 || listing.statusCode == 200 || listing.statusCode == 240;
+        if (onMarket && current.size() < 12)
+            current.append(listingSummary(listing));
+        else if (!onMarket && past.size() < 12)
+            past.append(listingSummary(listing));
+        if (!listing.rental && listing.saleDaysAfter >= 0) {
+            const QDate day = referenceDay().addDays(-listing.listDaysAgo + listing.saleDaysAfter);
+            historicals.append(QJsonObject {
+                { "id", static_cast<qint64>(listing.id) },
+                { "address", street },
+                { "apartment_number", listing.unit },
+                { "property_type_code", listing.typeCode },
+                { "sale_date", isoDay(day) },
+                { "gross_square_feet", listing.sqft },
+                { "sale_price", static_cast<double>(listing.price) },
+                { "sale_price_per_sqft", rounded(static_cast<double>(listing.price) / listing.sqft, 2) },
+                { "document_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(listing.id) },
+                { "buyer_name", QStringLiteral("%1 %2")
+                                    .arg(QLatin1String(kFirstNames[listing.seed % std::size(kFirstNames)]))
+                                    .arg(QLatin1String(kLastNames[(listing.seed >> 8) % std::size(kLastNames)])) },
+                { "seller_name", QStringLiteral("%1 %2")
+                                     .arg(QLatin1String(kFirstNames[(listing.seed >> 16) % std::size(kFirstNames)]))
+                                     .arg(QLatin1String(kLastNames[(listing.seed >> 24) % std::size(kLastNames)])) },
+            });
+        }
+    }
+
+    // The outline: a small rectangle around the building's point.
+    const double halfLat = 0.00018;
+    const double halfLng = 0.00024;
+    QJsonArray outline;
+    for (const auto& [dLat, dLng] :
+        { std::pair { -1, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } }) {
+        outline.append(QJsonObject { { "lat", rounded(plan.lat + dLat * halfLat, 7) },
+            { "lng", rounded(plan.lng + dLng * halfLng, 7) } });
+    }
+    const QString name = plan.typeCode == 560 ? street
+                                              : QStringLiteral("The %1").arg(QLatin1String(
+                                                  kStreets[(plan.street + plan.number) % std::size(kStreets)]));
+    const QString mainImage = photo("building", id, 1);
+    const int area = plan.floors * random.uniform(3000, 9000);
+    const double marketValue = area * random.real(120, 320);
+
+    QJsonObject doc {
+        { "id", id },
+        { "slug", slugified(street) + QLatin1Char('-') + QString::number(id) },
+        { "name", name },
+        { "display_name", name },
+        { "address", street },
+        { "display_address", street },
+        { "nh", neighborhood.name },
+        { "neighborhood_name", neighborhood.name },
+        { "neighborhood_id", static_cast<qint64>(neighborhood.id) },
+        { "neighborhood", QJsonObject { { "id", static_cast<qint64>(neighborhood.id) }, { "name", neighborhood.name } } },
+        { "section_of_neighborhood", neighborhood.group },
+        { "city", cityName() },
+        { "property_type_code", QString::number(plan.typeCode) },
+        { "building_type", propertyTypeWord(plan.typeCode) },
+        { "description",
+            QStringLiteral("A %1-storey %2 building of %3 homes in %4, built in %5.")
+                .arg(plan.floors)
+                .arg(propertyTypeWord(plan.typeCode).toLower())
+                .arg(plan.units)
+                .arg(neighborhood.name)
+                .arg(plan.yearBuilt) },
+        { "num_units", plan.units },
+        { "num_stories", plan.floors },
+        { "year_built", plan.yearBuilt },
+        { "active_sales_count", activeSales },
+        { "active_sales", activeSales },
+        { "in_contract_sales_count", inContract },
+        { "active_rentals", activeRentals },
+        { "area", area },
+        { "lot_area", area / plan.floors + random.uniform(0, 800) },
+        { "tax_rate", rounded(random.real(10.5, 13.5), 3) },
+        { "dollars_per_sq_ft", rounded(marketValue / area, 2) },
+        { "built_far", rounded(random.real(2, 10), 2) },
+        { "max_allowed_far", rounded(random.real(6, 12), 2) },
+        { "total_market_value", QJsonArray { std::round(marketValue * 0.94), std::round(marketValue) } },
+        { "assessed_value", QJsonArray { std::round(marketValue * 0.42), std::round(marketValue * 0.45) } },
+        { "annual_tax", QJsonArray { std::round(marketValue * 0.045), std::round(marketValue * 0.048) } },
+        { "dimensions", QJsonArray { random.uniform(25, 100), random.uniform(60, 120) } },
+        { "lot_dimensions", QJsonArray { random.uniform(25, 100), random.uniform(80, 200) } },
+        { "zoning", QStringLiteral("R%1").arg(random.uniform(5, 10)) },
+        { "building_class", QStringLiteral("D%1").arg(random.uniform(1, 9)) },
+        { "block_and_lot", QStringLiteral("%1-%2").arg(1000 + id % 900).arg(random.uniform(1, 99)) },
+        { "school_district_code", QString::number(1 + plan.neighborhood / 4) },
+        { "county_code", QStringLiteral("PA") },
+        { "tax_class", QStringLiteral("2") },
+        { "management_firm", QStringLiteral("%1 Management").arg(QLatin1String(kLastNames[id % std::size(kLastNames)])) },
+        { "management_firm_phone", QStringLiteral("(555) 020-%1").arg(1000 + id % 9000) },
+        { "management_firm_address", QStringLiteral("%1 Foundry Row, %2").arg(10 + id % 80).arg(cityName()) },
+        { "front_desk_phone", QStringLiteral("(555) 030-%1").arg(1000 + id % 9000) },
+        { "architect", QStringLiteral("%1 & %2 Architects")
+                           .arg(QLatin1String(kLastNames[(id * 3) % std::size(kLastNames)]))
+                           .arg(QLatin1String(kLastNames[(id * 7 + 1) % std::size(kLastNames)])) },
+        { "developer", QStringLiteral("%1 Development").arg(QLatin1String(kLastNames[(id * 5) % std::size(kLastNames)])) },
+        { "location", point(plan.lat, plan.lng) },
+        { "latitude", QString::number(plan.lat, 'f', 7) },
+        { "longitude", QString::number(plan.lng, 'f', 7) },
+        { "coordinates", outline },
+        { "color", QStringLiteral("#2f6fd6") },
+        { "main_image", mainImage },
+        { "main_img", mainImage },
+        { "img", mainImage },
+        { "image_list", QJsonArray { mainImage, photo("building", id, 2), photo("building", id, 3) } },
+        { "building_garage", has(Garage) },
+        { "building_storage", has(Storage) },
+        { "building_rooftop", has(Rooftop) },
+        { "building_prewar", has(Prewar) },
+        { "building_pool", has(Pool) },
+        { "building_pets", has(Pets) },
+        { "building_laundry", has(Laundry) },
+        { "building_gym", has(Gym) },
+        { "building_elevator", has(Elevator) },
+        { "building_doorman", has(Doorman) },
+        { "building_bike_storage", has(BikeStorage) },
+        { "has_outdoor_space", has(Garden) || has(Rooftop) },
+        { "garden", has(Garden) },
+        { "corner_lot", has(CornerLot) },
+        { "nearby_stations", stationsNear(plan.lat, plan.lng) },
+        { "historicals", historicals },
+        { "active_and_in_contract_listings", current },
+        { "past_listings", past },
+        { "recommendations", QJsonArray() },
+        { "tags", QJsonArray() },
+    };
+    if (activeSales > 0)
+        doc.insert("average_active_sale_price", std::round(saleTotal / activeSales));
+    if (activeRentals > 0)
+        doc.insert("average_rental_price_raw", std::round(rentalTotal / activeRentals));
+    if (inContract > 0)
+        doc.insert("average_in_contract_sale_price", std::round(contractTotal / inContract));
+    return doc;
+}
+
+} // namespace standin

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace standin {
+
+// A small deterministic generator (splitmix64): the market must come out the same on every run,
+// so nothing here reads the clock or a randomness source.
+class SampleRandom
+{
+public:
+    explicit SampleRandom(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
+    std::uint64_t next();
+    int uniform(int low, int high); // low…high, both included
+    double real(); // [0, 1)
+    double real(double low, double high);
+    bool chance(double probability);
+
+private:
+    std::uint64_t m_state;
+};
+
+// The generated market: a city of grouped neighborhoods around the map's default centre, its
+// buildings and its listings. Listings are made one at a time from a compact plan so that a full
+// market never has to sit in memory as documents.
+class SampleMarketGenerator
+{
+public:
+    struct NeighborhoodRecord
+    {
+        std::int64_t id = 0;
+        QString name;
+        QString group;
+        QString city;
+        QJsonObject doc; // id, name, group, city, boundary [[lat, lng]…] (closed), center
+    };
+
+    explicit SampleMarketGenerator(int listingCount);
+
+    static QString cityName();
+    const std::vector<NeighborhoodRecord>& neighborhoods() const { return m_neighborhoods; }
+    size_t buildingCount() const { return m_buildings.size(); }
+    size_t listingCount() const { return m_listings.size(); }
+
+    QJsonObject building(size_t index) const;
+    QJsonObject listing(size_t index) const;
+
+private:
+    struct BuildingPlan
+    {
+        std::int64_t id = 0;
+        int neighborhood = 0; // index
+        int number = 0;
+        int street = 0;
+        double lat = 0;
+        double lng = 0;
+        int floors = 0;
+        int units = 0;
+        int yearBuilt = 0;
+        int typeCode = 0;
+        std::uint32_t features = 0;
+        std::uint64_t seed = 0;
+        std::vector<size_t> listings; // indexes
+    };
+    struct ListingPlan
+    {
+        std::int64_t id = 0;
+        size_t building = 0; // index
+        int statusCode = 0;
+        int typeCode = 0;
+        bool rental = false;
+        int beds = 0;
+        double baths = 1;
+        int sqft = 0;
+        std::int64_t price = 0;
+        std::int64_t firstPrice = 0;
+        int listDaysAgo = 0;
+        int listMinute = 0;
+        int saleDaysAfter = -1; // closed listings only
+        int floor = 1;
+        QString unit;
+        int agent = 0;
+        int photos = 0;
+        std::uint64_t seed = 0;
+    };
+
+    void planNeighborhoods();
+    void planBuildings(int count);
+    void planListings(int count);
+    QString address(const BuildingPlan& building) const;
+    QString listingSlug(const ListingPlan& listing) const;
+    QJsonObject listingSummary(const ListingPlan& listing) const;
+    QJsonObject agentObject(int agent) const;
+    QJsonArray stationsNear(double lat, double lng) const;
+
+    std::vector<NeighborhoodRecord> m_neighborhoods;
+    std::vector<std::array<double, 4>> m_cells; // latMin, latMax, lngMin, lngMax before the jitter
+    std::vector<BuildingPlan> m_buildings;
+    std::vector<ListingPlan> m_listings;
+};
+
+} // namespace standin
