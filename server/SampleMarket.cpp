@@ -123,9 +123,9 @@ bool seedSampleMarket(Database& database, int size, std::string& error)
             const QJsonObject listing = market.listing(i);
             if (!database.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    { listing.value("id").toInteger(), listing.value("slug").toString().toStdString(),
-                        compact(listing), listing.value("listing_price").toInteger(),
-                        listing.value("status_code").toInteger(), listing.value("list_date").toString().toStdString(),
+                    { listing.value("id").toInteger(), listing.value("slug").toString().toStdString(), compact(listing),
+                        listing.value("listing_price").toInteger(), listing.value("status_code").toInteger(),
+                        listing.value("list_date").toString().toStdString(),
                         listing.value("building_id").toInteger() })) {
                 failure = database.lastError();
                 return false;

@@ -65,24 +65,42 @@ const char* const kGroups[] = { "Harbourside", "Central", "Uptown", "Riverside" 
 
 // Six neighborhoods a row from south to north; the groups are the columns from west to east.
 const char* const kNeighborhoodNames[kRows * kColumns] = {
-    "Quayside", "Canal Market", "Millbrook", "Saltmarsh", //
-    "Lantern Wharf", "Foundry Row", "Ferrygate", "Ropewalk", //
-    "Tidewater", "Clocktower", "Eastbank", "Old Customs", //
-    "Gildmere", "Merchant Hill", "Cinder Yards", "Ashgrove", //
-    "Highgate Park", "Larkspur", "Reedmoor", "Northfield", //
-    "Willowmere", "Crestview", "Stonebridge", "Bellhaven",
+    "Quayside",
+    "Canal Market",
+    "Millbrook",
+    "Saltmarsh", //
+    "Lantern Wharf",
+    "Foundry Row",
+    "Ferrygate",
+    "Ropewalk", //
+    "Tidewater",
+    "Clocktower",
+    "Eastbank",
+    "Old Customs", //
+    "Gildmere",
+    "Merchant Hill",
+    "Cinder Yards",
+    "Ashgrove", //
+    "Highgate Park",
+    "Larkspur",
+    "Reedmoor",
+    "Northfield", //
+    "Willowmere",
+    "Crestview",
+    "Stonebridge",
+    "Bellhaven",
 };
 
-const char* const kStreets[] = { "Amberly", "Brisco", "Calloway", "Dunmere", "Elsworth", "Fenwick", "Garrow",
-    "Halvard", "Iverly", "Juniper", "Kestrel", "Larchmont", "Morrow", "Norland", "Orrin", "Pellham", "Quarry",
-    "Rowan", "Sable", "Thistle", "Umberly", "Wexley", "Yarrow", "Zeller", "Cobbler", "Tanner", "Mariner", "Cooper" };
+const char* const kStreets[] = { "Amberly", "Brisco", "Calloway", "Dunmere", "Elsworth", "Fenwick", "Garrow", "Halvard",
+    "Iverly", "Juniper", "Kestrel", "Larchmont", "Morrow", "Norland", "Orrin", "Pellham", "Quarry", "Rowan", "Sable",
+    "Thistle", "Umberly", "Wexley", "Yarrow", "Zeller", "Cobbler", "Tanner", "Mariner", "Cooper" };
 const char* const kStreetKinds[] = { "Street", "Avenue", "Place", "Lane", "Row" };
 
-const char* const kFirstNames[] = { "Mara", "Tobin", "Elise", "Dorian", "Priya", "Caleb", "Ines", "Rafferty",
-    "Noor", "Lucian", "Sabine", "Oren", "Talia", "Marek", "Yvette", "Bram", "Celeste", "Idris", "Wren", "Anselm" };
-const char* const kLastNames[] = { "Ashcombe", "Brightwell", "Corrigan", "Delacourt", "Everly", "Farrow",
-    "Greystone", "Holloway", "Ivers", "Jessop", "Kimbrell", "Lockhart", "Merriweather", "Northcott", "Osgood",
-    "Pemberton", "Quillan", "Rushmore", "Stanhope", "Thorne" };
+const char* const kFirstNames[] = { "Mara", "Tobin", "Elise", "Dorian", "Priya", "Caleb", "Ines", "Rafferty", "Noor",
+    "Lucian", "Sabine", "Oren", "Talia", "Marek", "Yvette", "Bram", "Celeste", "Idris", "Wren", "Anselm" };
+const char* const kLastNames[] = { "Ashcombe", "Brightwell", "Corrigan", "Delacourt", "Everly", "Farrow", "Greystone",
+    "Holloway", "Ivers", "Jessop", "Kimbrell", "Lockhart", "Merriweather", "Northcott", "Osgood", "Pemberton",
+    "Quillan", "Rushmore", "Stanhope", "Thorne" };
 
 struct Brokerage
 {
@@ -293,8 +311,9 @@ void SampleMarketGenerator::planNeighborhoods()
             const bool edge = r == 0 || c == 0 || r == kRows || c == kColumns;
             const double jitterLat = edge ? 0 : random.real(-0.12, 0.12) * cellLat;
             const double jitterLng = edge ? 0 : random.real(-0.12, 0.12) * cellLng;
-            corners[static_cast<size_t>(r * (kColumns + 1) + c)] = { kCenterLat - kLatSpan / 2 + r * cellLat + jitterLat,
-                kCenterLng - kLngSpan / 2 + c * cellLng + jitterLng };
+            corners[static_cast<size_t>(r * (kColumns + 1) + c)]
+                = { kCenterLat - kLatSpan / 2 + r * cellLat + jitterLat,
+                      kCenterLng - kLngSpan / 2 + c * cellLng + jitterLng };
         }
     }
     auto corner = [&](int r, int c) { return corners[static_cast<size_t>(r * (kColumns + 1) + c)]; };
@@ -399,17 +418,19 @@ void SampleMarketGenerator::planListings(int count)
                                                : 420 + listing.beds * random.uniform(280, 420) + random.uniform(0, 250);
         const double areaFactor = 0.75 + 0.04 * static_cast<double>(building.neighborhood % 12);
         if (listing.rental) {
-            listing.price = static_cast<std::int64_t>(std::round(listing.sqft * random.real(3.2, 6.8) * areaFactor / 25)) * 25;
+            listing.price
+                = static_cast<std::int64_t>(std::round(listing.sqft * random.real(3.2, 6.8) * areaFactor / 25)) * 25;
         } else {
             listing.price
-                = static_cast<std::int64_t>(std::round(listing.sqft * random.real(850, 2100) * areaFactor / 1000)) * 1000;
+                = static_cast<std::int64_t>(std::round(listing.sqft * random.real(850, 2100) * areaFactor / 1000))
+                * 1000;
         }
         listing.firstPrice = listing.price;
         if (random.chance(0.4)) {
             const double change = random.real(-0.12, 0.06);
             const std::int64_t step = listing.rental ? 25 : 1000;
-            listing.firstPrice
-                = std::max<std::int64_t>(step, static_cast<std::int64_t>(std::round(listing.price / (1 + change) / step)) * step);
+            listing.firstPrice = std::max<std::int64_t>(
+                step, static_cast<std::int64_t>(std::round(listing.price / (1 + change) / step)) * step);
         }
         listing.listDaysAgo = random.uniform(isClosed(listing.statusCode) ? 60 : 1, 900);
         listing.listMinute = 9 * 60 + random.uniform(0, 9 * 60);
@@ -557,19 +578,21 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         const QDate saleDay = listDay.addDays(plan.saleDaysAfter);
         doc.insert("sale_date", timestamp(saleDay, 12 * 60));
         if (sale)
-            doc.insert("recorded_closing_url",
-                QStringLiteral("https://records.port-averell.example/closings/%1").arg(id));
+            doc.insert(
+                "recorded_closing_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(id));
     }
 
     // Money.
     const std::int64_t hoa = sale && plan.typeCode != 600 && plan.typeCode != 100
         ? static_cast<std::int64_t>(std::round(plan.sqft * random.real(0.8, 2.2) / 10)) * 10
         : 0;
-    const std::int64_t tax = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
+    const std::int64_t tax
+        = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
     doc.insert("hoa_fee", static_cast<qint64>(hoa));
     doc.insert("real_estate_tax", static_cast<qint64>(tax));
     doc.insert("pct_tax_deductable", coop ? random.uniform(30, 55) : 0);
-    doc.insert("monthly_payment", plan.rental ? static_cast<double>(plan.price) : monthlyPayment(plan.price, hoa + tax));
+    doc.insert(
+        "monthly_payment", plan.rental ? static_cast<double>(plan.price) : monthlyPayment(plan.price, hoa + tax));
     const bool taxBenefit = sale && random.chance(0.15);
     doc.insert("must_have_tax_benefit", taxBenefit);
     doc.insert("tax_benefit_desc",
@@ -629,8 +652,8 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
              "porte_cochere", "automated_parking", "electric_car_chargers", "spa", "virtual_doorman", "dog_care" }) {
         doc.insert(QLatin1String(key), random.chance(0.2));
     }
-    for (const char* key : { "north_exposure", "south_exposure", "east_exposure", "west_exposure",
-             "central_park_view", "park_view", "skyline_view", "water_view", "galley_kitchen", "eat_in_kitchen" }) {
+    for (const char* key : { "north_exposure", "south_exposure", "east_exposure", "west_exposure", "central_park_view",
+             "park_view", "skyline_view", "water_view", "galley_kitchen", "eat_in_kitchen" }) {
         doc.insert(QLatin1String(key), random.chance(0.3));
     }
 
@@ -683,7 +706,8 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
 
     doc.insert("marketing_description",
         QStringLiteral("%1 %2 in %3 with %4 square feet on the %5 floor of a %6-storey building built in %7.")
-            .arg(plan.beds == 0 ? QStringLiteral("A bright studio") : QStringLiteral("A %1-bedroom home").arg(plan.beds))
+            .arg(
+                plan.beds == 0 ? QStringLiteral("A bright studio") : QStringLiteral("A %1-bedroom home").arg(plan.beds))
             .arg(plan.rental ? QStringLiteral("for rent") : QStringLiteral("for sale"))
             .arg(neighborhood.name)
             .arg(plan.sqft)
@@ -770,13 +794,15 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
                         { "links",
                             QJsonArray { QJsonObject { { "link_text", QStringLiteral("Recorded closing") },
                                 { "url",
-                                    QStringLiteral("https://records.port-averell.example/closings/%1").arg(pastId) } } } },
+                                    QStringLiteral("https://records.port-averell.example/closings/%1")
+                                        .arg(pastId) } } } },
                         { "pct_change", -2.5 }, { "pct_change_text", QStringLiteral("below the asking price") } },
                 } },
         };
         (wasRental ? unitRentals : unitSales).append(deal);
     }
-    doc.insert("unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
+    doc.insert(
+        "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
 
     // The parties of a recorded sale.
     QJsonArray parties;
@@ -876,12 +902,14 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
                 { "sale_price", static_cast<double>(listing.price) },
                 { "sale_price_per_sqft", rounded(static_cast<double>(listing.price) / listing.sqft, 2) },
                 { "document_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(listing.id) },
-                { "buyer_name", QStringLiteral("%1 %2")
-                                    .arg(QLatin1String(kFirstNames[listing.seed % std::size(kFirstNames)]))
-                                    .arg(QLatin1String(kLastNames[(listing.seed >> 8) % std::size(kLastNames)])) },
-                { "seller_name", QStringLiteral("%1 %2")
-                                     .arg(QLatin1String(kFirstNames[(listing.seed >> 16) % std::size(kFirstNames)]))
-                                     .arg(QLatin1String(kLastNames[(listing.seed >> 24) % std::size(kLastNames)])) },
+                { "buyer_name",
+                    QStringLiteral("%1 %2")
+                        .arg(QLatin1String(kFirstNames[listing.seed % std::size(kFirstNames)]))
+                        .arg(QLatin1String(kLastNames[(listing.seed >> 8) % std::size(kLastNames)])) },
+                { "seller_name",
+                    QStringLiteral("%1 %2")
+                        .arg(QLatin1String(kFirstNames[(listing.seed >> 16) % std::size(kFirstNames)]))
+                        .arg(QLatin1String(kLastNames[(listing.seed >> 24) % std::size(kLastNames)])) },
             });
         }
     }
@@ -890,14 +918,13 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
     const double halfLat = 0.00018;
     const double halfLng = 0.00024;
     QJsonArray outline;
-    for (const auto& [dLat, dLng] :
-        { std::pair { -1, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } }) {
-        outline.append(QJsonObject { { "lat", rounded(plan.lat + dLat * halfLat, 7) },
-            { "lng", rounded(plan.lng + dLng * halfLng, 7) } });
+    for (const auto& [dLat, dLng] : { std::pair { -1, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 }, { -1, -1 } }) {
+        outline.append(QJsonObject {
+            { "lat", rounded(plan.lat + dLat * halfLat, 7) }, { "lng", rounded(plan.lng + dLng * halfLng, 7) } });
     }
-    const QString name = plan.typeCode == 560 ? street
-                                              : QStringLiteral("The %1").arg(QLatin1String(
-                                                  kStreets[(plan.street + plan.number) % std::size(kStreets)]));
+    const QString name = plan.typeCode == 560
+        ? street
+        : QStringLiteral("The %1").arg(QLatin1String(kStreets[(plan.street + plan.number) % std::size(kStreets)]));
     const QString mainImage = photo("building", id, 1);
     const int area = plan.floors * random.uniform(3000, 9000);
     const double marketValue = area * random.real(120, 320);
@@ -912,7 +939,8 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         { "nh", neighborhood.name },
         { "neighborhood_name", neighborhood.name },
         { "neighborhood_id", static_cast<qint64>(neighborhood.id) },
-        { "neighborhood", QJsonObject { { "id", static_cast<qint64>(neighborhood.id) }, { "name", neighborhood.name } } },
+        { "neighborhood",
+            QJsonObject { { "id", static_cast<qint64>(neighborhood.id) }, { "name", neighborhood.name } } },
         { "section_of_neighborhood", neighborhood.group },
         { "city", cityName() },
         { "property_type_code", QString::number(plan.typeCode) },
@@ -948,14 +976,17 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         { "school_district_code", QString::number(1 + plan.neighborhood / 4) },
         { "county_code", QStringLiteral("PA") },
         { "tax_class", QStringLiteral("2") },
-        { "management_firm", QStringLiteral("%1 Management").arg(QLatin1String(kLastNames[id % std::size(kLastNames)])) },
+        { "management_firm",
+            QStringLiteral("%1 Management").arg(QLatin1String(kLastNames[id % std::size(kLastNames)])) },
         { "management_firm_phone", QStringLiteral("(555) 020-%1").arg(1000 + id % 9000) },
         { "management_firm_address", QStringLiteral("%1 Foundry Row, %2").arg(10 + id % 80).arg(cityName()) },
         { "front_desk_phone", QStringLiteral("(555) 030-%1").arg(1000 + id % 9000) },
-        { "architect", QStringLiteral("%1 & %2 Architects")
-                           .arg(QLatin1String(kLastNames[(id * 3) % std::size(kLastNames)]))
-                           .arg(QLatin1String(kLastNames[(id * 7 + 1) % std::size(kLastNames)])) },
-        { "developer", QStringLiteral("%1 Development").arg(QLatin1String(kLastNames[(id * 5) % std::size(kLastNames)])) },
+        { "architect",
+            QStringLiteral("%1 & %2 Architects")
+                .arg(QLatin1String(kLastNames[(id * 3) % std::size(kLastNames)]))
+                .arg(QLatin1String(kLastNames[(id * 7 + 1) % std::size(kLastNames)])) },
+        { "developer",
+            QStringLiteral("%1 Development").arg(QLatin1String(kLastNames[(id * 5) % std::size(kLastNames)])) },
         { "location", point(plan.lat, plan.lng) },
         { "latitude", QString::number(plan.lat, 'f', 7) },
         { "longitude", QString::number(plan.lng, 'f', 7) },

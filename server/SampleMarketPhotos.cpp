@@ -241,7 +241,8 @@ std::optional<std::string> SampleMarketPhotos::draw(const std::string& kind, std
     std::uint64_t kindSeed = 0;
     for (const char c : kind)
         kindSeed = kindSeed * 131 + static_cast<unsigned char>(c);
-    SampleRandom random(kindSeed * 0x100000001B3ull ^ (static_cast<std::uint64_t>(id) << 8) ^ static_cast<std::uint64_t>(number));
+    SampleRandom random(
+        kindSeed * 0x100000001B3ull ^ (static_cast<std::uint64_t>(id) << 8) ^ static_cast<std::uint64_t>(number));
     Canvas canvas(kWidth, kHeight);
     if (kind == "listing")
         number == 1 ? drawFacade(canvas, random) : drawRoom(canvas, random);

@@ -1,0 +1,702 @@
+// The generated sample market: determinism, the keys and kinds of every listing document, its
+// buildings and neighborhoods, the photos it points at, and how the market endpoints serve it.
+#include "SampleMarket.h"
+#include "SampleMarketGenerator.h"
+#include "SampleMarketPhotos.h"
+#include "Schema.h"
+
+#include "support/StandInServer.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace standin;
+
+namespace {
+
+constexpr int kSeedSize = 300;
+
+std::unique_ptr<Database> seededDatabase(int size)
+{
+    std::string error;
+    auto database = Database::open(":memory:", error);
+    EXPECT_TRUE(database) << error;
+    if (!database)
+        return nullptr;
+    EXPECT_TRUE(database->migrate(schemaMigrations(), error)) << error;
+    EXPECT_TRUE(seedSampleMarket(*database, size, error)) << error;
+    return database;
+}
+
+std::vector<std::pair<std::int64_t, std::string>> rows(Database& database, const char* table)
+{
+    std::vector<std::pair<std::int64_t, std::string>> result;
+    database.query(std::string("SELECT id, doc FROM ") + table + " ORDER BY id", {}, [&](const SqlRow& row) {
+        result.emplace_back(row.integer(0), row.text(1));
+        return true;
+    });
+    return result;
+}
+
+std::vector<QJsonObject> documents(Database& database, const char* table)
+{
+    std::vector<QJsonObject> result;
+    for (const auto& [id, doc] : rows(database, table))
+        result.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(doc)).object());
+    return result;
+}
+
+enum class Kind { Integer, Number, Text, Bool, List, Object, Pair, Timestamp };
+enum class Presence { Always, Sometimes };
+
+bool hasKind(const QJsonValue& value, Kind kind)
+{
+    switch (kind) {
+    case Kind::Integer:
+        return value.isDouble() && std::floor(value.toDouble()) == value.toDouble();
+    case Kind::Number:
+        return value.isDouble();
+    case Kind::Text:
+        return value.isString();
+    case Kind::Bool:
+        return value.isBool();
+    case Kind::List:
+        return value.isArray();
+    case Kind::Object:
+        return value.isObject();
+    case Kind::Pair:
+        return value.isArray() && value.toArray().size() == 2 && value.toArray().at(0).isDouble()
+            && value.toArray().at(1).isDouble();
+    case Kind::Timestamp: {
+        // The search index's timestamps: "2026-06-16T13:05:00.000+0000".
+        static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4}$)"));
+        return value.isString() && form.match(value.toString()).hasMatch()
+            && QDateTime::fromString(value.toString().left(19), Qt::ISODate).isValid();
+    }
+    }
+    return false;
+}
+
+struct KeyKind
+{
+    const char* key;
+    Kind kind;
+    Presence presence = Presence::Always;
+};
+
+// Every key the listing record reads from a listing document, with the kind it reads.
+const KeyKind kListingKeys[] = {
+    { "id", Kind::Integer },
+    { "slug", Kind::Text },
+    { "listing_price", Kind::Integer },
+    { "price", Kind::Text },
+    { "listing_price_per_sqft", Kind::Number },
+    { "monthly_payment", Kind::Number },
+    { "status_code", Kind::Integer },
+    { "num_baths", Kind::Number },
+    { "num_bedrooms", Kind::Integer },
+    { "num_rooms", Kind::Integer },
+    { "sqft", Kind::Integer },
+    { "property_type_code", Kind::Integer },
+    { "property_type", Kind::Text },
+    { "nh", Kind::Text },
+    { "canonical_neighborhood_name", Kind::Text },
+    { "image_list_original", Kind::List },
+    { "image_list_large", Kind::List },
+    { "image_list_without_floorplans", Kind::List },
+    { "main_img", Kind::Text },
+    { "link", Kind::Text },
+    { "address_with_unit", Kind::Text },
+    { "address_with_unit_hashed", Kind::Text },
+    { "address", Kind::Text },
+    { "unit_number", Kind::Text },
+    { "location", Kind::Pair },
+    { "latitude", Kind::Text },
+    { "longitude", Kind::Text },
+    { "marketing_description", Kind::Text },
+    { "year_built", Kind::Integer },
+    { "hoa_fee", Kind::Integer },
+    { "building_id", Kind::Integer },
+    { "recommendations", Kind::List },
+    { "pct_tax_deductable", Kind::Integer },
+    { "real_estate_tax", Kind::Integer },
+    { "tax_benefit_desc", Kind::Text },
+    { "must_have_tax_benefit", Kind::Bool },
+    { "agent_first_name", Kind::Text },
+    { "agent_last_name", Kind::Text },
+    { "agent_email", Kind::Text },
+    { "agent_phone", Kind::Text },
+    { "agent_image", Kind::Text },
+    { "brokerage_name", Kind::Text },
+    { "brokerage_url", Kind::Text },
+    { "brokerage_id", Kind::Integer },
+    { "coexclusive", Kind::Bool },
+    { "agents", Kind::List },
+    { "similar_listings", Kind::List },
+    { "other_listings_in_building", Kind::List },
+    { "nearby_stations", Kind::List },
+    { "tags", Kind::List },
+    { "open_house_dates", Kind::List },
+    { "open_houses", Kind::List },
+    { "next_open_house", Kind::Text, Presence::Sometimes },
+    { "history", Kind::List },
+    { "price_percent_change", Kind::Number },
+    { "sale_or_rental", Kind::Text },
+    { "recorded_closing_url", Kind::Text, Presence::Sometimes },
+    { "floor_number", Kind::Integer },
+    { "list_date", Kind::Timestamp },
+    { "sale_date", Kind::Timestamp, Presence::Sometimes },
+    { "unit", Kind::Object },
+    { "parties", Kind::List },
+    // Building rules.
+    { "max_financing_pct", Kind::Number },
+    { "flip_tax_pct", Kind::Number },
+    { "flip_tax_amount", Kind::Number },
+    { "flip_tax_description", Kind::Text },
+    { "number_of_shares", Kind::Integer },
+    { "parents_for_kids", Kind::Bool },
+    { "subletting_allowed", Kind::Bool },
+    { "renting_allowed", Kind::Bool },
+    { "board_approval", Kind::Bool },
+    { "live_in_super", Kind::Bool },
+    { "sponsored", Kind::Bool },
+    // Broker-only terms (stored; the answers drop them for everyone else).
+    { "commission_amount", Kind::Number },
+    { "commission_remarks", Kind::Text },
+    { "commission_total", Kind::Number },
+    { "commission_type", Kind::Text },
+};
+
+// Flags: the search filters' names, the unit's features, exposures, views, kitchens and the
+// listing's amenity keys.
+const char* const kListingFlags[] = { "must_have_rooftop", "must_have_pool", "must_have_garage", "building_garage",
+    "must_have_building_laundry", "must_have_gym", "must_allow_pets", "must_be_prewar", "must_have_elevator",
+    "must_have_doorman", "building_storage", "building_bike_storage", "garden", "must_have_unit_laundry",
+    "must_have_fireplace", "must_have_outdoor_space", "new_development", "loft", "penthouse", "central_ac",
+    "dishwasher", "full_floor", "multilevel", "playroom", "media_room", "package_room", "cold_storage", "concierge",
+    "north_exposure", "south_exposure", "east_exposure", "west_exposure", "central_park_view", "park_view",
+    "skyline_view", "water_view", "galley_kitchen", "eat_in_kitchen", "building_doorman", "den", "building_elevator",
+    "foyer", "building_gym", "building_laundry", "library", "building_pets", "building_pool", "building_prewar",
+    "building_rooftop", "unit_balcony", "unit_terrace", "unit_laundry", "has_fireplace", "pilates_studio",
+    "yoga_studio", "guest_suites", "lounge", "unit_library", "dining_room", "formal_dining_room", "billiards_room",
+    "catering_kitchen", "screening_room", "conference_room", "porte_cochere", "automated_parking",
+    "electric_car_chargers", "spa", "virtual_doorman", "dog_care" };
+
+void expectKinds(const QJsonObject& object, const std::vector<KeyKind>& keys, const QString& where)
+{
+    for (const KeyKind& key : keys) {
+        SCOPED_TRACE(where.toStdString() + " key " + key.key);
+        EXPECT_TRUE(object.contains(QLatin1String(key.key)));
+        EXPECT_TRUE(hasKind(object.value(QLatin1String(key.key)), key.kind));
+    }
+}
+
+bool insidePolygon(double lat, double lng, const QJsonArray& ring)
+{
+    bool inside = false;
+    for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const double latI = ring[i].toArray().at(0).toDouble();
+        const double lngI = ring[i].toArray().at(1).toDouble();
+        const double latJ = ring[j].toArray().at(0).toDouble();
+        const double lngJ = ring[j].toArray().at(1).toDouble();
+        if ((lngI > lng) != (lngJ > lng) && lat < (latJ - latI) * (lng - lngI) / (lngJ - lngI) + latI)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Every text of a document (at any depth) that looks like an address of ours.
+void collectPhotoAddresses(const QJsonValue& value, QStringList& found)
+{
+    if (value.isString() && value.toString().contains(QLatin1String("/photos/"))) {
+        found.append(value.toString());
+    } else if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            collectPhotoAddresses(element, found);
+    } else if (value.isObject()) {
+        for (const QJsonValue& element : value.toObject())
+            collectPhotoAddresses(element, found);
+    }
+}
+
+} // namespace
+
+TEST(SampleMarketSeed, SameSizeGivesTheSameMarketAndASecondSeedAddsNothing)
+{
+    auto first = seededDatabase(kSeedSize);
+    auto second = seededDatabase(kSeedSize);
+    ASSERT_TRUE(first && second);
+    const auto listings = rows(*first, "listings");
+    ASSERT_EQ(listings.size(), static_cast<size_t>(kSeedSize));
+    EXPECT_EQ(listings, rows(*second, "listings"));
+    EXPECT_EQ(rows(*first, "buildings"), rows(*second, "buildings"));
+    EXPECT_EQ(rows(*first, "sample_neighborhoods"), rows(*second, "sample_neighborhoods"));
+
+    std::string error;
+    EXPECT_TRUE(seedSampleMarket(*first, kSeedSize, error)) << error;
+    EXPECT_TRUE(seedSampleMarket(*first, 50, error)) << error;
+    EXPECT_EQ(rows(*first, "listings"), listings);
+
+    // Another size is another market, and no size means the full one.
+    EXPECT_EQ(rows(*seededDatabase(40), "listings").size(), 40u);
+    EXPECT_GE(SampleMarketGenerator(0).listingCount(), 20000u);
+    EXPECT_FALSE(seedSampleMarket(*first, -1, error));
+}
+
+TEST(SampleMarketSeed, EveryListingHasEveryKeyTheRecordReadsWithItsKind)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    std::vector<KeyKind> always;
+    std::map<std::string, int> sometimesSeen;
+    for (const KeyKind& key : kListingKeys) {
+        if (key.presence == Presence::Always)
+            always.push_back(key);
+        else
+            sometimesSeen[key.key] = 0;
+    }
+    for (const char* flag : kListingFlags)
+        always.push_back({ flag, Kind::Bool });
+
+    for (const QJsonObject& listing : documents(*database, "listings")) {
+        const QString where = QStringLiteral("listing %1").arg(listing.value("id").toInteger());
+        expectKinds(listing, always, where);
+        for (const KeyKind& key : kListingKeys) {
+            if (key.presence == Presence::Sometimes && listing.contains(QLatin1String(key.key))) {
+                ++sometimesSeen[key.key];
+                SCOPED_TRACE(where.toStdString() + " key " + key.key);
+                EXPECT_TRUE(hasKind(listing.value(QLatin1String(key.key)), key.kind));
+            }
+        }
+        // What the record and the search index read as text must read back as the same numbers.
+        EXPECT_DOUBLE_EQ(listing.value("latitude").toString().toDouble(), listing.value("location")[0].toDouble());
+        EXPECT_DOUBLE_EQ(listing.value("longitude").toString().toDouble(), listing.value("location")[1].toDouble());
+        const QString price = listing.value("price").toString();
+        EXPECT_EQ(QString(price).remove(QLatin1Char('$')).remove(QLatin1Char(',')).toLongLong(),
+            listing.value("listing_price").toInteger())
+            << where.toStdString();
+        EXPECT_EQ(listing.value("main_img"), listing.value("image_list_original")[0]);
+        EXPECT_EQ(listing.value("image_list_without_floorplans").toArray().size() + 1,
+            listing.value("image_list_original").toArray().size());
+        EXPECT_GE(listing.value("image_list_without_floorplans").toArray().size(), 3);
+    }
+    for (const auto& [key, seen] : sometimesSeen)
+        EXPECT_GT(seen, 0) << key << " never appears";
+}
+
+TEST(SampleMarketSeed, NestedRecordsHaveTheKeysTheirRecordsRead)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    int openHouses = 0, histories = 0, unitDeals = 0, parties = 0, similar = 0;
+    for (const QJsonObject& listing : documents(*database, "listings")) {
+        const QString where = QStringLiteral("listing %1").arg(listing.value("id").toInteger());
+        const QJsonArray dates = listing.value("open_house_dates").toArray();
+        const QJsonArray houses = listing.value("open_houses").toArray();
+        EXPECT_EQ(dates.size(), houses.size());
+        EXPECT_EQ(listing.contains("next_open_house"), !houses.isEmpty());
+        for (qsizetype i = 0; i < houses.size(); ++i, ++openHouses) {
+            const QJsonObject house = houses[i].toObject();
+            expectKinds(house,
+                { { "id", Kind::Integer }, { "listing_agent_id", Kind::Text }, { "start_time", Kind::Timestamp },
+                    { "end_time", Kind::Timestamp }, { "date", Kind::Text }, { "start_string", Kind::Text },
+                    { "end_string", Kind::Text }, { "public", Kind::Bool }, { "by_appointment_only", Kind::Bool },
+                    { "remarks", Kind::Text }, { "listing_id", Kind::Text } },
+                where + QStringLiteral(" open house"));
+            EXPECT_EQ(house.value("start_time"), dates[i]);
+            EXPECT_LT(house.value("start_time").toString(), house.value("end_time").toString());
+        }
+        const QJsonArray history = listing.value("history").toArray();
+        EXPECT_FALSE(history.isEmpty()) << where.toStdString();
+        QString previous;
+        for (const QJsonValue& entry : history) {
+            ++histories;
+            expectKinds(entry.toObject(),
+                { { "id", Kind::Integer }, { "listing_id", Kind::Text }, { "price", Kind::Integer },
+                    { "property_tax", Kind::Integer }, { "maintenance", Kind::Integer },
+                    { "status_code", Kind::Integer }, { "created_at", Kind::Timestamp } },
+                where + QStringLiteral(" history"));
+            // Oldest first, and nothing before the listing went on the market.
+            EXPECT_LE(previous, entry.toObject().value("created_at").toString());
+            previous = entry.toObject().value("created_at").toString();
+        }
+        EXPECT_EQ(history.first().toObject().value("created_at"), listing.value("list_date"));
+        EXPECT_EQ(history.last().toObject().value("price"), listing.value("listing_price"));
+
+        for (const QJsonValue& station : listing.value("nearby_stations").toArray()) {
+            const QJsonObject object = station.toObject();
+            expectKinds(object,
+                { { "station_name", Kind::Text }, { "distance", Kind::Text }, { "route_1", Kind::Text } },
+                where + QStringLiteral(" station"));
+            bool ok = false;
+            object.value("distance").toString().toDouble(&ok);
+            EXPECT_TRUE(ok);
+        }
+        for (const QJsonValue& agent : listing.value("agents").toArray()) {
+            expectKinds(agent.toObject(),
+                { { "id", Kind::Integer }, { "first_name", Kind::Text }, { "last_name", Kind::Text },
+                    { "email", Kind::Text }, { "phone", Kind::Text }, { "agent_image", Kind::Text },
+                    { "brokerage_id", Kind::Integer }, { "brokerage_name", Kind::Text } },
+                where + QStringLiteral(" agent"));
+        }
+        const QJsonObject unitHistory = listing.value("unit").toObject().value("history").toObject();
+        for (const char* side : { "sales", "rentals" }) {
+            ASSERT_TRUE(unitHistory.value(QLatin1String(side)).isArray()) << where.toStdString();
+            for (const QJsonValue& deal : unitHistory.value(QLatin1String(side)).toArray()) {
+                ++unitDeals;
+                const QJsonObject object = deal.toObject();
+                EXPECT_TRUE(QDate::fromString(object.value("sort_date").toString(), Qt::ISODate).isValid());
+                EXPECT_TRUE(object.value("listings")[0].toObject().value("id").isDouble());
+                for (const QJsonValue& activity : object.value("activity").toArray()) {
+                    expectKinds(activity.toObject(),
+                        { { "price", Kind::Number }, { "title", Kind::Text }, { "time", Kind::Text },
+                            { "terminus", Kind::Bool }, { "links", Kind::List }, { "pct_change", Kind::Number },
+                            { "pct_change_text", Kind::Text } },
+                        where + QStringLiteral(" unit activity"));
+                }
+            }
+        }
+        for (const QJsonValue& party : listing.value("parties").toArray()) {
+            ++parties;
+            expectKinds(party.toObject(),
+                { { "buyers", Kind::List }, { "sellers", Kind::List }, { "total_buyers", Kind::Integer },
+                    { "total_sellers", Kind::Integer }, { "unit_number", Kind::Text }, { "price", Kind::Integer },
+                    { "sale_date", Kind::Text } },
+                where + QStringLiteral(" parties"));
+        }
+        for (const char* key : { "similar_listings", "other_listings_in_building" }) {
+            for (const QJsonValue& other : listing.value(QLatin1String(key)).toArray()) {
+                ++similar;
+                EXPECT_NE(other.toObject().value("id"), listing.value("id"));
+                expectKinds(other.toObject(),
+                    { { "id", Kind::Integer }, { "listing_price", Kind::Integer }, { "main_img", Kind::Text } },
+                    where + QLatin1Char(' ') + QLatin1String(key));
+            }
+        }
+    }
+    // Each kind of nested record shows up somewhere in a few hundred listings.
+    EXPECT_GT(openHouses, 0);
+    EXPECT_GT(histories, kSeedSize);
+    EXPECT_GT(unitDeals, 0);
+    EXPECT_GT(parties, 0);
+    EXPECT_GT(similar, 0);
+}
+
+TEST(SampleMarketSeed, EveryStatusPropertyTypeAndSideOfTheMarketAppears)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    QSet<qint64> statuses;
+    QSet<qint64> types;
+    QSet<QString> sides;
+    for (const QJsonObject& listing : documents(*database, "listings")) {
+        statuses.insert(listing.value("status_code").toInteger());
+        types.insert(listing.value("property_type_code").toInteger());
+        sides.insert(listing.value("sale_or_rental").toString());
+        // A rental type is always on the rental side.
+        if (listing.value("property_type_code").toInteger() == 400) {
+            EXPECT_EQ(listing.value("sale_or_rental"), "R");
+        }
+    }
+    for (qint64 code : { 0, 25, 50, 100, 200, 240, 300, 400, 500, 600, 640, 810, 820, 824, 830, 840, 850, 860, 999 })
+        EXPECT_TRUE(statuses.contains(code)) << "status " << code;
+    for (qint64 code : { 0, 100, 400, 530, 540, 550, 560, 580, 600 })
+        EXPECT_TRUE(types.contains(code)) << "property type " << code;
+    EXPECT_EQ(sides, (QSet<QString> { "S", "R" }));
+
+    // The columns beside the documents say what the documents say.
+    database->query(
+        "SELECT doc, price, status_code, list_date, building_id, slug FROM listings", {}, [](const SqlRow& row) {
+            const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(0))).object();
+            EXPECT_EQ(row.integer(1), doc.value("listing_price").toInteger());
+            EXPECT_EQ(row.integer(2), doc.value("status_code").toInteger());
+            EXPECT_EQ(row.text(3), doc.value("list_date").toString().toStdString());
+            EXPECT_EQ(row.integer(4), doc.value("building_id").toInteger());
+            EXPECT_EQ(row.text(5), doc.value("slug").toString().toStdString());
+            return true;
+        });
+}
+
+TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    std::map<qint64, QJsonObject> neighborhoods;
+    QSet<QString> groups;
+    QSet<QString> cities;
+    for (const QJsonObject& neighborhood : documents(*database, "sample_neighborhoods")) {
+        neighborhoods[neighborhood.value("id").toInteger()] = neighborhood;
+        groups.insert(neighborhood.value("group").toString());
+        cities.insert(neighborhood.value("city").toString());
+        const QJsonArray boundary = neighborhood.value("boundary").toArray();
+        ASSERT_GE(boundary.size(), 4);
+        EXPECT_EQ(boundary.first(), boundary.last()) << "a closed ring";
+    }
+    EXPECT_GE(neighborhoods.size(), 12u);
+    EXPECT_GT(groups.size(), 1);
+    EXPECT_EQ(cities.size(), 1);
+
+    std::map<qint64, QJsonObject> buildings;
+    for (const QJsonObject& building : documents(*database, "buildings")) {
+        const QString where = QStringLiteral("building %1").arg(building.value("id").toInteger());
+        buildings[building.value("id").toInteger()] = building;
+        expectKinds(building,
+            { { "id", Kind::Integer }, { "slug", Kind::Text }, { "address", Kind::Text },
+                { "display_name", Kind::Text }, { "nh", Kind::Text }, { "neighborhood", Kind::Object },
+                { "neighborhood_id", Kind::Integer }, { "property_type_code", Kind::Text },
+                { "building_type", Kind::Text }, { "num_units", Kind::Integer }, { "year_built", Kind::Integer },
+                { "num_stories", Kind::Integer }, { "location", Kind::Pair }, { "main_image", Kind::Text },
+                { "image_list", Kind::List }, { "historicals", Kind::List }, { "nearby_stations", Kind::List },
+                { "coordinates", Kind::List }, { "building_doorman", Kind::Bool } },
+            where);
+        const auto neighborhood = neighborhoods.find(building.value("neighborhood_id").toInteger());
+        ASSERT_NE(neighborhood, neighborhoods.end()) << where.toStdString();
+        EXPECT_EQ(building.value("nh"), neighborhood->second.value("name"));
+        EXPECT_TRUE(insidePolygon(building.value("location")[0].toDouble(), building.value("location")[1].toDouble(),
+            neighborhood->second.value("boundary").toArray()))
+            << where.toStdString();
+        for (const QJsonValue& sale : building.value("historicals").toArray()) {
+            expectKinds(sale.toObject(),
+                { { "id", Kind::Integer }, { "address", Kind::Text }, { "apartment_number", Kind::Text },
+                    { "property_type_code", Kind::Integer }, { "sale_date", Kind::Text },
+                    { "gross_square_feet", Kind::Integer }, { "sale_price", Kind::Number },
+                    { "sale_price_per_sqft", Kind::Number }, { "document_url", Kind::Text },
+                    { "buyer_name", Kind::Text }, { "seller_name", Kind::Text } },
+                where + QStringLiteral(" recorded sale"));
+        }
+    }
+    for (const QJsonObject& listing : documents(*database, "listings")) {
+        const auto building = buildings.find(listing.value("building_id").toInteger());
+        ASSERT_NE(building, buildings.end()) << "listing " << listing.value("id").toInteger();
+        EXPECT_EQ(listing.value("location"), building->second.value("location"));
+        EXPECT_EQ(listing.value("nh"), building->second.value("nh"));
+    }
+}
+
+TEST(SampleMarketPictures, DocumentsPointAtPhotoAddressesThatReRootOnTheCallersOrigin)
+{
+    auto database = seededDatabase(60);
+    ASSERT_TRUE(database);
+    const QString prefix = QString::fromLatin1(kSamplePhotoOrigin) + QStringLiteral("/photos/");
+    static const QRegularExpression path(
+        QStringLiteral(R"(^/photos/(listing|floorplan|building|agent)/\d+/\d+\.png$)"));
+    for (const char* table : { "listings", "buildings" }) {
+        for (const QJsonObject& doc : documents(*database, table)) {
+            QStringList addresses;
+            collectPhotoAddresses(doc, addresses);
+            EXPECT_FALSE(addresses.isEmpty());
+            for (const QString& address : addresses) {
+                EXPECT_TRUE(address.startsWith(prefix)) << address.toStdString();
+                EXPECT_TRUE(path.match(address.mid(prefix.size() - 8)).hasMatch()) << address.toStdString();
+            }
+            QStringList rerooted;
+            collectPhotoAddresses(withPhotoOrigin(doc, "http://127.0.0.1:8080"), rerooted);
+            ASSERT_EQ(rerooted.size(), addresses.size());
+            for (qsizetype i = 0; i < addresses.size(); ++i)
+                EXPECT_EQ(rerooted[i], QStringLiteral("http://127.0.0.1:8080") + addresses[i].mid(prefix.size() - 8));
+        }
+    }
+    // Only a text that starts with the placeholder changes.
+    const QJsonObject other { { "link", "https://example.org/" + QString::fromLatin1(kSamplePhotoOrigin) } };
+    EXPECT_EQ(withPhotoOrigin(other, "http://h"), other);
+}
+
+TEST(SampleMarketPictures, DrawingIsDeterministicAndRefusesWhatItCannotDraw)
+{
+    SampleMarketPhotos photos;
+    const auto first = photos.png("listing", 7, 2);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(SampleMarketPhotos::draw("listing", 7, 2), first);
+    EXPECT_NE(photos.png("listing", 7, 3), first);
+    EXPECT_NE(photos.png("listing", 8, 2), first);
+    const QImage image = QImage::fromData(QByteArray::fromStdString(*first), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(SampleMarketPhotos::kWidth, SampleMarketPhotos::kHeight));
+
+    struct Case
+    {
+        const char* kind;
+        std::int64_t id;
+        int number;
+    };
+    for (const Case& refused : { Case { "kitchen", 1, 1 }, Case { "listing", 0, 1 }, Case { "listing", -4, 1 },
+             Case { "listing", 1, 0 }, Case { "listing", 1, SampleMarketPhotos::kMaxNumber + 1 }, Case { "", 1, 1 } }) {
+        SCOPED_TRACE(
+            std::string(refused.kind) + " " + std::to_string(refused.id) + " " + std::to_string(refused.number));
+        EXPECT_FALSE(photos.png(refused.kind, refused.id, refused.number));
+    }
+}
+
+class SeededServer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new testsupport::StandInServer({ "--seed", "--seed-size", QString::number(kServedSize) });
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(server && server->isRunning()); }
+
+    static testsupport::StandInServer::Reply call(
+        const QByteArray& method, const QString& path, const QJsonObject& body = {}, const QString& token = {})
+    {
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!token.isEmpty())
+            headers.append({ "authorization", token.toUtf8() });
+        return server->request(
+            method, path, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact), headers);
+    }
+
+    static QJsonArray page(const QString& field, const QString& direction, int number, int perPage)
+    {
+        const auto reply = call("POST", "/search/fetch",
+            QJsonObject { { "page", number }, { "per_page", perPage },
+                { "columns", QJsonObject { { "0", QJsonObject { { "field", field }, { "dir", direction } } } } } });
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QJsonArray answer = QJsonDocument::fromJson(reply.body).array();
+        EXPECT_EQ(answer.at(0).toObject().value("total_entries").toInteger(), kServedSize);
+        return answer.at(1).toArray();
+    }
+
+    static constexpr int kServedSize = 240;
+    static testsupport::StandInServer* server;
+};
+
+testsupport::StandInServer* SeededServer::server = nullptr;
+
+TEST_F(SeededServer, PhotoAddressesOfTheDocumentsAnswerTheSameRealImageEveryTime)
+{
+    const QJsonObject listing = call("GET", "/api/v3/listings/5").json();
+    const QJsonObject building = call("GET", "/building/1").json();
+    ASSERT_FALSE(listing.isEmpty());
+    ASSERT_FALSE(building.isEmpty());
+    // The path part of each address, whatever origin the answer puts in front of it.
+    auto pathOf = [&](const QJsonValue& address) {
+        const QString text = address.toString();
+        return text.mid(text.indexOf(QLatin1String("/photos/")));
+    };
+    const QJsonArray images = listing.value("image_list_original").toArray();
+    for (const QString& path : { pathOf(listing.value("main_img")), pathOf(images.last()),
+             pathOf(listing.value("agent_image")), pathOf(building.value("main_image")) }) {
+        SCOPED_TRACE(path.toStdString());
+        const auto first = call("GET", path);
+        const auto second = call("GET", path);
+        ASSERT_EQ(first.status, 200);
+        EXPECT_FALSE(first.body.isEmpty());
+        EXPECT_EQ(first.body, second.body);
+        const QImage image = QImage::fromData(first.body, "PNG");
+        EXPECT_FALSE(image.isNull());
+        EXPECT_GT(image.width(), 0);
+    }
+    EXPECT_NE(call("GET", pathOf(images[0])).body, call("GET", pathOf(images[1])).body);
+
+    for (const char* bad : { "/photos/listing/5/1.jpg", "/photos/listing/5/0.png", "/photos/listing/5/01.png",
+             "/photos/listing/x/1.png", "/photos/listing/-5/1.png", "/photos/garage/5/1.png",
+             "/photos/listing/5/99.png", "/photos/listing/5/1.png.png" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(call("GET", QString::fromLatin1(bad)).status, 404);
+    }
+}
+
+TEST_F(SeededServer, PagesOfTheSeededMarketSortAsAsked)
+{
+    struct Case
+    {
+        const char* field;
+        const char* direction;
+    };
+    for (const Case& sort : { Case { "listing_price", "asc" }, Case { "listing_price", "desc" },
+             Case { "list_date", "asc" }, Case { "list_date", "desc" } }) {
+        SCOPED_TRACE(std::string(sort.field) + " " + sort.direction);
+        QJsonArray all;
+        for (int number = 1; number <= 3; ++number) {
+            const QJsonArray listings = page(sort.field, sort.direction, number, 100);
+            for (const QJsonValue& listing : listings)
+                all.append(listing);
+        }
+        ASSERT_EQ(all.size(), kServedSize);
+        QSet<qint64> ids;
+        const bool descending = QLatin1String(sort.direction) == QLatin1String("desc");
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            ids.insert(all[i].toObject().value("id").toInteger());
+            if (i == 0)
+                continue;
+            const QJsonValue before = all[i - 1].toObject().value(QLatin1String(sort.field));
+            const QJsonValue after = all[i].toObject().value(QLatin1String(sort.field));
+            if (before.isDouble()) {
+                EXPECT_TRUE(descending ? before.toDouble() >= after.toDouble() : before.toDouble() <= after.toDouble())
+                    << i;
+            } else {
+                // Timestamps of one offset sort as texts.
+                EXPECT_TRUE(descending ? before.toString() >= after.toString() : before.toString() <= after.toString())
+                    << i;
+            }
+        }
+        EXPECT_EQ(ids.size(), kServedSize) << "every listing once over the pages";
+    }
+}
+
+TEST_F(SeededServer, OnlyBrokersReceiveTheAgentOnlyTerms)
+{
+    const auto broker = server->createUser(QJsonObject { { "email", "bea@example.com" }, { "role", "broker" } });
+    const auto client = server->createUser(QJsonObject { { "email", "cy@example.com" }, { "role", "user" } });
+    ASSERT_FALSE(broker.token.isEmpty());
+    ASSERT_FALSE(client.token.isEmpty());
+
+    auto commissionKeys = [](const QJsonObject& listing) {
+        QStringList keys;
+        for (const QString& key : listing.keys()) {
+            if (key.startsWith(QLatin1String("commission_")))
+                keys.append(key);
+        }
+        return keys;
+    };
+    const QJsonObject search { { "index", "listings" },
+        { "query",
+            QJsonObject { { "filtered",
+                QJsonObject {
+                    { "filter", QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 3, 4 } } } } } } } } } },
+        { "_source", QJsonArray { "commission_total", "commission_amount", "history" } },
+        { "fields", QJsonArray { "id", "commission_type", "listing_price" } } };
+    const QJsonObject firstPage { { "page", 1 }, { "per_page", 30 } };
+
+    for (const QString& token : { QString(), client.token, broker.token }) {
+        const bool isBroker = token == broker.token;
+        SCOPED_TRACE(isBroker ? "broker" : token.isEmpty() ? "guest" : "client");
+        const QStringList expected = isBroker
+            ? QStringList { "commission_amount", "commission_remarks", "commission_total", "commission_type" }
+            : QStringList();
+
+        EXPECT_EQ(commissionKeys(call("GET", "/api/v3/listings/9", {}, token).json()), expected);
+        const QJsonArray listings
+            = QJsonDocument::fromJson(call("POST", "/search/fetch", firstPage, token).body).array().at(1).toArray();
+        ASSERT_EQ(listings.size(), 30);
+        for (const QJsonValue& listing : listings)
+            EXPECT_EQ(commissionKeys(listing.toObject()), expected);
+        const QJsonArray hits
+            = call("POST", "/report/search", search, token).json().value("hits").toObject().value("hits").toArray();
+        ASSERT_EQ(hits.size(), 2);
+        for (const QJsonValue& hit : hits) {
+            const QJsonObject source = hit.toObject().value("_source").toObject();
+            const QJsonObject fields = hit.toObject().value("fields").toObject();
+            EXPECT_EQ(source.contains("commission_total"), isBroker);
+            EXPECT_EQ(source.contains("commission_amount"), isBroker);
+            EXPECT_EQ(fields.contains("commission_type"), isBroker);
+            EXPECT_TRUE(source.value("history").isArray());
+            // A hit's fields are one-element lists of the document's values.
+            EXPECT_TRUE(fields.value("listing_price")[0].isDouble());
+        }
+    }
+}
