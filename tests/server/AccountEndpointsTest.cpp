@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Schema.h"
 #include "Secrets.h"
+#include "ServerOptions.h"
 #include "UserStore.h"
 
 #include "support/StandInServer.h"
@@ -294,6 +295,17 @@ TEST(DemoPasswords, AreReadableAndDiffer)
     for (char c : first)
         EXPECT_TRUE(std::string("abcdefghjkmnpqrstuvwxyz23456789-").find(c) != std::string::npos) << c;
     EXPECT_EQ(standin::demoPasswordPath(":memory:"), "");
+}
+
+TEST(DemoPasswordOption, IsTakenAsGivenAndNeverEmpty)
+{
+    std::string error;
+    auto options = ServerOptions::parse({ "--db", "d", "--seed", "--demo-password", "two words" }, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->demoPassword, std::optional<std::string>("two words"));
+    EXPECT_FALSE(ServerOptions::parse({ "--db", "d" }, error)->demoPassword);
+    EXPECT_FALSE(ServerOptions::parse({ "--db", "d", "--demo-password", "" }, error));
+    EXPECT_FALSE(ServerOptions::parse({ "--db", "d", "--demo-password" }, error));
 }
 
 TEST(DemoAccountsServer, SeedingServerKeepsThePasswordBesideItsDatabaseAndItSignsTheAgentIn)
