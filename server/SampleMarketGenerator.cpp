@@ -840,12 +840,12 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     // Neighbours in the building, and similar listings: same neighborhood, same side of the market.
     QJsonArray inBuilding;
     for (size_t other : building.listings) {
-        if (other != index && inBuilding.size() < 4)
+        if (other != index && inBuilding.size() < 3)
             inBuilding.append(listingSummary(m_listings[other]));
     }
     doc.insert("other_listings_in_building", inBuilding);
     QJsonArray similar;
-    for (size_t step = 1; step < m_listings.size() && similar.size() < 4 && step < 400; ++step) {
+    for (size_t step = 1; step < m_listings.size() && similar.size() < 3 && step < 400; ++step) {
         const ListingPlan& other = m_listings[(index + step) % m_listings.size()];
         if (other.rental == plan.rental && m_buildings[other.building].neighborhood == building.neighborhood)
             similar.append(listingSummary(other));
