@@ -1,8 +1,304 @@
 #include "Veltmoor/Models/Property.h"
 
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Extension/Date.h"
+#include "Veltmoor/Extension/NumberFormatterExtension.h"
+#include "Veltmoor/Extension/PercentFormatter.h"
+#include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+#include "Veltmoor/Models/ServiceTimestamp.h"
+#include "Veltmoor/User/Brokerage.h"
+#include "Veltmoor/User/UserManager.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+#include "VeltmoorUtils/Pluralize.h"
 #include "platform/core/Json.h"
+#include "platform/core/KeyedArchiver.h"
+#include "platform/core/KeyedUnarchiver.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+using platform::Decimal;
+namespace json = platform::json;
+
+#define KEY(name, text) const QString Property::name = QStringLiteral(text);
+KEY(kBuildingRooftopKey, "must_have_rooftop")
+KEY(kBuildingPoolKey, "must_have_pool")
+KEY(kGarageCodeKey, "must_have_garage")
+KEY(kBuildingLaundryKey, "must_have_building_laundry")
+KEY(kBuildingGymKey, "must_have_gym")
+KEY(kBuildingGarageKey, "building_garage")
+KEY(kBuildingPetsKey, "must_allow_pets")
+KEY(kBuildingPrewarKey, "must_be_prewar")
+KEY(kBuildingElevatorKey, "must_have_elevator")
+KEY(kBuildingDoormanKey, "must_have_doorman")
+KEY(kGardenKey, "garden")
+KEY(kStorageKey, "building_storage")
+KEY(kBicycleStorageKey, "building_bike_storage")
+KEY(kListDateKey, "list_date")
+KEY(kSaleDateKey, "sale_date")
+KEY(kUnitLaundryKey, "must_have_unit_laundry")
+KEY(kFireplaceKey, "must_have_fireplace")
+KEY(kOutdoorSpaceKey, "must_have_outdoor_space")
+KEY(kSqFtKey, "sqft")
+KEY(kTaxBenefitKey, "must_have_tax_benefit")
+KEY(kListingPriceKey, "listing_price")
+KEY(kPriceKey, "price")
+KEY(kListingPricePerSqFtKey, "listing_price_per_sqft")
+KEY(kNumBathsKey, "num_baths")
+KEY(kNumBathroomsKey, "num_bathrooms")
+KEY(kBathsKey, "baths")
+KEY(kNumBedsKey, "num_bedrooms")
+KEY(kBedsKey, "beds")
+KEY(kNumRoomsKey, "num_rooms")
+KEY(kPropertyTypeCodeKey, "property_type_code")
+KEY(kPropertyTypeKey, "property_type")
+KEY(kNeighborhoodCodeKey, "nh")
+KEY(kImageListWithoutFloorplansKey, "image_list_without_floorplans")
+KEY(kMainImgKey, "main_img")
+KEY(kImageListKey, "image_list_original")
+KEY(kLinkKey, "link")
+KEY(kAddressWithUnitKey, "address_with_unit")
+KEY(kAddressWithUnitHashedKey, "address_with_unit_hashed")
+KEY(kLocationKey, "location")
+KEY(kMarketingDescription, "marketing_description")
+KEY(kYearBuiltKey, "year_built")
+KEY(kHOAKey, "hoa_fee")
+KEY(kBuildingIDKey, "building_id")
+KEY(kConversationsKey, "recommendations")
+KEY(kTaxDeductibleKey, "pct_tax_deductable")
+KEY(kRealEstateTaxKey, "real_estate_tax")
+KEY(kTaxBenefitDescKey, "tax_benefit_desc")
+KEY(kAgentFirstNameKey, "agent_first_name")
+KEY(kAgentLastNameKey, "agent_last_name")
+KEY(kAgentEmailKey, "agent_email")
+KEY(kAgentPhoneKey, "agent_phone")
+KEY(kBrokerageName, "brokerage_name")
+KEY(kBrokerageUrl, "brokerage_url")
+KEY(kStatusCodeKey, "status_code")
+KEY(kDateAddedToCompareList, "date_added_to_compare_list")
+KEY(kToCompareKey, "to_compare")
+KEY(kAgentPictureKey, "agent_image")
+KEY(kMonthlyPayment, "monthly_payment")
+KEY(kAgentsKey, "agents")
+KEY(kNewDevelopmentKey, "new_development")
+KEY(kSimilarListingsKey, "similar_listings")
+KEY(kOtherListingsInBuildingKey, "other_listings_in_building")
+KEY(kSaleOrRentalKey, "sale_or_rental")
+KEY(kSlugKey, "slug")
+KEY(kCoexclusiveKey, "coexclusive")
+KEY(kRecordedClosingURLKey, "recorded_closing_url")
+KEY(kFloorNumberKey, "floor_number")
+KEY(kLoftKey, "loft")
+KEY(kPenthouseKey, "penthouse")
+KEY(kCentralACKey, "central_ac")
+KEY(kDishwasherKey, "dishwasher")
+KEY(kFullFloorKey, "full_floor")
+KEY(kMultiLevelKey, "multilevel")
+KEY(kPlayroomKey, "playroom")
+KEY(kMediaRoomKey, "media_room")
+KEY(kPackageRoomKey, "package_room")
+KEY(kColdStorageKey, "cold_storage")
+KEY(kNearbyStationsKey, "nearby_stations")
+KEY(kTagsKey, "tags")
+KEY(kOpenHouseDates, "open_house_dates")
+KEY(kNextOpenHouseKey, "next_open_house")
+KEY(kHistoryKey, "history")
+KEY(kPricePercentChangeKey, "price_percent_change")
+KEY(kMaxFinancingPercentKey, "max_financing_pct")
+KEY(kFlipTaxPercentKey, "flip_tax_pct")
+KEY(kFlipTaxAmountKey, "flip_tax_amount")
+KEY(kFlipTaxDescriptionKey, "flip_tax_description")
+KEY(kNumberOfSharesKey, "number_of_shares")
+KEY(kParentsForKidsKey, "parents_for_kids")
+KEY(kSublettingAllowedKey, "subletting_allowed")
+KEY(kRentingAllowedKey, "renting_allowed")
+KEY(kBoardApprovalKey, "board_approval")
+KEY(kLiveInSuperKey, "live_in_super")
+KEY(kSponsoredKey, "sponsored")
+KEY(kConciergeKey, "concierge")
+KEY(kBuyerCommissionPercentKey, "commission_amount")
+KEY(kCommissionRemarksKey, "commission_remarks")
+KEY(kCommissionTotalKey, "commission_total")
+KEY(kCommissionTypeKey, "commission_type")
+KEY(kNorthernExposureKey, "north_exposure")
+KEY(kSouthernExposureKey, "south_exposure")
+KEY(kEasternExposureKey, "east_exposure")
+KEY(kWesternExposureKey, "west_exposure")
+KEY(kCentralParkViewKey, "central_park_view")
+KEY(kParkViewKey, "park_view")
+KEY(kSkylineViewKey, "skyline_view")
+KEY(kWaterViewKey, "water_view")
+KEY(kGalleyKitchenKey, "galley_kitchen")
+KEY(kEatInKitchenKey, "eat_in_kitchen")
+KEY(kPartiesKey, "parties")
+KEY(kESImageListLargeKey, "image_list_large")
+KEY(kESNeighborhoodNameKey, "canonical_neighborhood_name")
+KEY(kESBrokerageIDKey, "brokerage_id")
+KEY(kESLongitudeKey, "longitude")
+KEY(kESLatitudeKey, "latitude")
+KEY(kESOpenHousesKey, "open_houses")
+#undef KEY
+
+namespace {
+
+const QString kAddressKey = QStringLiteral("address");
+const QString kUnitNumberKey = QStringLiteral("unit_number");
+
+// Calculator defaults: down payment as a fraction of the price, yearly rate in percent, term in years.
+constexpr double downPaymentPercentage = 0.2;
+constexpr double interestRate = 4.75;
+constexpr int mortgageTerm = 30;
+
+// A Bool, else whether the text is exactly "Yes".
+std::optional<bool> flagOrYes(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isString())
+        return value.toString() == QLatin1String("Yes");
+    return std::nullopt;
+}
+
+// A Bool, else the truth value of a text: after blanks, a sign and leading zeros it starts with
+// Y, y, T, t or a digit 1 to 9.
+std::optional<bool> flagOrTruth(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && text[i] == u'0')
+        ++i;
+    if (i >= text.size())
+        return false;
+    const QChar c = text[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+// A number, or a text without "$" and "," that reads as one.
+std::optional<double> looseNumber(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        QString text = value.toString();
+        text.remove(u'$').remove(u',');
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> numericText(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.toString().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<qint64> integerText(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = value.toString().toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// Texts that form an address, in order.
+QList<QUrl> urlList(const QStringList& texts)
+{
+    QList<QUrl> urls;
+    for (const QString& text : texts) {
+        if (text.isEmpty())
+            continue;
+        const QUrl url(text, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            urls.append(url);
+    }
+    return urls;
+}
+
+std::optional<QUrl> urlFrom(const QString& text)
+{
+    const QList<QUrl> urls = urlList({ text });
+    return urls.isEmpty() ? std::nullopt : std::optional<QUrl>(urls.first());
+}
+
+Decimal decimalOf(double value)
+{
+    if (std::isfinite(value) && std::floor(value) == value && std::abs(value) < 9.0e15)
+        return Decimal(static_cast<qint64>(value));
+    return Decimal::fromDouble(value);
+}
+
+} // namespace
+
+QString Property::rawValue(ExposureType value)
+{
+    switch (value) {
+    case ExposureType::Northern: return QStringLiteral("North");
+    case ExposureType::Southern: return QStringLiteral("South");
+    case ExposureType::Eastern: return QStringLiteral("East");
+    case ExposureType::Western: return QStringLiteral("West");
+    }
+    return {};
+}
+
+QString Property::rawValue(ViewType value)
+{
+    switch (value) {
+    case ViewType::CentralPark: return QStringLiteral("Central Park");
+    case ViewType::Park: return QStringLiteral("Park");
+    case ViewType::Skyline: return QStringLiteral("Skyline");
+    case ViewType::Water: return QStringLiteral("Water");
+    }
+    return {};
+}
+
+QString Property::rawValue(KitchenType value)
+{
+    return value == KitchenType::Galley ? QStringLiteral("Galley") : QStringLiteral("Eat-In");
+}
+
+std::optional<Property::ExposureType> Property::exposureFromRawValue(const QString& text)
+{
+    for (auto value : { ExposureType::Northern, ExposureType::Southern, ExposureType::Eastern, ExposureType::Western })
+        if (rawValue(value) == text)
+            return value;
+    return std::nullopt;
+}
+
+std::optional<Property::ViewType> Property::viewFromRawValue(const QString& text)
+{
+    for (auto value : { ViewType::CentralPark, ViewType::Park, ViewType::Skyline, ViewType::Water })
+        if (rawValue(value) == text)
+            return value;
+    return std::nullopt;
+}
+
+std::optional<Property::KitchenType> Property::kitchenFromRawValue(const QString& text)
+{
+    for (auto value : { KitchenType::Galley, KitchenType::EatIn })
+        if (rawValue(value) == text)
+            return value;
+    return std::nullopt;
+}
 
 const QStringList& Property::ESRequestFields()
 {
@@ -22,12 +318,29 @@ const QStringList& Property::ESRequestFields()
 Property::Property(const QJsonObject& rawData)
     : BaseModel(rawData)
 {
-    Property::updateProperty(rawData);
+    read(rawData, Mode::full);
 }
 
-Property::Property(const QJsonObject& rawData, bool forElasticsearch)
-    : Property(forElasticsearch ? firstValues(rawData) : rawData)
+namespace {
+// The identifier of a hit: the first of a list of whole numbers, else "id" as the base record reads it.
+QJsonObject hitIdentity(const QJsonObject& fields)
 {
+    const auto ids = json::array(fields, u"id");
+    if (ids && !ids->isEmpty()) {
+        if (auto id = json::integer(ids->first()))
+            return QJsonObject { { BaseModel::kObjectIdKey, *id } };
+    }
+    return fields;
+}
+} // namespace
+
+Property::Property(const QJsonObject& rawData, bool forElasticsearch)
+    : BaseModel(forElasticsearch ? hitIdentity(rawData) : rawData)
+{
+    if (forElasticsearch)
+        readSearchHit(rawData);
+    else
+        read(rawData, Mode::full);
 }
 
 QJsonObject Property::firstValues(const QJsonObject& fields)
@@ -41,39 +354,1087 @@ QJsonObject Property::firstValues(const QJsonObject& fields)
     return flat;
 }
 
-void Property::updateProperty(const QJsonObject& rawData)
+void Property::readSearchHit(const QJsonObject& fields)
 {
-    using namespace platform::json;
-    if (rawData.contains(QStringLiteral("tags")))
-        m_tags = tagsFromJson(rawData);
-    if (auto value = integer(rawData, u"listing_price"))
-        listingPrice = value;
-    else if (auto price = integer(rawData, u"price"))
-        listingPrice = price;
-    if (auto value = string(rawData, u"address_with_unit"))
-        address = value;
-    if (auto value = number(rawData, u"num_bedrooms"))
-        numBedrooms = value;
-    if (auto value = number(rawData, u"num_baths"))
-        numBaths = value;
-    if (auto value = integer(rawData, u"status_code"))
-        statusCode = value;
-    if (auto value = integer(rawData, u"building_id"))
-        buildingId = value;
-    if (auto value = string(rawData, u"slug"))
-        slug = value;
-    if (auto value = string(rawData, u"list_date"))
-        listDate = value;
-    if (auto entries = arrayOfObjects(rawData, u"open_houses")) {
+    const QJsonObject first = firstValues(fields);
+    auto text = [&](const QString& key) { return json::string(first, key); };
+    auto whole = [&](const QString& key) { return json::integer(first, key); };
+    auto number = [&](const QString& key) { return json::number(first, key); };
+
+    closingURL = text(kRecordedClosingURLKey);
+    brokerageID = whole(kESBrokerageIDKey);
+    if (first.value(kCoexclusiveKey).isBool())
+        coexclusive = first.value(kCoexclusiveKey).toBool();
+    if (auto list = json::arrayOfObjects(fields, kESOpenHousesKey)) {
         openHouses.clear();
-        for (const QJsonObject& entry : *entries)
+        for (const QJsonObject& entry : *list)
             openHouses.append(std::make_shared<OpenHouse>(entry));
     }
-    if (auto entries = arrayOfObjects(rawData, u"history"))
+    isRental = text(kSaleOrRentalKey) == QStringLiteral("R");
+    addressWithUnit = text(kAddressWithUnitKey);
+    beds = whole(kNumBedsKey);
+    baths = number(kNumBathsKey);
+    if (auto images = json::arrayOfStrings(fields, kESImageListLargeKey)) {
+        imageList = urlList(*images);
+        if (!imageList.isEmpty())
+            mainImgURL = imageList.first();
+    }
+    neighborhood = text(kESNeighborhoodNameKey);
+    address = text(kAddressWithUnitHashedKey);
+    if (!address && addressWithUnit) {
+        address = addressWithUnit;
+        m_addressFollowsUnit = true;
+    }
+    sqft = whole(kSqFtKey);
+    propertyTypeCode = whole(kPropertyTypeCodeKey);
+    buildingId = whole(kBuildingIDKey);
+    if (auto value = number(kListingPriceKey)) {
+        price = decimalOf(*value);
+        if (std::floor(*value) == *value)
+            listingPrice = static_cast<qint64>(*value);
+    }
+    if (auto value = number(kListingPricePerSqFtKey))
+        listingPricePerSqFt = decimalOf(*value);
+    const auto lat = text(kESLatitudeKey);
+    const auto lng = text(kESLongitudeKey);
+    if (lat && lng) {
+        bool latOk = false, lngOk = false;
+        const double la = lat->toDouble(&latOk), lo = lng->toDouble(&lngOk);
+        if (latOk && lngOk)
+            location = Location { la, lo };
+    }
+    if (auto value = number(kMonthlyPayment))
+        monthlyPayment = decimalOf(*value);
+    if (auto code = whole(kStatusCodeKey))
+        statusCode = ListingStatusCode::fromRawValue(int(*code)).value_or(ListingStatusCode::unknown);
+    if (auto word = text(kPropertyTypeKey)) {
+        propertyType = word;
+        propertyTypeValue = PropertyType::fromPropertyType(*word);
+    }
+    if (auto date = text(kListDateKey))
+        listDate = ServiceTimestamp::read(QJsonObject { { kListDateKey, *date } }, kListDateKey);
+    if (auto date = text(kSaleDateKey))
+        saleDate = ServiceTimestamp::read(QJsonObject { { kSaleDateKey, *date } }, kSaleDateKey);
+    if (first.value(kSponsoredKey).isBool())
+        isSponsorSale = first.value(kSponsoredKey).toBool();
+    if (auto fee = whole(kHOAKey); fee && *fee > 0 && fields.value(kHOAKey).isArray())
+        hoaFee = Decimal(*fee);
+    else if (fields.value(kHOAKey).isString()) {
+        if (auto value = looseNumber(fields.value(kHOAKey)))
+            hoaFee = decimalOf(*value);
+    }
+    if (auto taxValue = whole(kRealEstateTaxKey); taxValue && *taxValue > 0)
+        realEstateTax = taxValue;
+    if (auto entries = json::arrayOfObjects(fields, kHistoryKey); entries && !entries->isEmpty())
         updateListingHistoryArray(*entries);
+    if (beds)
+        numBedrooms = double(*beds);
+    numBaths = baths;
 }
 
-void Property::updateListingHistoryArray(const QList<QJsonObject>& history)
+void Property::updateProperty(const QJsonObject& rawData)
 {
-    listingHistory = ListingHistory::historyList(history);
+    read(rawData, Mode::full);
+}
+
+void Property::mergeProperty(const QJsonObject& changes)
+{
+    // An edit form hands back every element; an emptied text means the user left the value alone.
+    QJsonObject present;
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().isString() && it.value().toString().trimmed().isEmpty())
+            continue;
+        present.insert(it.key(), it.value());
+    }
+    read(present, Mode::merge);
+}
+
+void Property::resetCaches()
+{
+    m_daysOnMarket.reset();
+    m_priceString.reset();
+    m_neighborhoodString.reset();
+    m_neighborhoodSearchableString.reset();
+    m_coexclusiveString.reset();
+    m_statusCodeString.reset();
+}
+
+void Property::read(const QJsonObject& d, Mode mode)
+{
+    const bool full = mode != Mode::merge;
+    resetCaches();
+    auto has = [&](const QString& key) { return d.contains(key); };
+    auto setFlag = [&](bool& field, const QString& key, std::optional<bool> (*reading)(const QJsonValue&)) {
+        if (auto value = reading(d.value(key)))
+            field = *value;
+    };
+    auto setOptFlag = [&](std::optional<bool>& field, const QString& key) {
+        if (d.value(key).isBool())
+            field = d.value(key).toBool();
+    };
+    auto setText = [&](std::optional<QString>& field, const QString& key) {
+        if (auto value = json::string(d, key))
+            field = value;
+    };
+    auto setInt = [&](std::optional<qint64>& field, const QString& key) {
+        if (auto value = json::integer(d, key))
+            field = value;
+    };
+    auto setNumber = [&](std::optional<double>& field, const QString& key) {
+        if (auto value = json::number(d, key))
+            field = value;
+    };
+    // A flag that follows the answer: a missing key means false in a full answer.
+    auto setFlagElseFalse = [&](bool& field, const QString& key) {
+        if (d.value(key).isBool())
+            field = d.value(key).toBool();
+        else if (full || has(key))
+            field = false;
+    };
+    auto setTrueOnly = [&](bool& field, const QString& key) {
+        if (d.value(key) == QJsonValue(true))
+            field = true;
+    };
+
+    if (has(kTagsKey))
+        m_tags = tagsFromJson(d);
+
+    // Amenities whose key is true; a partial change only touches the amenities it names.
+    if (full) {
+        amenities.clear();
+        for (const AmenityType& type : AmenityType::listingTypes())
+            if (d.value(type.rawValue()) == QJsonValue(true))
+                amenities.append(type);
+    } else {
+        for (const AmenityType& type : AmenityType::listingTypes()) {
+            if (!has(type.rawValue()))
+                continue;
+            const bool on = d.value(type.rawValue()) == QJsonValue(true);
+            if (on && !amenities.contains(type))
+                amenities.append(type);
+            else if (!on)
+                amenities.removeAll(type);
+        }
+    }
+
+    if (auto unit = json::object(d, History::kUnit)) {
+        if (auto unitHistory = json::object(*unit, History::kUnitHistory)) {
+            if (auto sales = json::array(*unitHistory, History::kUnitSales))
+                unitSaleHistories = History::parseUnitHistories(*sales);
+            if (auto rentals = json::array(*unitHistory, History::kUnitRentals))
+                unitRentalHistories = History::parseUnitHistories(*rentals);
+        }
+    }
+
+    if (auto dates = json::arrayOfStrings(d, kOpenHouseDates)) {
+        QList<std::shared_ptr<OpenHouse>> list;
+        for (const QString& time : *dates)
+            list.append(std::make_shared<OpenHouse>(
+                QJsonObject { { OpenHouse::kStartTimeKey, time }, { OpenHouse::kEndTimeKey, time } }));
+        setOpenHouses(list);
+    } else if (auto entries = json::arrayOfObjects(d, kESOpenHousesKey)) {
+        QList<std::shared_ptr<OpenHouse>> list;
+        for (const QJsonObject& entry : *entries)
+            list.append(std::make_shared<OpenHouse>(entry));
+        setOpenHouses(list);
+    }
+    setText(nextOpenHouse, kNextOpenHouseKey);
+
+    setTrueOnly(loft, kLoftKey);
+    setInt(brokerageID, kESBrokerageIDKey);
+    setOptFlag(coexclusive, kCoexclusiveKey);
+    setText(closingURL, kRecordedClosingURLKey);
+    setText(slug, kSlugKey);
+    setTrueOnly(penthouse, kPenthouseKey);
+    setTrueOnly(centralAC, kCentralACKey);
+    setTrueOnly(dishwasher, kDishwasherKey);
+    setTrueOnly(fullFloor, kFullFloorKey);
+    setTrueOnly(multiLevel, kMultiLevelKey);
+    setTrueOnly(playroom, kPlayroomKey);
+    setFlagElseFalse(mediaRoom, kMediaRoomKey);
+    setFlagElseFalse(packageRoom, kPackageRoomKey);
+    setFlagElseFalse(coldStorage, kColdStorageKey);
+    setFlagElseFalse(concierge, kConciergeKey);
+    if (d.value(kGalleyKitchenKey) == QJsonValue(true))
+        kitchenTypes.insert(KitchenType::Galley);
+    if (d.value(kEatInKitchenKey) == QJsonValue(true))
+        kitchenTypes.insert(KitchenType::EatIn);
+    const std::pair<const QString*, ExposureType> exposureKeys[] = { { &kNorthernExposureKey, ExposureType::Northern },
+        { &kSouthernExposureKey, ExposureType::Southern }, { &kEasternExposureKey, ExposureType::Eastern },
+        { &kWesternExposureKey, ExposureType::Western } };
+    for (const auto& [key, value] : exposureKeys)
+        if (d.value(*key) == QJsonValue(true))
+            exposures.insert(value);
+    const std::pair<const QString*, ViewType> viewKeys[] = { { &kCentralParkViewKey, ViewType::CentralPark },
+        { &kParkViewKey, ViewType::Park }, { &kSkylineViewKey, ViewType::Skyline }, { &kWaterViewKey, ViewType::Water } };
+    for (const auto& [key, value] : viewKeys)
+        if (d.value(*key) == QJsonValue(true))
+            views.insert(value);
+
+    setFlag(buildingRooftop, kBuildingRooftopKey, flagOrYes);
+    setFlag(buildingStorage, kStorageKey, flagOrYes);
+    setFlag(buildingBikeStorage, kBicycleStorageKey, flagOrYes);
+    setFlag(buildingPool, kBuildingPoolKey, flagOrYes);
+    if (d.value(kBuildingGarageKey).isBool())
+        buildingGarage = d.value(kBuildingGarageKey).toBool();
+    else
+        setFlag(buildingGarage, kGarageCodeKey, flagOrTruth);
+    setFlag(buildingLaundry, kBuildingLaundryKey, flagOrYes);
+    setFlag(buildingGym, kBuildingGymKey, flagOrYes);
+    if (auto pets = flagOrYes(d.value(kBuildingPetsKey)))
+        buildingPets = pets;
+    setFlag(buildingPrewar, kBuildingPrewarKey, flagOrYes);
+    setFlag(buildingElevator, kBuildingElevatorKey, flagOrTruth);
+    setFlag(buildingDoorman, kBuildingDoormanKey, flagOrTruth);
+    setFlag(garden, kGardenKey, flagOrTruth);
+
+    if (auto text = json::string(d, kListDateKey))
+        listDate = ServiceTimestamp::read(d, kListDateKey);
+    if (auto text = json::string(d, kSaleDateKey))
+        saleDate = ServiceTimestamp::read(d, kSaleDateKey);
+
+    setFlag(unitLaundry, kUnitLaundryKey, flagOrYes);
+    setFlag(fireplace, kFireplaceKey, flagOrYes);
+    setFlag(newDevelopment, kNewDevelopmentKey, flagOrYes);
+    setFlag(outdoorSpace, kOutdoorSpaceKey, flagOrYes);
+
+    if (auto value = json::integer(d, kSqFtKey))
+        sqft = value;
+    else if (auto text = json::string(d, kSqFtKey))
+        sqft = integerText(QString(*text).remove(u','));
+
+    if (d.value(kTaxBenefitKey).isBool())
+        taxBenefit = d.value(kTaxBenefitKey).toBool();
+    else if (auto text = json::string(d, kTaxBenefitKey); text && *text != QLatin1String("None"))
+        taxBenefit = *text == QLatin1String("Yes");
+    setText(taxDeductibleExp, kTaxBenefitDescKey);
+
+    if (has(kListingPricePerSqFtKey)) {
+        if (auto value = looseNumber(d.value(kListingPricePerSqFtKey)))
+            listingPricePerSqFt = decimalOf(*value);
+    }
+
+    if (auto code = json::integer(d, kStatusCodeKey))
+        statusCode = ListingStatusCode::fromRawValue(int(*code)).value_or(ListingStatusCode::unknown);
+    else if (full)
+        statusCode = ListingStatusCode::active;
+
+    // Bathrooms: "num_baths", else "num_bathrooms"; "baths" only when neither holds a number or text.
+    const QJsonValue bathValue = has(kNumBathsKey) ? d.value(kNumBathsKey) : d.value(kNumBathroomsKey);
+    if (bathValue.isDouble())
+        baths = bathValue.toDouble();
+    else if (bathValue.isString())
+        baths = numericText(bathValue);
+    else if (has(kBathsKey))
+        baths = numericText(d.value(kBathsKey));
+
+    const QJsonValue bedValue = d.value(kNumBedsKey);
+    if (bedValue.isString())
+        beds = integerText(bedValue);
+    else if (auto count = json::integer(bedValue))
+        beds = count;
+    else if (has(kBedsKey))
+        beds = integerText(d.value(kBedsKey));
+
+    setInt(rooms, kNumRoomsKey);
+
+    if (auto value = json::number(d, kMonthlyPayment))
+        monthlyPayment = decimalOf(*value);
+    if (full && !monthlyPayment)
+        monthlyPayment = Decimal(0);
+
+    const QJsonValue listingPriceValue = d.value(kListingPriceKey);
+    if (auto value = json::number(listingPriceValue))
+        price = decimalOf(*value);
+    if (!json::integer(listingPriceValue)) {
+        if (auto text = json::string(d, kPriceKey)) {
+            if (auto amount = NumberFormatterExtension::convertUSCurrency(*text))
+                price = *amount;
+        }
+    }
+    if (auto value = json::integer(listingPriceValue))
+        listingPrice = value;
+    else if (auto value = json::integer(d, kPriceKey))
+        listingPrice = value;
+
+    if (auto code = json::integer(d, kPropertyTypeCodeKey)) {
+        propertyTypeCode = code;
+        propertyTypeValue = PropertyType::fromRawValue(int(*code));
+    }
+    if (auto word = json::string(d, kPropertyTypeKey)) {
+        propertyType = word;
+        if (!propertyTypeValue)
+            propertyTypeValue = PropertyType::fromPropertyType(*word);
+    }
+    setText(neighborhood, kNeighborhoodCodeKey);
+
+    if (auto texts = json::arrayOfStrings(d, kImageListKey)) {
+        imageList = urlList(*texts);
+        if (!imageList.isEmpty())
+            mainImgURL = imageList.first();
+    }
+    if (auto texts = json::arrayOfStrings(d, kImageListWithoutFloorplansKey))
+        imageListWithoutFloorplans = urlList(*texts);
+    if (auto text = json::string(d, kMainImgKey)) {
+        mainImgURL = urlFrom(*text);
+    } else if (auto texts = json::arrayOfStrings(d, kESImageListLargeKey)) {
+        imageList = urlList(*texts);
+        if (!imageList.isEmpty())
+            mainImgURL = imageList.first();
+    }
+
+    setText(link, kLinkKey);
+    setText(addressWithUnit, kAddressWithUnitKey);
+    if (auto hashed = json::string(d, kAddressWithUnitHashedKey)) {
+        address = hashed;
+        m_addressFollowsUnit = false;
+    } else if (auto street = json::string(d, kAddressKey)) {
+        const auto unit = json::string(d, kUnitNumberKey);
+        address = unit ? *street + u' ' + *unit : *street;
+        m_addressFollowsUnit = false;
+    } else if (addressWithUnit && (!address || m_addressFollowsUnit)) {
+        // Without an address of its own the listing shows its address with the unit.
+        address = addressWithUnit;
+        m_addressFollowsUnit = true;
+    }
+
+    std::optional<Location> place;
+    const QJsonValue locationValue = d.value(kLocationKey);
+    if (auto pair = json::array(locationValue); pair && pair->size() == 2) {
+        auto la = json::number(pair->at(0)), lo = json::number(pair->at(1));
+        if (la && lo)
+            place = Location { *la, *lo };
+    } else if (auto object = json::object(locationValue)) {
+        auto la = json::number(*object, u"lat"), lo = json::number(*object, u"lon");
+        if (la && lo)
+            place = Location { *la, *lo };
+    }
+    if (!place) {
+        auto la = numericText(d.value(kESLatitudeKey)), lo = numericText(d.value(kESLongitudeKey));
+        if (la && lo)
+            place = Location { *la, *lo };
+    }
+    if (place)
+        location = place;
+
+    if (auto text = json::string(d, kMarketingDescription))
+        marketingDescription = QString(*text).remove(u'\n').remove(u'\r');
+    setInt(yearBuilt, kYearBuiltKey);
+    if (has(kHOAKey)) {
+        if (auto value = looseNumber(d.value(kHOAKey)))
+            hoaFee = decimalOf(*value);
+    }
+    setInt(taxDeductible, kTaxDeductibleKey);
+    setInt(buildingId, kBuildingIDKey);
+    setInt(realEstateTax, kRealEstateTaxKey);
+
+    if (auto value = json::string(d, kAgentFirstNameKey))
+        setAgentFirstName(value);
+    if (auto value = json::string(d, kAgentLastNameKey))
+        setAgentLastName(value);
+    setText(agentPhone, kAgentPhoneKey);
+    setText(agentEmail, kAgentEmailKey);
+    if (auto value = json::string(d, kBrokerageName))
+        setBrokerageName(value);
+    setText(brokerageUrl, kBrokerageUrl);
+    setText(agentPictureUrl, kAgentPictureKey);
+    setInt(floorNumber, kFloorNumberKey);
+
+    // Related listings are read one level deep: their own related lists are ignored.
+    if (mode == Mode::full) {
+        similar.clear();
+        inBuilding.clear();
+    }
+    if (mode != Mode::related) {
+        auto related = [&](const QString& key, QList<std::shared_ptr<Property>>& list) {
+            if (auto entries = json::arrayOfObjects(d, key)) {
+                list.clear();
+                for (const QJsonObject& entry : *entries) {
+                    auto listing = std::make_shared<Property>();
+                    listing->setObjectId(BaseModel(entry).objectId());
+                    listing->read(entry, Mode::related);
+                    list.append(listing);
+                }
+            }
+        };
+        related(kSimilarListingsKey, similar);
+        related(kOtherListingsInBuildingKey, inBuilding);
+    }
+
+    if (auto entries = json::arrayOfObjects(d, kNearbyStationsKey)) {
+        nearbyStations.clear();
+        for (const QJsonObject& entry : *entries)
+            nearbyStations.append(Station(entry));
+    }
+    if (auto entries = json::arrayOfObjects(d, kAgentsKey))
+        agents = *entries;
+    if (json::string(d, kSaleOrRentalKey) == QStringLiteral("R"))
+        isRental = true;
+    else if (mode == Mode::merge && json::string(d, kSaleOrRentalKey) == QStringLiteral("S"))
+        isRental = false;
+
+    if (auto entries = json::arrayOfObjects(d, kHistoryKey); entries && !entries->isEmpty())
+        updateListingHistoryArray(*entries);
+    if (auto value = json::number(d, kPricePercentChangeKey))
+        pricePercentChange = *value;
+
+    // Building rules.
+    setNumber(flipTaxPercent, kFlipTaxPercentKey);
+    setNumber(flipTaxDollarAmount, kFlipTaxAmountKey);
+    setText(flipTaxDescription, kFlipTaxDescriptionKey);
+    setInt(buildingShareCount, kNumberOfSharesKey);
+    setOptFlag(parentsCanBuyForKids, kParentsForKidsKey);
+    setOptFlag(sublettingAllowed, kSublettingAllowedKey);
+    setOptFlag(rentingAllowed, kRentingAllowedKey);
+    setOptFlag(boardApprovalNeeded, kBoardApprovalKey);
+    setOptFlag(hasLiveInSuper, kLiveInSuperKey);
+    setOptFlag(isSponsorSale, kSponsoredKey);
+    setNumber(maxFinancingPercent, kMaxFinancingPercentKey);
+
+    // Broker-only terms.
+    setNumber(buyerCommissionPercent, kBuyerCommissionPercentKey);
+    setText(commissionRemarks, kCommissionRemarksKey);
+    setNumber(totalCommissionPercent, kCommissionTotalKey);
+    if (auto value = json::string(d, kCommissionTypeKey))
+        setCommissionType(value);
+
+    if (auto entries = json::arrayOfObjects(d, kPartiesKey)) {
+        QList<TransactionParties> made;
+        for (const QJsonObject& entry : *entries)
+            if (auto one = TransactionParties::fromJson(entry))
+                made.append(*one);
+        if (!made.isEmpty())
+            parties = made;
+    }
+
+    numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
+    numBaths = baths;
+    computeDefaultPropertyCalculatorValues();
+}
+
+void Property::updateListingHistoryArray(const QList<QJsonObject>& entries)
+{
+    listingHistory = ListingHistory::historyList(entries);
+    // Worked out from the current history only, so a refreshed listing shows no stale change.
+    lastPriceChangePct = ListingHistory::lastPriceChangePercent(listingHistory);
+}
+
+void Property::computeDefaultPropertyCalculatorValues()
+{
+    const double hoa = hoaFee ? hoaFee->toDouble() : 0.0;
+    additionalMonthlies = std::isfinite(hoa) ? hoa : 0.0;
+    const double asking = price.toDouble();
+    askingPrice = std::isfinite(asking) ? asking : 0.0;
+    tax = realEstateTax.value_or(0);
+    mortgageAmount = askingPrice - askingPrice * downPaymentPercentage;
+    const int payments = 12 * mortgageTerm;
+    const double rate = interestRate / 100.0 / 12.0;
+    if (rate == 0) {
+        monthlyMortgagePayment = mortgageAmount / payments;
+    } else {
+        const double growth = std::pow(1.0 + rate, payments);
+        monthlyMortgagePayment = mortgageAmount * (rate * growth) / (growth - 1.0);
+    }
+    totalMonthlyPayment = monthlyMortgagePayment + additionalMonthlies + double(tax);
+    additionalMonthliesPercentage = additionalMonthlies / totalMonthlyPayment;
+    monthlyMortgagePaymentPercentage = monthlyMortgagePayment / totalMonthlyPayment;
+    monthlyTaxesPercentage = 1.0 - additionalMonthliesPercentage - monthlyMortgagePaymentPercentage;
+}
+
+// --- Derived values ---
+
+std::optional<qint64> Property::daysOnMarket()
+{
+    if (m_daysOnMarket)
+        return *m_daysOnMarket;
+    std::optional<qint64> days;
+    if (listDate) {
+        if (statusCode == ListingStatusCode::active || statusCode == ListingStatusCode::acceptedOffer) {
+            days = Date::daysTo(*listDate, QDateTime::currentDateTime()) + 1;
+        } else if (statusCode != ListingStatusCode::lead && statusCode != ListingStatusCode::future
+            && !listingHistory.isEmpty()) {
+            std::shared_ptr<ListingHistory> candidate = listingHistory.first();
+            for (const auto& event : listingHistory) {
+                if (!event || !event->statusCode || *event->statusCode == ListingStatusCode::active
+                    || *event->statusCode == ListingStatusCode::acceptedOffer)
+                    break;
+                candidate = event;
+            }
+            if (candidate && candidate->date)
+                days = Date::daysTo(*listDate, *candidate->date) + 1;
+        }
+    }
+    m_daysOnMarket = days;
+    return days;
+}
+
+void Property::setDaysOnMarket(std::optional<qint64> days)
+{
+    m_daysOnMarket = days;
+}
+
+std::optional<QString> Property::sponsorSaleTitle(bool forHeader) const
+{
+    if (!isSponsorSale)
+        return std::nullopt;
+    if (*isSponsorSale)
+        return forHeader ? QStringLiteral("Sponsor Sale") : QStringLiteral("Sponsor Unit");
+    return QStringLiteral("Resale");
+}
+
+std::optional<QString> Property::pricePercentChangeString() const
+{
+    const auto magnitude = Constants::Percent::Formatter().string(std::abs(pricePercentChange) * 100.0);
+    if (!magnitude || pricePercentChange == 0)
+        return std::nullopt;
+    const QString arrow = (pricePercentChange > 0 ? QStringLiteral("↑ ") : QStringLiteral("↓ ")) + *magnitude;
+    const bool closed = statusCode == ListingStatusCode::sold || statusCode == ListingStatusCode::rented;
+    return arrow + (closed ? QStringLiteral(" VS. LAST ASK") : QStringLiteral(" VS. PREVIOUS"));
+}
+
+void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
+{
+    openHouses = list;
+    const QDateTime now = QDateTime::currentDateTime();
+    std::shared_ptr<OpenHouse> next;
+    for (const auto& openHouse : openHouses) {
+        if (openHouse && openHouse->startTime && *openHouse->startTime > now
+            && (!next || *openHouse->startTime < *next->startTime))
+            next = openHouse;
+    }
+    if (next && !nextOpenHouse)
+        nextOpenHouse = Constants::Date::Formatter().openHouseTimeFormat(*next);
+}
+
+void Property::setCommissionType(const std::optional<QString>& type)
+{
+    if (!type || type->isEmpty())
+        m_commissionType.reset();
+    else if (*type == QLatin1String("Co-broke"))
+        m_commissionType = QStringLiteral("TENANT");
+    else if (*type == QLatin1String("Collect Your Own Fee"))
+        m_commissionType = QStringLiteral("COLLECT YOUR OWN FEE");
+    else if (*type == QLatin1String("Owner Pays"))
+        m_commissionType = QStringLiteral("LANDLORD");
+    else
+        m_commissionType = type;
+}
+
+void Property::setAgentFirstName(const std::optional<QString>& name)
+{
+    m_agentFirstName = name;
+    setAgentName();
+}
+
+void Property::setAgentLastName(const std::optional<QString>& name)
+{
+    m_agentLastName = name;
+    setAgentName();
+}
+
+void Property::setBrokerageName(const std::optional<QString>& name)
+{
+    m_brokerageName = name;
+    if (name)
+        agentCompany = name;
+}
+
+// --- Display texts ---
+
+QString Property::addressDisplay() const
+{
+    return addressWithUnit.value_or(QString());
+}
+
+std::optional<QString> Property::info() const
+{
+    const std::optional<QString> bedsText = getBedsString();
+    const std::optional<QString> priceText = ShortCurrencyFormatter().string(price.toDouble());
+    if (!priceText)
+        return bedsText;
+    if (!bedsText)
+        return *priceText + QStringLiteral(" ASKING");
+    return *priceText + QStringLiteral(" ASKING  |  ") + *bedsText;
+}
+
+void Property::setAgentName()
+{
+    auto usable = [](const std::optional<QString>& name) {
+        return name && !name->isEmpty() && name->compare(QLatin1String("null"), Qt::CaseInsensitive) != 0;
+    };
+    if (usable(m_agentFirstName) && usable(m_agentLastName))
+        agentName = *m_agentFirstName + u' ' + *m_agentLastName;
+}
+
+std::optional<QString> Property::getBedsString() const
+{
+    if (!beds)
+        return std::nullopt;
+    if (*beds != 0) {
+        const int count = int(std::clamp<qint64>(*beds, INT_MIN, INT_MAX));
+        return (QString::number(*beds) + u' ' + StringExtension::pluralize(QStringLiteral("bedroom"), count)).toUpper();
+    }
+    if (propertyType && propertyType->toLower().contains(QLatin1String("townhouse")))
+        return std::nullopt;
+    return QStringLiteral("STUDIO");
+}
+
+RecordType Property::recordType() const
+{
+    return isRental ? RecordType::rentals : RecordType::sales;
+}
+
+std::optional<QString> Property::getPriceString() const
+{
+    return Constants::sharedFullCurrencyFormatter().string(price);
+}
+
+QString Property::getNeighborhoodString(bool isForUI) const
+{
+    if (!neighborhood)
+        return {};
+    QString text = neighborhood->toUpper();
+    if (isRental)
+        text += QStringLiteral(" RENTAL");
+    else if (!isForUI)
+        text += QStringLiteral(" SALE");
+    return text;
+}
+
+QString Property::getCoexclusiveString() const
+{
+    if (!brokerageID || !coexclusive)
+        return {};
+    const UserManager& users = UserManager::sharedManager();
+    if (users.currentUserRole() != Role::Broker)
+        return {};
+    const std::shared_ptr<Brokerage> brokerage = users.currentUserBrokerage();
+    if (!brokerage || brokerage->objectId() != QString::number(*brokerageID) || !brokerage->shortName())
+        return {};
+    return *brokerage->shortName() + (*coexclusive ? QStringLiteral(" CO-EXCL") : QStringLiteral(" EXCL"));
+}
+
+QString Property::getStatusCodeString() const
+{
+    return statusCode.toString();
+}
+
+std::optional<QString> Property::priceString()
+{
+    if (!m_priceString)
+        m_priceString = getPriceString();
+    return *m_priceString;
+}
+
+QString Property::neighborhoodString()
+{
+    if (!m_neighborhoodString)
+        m_neighborhoodString = getNeighborhoodString(true);
+    return *m_neighborhoodString;
+}
+
+QString Property::neighborhoodSearchableString()
+{
+    if (!m_neighborhoodSearchableString)
+        m_neighborhoodSearchableString = getNeighborhoodString(false);
+    return *m_neighborhoodSearchableString;
+}
+
+QString Property::coexclusiveString()
+{
+    if (!m_coexclusiveString)
+        m_coexclusiveString = getCoexclusiveString();
+    return *m_coexclusiveString;
+}
+
+QString Property::statusCodeString()
+{
+    if (!m_statusCodeString)
+        m_statusCodeString = getStatusCodeString();
+    return *m_statusCodeString;
+}
+
+// --- Field values by key ---
+
+namespace {
+template<typename T> QVariant opt(const std::optional<T>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+QVariant optDecimal(const std::optional<Decimal>& value)
+{
+    return value ? QVariant(value->toDouble()) : QVariant();
+}
+} // namespace
+
+QVariant Property::value(const QString& key) const
+{
+    const std::pair<const QString*, bool> flags[] = { { &kBuildingRooftopKey, buildingRooftop },
+        { &kBuildingPoolKey, buildingPool }, { &kGarageCodeKey, buildingGarage },
+        { &kBuildingLaundryKey, buildingLaundry }, { &kBuildingGymKey, buildingGym },
+        { &kBuildingGarageKey, buildingGarage }, { &kBuildingPrewarKey, buildingPrewar },
+        { &kBuildingElevatorKey, buildingElevator }, { &kBuildingDoormanKey, buildingDoorman }, { &kGardenKey, garden },
+        { &kStorageKey, buildingStorage }, { &kBicycleStorageKey, buildingBikeStorage },
+        { &kUnitLaundryKey, unitLaundry }, { &kFireplaceKey, fireplace }, { &kOutdoorSpaceKey, outdoorSpace },
+        { &kNewDevelopmentKey, newDevelopment }, { &kSaleOrRentalKey, isRental }, { &kLoftKey, loft },
+        { &kPenthouseKey, penthouse }, { &kCentralACKey, centralAC }, { &kDishwasherKey, dishwasher },
+        { &kFullFloorKey, fullFloor }, { &kMultiLevelKey, multiLevel }, { &kPlayroomKey, playroom },
+        { &kMediaRoomKey, mediaRoom }, { &kPackageRoomKey, packageRoom }, { &kColdStorageKey, coldStorage },
+        { &kConciergeKey, concierge } };
+    for (const auto& [name, flag] : flags)
+        if (*name == key)
+            return flag;
+    const std::pair<const QString*, const std::optional<bool>*> optionalFlags[] = {
+        { &kBuildingPetsKey, &buildingPets }, { &kTaxBenefitKey, &taxBenefit }, { &kCoexclusiveKey, &coexclusive },
+        { &kParentsForKidsKey, &parentsCanBuyForKids }, { &kSublettingAllowedKey, &sublettingAllowed },
+        { &kRentingAllowedKey, &rentingAllowed }, { &kBoardApprovalKey, &boardApprovalNeeded },
+        { &kLiveInSuperKey, &hasLiveInSuper }, { &kSponsoredKey, &isSponsorSale } };
+    for (const auto& [name, flag] : optionalFlags)
+        if (*name == key)
+            return opt(*flag);
+    const std::pair<const QString*, const std::optional<qint64>*> integers[] = { { &kSqFtKey, &sqft },
+        { &kNumBedsKey, &beds }, { &kBedsKey, &beds }, { &kNumRoomsKey, &rooms },
+        { &kPropertyTypeCodeKey, &propertyTypeCode }, { &kYearBuiltKey, &yearBuilt }, { &kBuildingIDKey, &buildingId },
+        { &kTaxDeductibleKey, &taxDeductible }, { &kRealEstateTaxKey, &realEstateTax },
+        { &kFloorNumberKey, &floorNumber }, { &kNumberOfSharesKey, &buildingShareCount } };
+    for (const auto& [name, number] : integers)
+        if (*name == key)
+            return opt(*number);
+    const std::pair<const QString*, const std::optional<double>*> doubles[] = { { &kNumBathsKey, &baths },
+        { &kBathsKey, &baths }, { &kMaxFinancingPercentKey, &maxFinancingPercent },
+        { &kFlipTaxPercentKey, &flipTaxPercent }, { &kFlipTaxAmountKey, &flipTaxDollarAmount },
+        { &kBuyerCommissionPercentKey, &buyerCommissionPercent }, { &kCommissionTotalKey, &totalCommissionPercent } };
+    for (const auto& [name, number] : doubles)
+        if (*name == key)
+            return opt(*number);
+    const std::pair<const QString*, const std::optional<QString>*> texts[] = { { &kPropertyTypeKey, &propertyType },
+        { &kNeighborhoodCodeKey, &neighborhood }, { &kLinkKey, &link }, { &kAddressWithUnitKey, &addressWithUnit },
+        { &kAddressWithUnitHashedKey, &address }, { &kMarketingDescription, &marketingDescription },
+        { &kTaxBenefitDescKey, &taxDeductibleExp }, { &kAgentFirstNameKey, &m_agentFirstName },
+        { &kAgentLastNameKey, &m_agentLastName }, { &kAgentEmailKey, &agentEmail }, { &kAgentPhoneKey, &agentPhone },
+        { &kBrokerageName, &m_brokerageName }, { &kBrokerageUrl, &brokerageUrl },
+        { &kAgentPictureKey, &agentPictureUrl }, { &kSlugKey, &slug }, { &kRecordedClosingURLKey, &closingURL },
+        { &kNextOpenHouseKey, &nextOpenHouse }, { &kFlipTaxDescriptionKey, &flipTaxDescription },
+        { &kCommissionRemarksKey, &commissionRemarks }, { &kCommissionTypeKey, &m_commissionType } };
+    for (const auto& [name, text] : texts)
+        if (*name == key)
+            return opt(*text);
+    if (key == kListDateKey)
+        return opt(listDate);
+    if (key == kSaleDateKey)
+        return opt(saleDate);
+    if (key == kListingPriceKey || key == kPriceKey)
+        return price.toDouble();
+    if (key == kListingPricePerSqFtKey)
+        return optDecimal(listingPricePerSqFt);
+    if (key == kHOAKey)
+        return optDecimal(hoaFee);
+    if (key == kMonthlyPayment)
+        return optDecimal(monthlyPayment);
+    if (key == kPricePercentChangeKey)
+        return pricePercentChange;
+    if (key == kStatusCodeKey)
+        return QVariant::fromValue(int(ListingStatusCode::Value(statusCode)));
+    if (key == kLocationKey)
+        return location ? QVariant(QVariantList { location->lat, location->lng }) : QVariant();
+    if (key == kMainImgKey)
+        return opt(mainImgURL);
+    if (key == kESImageListLargeKey)
+        return QVariant::fromValue(imageList);
+    if (key == kImageListWithoutFloorplansKey)
+        return QVariant::fromValue(imageListWithoutFloorplans);
+    if (key == kNorthernExposureKey || key == kSouthernExposureKey || key == kEasternExposureKey
+        || key == kWesternExposureKey) {
+        QStringList members;
+        for (auto member : exposures)
+            members.append(rawValue(member));
+        members.sort();
+        return members;
+    }
+    if (key == kCentralParkViewKey || key == kParkViewKey || key == kSkylineViewKey || key == kWaterViewKey) {
+        QStringList members;
+        for (auto member : views)
+            members.append(rawValue(member));
+        members.sort();
+        return members;
+    }
+    if (key == kGalleyKitchenKey || key == kEatInKitchenKey) {
+        QStringList members;
+        for (auto member : kitchenTypes)
+            members.append(rawValue(member));
+        members.sort();
+        return members;
+    }
+    const std::pair<const QString*, qsizetype> lists[] = { { &kAgentsKey, agents.size() },
+        { &kSimilarListingsKey, similar.size() }, { &kOtherListingsInBuildingKey, inBuilding.size() },
+        { &kNearbyStationsKey, nearbyStations.size() }, { &kTagsKey, m_tags.size() },
+        { &kOpenHouseDates, openHouses.size() }, { &kHistoryKey, listingHistory.size() } };
+    // Record lists answer their length: no form shows them, and the records stay with the listing.
+    for (const auto& [name, size] : lists)
+        if (*name == key)
+            return QVariant::fromValue(size);
+    return {};
+}
+
+std::shared_ptr<Property> Property::copy() const
+{
+    auto twin = std::make_shared<Property>(QJsonObject {});
+    twin->setObjectId(objectId());
+    twin->location = location;
+    twin->address = address;
+    twin->addressWithUnit = addressWithUnit;
+    twin->neighborhood = neighborhood;
+    twin->price = price;
+    twin->listingPrice = listingPrice;
+    twin->beds = beds;
+    twin->numBedrooms = numBedrooms;
+    twin->baths = baths;
+    twin->numBaths = numBaths;
+    twin->nextOpenHouse = nextOpenHouse;
+    twin->propertyType = propertyType;
+    twin->propertyTypeCode = propertyTypeCode;
+    twin->propertyTypeValue = propertyTypeValue;
+    twin->isRental = isRental;
+    twin->statusCode = statusCode;
+    twin->sqft = sqft;
+    twin->imageList = imageList;
+    twin->imageListWithoutFloorplans = imageListWithoutFloorplans;
+    twin->marketingDescription = marketingDescription;
+    twin->flipTaxDescription = flipTaxDescription;
+    twin->brokerageID = brokerageID;
+    twin->coexclusive = coexclusive;
+    twin->isSponsorSale = isSponsorSale;
+    twin->pricePercentChange = pricePercentChange;
+    twin->listingPricePerSqFt = listingPricePerSqFt;
+    twin->monthlyPayment = monthlyPayment;
+    twin->hoaFee = hoaFee;
+    twin->realEstateTax = realEstateTax;
+    return twin;
+}
+
+// --- Orderings ---
+
+namespace {
+// Listings with the value come first, in the asked direction; the rest keep their order at the end.
+template<typename Key>
+void sortByKey(QList<std::shared_ptr<Property>>& list, bool isAscending, Key key)
+{
+    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) {
+        const auto ka = a ? key(*a) : std::nullopt;
+        const auto kb = b ? key(*b) : std::nullopt;
+        if (!ka || !kb)
+            return ka.has_value() && !kb.has_value();
+        return isAscending ? *ka < *kb : *kb < *ka;
+    });
+}
+} // namespace
+
+void Property::sortPropertiesByPrice(QList<std::shared_ptr<Property>>& list, bool isAscending)
+{
+    sortByKey(list, isAscending, [](const Property& p) -> std::optional<Decimal> {
+        return p.price == p.price ? std::optional<Decimal>(p.price) : std::nullopt; // NaN has no place
+    });
+}
+
+void Property::sortPropertiesByDate(QList<std::shared_ptr<Property>>& list, bool isAscending)
+{
+    sortByKey(list, isAscending, [](const Property& p) -> std::optional<QDateTime> {
+        return p.listDate && p.listDate->isValid() ? p.listDate : std::nullopt;
+    });
+}
+
+void Property::sortPropertiesByBedrooms(QList<std::shared_ptr<Property>>& list, bool isAscending)
+{
+    sortByKey(list, isAscending, [](const Property& p) { return p.beds; });
+}
+
+QString Property::safeFileName(const QString& objectId)
+{
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]{1,100}$"));
+    if (safe.match(objectId).hasMatch())
+        return objectId;
+    return QString::fromLatin1(QCryptographicHash::hash(objectId.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// --- Archive ---
+
+QString Property::codingClassName()
+{
+    return QStringLiteral("Veltmoor.Property");
+}
+
+void Property::encode(platform::KeyedArchiver& archiver) const
+{
+    BaseModel::encode(archiver);
+    archiver.encodeBool(buildingRooftop, kBuildingRooftopKey);
+    archiver.encodeBool(buildingPool, kBuildingPoolKey);
+    archiver.encodeBool(buildingGarage, kBuildingGarageKey);
+    archiver.encodeBool(buildingLaundry, kBuildingLaundryKey);
+    archiver.encodeBool(buildingGym, kBuildingGymKey);
+    if (buildingPets)
+        archiver.encodeBool(*buildingPets, kBuildingPetsKey);
+    archiver.encodeBool(buildingPrewar, kBuildingPrewarKey);
+    archiver.encodeBool(buildingElevator, kBuildingElevatorKey);
+    archiver.encodeBool(buildingDoorman, kBuildingDoormanKey);
+    archiver.encodeBool(unitLaundry, kUnitLaundryKey);
+    archiver.encodeBool(fireplace, kFireplaceKey);
+    archiver.encodeBool(outdoorSpace, kOutdoorSpaceKey);
+    archiver.encodeBool(newDevelopment, kNewDevelopmentKey);
+    if (sqft)
+        archiver.encodeInteger(*sqft, kSqFtKey);
+    if (taxBenefit)
+        archiver.encodeBool(*taxBenefit, kTaxBenefitKey);
+    if (listingPricePerSqFt)
+        archiver.encodeString(listingPricePerSqFt->toString(), kListingPricePerSqFtKey);
+    archiver.encodeBool(toCompare, kToCompareKey);
+    if (baths)
+        archiver.encodeDouble(*baths, kNumBathsKey);
+    if (beds)
+        archiver.encodeInteger(*beds, kNumBedsKey);
+    archiver.encodeInteger(int(ListingStatusCode::Value(statusCode)), kStatusCodeKey);
+    if (taxDeductible)
+        archiver.encodeInteger(*taxDeductible, kTaxDeductibleKey);
+    if (monthlyPayment)
+        archiver.encodeString(monthlyPayment->toString(), kMonthlyPayment);
+    // Money as its exact decimal text, so an archived price reads back unchanged.
+    archiver.encodeString(price.toString(), kPriceKey);
+    if (propertyTypeCode)
+        archiver.encodeInteger(*propertyTypeCode, kPropertyTypeCodeKey);
+    if (propertyType)
+        archiver.encodeString(*propertyType, kPropertyTypeKey);
+    if (neighborhood)
+        archiver.encodeString(*neighborhood, kNeighborhoodCodeKey);
+    archiver.encodeList(imageList, kImageListKey);
+    archiver.encodeList(imageListWithoutFloorplans, kImageListWithoutFloorplansKey);
+    if (mainImgURL)
+        archiver.encodeUrl(*mainImgURL, kMainImgKey);
+    if (link)
+        archiver.encodeString(*link, kLinkKey);
+    if (addressWithUnit)
+        archiver.encodeString(*addressWithUnit, kAddressWithUnitKey);
+    if (address)
+        archiver.encodeString(*address, kAddressWithUnitHashedKey);
+    if (location)
+        archiver.encodeList(QList<double> { location->lat, location->lng }, kLocationKey);
+    if (marketingDescription)
+        archiver.encodeString(*marketingDescription, kMarketingDescription);
+    if (yearBuilt)
+        archiver.encodeInteger(*yearBuilt, kYearBuiltKey);
+    if (hoaFee)
+        archiver.encodeString(hoaFee->toString(), kHOAKey);
+    if (buildingId)
+        archiver.encodeInteger(*buildingId, kBuildingIDKey);
+    if (realEstateTax)
+        archiver.encodeInteger(*realEstateTax, kRealEstateTaxKey);
+    if (taxDeductibleExp)
+        archiver.encodeString(*taxDeductibleExp, kTaxBenefitDescKey);
+    const std::pair<const QString*, const std::optional<QString>*> texts[] = {
+        { &kAgentFirstNameKey, &m_agentFirstName }, { &kAgentLastNameKey, &m_agentLastName },
+        { &kAgentEmailKey, &agentEmail }, { &kAgentPhoneKey, &agentPhone }, { &kBrokerageName, &m_brokerageName },
+        { &kBrokerageUrl, &brokerageUrl } };
+    for (const auto& [key, text] : texts)
+        if (*text)
+            archiver.encodeString(**text, *key);
+    if (dateAddedToCompareList)
+        archiver.encodeDate(*dateAddedToCompareList, kDateAddedToCompareList);
+    // Without these a rental restored from the compare list would read as a sale with no list date.
+    archiver.encodeString(isRental ? QStringLiteral("R") : QStringLiteral("S"), kSaleOrRentalKey);
+    if (listDate)
+        archiver.encodeDate(*listDate, kListDateKey);
+}
+
+QJsonObject Property::decodeToDict(const platform::KeyedUnarchiver& coder)
+{
+    QJsonObject dict = BaseModel::decodeToDict(coder);
+    auto copyBool = [&](const QString& key) {
+        if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::Bool)
+            dict.insert(key, value.toBool());
+    };
+    auto copyInteger = [&](const QString& key) {
+        if (const QVariant value = coder.decodeValue(key); value.typeId() == QMetaType::LongLong)
+            dict.insert(key, value.toLongLong());
+    };
+    auto copyText = [&](const QString& key) {
+        if (coder.containsValueForKey(key))
+            if (auto text = coder.decodeString(key))
+                dict.insert(key, *text);
+    };
+    // A decimal written as text, or as a number by older archives.
+    auto copyAmount = [&](const QString& key, const QString& into) {
+        const QVariant value = coder.decodeValue(key);
+        if (value.typeId() == QMetaType::QString) {
+            if (auto amount = Decimal::fromString(value.toString()); amount && *amount == *amount)
+                dict.insert(into, amount->toDouble());
+        } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong) {
+            dict.insert(into, value.toDouble());
+        }
+    };
+    for (const QString* key : { &kBuildingRooftopKey, &kBuildingPoolKey, &kBuildingGarageKey, &kBuildingLaundryKey,
+             &kBuildingGymKey, &kBuildingPetsKey, &kBuildingPrewarKey, &kBuildingElevatorKey, &kBuildingDoormanKey,
+             &kUnitLaundryKey, &kFireplaceKey, &kOutdoorSpaceKey, &kNewDevelopmentKey, &kTaxBenefitKey })
+        copyBool(*key);
+    for (const QString* key : { &kSqFtKey, &kNumBedsKey, &kStatusCodeKey, &kTaxDeductibleKey, &kPropertyTypeCodeKey,
+             &kYearBuiltKey, &kBuildingIDKey, &kRealEstateTaxKey })
+        copyInteger(*key);
+    if (const QVariant value = coder.decodeValue(kNumBathsKey);
+        value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+        dict.insert(kNumBathsKey, value.toDouble());
+    copyAmount(kListingPricePerSqFtKey, kListingPricePerSqFtKey);
+    copyAmount(kMonthlyPayment, kMonthlyPayment);
+    copyAmount(kHOAKey, kHOAKey);
+    copyAmount(kPriceKey, kListingPriceKey);
+    for (const QString* key : { &kPropertyTypeKey, &kNeighborhoodCodeKey, &kLinkKey, &kAddressWithUnitKey,
+             &kAddressWithUnitHashedKey, &kMarketingDescription, &kTaxBenefitDescKey, &kAgentFirstNameKey,
+             &kAgentLastNameKey, &kAgentEmailKey, &kAgentPhoneKey, &kBrokerageName, &kBrokerageUrl,
+             &kSaleOrRentalKey })
+        copyText(*key);
+    for (const QString* key : { &kImageListKey, &kImageListWithoutFloorplansKey }) {
+        if (auto urls = coder.decodeUrlList(*key)) {
+            QJsonArray texts;
+            for (const QUrl& url : *urls)
+                texts.append(url.toString());
+            dict.insert(*key, texts);
+        }
+    }
+    if (coder.containsValueForKey(kMainImgKey))
+        if (auto url = coder.decodeUrl(kMainImgKey))
+            dict.insert(kMainImgKey, url->toString());
+    if (auto pair = coder.decodeNumberList(kLocationKey); pair && pair->size() == 2)
+        dict.insert(kLocationKey, QJsonArray { pair->at(0), pair->at(1) });
+    if (coder.containsValueForKey(kListDateKey))
+        if (auto date = coder.decodeDate(kListDateKey); date && date->isValid())
+            dict.insert(kListDateKey, ServiceTimestamp::text(*date));
+    copyBool(kToCompareKey);
+    if (coder.containsValueForKey(kDateAddedToCompareList))
+        if (auto date = coder.decodeDate(kDateAddedToCompareList); date && date->isValid())
+            dict.insert(kDateAddedToCompareList, ServiceTimestamp::text(*date));
+    return dict;
+}
+
+std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
+{
+    const QJsonObject dict = decodeToDict(coder);
+    auto listing = std::make_shared<Property>(dict);
+    // The exact amounts, which the JSON form can only carry as doubles.
+    auto exact = [&](const QString& key) -> std::optional<Decimal> {
+        const QVariant value = coder.decodeValue(key);
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        auto amount = Decimal::fromString(value.toString());
+        return amount && *amount == *amount ? amount : std::nullopt;
+    };
+    if (auto amount = exact(kPriceKey))
+        listing->price = *amount;
+    if (auto amount = exact(kListingPricePerSqFtKey))
+        listing->listingPricePerSqFt = amount;
+    if (auto amount = exact(kMonthlyPayment))
+        listing->monthlyPayment = amount;
+    if (auto amount = exact(kHOAKey))
+        listing->hoaFee = amount;
+    listing->toCompare = json::boolean(dict, kToCompareKey).value_or(false);
+    if (coder.containsValueForKey(kDateAddedToCompareList))
+        if (auto date = coder.decodeDate(kDateAddedToCompareList); date && date->isValid())
+            listing->dateAddedToCompareList = date;
+    listing->computeDefaultPropertyCalculatorValues();
+    return listing;
 }

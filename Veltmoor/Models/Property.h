@@ -1,22 +1,82 @@
 #pragma once
 
+#include "Veltmoor/Enums/ContextType.h"
+#include "Veltmoor/Models/History.h"
 #include "Veltmoor/Models/ListingHistory.h"
 #include "Veltmoor/Models/OpenHouse.h"
+#include "Veltmoor/Models/Station.h"
 #include "Veltmoor/Models/TaggedRecord.h"
+#include "Veltmoor/Models/TransactionParties.h"
 #include "Veltmoor/Network/BaseModel.h"
+#include "VeltmoorUtils/Enums/AmenityType.h"
+#include "VeltmoorUtils/Enums/ListingStatusCode.h"
+#include "VeltmoorUtils/Enums/PropertyType.h"
+#include "VeltmoorUtils/Enums/RecordType.h"
+#include "platform/core/Decimal.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
 
-// A listing as the service describes it.
+// A listing as the service describes it: one unit offered for sale or for rent.
+//
+// A record is read from the listing JSON (updateProperty), from a search-index hit, or from its
+// archive; screens hold it by shared pointer and see every later refill of the same object.
 class Property : public BaseModel
 {
 public:
+    enum class ExposureType { Northern, Southern, Eastern, Western };
+    enum class ViewType { CentralPark, Park, Skyline, Water };
+    enum class KitchenType { Galley, EatIn };
+    friend size_t qHash(ExposureType value, size_t seed = 0) { return ::qHash(int(value), seed); }
+    friend size_t qHash(ViewType value, size_t seed = 0) { return ::qHash(int(value), seed); }
+    friend size_t qHash(KitchenType value, size_t seed = 0) { return ::qHash(int(value), seed); }
+    static QString rawValue(ExposureType value);
+    static QString rawValue(ViewType value);
+    static QString rawValue(KitchenType value);
+    // Exactly the raw texts ("North", "Central Park", "Eat-In"); nothing for any other text.
+    static std::optional<ExposureType> exposureFromRawValue(const QString& text);
+    static std::optional<ViewType> viewFromRawValue(const QString& text);
+    static std::optional<KitchenType> kitchenFromRawValue(const QString& text);
+
+    struct Location {
+        double lat = 0;
+        double lng = 0;
+        friend bool operator==(const Location&, const Location&) = default;
+    };
+
+    // Listing JSON keys.
+    static const QString kBuildingRooftopKey, kBuildingPoolKey, kGarageCodeKey, kBuildingLaundryKey, kBuildingGymKey,
+        kBuildingGarageKey, kBuildingPetsKey, kBuildingPrewarKey, kBuildingElevatorKey, kBuildingDoormanKey, kGardenKey,
+        kStorageKey, kBicycleStorageKey, kListDateKey, kSaleDateKey, kUnitLaundryKey, kFireplaceKey, kOutdoorSpaceKey,
+        kSqFtKey, kTaxBenefitKey, kListingPriceKey, kPriceKey, kListingPricePerSqFtKey, kNumBathsKey, kNumBathroomsKey,
+        kBathsKey, kNumBedsKey, kBedsKey, kNumRoomsKey, kPropertyTypeCodeKey, kPropertyTypeKey, kNeighborhoodCodeKey,
+        kImageListWithoutFloorplansKey, kMainImgKey, kImageListKey, kLinkKey, kAddressWithUnitKey,
+        kAddressWithUnitHashedKey, kLocationKey, kMarketingDescription, kYearBuiltKey, kHOAKey, kBuildingIDKey,
+        kConversationsKey, kTaxDeductibleKey, kRealEstateTaxKey, kTaxBenefitDescKey, kAgentFirstNameKey,
+        kAgentLastNameKey, kAgentEmailKey, kAgentPhoneKey, kBrokerageName, kBrokerageUrl, kStatusCodeKey,
+        kDateAddedToCompareList, kToCompareKey, kAgentPictureKey, kMonthlyPayment, kAgentsKey, kNewDevelopmentKey,
+        kSimilarListingsKey, kOtherListingsInBuildingKey, kSaleOrRentalKey, kSlugKey, kCoexclusiveKey,
+        kRecordedClosingURLKey, kFloorNumberKey, kLoftKey, kPenthouseKey, kCentralACKey, kDishwasherKey, kFullFloorKey,
+        kMultiLevelKey, kPlayroomKey, kMediaRoomKey, kPackageRoomKey, kColdStorageKey, kNearbyStationsKey, kTagsKey,
+        kOpenHouseDates, kNextOpenHouseKey, kHistoryKey, kPricePercentChangeKey, kMaxFinancingPercentKey,
+        kFlipTaxPercentKey, kFlipTaxAmountKey, kFlipTaxDescriptionKey, kNumberOfSharesKey, kParentsForKidsKey,
+        kSublettingAllowedKey, kRentingAllowedKey, kBoardApprovalKey, kLiveInSuperKey, kSponsoredKey, kConciergeKey,
+        kBuyerCommissionPercentKey, kCommissionRemarksKey, kCommissionTotalKey, kCommissionTypeKey,
+        kNorthernExposureKey, kSouthernExposureKey, kEasternExposureKey, kWesternExposureKey, kCentralParkViewKey,
+        kParkViewKey, kSkylineViewKey, kWaterViewKey, kGalleyKitchenKey, kEatInKitchenKey, kPartiesKey;
+    // Search-index keys that differ from the listing keys.
+    static const QString kESImageListLargeKey, kESNeighborhoodNameKey, kESBrokerageIDKey, kESLongitudeKey,
+        kESLatitudeKey, kESOpenHousesKey;
+
     // The fields asked of the search index for a listing, in the order they are sent.
     static const QStringList& ESRequestFields();
 
@@ -27,31 +87,193 @@ public:
     // value first. Without the flag the object is read as an ordinary listing object.
     Property(const QJsonObject& rawData, bool forElasticsearch);
 
-    // Reads the listing keys present in `rawData` into this record; absent keys leave fields as they
-    // are, so a detail answer can be merged into a listing read from a results page.
+    // Reads a full listing answer into this record. Keys that are missing leave most fields as they
+    // are (so a detail answer refines a results-page record), but the status, the amenity list,
+    // the four room flags, the related listings and the monthly payment follow the answer. The
+    // cached texts and the days on market are worked out afresh afterwards.
     virtual void updateProperty(const QJsonObject& rawData);
-    // The listing's history from its "history" entries (see ListingHistory::historyList).
+    // Changes only the fields whose keys `changes` holds (an edit form's answer); an empty text
+    // counts as "no change".
+    void mergeProperty(const QJsonObject& changes);
+    // The listing's history from its "history" entries, newest first, and the last price change.
     void updateListingHistoryArray(const QList<QJsonObject>& history);
 
     const TagList& tags() const { return m_tags; }
     void setTags(const TagList& tags) { m_tags = tags; }
 
+    // --- Field values by server key, copy ---
+    // The field named by a listing key in its stored form (QVariant holding bool, qint64, double,
+    // QString, QDateTime, QUrl, Decimal as text, ...); an invalid QVariant for an unknown key or an
+    // absent value.
+    QVariant value(const QString& key) const;
+    // A separate record with this one's identity and its summary fields.
+    std::shared_ptr<Property> copy() const;
+
+    // --- Calculator defaults ---
+    void computeDefaultPropertyCalculatorValues();
+
+    // --- Derived values ---
+    std::optional<qint64> daysOnMarket();
+    void setDaysOnMarket(std::optional<qint64> days);
+    std::optional<QString> sponsorSaleTitle(bool forHeader = false) const;
+    std::optional<QString> pricePercentChangeString() const;
+    // Stores the list, then fills nextOpenHouse from the earliest future open house when empty.
+    void setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list);
+    const std::optional<QString>& commissionType() const { return m_commissionType; }
+    void setCommissionType(const std::optional<QString>& type);
+    const std::optional<QString>& agentFirstName() const { return m_agentFirstName; }
+    void setAgentFirstName(const std::optional<QString>& name);
+    const std::optional<QString>& agentLastName() const { return m_agentLastName; }
+    void setAgentLastName(const std::optional<QString>& name);
+    const std::optional<QString>& brokerageName() const { return m_brokerageName; }
+    void setBrokerageName(const std::optional<QString>& name);
+
+    // --- Display texts ---
+    QString addressDisplay() const;
+    std::optional<QString> info() const;
+    void setAgentName();
+    std::optional<QString> getBedsString() const;
+    RecordType recordType() const;
+    std::optional<QString> getPriceString() const;
+    QString getNeighborhoodString(bool isForUI = true) const;
+    QString getCoexclusiveString() const;
+    QString getStatusCodeString() const;
+    // Cached on first read until the next updateProperty.
+    std::optional<QString> priceString();
+    void setPriceString(const std::optional<QString>& text) { m_priceString = text; }
+    QString neighborhoodString();
+    void setNeighborhoodString(const QString& text) { m_neighborhoodString = text; }
+    QString neighborhoodSearchableString();
+    QString coexclusiveString();
+    QString statusCodeString();
+
+    // --- Orderings (total orders: listings without the value come last; stable) ---
+    static void sortPropertiesByPrice(QList<std::shared_ptr<Property>>& list, bool isAscending);
+    static void sortPropertiesByDate(QList<std::shared_ptr<Property>>& list, bool isAscending);
+    static void sortPropertiesByBedrooms(QList<std::shared_ptr<Property>>& list, bool isAscending);
+
+    // --- Archive ---
+    static QString codingClassName();
+    QString archivedClassName() const override { return codingClassName(); }
+    void encode(platform::KeyedArchiver& archiver) const override;
+    static QJsonObject decodeToDict(const platform::KeyedUnarchiver& coder);
+    static std::shared_ptr<Property> fromCoder(platform::KeyedUnarchiver& coder);
+    // A file name made from the identifier: the identifier itself when it is made of letters,
+    // digits, "-" and "_" only, else a hash of it, so no identifier can leave its folder.
+    static QString safeFileName(const QString& objectId);
+
+    // --- Fields (members kept from the first form of the record) ---
     // Set once a full detail answer has been read into the record.
     bool detailsFullyLoaded = false;
     QList<std::shared_ptr<OpenHouse>> openHouses;
     QList<std::shared_ptr<ListingHistory>> listingHistory;
-
+    // The price in whole dollars when the answer gives it as a whole number.
     std::optional<qint64> listingPrice;
+    // The address as shown: the hashed address, else "address" and "unit_number", else the
+    // address with the unit.
     std::optional<QString> address;
     std::optional<double> numBedrooms;
     std::optional<double> numBaths;
-    std::optional<qint64> statusCode;
+    ListingStatusCode statusCode = ListingStatusCode::active;
     std::optional<qint64> buildingId;
     std::optional<QString> slug;
-    std::optional<QString> listDate;
+    std::optional<QDateTime> listDate;
+
+    // Prices and costs.
+    platform::Decimal price = 0;
+    std::optional<platform::Decimal> listingPricePerSqFt;
+    std::optional<platform::Decimal> monthlyPayment;
+    std::optional<platform::Decimal> hoaFee;
+    std::optional<qint64> taxDeductible;
+    std::optional<qint64> realEstateTax;
+    std::optional<QString> taxDeductibleExp;
+    // Calculator defaults (double precision).
+    double askingPrice = 0;
+    double monthlyTax = 0;
+    double additionalMonthlies = 0;
+    double monthlyMortgagePayment = 0;
+    double mortgageAmount = 0;
+    double totalMonthlyPayment = 0;
+    qint64 tax = 0;
+    double additionalMonthliesPercentage = 0;
+    double monthlyMortgagePaymentPercentage = 0;
+    double monthlyTaxesPercentage = 0;
+
+    // Building and unit flags.
+    bool buildingRooftop = false, buildingPool = false, buildingGarage = false, buildingLaundry = false,
+         buildingGym = false, buildingPrewar = false, buildingElevator = false, buildingDoorman = false,
+         buildingStorage = false, buildingBikeStorage = false, garden = false, unitLaundry = false, fireplace = false,
+         outdoorSpace = false, newDevelopment = false, loft = false, penthouse = false, centralAC = false,
+         dishwasher = false, fullFloor = false, multiLevel = false, playroom = false, mediaRoom = false,
+         packageRoom = false, coldStorage = false, concierge = false;
+    std::optional<qint64> rooms;
+    std::optional<qint64> floorNumber;
+    QSet<KitchenType> kitchenTypes;
+    QSet<ExposureType> exposures;
+    QSet<ViewType> views;
+    std::optional<QDateTime> saleDate;
+
+    // Building rules and broker terms.
+    std::optional<double> maxFinancingPercent, flipTaxPercent, flipTaxDollarAmount;
+    std::optional<QString> flipTaxDescription;
+    std::optional<qint64> buildingShareCount;
+    std::optional<bool> parentsCanBuyForKids, sublettingAllowed, rentingAllowed, isSponsorSale, hasLiveInSuper,
+        boardApprovalNeeded, buildingPets;
+    std::optional<QString> nextOpenHouse;
+    std::optional<double> lastPriceChangePct;
+    double pricePercentChange = 0;
+    std::optional<double> buyerCommissionPercent;
+    std::optional<QString> commissionRemarks;
+    std::optional<double> totalCommissionPercent;
+
+    // Agents, brokerage and status.
+    QList<Station> nearbyStations;
+    QList<QJsonObject> agents;
+    std::optional<QString> agentPhone, agentPictureUrl, brokerageUrl;
+    std::optional<qint64> brokerageID;
+    std::optional<bool> coexclusive;
+    std::optional<double> baths;
+    std::optional<qint64> beds;
+    std::optional<qint64> sqft;
+    std::optional<bool> taxBenefit;
+    std::optional<QString> agentName, agentCompany, agentEmail;
+    ContextType contextType = ContextType(ContextType::Property);
+
+    // Type, images, address.
+    std::optional<PropertyType> propertyTypeValue;
+    std::optional<qint64> propertyTypeCode;
+    std::optional<QString> propertyType;
+    bool isRental = false;
+    QList<QUrl> imageList;
+    QList<QUrl> imageListWithoutFloorplans;
+    std::optional<QUrl> mainImgURL;
+    std::optional<QString> addressWithUnit;
+    std::optional<QString> neighborhood;
+    std::optional<Location> location;
+    std::optional<qint64> yearBuilt;
+    QList<std::shared_ptr<Property>> similar;
+    QList<std::shared_ptr<Property>> inBuilding;
+    bool toCompare = false;
+    std::optional<QDateTime> dateAddedToCompareList;
+    std::optional<QString> link, marketingDescription, closingURL;
+    QList<History> unitSaleHistories;
+    QList<History> unitRentalHistories;
+    bool isSelected = false;
+    QList<AmenityType> amenities;
+    QList<TransactionParties> parties;
 
 private:
+    enum class Mode { full, merge, related };
+    void read(const QJsonObject& rawData, Mode mode);
+    void readSearchHit(const QJsonObject& fields);
+    void resetCaches();
     static QJsonObject firstValues(const QJsonObject& fields);
 
     TagList m_tags;
+    bool m_addressFollowsUnit = false;
+    std::optional<QString> m_commissionType, m_agentFirstName, m_agentLastName, m_brokerageName;
+    std::optional<std::optional<qint64>> m_daysOnMarket;
+    std::optional<std::optional<QString>> m_priceString;
+    std::optional<QString> m_neighborhoodString, m_neighborhoodSearchableString, m_coexclusiveString,
+        m_statusCodeString;
 };

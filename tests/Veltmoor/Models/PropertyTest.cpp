@@ -1,0 +1,603 @@
+#include "Veltmoor/Models/Property.h"
+
+#include "ModelFixtures.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using modelfixtures::object;
+using platform::Decimal;
+
+namespace {
+
+QJsonObject loadDetail()
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/property/detail.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+std::shared_ptr<Property> listing(const char* json)
+{
+    return std::make_shared<Property>(object(json));
+}
+
+} // namespace
+
+TEST(PropertyReading, AnIdentifierAloneGivesTheDefaults)
+{
+    const Property p(object(R"({"id": 5})"));
+    EXPECT_EQ(p.objectId(), QStringLiteral("5"));
+    EXPECT_EQ(p.price, Decimal(0));
+    EXPECT_EQ(p.statusCode, ListingStatusCode::active);
+    EXPECT_EQ(p.monthlyPayment, Decimal(0));
+    EXPECT_EQ(p.contextType, ContextType::Property);
+    EXPECT_FALSE(p.isRental || p.buildingDoorman || p.loft || p.mediaRoom);
+    EXPECT_FALSE(p.beds || p.baths || p.sqft || p.listDate || p.location || p.mainImgURL || p.buildingPets);
+    EXPECT_TRUE(p.imageList.isEmpty() && p.amenities.isEmpty() && p.similar.isEmpty() && p.exposures.isEmpty());
+}
+
+TEST(PropertyReading, AFullDetailAnswer)
+{
+    const Property p(loadDetail());
+    ASSERT_EQ(p.objectId(), QStringLiteral("7001"));
+    // A whole listing_price wins over the currency text under "price".
+    EXPECT_EQ(p.price, Decimal(1250000));
+    EXPECT_EQ(p.listingPrice, 1250000);
+    EXPECT_EQ(p.listingPricePerSqFt, Decimal::fromString(u"1250.5"));
+    EXPECT_EQ(p.hoaFee, Decimal::fromString(u"1234.56"));
+    EXPECT_EQ(p.statusCode, ListingStatusCode::sold);
+    EXPECT_EQ(p.baths, 1.5);
+    EXPECT_EQ(p.numBaths, 1.5);
+    EXPECT_EQ(p.beds, 2);
+    EXPECT_EQ(p.numBedrooms, 2.0);
+    EXPECT_EQ(p.sqft, 1000);
+    EXPECT_EQ(p.rooms, 4);
+    EXPECT_EQ(p.propertyTypeCode, 540);
+    EXPECT_EQ(p.propertyType, QStringLiteral("Condo"));
+    // Empty texts are no address; the first image becomes the main one.
+    ASSERT_EQ(p.imageList.size(), 2);
+    EXPECT_EQ(p.mainImgURL, QUrl(QStringLiteral("https://img.example/7001/1.jpg")));
+    EXPECT_EQ(p.imageListWithoutFloorplans.size(), 1);
+    EXPECT_EQ(p.addressWithUnit, QStringLiteral("14 Harbor Street #4A"));
+    EXPECT_EQ(p.address, QStringLiteral("14 Harbor Street #4A"));
+    ASSERT_TRUE(p.location);
+    EXPECT_EQ(p.location->lat, 40.7);
+    EXPECT_EQ(p.location->lng, -74.0);
+    EXPECT_EQ(p.marketingDescription, QStringLiteral("Brightcorner unit"));
+    EXPECT_EQ(p.taxBenefit, true);
+    EXPECT_EQ(p.buildingPets, true);
+    EXPECT_TRUE(p.buildingDoorman && p.buildingElevator && p.mediaRoom && p.loft);
+    // "yes" is a truth text for the elevator but not the exact "Yes" the pool asks for.
+    EXPECT_FALSE(p.buildingPool);
+    EXPECT_TRUE(p.exposures.contains(Property::ExposureType::Northern));
+    EXPECT_TRUE(p.views.contains(Property::ViewType::Water));
+    EXPECT_TRUE(p.kitchenTypes.contains(Property::KitchenType::EatIn));
+    EXPECT_EQ(p.agentName, QStringLiteral("Ada Moor"));
+    EXPECT_EQ(p.agentCompany, QStringLiteral("Moor Realty"));
+    EXPECT_EQ(p.commissionType(), QStringLiteral("LANDLORD"));
+    EXPECT_EQ(p.isSponsorSale, true);
+    EXPECT_EQ(p.buildingShareCount, 350);
+    EXPECT_EQ(p.nearbyStations.size(), 1);
+    EXPECT_EQ(p.listingHistory.size(), 3);
+    // The two newest prices are equal: no price change.
+    EXPECT_FALSE(p.lastPriceChangePct);
+    EXPECT_EQ(p.pricePercentChange, -0.0525);
+    EXPECT_TRUE(p.listDate && p.saleDate);
+}
+
+TEST(PropertyReading, FlagTextsKeepTheirOwnRules)
+{
+    struct Case {
+        const char* json;
+        bool rooftop, doorman;
+    };
+    const Case cases[] = {
+        { R"({"must_have_rooftop": "Yes", "must_have_doorman": "yes"})", true, true },
+        { R"({"must_have_rooftop": "yes", "must_have_doorman": "true"})", false, true },
+        { R"({"must_have_rooftop": "true", "must_have_doorman": "No"})", false, false },
+        { R"({"must_have_rooftop": true, "must_have_doorman": " +007"})", true, true },
+        { R"({"must_have_rooftop": 1, "must_have_doorman": "0"})", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property p(object(c.json));
+        EXPECT_EQ(p.buildingRooftop, c.rooftop);
+        EXPECT_EQ(p.buildingDoorman, c.doorman);
+    }
+}
+
+TEST(PropertyReading, ValuesInTheirSeveralForms)
+{
+    EXPECT_EQ(Property(object(R"({"status_code": 999})")).statusCode, ListingStatusCode::listhubDeleted);
+    EXPECT_EQ(Property(object(R"({"status_code": 123})")).statusCode, ListingStatusCode::unknown);
+    EXPECT_EQ(Property(object(R"({"status_code": "500"})")).statusCode, ListingStatusCode::active);
+
+    EXPECT_EQ(Property(object(R"({"num_bathrooms": 2})")).baths, 2.0);
+    EXPECT_FALSE(Property(object(R"({"num_baths": "many", "baths": "2"})")).baths);
+    EXPECT_EQ(Property(object(R"({"num_baths": true, "baths": "2.5"})")).baths, 2.5);
+    EXPECT_EQ(Property(object(R"({"beds": "3"})")).beds, 3);
+    EXPECT_EQ(Property(object(R"({"listing_price": null, "price": "$1,250,000"})")).price, Decimal(1250000));
+    EXPECT_EQ(Property(object(R"({"listing_price": 10.5})")).price, Decimal::fromString(u"10.5"));
+
+    Property p(object(R"({"sqft": 800, "must_have_tax_benefit": "No"})"));
+    EXPECT_EQ(p.taxBenefit, false);
+    p.updateProperty(object(R"({"sqft": "12a", "must_have_tax_benefit": "None"})"));
+    EXPECT_FALSE(p.sqft);
+    EXPECT_EQ(p.taxBenefit, false);
+
+    // The location falls through an incomplete object to the two texts.
+    const Property placed(object(R"({"location": {"lat": 1.0}, "latitude": "40.75", "longitude": "-73.98"})"));
+    ASSERT_TRUE(placed.location);
+    EXPECT_EQ(placed.location->lat, 40.75);
+    EXPECT_EQ(placed.location->lng, -73.98);
+    const Property listed(object(R"({"location": [40.1, -73.2]})"));
+    EXPECT_EQ(listed.location, (Property::Location { 40.1, -73.2 }));
+
+    // "main_img" replaces the first image as the main one.
+    const Property pictured(
+        object(R"({"image_list_original": ["https://a.example/1.jpg"], "main_img": "https://a.example/m.jpg"})"));
+    EXPECT_EQ(pictured.mainImgURL, QUrl(QStringLiteral("https://a.example/m.jpg")));
+}
+
+TEST(PropertyReading, LaterFillsKeepOrGainAsEachFieldDoes)
+{
+    Property p(object(R"({"loft": true, "media_room": true, "sale_or_rental": "R", "nh": "Harbor"})"));
+    p.updateProperty(object(R"({"loft": false, "sale_or_rental": "S"})"));
+    EXPECT_TRUE(p.loft);
+    EXPECT_FALSE(p.mediaRoom);
+    EXPECT_TRUE(p.isRental);
+    EXPECT_EQ(p.neighborhood, QStringLiteral("Harbor"));
+}
+
+TEST(PropertyReading, APartialChangeTouchesOnlyItsKeys)
+{
+    Property p(loadDetail());
+    const qsizetype amenities = p.amenities.size();
+    ASSERT_GT(amenities, 0);
+    ASSERT_EQ(p.similar.size(), 1);
+
+    p.mergeProperty(object(R"({"marketing_description": "Edited", "sqft": "", "num_bedrooms": ""})"));
+    EXPECT_EQ(p.marketingDescription, QStringLiteral("Edited"));
+    EXPECT_EQ(p.statusCode, ListingStatusCode::sold);
+    EXPECT_EQ(p.amenities.size(), amenities);
+    EXPECT_TRUE(p.mediaRoom);
+    EXPECT_EQ(p.similar.size(), 1);
+    EXPECT_EQ(p.inBuilding.size(), 1);
+    // Emptied texts are no change.
+    EXPECT_EQ(p.sqft, 1000);
+    EXPECT_EQ(p.beds, 2);
+
+    p.mergeProperty(object(R"({"status_code": 100, "media_room": false, "sale_or_rental": "R"})"));
+    EXPECT_EQ(p.statusCode, ListingStatusCode::active);
+    EXPECT_FALSE(p.mediaRoom);
+    EXPECT_TRUE(p.isRental);
+
+    // A full answer still follows the answer for the status and the related listings.
+    p.updateProperty(object(R"({"id": 7001})"));
+    EXPECT_EQ(p.statusCode, ListingStatusCode::active);
+    EXPECT_TRUE(p.similar.isEmpty());
+}
+
+TEST(PropertyReading, RelatedListingsAreReadOneLevelDeep)
+{
+    const Property p(loadDetail());
+    ASSERT_EQ(p.similar.size(), 1);
+    EXPECT_EQ(p.similar[0]->objectId(), QStringLiteral("7002"));
+    EXPECT_EQ(p.similar[0]->price, Decimal(900000));
+    EXPECT_TRUE(p.similar[0]->similar.isEmpty());
+    ASSERT_EQ(p.inBuilding.size(), 1);
+    EXPECT_EQ(p.inBuilding[0]->objectId(), QStringLiteral("7005"));
+
+    // A deeply nested answer neither recurses nor crashes.
+    QJsonObject nested { { "id", 1 } };
+    for (int depth = 0; depth < 5000; ++depth)
+        nested = QJsonObject { { "id", depth }, { "similar_listings", QJsonArray { nested } } };
+    const Property deep(nested);
+    EXPECT_EQ(deep.similar.size(), 1);
+}
+
+TEST(PropertyReading, EveryListingOfTheSampleMarketBuilds)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/listings.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray listings = QJsonDocument::fromJson(file.readAll()).array();
+    ASSERT_FALSE(listings.isEmpty());
+    for (const QJsonValue& value : listings) {
+        const QJsonObject raw = value.toObject();
+        SCOPED_TRACE(raw.value("id").toVariant().toString().toStdString());
+        const Property p(raw);
+        EXPECT_NE(p.objectId(), QStringLiteral("NA"));
+        if (raw.value("listing_price").isDouble())
+            EXPECT_EQ(p.price.toDouble(), raw.value("listing_price").toDouble());
+        if (raw.value("status_code").isDouble())
+            EXPECT_EQ(int(ListingStatusCode::Value(p.statusCode)) == raw.value("status_code").toInt(),
+                ListingStatusCode::fromRawValue(raw.value("status_code").toInt()).has_value());
+        EXPECT_EQ(p.location.has_value(), raw.contains("location") || raw.contains("latitude"));
+    }
+}
+
+TEST(PropertySearchHit, FieldsAsOneElementLists)
+{
+    const Property p(object(R"({"id": [123], "sale_or_rental": ["R"], "status_code": [999], "hoa_fee": [450],
+        "real_estate_tax": [0], "latitude": ["40.75"], "longitude": ["-73.98"], "property_type": ["Co-op"],
+        "image_list_large": ["not a url", "https://a.example/1.jpg", "https://a.example/2.jpg"],
+        "list_date": ["2018-03-01T12:00:00.000-0500"], "sale_date": ["2018-03-01"], "listing_price": [700000],
+        "num_bedrooms": [1], "num_baths": [1.5], "address_with_unit": ["1 Main St"], "coexclusive": [true]})"),
+        true);
+    EXPECT_EQ(p.objectId(), QStringLiteral("123"));
+    EXPECT_TRUE(p.isRental);
+    EXPECT_EQ(p.statusCode, ListingStatusCode::listhubDeleted);
+    EXPECT_EQ(p.hoaFee, Decimal(450));
+    EXPECT_FALSE(p.realEstateTax);
+    EXPECT_EQ(p.location, (Property::Location { 40.75, -73.98 }));
+    EXPECT_EQ(p.propertyType, QStringLiteral("Co-op"));
+    EXPECT_EQ(p.propertyTypeValue, PropertyType(PropertyType::coop));
+    EXPECT_EQ(p.imageList.size(), 2);
+    EXPECT_EQ(p.mainImgURL, QUrl(QStringLiteral("https://a.example/1.jpg")));
+    EXPECT_TRUE(p.listDate);
+    EXPECT_FALSE(p.saleDate);
+    EXPECT_EQ(p.price, Decimal(700000));
+    EXPECT_EQ(p.listingPrice, 700000);
+    EXPECT_EQ(p.beds, 1);
+    EXPECT_EQ(p.baths, 1.5);
+    EXPECT_EQ(p.address, QStringLiteral("1 Main St"));
+    EXPECT_EQ(p.coexclusive, true);
+
+    struct Case {
+        const char* json;
+        const char* id;
+        ListingStatusCode status;
+        std::optional<double> hoa;
+        bool located;
+    };
+    const Case cases[] = {
+        { R"({"id": 123, "status_code": [123], "hoa_fee": [0]})", "123", ListingStatusCode::unknown, {}, false },
+        { R"({"id": "abc", "hoa_fee": "$1,250.50"})", "abc", ListingStatusCode::active, 1250.5, false },
+        { R"({"id": [], "hoa_fee": "fee", "latitude": ["40.75"]})", "NA", ListingStatusCode::active, {}, false },
+        { R"({"latitude": ["40.75"], "longitude": ["west"]})", "NA", ListingStatusCode::active, {}, false },
+        { R"({"sale_or_rental": ["r"]})", "NA", ListingStatusCode::active, {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property hit(object(c.json), true);
+        EXPECT_EQ(hit.objectId(), QString::fromLatin1(c.id));
+        EXPECT_EQ(hit.statusCode, c.status);
+        EXPECT_EQ(hit.hoaFee.has_value(), c.hoa.has_value());
+        if (c.hoa && hit.hoaFee)
+            EXPECT_EQ(hit.hoaFee->toDouble(), *c.hoa);
+        EXPECT_EQ(hit.location.has_value(), c.located);
+        EXPECT_FALSE(hit.isRental);
+    }
+}
+
+TEST(PropertyValues, FieldsByKeyAndCopies)
+{
+    const Property p(loadDetail());
+    EXPECT_EQ(p.value(QStringLiteral("beds")), QVariant(qint64(2)));
+    EXPECT_EQ(p.value(QStringLiteral("num_bedrooms")), QVariant(qint64(2)));
+    EXPECT_FALSE(p.value(QStringLiteral("bedrooms")).isValid());
+    EXPECT_EQ(p.value(QStringLiteral("address_with_unit")).toString(), QStringLiteral("14 Harbor Street #4A"));
+    EXPECT_EQ(p.value(QStringLiteral("must_have_pool")), QVariant(false));
+    EXPECT_EQ(p.value(QStringLiteral("south_exposure")).toStringList(), QStringList { QStringLiteral("North") });
+    EXPECT_FALSE(Property(object("{}")).value(QStringLiteral("beds")).isValid());
+    // Only texts are texts: a form filled from these keys gets nothing to show.
+    EXPECT_NE(p.value(QStringLiteral("status_code")).typeId(), QMetaType::QString);
+
+    auto source = std::make_shared<Property>(loadDetail());
+    const auto twin = source->copy();
+    EXPECT_NE(twin.get(), source.get());
+    EXPECT_EQ(twin->objectId(), source->objectId());
+    EXPECT_EQ(twin->price, source->price);
+    EXPECT_EQ(twin->statusCode, ListingStatusCode::sold);
+    EXPECT_EQ(twin->address, source->address);
+    EXPECT_TRUE(twin->agents.isEmpty() && twin->similar.isEmpty());
+    source->price = Decimal(1);
+    source->address = QStringLiteral("moved");
+    EXPECT_EQ(twin->price, Decimal(1250000));
+    EXPECT_EQ(twin->address, QStringLiteral("14 Harbor Street #4A"));
+}
+
+TEST(PropertyCalculator, DefaultMonthlyCosts)
+{
+    const Property p(object(R"({"listing_price": 1000000, "hoa_fee": 1500, "real_estate_tax": 800})"));
+    EXPECT_DOUBLE_EQ(p.mortgageAmount, 800000);
+    EXPECT_NEAR(p.monthlyMortgagePayment, 4173.17, 0.01);
+    EXPECT_NEAR(p.totalMonthlyPayment, 6473.17, 0.01);
+    EXPECT_NEAR(p.additionalMonthliesPercentage, 0.2317, 0.0001);
+    EXPECT_NEAR(p.monthlyMortgagePaymentPercentage, 0.6447, 0.0001);
+    EXPECT_NEAR(p.monthlyTaxesPercentage, 0.1236, 0.0001);
+    EXPECT_EQ(p.tax, 800);
+
+    const Property bare(object(R"({"listing_price": 1000000, "hoa_fee": "$1,234.56"})"));
+    EXPECT_DOUBLE_EQ(bare.additionalMonthlies, 1234.56);
+    EXPECT_EQ(bare.tax, 0);
+
+    // Expensive listings keep every dollar (a single-precision price would not).
+    const Property dear(object(R"({"listing_price": 45000001})"));
+    EXPECT_EQ(dear.askingPrice, 45000001.0);
+
+    const Property empty(object("{}"));
+    EXPECT_EQ(empty.totalMonthlyPayment, 0);
+    EXPECT_TRUE(std::isnan(empty.additionalMonthliesPercentage));
+
+    Property refreshed(object(R"({"listing_price": 100})"));
+    refreshed.updateProperty(object(R"({"listing_price": 1000000})"));
+    EXPECT_DOUBLE_EQ(refreshed.mortgageAmount, 800000);
+}
+
+TEST(PropertyDerived, DaysOnMarket)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        int listedDaysAgo;
+        ListingStatusCode status;
+        std::optional<qint64> days;
+    };
+    const Case cases[] = {
+        { 0, ListingStatusCode::active, 1 },
+        { 1, ListingStatusCode::active, 2 },
+        { 1, ListingStatusCode::acceptedOffer, 2 },
+        { -1, ListingStatusCode::active, 0 },
+        { 3, ListingStatusCode::lead, {} },
+        { 3, ListingStatusCode::future, {} },
+        { 3, ListingStatusCode::sold, {} }, // no history
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listedDaysAgo);
+        Property p;
+        p.listDate = now.addDays(-c.listedDaysAgo);
+        p.statusCode = c.status;
+        EXPECT_EQ(p.daysOnMarket(), c.days);
+    }
+    Property unlisted;
+    EXPECT_FALSE(unlisted.daysOnMarket());
+
+    // Sold: from the list date to the oldest closed event at the head of the history.
+    Property sold(loadDetail());
+    EXPECT_EQ(sold.daysOnMarket(), 29);
+
+    // A refresh works the value out again from the new fields.
+    Property refreshed(object(R"({"status_code": 100})"));
+    EXPECT_FALSE(refreshed.daysOnMarket());
+    refreshed.updateProperty(object(R"({"status_code": 100, "list_date": "2026-02-02T10:00:00.000-0500"})"));
+    EXPECT_TRUE(refreshed.daysOnMarket());
+}
+
+TEST(PropertyDerived, TitlesOpenHousesCommissionAndAgent)
+{
+    Property p;
+    EXPECT_FALSE(p.sponsorSaleTitle(true));
+    p.isSponsorSale = true;
+    EXPECT_EQ(p.sponsorSaleTitle(true), QStringLiteral("Sponsor Sale"));
+    EXPECT_EQ(p.sponsorSaleTitle(), QStringLiteral("Sponsor Unit"));
+    p.isSponsorSale = false;
+    EXPECT_EQ(p.sponsorSaleTitle(true), QStringLiteral("Resale"));
+
+    struct Change {
+        double change;
+        ListingStatusCode status;
+        std::optional<QString> text;
+    };
+    const Change changes[] = {
+        { 0, ListingStatusCode::active, std::nullopt },
+        { 0.1, ListingStatusCode::rented, QStringLiteral("↑ 10% VS. LAST ASK") },
+        { -0.0525, ListingStatusCode::active, QStringLiteral("↓ 5.25% VS. PREVIOUS") },
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.change);
+        p.pricePercentChange = c.change;
+        p.statusCode = c.status;
+        EXPECT_EQ(p.pricePercentChangeString(), c.text);
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    auto openHouse = [](const QDateTime& start) {
+        auto one = std::make_shared<OpenHouse>(QJsonObject {});
+        one->startTime = start;
+        one->endTime = start.addSecs(3600);
+        return one;
+    };
+    Property visits;
+    visits.setOpenHouses({ openHouse(now.addDays(-2)) });
+    EXPECT_FALSE(visits.nextOpenHouse);
+    const auto first = openHouse(now.addDays(2));
+    visits.setOpenHouses({ openHouse(now.addDays(5)), first, openHouse(now.addDays(2)) });
+    ASSERT_TRUE(visits.nextOpenHouse);
+    EXPECT_EQ(*visits.nextOpenHouse, Constants::Date::Formatter().openHouseTimeFormat(*first));
+    visits.setOpenHouses({ openHouse(now.addDays(1)) });
+    EXPECT_EQ(*visits.nextOpenHouse, Constants::Date::Formatter().openHouseTimeFormat(*first));
+
+    const std::pair<std::optional<QString>, std::optional<QString>> types[] = {
+        { QStringLiteral("Co-broke"), QStringLiteral("TENANT") },
+        { QStringLiteral("co-broke"), QStringLiteral("co-broke") },
+        { QStringLiteral("Collect Your Own Fee"), QStringLiteral("COLLECT YOUR OWN FEE") },
+        { QStringLiteral("Owner Pays"), QStringLiteral("LANDLORD") },
+        { QString(), std::nullopt },
+        { std::nullopt, std::nullopt },
+    };
+    for (const auto& [given, stored] : types) {
+        p.setCommissionType(given);
+        EXPECT_EQ(p.commissionType(), stored);
+    }
+
+    p.setAgentFirstName(QStringLiteral("Ada"));
+    p.setAgentLastName(QStringLiteral("NULL"));
+    EXPECT_FALSE(p.agentName);
+    p.setAgentLastName(QStringLiteral("Moor"));
+    EXPECT_EQ(p.agentName, QStringLiteral("Ada Moor"));
+    p.setAgentFirstName(QString());
+    EXPECT_EQ(p.agentName, QStringLiteral("Ada Moor"));
+    p.setBrokerageName(QStringLiteral("Moor Realty"));
+    p.setBrokerageName(std::nullopt);
+    EXPECT_EQ(p.agentCompany, QStringLiteral("Moor Realty"));
+}
+
+TEST(PropertyDisplay, LinesAndWords)
+{
+    struct Case {
+        const char* json;
+        std::optional<QString> beds;
+        std::optional<QString> info;
+    };
+    const Case cases[] = {
+        { R"({"listing_price": 1250000, "num_bedrooms": 2})", QStringLiteral("2 BEDROOMS"),
+            QStringLiteral("$1.25M ASKING  |  2 BEDROOMS") },
+        { R"({"listing_price": 1250000})", std::nullopt, QStringLiteral("$1.25M ASKING") },
+        { R"({"listing_price": 0, "num_bedrooms": 1})", QStringLiteral("1 BEDROOM"),
+            QStringLiteral("NA ASKING  |  1 BEDROOM") },
+        { R"({"listing_price": 1250000, "num_bedrooms": 0, "property_type": "Single Family Townhouse"})",
+            std::nullopt, QStringLiteral("$1.25M ASKING") },
+        { R"({"num_bedrooms": 0, "property_type": "Condo"})", QStringLiteral("STUDIO"), std::nullopt },
+        { R"({"num_bedrooms": 0})", QStringLiteral("STUDIO"), std::nullopt },
+        { R"({"num_bedrooms": -1})", QStringLiteral("-1 BEDROOMS"), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property p(object(c.json));
+        EXPECT_EQ(p.getBedsString(), c.beds);
+        if (c.info)
+            EXPECT_EQ(p.info(), c.info);
+    }
+
+    Property p(object(R"({"address_with_unit_hashed": "hashed", "nh": "Harbor", "listing_price": 1250000})"));
+    EXPECT_EQ(p.addressDisplay(), QString());
+    EXPECT_EQ(p.recordType(), RecordType::sales);
+    EXPECT_EQ(p.neighborhoodString(), QStringLiteral("HARBOR"));
+    EXPECT_EQ(p.neighborhoodSearchableString(), QStringLiteral("HARBOR SALE"));
+    EXPECT_EQ(p.priceString(), QStringLiteral("$1,250,000"));
+    EXPECT_EQ(p.statusCodeString(), ListingStatusCode(ListingStatusCode::active).toString());
+    EXPECT_EQ(p.coexclusiveString(), QString()); // nobody signed in
+
+    // Cached until the next fill, which works every text out afresh.
+    p.neighborhood = QStringLiteral("Elsewhere");
+    EXPECT_EQ(p.neighborhoodString(), QStringLiteral("HARBOR"));
+    p.updateProperty(object(R"({"nh": "Park", "sale_or_rental": "R", "listing_price": 2000})"));
+    EXPECT_EQ(p.neighborhoodString(), QStringLiteral("PARK RENTAL"));
+    EXPECT_EQ(p.priceString(), QStringLiteral("$2,000"));
+    EXPECT_EQ(p.recordType(), RecordType::rentals);
+    p.setPriceString(std::nullopt);
+    EXPECT_FALSE(p.priceString());
+}
+
+TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
+{
+    Property p(loadDetail());
+    p.updateProperty(object(R"({"sale_or_rental": "R", "listing_price": 1250000.25})"));
+    p.toCompare = true;
+    p.dateAddedToCompareList = modelfixtures::newYork(2026, 4, 1, 9, 30);
+    const auto back = modelfixtures::roundTrip(p);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->objectId(), p.objectId());
+    EXPECT_EQ(back->price, Decimal::fromString(u"1250000.25"));
+    EXPECT_EQ(back->listingPricePerSqFt, p.listingPricePerSqFt);
+    EXPECT_EQ(back->hoaFee, p.hoaFee);
+    EXPECT_EQ(back->monthlyPayment, p.monthlyPayment);
+    EXPECT_EQ(back->statusCode, p.statusCode);
+    EXPECT_EQ(back->beds, p.beds);
+    EXPECT_EQ(back->baths, p.baths);
+    EXPECT_EQ(back->sqft, p.sqft);
+    EXPECT_EQ(back->buildingPets, p.buildingPets);
+    EXPECT_EQ(back->taxBenefit, p.taxBenefit);
+    EXPECT_EQ(back->taxDeductible, p.taxDeductible);
+    EXPECT_EQ(back->propertyTypeCode, p.propertyTypeCode);
+    EXPECT_EQ(back->propertyType, p.propertyType);
+    EXPECT_EQ(back->neighborhood, p.neighborhood);
+    EXPECT_EQ(back->imageList, p.imageList);
+    EXPECT_EQ(back->imageListWithoutFloorplans, p.imageListWithoutFloorplans);
+    EXPECT_EQ(back->mainImgURL, p.mainImgURL);
+    EXPECT_EQ(back->link, p.link);
+    EXPECT_EQ(back->addressWithUnit, p.addressWithUnit);
+    EXPECT_EQ(back->address, p.address);
+    EXPECT_EQ(back->location, p.location);
+    EXPECT_EQ(back->marketingDescription, p.marketingDescription);
+    EXPECT_EQ(back->yearBuilt, p.yearBuilt);
+    EXPECT_EQ(back->buildingId, p.buildingId);
+    EXPECT_EQ(back->realEstateTax, p.realEstateTax);
+    EXPECT_EQ(back->taxDeductibleExp, p.taxDeductibleExp);
+    EXPECT_EQ(back->agentFirstName(), p.agentFirstName());
+    EXPECT_EQ(back->agentLastName(), p.agentLastName());
+    EXPECT_EQ(back->agentEmail, p.agentEmail);
+    EXPECT_EQ(back->agentPhone, p.agentPhone);
+    EXPECT_EQ(back->brokerageName(), p.brokerageName());
+    EXPECT_EQ(back->brokerageUrl, p.brokerageUrl);
+    EXPECT_TRUE(back->toCompare);
+    EXPECT_EQ(back->dateAddedToCompareList, p.dateAddedToCompareList);
+    EXPECT_TRUE(back->isRental);
+    EXPECT_EQ(back->listDate, p.listDate);
+    const std::pair<bool Property::*, const char*> flags[] = { { &Property::buildingRooftop, "rooftop" },
+        { &Property::buildingPool, "pool" }, { &Property::buildingGarage, "garage" },
+        { &Property::buildingLaundry, "laundry" }, { &Property::buildingGym, "gym" },
+        { &Property::buildingPrewar, "prewar" }, { &Property::buildingElevator, "elevator" },
+        { &Property::buildingDoorman, "doorman" }, { &Property::unitLaundry, "unit laundry" },
+        { &Property::fireplace, "fireplace" }, { &Property::outdoorSpace, "outdoor" },
+        { &Property::newDevelopment, "new development" } };
+    for (const auto& [flag, name] : flags) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ((*back).*flag, p.*flag);
+    }
+
+    // Unknown values stay unknown.
+    const auto sparse = modelfixtures::roundTrip(Property(object(R"({"id": "s1"})")));
+    ASSERT_TRUE(sparse);
+    EXPECT_FALSE(sparse->beds || sparse->baths || sparse->sqft || sparse->listingPricePerSqFt || sparse->buildingPets);
+    EXPECT_FALSE(sparse->isRental || sparse->listDate || sparse->toCompare);
+    EXPECT_EQ(sparse->getBedsString(), std::nullopt);
+}
+
+TEST(PropertyOrderings, TotalOrdersWithMissingValuesLast)
+{
+    auto make = [](const char* id, std::optional<qint64> beds, std::optional<int> day, const char* price) {
+        auto p = std::make_shared<Property>(QJsonObject { { "id", id } });
+        p->beds = beds;
+        if (day)
+            p->listDate = modelfixtures::newYork(2026, 1, *day);
+        p->price = *Decimal::fromString(QString::fromLatin1(price));
+        return p;
+    };
+    auto ids = [](const QList<std::shared_ptr<Property>>& list) {
+        QStringList out;
+        for (const auto& p : list)
+            out.append(p->objectId());
+        return out.join(u',');
+    };
+    const QList<std::shared_ptr<Property>> base { make("a", 1, 5, "20000001"), make("b", std::nullopt, std::nullopt, "950000"),
+        make("c", 3, 2, "20000000"), make("d", 2, std::nullopt, "1250000"), make("e", std::nullopt, 9, "20000000") };
+
+    auto list = base;
+    Property::sortPropertiesByBedrooms(list, false);
+    EXPECT_EQ(ids(list), QStringLiteral("c,d,a,b,e"));
+    Property::sortPropertiesByBedrooms(list, true);
+    EXPECT_EQ(ids(list), QStringLiteral("a,d,c,b,e"));
+    list = base;
+    Property::sortPropertiesByDate(list, false);
+    EXPECT_EQ(ids(list), QStringLiteral("e,a,c,b,d"));
+    list = base;
+    Property::sortPropertiesByPrice(list, true);
+    EXPECT_EQ(ids(list), QStringLiteral("b,d,c,e,a"));
+    Property::sortPropertiesByPrice(list, false);
+    EXPECT_EQ(ids(list), QStringLiteral("a,c,e,d,b"));
+
+    QList<std::shared_ptr<Property>> empty;
+    Property::sortPropertiesByPrice(empty, true);
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(PropertyFiles, NamesFromIdentifiersStayInTheirFolder)
+{
+    EXPECT_EQ(Property::safeFileName(QStringLiteral("1001")), QStringLiteral("1001"));
+    EXPECT_EQ(Property::safeFileName(QStringLiteral("a-b_C")), QStringLiteral("a-b_C"));
+    for (const char* id : { "../x", "a/b", "", ".", "12 3", "\xc3\xa9" }) {
+        SCOPED_TRACE(id);
+        const QString name = Property::safeFileName(QString::fromUtf8(id));
+        EXPECT_EQ(name.size(), 64);
+        EXPECT_FALSE(name.contains(u'/') || name.contains(u'.'));
+    }
+}
