@@ -1,17 +1,22 @@
 // veltmoor: the app.
+#include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/LaunchOptions.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Network/APIClient.h"
 
 #include "platform/core/Json.h"
 #include "platform/services/LocalPush.h"
 #include "platform/services/PushChannel.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -42,10 +47,43 @@ int sendPush(const QString& payload)
     return 0;
 }
 
+// With --exit-after-first-frame: once a window of the app has been painted, prints how long the
+// start took and quits, so start-up can be timed from outside.
+class FirstFrameWatcher : public QObject
+{
+public:
+    explicit FirstFrameWatcher(const QElapsedTimer& sinceStart)
+        : m_sinceStart(sinceStart)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint && qobject_cast<platform::Window*>(watched)) {
+            m_done = true;
+            const qint64 elapsed = m_sinceStart.elapsed();
+            // After this paint has finished, not inside it.
+            QTimer::singleShot(0, qApp, [elapsed] {
+                std::printf("first-frame-ms %lld\n", static_cast<long long>(elapsed));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_sinceStart;
+    bool m_done = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -61,33 +99,43 @@ int main(int argc, char** argv)
     }
     if (!hasDisplay()) {
         std::fprintf(stderr,
-                     "veltmoor: this machine has no display (DISPLAY and WAYLAND_DISPLAY are unset).\n"
-                     "Run it under a virtual display:  xvfb-run -a veltmoor\n"
-                     "or with no window at all:        QT_QPA_PLATFORM=offscreen veltmoor\n");
+            "veltmoor: this machine has no display (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+            "Run it under a virtual display:  xvfb-run -a veltmoor\n"
+            "or with no window at all:        QT_QPA_PLATFORM=offscreen veltmoor\n");
         return 2;
     }
 
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setOrganizationName(appName);
     QApplication::setApplicationName(appName);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
     platform::Device::configure(options->idiom == LaunchOptions::Idiom::tablet ? platform::DeviceProfile::tablet()
-                                                                                : platform::DeviceProfile::phone());
-    platform::Appearance::applyApplicationStyle(app);
+                                                                               : platform::DeviceProfile::phone());
+    platform::Appearance::applyApplicationStyle(application);
     Storyboard::registerScenes();
+    if (!options->apiRoot.isEmpty())
+        APIClient::setRootURL(options->apiRoot.toString(QUrl::StripTrailingSlash));
 
     // Push messages from `veltmoor --push` reach this instance from now on.
     auto push = std::make_shared<platform::services::LocalPush>();
     platform::services::Push::setShared(push);
     push->startListening(platform::services::PushChannel::serverName(appName));
 
+    FirstFrameWatcher firstFrame(sinceStart);
+    if (options->exitAfterFirstFrame)
+        application.installEventFilter(&firstFrame);
+
+    // The one screen the app's windows live in; the delegate builds and swaps them.
     platform::Screen screen;
     screen.setWindowTitle(appName);
     screen.sizeToDevice();
-    auto* window = new platform::Window(&screen);
-    window->setRootViewController(new platform::ViewController);
-    window->makeKeyAndVisible();
+    AppDelegate delegate;
+    auto& platformApplication = platform::Application::shared();
+    platformApplication.setDelegate(&delegate);
+    platformApplication.launch();
     screen.show();
-    return app.exec();
+    const int status = application.exec();
+    platformApplication.setDelegate(nullptr);
+    return status;
 }

@@ -16,10 +16,13 @@ public:
     static int lineCount();
 };
 
-// Switches for trying the app in another role without another account. Both off in every
-// build; only tests turn them on.
+// Switches for trying the app in another role or with sample data without another account.
+// All off in every build; only tests turn them on.
 struct Testing
 {
+    static inline bool ClientCollaboration = false;
+    static inline bool AgentContacting = false;
     static inline bool AsBroker = false;
     static inline bool AsClient = false;
+    static inline bool AsUnknown = false;
 };

@@ -19,8 +19,11 @@ public:
     static DeviceManager& sharedInstance();
 
     bool iPhone();
+    bool iPad();
     double statusBarHeight();
     platform::ScreenClass screenType();
+    // A phone whose screen is exactly 736 points high; nothing reads it but tests.
+    bool isIphone6Plus();
 
     double screenWidth();
     double screenHeight();
@@ -32,13 +35,22 @@ public:
     std::shared_ptr<VLVisualStyle> AlertVisualStyle();
     void setAlertVisualStyle(std::shared_ptr<VLVisualStyle> style) { m_alertVisualStyle = std::move(style); }
 
+    // The application's short version, absent when the application has none.
+    std::optional<QString> appVersion();
+    // The version split at every dot with empty pieces dropped ("3..2.1" gives 3, 2, 1);
+    // absent with the version.
+    std::optional<QStringList> appVersionComponents();
     // The components of the application's short version ("5.2.1"); all three empty unless
     // the version has exactly three components. Worked out on first read and kept.
     QString majorVersion();
     QString minorVersion();
     QString maintenanceVersion();
     // Forgets the version components (tests set another application version).
-    void resetVersion() { m_version.reset(); }
+    void resetVersion()
+    {
+        m_version.reset();
+        m_appVersion.reset();
+    }
     // Forgets every kept answer, as if the process had just started (tests switch devices).
     void reset() { *this = DeviceManager(); }
 
@@ -46,6 +58,10 @@ private:
     DeviceManager() = default;
 
     std::optional<bool> m_iPhone;
+    std::optional<bool> m_iPad;
+    std::optional<bool> m_isIphone6Plus;
+    // Outer optional: worked out yet; inner: the answer, which may be absent.
+    std::optional<std::optional<QString>> m_appVersion;
     std::optional<double> m_statusBarHeight;
     std::optional<platform::ScreenClass> m_screenType;
     std::optional<double> m_screenWidth;

@@ -5,6 +5,10 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& args, QStri
     LaunchOptions options;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (arg == u"--exit-after-first-frame") {
+            options.exitAfterFirstFrame = true;
+            continue;
+        }
         if (arg != u"--device" && arg != u"--api" && arg != u"--push") {
             error = QStringLiteral("unknown option '%1'").arg(arg);
             return std::nullopt;
@@ -39,5 +43,5 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& args, QStri
 
 QString LaunchOptions::usage()
 {
-    return QStringLiteral("usage: veltmoor [--device phone|tablet] [--api URL] [--push JSON]\n");
+    return QStringLiteral("usage: veltmoor [--device phone|tablet] [--api URL] [--push JSON] [--exit-after-first-frame]\n");
 }

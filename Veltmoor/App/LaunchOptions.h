@@ -7,7 +7,7 @@
 #include <optional>
 
 // What the command line of `veltmoor` says:
-//   veltmoor [--device phone|tablet] [--api URL] [--push JSON]
+//   veltmoor [--device phone|tablet] [--api URL] [--push JSON] [--exit-after-first-frame]
 struct LaunchOptions
 {
     enum class Idiom { phone, tablet };
@@ -15,6 +15,7 @@ struct LaunchOptions
     Idiom idiom = Idiom::phone;
     QUrl apiRoot;          // empty: the configured root
     QString pushPayload;   // non-empty: hand this push message to the running app and exit
+    bool exitAfterFirstFrame = false; // quit once the first window has been drawn (start-up timing)
 
     // Parses the arguments after the program name; on bad input gives nothing and a reason.
     static std::optional<LaunchOptions> parse(const QStringList& args, QString& error);

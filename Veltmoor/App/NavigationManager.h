@@ -35,6 +35,8 @@ public:
     // The shell registers itself when it is built and clears it when it goes.
     void setContainer(Container* container) { m_container = container; }
     Container* container() const { return m_container; }
+    // At sign-out: the shell goes with the main window, so the reference to it is dropped.
+    void cleanup() { m_container = nullptr; }
 
     // True when there is no shell or it reports being offline.
     bool isOffline() const;

@@ -1,4 +1,6 @@
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
 
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -112,6 +114,14 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+
+    // The main window's roots: the phone shell and the tablet shell.
+    const QString main = StoryboardNames::rawValue(StoryboardName::main);
+    registry.registerScene<iPhoneRootViewController>(main);
+    registry.setInitialScene(main, platform::typeName<iPhoneRootViewController>());
+    const QString tabletMain = QStringLiteral("iPadMain");
+    registry.registerScene<iPadContainerViewController>(tabletMain);
+    registry.setInitialScene(tabletMain, platform::typeName<iPadContainerViewController>());
 }
 
 } // namespace Storyboard

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Veltmoor/App/PresentationFlow.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/IdentitySignIn.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class LinkRouter;
+} // namespace platform
+
+// The application delegate: it launches the app in a fixed order, picks the first window by the
+// forced sign-out rule, swaps the main and sign-in windows on the sign-in notifications, sets
+// the app-wide appearance and answers the life-cycle calls. Main thread only.
+class AppDelegate : public QObject,
+                    public platform::ApplicationDelegate,
+                    public platform::services::CrashReporterDelegate,
+                    public platform::services::IdentitySignInDelegate
+{
+    Q_OBJECT
+public:
+    // Length of the fade between windows, in seconds.
+    static constexpr double windowFadeDuration = 0.5;
+
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // platform::ApplicationDelegate
+    bool didFinishLaunching(const QVariantMap& options) override;
+    void willResignActive() override { }
+    void didEnterBackground() override { }
+    void willEnterForeground() override;
+    void didBecomeActive() override;
+    void willTerminate() override;
+    void didReceiveMemoryWarning() override;
+    int supportedOrientations(platform::Window* window) override;
+
+    // platform::services::CrashReporterDelegate: the previous run crashed.
+    void crashReporterDidDetectCrashOnPreviousLaunch(std::function<void(bool send)> completion) override;
+
+    // platform::services::IdentitySignInDelegate: the provider's sign-in ended.
+    void identitySignInDidFinish(const platform::services::IdentitySignInResult& result) override;
+
+    // Records `flow` and shows its window, a new one with a new root screen on every call.
+    void setWindowTo(PresentationFlow flow, bool animated = true);
+    // Registers the sign-in, guest, sign-out and rotation observers, then posts "AppDidBecomeActive".
+    void setUpNotifications();
+    // Gives bars, bar buttons and text inputs the app's look; before the first window.
+    static void applyAppearance();
+    // Checks the device's push registration with the push service.
+    void updatePushNotifications(platform::Application* application);
+    // The routes of the app's links.
+    void registerUniversalLinkRoutes(platform::LinkRouter& router);
+
+    platform::Window* mainWindow() const { return m_mainWindow; }
+    platform::Window* authWindow() const { return m_authWindow; }
+    // The phone shell's account panel: the shell makes it and clears it; window switches fade
+    // it out and release it.
+    platform::Window* accountsWindow() const { return m_accountsWindow; }
+    void setAccountsWindow(platform::Window* window) { m_accountsWindow = window; }
+    const std::optional<platform::Storyboard>& mainStoryboard() const { return m_mainStoryboard; }
+    PresentationFlow presentationFlow() const { return m_presentationFlow; }
+    platform::LinkRouter* router() const { return m_router.get(); }
+
+    // The landing screen registers itself when it loads, with what takes the identity
+    // provider's access token.
+    void setLandingView(platform::ViewController* landing, std::function<void(const QString& accessToken)> googleLogin);
+    platform::ViewController* landingView() const { return m_landingView; }
+
+    // Installed by the discussions list while it is on screen.
+    std::function<void(const QVariant& conversation)> profileImageLoadedCallback;
+
+private:
+    void showMainWindow(bool animated);
+    void showAuthWindow(bool animated);
+    // Takes a window off the screen and frees it; the field that holds it is cleared only
+    // when it still names this window, so a fade never releases a window built after it began.
+    void release(QPointer<platform::Window>& field, platform::Window* window);
+    platform::Window* makeWindow(platform::ViewController* root);
+    // The forced sign-out rule; true when it applied (the flag was missing or not a Boolean).
+    bool applyForcedSignOut();
+
+    QPointer<platform::Window> m_mainWindow;
+    QPointer<platform::Window> m_authWindow;
+    QPointer<platform::Window> m_accountsWindow;
+    std::optional<platform::Storyboard> m_mainStoryboard;
+    std::unique_ptr<platform::LinkRouter> m_router;
+    platform::ObserverToken m_authSucceedNotificationObserver;
+    platform::ObserverToken m_authSkippedNotificationObserver;
+    platform::ObserverToken m_authLogoutNotificationObserver;
+    platform::ObserverToken m_deviceRotatedNotificationObserver;
+    PresentationFlow m_presentationFlow = PresentationFlow::Main;
+    QPointer<platform::ViewController> m_landingView;
+    std::function<void(const QString&)> m_landingGoogleLogin;
+};
+
+// The delegate, from launch on; every other part reaches it through this.
+extern AppDelegate* app;
+// The running application, from launch on.
+extern platform::Application* appDelegateApplication;

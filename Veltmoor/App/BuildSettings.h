@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The keys and identifiers of the outside services. They are deployment settings, never part
+// of the code: each comes from an environment variable, or else from the standard preferences
+// under "BuildSettings.<name>", and is empty when neither holds one.
+namespace BuildSettings {
+
+QString mapApiKey(); // VELTMOOR_MAP_API_KEY
+QString messagingApiKey(); // VELTMOOR_MESSAGING_API_KEY
+QString messagingAppId(); // VELTMOOR_MESSAGING_APP_ID
+QString analyticsAppId(); // VELTMOOR_ANALYTICS_APP_ID
+QString signInClientId(); // VELTMOOR_SIGNIN_CLIENT_ID
+
+// The value of one setting by its preference name ("mapApiKey", ...) and variable.
+QString value(const QString& name, const char* environmentVariable);
+
+} // namespace BuildSettings
