@@ -1,5 +1,7 @@
 #include "MarketEndpoints.h"
 
+#include "SampleMarket.h"
+
 #include "JsonReply.h"
 
 #include <httplib.h>
@@ -57,6 +59,19 @@ SqlValue optionalInteger(const std::optional<std::int64_t>& value)
 SqlValue optionalText(const QJsonValue& value)
 {
     return value.isString() ? SqlValue(value.toString().toStdString()) : SqlValue(nullptr);
+}
+
+// Market answers carry photo addresses stored on a placeholder origin; they go out on the origin the
+// client used, so the same stored documents serve any address the server is reached at.
+template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Response& response, const Body& body)
+{
+    std::string text = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+    const std::string placeholder = std::string("\"") + kSamplePhotoOrigin;
+    const std::string origin = "\"" + request.origin();
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + origin.size()))
+        text.replace(at, placeholder.size(), origin);
+    response.status = 200;
+    response.set_content(text, "application/json");
 }
 
 // Keys of a listing that only brokers may read.
@@ -182,6 +197,20 @@ void sortListings(std::vector<StoredListing>& listings, const std::vector<SortCo
         }
         return a.id > b.id;
     });
+}
+
+// The same order as sortListings() as an SQL ORDER BY over the indexed columns: missing values last
+// in either direction, then id descending. Only the sortable columns can reach here.
+std::string orderByClause(const std::vector<SortColumn>& columns)
+{
+    std::string clause;
+    for (const SortColumn& column : columns) {
+        const char* sqlColumn = column.field == QLatin1String("listing_price") ? "price"
+            : column.field == QLatin1String("list_date")                       ? "list_date"
+                                                                               : "id";
+        clause += std::string("(") + sqlColumn + " IS NULL), " + sqlColumn + (column.descending ? " DESC, " : " ASC, ");
+    }
+    return clause + "id DESC";
 }
 
 // Only price and list date sort for now; the full set of columns comes with the search filters.
@@ -488,18 +517,22 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             }
             const int size = static_cast<int>(perPage.value_or(kPageSize));
             const std::int64_t pageNumber = page.value_or(1);
-            std::vector<StoredListing> listings = allListings(context.database);
-            sortListings(listings, sortColumnsFromBody(search));
+            // Only the page's documents are read: the sort runs on the indexed columns.
+            const std::int64_t total = context.database.queryOne("SELECT COUNT(*) FROM listings")
+                                           .value_or(SqlRow({ std::int64_t(0) }))
+                                           .integer(0);
             const bool broker = callerIsBroker(request, context);
             QJsonArray pageOfListings;
-            const std::int64_t first = (pageNumber - 1) * size;
-            for (std::int64_t i = first; i < static_cast<std::int64_t>(listings.size()) && i < first + size; ++i)
-                pageOfListings.append(listingForCaller(listings[static_cast<size_t>(i)].doc, broker));
-            const auto total = static_cast<std::int64_t>(listings.size());
+            context.database.query("SELECT doc FROM listings ORDER BY " + orderByClause(sortColumnsFromBody(search))
+                    + " LIMIT ? OFFSET ?",
+                { std::int64_t(size), (pageNumber - 1) * size }, [&](const SqlRow& row) {
+                    pageOfListings.append(listingForCaller(parseDocument(row.text(0)), broker));
+                    return true;
+                });
             // A search that is not saved has no id of its own.
             const QJsonObject head { { "total_entries", static_cast<qint64>(total) },
                 { "total_pages", pagesFor(total, size) }, { "id", 0 } };
-            sendJson(response, 200, QJsonArray { head, pageOfListings });
+            sendMarketJson(request, response, QJsonArray { head, pageOfListings });
         });
 
     // Every located result of a search: the map wants them all, whatever page the query names.
@@ -513,7 +546,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                     located.append(
                         QJsonObject { { "id", static_cast<qint64>(listing.id) }, { "location", *location } });
             }
-            sendJson(response, 200,
+            sendMarketJson(request, response,
                 QJsonArray { QJsonObject { { "total_entries", static_cast<qint64>(listings.size()) } }, located });
         });
 
@@ -524,7 +557,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             QJsonArray ids;
             for (const StoredListing& listing : listings)
                 ids.append(static_cast<qint64>(listing.id));
-            sendJson(response, 200, ids);
+            sendMarketJson(request, response, ids);
         });
 
     router.add("POST", "/report/search", { Access::Public },
@@ -583,7 +616,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 hits.append(index == QLatin1String("buildings") ? hitFor(doc, {}, {}, true)
                                                                 : hitFor(doc, fields, source, false));
             }
-            sendJson(response, 200,
+            sendMarketJson(request, response,
                 QJsonObject {
                     { "hits", QJsonObject { { "total", static_cast<qint64>(documents.size()) }, { "hits", hits } } } });
         });
@@ -597,7 +630,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 404, "No such listing");
                 return;
             }
-            sendJson(response, 200, listingForCaller(*listing, callerIsBroker(request, context)));
+            sendMarketJson(request, response, listingForCaller(*listing, callerIsBroker(request, context)));
         });
 
     router.add("GET", "/api/listings/:id/upcoming_open_houses", { Access::Public },
@@ -614,7 +647,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 if (openHouse.isObject() && isUpcoming(openHouse.toObject(), now))
                     upcoming.append(openHouse);
             }
-            sendJson(response, 200, QJsonObject { { "open_houses", upcoming } });
+            sendMarketJson(request, response, QJsonObject { { "open_houses", upcoming } });
         });
 
     // A stand-in estimate: the tax saving of the deductible share of the carrying cost, taken off the price.
@@ -652,7 +685,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             const QString text = query.toString().trimmed();
             QJsonArray matches;
             if (text.isEmpty()) {
-                sendJson(response, 200, matches);
+                sendMarketJson(request, response, matches);
                 return;
             }
             std::vector<QJsonObject> found;
@@ -668,7 +701,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             });
             for (const QJsonObject& building : found)
                 matches.append(typeaheadEntry(context.database, building));
-            sendJson(response, 200, matches);
+            sendMarketJson(request, response, matches);
         });
 
     router.add("GET", "/api/buildings/small/:id", { Access::Public },
@@ -679,7 +712,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 404, "No such building");
                 return;
             }
-            sendJson(response, 200, polygonFor(*building));
+            sendMarketJson(request, response, polygonFor(*building));
         });
 
     router.add("GET", "/building/:idOrSlug", { Access::Public },
@@ -700,7 +733,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 404, "No such building");
                 return;
             }
-            sendJson(response, 200, *building);
+            sendMarketJson(request, response, *building);
         });
 }
 

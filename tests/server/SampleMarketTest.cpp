@@ -588,6 +588,10 @@ TEST_F(SeededServer, PhotoAddressesOfTheDocumentsAnswerTheSameRealImageEveryTime
         return text.mid(text.indexOf(QLatin1String("/photos/")));
     };
     const QJsonArray images = listing.value("image_list_original").toArray();
+    // Addresses come on the origin the request used, in every market answer.
+    EXPECT_TRUE(listing.value("main_img").toString().startsWith(server->rootURL() + "/photos/"));
+    EXPECT_TRUE(building.value("main_image").toString().startsWith(server->rootURL() + "/photos/"));
+    EXPECT_FALSE(call("POST", "/search/fetch", QJsonObject { { "per_page", 5 } }).body.contains(kSamplePhotoOrigin));
     for (const QString& path : { pathOf(listing.value("main_img")), pathOf(images.last()),
              pathOf(listing.value("agent_image")), pathOf(building.value("main_image")) }) {
         SCOPED_TRACE(path.toStdString());
