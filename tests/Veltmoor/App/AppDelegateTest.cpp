@@ -756,9 +756,11 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
         EXPECT_EQ(dynamic_cast<iPadContainerViewController*>(delegate->mainWindow()->rootViewController()) != nullptr,
             tablet);
 
-        // The results screen hides the HUD once it has something to show.
+        // The results screen hides the HUD once it has something to show (after its minimum second).
         ZarHUD::sharedHUD().hide(false);
+        platform::AnimationClock::advance(ZarHUD::defaultMinimumDuration * 1000 + 100);
         finishFades();
+        EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
         QDir().mkpath(folder);
         const QString file
