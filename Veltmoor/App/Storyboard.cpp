@@ -8,6 +8,11 @@
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
+#include "Veltmoor/User/ForgotPasswordViewController.h"
+#include "Veltmoor/User/LandingViewController.h"
+#include "Veltmoor/User/SigninViewController.h"
+#include "Veltmoor/User/SignupViewController.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
@@ -114,6 +119,18 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+    // The sign-in window opens on a navigation stack holding the landing screen.
+    const QString auth = StoryboardNames::rawValue(StoryboardName::authentication);
+    registry.registerScene<LandingViewController>(auth);
+    registry.registerScene<SigninViewController>(auth);
+    registry.registerScene<SignupViewController>(auth);
+    registry.registerScene<ForgotPasswordViewController>(auth);
+    registry.registerScene<ForgotPasswordSuccessResetViewController>(auth);
+    const QString authNavigation = QStringLiteral("AuthNavigationController");
+    registry.registerScene(auth, authNavigation, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new LandingViewController));
+    });
+    registry.setInitialScene(auth, authNavigation);
 
     // The main window's roots: the phone shell and the tablet shell.
     const QString main = StoryboardNames::rawValue(StoryboardName::main);

@@ -1,0 +1,77 @@
+#include "Veltmoor/User/AuthErrorBanner.h"
+
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/User/AuthScreenStyle.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Label.h"
+
+#include <QFontMetricsF>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+constexpr double padding = 12;
+}
+
+AuthErrorBanner::AuthErrorBanner(QWidget* parent)
+    : platform::View(parent)
+{
+    m_box = new platform::View;
+    m_box->setBackgroundColor(Qt::white);
+    m_box->setBorderWidth(1);
+    m_box->setBorderColor(Constants::Colors::Core::Red());
+    m_label = new platform::Label;
+    m_label->setFont(AuthScreenStyle::font(QStringLiteral("GloberBook"), 14));
+    m_label->setTextColor(Constants::Colors::Core::Red());
+    m_label->setNumberOfLines(0);
+    m_label->setTextAlignment(platform::TextAlignment::Center);
+    m_label->setAccessibilityIdentifier(QStringLiteral("AuthErrorMessage"));
+    m_box->addSubview(m_label);
+    addSubview(m_box);
+    setAccessibilityIdentifier(QStringLiteral("AuthErrorBanner"));
+    setHidden(true);
+}
+
+void AuthErrorBanner::showMessage(const QString& message)
+{
+    m_label->setText(message);
+    setHidden(false);
+    setAlpha(1);
+    setNeedsLayout();
+    QPointer<AuthErrorBanner> self(this);
+    platform::AnimationOptions easeOut;
+    easeOut.curve = platform::AnimationCurve::easeOut;
+    platform::animate(fadeInDuration, 0, easeOut, [self] {
+        if (self)
+            self->setAlpha(1);
+    });
+    platform::animate(fadeOutDuration, readingTime, easeOut, [self] {
+        if (self)
+            self->setAlpha(0);
+    });
+}
+
+void AuthErrorBanner::hideMessage()
+{
+    setHidden(true);
+}
+
+QString AuthErrorBanner::message() const
+{
+    return m_label->text();
+}
+
+double AuthErrorBanner::preferredHeight(double width) const
+{
+    const QFontMetricsF metrics(m_label->font());
+    const QRectF text = metrics.boundingRect(QRectF(0, 0, std::max(1.0, width - 2 * padding), 1000),
+        Qt::AlignHCenter | Qt::TextWordWrap, m_label->text().isEmpty() ? QStringLiteral("M") : m_label->text());
+    return std::ceil(text.height()) + 2 * padding;
+}
+
+void AuthErrorBanner::layoutSubviews()
+{
+    m_box->setFrame(bounds());
+    m_label->setFrame(bounds().adjusted(padding, padding / 2, -padding, -padding / 2));
+}

@@ -1,0 +1,202 @@
+#include "Veltmoor/User/AuthScreenStyle.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/core/AttributedString.h"
+#include "platform/core/Error.h"
+#include "platform/core/Localization.h"
+#include "platform/net/UrlError.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace AuthScreenStyle {
+
+namespace {
+
+const QColor ink(38, 41, 46);
+const QColor muted(120, 124, 130);
+
+platform::AttributedString kerned(const QString& text, const QColor& color, const QFont& font, double kern)
+{
+    platform::TextAttributes attributes;
+    attributes.kern = kern;
+    attributes.foregroundColor = color;
+    attributes.font = font;
+    return platform::AttributedString(text, attributes);
+}
+
+} // namespace
+
+std::optional<KeyboardChange> keyboardChange(const QVariantMap& userInfo)
+{
+    const QVariant duration = userInfo.value(platform::Keyboard::animationDurationKey);
+    const QVariant curve = userInfo.value(platform::Keyboard::animationCurveKey);
+    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
+    const auto isNumber = [](const QVariant& value) {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (!isNumber(duration) || !isNumber(curve)
+        || (end.typeId() != QMetaType::QRectF && end.typeId() != QMetaType::QRect))
+        return std::nullopt;
+    return KeyboardChange { end.toRectF(), duration.toDouble(), curve.toInt() };
+}
+
+void animateLayoutWithKeyboard(platform::View* root, const KeyboardChange& change)
+{
+    if (!root)
+        return;
+    QPointer<platform::View> view(root);
+    root->setNeedsLayout();
+    platform::animate(change.duration, 0, platform::AnimationOptions::fromCurveValue(change.curve), [view] {
+        if (view)
+            view->layoutIfNeeded();
+    });
+}
+
+QFont font(const QString& face, double size)
+{
+    return UIFont::named(face, size).value_or(UIFont::systemFont(size, QFont::Normal));
+}
+
+platform::TextField* makeField(const QString& placeholder, const QString& identifier)
+{
+    auto* field = new platform::TextField;
+    field->setBorderStyle(platform::TextField::BorderStyle::none);
+    field->setFont(font(Constants::Fonts::GloberRegular, 17));
+    field->setTextColor(ink);
+    field->setPlaceholder(placeholder);
+    field->setAutocorrection(false);
+    field->setAccessibilityIdentifier(identifier);
+    return field;
+}
+
+platform::View* makeUnderline()
+{
+    auto* line = new platform::View;
+    line->setBackgroundColor(QColor(200, 203, 207));
+    return line;
+}
+
+platform::Button* makePrimaryButton(const QString& title, const QString& identifier)
+{
+    auto* button = new platform::Button(platform::Button::Type::custom);
+    const QFont face = font(Constants::Fonts::GloberKernedBook, 15);
+    button->setAttributedTitle(kerned(title.toUpper(), Qt::white, face, 2.2), platform::ControlState::normal);
+    button->setAttributedTitle(
+        kerned(title.toUpper(), QColor(235, 236, 238), face, 2.2), platform::ControlState::disabled);
+    button->setBackgroundColor(Constants::Colors::tunaColor());
+    button->setAccessibilityIdentifier(identifier);
+    return button;
+}
+
+platform::Button* makeLinkButton(const QString& title, const QString& identifier)
+{
+    auto* button = new platform::Button(platform::Button::Type::custom);
+    button->setAttributedTitle(
+        kerned(title, muted, font(Constants::Fonts::GloberKernedBook, 13), 0.6), platform::ControlState::normal);
+    button->setAccessibilityIdentifier(identifier);
+    return button;
+}
+
+platform::Button* makeBackButton(const QString& identifier)
+{
+    auto* button = new platform::Button(platform::Button::Type::custom);
+    if (const auto chevron = UIImage::named(QStringLiteral("chevronLeft")))
+        button->setImage(*chevron);
+    else
+        button->setTitle(QStringLiteral("‹"));
+    button->setTintColor(ink);
+    button->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+    button->setAccessibilityIdentifier(identifier);
+    button->setAccessibilityLabel(QStringLiteral("Back"));
+    return button;
+}
+
+platform::Label* makeTitleLabel(const QString& text)
+{
+    auto* label = new platform::Label;
+    label->setAttributedText(kerned(text.toUpper(), ink, font(Constants::Fonts::GloberKernedBook, 16), 2.4));
+    label->setTextAlignment(platform::TextAlignment::Center);
+    return label;
+}
+
+platform::Label* makeBodyLabel(const QString& text)
+{
+    auto* label = new platform::Label(text);
+    label->setFont(font(QStringLiteral("GloberBook"), 15));
+    label->setTextColor(muted);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(platform::TextAlignment::Center);
+    return label;
+}
+
+double formWidth(double width)
+{
+    return std::clamp(width - 2 * sideMargin, 0.0, 360.0);
+}
+
+void endEditing(platform::View* root)
+{
+    platform::TextInput::endEditing(root, true);
+}
+
+void leaveNavigationBreadcrumb(const platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(platform::dynamicTypeName(*screen)));
+}
+
+bool isConnectionFailure(const platform::Error& error)
+{
+    if (error.domain != platform::UrlError::domain)
+        return false;
+    switch (error.code) {
+    case platform::UrlError::timedOut:
+    case platform::UrlError::cannotFindHost:
+    case platform::UrlError::cannotConnectToHost:
+    case platform::UrlError::networkConnectionLost:
+    case platform::UrlError::notConnectedToInternet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString standardErrorTitle()
+{
+    const QString text = QStringLiteral("Something went wrong. Please try again.");
+    return platform::localized(text, text);
+}
+
+void displayStandardErrorMessage()
+{
+    Constants::Alert(standardErrorTitle(), QString(), QStringLiteral("Ok"))->present(true);
+}
+
+} // namespace AuthScreenStyle

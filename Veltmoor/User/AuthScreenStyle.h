@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QFont>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+struct Error;
+class Button;
+class Label;
+class TextField;
+class ViewController;
+} // namespace platform
+
+// The look the sign-in window's forms share (the fields with their underline, the dark action button, the
+// text links and the header with its back arrow) and the small steps every one of them takes.
+namespace AuthScreenStyle {
+
+inline constexpr double sideMargin = 28;
+inline constexpr double headerHeight = 56;
+inline constexpr double fieldHeight = 48;
+inline constexpr double buttonHeight = 50;
+
+// A screen's root view that hands its layout pass to the screen.
+class LayoutView : public platform::View
+{
+public:
+    explicit LayoutView(std::function<void()> layout)
+        : m_layout(std::move(layout))
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        if (m_layout)
+            m_layout();
+    }
+
+private:
+    std::function<void()> m_layout;
+};
+
+// What a keyboard-will-change-frame notification tells: the end frame, the duration and the curve number;
+// nothing when one of them is missing or of another type.
+struct KeyboardChange
+{
+    QRectF endFrame;
+    double duration = 0;
+    int curve = 0;
+};
+std::optional<KeyboardChange> keyboardChange(const QVariantMap& userInfo);
+// Lays `root` out again in an animation of the keyboard's duration and curve.
+void animateLayoutWithKeyboard(platform::View* root, const KeyboardChange& change);
+
+// The named face at `size`, or the system face when it is not installed.
+QFont font(const QString& face, double size);
+
+// An e-mail, name or password field without a frame; the underline is drawn by the field's container.
+platform::TextField* makeField(const QString& placeholder, const QString& identifier);
+// The underline drawn beneath a field.
+platform::View* makeUnderline();
+// The dark, full-width action button with a kerned capital title. Disabled it turns grey.
+platform::Button* makePrimaryButton(const QString& title, const QString& identifier);
+// A quiet text button ("Forgot password?", "Terms and privacy").
+platform::Button* makeLinkButton(const QString& title, const QString& identifier);
+// The back arrow of the header.
+platform::Button* makeBackButton(const QString& identifier);
+// The kerned capital title in the middle of the header.
+platform::Label* makeTitleLabel(const QString& text);
+// A grey explanatory line or paragraph.
+platform::Label* makeBodyLabel(const QString& text);
+
+// The width of the form column on a screen `width` wide: the margins taken off, at most 360.
+double formWidth(double width);
+// Ends editing anywhere in `root`, which closes the keyboard.
+void endEditing(platform::View* root);
+// The crash reporter's breadcrumb written as a screen of the window loads.
+void leaveNavigationBreadcrumb(const platform::ViewController* screen);
+// Whether a request failed for want of a connection (no network, host unreachable, connection lost, time-out),
+// as opposed to an answer that could not be used.
+bool isConnectionFailure(const platform::Error& error);
+// The title of the standard failure alert.
+QString standardErrorTitle();
+// Presents the standard failure alert: "Something went wrong. Please try again." with an "Ok" button.
+void displayStandardErrorMessage();
+
+} // namespace AuthScreenStyle

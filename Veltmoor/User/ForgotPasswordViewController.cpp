@@ -1,0 +1,218 @@
+#include "Veltmoor/User/ForgotPasswordViewController.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/AuthScreenStyle.h"
+#include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char* english)
+{
+    const QString key = QString::fromUtf8(english);
+    return platform::localized(key, key);
+}
+
+} // namespace
+
+ForgotPasswordViewController::ForgotPasswordViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+ForgotPasswordViewController::~ForgotPasswordViewController() = default;
+
+void ForgotPasswordViewController::loadView()
+{
+    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("ForgotPasswordView"));
+    auto& device = DeviceManager::sharedInstance();
+    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+
+    m_backButton = AuthScreenStyle::makeBackButton(QStringLiteral("ForgotPasswordBack"));
+    m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Reset password"));
+    m_errorView = new AuthErrorBanner;
+    m_containerView = new platform::View;
+    m_instructionsText = AuthScreenStyle::makeBodyLabel(
+        text("Enter the e-mail address of your account and we will send you a link to reset your password."));
+    m_emailAddressTextField = AuthScreenStyle::makeField(text("E-mail"), QStringLiteral("ForgotPasswordEmail"));
+    m_emailAddressTextField->setKeyboardType(platform::KeyboardType::emailAddress);
+    m_emailAddressTextField->setReturnKeyType(platform::ReturnKeyType::send);
+    m_underline = AuthScreenStyle::makeUnderline();
+    m_submitButton
+        = AuthScreenStyle::makePrimaryButton(text("Send reset link"), QStringLiteral("ForgotPasswordSubmit"));
+    for (QWidget* view :
+        std::initializer_list<QWidget*> { m_instructionsText, m_emailAddressTextField, m_underline, m_submitButton })
+        m_containerView->addSubview(view);
+    for (QWidget* view : std::initializer_list<QWidget*> { m_titleLabel, m_backButton, m_containerView, m_errorView })
+        root->addSubview(view);
+
+    m_backButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
+    m_submitButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleSubmitButton(); }, this);
+    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { dismissKeyboard(); });
+    tap->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(tap);
+    setView(root);
+}
+
+void ForgotPasswordViewController::layoutRoot()
+{
+    platform::View* root = viewIfLoaded();
+    if (!root)
+        return;
+    const double width = root->frame().width();
+    const double height = root->frame().height();
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double headerTop = safe.top;
+    const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
+    m_backButton->setFrame(QRectF(8, headerTop + 6, 44, 44));
+    m_titleLabel->setFrame(QRectF(60, headerTop, std::max(0.0, width - 120), AuthScreenStyle::headerHeight));
+
+    const double formWidth = AuthScreenStyle::formWidth(width);
+    const double left = (width - formWidth) / 2;
+    const double instructionsHeight = 66;
+    const double formHeight
+        = instructionsHeight + 20 + AuthScreenStyle::fieldHeight + 32 + AuthScreenStyle::buttonHeight;
+    // The form is centred in the room the keyboard leaves, never under the header.
+    const double room = height - headerBottom - std::max(m_containerBottom, safe.bottom);
+    const double top = headerBottom + std::max(24.0, std::min(96.0, (room - formHeight) / 2));
+    m_containerView->setFrame(QRectF(left, top, formWidth, formHeight));
+    m_instructionsText->setFrame(QRectF(0, 0, formWidth, instructionsHeight));
+    const double fieldTop = instructionsHeight + 20;
+    m_emailAddressTextField->setFrame(QRectF(0, fieldTop, formWidth, AuthScreenStyle::fieldHeight));
+    m_underline->setFrame(QRectF(0, fieldTop + AuthScreenStyle::fieldHeight, formWidth, 1));
+    m_submitButton->setFrame(
+        QRectF(0, fieldTop + AuthScreenStyle::fieldHeight + 32, formWidth, AuthScreenStyle::buttonHeight));
+    m_errorView->setFrame(QRectF(left, headerBottom + 8, formWidth, m_errorView->preferredHeight(formWidth)));
+}
+
+void ForgotPasswordViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    AuthScreenStyle::leaveNavigationBreadcrumb(this);
+    QPointer<ForgotPasswordViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification.userInfo);
+        });
+    m_errorView->hideMessage();
+    configureTextField();
+}
+
+void ForgotPasswordViewController::configureTextField()
+{
+    if (!forceEmail)
+        return;
+    m_instructionsText->setText(
+        text("Tap below for a link to reset your password. It will be sent to the e-mail address below."));
+    m_emailAddressTextField->setText(*forceEmail);
+    m_emailAddressTextField->setUserInteractionEnabled(false);
+    m_emailAddressTextField->setTextColor(Qt::lightGray);
+}
+
+void ForgotPasswordViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    m_emailAddressTextField->becomeFirstResponder();
+}
+
+void ForgotPasswordViewController::handleSubmitButton()
+{
+    AuthScreenStyle::endEditing(view());
+    if (m_requestRunning)
+        return;
+    if (!platform::Reachability::shared().isOnline()) {
+        showErrorView(text("Please check your internet connection."));
+        return;
+    }
+    const QString email = utils::stringWithoutWhiteSpace(m_emailAddressTextField->text());
+    if (email.isEmpty() || !utils::isValidEmail(email)) {
+        showErrorView(text("Please enter a valid email address."));
+        return;
+    }
+    sendResetPasswordRequestToServer(email);
+}
+
+void ForgotPasswordViewController::sendResetPasswordRequestToServer(const QString& email)
+{
+    m_requestRunning = true;
+    m_submitButton->setEnabled(false);
+    QPointer<ForgotPasswordViewController> self(this);
+    APIClient::sharedClient().resetPassword(email, [self](const APIResponse<bool>& response) {
+        if (!self)
+            return;
+        self->m_requestRunning = false;
+        self->m_submitButton->setEnabled(true);
+        // "success" false is answered like true: the confirmation does not tell whether the address has an
+        // account. Only a request that got no usable answer is reported.
+        if (const platform::Error* error = response.errorIfFailed()) {
+            self->showErrorView(AuthScreenStyle::isConnectionFailure(*error)
+                    ? text("Please check your internet connection.")
+                    : AuthScreenStyle::standardErrorTitle());
+            return;
+        }
+        self->showConfirmation();
+    });
+}
+
+void ForgotPasswordViewController::showConfirmation()
+{
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* confirmation = platform::SceneRegistry::shared().instantiate<ForgotPasswordSuccessResetViewController>(
+        StoryboardNames::rawValue(StoryboardName::authentication),
+        QStringLiteral("ForgotPasswordSuccessResetViewController"));
+    if (confirmation)
+        navigation->pushViewController(confirmation, true);
+}
+
+void ForgotPasswordViewController::backButtonTapped()
+{
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void ForgotPasswordViewController::dismissKeyboard()
+{
+    AuthScreenStyle::endEditing(view());
+}
+
+void ForgotPasswordViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    const auto change = AuthScreenStyle::keyboardChange(userInfo);
+    platform::View* root = viewIfLoaded();
+    if (!change || !root)
+        return;
+    const bool leaving = qFuzzyCompare(change->endFrame.top() + 1, DeviceManager::sharedInstance().screenHeight() + 1);
+    m_containerBottom = leaving ? 0 : change->endFrame.height();
+    AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
+}
+
+void ForgotPasswordViewController::showErrorView(const QString& message)
+{
+    m_errorView->showMessage(message);
+    m_errorView->raise();
+    layoutRoot();
+}

@@ -1,0 +1,295 @@
+#include "Veltmoor/User/SigninViewController.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/AuthScreenStyle.h"
+#include "Veltmoor/User/AuthenticationResponse.h"
+#include "Veltmoor/User/ForgotPasswordViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char* english)
+{
+    const QString key = QString::fromUtf8(english);
+    return platform::localized(key, key);
+}
+
+QString connectionMessage()
+{
+    return text("Please check your internet connection.");
+}
+
+QString invalidCredentialsMessage()
+{
+    return text("Invalid email or password. Please try again.");
+}
+
+} // namespace
+
+SigninViewController::SigninViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+SigninViewController::~SigninViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+void SigninViewController::loadView()
+{
+    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("SigninView"));
+    auto& device = DeviceManager::sharedInstance();
+    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+
+    m_backButton = AuthScreenStyle::makeBackButton(QStringLiteral("SigninBack"));
+    m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Sign in"));
+    m_errorView = new AuthErrorBanner;
+    m_formContainerView = new platform::View;
+    m_emailTextField = AuthScreenStyle::makeField(text("E-mail"), QStringLiteral("SigninEmail"));
+    m_emailTextField->setKeyboardType(platform::KeyboardType::emailAddress);
+    m_emailTextField->setReturnKeyType(platform::ReturnKeyType::next);
+    m_passwordTextField = AuthScreenStyle::makeField(text("Password"), QStringLiteral("SigninPassword"));
+    m_passwordTextField->setSecureTextEntry(true);
+    m_passwordTextField->setReturnKeyType(platform::ReturnKeyType::go);
+    m_emailUnderline = AuthScreenStyle::makeUnderline();
+    m_passwordUnderline = AuthScreenStyle::makeUnderline();
+    m_signInButton = AuthScreenStyle::makePrimaryButton(text("Sign in"), QStringLiteral("SigninButton"));
+    m_forgotPasswordButton
+        = AuthScreenStyle::makeLinkButton(text("Forgot your password?"), QStringLiteral("SigninForgotPassword"));
+
+    for (QWidget* view : std::initializer_list<QWidget*> {
+             m_emailTextField, m_emailUnderline, m_passwordTextField, m_passwordUnderline, m_signInButton })
+        m_formContainerView->addSubview(view);
+    for (QWidget* view : std::initializer_list<QWidget*> {
+             m_titleLabel, m_backButton, m_formContainerView, m_forgotPasswordButton, m_errorView })
+        root->addSubview(view);
+
+    m_backButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
+    m_signInButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { login(); }, this);
+    m_forgotPasswordButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { forgotPasswordTapped(); }, this);
+    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { dismissKeyboard(); });
+    tap->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(tap);
+    setView(root);
+}
+
+void SigninViewController::layoutRoot()
+{
+    platform::View* root = viewIfLoaded();
+    if (!root)
+        return;
+    const double width = root->frame().width();
+    const double height = root->frame().height();
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double headerTop = safe.top;
+    m_backButton->setFrame(QRectF(8, headerTop + 6, 44, 44));
+    m_titleLabel->setFrame(QRectF(60, headerTop, std::max(0.0, width - 120), AuthScreenStyle::headerHeight));
+
+    const double formWidth = AuthScreenStyle::formWidth(width);
+    const double left = (width - formWidth) / 2;
+    const double formHeight = 2 * (AuthScreenStyle::fieldHeight + 14) + 24 + AuthScreenStyle::buttonHeight;
+    const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
+    // On the phone the form sits high so the keyboard leaves it clear; on the tablet it is centred.
+    const bool phone = DeviceManager::sharedInstance().iPhone();
+    const double formTop = phone ? headerBottom + 96 : std::max(headerBottom + 96, (height - formHeight) / 2);
+    m_formContainerView->setFrame(QRectF(left, formTop, formWidth, formHeight));
+    double y = 0;
+    for (auto [field, line] :
+        { std::pair { m_emailTextField, m_emailUnderline }, std::pair { m_passwordTextField, m_passwordUnderline } }) {
+        field->setFrame(QRectF(0, y, formWidth, AuthScreenStyle::fieldHeight));
+        line->setFrame(QRectF(0, y + AuthScreenStyle::fieldHeight, formWidth, 1));
+        y += AuthScreenStyle::fieldHeight + 14;
+    }
+    m_signInButton->setFrame(QRectF(0, y + 24, formWidth, AuthScreenStyle::buttonHeight));
+
+    const double bannerHeight = m_errorView->preferredHeight(formWidth);
+    m_errorView->setFrame(QRectF(left, headerBottom + 16, formWidth, bannerHeight));
+
+    const double linkHeight = 36;
+    const double bottom = std::max(m_forgotPasswordBottom, 8.0 + safe.bottom);
+    m_forgotPasswordButton->setFrame(QRectF(left, height - bottom - linkHeight, formWidth, linkHeight));
+}
+
+void SigninViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    AuthScreenStyle::leaveNavigationBreadcrumb(this);
+    m_emailTextField->setDelegate(this);
+    m_passwordTextField->setDelegate(this);
+    m_errorView->hideMessage();
+    QPointer<SigninViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification.userInfo);
+        });
+}
+
+void SigninViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    m_emailTextField->becomeFirstResponder();
+}
+
+void SigninViewController::viewWillDisappear(bool animated)
+{
+    VeltmoorViewController::viewWillDisappear(animated);
+    AuthScreenStyle::endEditing(view());
+}
+
+void SigninViewController::login()
+{
+    AuthScreenStyle::endEditing(view());
+    // One request at a time: the button is disabled meanwhile, and the return key is ignored.
+    if (m_requestRunning)
+        return;
+    if (!platform::Reachability::shared().isOnline()) {
+        showErrorView(connectionMessage());
+        return;
+    }
+    const QString email = utils::stringWithoutWhiteSpace(m_emailTextField->text());
+    const QString password = m_passwordTextField->text();
+    if (email.isEmpty() || password.isEmpty()) {
+        showErrorView(invalidCredentialsMessage());
+        return;
+    }
+    const QJsonObject parameters { { QStringLiteral("user"),
+        QJsonObject { { QStringLiteral("email"), email }, { QStringLiteral("password"), password } } } };
+    m_requestRunning = true;
+    m_signInButton->setEnabled(false);
+    QPointer<SigninViewController> self(this);
+    APIClient::sharedClient().authenticateUser(parameters, std::nullopt, APIClient::AuthType::login,
+        [self](const APIResponse<AuthenticationResponse>& response) {
+            if (!self)
+                return;
+            self->requestFinished();
+            if (const platform::Error* error = response.errorIfFailed()) {
+                // A request that never reached the service is not the visitor's mistake.
+                self->showErrorView(
+                    AuthScreenStyle::isConnectionFailure(*error) ? connectionMessage() : invalidCredentialsMessage());
+                return;
+            }
+            const AuthenticationResponse& answer = response.value();
+            if (std::shared_ptr<User> user = answer.authenticatedUser) {
+                user->setLoginMethod(LoginMethod::Email);
+                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+                platform::NotificationCenter::defaultCenter().post(
+                    Constants::NotificationKey::AuthenticatedSuccessfully,
+                    QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });
+                return;
+            }
+            if (answer.appClosedResponse) {
+                if (AlertController* alert = answer.appClosedResponse->toAlert())
+                    alert->present(true);
+            }
+        });
+}
+
+void SigninViewController::requestFinished()
+{
+    m_requestRunning = false;
+    m_signInButton->setEnabled(true);
+}
+
+void SigninViewController::backButtonTapped()
+{
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void SigninViewController::dismissKeyboard()
+{
+    AuthScreenStyle::endEditing(view());
+}
+
+void SigninViewController::forgotPasswordTapped()
+{
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* reset = platform::SceneRegistry::shared().instantiate<ForgotPasswordViewController>(
+        StoryboardNames::rawValue(StoryboardName::authentication), QStringLiteral("ForgotPasswordViewController"));
+    if (reset)
+        navigation->pushViewController(reset, true);
+}
+
+void SigninViewController::displayStandardErrorMessage()
+{
+    AuthScreenStyle::displayStandardErrorMessage();
+}
+
+bool SigninViewController::textFieldShouldReturn(platform::TextField* field)
+{
+    if (field == m_emailTextField) {
+        m_passwordTextField->becomeFirstResponder();
+        return false;
+    }
+    if (field == m_passwordTextField) {
+        if (!m_emailTextField->text().isEmpty() && !m_passwordTextField->text().isEmpty()) {
+            // The old message goes first, so that one the new attempt raises stays readable.
+            hideErrorView();
+            login();
+        } else {
+            AuthScreenStyle::endEditing(view());
+        }
+    }
+    return true;
+}
+
+void SigninViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
+{
+    field->layoutIfNeeded();
+}
+
+void SigninViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    const auto change = AuthScreenStyle::keyboardChange(userInfo);
+    platform::View* root = viewIfLoaded();
+    if (!change || !root)
+        return;
+    const double keyboardTop = change->endFrame.top() - root->frame().top();
+    if (qFuzzyCompare(keyboardTop + 1, DeviceManager::sharedInstance().screenHeight() + 1))
+        m_forgotPasswordBottom = 8;
+    else if (m_forgotPasswordButton->frame().bottom() > keyboardTop)
+        m_forgotPasswordBottom = change->endFrame.height();
+    AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
+}
+
+void SigninViewController::showErrorView(const QString& message)
+{
+    m_errorView->showMessage(message);
+    m_errorView->raise();
+    layoutRoot();
+}
+
+void SigninViewController::hideErrorView()
+{
+    m_errorView->hideMessage();
+}

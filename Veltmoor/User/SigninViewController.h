@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "platform/ui/TextField.h"
+
+#include <QVariantMap>
+
+namespace platform {
+class Button;
+class Label;
+class View;
+} // namespace platform
+
+class AuthErrorBanner;
+
+// Signing in with e-mail and password, above the landing screen in the sign-in window. The e-mail is sent
+// trimmed, the password as typed. While the request runs the sign-in button is disabled and further taps or
+// returns are ignored. A missing connection (before sending or as the request's failure) shows the connection
+// message, a refusal or an unreadable answer "Invalid email or password. Please try again."; an accepted
+// sign-in stores the user and posts "AuthenticatedSuccessfully" with the user under "user", and a closed-service
+// notice shows its alert. The forgot-password link opens the password-reset screen.
+class SigninViewController : public VeltmoorViewController, public platform::TextFieldDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit SigninViewController(QObject* parent = nullptr);
+    ~SigninViewController() override;
+
+    platform::TextField* emailTextField() const { return m_emailTextField; }
+    platform::TextField* passwordTextField() const { return m_passwordTextField; }
+    platform::Button* signInButton() const { return m_signInButton; }
+    platform::Button* forgotPasswordButton() const { return m_forgotPasswordButton; }
+    platform::Button* backButton() const { return m_backButton; }
+    AuthErrorBanner* errorView() const { return m_errorView; }
+    // The forgot-password link's distance from the bottom: 8 without a keyboard, the keyboard's height while
+    // it would cover the link.
+    double forgotPasswordBottomConstant() const { return m_forgotPasswordBottom; }
+    bool isRequestRunning() const { return m_requestRunning; }
+
+    void login();
+    void backButtonTapped();
+    void dismissKeyboard();
+    void forgotPasswordTapped();
+    void displayStandardErrorMessage();
+    void keyboardWillChangeFrame(const QVariantMap& userInfo);
+    void showErrorView(const QString& message);
+    void hideErrorView();
+
+    bool textFieldShouldReturn(platform::TextField* field) override;
+    void textFieldDidEndEditing(platform::TextField* field, EndReason reason) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    class RootView;
+    void layoutRoot();
+    void requestFinished();
+
+    platform::Button* m_backButton = nullptr;
+    platform::Label* m_titleLabel = nullptr;
+    AuthErrorBanner* m_errorView = nullptr;
+    platform::View* m_formContainerView = nullptr;
+    platform::TextField* m_emailTextField = nullptr;
+    platform::TextField* m_passwordTextField = nullptr;
+    platform::View* m_emailUnderline = nullptr;
+    platform::View* m_passwordUnderline = nullptr;
+    platform::Button* m_signInButton = nullptr;
+    platform::Button* m_forgotPasswordButton = nullptr;
+    double m_forgotPasswordBottom = 8;
+    bool m_requestRunning = false;
+};

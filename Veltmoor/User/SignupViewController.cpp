@@ -1,0 +1,326 @@
+#include "Veltmoor/User/SignupViewController.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/AuthScreenStyle.h"
+#include "Veltmoor/User/AuthenticationResponse.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "VeltmoorUtils/Extension/StringExtensions.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace {
+
+QString text(const char* english)
+{
+    const QString key = QString::fromUtf8(english);
+    return platform::localized(key, key);
+}
+
+platform::Label* hintLabel(const QString& identifier)
+{
+    auto* label = new platform::Label;
+    label->setFont(AuthScreenStyle::font(QStringLiteral("GloberBook"), 12));
+    label->setTextColor(Constants::Colors::Core::Red());
+    label->setAccessibilityIdentifier(identifier);
+    return label;
+}
+
+bool passwordLongEnough(const QString& typed)
+{
+    return StringExtension::length(typed) >= SignupViewController::minimumPasswordLength;
+}
+
+} // namespace
+
+SignupViewController::SignupViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+SignupViewController::~SignupViewController() = default;
+
+QUrl SignupViewController::termsAndPrivacyUrl()
+{
+    QUrl site(platform::PreferenceStore::standard().stringValue(QStringLiteral("MarketSiteURL")).value_or(QString()));
+    if (!site.isValid() || site.host().isEmpty()) {
+        const QUrl service(APIClient::rootURL());
+        site = QUrl();
+        site.setScheme(service.scheme());
+        site.setHost(service.host());
+        site.setPort(service.port());
+    }
+    site.setPath(QStringLiteral("/terms"));
+    site.setQuery(QStringLiteral("nochrome=1"));
+    return site;
+}
+
+void SignupViewController::loadView()
+{
+    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("SignupView"));
+    auto& device = DeviceManager::sharedInstance();
+    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+
+    m_backButton = AuthScreenStyle::makeBackButton(QStringLiteral("SignupBack"));
+    m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Sign up"));
+    m_errorView = new AuthErrorBanner;
+    m_formContainerView = new platform::View;
+    m_fullNameTextField = AuthScreenStyle::makeField(text("Full name"), QStringLiteral("SignupFullName"));
+    m_emailTextField = AuthScreenStyle::makeField(text("E-mail"), QStringLiteral("SignupEmail"));
+    m_emailTextField->setKeyboardType(platform::KeyboardType::emailAddress);
+    m_passwordTextField = AuthScreenStyle::makeField(text("Password"), QStringLiteral("SignupPassword"));
+    m_passwordTextField->setSecureTextEntry(true);
+    m_fullNameUnderline = AuthScreenStyle::makeUnderline();
+    m_emailUnderline = AuthScreenStyle::makeUnderline();
+    m_passwordUnderline = AuthScreenStyle::makeUnderline();
+    m_fullNameErrorLabel = hintLabel(QStringLiteral("SignupFullNameError"));
+    m_emailErrorLabel = hintLabel(QStringLiteral("SignupEmailError"));
+    m_passwordErrorLabel = hintLabel(QStringLiteral("SignupPasswordError"));
+    m_signupButton = AuthScreenStyle::makePrimaryButton(text("Sign up"), QStringLiteral("SignupButton"));
+    m_termsAndPrivacyButton
+        = AuthScreenStyle::makeLinkButton(text("Terms and privacy"), QStringLiteral("SignupTermsAndPrivacy"));
+
+    for (QWidget* view : std::initializer_list<QWidget*> { m_fullNameTextField, m_fullNameUnderline,
+             m_fullNameErrorLabel, m_emailTextField, m_emailUnderline, m_emailErrorLabel, m_passwordTextField,
+             m_passwordUnderline, m_passwordErrorLabel, m_signupButton })
+        m_formContainerView->addSubview(view);
+    for (QWidget* view : std::initializer_list<QWidget*> {
+             m_titleLabel, m_backButton, m_formContainerView, m_termsAndPrivacyButton, m_errorView })
+        root->addSubview(view);
+
+    m_backButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
+    m_signupButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleSignupButton(); }, this);
+    m_termsAndPrivacyButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { termsAndPrivacyTapped(); }, this);
+    m_fullNameTextField->addTarget(
+        platform::ControlEvent::editingChanged, [this](platform::Control*) { fullNameEditingChanged(); }, this);
+    m_emailTextField->addTarget(
+        platform::ControlEvent::editingChanged, [this](platform::Control*) { emailEditingChanged(); }, this);
+    m_passwordTextField->addTarget(
+        platform::ControlEvent::editingChanged, [this](platform::Control*) { passwordEditingChanged(); }, this);
+    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { dismissKeyboard(); });
+    tap->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(tap);
+    setView(root);
+}
+
+void SignupViewController::layoutRoot()
+{
+    platform::View* root = viewIfLoaded();
+    if (!root)
+        return;
+    const double width = root->frame().width();
+    const double height = root->frame().height();
+    const platform::EdgeInsets safe = safeAreaInsets();
+    const double headerTop = safe.top;
+    const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
+    m_backButton->setFrame(QRectF(8, headerTop + 6, 44, 44));
+    m_titleLabel->setFrame(QRectF(60, headerTop, std::max(0.0, width - 120), AuthScreenStyle::headerHeight));
+
+    const double formWidth = AuthScreenStyle::formWidth(width);
+    const double left = (width - formWidth) / 2;
+    constexpr double hintHeight = 20;
+    constexpr double rowHeight = AuthScreenStyle::fieldHeight + 1 + hintHeight + 4;
+    const double formHeight = 3 * rowHeight + 20 + AuthScreenStyle::buttonHeight;
+    const bool phone = DeviceManager::sharedInstance().iPhone();
+    const double formTop = phone ? headerBottom + 72 : std::max(headerBottom + 72, (height - formHeight) / 2);
+    m_formContainerView->setFrame(QRectF(left, formTop, formWidth, formHeight));
+    double y = 0;
+    for (auto [field, line, hint] : { std::tuple { m_fullNameTextField, m_fullNameUnderline, m_fullNameErrorLabel },
+             std::tuple { m_emailTextField, m_emailUnderline, m_emailErrorLabel },
+             std::tuple { m_passwordTextField, m_passwordUnderline, m_passwordErrorLabel } }) {
+        field->setFrame(QRectF(0, y, formWidth, AuthScreenStyle::fieldHeight));
+        line->setFrame(QRectF(0, y + AuthScreenStyle::fieldHeight, formWidth, 1));
+        hint->setFrame(QRectF(0, y + AuthScreenStyle::fieldHeight + 3, formWidth, hintHeight));
+        y += rowHeight;
+    }
+    m_signupButton->setFrame(QRectF(0, y + 20, formWidth, AuthScreenStyle::buttonHeight));
+    m_errorView->setFrame(QRectF(left, headerBottom + 8, formWidth, m_errorView->preferredHeight(formWidth)));
+    const double linkHeight = 36;
+    const double bottom = std::max(m_termsBottom, 8.0 + safe.bottom);
+    m_termsAndPrivacyButton->setFrame(QRectF(left, height - bottom - linkHeight, formWidth, linkHeight));
+}
+
+void SignupViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    AuthScreenStyle::leaveNavigationBreadcrumb(this);
+    m_errorView->hideMessage();
+    QPointer<SignupViewController> self(this);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification.userInfo);
+        });
+}
+
+void SignupViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    m_fullNameTextField->becomeFirstResponder();
+}
+
+void SignupViewController::viewWillDisappear(bool animated)
+{
+    VeltmoorViewController::viewWillDisappear(animated);
+    AuthScreenStyle::endEditing(view());
+}
+
+void SignupViewController::fullNameEditingChanged()
+{
+    const bool valid = !utils::stringWithoutExtraWhiteSpace(m_fullNameTextField->text()).isEmpty();
+    m_fullNameErrorLabel->setText(valid ? QString() : QStringLiteral("Please enter your name."));
+}
+
+void SignupViewController::emailEditingChanged()
+{
+    const bool valid = utils::isValidEmail(utils::stringWithoutExtraWhiteSpace(m_emailTextField->text()));
+    m_emailErrorLabel->setText(valid ? QString() : QStringLiteral("Please enter a valid email address."));
+}
+
+void SignupViewController::passwordEditingChanged()
+{
+    // The same count as the submit rule: the password as typed, spaces included.
+    const bool valid = passwordLongEnough(m_passwordTextField->text());
+    m_passwordErrorLabel->setText(valid ? QString() : QStringLiteral("Must be at least 6 characters."));
+}
+
+void SignupViewController::handleSignupButton()
+{
+    signup();
+}
+
+void SignupViewController::signup()
+{
+    AuthScreenStyle::endEditing(view());
+    if (m_requestRunning)
+        return;
+    if (!platform::Reachability::shared().isOnline()) {
+        showErrorView(text("Please check your internet connection."));
+        return;
+    }
+    const QString name = utils::stringWithoutExtraWhiteSpace(m_fullNameTextField->text());
+    const QString email = utils::stringWithoutExtraWhiteSpace(m_emailTextField->text());
+    const QString password = m_passwordTextField->text();
+    if (name.isEmpty()) {
+        showErrorView(text("Please enter your name."));
+        return;
+    }
+    if (!passwordLongEnough(password)) {
+        showErrorView(text("Password must be at least 6 characters."));
+        return;
+    }
+    if (!utils::isValidEmail(email)) {
+        showErrorView(text("Please enter a valid email address."));
+        return;
+    }
+    const QJsonObject parameters { { QStringLiteral("user"),
+        QJsonObject { { QStringLiteral("email"), email }, { QStringLiteral("password"), password },
+            { QStringLiteral("name"), name } } } };
+    m_requestRunning = true;
+    m_signupButton->setEnabled(false);
+    QPointer<SignupViewController> self(this);
+    APIClient::sharedClient().authenticateUser(parameters, std::nullopt, APIClient::AuthType::signup,
+        [self](const APIResponse<AuthenticationResponse>& response) {
+            if (!self)
+                return;
+            self->requestFinished();
+            if (response.isError()) {
+                self->showErrorView(text("Retry or log in if you've already signed up."));
+                self->checkServiceAfterRefusal();
+                return;
+            }
+            const AuthenticationResponse& answer = response.value();
+            if (std::shared_ptr<User> user = answer.authenticatedUser) {
+                user->setLoginMethod(LoginMethod::Email);
+                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+                platform::NotificationCenter::defaultCenter().post(
+                    Constants::NotificationKey::AuthenticatedSuccessfully,
+                    QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });
+                return;
+            }
+            if (answer.appClosedResponse) {
+                if (AlertController* alert = answer.appClosedResponse->toAlert())
+                    alert->present(true);
+            }
+        });
+}
+
+void SignupViewController::checkServiceAfterRefusal()
+{
+    QPointer<SignupViewController> self(this);
+    APIClient::sharedClient().checkVeltmoorStatus([self](const APIResponse<AppClosedResponse>& response) {
+        if (!self || response.isError() || !response.value().closed)
+            return;
+        if (AlertController* alert = response.value().toAlert())
+            alert->present(true);
+    });
+}
+
+void SignupViewController::requestFinished()
+{
+    m_requestRunning = false;
+    m_signupButton->setEnabled(true);
+}
+
+void SignupViewController::dismissKeyboard()
+{
+    AuthScreenStyle::endEditing(view());
+}
+
+void SignupViewController::backButtonTapped()
+{
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void SignupViewController::termsAndPrivacyTapped()
+{
+    platform::UrlOpener::shared().open(termsAndPrivacyUrl());
+}
+
+void SignupViewController::showErrorView(const QString& message)
+{
+    m_errorView->showMessage(message);
+    m_errorView->raise();
+    layoutRoot();
+}
+
+void SignupViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    const auto change = AuthScreenStyle::keyboardChange(userInfo);
+    platform::View* root = viewIfLoaded();
+    if (!change || !root)
+        return;
+    const double keyboardTop = change->endFrame.top() - root->frame().top();
+    if (qFuzzyCompare(keyboardTop + 1, DeviceManager::sharedInstance().screenHeight() + 1))
+        m_termsBottom = 8;
+    else if (m_termsAndPrivacyButton->frame().bottom() > keyboardTop)
+        m_termsBottom = change->endFrame.height();
+    AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
+}

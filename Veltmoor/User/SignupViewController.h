@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Veltmoor/Network/VeltmoorViewController.h"
+
+#include <QUrl>
+#include <QVariantMap>
+
+namespace platform {
+class Button;
+class Label;
+class TextField;
+class View;
+} // namespace platform
+
+class AuthErrorBanner;
+
+// Creating an account with full name, e-mail and password. Each field is checked as it is edited (a line under
+// it) and all three again on submit, name first, then password, then e-mail; the name and e-mail are sent with
+// their extra spaces removed, the password as typed, and both the live hint and the submit rule count the
+// password as typed. The sign-up button is disabled while the request runs. An accepted sign-up stores the user
+// and posts "AuthenticatedSuccessfully"; a refusal shows "Retry or log in if you've already signed up." and then
+// asks whether the service is closed, showing its notice when it is.
+class SignupViewController : public VeltmoorViewController
+{
+    Q_OBJECT
+
+public:
+    explicit SignupViewController(QObject* parent = nullptr);
+    ~SignupViewController() override;
+
+    static constexpr int minimumPasswordLength = 6;
+
+    platform::TextField* fullNameTextField() const { return m_fullNameTextField; }
+    platform::TextField* emailTextField() const { return m_emailTextField; }
+    platform::TextField* passwordTextField() const { return m_passwordTextField; }
+    platform::Label* fullNameErrorLabel() const { return m_fullNameErrorLabel; }
+    platform::Label* emailErrorLabel() const { return m_emailErrorLabel; }
+    platform::Label* passwordErrorLabel() const { return m_passwordErrorLabel; }
+    platform::Button* signupButton() const { return m_signupButton; }
+    platform::Button* termsAndPrivacyButton() const { return m_termsAndPrivacyButton; }
+    AuthErrorBanner* errorView() const { return m_errorView; }
+    double termsAndPrivacyBottomConstant() const { return m_termsBottom; }
+    bool isRequestRunning() const { return m_requestRunning; }
+
+    // The terms page: "/terms?nochrome=1" on the market web site (the setting "MarketSiteURL", else the
+    // service's own origin).
+    static QUrl termsAndPrivacyUrl();
+
+    void handleSignupButton();
+    void signup();
+    void dismissKeyboard();
+    void backButtonTapped();
+    void fullNameEditingChanged();
+    void emailEditingChanged();
+    void passwordEditingChanged();
+    void termsAndPrivacyTapped();
+    void showErrorView(const QString& message);
+    void keyboardWillChangeFrame(const QVariantMap& userInfo);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void layoutRoot();
+    void requestFinished();
+    void checkServiceAfterRefusal();
+
+    platform::Button* m_backButton = nullptr;
+    platform::Label* m_titleLabel = nullptr;
+    AuthErrorBanner* m_errorView = nullptr;
+    platform::View* m_formContainerView = nullptr;
+    platform::TextField* m_fullNameTextField = nullptr;
+    platform::TextField* m_emailTextField = nullptr;
+    platform::TextField* m_passwordTextField = nullptr;
+    platform::View* m_fullNameUnderline = nullptr;
+    platform::View* m_emailUnderline = nullptr;
+    platform::View* m_passwordUnderline = nullptr;
+    platform::Label* m_fullNameErrorLabel = nullptr;
+    platform::Label* m_emailErrorLabel = nullptr;
+    platform::Label* m_passwordErrorLabel = nullptr;
+    platform::Button* m_signupButton = nullptr;
+    platform::Button* m_termsAndPrivacyButton = nullptr;
+    double m_termsBottom = 8;
+    bool m_requestRunning = false;
+};

@@ -1,0 +1,155 @@
+// The landing screen: its entrance animation's start and end, the guest path through the service-status check
+// and the identity provider's sign-in, against the stand-in server.
+#include "SignInScreensTestSupport.h"
+
+#include "Veltmoor/Constants/UIConstantsReports.h"
+#include "Veltmoor/User/LandingViewController.h"
+#include "Veltmoor/User/SigninViewController.h"
+#include "Veltmoor/User/SignupViewController.h"
+#include "platform/services/LocalIdentitySignIn.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/SceneRegistry.h"
+
+using namespace signintest;
+
+class LandingScreen : public SignInScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        SignInScreensTest::SetUp();
+        identity = std::make_shared<platform::services::LocalIdentitySignIn>();
+        identity->setClientId("landing-test-client");
+        identity->setMode(platform::services::LocalIdentitySignIn::Mode::AcceptAtOnce);
+        platform::services::IdentitySignIn::setShared(identity);
+    }
+    void TearDown() override
+    {
+        SignInScreensTest::TearDown();
+        platform::services::IdentitySignIn::setShared(nullptr);
+    }
+
+    std::shared_ptr<platform::services::LocalIdentitySignIn> identity;
+};
+
+TEST_F(LandingScreen, BuildingsStartLoweredByTheirShiftAndTheEntranceEndsWithThePanelAndTheLights)
+{
+    auto* screen = new LandingViewController;
+    screen->loadViewIfNeeded();
+    using namespace UIConstants::LandingScreen::Buildings;
+    const std::array<double, 4> shifts { First::AnimationShift.value(), Second::AnimationShift.value(),
+        Third::AnimationShift.value(), Fourth::AnimationShift.value() };
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(screen->buildingBottomConstant(index), -shifts.at(index)) << index;
+        EXPECT_EQ(screen->buildingImageView(index)->alpha(), 0);
+    }
+    EXPECT_EQ(screen->buttonPanelView()->alpha(), 0);
+    EXPECT_TRUE(screen->isScreenAnimationInInitialState());
+
+    show(screen);
+    EXPECT_FALSE(screen->isScreenAnimationInInitialState());
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(screen->buildingBottomConstant(index), 0) << index;
+        EXPECT_EQ(screen->buildingImageView(index)->alpha(), 1);
+        EXPECT_TRUE(screen->buildingImageView(index)->isAnimating());
+    }
+    EXPECT_EQ(screen->buttonPanelView()->alpha(), 1);
+    EXPECT_TRUE(crashReporter->breadcrumbs.contains("Navigating to LandingViewController"));
+}
+
+TEST_F(LandingScreen, TheStoryboardOpensOnTheLandingScreenAndItsButtonsPushTheForms)
+{
+    platform::ViewController* initial = platform::SceneRegistry::shared().instantiateInitial("Auth");
+    auto* navigation = dynamic_cast<platform::NavigationController*>(initial);
+    ASSERT_TRUE(navigation);
+    auto* landing = dynamic_cast<LandingViewController*>(navigation->topViewController());
+    ASSERT_TRUE(landing);
+    ui->show(navigation);
+    landing->emailSignInTapped();
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(dynamic_cast<SigninViewController*>(navigation->topViewController()));
+    navigation->popViewController(false);
+    landing->signUpTapped();
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(dynamic_cast<SignupViewController*>(navigation->topViewController()));
+}
+
+TEST_F(LandingScreen, GuestPathFollowsTheServiceStatus)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject notice;
+        QJsonObject fault;
+        bool skipped;
+        QString alertTitle; // empty: no alert
+    };
+    const QList<Case> cases {
+        { "open", { { "closed", false } }, {}, true, "" },
+        { "closed with subject and message", { { "closed", true }, { "subject", "Closed" }, { "message", "Soon" } }, {},
+            false, "CLOSED" },
+        { "closed without a subject", { { "closed", true }, { "message", "Soon" } }, {}, false, "" },
+        { "no answer", { { "closed", false } }, { { "drop", true } }, false,
+            "SOMETHING WENT WRONG. PLEASE TRY AGAIN." },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        setNotice(test.notice);
+        server->setFault("/locked", test.fault);
+        auto* screen = show(new LandingViewController);
+        NotificationRecorder skipped(Constants::NotificationKey::SkippedAuthentication);
+        screen->skip();
+        EXPECT_TRUE(UserManager::sharedManager().isAttemptingLogin());
+        EXPECT_FALSE(screen->skipButton()->isEnabled());
+        screen->skip(); // a second tap while the check runs sends nothing more
+        ASSERT_TRUE(waitForAnswer([&] { return screen->isCheckingStatus(); }));
+        EXPECT_EQ(skipped.posts.size(), test.skipped ? 1 : 0);
+        EXPECT_EQ(UserManager::sharedManager().isAttemptingLogin(), test.skipped);
+        AlertController* alert = presentedAlert();
+        EXPECT_EQ(alert ? alert->alertTitle().value_or(QString()).toUpper() : QString(), test.alertTitle);
+        server->clearFaults();
+        useDevice(platform::DeviceProfile::phone());
+    }
+}
+
+TEST_F(LandingScreen, IdentityProviderSignInStoresTheUserAsAGoogleSignIn)
+{
+    auto* screen = show(new LandingViewController);
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    screen->logintWithGoogle();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !signedIn.posts.isEmpty(); }, 5000));
+    const auto user = UserManager::sharedManager().currentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->loginMethod(), LoginMethod::Google);
+    EXPECT_EQ(signedIn.posts.first().value("user").value<std::shared_ptr<User>>(), user);
+    EXPECT_FALSE(presentedAlert());
+}
+
+TEST_F(LandingScreen, RefusedTokenShowsTheStandardErrorAndAllowsAnotherTry)
+{
+    identity->setAccessToken("not-a-token-the-server-knows");
+    auto* screen = show(new LandingViewController);
+    NotificationRecorder failed(Constants::NotificationKey::AuthenticationFailedWithError);
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    screen->logintWithGoogle();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !failed.posts.isEmpty(); }, 5000));
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(signedIn.posts.isEmpty());
+    EXPECT_FALSE(UserManager::sharedManager().isAttemptingLogin());
+    ASSERT_TRUE(presentedAlert());
+    EXPECT_EQ(presentedAlert()->alertTitle().value_or(QString()).toUpper(), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+}
+
+TEST_F(LandingScreen, CancelledProviderSignInLeavesTheButtonUsable)
+{
+    identity->setMode(platform::services::LocalIdentitySignIn::Mode::CancelAtOnce);
+    auto* screen = show(new LandingViewController);
+    screen->logintWithGoogle();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !UserManager::sharedManager().isAttemptingLogin(); }, 2000));
+    EXPECT_FALSE(screen->isSigningInWithToken());
+    // While an attempt is marked, the button does nothing.
+    UserManager::sharedManager().setIsAttemptingLogin(true);
+    screen->logintWithGoogle();
+    EXPECT_FALSE(screen->isSigningInWithToken());
+}

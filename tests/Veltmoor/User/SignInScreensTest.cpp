@@ -1,0 +1,174 @@
+// The e-mail sign-in screen against the stand-in server: what is checked before a request, what is sent, what
+// a success stores and posts, and which message each failure shows.
+#include "SignInScreensTestSupport.h"
+
+#include "Veltmoor/User/ForgotPasswordViewController.h"
+#include "Veltmoor/User/SigninViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+
+using namespace signintest;
+
+namespace {
+
+const QString invalidCredentials = QStringLiteral("Invalid email or password. Please try again.");
+const QString checkConnection = QStringLiteral("Please check your internet connection.");
+
+void fill(SigninViewController* screen, const QString& email, const QString& password)
+{
+    screen->emailTextField()->setText(email);
+    screen->passwordTextField()->setText(password);
+}
+
+} // namespace
+
+class SigninScreen : public SignInScreensTest
+{
+};
+
+TEST_F(SigninScreen, FormsThatAreNotSentShowTheirMessage)
+{
+    struct Case
+    {
+        const char* name;
+        QString email;
+        QString password;
+        platform::Reachability::Status status;
+        QString message;
+    };
+    const QList<Case> cases {
+        { "offline, even with an empty form", "", "", platform::Reachability::Status::Offline, checkConnection },
+        { "undetermined connection", "ann@example.com", "secret1", platform::Reachability::Status::Unknown,
+            checkConnection },
+        { "e-mail of spaces only", "   \t ", "secret1", platform::Reachability::Status::Wifi, invalidCredentials },
+        { "no password", "ann@example.com", "", platform::Reachability::Status::Wifi, invalidCredentials },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto* screen = show(new SigninViewController);
+        NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+        platform::Reachability::shared().setStatusForTesting(test.status);
+        fill(screen, test.email, test.password);
+        screen->login();
+        EXPECT_FALSE(screen->isRequestRunning());
+        EXPECT_TRUE(screen->signInButton()->isEnabled());
+        EXPECT_FALSE(screen->errorView()->isHiddenView());
+        EXPECT_EQ(screen->errorView()->message(), test.message);
+        EXPECT_TRUE(signedIn.posts.isEmpty());
+    }
+}
+
+TEST_F(SigninScreen, AcceptedSignInSendsTheTrimmedAddressStoresTheUserAndPostsIt)
+{
+    createAccount("ann.lee@example.com", "  spaced pass ");
+    auto* screen = show(new SigninViewController);
+    EXPECT_TRUE(crashReporter->breadcrumbs.contains("Navigating to SigninViewController"));
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    // The password is sent as typed, its spaces included; the address without the spaces round it.
+    fill(screen, "  ann.lee@example.com\t", "  spaced pass ");
+    screen->login();
+    EXPECT_TRUE(screen->isRequestRunning());
+    EXPECT_FALSE(screen->signInButton()->isEnabled());
+    // A second tap while the request runs sends nothing more.
+    screen->login();
+    ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+    EXPECT_TRUE(screen->signInButton()->isEnabled());
+
+    ASSERT_EQ(signedIn.posts.size(), 1);
+    const auto user = signedIn.posts.first().value("user").value<std::shared_ptr<User>>();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->email(), "ann.lee@example.com");
+    EXPECT_EQ(user->loginMethod(), LoginMethod::Email);
+    ASSERT_TRUE(UserManager::sharedManager().currentUser());
+    EXPECT_EQ(UserManager::sharedManager().currentUser()->email(), "ann.lee@example.com");
+    EXPECT_FALSE(UserManager::sharedManager().currentUser()->authToken().isEmpty());
+}
+
+TEST_F(SigninScreen, EachFailureShowsItsMessageAndKeepsTheForm)
+{
+    createAccount("failing.lee@example.com", "right-password");
+    struct Case
+    {
+        const char* name;
+        QString password;
+        QJsonObject fault;
+        QString message;
+    };
+    const QList<Case> cases {
+        { "wrong password", "wrong-password", {}, invalidCredentials },
+        { "unreadable answer", "right-password", { { "garble", true } }, invalidCredentials },
+        { "connection dropped", "right-password", { { "drop", true } }, checkConnection },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        server->setFault("/accounts/sign_in", test.fault);
+        auto* screen = show(new SigninViewController);
+        NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+        fill(screen, "failing.lee@example.com", test.password);
+        screen->login();
+        ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+        EXPECT_EQ(screen->errorView()->message(), test.message);
+        EXPECT_TRUE(signedIn.posts.isEmpty());
+        EXPECT_FALSE(UserManager::sharedManager().currentUser());
+        EXPECT_EQ(screen->passwordTextField()->text(), test.password);
+        EXPECT_TRUE(screen->signInButton()->isEnabled());
+        server->clearFaults();
+    }
+}
+
+TEST_F(SigninScreen, ClosedServiceShowsItsNoticeInsteadOfSigningIn)
+{
+    createAccount("closed.lee@example.com", "right-password");
+    setNotice(QJsonObject {
+        { "closed", true }, { "subject", "Closed for maintenance" }, { "message", "Please come back in an hour." } });
+    auto* screen = show(new SigninViewController);
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    fill(screen, "closed.lee@example.com", "right-password");
+    screen->login();
+    ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+    AlertController* alert = presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle().value_or(QString()).toUpper(), "CLOSED FOR MAINTENANCE");
+    EXPECT_TRUE(signedIn.posts.isEmpty());
+    EXPECT_TRUE(screen->errorView()->isHiddenView());
+}
+
+TEST_F(SigninScreen, ReturnMovesToThePasswordAndSignsInOnlyFromAFilledPasswordField)
+{
+    auto* screen = show(new SigninViewController);
+    fill(screen, "ann@example.com", "");
+    EXPECT_FALSE(screen->textFieldShouldReturn(screen->emailTextField()));
+    EXPECT_TRUE(screen->passwordTextField()->isFirstResponder());
+    EXPECT_FALSE(screen->isRequestRunning());
+
+    EXPECT_TRUE(screen->textFieldShouldReturn(screen->passwordTextField()));
+    EXPECT_FALSE(screen->isRequestRunning());
+    EXPECT_TRUE(screen->errorView()->isHiddenView());
+
+    screen->passwordTextField()->setText("x");
+    EXPECT_TRUE(screen->textFieldShouldReturn(screen->passwordTextField()));
+    EXPECT_TRUE(screen->isRequestRunning());
+    waitForAnswer([&] { return screen->isRequestRunning(); });
+}
+
+TEST_F(SigninScreen, ForgotPasswordLinkFollowsTheKeyboardAndOpensTheResetScreen)
+{
+    auto* screen = show(new SigninViewController);
+    const double screenHeight = DeviceManager::sharedInstance().screenHeight();
+    const auto keyboard = [&](double top, double height) {
+        return QVariantMap { { platform::Keyboard::frameEndKey, QRectF(0, top, 375, height) },
+            { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } };
+    };
+    screen->keyboardWillChangeFrame(keyboard(screenHeight - 260, 260));
+    EXPECT_EQ(screen->forgotPasswordBottomConstant(), 260);
+    // Incomplete information changes nothing.
+    screen->keyboardWillChangeFrame(QVariantMap { { platform::Keyboard::frameEndKey, QRectF(0, 0, 375, 10) } });
+    EXPECT_EQ(screen->forgotPasswordBottomConstant(), 260);
+    screen->keyboardWillChangeFrame(keyboard(screenHeight, 260));
+    EXPECT_EQ(screen->forgotPasswordBottomConstant(), 8);
+
+    screen->forgotPasswordTapped();
+    uitest::ScreenFixture::settle();
+    ASSERT_TRUE(screen->navigationController());
+    EXPECT_TRUE(dynamic_cast<ForgotPasswordViewController*>(screen->navigationController()->topViewController()));
+}

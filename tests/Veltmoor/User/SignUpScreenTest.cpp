@@ -1,0 +1,147 @@
+// The sign-up form against the stand-in server: the live hints, the order of the submit checks, what is sent
+// and what a success, a refusal and a closed service lead to.
+#include "SignInScreensTestSupport.h"
+
+#include "Veltmoor/User/SignupViewController.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+using namespace signintest;
+
+namespace {
+
+void fill(SignupViewController* screen, const QString& name, const QString& email, const QString& password)
+{
+    screen->fullNameTextField()->setText(name);
+    screen->emailTextField()->setText(email);
+    screen->passwordTextField()->setText(password);
+    screen->fullNameEditingChanged();
+    screen->emailEditingChanged();
+    screen->passwordEditingChanged();
+}
+
+} // namespace
+
+class SignupScreen : public SignInScreensTest
+{
+};
+
+TEST_F(SignupScreen, LiveHintsAndTheSubmitRuleAgree)
+{
+    struct Case
+    {
+        const char* name;
+        QString fullName, email, password;
+        QString nameHint, emailHint, passwordHint;
+        QString submitMessage; // empty: the form is sent
+    };
+    const QString enterName = "Please enter your name.";
+    const QString validEmail = "Please enter a valid email address.";
+    const QList<Case> cases {
+        { "name of spaces", "   ", "ann@example.com", "secret1", enterName, "", "", enterName },
+        { "everything wrong: the name is reported first", "", "ann@", "abc", enterName, validEmail,
+            "Must be at least 6 characters.", enterName },
+        { "short password before a bad address", "Ann", "ann@", "abc", "", validEmail, "Must be at least 6 characters.",
+            "Password must be at least 6 characters." },
+        // Five characters and a space count as six for the hint and for the submit alike.
+        { "trailing space counts", "Ann", "ann@example", "abcde ", "", validEmail, "", validEmail },
+        { "one-letter top-level part", "Ann", "ann@example.c", "abcdef", "", validEmail, "", validEmail },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto* screen = show(new SignupViewController);
+        fill(screen, test.fullName, test.email, test.password);
+        EXPECT_EQ(screen->fullNameErrorLabel()->text(), test.nameHint);
+        EXPECT_EQ(screen->emailErrorLabel()->text(), test.emailHint);
+        EXPECT_EQ(screen->passwordErrorLabel()->text(), test.passwordHint);
+        screen->signup();
+        EXPECT_FALSE(screen->isRequestRunning());
+        EXPECT_EQ(screen->errorView()->message(), test.submitMessage);
+    }
+}
+
+TEST_F(SignupScreen, OfflineIsReportedBeforeAnythingElse)
+{
+    auto* screen = show(new SignupViewController);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    screen->signup();
+    EXPECT_EQ(screen->errorView()->message(), "Please check your internet connection.");
+    EXPECT_FALSE(screen->isRequestRunning());
+}
+
+TEST_F(SignupScreen, AcceptedSignUpSendsCleanedTextsAndPostsTheNewUser)
+{
+    auto* screen = show(new SignupViewController);
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    fill(screen, "  Nora   van Dijk ", "  nora@example.com ", "abcde ");
+    screen->signup();
+    EXPECT_FALSE(screen->signupButton()->isEnabled());
+    screen->signup(); // ignored while the first request runs
+    ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+    EXPECT_TRUE(screen->signupButton()->isEnabled());
+    ASSERT_EQ(signedIn.posts.size(), 1);
+    const auto user = UserManager::sharedManager().currentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->email(), "nora@example.com");
+    EXPECT_EQ(user->loginMethod(), LoginMethod::Email);
+    EXPECT_EQ(signedIn.posts.first().value("user").value<std::shared_ptr<User>>(), user);
+
+    // The password went as typed, trailing space included.
+    const auto signIn = server->request("POST", "/accounts/sign_in",
+        QJsonDocument(
+            QJsonObject { { "user", QJsonObject { { "email", "nora@example.com" }, { "password", "abcde " } } } })
+            .toJson(),
+        { { "content-type", "application/json" } });
+    EXPECT_EQ(signIn.status, 200) << signIn.body.toStdString();
+}
+
+TEST_F(SignupScreen, RefusalAsksWhetherTheServiceIsClosed)
+{
+    createAccount("taken@example.com", "secret-1");
+    struct Case
+    {
+        const char* name;
+        QJsonObject notice;
+        bool alertShown;
+    };
+    const QList<Case> cases {
+        { "service open", { { "closed", false } }, false },
+        { "service closed with a subject",
+            { { "closed", true }, { "subject", "We are closed" }, { "message", "Back soon." } }, true },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto* screen = show(new SignupViewController);
+        NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+        fill(screen, "Ann", "taken@example.com", "secret-1");
+        // A closed service refuses the sign-up with its notice, so the refusal comes from the taken address
+        // only while the service is open; the check afterwards runs either way.
+        server->setFault("/accounts", QJsonObject { { "status", 422 } });
+        setNotice(test.notice);
+        screen->signup();
+        ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+        EXPECT_EQ(screen->errorView()->message(), "Retry or log in if you've already signed up.");
+        EXPECT_TRUE(testsupport::waitUntil([&] { return (presentedAlert() != nullptr) == test.alertShown; }, 2000));
+        if (test.alertShown) {
+            EXPECT_EQ(presentedAlert()->alertTitle().value_or(QString()).toUpper(), "WE ARE CLOSED");
+        }
+        EXPECT_TRUE(signedIn.posts.isEmpty());
+        EXPECT_FALSE(UserManager::sharedManager().currentUser());
+        server->clearFaults();
+        useDevice(platform::DeviceProfile::phone());
+    }
+}
+
+TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChrome)
+{
+    platform::PreferenceStore::standard().setString("MarketSiteURL", QStringLiteral("https://market.example"));
+    auto* screen = show(new SignupViewController);
+    platform::UrlOpener::shared().setRecording(true);
+    screen->termsAndPrivacyTapped();
+    const QList<QUrl> opened = platform::UrlOpener::shared().recordedUrls();
+    platform::UrlOpener::shared().setRecording(false);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl("https://market.example/terms?nochrome=1"));
+}
