@@ -5,6 +5,10 @@
 #include "Veltmoor/Extension/NumberFormatterExtension.h"
 #include "Veltmoor/Extension/PercentFormatter.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/Extension/SimpleDecimalFormatter.h"
+#include "Veltmoor/Extension/StringHelpers.h"
+#include "Veltmoor/Extension/Styling.h"
+#include "VeltmoorUtils/Extension/StringExtensions.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "Veltmoor/Models/ServiceTimestamp.h"
 #include "Veltmoor/User/Brokerage.h"
@@ -457,6 +461,10 @@ void Property::resetCaches()
     m_neighborhoodSearchableString.reset();
     m_coexclusiveString.reset();
     m_statusCodeString.reset();
+    m_bedsAttributed.reset();
+    m_bathsAttributed.reset();
+    m_squareFootageAttributed.reset();
+    m_infoAttributed.reset();
 }
 
 void Property::read(const QJsonObject& d, Mode mode)
@@ -1052,6 +1060,131 @@ QString Property::statusCodeString()
     if (!m_statusCodeString)
         m_statusCodeString = getStatusCodeString();
     return *m_statusCodeString;
+}
+
+std::optional<VisiblePropertyType> Property::visiblePropertyType() const
+{
+    return propertyTypeValue ? VisiblePropertyType::fromPropertyType(*propertyTypeValue) : std::nullopt;
+}
+
+std::optional<QString> Property::displayPropertyType() const
+{
+    const std::optional<VisiblePropertyType> visible = visiblePropertyType();
+    if (!visible)
+        return std::nullopt;
+    if (*visible == VisiblePropertyType::rental || !isRental)
+        return visible->toString();
+    return visible->toString() + QStringLiteral(" Rental");
+}
+
+QString Property::sqftPrefix() const
+{
+    const QString word = propertyType.value_or(QString()).toUpper();
+    return word == QLatin1String("CONDOP") || word == QLatin1String("CO-OP") ? QStringLiteral("Approx. ") : QString();
+}
+
+std::optional<platform::AttributedString> Property::getBedsAttributedString() const
+{
+    if (beds && *beds > 0) {
+        const int count = int(std::min<qint64>(*beds, INT_MAX));
+        platform::AttributedString text(QString::number(*beds), StylingExtension::globerSemiBoldAttributes());
+        text.append(QStringLiteral("  ") + StringExtension::pluralize(QStringLiteral("bed"), count).toUpper(),
+            StylingExtension::globerRegularAttributes());
+        return text;
+    }
+    if (propertyTypeCode && !Constants::townHouseCodes().contains(int(*propertyTypeCode)))
+        return platform::AttributedString(QStringLiteral("STUDIO"), StylingExtension::globerSemiBoldAttributes());
+    return std::nullopt;
+}
+
+std::optional<platform::AttributedString> Property::getBathsAttributedString() const
+{
+    if (!baths || !(*baths > 0) || !std::isfinite(*baths))
+        return std::nullopt;
+    const QString number = std::fmod(*baths, 1.0) != 0
+        ? StringExtension::stringByReplacingQuarterFractions(json::shortestText(*baths))
+        : QString::number(qint64(*baths));
+    const int count = int(std::min(std::ceil(*baths), double(INT_MAX)));
+    platform::AttributedString text(number, StylingExtension::globerSemiBoldAttributes());
+    text.append(QStringLiteral("  ") + StringExtension::pluralize(QStringLiteral("bath"), count).toUpper(),
+        StylingExtension::globerRegularAttributes());
+    return text;
+}
+
+std::optional<platform::AttributedString> Property::getSquareFootageAttributedString() const
+{
+    if (!sqft)
+        return std::nullopt;
+    const std::optional<QString> size = SimpleDecimalFormatter().string(double(*sqft));
+    if (!size || *size == QLatin1String("0"))
+        return std::nullopt;
+    platform::AttributedString text(sqftPrefix(), StylingExtension::globerRegularAttributes());
+    text.append(*size, StylingExtension::globerSemiBoldAttributes());
+    text.append(QStringLiteral("  FT2"), StylingExtension::globerRegularAttributes());
+    return text;
+}
+
+platform::AttributedString Property::getInfoAttributedString()
+{
+    platform::AttributedString info;
+    for (const auto& part : { bedsAttributedString(), bathsAttributedString(), squareFootageAttributedString() }) {
+        if (!part)
+            continue;
+        if (!info.isEmpty())
+            info.append(QStringLiteral("    "), StylingExtension::globerRegularAttributes());
+        info.append(*part);
+    }
+    return info;
+}
+
+std::optional<platform::AttributedString> Property::bedsAttributedString()
+{
+    if (!m_bedsAttributed)
+        m_bedsAttributed = getBedsAttributedString();
+    return *m_bedsAttributed;
+}
+
+std::optional<platform::AttributedString> Property::bathsAttributedString()
+{
+    if (!m_bathsAttributed)
+        m_bathsAttributed = getBathsAttributedString();
+    return *m_bathsAttributed;
+}
+
+std::optional<platform::AttributedString> Property::squareFootageAttributedString()
+{
+    if (!m_squareFootageAttributed)
+        m_squareFootageAttributed = getSquareFootageAttributedString();
+    return *m_squareFootageAttributed;
+}
+
+platform::AttributedString Property::infoAttributedString()
+{
+    if (!m_infoAttributed)
+        m_infoAttributed = getInfoAttributedString();
+    return *m_infoAttributed;
+}
+
+bool Property::contains(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    auto plain = [](const QString& s) { return StringExtension::filterSpecialCharacters(s.toLower()); };
+    const QString query = StringExtension::trimWhiteSpaces(
+        StringExtension::filterSpecialCharacters(StringExtension::stringByReplacingQuarterFractions(text.toLower())));
+    if (const auto priceText = priceString(); priceText && plain(*priceText).contains(query))
+        return true;
+    if (address && address->toLower().contains(query))
+        return true;
+    if (plain(neighborhoodSearchableString()).contains(query))
+        return true;
+    if (StringExtension::removeExtraSpaces(plain(infoAttributedString().string())).contains(query))
+        return true;
+    if (statusCodeString().toLower().contains(query))
+        return true;
+    if (statusCode.bannerText().toLower().contains(query))
+        return true;
+    return coexclusiveString().toLower().contains(query);
 }
 
 // --- Field values by key ---

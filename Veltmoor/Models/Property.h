@@ -12,6 +12,8 @@
 #include "VeltmoorUtils/Enums/ListingStatusCode.h"
 #include "VeltmoorUtils/Enums/PropertyType.h"
 #include "VeltmoorUtils/Enums/RecordType.h"
+#include "VeltmoorUtils/Enums/VisiblePropertyType.h"
+#include "platform/core/AttributedString.h"
 #include "platform/core/Decimal.h"
 
 #include <QDateTime>
@@ -146,6 +148,23 @@ public:
     QString neighborhoodSearchableString();
     QString coexclusiveString();
     QString statusCodeString();
+    // Short type label ("Condo", "Co-op Rental"); nothing for types without a label.
+    std::optional<QString> displayPropertyType() const;
+    std::optional<VisiblePropertyType> visiblePropertyType() const;
+    // "Approx. " before the area of co-ops and condops.
+    QString sqftPrefix() const;
+    std::optional<platform::AttributedString> getBedsAttributedString() const;
+    std::optional<platform::AttributedString> getBathsAttributedString() const;
+    std::optional<platform::AttributedString> getSquareFootageAttributedString() const;
+    platform::AttributedString getInfoAttributedString();
+    // Cached on first read until the next updateProperty.
+    std::optional<platform::AttributedString> bedsAttributedString();
+    std::optional<platform::AttributedString> bathsAttributedString();
+    std::optional<platform::AttributedString> squareFootageAttributedString();
+    platform::AttributedString infoAttributedString();
+    // Whether the listing's price, address, neighborhood, info, status or exclusivity text holds
+    // `text` (ignoring case, "$" and ","); an empty text matches every listing.
+    bool contains(const QString& text);
 
     // --- Orderings (total orders: listings without the value come last; stable) ---
     static void sortPropertiesByPrice(QList<std::shared_ptr<Property>>& list, bool isAscending);
@@ -276,4 +295,7 @@ private:
     std::optional<std::optional<QString>> m_priceString;
     std::optional<QString> m_neighborhoodString, m_neighborhoodSearchableString, m_coexclusiveString,
         m_statusCodeString;
+    std::optional<std::optional<platform::AttributedString>> m_bedsAttributed, m_bathsAttributed,
+        m_squareFootageAttributed;
+    std::optional<platform::AttributedString> m_infoAttributed;
 };

@@ -487,6 +487,58 @@ TEST(PropertyDisplay, LinesAndWords)
     EXPECT_FALSE(p.priceString());
 }
 
+TEST(PropertyDisplay, AttributedCountsTypesAndSearch)
+{
+    struct Case {
+        const char* json;
+        std::optional<QString> beds, baths, area;
+        QString info;
+    };
+    const Case cases[] = {
+        { R"({"num_bedrooms": 3, "num_baths": 2, "sqft": 1250, "property_type": "Co-op"})", QStringLiteral("3  BEDS"),
+            QStringLiteral("2  BATHS"), QStringLiteral("Approx. 1,250  FT2"),
+            QStringLiteral("3  BEDS    2  BATHS    Approx. 1,250  FT2") },
+        { R"({"num_bedrooms": 1, "num_baths": 2.5})", QStringLiteral("1  BED"), QStringLiteral("2½  BATHS"),
+            std::nullopt, QStringLiteral("1  BED    2½  BATHS") },
+        { R"({"num_bedrooms": 0, "property_type_code": 540, "num_baths": 1, "sqft": 0})", QStringLiteral("STUDIO"),
+            QStringLiteral("1  BATH"), std::nullopt, QStringLiteral("STUDIO    1  BATH") },
+        { R"({"num_bedrooms": 0, "property_type_code": 580, "num_baths": 0, "sqft": 900})", std::nullopt,
+            std::nullopt, QStringLiteral("900  FT2"), QStringLiteral("900  FT2") },
+        { R"({})", std::nullopt, std::nullopt, std::nullopt, QString() },
+    };
+    auto plain = [](const std::optional<platform::AttributedString>& text) {
+        return text ? std::optional<QString>(text->string()) : std::nullopt;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Property p(object(c.json));
+        EXPECT_EQ(plain(p.bedsAttributedString()), c.beds);
+        EXPECT_EQ(plain(p.bathsAttributedString()), c.baths);
+        EXPECT_EQ(plain(p.squareFootageAttributedString()), c.area);
+        EXPECT_EQ(p.infoAttributedString().string(), c.info);
+    }
+
+    const std::pair<const char*, std::optional<QString>> types[] = {
+        { R"({"property_type": "Condo"})", QStringLiteral("Condo") },
+        { R"({"property_type": "Condo", "sale_or_rental": "R"})", QStringLiteral("Condo Rental") },
+        { R"({"property_type": "Condop"})", QStringLiteral("Co-op") },
+        { R"({})", std::nullopt },
+    };
+    for (const auto& [json, label] : types) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(Property(object(json)).displayPropertyType(), label);
+    }
+
+    Property found(object(R"({"listing_price": 1250000, "address_with_unit_hashed": "14 Harbor St", "nh": "Park",
+        "num_bedrooms": 2, "num_baths": 2.5})"));
+    for (const char* query : { "", "1,250", "$1250000", "harbor st", "PARK SALE", "2 beds", "2.5 baths", "active" }) {
+        SCOPED_TRACE(query);
+        EXPECT_TRUE(found.contains(QString::fromUtf8(query)));
+    }
+    EXPECT_FALSE(found.contains(QStringLiteral("rental")));
+    EXPECT_FALSE(found.contains(QStringLiteral("3 beds")));
+}
+
 TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
 {
     Property p(loadDetail());
