@@ -20,6 +20,9 @@
 #include "platform/core/KeyedUnarchiver.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -508,16 +511,23 @@ void Property::read(const QJsonObject& d, Mode mode)
         m_tags = tagsFromJson(d);
 
     // Amenities whose key is true; a partial change only touches the amenities it names.
+    // The amenity keys, looked up once: every listing of a page reads all of them.
+    static const QList<std::pair<AmenityType, QString>> amenityKeys = [] {
+        QList<std::pair<AmenityType, QString>> keys;
+        for (const AmenityType& type : AmenityType::listingTypes())
+            keys.append({ type, type.rawValue() });
+        return keys;
+    }();
     if (full) {
         amenities.clear();
-        for (const AmenityType& type : AmenityType::listingTypes())
-            if (d.value(type.rawValue()) == QJsonValue(true))
+        for (const auto& [type, key] : amenityKeys)
+            if (d.value(key) == QJsonValue(true))
                 amenities.append(type);
     } else {
-        for (const AmenityType& type : AmenityType::listingTypes()) {
-            if (!has(type.rawValue()))
+        for (const auto& [type, key] : amenityKeys) {
+            if (!has(key))
                 continue;
-            const bool on = d.value(type.rawValue()) == QJsonValue(true);
+            const bool on = d.value(key) == QJsonValue(true);
             if (on && !amenities.contains(type))
                 amenities.append(type);
             else if (!on)
@@ -1570,4 +1580,31 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
             listing->dateAddedToCompareList = date;
     listing->computeDefaultPropertyCalculatorValues();
     return listing;
+}
+
+// --- Cached main images ---
+
+QString Property::mainImageFileName() const
+{
+    return QStringLiteral("main_") + safeFileName(objectId()) + QStringLiteral(".png");
+}
+
+int Property::cleanPictures(const QString& folder, const QDateTime& now)
+{
+    // Only the listing images this record writes: other files of the folder (the compare list,
+    // profile pictures) belong to other parts of the app.
+    static const QRegularExpression mainImage(QStringLiteral("^main_[A-Za-z0-9_-]+\\.png$"));
+    int removed = 0;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        if (file.isSymLink() || !mainImage.match(file.fileName()).hasMatch())
+            continue;
+        QDateTime created = file.birthTime();
+        if (!created.isValid())
+            created = file.lastModified();
+        if (created.isValid() && created.secsTo(now) > 86400 && QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }

@@ -180,6 +180,11 @@ public:
     // A file name made from the identifier: the identifier itself when it is made of letters,
     // digits, "-" and "_" only, else a hash of it, so no identifier can leave its folder.
     static QString safeFileName(const QString& objectId);
+    // "main_<safe id>.png": the file of the listing's main image in the documents folder.
+    QString mainImageFileName() const;
+    // Removes the cached main images of `folder` made more than a day before `now`; nothing else.
+    // Answers how many were removed.
+    static int cleanPictures(const QString& folder, const QDateTime& now);
 
     // --- Fields (members kept from the first form of the record) ---
     // Set once a full detail answer has been read into the record.

@@ -1,9 +1,11 @@
 #include "Veltmoor/Models/Property.h"
 
 #include "ModelFixtures.h"
+#include "support/TestSupport.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -652,4 +654,35 @@ TEST(PropertyFiles, NamesFromIdentifiersStayInTheirFolder)
         EXPECT_EQ(name.size(), 64);
         EXPECT_FALSE(name.contains(u'/') || name.contains(u'.'));
     }
+}
+
+TEST(PropertyFiles, TheDailyPurgeRemovesOnlyOldMainImages)
+{
+    testsupport::TempDir dir;
+    const QString folder = dir.path();
+    const Property listing(object(R"({"id": "../1001"})"));
+    EXPECT_TRUE(listing.mainImageFileName().startsWith(QStringLiteral("main_")));
+    EXPECT_FALSE(listing.mainImageFileName().contains(u'/'));
+    const QStringList names { listing.mainImageFileName(), QStringLiteral("main_1002.png"), QStringLiteral("user_pic"),
+        QStringLiteral("main_1003.png.bak"), QStringLiteral("recom_profile_img7") };
+    for (const QString& name : names) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("to_compare")));
+    QFile kept(folder + QStringLiteral("/to_compare/main_1.png"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(Property::cleanPictures(folder, now), 0);
+    EXPECT_EQ(Property::cleanPictures(folder, now.addSecs(86400 - 60)), 0);
+    EXPECT_EQ(Property::cleanPictures(folder, now.addDays(2)), 2);
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left,
+        (QStringList { QStringLiteral("main_1003.png.bak"), QStringLiteral("recom_profile_img7"),
+            QStringLiteral("to_compare"), QStringLiteral("user_pic") }));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/to_compare/main_1.png")));
+    EXPECT_EQ(Property::cleanPictures(folder + QStringLiteral("/missing"), now.addDays(2)), 0);
 }
