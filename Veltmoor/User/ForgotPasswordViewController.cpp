@@ -103,7 +103,9 @@ void ForgotPasswordViewController::layoutRoot()
     m_underline->setFrame(QRectF(0, fieldTop + AuthScreenStyle::fieldHeight, formWidth, 1));
     m_submitButton->setFrame(
         QRectF(0, fieldTop + AuthScreenStyle::fieldHeight + 32, formWidth, AuthScreenStyle::buttonHeight));
-    m_errorView->setFrame(QRectF(left, headerBottom + 8, formWidth, m_errorView->preferredHeight(formWidth)));
+    // Just above the form, where the eye is.
+    const double bannerHeight = m_errorView->preferredHeight(formWidth);
+    m_errorView->setFrame(QRectF(left, std::max(headerBottom + 8, top - bannerHeight - 12), formWidth, bannerHeight));
 }
 
 void ForgotPasswordViewController::viewDidLoad()

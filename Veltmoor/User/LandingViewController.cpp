@@ -91,22 +91,23 @@ QImage drawSky(const QSizeF& size)
     return image;
 }
 
-// A row of overlapping puffs along the bottom of the image.
-QImage drawClouds(const QSizeF& size, const QColor& color, double puff, double phase)
+// A bank of round puffs along a flat band that fills the image below `base`, in one opaque colour so the puffs
+// merge.
+QImage drawClouds(const QSizeF& size, double base, const QColor& color, double puff, double phase)
 {
     QImage image = canvas(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
+    const double width = image.width();
     const double height = image.height();
-    QPainterPath path;
-    path.addRect(QRectF(0, height * 0.6, image.width(), height * 0.4));
-    for (double x = -puff * phase; x < image.width() + puff; x += puff * 0.8) {
-        const double rise = 0.55 + 0.35 * std::sin(x * 0.021 + phase * 3);
-        path.addEllipse(QPointF(x, height * 0.6), puff * 0.7, height * rise * 0.6);
+    painter.drawRect(QRectF(0, base, width, height - base));
+    int step = 0;
+    for (double x = -puff * phase; x < width + puff; x += puff * 0.9, ++step) {
+        const double radius = puff * (0.5 + 0.22 * std::sin(step * 1.7 + phase * 5));
+        painter.drawEllipse(QPointF(x, base), radius, std::min(radius * 0.75, base));
     }
-    painter.drawPath(path.simplified());
     return image;
 }
 
@@ -219,24 +220,28 @@ void LandingViewController::loadView()
     auto& device = DeviceManager::sharedInstance();
     root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
 
+    // The skyline clips what hangs below it: lowered buildings and clouds set below its edge.
+    m_skyline = new platform::View;
+    m_skyline->setClipsToBounds(true);
+    root->addSubview(m_skyline);
     m_sky = new platform::ImageView;
     m_sky->setContentMode(platform::ContentMode::scaleToFill);
-    root->addSubview(m_sky);
+    m_skyline->addSubview(m_sky);
     for (int cloud : { white, gray }) {
         m_clouds[cloud] = new platform::ImageView;
         m_clouds[cloud]->setContentMode(platform::ContentMode::scaleToFill);
-        root->addSubview(m_clouds[cloud]);
+        m_skyline->addSubview(m_clouds[cloud]);
     }
     for (int index = 0; index < 4; ++index) {
         m_buildings[index] = new platform::ImageView;
         m_buildings[index]->setContentMode(platform::ContentMode::scaleToFill);
         m_buildings[index]->setAccessibilityIdentifier(QStringLiteral("LandingBuilding%1").arg(index + 1));
-        root->addSubview(m_buildings[index]);
+        m_skyline->addSubview(m_buildings[index]);
     }
     // The green clouds stand in front, hiding the buildings' feet as they rise.
     m_clouds[green] = new platform::ImageView;
     m_clouds[green]->setContentMode(platform::ContentMode::scaleToFill);
-    root->addSubview(m_clouds[green]);
+    m_skyline->addSubview(m_clouds[green]);
 
     m_logo = new platform::Label;
     m_logo->setAttributedText(kerned(QStringLiteral("VELTMOOR"), Qt::white,
@@ -282,7 +287,10 @@ QSizeF LandingViewController::buildingSize(int index, const QSizeF& skyline) con
 {
     // Width share of the screen and height share of the skyline for buildings 1 to 4.
     static constexpr std::array<double, 4> widths { 0.17, 0.15, 0.2, 0.16 };
-    static constexpr std::array<double, 4> heights { 0.5, 0.38, 0.62, 0.44 };
+    static constexpr std::array<double, 4> tabletHeights { 0.5, 0.38, 0.62, 0.44 };
+    // Lower on the phone, where the subtitles sit closer to the skyline.
+    static constexpr std::array<double, 4> phoneHeights { 0.44, 0.34, 0.47, 0.4 };
+    const auto& heights = isPhone() ? phoneHeights : tabletHeights;
     const double widthScale = isPhone() ? 1.0 : 0.55;
     return QSizeF(
         std::round(skyline.width() * widths.at(index) * widthScale), std::round(skyline.height() * heights.at(index)));
@@ -300,11 +308,16 @@ void LandingViewController::layoutRoot()
     const bool redraw = skyline != m_artworkSize;
     m_artworkSize = skyline;
 
+    m_skyline->setFrame(QRectF(QPointF(0, 0), skyline));
     m_sky->setFrame(QRectF(QPointF(0, 0), skyline));
-    const double cloudHeight = skyline.height() * (isPhone() ? 0.26 : 0.32);
+    const double cloudHeight = skyline.height() * (isPhone() ? 0.26 : 0.24);
     for (int cloud : { white, gray, green }) {
-        const double bottom = skyline.height() - m_cloudBottom.at(cloud);
-        m_clouds[cloud]->setFrame(QRectF(0, bottom - cloudHeight, width, cloudHeight));
+        // A cloud's constant is its bottom's offset from the skyline's foot, negative upwards; the drawn bank
+        // reaches down to the foot so nothing shows beneath it.
+        const double bottom = skyline.height() + m_cloudBottom.at(cloud);
+        const double top = bottom - cloudHeight;
+        const bool drawn = !m_cloudsFromCatalogue;
+        m_clouds[cloud]->setFrame(QRectF(0, top, width, drawn ? skyline.height() - top : cloudHeight));
     }
     // Buildings 1 to 4 stand from left to right across the middle of the skyline.
     static constexpr std::array<double, 4> centres { 0.2, 0.4, 0.6, 0.8 };
@@ -316,11 +329,13 @@ void LandingViewController::layoutRoot()
     }
     if (redraw) {
         m_sky->setImage(UIImage::named(QStringLiteral("landing-sky")).value_or(drawSky(skyline)));
-        const QSizeF cloudSize(width, cloudHeight);
-        if (isPhone() || m_clouds[green]->image().isNull()) {
-            m_clouds[white]->setImage(drawClouds(cloudSize, QColor(255, 255, 255, 235), 70, 0.3));
-            m_clouds[gray]->setImage(drawClouds(cloudSize, QColor(176, 190, 194), 90, 0.7));
-            m_clouds[green]->setImage(drawClouds(cloudSize, QColor(96, 160, 120), 110, 0.1));
+        if (!m_cloudsFromCatalogue) {
+            const double base = cloudHeight * 0.72;
+            const double puff = isPhone() ? 1.0 : 1.3;
+            const auto bank = [&](int cloud) { return m_clouds[cloud]->frame().size(); };
+            m_clouds[white]->setImage(drawClouds(bank(white), base, QColor(244, 248, 248), 70 * puff, 0.3));
+            m_clouds[gray]->setImage(drawClouds(bank(gray), base, QColor(176, 190, 194), 90 * puff, 0.7));
+            m_clouds[green]->setImage(drawClouds(bank(green), base, QColor(96, 160, 120), 110 * puff, 0.1));
         }
         for (int index = 0; index < 4; ++index) {
             const QList<QImage> frames = buildingFrames(index, buildingSize(index, skyline));
@@ -381,16 +396,19 @@ void LandingViewController::viewDidLoad()
 void LandingViewController::configureCloudImages()
 {
     if (isPhone()) {
-        m_cloudBottom = { 6, 22, 48 };
+        m_cloudBottom = { 0, -18, -40 };
         return;
     }
-    const QSizeF size(view()->frame().width(), std::round(view()->frame().height() * skylineShare * 0.32));
-    m_clouds[green]->setImage(
-        UIImage::named(QStringLiteral("clouds-green-ipad")).value_or(drawClouds(size, QColor(96, 160, 120), 150, 0.1)));
-    m_clouds[gray]->setImage(UIImage::named(QStringLiteral("clouds-darker-ipad"))
-                                 .value_or(drawClouds(size, QColor(176, 190, 194), 130, 0.7)));
-    m_clouds[white]->setImage(UIImage::named(QStringLiteral("clouds-lightest-ipad"))
-                                  .value_or(drawClouds(size, QColor(255, 255, 255, 235), 110, 0.3)));
+    // The catalogue's tablet clouds when it has all three; otherwise the layout pass draws them.
+    const auto greenImage = UIImage::named(QStringLiteral("clouds-green-ipad"));
+    const auto grayImage = UIImage::named(QStringLiteral("clouds-darker-ipad"));
+    const auto whiteImage = UIImage::named(QStringLiteral("clouds-lightest-ipad"));
+    m_cloudsFromCatalogue = greenImage && grayImage && whiteImage;
+    if (m_cloudsFromCatalogue) {
+        m_clouds[green]->setImage(*greenImage);
+        m_clouds[gray]->setImage(*grayImage);
+        m_clouds[white]->setImage(*whiteImage);
+    }
     for (platform::ImageView* cloud : m_clouds)
         cloud->setContentMode(platform::ContentMode::scaleToFill);
     m_cloudBottom[green] = -16;

@@ -88,6 +88,7 @@ private:
     void buildingFadeIn(int step, std::function<void(bool)> completion);
     void pushScene(const QString& identifier);
 
+    platform::View* m_skyline = nullptr;
     platform::ImageView* m_sky = nullptr;
     std::array<platform::ImageView*, 3> m_clouds {};
     std::array<platform::ImageView*, 4> m_buildings {};
@@ -105,6 +106,7 @@ private:
     platform::Button* m_googleButton = nullptr;
     platform::Button* m_skipButton = nullptr;
     QSizeF m_artworkSize;
+    bool m_cloudsFromCatalogue = false;
     bool m_initialState = true;
     bool m_statusRequestRunning = false;
     bool m_tokenRequestRunning = false;

@@ -116,9 +116,9 @@ void SigninViewController::layoutRoot()
     const double left = (width - formWidth) / 2;
     const double formHeight = 2 * (AuthScreenStyle::fieldHeight + 14) + 24 + AuthScreenStyle::buttonHeight;
     const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
-    // On the phone the form sits high so the keyboard leaves it clear; on the tablet it is centred.
+    // The form sits in the upper part of the screen, so the keyboard leaves it clear.
     const bool phone = DeviceManager::sharedInstance().iPhone();
-    const double formTop = phone ? headerBottom + 96 : std::max(headerBottom + 96, (height - formHeight) / 2);
+    const double formTop = phone ? headerBottom + 96 : headerBottom + std::max(96.0, height * 0.18);
     m_formContainerView->setFrame(QRectF(left, formTop, formWidth, formHeight));
     double y = 0;
     for (auto [field, line] :
@@ -130,7 +130,9 @@ void SigninViewController::layoutRoot()
     m_signInButton->setFrame(QRectF(0, y + 24, formWidth, AuthScreenStyle::buttonHeight));
 
     const double bannerHeight = m_errorView->preferredHeight(formWidth);
-    m_errorView->setFrame(QRectF(left, headerBottom + 16, formWidth, bannerHeight));
+    // Just above the form, where the eye is.
+    m_errorView->setFrame(
+        QRectF(left, std::max(headerBottom + 8, formTop - bannerHeight - 16), formWidth, bannerHeight));
 
     const double linkHeight = 36;
     const double bottom = std::max(m_forgotPasswordBottom, 8.0 + safe.bottom);

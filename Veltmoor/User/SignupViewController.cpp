@@ -148,7 +148,7 @@ void SignupViewController::layoutRoot()
     constexpr double rowHeight = AuthScreenStyle::fieldHeight + 1 + hintHeight + 4;
     const double formHeight = 3 * rowHeight + 20 + AuthScreenStyle::buttonHeight;
     const bool phone = DeviceManager::sharedInstance().iPhone();
-    const double formTop = phone ? headerBottom + 72 : std::max(headerBottom + 72, (height - formHeight) / 2);
+    const double formTop = phone ? headerBottom + 72 : headerBottom + std::max(72.0, height * 0.16);
     m_formContainerView->setFrame(QRectF(left, formTop, formWidth, formHeight));
     double y = 0;
     for (auto [field, line, hint] : { std::tuple { m_fullNameTextField, m_fullNameUnderline, m_fullNameErrorLabel },
@@ -160,7 +160,10 @@ void SignupViewController::layoutRoot()
         y += rowHeight;
     }
     m_signupButton->setFrame(QRectF(0, y + 20, formWidth, AuthScreenStyle::buttonHeight));
-    m_errorView->setFrame(QRectF(left, headerBottom + 8, formWidth, m_errorView->preferredHeight(formWidth)));
+    // Just above the form, where the eye is.
+    const double bannerHeight = m_errorView->preferredHeight(formWidth);
+    m_errorView->setFrame(
+        QRectF(left, std::max(headerBottom + 8, formTop - bannerHeight - 12), formWidth, bannerHeight));
     const double linkHeight = 36;
     const double bottom = std::max(m_termsBottom, 8.0 + safe.bottom);
     m_termsAndPrivacyButton->setFrame(QRectF(left, height - bottom - linkHeight, formWidth, linkHeight));
