@@ -35,6 +35,8 @@ AuthErrorBanner::AuthErrorBanner(QWidget* parent)
 
 void AuthErrorBanner::showMessage(const QString& message)
 {
+    // A fade still pending from the previous message would cut this one short.
+    platform::removeAllAnimations(this);
     m_label->setText(message);
     setHidden(false);
     setAlpha(1);

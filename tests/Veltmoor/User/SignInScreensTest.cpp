@@ -4,6 +4,7 @@
 
 #include "Veltmoor/User/ForgotPasswordViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 
@@ -171,4 +172,31 @@ TEST_F(SigninScreen, ForgotPasswordLinkFollowsTheKeyboardAndOpensTheResetScreen)
     uitest::ScreenFixture::settle();
     ASSERT_TRUE(screen->navigationController());
     EXPECT_TRUE(dynamic_cast<ForgotPasswordViewController*>(screen->navigationController()->topViewController()));
+}
+
+TEST_F(SigninScreen, ErrorStaysReadableForTwoSecondsThenFadesAndANewOneReplacesItAtOnce)
+{
+    auto* screen = show(new SigninViewController);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    AuthErrorBanner* banner = screen->errorView();
+    screen->showErrorView(invalidCredentials);
+    platform::AnimationClock::advance(1900);
+    EXPECT_EQ(banner->presentationAlpha(), 1);
+    platform::AnimationClock::advance(600);
+    EXPECT_EQ(banner->presentationAlpha(), 0);
+    EXPECT_EQ(banner->alpha(), 0);
+    EXPECT_FALSE(banner->isHiddenView());
+
+    screen->showErrorView(checkConnection);
+    EXPECT_EQ(banner->message(), checkConnection);
+    platform::AnimationClock::advance(500);
+    EXPECT_EQ(banner->presentationAlpha(), 1);
+
+    // A message arriving while one is shown gets its own full two seconds.
+    platform::AnimationClock::advance(1400);
+    screen->showErrorView(invalidCredentials);
+    platform::AnimationClock::advance(1000);
+    EXPECT_EQ(banner->presentationAlpha(), 1);
+    EXPECT_EQ(banner->message(), invalidCredentials);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
 }
