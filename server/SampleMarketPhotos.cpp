@@ -1,5 +1,7 @@
 #include "SampleMarketPhotos.h"
 
+#include "PngEncoder.h"
+
 #include "SampleMarketGenerator.h"
 
 #include <QByteArray>
@@ -95,60 +97,9 @@ private:
     std::vector<unsigned char> m_pixels;
 };
 
-std::uint32_t crc32(const std::string& bytes, size_t from)
-{
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t {};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = from; i < bytes.size(); ++i)
-        c = table[(c ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void putBigEndian(std::string& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-void putChunk(std::string& out, const char* type, const std::string& data)
-{
-    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.append(type, 4);
-    out.append(data);
-    putBigEndian(out, crc32(out, start));
-}
-
 std::string Canvas::png() const
 {
-    // Each row starts with filter type 0 (none).
-    QByteArray raw;
-    raw.reserve(m_height * (m_width * 3 + 1));
-    for (int y = 0; y < m_height; ++y) {
-        raw.append('\0');
-        raw.append(reinterpret_cast<const char*>(m_pixels.data()) + static_cast<size_t>(y * m_width * 3), m_width * 3);
-    }
-    // qCompress gives a zlib stream behind a four-byte length of its own; PNG wants the stream alone.
-    const QByteArray compressed = qCompress(raw, 6).mid(4);
-
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(m_width));
-    putBigEndian(header, static_cast<std::uint32_t>(m_height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
-    putChunk(out, "IHDR", header);
-    putChunk(out, "IDAT", compressed.toStdString());
-    putChunk(out, "IEND", std::string());
-    return out;
+    return encodeRgbPng(m_width, m_height, m_pixels.data());
 }
 
 // A street front: sky, pavement, the building with its window grid and a door.

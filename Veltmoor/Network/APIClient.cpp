@@ -277,3 +277,12 @@ void APIClient::parseSuccessOrErrorResponse(const QJsonValue& answer, const Dict
         },
         errorClosure);
 }
+
+std::optional<platform::Error> APIClient::failureOfAnsweredRequest(const NetworkAPI::Response& response)
+{
+    if (response.isHttpSuccess())
+        return std::nullopt;
+    if (std::optional<platform::Error> error = errorFromDict(response.value.toObject()))
+        return error;
+    return httpStatusError(response.statusCode, response.value);
+}

@@ -105,6 +105,9 @@ public:
     static std::optional<platform::Error> errorFromDict(const QJsonObject& dictionary);
     // The error for an answer with a non-2xx status that is no error envelope.
     static platform::Error httpStatusError(int statusCode, const QJsonValue& answer);
+    // The failure of an answer read by its operation: none for a 2xx status, else the server's error when
+    // the body holds one, else the status.
+    static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);
 
     // ---- People: the signed-in user's record and picture address (APIClientUser.cpp) ----
 
@@ -292,9 +295,6 @@ public:
     void getGeographies(std::function<void(const QJsonValue&)> successHandler,
         std::function<void(const platform::Error&)> errorHandler);
 
-    // The failure of an answer read by its operation: none for a 2xx status, else the server's error when
-    // the body holds one, else the status.
-    static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);
 
     // ---- Accounts: signing in, up and through the identity provider, the closed notice and the password
     // reset (APIClientAuthentication.cpp) ----

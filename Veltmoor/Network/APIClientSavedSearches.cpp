@@ -11,34 +11,6 @@ namespace {
 
 using platform::HttpMethod;
 
-// These calls read the answer themselves, but a failure status is still a failure: the server's own
-// error when it sent one, otherwise the status.
-std::optional<platform::Error> failureOf(const NetworkAPI::Response& response)
-{
-    if (response.isHttpSuccess())
-        return std::nullopt;
-    if (std::optional<platform::Error> error = APIClient::errorFromDict(response.value.toObject()))
-        return error;
-    return APIClient::httpStatusError(response.statusCode, response.value);
-}
-
-const char* verbName(HttpMethod method)
-{
-    switch (method) {
-    case HttpMethod::Get:
-        return "GET";
-    case HttpMethod::Post:
-        return "POST";
-    case HttpMethod::Put:
-        return "PUT";
-    case HttpMethod::Patch:
-        return "PATCH";
-    case HttpMethod::Delete:
-        return "DELETE";
-    }
-    return "GET";
-}
-
 // One request of this group: the debug line, the request, then exactly one completion with what `read`
 // makes of an accepted answer, or with the failure (`onFailure` may turn a transport error into another).
 template<typename T>
@@ -48,14 +20,14 @@ APIClient::RequestHandle send(HttpMethod method, const QString& path, const std:
 {
     using Result = APIResponse<T>;
     const QString url = APIClient::rootURL() + path;
-    APIClient::logRequest(QString::fromLatin1(verbName(method)), url);
+    APIClient::logRequest(QString::fromLatin1(platform::httpMethodName(method)), url);
     auto shared = std::make_shared<std::function<void(Result)>>(std::move(completion));
     return NetworkAPI::sharedAPI().makeRequest(
         method, url, body, std::nullopt, false,
         [shared, read = std::move(read)](const NetworkAPI::Response& response) {
             if (!*shared)
                 return;
-            if (std::optional<platform::Error> error = failureOf(response)) {
+            if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
                 (*shared)(Result::error(*error));
                 return;
             }

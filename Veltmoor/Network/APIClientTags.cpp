@@ -111,15 +111,6 @@ QString pathSegment(const QString& text)
 
 } // namespace
 
-std::optional<platform::Error> APIClient::failureOfAnsweredRequest(const NetworkAPI::Response& response)
-{
-    if (response.isHttpSuccess())
-        return std::nullopt;
-    if (std::optional<platform::Error> error = errorFromDict(response.value.toObject()))
-        return error;
-    return httpStatusError(response.statusCode, response.value);
-}
-
 APIClient::RequestHandle APIClient::getTags(std::function<void(TagsResult)> completion)
 {
     return send<TagsResult>(platform::HttpMethod::Get, rootURL() + QStringLiteral("/api/v2/tags/all"), std::nullopt,

@@ -5,21 +5,6 @@
 
 #include <memory>
 
-namespace {
-
-// These calls read the answer themselves, but a failure status is still a failure: the server's own
-// error when it sent one, otherwise the status.
-std::optional<platform::Error> failureOf(const NetworkAPI::Response& response)
-{
-    if (response.isHttpSuccess())
-        return std::nullopt;
-    if (std::optional<platform::Error> error = APIClient::errorFromDict(response.value.toObject()))
-        return error;
-    return APIClient::httpStatusError(response.statusCode, response.value);
-}
-
-} // namespace
-
 void APIClient::requestGetUserState(std::function<void(APIResponse<std::shared_ptr<User>>)> completion)
 {
     using Result = APIResponse<std::shared_ptr<User>>;
@@ -31,7 +16,7 @@ void APIClient::requestGetUserState(std::function<void(APIResponse<std::shared_p
         [shared](const NetworkAPI::Response& response) {
             if (!*shared)
                 return;
-            if (std::optional<platform::Error> error = failureOf(response)) {
+            if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
                 (*shared)(Result::error(*error));
                 return;
             }
@@ -62,7 +47,7 @@ void APIClient::fetchUserImageURL(const QString& userId, std::function<void(APIR
         [shared](const NetworkAPI::Response& response) {
             if (!*shared)
                 return;
-            if (std::optional<platform::Error> error = failureOf(response)) {
+            if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
                 (*shared)(Result::error(*error));
                 return;
             }

@@ -14,17 +14,6 @@ namespace rawanswer {
 // the calls that drop it, so they are never called back after leaving.
 enum class Cancellation { report, drop };
 
-// A failure status is a failure whatever the body holds: the server's own error when it sent one,
-// otherwise the status.
-inline std::optional<platform::Error> failureOf(const NetworkAPI::Response& response)
-{
-    if (response.isHttpSuccess())
-        return std::nullopt;
-    if (std::optional<platform::Error> error = APIClient::errorFromDict(response.value.toObject()))
-        return error;
-    return APIClient::httpStatusError(response.statusCode, response.value);
-}
-
 // Sends one ordinary request to `url` (logged as `loggedURL`) and completes once: with what `read`
 // made of the answer, the parse error (answer attached) when it made nothing, or the failure.
 template<typename T>
@@ -40,7 +29,7 @@ APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, 
         [shared, read = std::move(read)](const NetworkAPI::Response& response) {
             if (!*shared)
                 return;
-            if (std::optional<platform::Error> error = failureOf(response)) {
+            if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
                 (*shared)(Result::error(*error));
                 return;
             }

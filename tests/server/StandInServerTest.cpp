@@ -67,7 +67,8 @@ TEST(StandInServerProgram, AnnouncesItsPortAndStopsCleanlyOnSignal)
 {
     testsupport::TempDir dir;
     QProcess process;
-    process.start(VELTMOOR_SERVER_BINARY, { "--port", "0", "--db", dir.filePath("p.sqlite"), "--seed" });
+    process.start(VELTMOOR_SERVER_BINARY,
+        { "--port", "0", "--db", dir.filePath("p.sqlite"), "--seed", "--seed-size", "50", "--fast-hash" });
     ASSERT_TRUE(process.waitForStarted(5000));
     ASSERT_TRUE(testsupport::waitUntil([&] { return process.canReadLine(); }, 10000));
     const QString line = QString::fromUtf8(process.readLine());
