@@ -705,16 +705,15 @@ TEST_F(AppDelegateTest, AppearanceGivesBarsAndInputsTheAppsLook)
     EXPECT_EQ(platform::Appearance::barButtonItem().backButtonTitlePositionAdjustment, QPointF(0, -60));
 }
 
-// The whole road on the stand-in server: launch signed out, sign in with a real account, see the
+// The whole road on the stand-in server: launch signed out, sign in with the demo agent, see the
 // main window replace the sign-in window; a picture of it on each device.
 TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
 {
-    testsupport::StandInServer server;
-    ASSERT_TRUE(server.isRunning());
+    // The demo agent of a seeded server, with the password given to the seed.
     const QString password = QStringLiteral("launch-test-password");
-    const auto account = server.createUser({ { QStringLiteral("email"), QStringLiteral("launch@example.com") },
-        { QStringLiteral("first_name"), QStringLiteral("Lena") }, { QStringLiteral("password"), password } });
-    ASSERT_FALSE(account.email.isEmpty());
+    testsupport::StandInServer server({ "--seed", "--seed-size", "20", "--demo-password", password });
+    ASSERT_TRUE(server.isRunning());
+    const QString agentEmail = QStringLiteral("agent@veltmoor.example");
 
     for (bool tablet : { false, true }) {
         SCOPED_TRACE(tablet ? "tablet" : "phone");
@@ -733,7 +732,7 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
         // What the sign-in screen does with the form's values.
         bool answered = false;
         APIClient::sharedClient().authenticateUser({ { QStringLiteral("user"),
-                                                       QJsonObject { { QStringLiteral("email"), account.email },
+                                                       QJsonObject { { QStringLiteral("email"), agentEmail },
                                                            { QStringLiteral("password"), password } } } },
             std::nullopt, APIClient::AuthType::login, [&answered](APIResponse<AuthenticationResponse> response) {
                 answered = true;
@@ -745,9 +744,11 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
                 }
             });
         ASSERT_TRUE(testsupport::waitUntil([&] { return answered; }, 5000));
-        ASSERT_NE(UserManager::sharedManager().currentUser(), nullptr);
-        EXPECT_EQ(UserManager::sharedManager().currentUser()->objectId(), account.id);
-        EXPECT_EQ(log.count(QStringLiteral("messaging.registerUser:") + account.id), 1);
+        const auto signedIn = UserManager::sharedManager().currentUser();
+        ASSERT_NE(signedIn, nullptr);
+        EXPECT_EQ(signedIn->email(), agentEmail);
+        EXPECT_EQ(UserManager::sharedManager().currentUserRole(), Role::Broker);
+        EXPECT_EQ(log.count(QStringLiteral("messaging.registerUser:") + signedIn->objectId()), 1);
 
         finishFades();
         EXPECT_FALSE(auth);
