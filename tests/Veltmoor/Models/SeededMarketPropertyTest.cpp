@@ -1,0 +1,62 @@
+#include "Veltmoor/Models/Property.h"
+
+#include "support/StandInServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+// Every listing of a generated market, as a broker receives it, builds a complete listing record:
+// what the server writes is what the record reads.
+TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
+{
+    testsupport::StandInServer server({ "--seed", "--seed-size", "120" });
+    ASSERT_TRUE(server.isRunning());
+    const auto broker = server.createUser({ { "email", "seed-check@example.com" }, { "role", "broker" } });
+    ASSERT_FALSE(broker.token.isEmpty());
+
+    int checked = 0;
+    bool sawRental = false, sawSale = false, sawOpenHouse = false, sawHistory = false, sawStation = false;
+    for (int page = 1; page <= 6; ++page) {
+        const QJsonObject body { { "page", page }, { "per_page", 20 } };
+        const auto reply = server.request("POST", "/search/fetch", QJsonDocument(body).toJson(QJsonDocument::Compact),
+            { { "authorization", broker.token.toUtf8() } });
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QJsonArray listings = QJsonDocument::fromJson(reply.body).array().at(1).toArray();
+        for (const QJsonValue& value : listings) {
+            const Property listing(value.toObject());
+            SCOPED_TRACE(listing.objectId().toStdString());
+            ++checked;
+            EXPECT_GT(listing.objectId().toLongLong(), 0);
+            EXPECT_GT(listing.price, platform::Decimal(0));
+            EXPECT_TRUE(listing.getPriceString().has_value());
+            EXPECT_FALSE(listing.addressDisplay().isEmpty());
+            EXPECT_TRUE(listing.addressWithUnit.has_value());
+            EXPECT_FALSE(listing.getNeighborhoodString().isEmpty());
+            EXPECT_TRUE(listing.listDate.has_value());
+            EXPECT_TRUE(listing.propertyTypeValue.has_value());
+            EXPECT_TRUE(listing.beds.has_value());
+            EXPECT_TRUE(listing.baths.has_value());
+            EXPECT_TRUE(listing.location.has_value());
+            EXPECT_TRUE(listing.mainImgURL.has_value());
+            EXPECT_FALSE(listing.imageList.isEmpty());
+            EXPECT_TRUE(listing.mainImgURL && listing.mainImgURL->toString().startsWith(server.rootURL()));
+            EXPECT_FALSE(listing.agents.isEmpty());
+            EXPECT_TRUE(listing.agentName.has_value());
+            EXPECT_TRUE(listing.slug.has_value());
+            EXPECT_TRUE(listing.buildingId.has_value());
+            EXPECT_TRUE(listing.totalCommissionPercent.has_value()); // a broker sees the agents' terms
+            (listing.isRental ? sawRental : sawSale) = true;
+            sawOpenHouse = sawOpenHouse || !listing.openHouses.isEmpty();
+            sawHistory = sawHistory || !listing.listingHistory.isEmpty();
+            sawStation = sawStation || !listing.nearbyStations.isEmpty();
+        }
+    }
+    EXPECT_EQ(checked, 120);
+    EXPECT_TRUE(sawRental);
+    EXPECT_TRUE(sawSale);
+    EXPECT_TRUE(sawOpenHouse);
+    EXPECT_TRUE(sawHistory);
+    EXPECT_TRUE(sawStation);
+}
