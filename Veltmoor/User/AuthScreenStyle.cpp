@@ -1,20 +1,25 @@
 #include "Veltmoor/User/AuthScreenStyle.h"
 
 #include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/User/AuthErrorBanner.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/AttributedString.h"
 #include "platform/core/Error.h"
 #include "platform/core/Localization.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/net/UrlError.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -157,6 +162,72 @@ platform::Label* makeBodyLabel(const QString& text)
 double formWidth(double width)
 {
     return std::clamp(width - 2 * sideMargin, 0.0, 360.0);
+}
+
+LayoutView* makeRootView(std::function<void()> layout, const QString& identifier)
+{
+    auto* root = new LayoutView(std::move(layout));
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(identifier);
+    auto& device = DeviceManager::sharedInstance();
+    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+    return root;
+}
+
+void layoutHeader(platform::Button* back, platform::Label* title, double top, double width)
+{
+    back->setFrame(QRectF(8, top + 6, 44, 44));
+    title->setFrame(QRectF(60, top, std::max(0.0, width - 120), headerHeight));
+}
+
+void onTap(platform::Control* control, QObject* context, std::function<void()> action)
+{
+    control->addTarget(
+        platform::ControlEvent::touchUpInside, [action = std::move(action)](platform::Control*) { action(); }, context);
+}
+
+void onEditingChanged(platform::Control* control, QObject* context, std::function<void()> action)
+{
+    control->addTarget(
+        platform::ControlEvent::editingChanged, [action = std::move(action)](platform::Control*) { action(); },
+        context);
+}
+
+void addBackgroundTap(platform::View* root, std::function<void()> action)
+{
+    auto* tap
+        = new platform::TapGestureRecognizer([action = std::move(action)](platform::GestureRecognizer&) { action(); });
+    tap->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(tap);
+}
+
+void observeKeyboardFrame(QObject* observer, std::function<void(const QVariantMap&)> handler)
+{
+    QPointer<QObject> guard(observer);
+    platform::NotificationCenter::defaultCenter().addObserver(observer, platform::Keyboard::willChangeFrameNotification,
+        [guard, handler = std::move(handler)](const platform::Notification& notification) {
+            if (guard)
+                handler(notification.userInfo);
+        });
+}
+
+void layoutErrorBanner(
+    AuthErrorBanner* banner, double left, double width, double headerBottom, double formTop, double gap)
+{
+    const double bannerHeight = banner->preferredHeight(width);
+    banner->setFrame(QRectF(left, std::max(headerBottom + 8, formTop - bannerHeight - gap), width, bannerHeight));
+}
+
+void showErrorBanner(AuthErrorBanner* banner, const QString& message)
+{
+    banner->showMessage(message);
+    banner->raise();
+}
+
+void goBack(platform::ViewController* screen)
+{
+    if (platform::NavigationController* navigation = screen ? screen->navigationController() : nullptr)
+        navigation->popViewController(true);
 }
 
 void endEditing(platform::View* root)

@@ -12,10 +12,13 @@
 namespace platform {
 struct Error;
 class Button;
+class Control;
 class Label;
 class TextField;
 class ViewController;
 } // namespace platform
+
+class AuthErrorBanner;
 
 // The look the sign-in window's forms share (the fields with their underline, the dark action button, the
 // text links and the header with its back arrow) and the small steps every one of them takes.
@@ -57,6 +60,26 @@ struct KeyboardChange
 std::optional<KeyboardChange> keyboardChange(const QVariantMap& userInfo);
 // Lays `root` out again in an animation of the keyboard's duration and curve.
 void animateLayoutWithKeyboard(platform::View* root, const KeyboardChange& change);
+
+// A screen's white root view named `identifier`, the size of the device's screen, laid out by `layout`.
+LayoutView* makeRootView(std::function<void()> layout, const QString& identifier);
+// Places the header's back arrow at the left and its title in the middle, below `top`, on a screen `width` wide.
+void layoutHeader(platform::Button* back, platform::Label* title, double top, double width);
+// Runs `action` when `control` is tapped, for as long as `context` lives.
+void onTap(platform::Control* control, QObject* context, std::function<void()> action);
+// Runs `action` whenever the text of `control` changes, for as long as `context` lives.
+void onEditingChanged(platform::Control* control, QObject* context, std::function<void()> action);
+// Runs `action` on a tap anywhere in `root` (closing the keyboard); the tap still reaches the views beneath.
+void addBackgroundTap(platform::View* root, std::function<void()> action);
+// Hands every keyboard-will-change-frame notification's details to `handler` while `observer` lives.
+void observeKeyboardFrame(QObject* observer, std::function<void(const QVariantMap&)> handler);
+// Places the error banner just above the form (whose top is `formTop`, `gap` apart), never under the header.
+void layoutErrorBanner(
+    AuthErrorBanner* banner, double left, double width, double headerBottom, double formTop, double gap);
+// Shows `message` in the banner above the other views; the screen lays itself out again afterwards.
+void showErrorBanner(AuthErrorBanner* banner, const QString& message);
+// Goes back one screen in `screen`'s navigation stack, animated; nothing without one.
+void goBack(platform::ViewController* screen);
 
 // The named face at `size`, or the system face when it is not installed.
 QFont font(const QString& face, double size);

@@ -1,6 +1,5 @@
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
 
-#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/UserManager.h"
@@ -31,11 +30,7 @@ ForgotPasswordSuccessResetViewController::ForgotPasswordSuccessResetViewControll
 
 void ForgotPasswordSuccessResetViewController::loadView()
 {
-    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
-    root->setBackgroundColor(Qt::white);
-    root->setAccessibilityIdentifier(QStringLiteral("ForgotPasswordSuccessView"));
-    auto& device = DeviceManager::sharedInstance();
-    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+    auto* root = AuthScreenStyle::makeRootView([this] { layoutRoot(); }, QStringLiteral("ForgotPasswordSuccessView"));
 
     m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Reset password"));
     m_doneButton = AuthScreenStyle::makeLinkButton(text("DONE"), QStringLiteral("ForgotPasswordSuccessDone"));
@@ -53,8 +48,7 @@ void ForgotPasswordSuccessResetViewController::loadView()
     for (QWidget* view :
         std::initializer_list<QWidget*> { m_titleLabel, m_doneButton, m_mark, m_headlineLabel, m_messageLabel })
         root->addSubview(view);
-    m_doneButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
+    AuthScreenStyle::onTap(m_doneButton, this, [this] { backButtonTapped(); });
     setView(root);
 }
 

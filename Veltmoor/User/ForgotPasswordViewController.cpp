@@ -8,14 +8,12 @@
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
 #include "VeltmoorUtils/utils.h"
 #include "platform/core/Localization.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 
 #include <QPointer>
@@ -41,11 +39,7 @@ ForgotPasswordViewController::~ForgotPasswordViewController() = default;
 
 void ForgotPasswordViewController::loadView()
 {
-    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
-    root->setBackgroundColor(Qt::white);
-    root->setAccessibilityIdentifier(QStringLiteral("ForgotPasswordView"));
-    auto& device = DeviceManager::sharedInstance();
-    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+    auto* root = AuthScreenStyle::makeRootView([this] { layoutRoot(); }, QStringLiteral("ForgotPasswordView"));
 
     m_backButton = AuthScreenStyle::makeBackButton(QStringLiteral("ForgotPasswordBack"));
     m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Reset password"));
@@ -65,13 +59,9 @@ void ForgotPasswordViewController::loadView()
     for (QWidget* view : std::initializer_list<QWidget*> { m_titleLabel, m_backButton, m_containerView, m_errorView })
         root->addSubview(view);
 
-    m_backButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
-    m_submitButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleSubmitButton(); }, this);
-    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { dismissKeyboard(); });
-    tap->setCancelsTouchesInView(false);
-    root->addGestureRecognizer(tap);
+    AuthScreenStyle::onTap(m_backButton, this, [this] { backButtonTapped(); });
+    AuthScreenStyle::onTap(m_submitButton, this, [this] { handleSubmitButton(); });
+    AuthScreenStyle::addBackgroundTap(root, [this] { dismissKeyboard(); });
     setView(root);
 }
 
@@ -85,8 +75,7 @@ void ForgotPasswordViewController::layoutRoot()
     const platform::EdgeInsets safe = safeAreaInsets();
     const double headerTop = safe.top;
     const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
-    m_backButton->setFrame(QRectF(8, headerTop + 6, 44, 44));
-    m_titleLabel->setFrame(QRectF(60, headerTop, std::max(0.0, width - 120), AuthScreenStyle::headerHeight));
+    AuthScreenStyle::layoutHeader(m_backButton, m_titleLabel, headerTop, width);
 
     const double formWidth = AuthScreenStyle::formWidth(width);
     const double left = (width - formWidth) / 2;
@@ -104,20 +93,15 @@ void ForgotPasswordViewController::layoutRoot()
     m_submitButton->setFrame(
         QRectF(0, fieldTop + AuthScreenStyle::fieldHeight + 32, formWidth, AuthScreenStyle::buttonHeight));
     // Just above the form, where the eye is.
-    const double bannerHeight = m_errorView->preferredHeight(formWidth);
-    m_errorView->setFrame(QRectF(left, std::max(headerBottom + 8, top - bannerHeight - 12), formWidth, bannerHeight));
+    AuthScreenStyle::layoutErrorBanner(m_errorView, left, formWidth, headerBottom, top, 12);
 }
 
 void ForgotPasswordViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
-    QPointer<ForgotPasswordViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+    AuthScreenStyle::observeKeyboardFrame(
+        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
     m_errorView->hideMessage();
     configureTextField();
 }
@@ -192,8 +176,7 @@ void ForgotPasswordViewController::showConfirmation()
 
 void ForgotPasswordViewController::backButtonTapped()
 {
-    if (platform::NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
+    AuthScreenStyle::goBack(this);
 }
 
 void ForgotPasswordViewController::dismissKeyboard()
@@ -214,7 +197,6 @@ void ForgotPasswordViewController::keyboardWillChangeFrame(const QVariantMap& us
 
 void ForgotPasswordViewController::showErrorView(const QString& message)
 {
-    m_errorView->showMessage(message);
-    m_errorView->raise();
+    AuthScreenStyle::showErrorBanner(m_errorView, message);
     layoutRoot();
 }

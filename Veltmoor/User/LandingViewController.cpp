@@ -214,11 +214,7 @@ QList<QImage> LandingViewController::buildingFrames(int index, const QSizeF& siz
 
 void LandingViewController::loadView()
 {
-    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
-    root->setBackgroundColor(Qt::white);
-    root->setAccessibilityIdentifier(QStringLiteral("LandingView"));
-    auto& device = DeviceManager::sharedInstance();
-    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+    auto* root = AuthScreenStyle::makeRootView([this] { layoutRoot(); }, QStringLiteral("LandingView"));
 
     // The skyline clips what hangs below it: lowered buildings and clouds set below its edge.
     m_skyline = new platform::View;
@@ -272,14 +268,10 @@ void LandingViewController::loadView()
     m_buttonPanel->addSubview(m_skipButton);
     root->addSubview(m_buttonPanel);
 
-    m_emailButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { emailSignInTapped(); }, this);
-    m_signUpButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { signUpTapped(); }, this);
-    m_googleButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { logintWithGoogle(); }, this);
-    m_skipButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { skip(); }, this);
+    AuthScreenStyle::onTap(m_emailButton, this, [this] { emailSignInTapped(); });
+    AuthScreenStyle::onTap(m_signUpButton, this, [this] { signUpTapped(); });
+    AuthScreenStyle::onTap(m_googleButton, this, [this] { logintWithGoogle(); });
+    AuthScreenStyle::onTap(m_skipButton, this, [this] { skip(); });
     setView(root);
 }
 

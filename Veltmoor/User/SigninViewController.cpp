@@ -20,7 +20,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -59,11 +58,7 @@ SigninViewController::~SigninViewController()
 
 void SigninViewController::loadView()
 {
-    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
-    root->setBackgroundColor(Qt::white);
-    root->setAccessibilityIdentifier(QStringLiteral("SigninView"));
-    auto& device = DeviceManager::sharedInstance();
-    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+    auto* root = AuthScreenStyle::makeRootView([this] { layoutRoot(); }, QStringLiteral("SigninView"));
 
     m_backButton = AuthScreenStyle::makeBackButton(QStringLiteral("SigninBack"));
     m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Sign in"));
@@ -88,15 +83,10 @@ void SigninViewController::loadView()
              m_titleLabel, m_backButton, m_formContainerView, m_forgotPasswordButton, m_errorView })
         root->addSubview(view);
 
-    m_backButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
-    m_signInButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { login(); }, this);
-    m_forgotPasswordButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { forgotPasswordTapped(); }, this);
-    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { dismissKeyboard(); });
-    tap->setCancelsTouchesInView(false);
-    root->addGestureRecognizer(tap);
+    AuthScreenStyle::onTap(m_backButton, this, [this] { backButtonTapped(); });
+    AuthScreenStyle::onTap(m_signInButton, this, [this] { login(); });
+    AuthScreenStyle::onTap(m_forgotPasswordButton, this, [this] { forgotPasswordTapped(); });
+    AuthScreenStyle::addBackgroundTap(root, [this] { dismissKeyboard(); });
     setView(root);
 }
 
@@ -109,8 +99,7 @@ void SigninViewController::layoutRoot()
     const double height = root->frame().height();
     const platform::EdgeInsets safe = safeAreaInsets();
     const double headerTop = safe.top;
-    m_backButton->setFrame(QRectF(8, headerTop + 6, 44, 44));
-    m_titleLabel->setFrame(QRectF(60, headerTop, std::max(0.0, width - 120), AuthScreenStyle::headerHeight));
+    AuthScreenStyle::layoutHeader(m_backButton, m_titleLabel, headerTop, width);
 
     const double formWidth = AuthScreenStyle::formWidth(width);
     const double left = (width - formWidth) / 2;
@@ -129,10 +118,8 @@ void SigninViewController::layoutRoot()
     }
     m_signInButton->setFrame(QRectF(0, y + 24, formWidth, AuthScreenStyle::buttonHeight));
 
-    const double bannerHeight = m_errorView->preferredHeight(formWidth);
     // Just above the form, where the eye is.
-    m_errorView->setFrame(
-        QRectF(left, std::max(headerBottom + 8, formTop - bannerHeight - 16), formWidth, bannerHeight));
+    AuthScreenStyle::layoutErrorBanner(m_errorView, left, formWidth, headerBottom, formTop, 16);
 
     const double linkHeight = 36;
     const double bottom = std::max(m_forgotPasswordBottom, 8.0 + safe.bottom);
@@ -146,12 +133,8 @@ void SigninViewController::viewDidLoad()
     m_emailTextField->setDelegate(this);
     m_passwordTextField->setDelegate(this);
     m_errorView->hideMessage();
-    QPointer<SigninViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+    AuthScreenStyle::observeKeyboardFrame(
+        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
 void SigninViewController::viewDidAppear(bool animated)
@@ -222,8 +205,7 @@ void SigninViewController::requestFinished()
 
 void SigninViewController::backButtonTapped()
 {
-    if (platform::NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
+    AuthScreenStyle::goBack(this);
 }
 
 void SigninViewController::dismissKeyboard()
@@ -286,8 +268,7 @@ void SigninViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 
 void SigninViewController::showErrorView(const QString& message)
 {
-    m_errorView->showMessage(message);
-    m_errorView->raise();
+    AuthScreenStyle::showErrorBanner(m_errorView, message);
     layoutRoot();
 }
 

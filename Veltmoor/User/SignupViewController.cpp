@@ -20,8 +20,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 
 #include <QJsonObject>
@@ -78,11 +76,7 @@ QUrl SignupViewController::termsAndPrivacyUrl()
 
 void SignupViewController::loadView()
 {
-    auto* root = new AuthScreenStyle::LayoutView([this] { layoutRoot(); });
-    root->setBackgroundColor(Qt::white);
-    root->setAccessibilityIdentifier(QStringLiteral("SignupView"));
-    auto& device = DeviceManager::sharedInstance();
-    root->setFrame(QRectF(0, 0, device.screenWidth(), device.screenHeight()));
+    auto* root = AuthScreenStyle::makeRootView([this] { layoutRoot(); }, QStringLiteral("SignupView"));
 
     m_backButton = AuthScreenStyle::makeBackButton(QStringLiteral("SignupBack"));
     m_titleLabel = AuthScreenStyle::makeTitleLabel(text("Sign up"));
@@ -111,21 +105,13 @@ void SignupViewController::loadView()
              m_titleLabel, m_backButton, m_formContainerView, m_termsAndPrivacyButton, m_errorView })
         root->addSubview(view);
 
-    m_backButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
-    m_signupButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { handleSignupButton(); }, this);
-    m_termsAndPrivacyButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { termsAndPrivacyTapped(); }, this);
-    m_fullNameTextField->addTarget(
-        platform::ControlEvent::editingChanged, [this](platform::Control*) { fullNameEditingChanged(); }, this);
-    m_emailTextField->addTarget(
-        platform::ControlEvent::editingChanged, [this](platform::Control*) { emailEditingChanged(); }, this);
-    m_passwordTextField->addTarget(
-        platform::ControlEvent::editingChanged, [this](platform::Control*) { passwordEditingChanged(); }, this);
-    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { dismissKeyboard(); });
-    tap->setCancelsTouchesInView(false);
-    root->addGestureRecognizer(tap);
+    AuthScreenStyle::onTap(m_backButton, this, [this] { backButtonTapped(); });
+    AuthScreenStyle::onTap(m_signupButton, this, [this] { handleSignupButton(); });
+    AuthScreenStyle::onTap(m_termsAndPrivacyButton, this, [this] { termsAndPrivacyTapped(); });
+    AuthScreenStyle::onEditingChanged(m_fullNameTextField, this, [this] { fullNameEditingChanged(); });
+    AuthScreenStyle::onEditingChanged(m_emailTextField, this, [this] { emailEditingChanged(); });
+    AuthScreenStyle::onEditingChanged(m_passwordTextField, this, [this] { passwordEditingChanged(); });
+    AuthScreenStyle::addBackgroundTap(root, [this] { dismissKeyboard(); });
     setView(root);
 }
 
@@ -139,8 +125,7 @@ void SignupViewController::layoutRoot()
     const platform::EdgeInsets safe = safeAreaInsets();
     const double headerTop = safe.top;
     const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
-    m_backButton->setFrame(QRectF(8, headerTop + 6, 44, 44));
-    m_titleLabel->setFrame(QRectF(60, headerTop, std::max(0.0, width - 120), AuthScreenStyle::headerHeight));
+    AuthScreenStyle::layoutHeader(m_backButton, m_titleLabel, headerTop, width);
 
     const double formWidth = AuthScreenStyle::formWidth(width);
     const double left = (width - formWidth) / 2;
@@ -161,9 +146,7 @@ void SignupViewController::layoutRoot()
     }
     m_signupButton->setFrame(QRectF(0, y + 20, formWidth, AuthScreenStyle::buttonHeight));
     // Just above the form, where the eye is.
-    const double bannerHeight = m_errorView->preferredHeight(formWidth);
-    m_errorView->setFrame(
-        QRectF(left, std::max(headerBottom + 8, formTop - bannerHeight - 12), formWidth, bannerHeight));
+    AuthScreenStyle::layoutErrorBanner(m_errorView, left, formWidth, headerBottom, formTop, 12);
     const double linkHeight = 36;
     const double bottom = std::max(m_termsBottom, 8.0 + safe.bottom);
     m_termsAndPrivacyButton->setFrame(QRectF(left, height - bottom - linkHeight, formWidth, linkHeight));
@@ -174,12 +157,8 @@ void SignupViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
     m_errorView->hideMessage();
-    QPointer<SignupViewController> self(this);
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+    AuthScreenStyle::observeKeyboardFrame(
+        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
 void SignupViewController::viewDidAppear(bool animated)
@@ -298,8 +277,7 @@ void SignupViewController::dismissKeyboard()
 
 void SignupViewController::backButtonTapped()
 {
-    if (platform::NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
+    AuthScreenStyle::goBack(this);
 }
 
 void SignupViewController::termsAndPrivacyTapped()
@@ -309,8 +287,7 @@ void SignupViewController::termsAndPrivacyTapped()
 
 void SignupViewController::showErrorView(const QString& message)
 {
-    m_errorView->showMessage(message);
-    m_errorView->raise();
+    AuthScreenStyle::showErrorBanner(m_errorView, message);
     layoutRoot();
 }
 

@@ -12,6 +12,7 @@
 #include "Veltmoor/User/AuthErrorBanner.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/User/UserTestEnvironment.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/MemoryCredentialStore.h"
@@ -34,19 +35,8 @@
 
 namespace signintest {
 
-class RecordingCrashReporter : public platform::services::CrashReporter
-{
-public:
-    void setDelegate(platform::services::CrashReporterDelegate*) override { }
-    void startSession() override { }
-    void endSession() override { }
-    bool didCrashOnPreviousLaunch() const override { return false; }
-    void leaveBreadcrumb(const QString& text) override { breadcrumbs.append(text); }
-    void logEvent(const QString&, const QVariantMap& = {}) override { }
-    void setUserIdentity(const QString&, const QString&, const QString&) override { }
-
-    QStringList breadcrumbs;
-};
+// The same recording crash reporter the user model tests use.
+using usertest::RecordingCrashReporter;
 
 // Every post of one notification while it lives, with its user info.
 class NotificationRecorder
