@@ -1,4 +1,5 @@
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/RawAnswerRequest.h"
 
 #include "Veltmoor/Network/ViewModelError.h"
 #include "Veltmoor/Search/SearchModel.h"
@@ -11,32 +12,16 @@ namespace {
 
 using platform::HttpMethod;
 
-// One request of this group: the debug line, the request, then exactly one completion with what `read`
-// makes of an accepted answer, or with the failure (`onFailure` may turn a transport error into another).
+// One request of this group: exactly one completion with what `read` makes of an accepted answer, or
+// with the failure (`onFailure` may turn a transport error into another). Cancellations are reported.
 template<typename T>
 APIClient::RequestHandle send(HttpMethod method, const QString& path, const std::optional<QJsonObject>& body,
     std::function<void(APIResponse<T>)> completion, std::function<APIResponse<T>(const QJsonValue&)> read,
     std::function<platform::Error(const platform::Error&)> onFailure = {})
 {
-    using Result = APIResponse<T>;
     const QString url = APIClient::rootURL() + path;
-    APIClient::logRequest(QString::fromLatin1(platform::httpMethodName(method)), url);
-    auto shared = std::make_shared<std::function<void(Result)>>(std::move(completion));
-    return NetworkAPI::sharedAPI().makeRequest(
-        method, url, body, std::nullopt, false,
-        [shared, read = std::move(read)](const NetworkAPI::Response& response) {
-            if (!*shared)
-                return;
-            if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
-                (*shared)(Result::error(*error));
-                return;
-            }
-            (*shared)(read(response.value));
-        },
-        [shared, onFailure = std::move(onFailure)](const NetworkAPI::ErrorResponse& failure) {
-            if (*shared)
-                (*shared)(Result::error(onFailure ? onFailure(failure.Error) : failure.Error));
-        });
+    return rawanswer::sendJudged<T>(method, QString::fromLatin1(platform::httpMethodName(method)), url, url, body,
+        rawanswer::Cancellation::report, std::move(completion), std::move(read), std::move(onFailure));
 }
 
 QString statePath(qint64 identifier)
@@ -81,10 +66,8 @@ APIClient::RequestHandle APIClient::getSavedSearchFullResponse(
     const QString& identifier, std::function<void(APIResponse<QJsonObject>)> completion)
 {
     using Result = APIResponse<QJsonObject>;
-    // The identifier is one path segment, whatever it holds.
-    const QString segment = platform::text::percentEncode(identifier, platform::text::AllowedCharacters::unreserved())
-                                .value_or(QString());
-    return send<QJsonObject>(HttpMethod::Get, QStringLiteral("/api/search/state/") + segment, std::nullopt,
+    return send<QJsonObject>(HttpMethod::Get, QStringLiteral("/api/search/state/") + rawanswer::pathSegment(identifier),
+        std::nullopt,
         std::move(completion), [](const QJsonValue& answer) {
             if (!answer.isObject() || !answer.toObject().value(SearchModel::APIkSearchParamsKey).isObject())
                 return Result::error(couldNotParseError(answer));

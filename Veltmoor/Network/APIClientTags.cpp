@@ -1,4 +1,5 @@
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/RawAnswerRequest.h"
 
 #include "Veltmoor/Extension/Collections.h"
 #include "Veltmoor/Results/MapEntityItem.h"
@@ -36,21 +37,6 @@ QString tagItems(const QList<std::shared_ptr<Tag>>& tags, const AllowedCharacter
     return items;
 }
 
-// Hands a completion to both transport handlers; the shared copy keeps it alive until one of them runs.
-template<typename Result> struct Completion
-{
-    explicit Completion(std::function<void(Result)> function)
-        : shared(std::make_shared<std::function<void(Result)>>(std::move(function)))
-    {
-    }
-    void operator()(Result result) const
-    {
-        if (*shared)
-            (*shared)(std::move(result));
-    }
-    std::shared_ptr<std::function<void(Result)>> shared;
-};
-
 // One GET or POST whose answer `read` turns into the result; failure statuses and transport failures
 // complete with their error.
 template<typename Result>
@@ -58,18 +44,8 @@ APIClient::RequestHandle send(platform::HttpMethod method, const QString& url,
     const std::optional<QJsonObject>& parameters, std::function<void(Result)> completion,
     std::function<Result(const QJsonValue&)> read)
 {
-    APIClient::logRequest(method == platform::HttpMethod::Post ? QStringLiteral("POST") : QStringLiteral("GET"), url);
-    Completion<Result> done(std::move(completion));
-    return NetworkAPI::sharedAPI().makeRequest(
-        method, url, parameters, std::nullopt, false,
-        [done, read = std::move(read)](const NetworkAPI::Response& response) {
-            if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
-                done(Result::error(*error));
-                return;
-            }
-            done(read(response.value));
-        },
-        [done](const NetworkAPI::ErrorResponse& failure) { done(Result::error(failure.Error)); });
+    return rawanswer::sendJudged<typename Result::Value>(method, QString::fromLatin1(platform::httpMethodName(method)),
+        url, url, parameters, rawanswer::Cancellation::report, std::move(completion), std::move(read));
 }
 
 APIClient::TagsResult readTagList(const QJsonValue& answer)
@@ -102,11 +78,6 @@ APIClient::ResponseClosures completeClosures(APIClient::ResponseClosures closure
         closures.successClosure = [refuse] { refuse(QJsonObject { { APIClient::kSuccessKey, true } }); };
     }
     return closures;
-}
-
-QString pathSegment(const QString& text)
-{
-    return platform::text::percentEncode(text, AllowedCharacters::unreserved()).value_or(QString());
 }
 
 } // namespace
@@ -268,13 +239,13 @@ APIClient::RequestHandle APIClient::copyTagsV2(
 APIClient::RequestHandle APIClient::updateTag(
     const QString& tagId, const QJsonObject& params, DictionaryClosure dictionaryClosure, ErrorClosure errorClosure)
 {
-    return patchRequest(params, kTagsAPI + QLatin1Char('/') + pathSegment(tagId),
+    return patchRequest(params, kTagsAPI + QLatin1Char('/') + rawanswer::pathSegment(tagId),
         completeClosures({ {}, std::move(dictionaryClosure), {}, std::move(errorClosure) }));
 }
 
 APIClient::RequestHandle APIClient::deleteTag(
     const QString& tagId, SuccessClosure successClosure, ErrorClosure errorClosure)
 {
-    return deleteRequest(kTagsAPI + QLatin1Char('/') + pathSegment(tagId),
+    return deleteRequest(kTagsAPI + QLatin1Char('/') + rawanswer::pathSegment(tagId),
         completeClosures({ std::move(successClosure), {}, {}, std::move(errorClosure) }));
 }

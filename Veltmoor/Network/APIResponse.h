@@ -9,6 +9,8 @@
 template<typename T, typename E = platform::Error> class APIResponse
 {
 public:
+    using Value = T;
+
     static APIResponse success(T value) { return APIResponse(std::in_place_index<0>, std::move(value)); }
     static APIResponse error(E error) { return APIResponse(std::in_place_index<1>, std::move(error)); }
 

@@ -14,35 +14,49 @@ namespace rawanswer {
 // the calls that drop it, so they are never called back after leaving.
 enum class Cancellation { report, drop };
 
-// Sends one ordinary request to `url` (logged as `loggedURL`) and completes once: with what `read`
-// made of the answer, the parse error (answer attached) when it made nothing, or the failure.
+// Sends one ordinary request to `url` (logged as `loggedURL`) and completes once: with what `judge`
+// makes of an answer with a success status, or with the failure (`onFailure` may turn a transport
+// error into another).
 template<typename T>
-APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, const QString& url,
+APIClient::RequestHandle sendJudged(platform::HttpMethod method, const QString& verb, const QString& url,
     const QString& loggedURL, const std::optional<QJsonObject>& body, Cancellation cancellation,
-    std::function<void(APIResponse<T>)> completion, std::function<std::optional<T>(const QJsonValue&)> read)
+    std::function<void(APIResponse<T>)> completion, std::function<APIResponse<T>(const QJsonValue&)> judge,
+    std::function<platform::Error(const platform::Error&)> onFailure = {})
 {
     using Result = APIResponse<T>;
     APIClient::logRequest(verb, loggedURL);
     auto shared = std::make_shared<std::function<void(Result)>>(std::move(completion));
     return NetworkAPI::sharedAPI().makeRequest(
         method, url, body, std::nullopt, false,
-        [shared, read = std::move(read)](const NetworkAPI::Response& response) {
+        [shared, judge = std::move(judge)](const NetworkAPI::Response& response) {
             if (!*shared)
                 return;
             if (std::optional<platform::Error> error = APIClient::failureOfAnsweredRequest(response)) {
                 (*shared)(Result::error(*error));
                 return;
             }
-            if (std::optional<T> value = read(response.value))
-                (*shared)(Result::success(std::move(*value)));
-            else
-                (*shared)(Result::error(APIClient::couldNotParseError(response.value)));
+            (*shared)(judge(response.value));
         },
-        [shared, cancellation](const NetworkAPI::ErrorResponse& failure) {
+        [shared, cancellation, onFailure = std::move(onFailure)](const NetworkAPI::ErrorResponse& failure) {
             if (cancellation == Cancellation::drop && failure.Error.code == Constants::HTTPClient::ErrorCode::Cancelled)
                 return;
             if (*shared)
-                (*shared)(Result::error(failure.Error));
+                (*shared)(Result::error(onFailure ? onFailure(failure.Error) : failure.Error));
+        });
+}
+
+// As sendJudged, for a `read` that makes the value or nothing: nothing is the parse error, with the
+// answer attached.
+template<typename T>
+APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, const QString& url,
+    const QString& loggedURL, const std::optional<QJsonObject>& body, Cancellation cancellation,
+    std::function<void(APIResponse<T>)> completion, std::function<std::optional<T>(const QJsonValue&)> read)
+{
+    return sendJudged<T>(method, verb, url, loggedURL, body, cancellation, std::move(completion),
+        [read = std::move(read)](const QJsonValue& answer) {
+            if (std::optional<T> value = read(answer))
+                return APIResponse<T>::success(std::move(*value));
+            return APIResponse<T>::error(APIClient::couldNotParseError(answer));
         });
 }
 
