@@ -1,4 +1,5 @@
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/RawAnswerRequest.h"
 
 #include <memory>
 
@@ -23,31 +24,15 @@ APIClient::ResponseClosures successOnly(APIClient::SuccessClosure successClosure
 APIClient::RequestHandle APIClient::generateSharebleLink(
     const QString& listingId, std::function<void(APIResponse<QString>)> completionHandler)
 {
-    using Result = APIResponse<QString>;
     const QString url = rootURL() + QStringLiteral("/show/listing");
-    logRequest(QStringLiteral("POST"), url);
-    auto shared = std::make_shared<decltype(completionHandler)>(std::move(completionHandler));
-    return NetworkAPI::sharedAPI().makeRequest(
-        platform::HttpMethod::Post, url, QJsonObject { { QStringLiteral("listing_id"), listingId } }, std::nullopt,
-        false,
-        [shared](const NetworkAPI::Response& response) {
-            if (!*shared)
-                return;
-            if (std::optional<platform::Error> error = failureOfAnsweredRequest(response)) {
-                (*shared)(Result::error(*error));
-                return;
-            }
-            // Every answer ends in a call: one without a text "url" is the parse error.
-            const QJsonValue link = response.value.toObject().value(QStringLiteral("url"));
-            if (!response.value.isObject() || !link.isString()) {
-                (*shared)(Result::error(couldNotParseError(response.value)));
-                return;
-            }
-            (*shared)(Result::success(link.toString()));
-        },
-        [shared](const NetworkAPI::ErrorResponse& failure) {
-            if (*shared)
-                (*shared)(Result::error(failure.Error));
+    // Every answer ends in a call: one without a text "url" is the parse error.
+    return rawanswer::send<QString>(platform::HttpMethod::Post, QStringLiteral("POST"), url, url,
+        QJsonObject { { QStringLiteral("listing_id"), listingId } }, rawanswer::Cancellation::report,
+        std::move(completionHandler), [](const QJsonValue& answer) -> std::optional<QString> {
+            const QJsonValue link = answer.toObject().value(QStringLiteral("url"));
+            if (!answer.isObject() || !link.isString())
+                return std::nullopt;
+            return link.toString();
         });
 }
 
