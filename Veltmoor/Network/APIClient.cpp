@@ -1,5 +1,7 @@
 #include "Veltmoor/Network/APIClient.h"
 
+#include "platform/core/Text.h"
+
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Network/ViewModelError.h"
@@ -231,19 +233,10 @@ std::optional<platform::Error> APIClient::errorFromDict(const QJsonObject& dicti
     if (!status.isString() || !message.isString())
         return std::nullopt;
 
-    const QString text = status.toString();
-    // Only a plain whole number: an optional sign and ASCII digits.
-    qsizetype start = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
-    if (text.size() <= start)
+    const std::optional<qint64> parsed = platform::text::parseWholeNumber(status.toString());
+    if (!parsed)
         return std::nullopt;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qlonglong code = (text.startsWith(QLatin1Char('+')) ? text.mid(1) : text).toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
+    const qlonglong code = *parsed;
     const int clamped = int(std::clamp<qlonglong>(code, INT_MIN, INT_MAX));
     return makeViewModelError(clamped, message.toString());
 }

@@ -1,24 +1,11 @@
 #include "Veltmoor/Results/MapPropertyItem.h"
 
 #include "platform/core/Json.h"
+#include "platform/core/Text.h"
 
 #include <QJsonArray>
 
 namespace {
-
-std::optional<qint64> idFromText(const QString& text)
-{
-    qsizetype start = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
-    if (text.size() <= start)
-        return std::nullopt;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 value = (text.startsWith(QLatin1Char('+')) ? text.mid(1) : text).toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
 
 std::optional<double> firstNumber(const QJsonValue& value)
 {
@@ -38,7 +25,7 @@ MapPropertyItem::MapPropertyItem(const QJsonObject& rawData)
 {
     const QJsonValue id = rawData.value(kIdKey);
     if (id.isString())
-        itemId = idFromText(id.toString());
+        itemId = platform::text::parseWholeNumber(id.toString());
     else
         itemId = platform::json::integer(id);
 

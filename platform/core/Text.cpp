@@ -586,4 +586,18 @@ QString replaceAll(const QString& text, const QString& pattern, const QString& t
     return re ? replaceAll(text, *re, templ) : text;
 }
 
+std::optional<qint64> parseWholeNumber(const QString& text)
+{
+    const qsizetype start = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? 1 : 0;
+    if (text.size() <= start)
+        return std::nullopt;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = (text.at(0) == QLatin1Char('+') ? text.mid(1) : text).toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
 } // namespace platform::text

@@ -97,6 +97,10 @@ private:
 
 // Empty when the text holds a lone surrogate (it has no UTF-8 form).
 std::optional<QString> percentEncode(const QString& text, const AllowedCharacters& allowed);
+
+// A plain whole number in base 10: an optional leading "+" or "-" and ASCII digits only, nothing
+// else (no spaces, no fraction). None when it is not one or does not fit 64 bits.
+std::optional<qint64> parseWholeNumber(const QString& text);
 // Empty on a "%" not followed by two hex digits or when the decoded bytes are not valid UTF-8.
 std::optional<QString> percentDecode(const QString& text);
 

@@ -363,3 +363,21 @@ TEST(TextRegex, InvalidPatternsNeverMatch)
         EXPECT_EQ(replaceAll(QStringLiteral("a"), invalid, QStringLiteral("x")), QStringLiteral("a"));
     }
 }
+
+TEST(TextNumbers, WholeNumbersAreSignAndDigitsOnly)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<qint64> value;
+    };
+    const Case cases[] = {
+        { "422", 422 }, { "+7", 7 }, { "-12", -12 }, { "007", 7 }, { "9223372036854775807", Q_INT64_C(9223372036854775807) },
+        { "9223372036854775808", std::nullopt }, { "", std::nullopt }, { "+", std::nullopt }, { " 1", std::nullopt },
+        { "1.0", std::nullopt }, { "1e3", std::nullopt }, { "١٢", std::nullopt }, { "--1", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseWholeNumber(QString::fromUtf8(c.text)), c.value);
+    }
+}
