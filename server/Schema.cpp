@@ -2,6 +2,7 @@
 
 #include "AccountEndpoints.h"
 #include "MarketEndpoints.h"
+#include "MarketSearch.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "SharingEndpoints.h"
@@ -42,11 +43,12 @@ const std::vector<Migration>& coreMigrations()
 const std::vector<Migration>& schemaMigrations()
 {
     // Versions 2, 3, 4, 5 and 6 belong to the market, the tags, sharing, the saved searches and the
-    // accounts; each group keeps its steps beside its endpoints.
+    // accounts, 7 to the sample market and 8 to the market search; each group keeps its steps beside
+    // its endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();
         for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations(),
-                 accountMigrations(), sampleMarketMigrations() })
+                 accountMigrations(), sampleMarketMigrations(), marketSearchMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
         std::sort(
             steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

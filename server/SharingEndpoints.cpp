@@ -1,5 +1,6 @@
 #include "SharingEndpoints.h"
 
+#include "GeographyTree.h"
 #include "JsonReply.h"
 
 #include <httplib.h>
@@ -262,9 +263,10 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
 
     router.add(
         "GET", "/api/geographies", { Access::Public }, [&context](const ApiRequest&, httplib::Response& response) {
+            // A stored tree wins; else the sample market's neighborhoods make one.
             auto row = context.database.queryOne("SELECT doc FROM geographies WHERE id = 1");
-            const QJsonArray tree
-                = row ? QJsonDocument::fromJson(QByteArray::fromStdString(row->text(0))).array() : QJsonArray();
+            const QJsonArray tree = row ? QJsonDocument::fromJson(QByteArray::fromStdString(row->text(0))).array()
+                                        : sampleGeographies(context.database);
             sendJson(response, 200, tree);
         });
 

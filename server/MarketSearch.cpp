@@ -1,0 +1,513 @@
+#include "MarketSearch.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace standin {
+
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+constexpr size_t kMaxAmenities = 64;
+
+enum Activity : std::uint8_t {
+    Listed,
+    Reactivated,
+    WentIntoContract,
+    SoldOrRented,
+    WentOffMarket,
+    Expired,
+    PriceDrop,
+    PriceIncrease,
+};
+
+const QStringList& activityNames()
+{
+    static const QStringList names { "listed", "reactivated", "went_into_contract", "sold_or_rented",
+        "went_off_market", "expired", "price_drop", "price_increase" };
+    return names;
+}
+
+const QStringList& configurationNames()
+{
+    static const QStringList names { "duplex", "triplex", "professional", "loft", "maisonette" };
+    return names;
+}
+
+// What a search reads of one listing.
+struct Searchable
+{
+    std::int64_t id = 0;
+    double price = kMissing;
+    double sqft = kMissing;
+    double width = kMissing;
+    double rooms = kMissing;
+    double beds = kMissing;
+    double baths = kMissing;
+    double pricePerBedroom = kMissing;
+    double pricePerSqft = kMissing;
+    double monthlies = kMissing;
+    double financing = kMissing;
+    double yearBuilt = kMissing;
+    double floor = kMissing;
+    qint64 listDate = kNoDate; // ms since the epoch
+    int status = -1;
+    int type = -1;
+    char saleOrRental = 0;
+    std::int64_t neighborhood = -1;
+    std::int64_t building = -1;
+    std::int64_t brokerage = -1;
+    bool isPrivate = false;
+    int sponsored = -1; // -1 unknown, 0 no, 1 yes
+    bool hasLocation = false;
+    double latitude = 0;
+    double longitude = 0;
+    std::bitset<kMaxAmenities> amenities;
+    std::uint8_t configurations = 0;
+    std::vector<qint64> openHouses;
+    std::vector<std::pair<std::uint8_t, qint64>> activities;
+    QString text; // lower-cased words a free-text search looks in
+    QString address; // lower-cased, for the address order
+};
+
+std::optional<double> numberOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    return std::nullopt;
+}
+
+double number(const QJsonObject& doc, const char* key)
+{
+    return numberOf(doc.value(key)).value_or(kMissing);
+}
+
+qint64 dateOf(const QJsonValue& value)
+{
+    if (!value.isString())
+        return kNoDate;
+    if (const auto parsed = parseSearchDate(value.toString()))
+        return parsed->toMSecsSinceEpoch();
+    const QDateTime iso = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    return iso.isValid() ? iso.toMSecsSinceEpoch() : kNoDate;
+}
+
+// Listing activities as the history tells them: the first entry lists it, later entries change its
+// price or status.
+std::vector<std::pair<std::uint8_t, qint64>> activitiesOf(const QJsonObject& doc)
+{
+    std::vector<std::pair<std::uint8_t, qint64>> events;
+    std::optional<double> lastPrice;
+    int lastStatus = -1;
+    bool first = true;
+    for (const QJsonValue& value : doc.value("history").toArray()) {
+        const QJsonObject entry = value.toObject();
+        const qint64 at = dateOf(entry.value("created_at"));
+        const auto price = numberOf(entry.value("price"));
+        const int status = static_cast<int>(numberOf(entry.value("status_code")).value_or(-1));
+        if (first) {
+            events.emplace_back(Listed, at);
+        } else {
+            if (price && lastPrice && *price < *lastPrice)
+                events.emplace_back(PriceDrop, at);
+            if (price && lastPrice && *price > *lastPrice)
+                events.emplace_back(PriceIncrease, at);
+            if (status != lastStatus) {
+                if (status == 100 && lastStatus > 100)
+                    events.emplace_back(Reactivated, at);
+                else if (status == 200 || status == 240)
+                    events.emplace_back(WentIntoContract, at);
+                else if (status == 400 || status == 500)
+                    events.emplace_back(SoldOrRented, at);
+                else if (status == 600 || status == 640)
+                    events.emplace_back(WentOffMarket, at);
+                else if (status == 300)
+                    events.emplace_back(Expired, at);
+            }
+        }
+        first = false;
+        if (price)
+            lastPrice = price;
+        lastStatus = status;
+    }
+    return events;
+}
+
+Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
+{
+    Searchable s;
+    s.id = id;
+    s.price = numberOf(doc.value("listing_price")).value_or(number(doc, "price"));
+    s.sqft = number(doc, "sqft");
+    s.width = number(doc, "width");
+    s.rooms = number(doc, "num_rooms");
+    s.beds = number(doc, "num_bedrooms");
+    s.baths = number(doc, "num_baths");
+    s.pricePerBedroom = numberOf(doc.value("listing_price_per_br"))
+                            .value_or(std::isnan(s.price) ? kMissing
+                                                          : s.price / std::max(1.0, std::isnan(s.beds) ? 1.0 : s.beds));
+    s.pricePerSqft = numberOf(doc.value("listing_price_per_sqft"))
+                         .value_or(std::isnan(s.price) || !(s.sqft > 0) ? kMissing : s.price / s.sqft);
+    if (const auto total = numberOf(doc.value("total_monthlies")))
+        s.monthlies = *total;
+    else if (doc.contains("hoa_fee") || doc.contains("real_estate_tax"))
+        s.monthlies = numberOf(doc.value("hoa_fee")).value_or(0) + numberOf(doc.value("real_estate_tax")).value_or(0);
+    s.financing = number(doc, "max_financing_pct");
+    s.yearBuilt = number(doc, "year_built");
+    s.floor = number(doc, "floor_number");
+    s.listDate = dateOf(doc.value("list_date"));
+    s.status = static_cast<int>(numberOf(doc.value("status_code")).value_or(-1));
+    s.type = static_cast<int>(numberOf(doc.value("property_type_code")).value_or(-1));
+    const QString saleOrRental = doc.value("sale_or_rental").toString();
+    s.saleOrRental = saleOrRental.size() == 1 ? saleOrRental.at(0).toLatin1() : 0;
+    s.neighborhood = static_cast<std::int64_t>(numberOf(doc.value("neighborhood_id")).value_or(-1));
+    s.building = static_cast<std::int64_t>(numberOf(doc.value("building_id")).value_or(-1));
+    s.brokerage = static_cast<std::int64_t>(numberOf(doc.value("brokerage_id")).value_or(-1));
+    s.isPrivate = doc.value("private").toBool() || doc.value("brokerage_scope").toString() == QLatin1String("private");
+    if (doc.value("sponsored").isBool())
+        s.sponsored = doc.value("sponsored").toBool() ? 1 : 0;
+
+    const QJsonValue location = doc.value("location");
+    std::optional<double> lat;
+    std::optional<double> lng;
+    if (location.isArray() && location.toArray().size() >= 2) {
+        lat = numberOf(location.toArray().at(0));
+        lng = numberOf(location.toArray().at(1));
+    } else if (location.isObject()) {
+        lat = numberOf(location.toObject().value("lat"));
+        lng = numberOf(location.toObject().value("lon"));
+    } else {
+        lat = numberOf(doc.value("latitude"));
+        lng = numberOf(doc.value("longitude"));
+    }
+    if (lat && lng) {
+        s.hasLocation = true;
+        s.latitude = *lat;
+        s.longitude = *lng;
+    }
+
+    const std::vector<QString>& amenities = searchAmenityKeys();
+    for (size_t i = 0; i < amenities.size() && i < kMaxAmenities; ++i)
+        s.amenities[i] = doc.value(amenities[i]).toBool();
+    const QStringList listed = doc.value("configuration").isArray()
+        ? doc.value("configuration").toVariant().toStringList()
+        : doc.value("configuration").toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < configurationNames().size(); ++i) {
+        const QString& word = configurationNames().at(i);
+        if (listed.contains(word) || doc.value(word).toBool() == true)
+            s.configurations |= static_cast<std::uint8_t>(1u << i);
+    }
+    for (const QJsonValue& openHouse : doc.value("open_houses").toArray()) {
+        const qint64 start = dateOf(openHouse.toObject().value("start_time"));
+        if (start != kNoDate)
+            s.openHouses.push_back(start);
+    }
+    s.activities = activitiesOf(doc);
+
+    QStringList words;
+    for (const char* key : { "address_with_unit", "address", "nh", "canonical_neighborhood_name",
+             "marketing_description", "property_type", "brokerage_name", "building_name" }) {
+        if (doc.value(key).isString())
+            words.append(doc.value(key).toString());
+    }
+    s.text = words.join(QLatin1Char('\n')).toCaseFolded();
+    const QJsonValue bbl = doc.value("bbl");
+    s.address = (bbl.isString() || bbl.isDouble() ? bbl.toVariant().toString()
+                                                   : doc.value("address_with_unit").toString())
+                    .toCaseFolded();
+    return s;
+}
+
+bool inRange(double value, const SearchRange& range)
+{
+    if (!range.isSet())
+        return true;
+    if (std::isnan(value))
+        return false;
+    return (!range.min || value >= *range.min) && (!range.max || value <= *range.max);
+}
+
+bool inNullableRange(double value, const SearchRange& range, bool includesNil)
+{
+    if (std::isnan(value))
+        return includesNil;
+    return inRange(value, range);
+}
+
+// Crossing test over the vertices as (lat, lng); a point on an edge may fall either side.
+bool contains(const SearchBoundary& boundary, double lat, double lng)
+{
+    const auto& v = boundary.vertices;
+    if (v.size() < 3)
+        return false;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const double yi = v[i].first, xi = v[i].second, yj = v[j].first, xj = v[j].second;
+        if ((yi > lat) != (yj > lat) && lng < (xj - xi) * (lat - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Free text: quoted phrases stay whole, other words stand alone.
+QStringList searchTerms(const QString& text)
+{
+    static const QRegularExpression term(QStringLiteral(R"("([^"]*)\"|(\S+))"));
+    QStringList terms;
+    QString plain = text;
+    plain.replace(QChar(0x201C), QLatin1Char('"')).replace(QChar(0x201D), QLatin1Char('"'));
+    for (auto it = term.globalMatch(plain); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString found
+            = (match.captured(1).isNull() ? match.captured(2) : match.captured(1)).remove(QLatin1Char('"')).trimmed();
+        if (!found.isEmpty())
+            terms.append(found.toCaseFolded());
+    }
+    return terms;
+}
+
+} // namespace
+
+struct MarketSearch::Index
+{
+    std::vector<Searchable> listings;
+    std::unordered_map<std::int64_t, size_t> byId;
+};
+
+MarketSearch::MarketSearch(Database& database)
+    : m_database(database)
+{
+}
+
+MarketSearch::~MarketSearch() = default;
+
+std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
+{
+    std::lock_guard lock(m_mutex);
+    const std::int64_t revision = m_database.queryOne("SELECT revision FROM market_revision WHERE id = 1")
+                                      .value_or(SqlRow({ std::int64_t(-2) }))
+                                      .integer(0);
+    if (m_index && revision == m_revision)
+        return m_index;
+    auto index = std::make_shared<Index>();
+    m_database.query("SELECT id, doc FROM listings ORDER BY id", {}, [&](const SqlRow& row) {
+        const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
+        index->byId.emplace(row.integer(0), index->listings.size());
+        index->listings.push_back(searchableOf(row.integer(0), doc));
+        return true;
+    });
+    m_index = std::move(index);
+    m_revision = revision;
+    return m_index;
+}
+
+std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, const SearchCaller& caller)
+{
+    const std::shared_ptr<const Index> index = current();
+    const std::unordered_set<std::int64_t> neighborhoods(c.neighborhoods.begin(), c.neighborhoods.end());
+    const std::unordered_set<std::int64_t> buildings(c.buildingIds.begin(), c.buildingIds.end());
+    const std::unordered_set<int> types(c.propertyTypes.begin(), c.propertyTypes.end());
+    const std::unordered_set<int> statuses(c.statuses.begin(), c.statuses.end());
+    const bool areas = !c.boundaries.empty() || !c.buildingIds.empty();
+
+    std::bitset<kMaxAmenities> amenityMask;
+    std::bitset<kMaxAmenities> amenityWanted;
+    const std::vector<QString>& amenityKeys = searchAmenityKeys();
+    for (size_t i = 0; i < amenityKeys.size() && i < kMaxAmenities; ++i) {
+        const auto found = c.amenities.find(amenityKeys[i]);
+        if (found != c.amenities.end()) {
+            amenityMask[i] = true;
+            amenityWanted[i] = found->second;
+        }
+    }
+    std::uint8_t configurations = 0;
+    for (const QString& word : c.configurations)
+        configurations |= static_cast<std::uint8_t>(1u << configurationNames().indexOf(word));
+    std::vector<std::uint8_t> activities;
+    for (const QString& word : c.listingUpdates)
+        activities.push_back(static_cast<std::uint8_t>(activityNames().indexOf(word)));
+    const qint64 updatesFrom = c.listingUpdatesFrom ? c.listingUpdatesFrom->toMSecsSinceEpoch() : kNoDate;
+    const qint64 updatesTo
+        = c.listingUpdatesTo ? c.listingUpdatesTo->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    const bool openHouseFilter = c.openHouseFrom || c.openHouseTo;
+    const qint64 openFrom = c.openHouseFrom ? c.openHouseFrom->toMSecsSinceEpoch() : kNoDate;
+    const qint64 openTo = c.openHouseTo ? c.openHouseTo->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QStringList terms = searchTerms(c.text);
+    const char saleOrRental = c.saleOrRental ? c.saleOrRental->at(0).toLatin1() : 0;
+
+    std::vector<const Searchable*> found;
+    found.reserve(index->listings.size());
+    for (const Searchable& s : index->listings) {
+        // Another brokerage's private listings are never anyone else's to find.
+        const bool own = caller.brokerageId && s.brokerage == *caller.brokerageId;
+        if (s.isPrivate && !own)
+            continue;
+        if (c.brokerageScopes) {
+            const QString scope = own ? (s.isPrivate ? QStringLiteral("private") : QStringLiteral("public"))
+                                      : QStringLiteral("other");
+            if (std::find(c.brokerageScopes->begin(), c.brokerageScopes->end(), scope) == c.brokerageScopes->end())
+                continue;
+        }
+        if (!neighborhoods.empty() && !neighborhoods.count(s.neighborhood))
+            continue;
+        if (areas) {
+            bool inArea = buildings.count(s.building) > 0;
+            for (size_t i = 0; !inArea && s.hasLocation && i < c.boundaries.size(); ++i)
+                inArea = contains(c.boundaries[i], s.latitude, s.longitude);
+            if (!inArea)
+                continue;
+        }
+        if (!statuses.empty() && !statuses.count(s.status))
+            continue;
+        if (!types.empty() && !types.count(s.type))
+            continue;
+        if (saleOrRental && s.saleOrRental != saleOrRental)
+            continue;
+        if (c.sponsored && s.sponsored != (*c.sponsored ? 1 : 0))
+            continue;
+        if (!inRange(s.price, c.price) || !inRange(s.sqft, c.sqft) || !inRange(s.width, c.width)
+            || !inRange(s.rooms, c.rooms) || !inRange(s.beds, c.beds) || !inRange(s.baths, c.baths)
+            || !inRange(s.pricePerBedroom, c.pricePerBedroom) || !inRange(s.pricePerSqft, c.pricePerSqft)
+            || !inRange(s.monthlies, c.monthlies))
+            continue;
+        if (!inNullableRange(s.financing, c.financing, c.financingIncludesNil)
+            || !inNullableRange(s.yearBuilt, c.yearBuilt, c.yearBuiltIncludesNil)
+            || !inNullableRange(s.floor, c.floor, c.floorIncludesNil))
+            continue;
+        if (c.daysOnMarket.isSet()) {
+            const double days = s.listDate == kNoDate ? kMissing : std::floor((now - s.listDate) / 86400000.0);
+            if (!inRange(days, c.daysOnMarket))
+                continue;
+        }
+        if ((s.amenities & amenityMask) != amenityWanted)
+            continue;
+        if (configurations && !(s.configurations & configurations))
+            continue;
+        if (!activities.empty()) {
+            const bool happened = std::any_of(s.activities.begin(), s.activities.end(), [&](const auto& event) {
+                return std::find(activities.begin(), activities.end(), event.first) != activities.end()
+                    && (updatesFrom == kNoDate || (event.second != kNoDate && event.second >= updatesFrom))
+                    && event.second <= updatesTo;
+            });
+            if (!happened)
+                continue;
+        }
+        if (openHouseFilter
+            && std::none_of(s.openHouses.begin(), s.openHouses.end(),
+                [&](qint64 start) { return start >= openFrom && start <= openTo; }))
+            continue;
+        if (!terms.isEmpty()) {
+            auto has = [&](const QString& term) { return s.text.contains(term); };
+            if (c.allWords ? !std::all_of(terms.begin(), terms.end(), has)
+                           : std::none_of(terms.begin(), terms.end(), has))
+                continue;
+        }
+        found.push_back(&s);
+    }
+
+    auto value = [](const Searchable& s, SearchSortField field) -> double {
+        switch (field) {
+        case SearchSortField::ListDate:
+            return s.listDate == kNoDate ? kMissing : static_cast<double>(s.listDate);
+        case SearchSortField::Price:
+            return s.price;
+        case SearchSortField::Beds:
+            return s.beds;
+        case SearchSortField::Baths:
+            return s.baths;
+        case SearchSortField::Rooms:
+            return s.rooms;
+        case SearchSortField::Id:
+            return static_cast<double>(s.id);
+        case SearchSortField::Address:
+            return 0;
+        }
+        return 0;
+    };
+    // Missing values go last whichever the direction; ties fall back to the newest id first.
+    std::sort(found.begin(), found.end(), [&](const Searchable* a, const Searchable* b) {
+        for (const SearchSort& sort : c.sort) {
+            if (sort.field == SearchSortField::Address) {
+                const bool aMissing = a->address.isEmpty();
+                const bool bMissing = b->address.isEmpty();
+                if (aMissing != bMissing)
+                    return bMissing;
+                const int order = a->address.compare(b->address);
+                if (order != 0)
+                    return sort.descending ? order > 0 : order < 0;
+                continue;
+            }
+            const double left = value(*a, sort.field);
+            const double right = value(*b, sort.field);
+            const bool leftMissing = std::isnan(left);
+            const bool rightMissing = std::isnan(right);
+            if (leftMissing || rightMissing) {
+                if (leftMissing != rightMissing)
+                    return rightMissing;
+                continue;
+            }
+            if (left != right)
+                return sort.descending ? left > right : left < right;
+        }
+        return a->id > b->id;
+    });
+    std::vector<std::int64_t> ids;
+    ids.reserve(found.size());
+    for (const Searchable* s : found)
+        ids.push_back(s->id);
+    return ids;
+}
+
+std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t>& ids)
+{
+    const std::shared_ptr<const Index> index = current();
+    std::vector<LocatedListing> result;
+    result.reserve(ids.size());
+    for (std::int64_t id : ids) {
+        const auto found = index->byId.find(id);
+        if (found == index->byId.end())
+            continue;
+        const Searchable& s = index->listings[found->second];
+        if (s.hasLocation)
+            result.push_back({ s.id, s.latitude, s.longitude });
+    }
+    return result;
+}
+
+std::vector<Migration> marketSearchMigrations()
+{
+    return {
+        { 8, "listing change counter for searches", R"sql(
+            -- Searches keep the listings' values in memory; this counter tells them when to read again.
+            CREATE TABLE market_revision (
+                id INTEGER PRIMARY KEY CHECK (id = 1),
+                revision INTEGER NOT NULL
+            );
+            INSERT INTO market_revision (id, revision) VALUES (1, 0);
+            CREATE TRIGGER listings_changed_insert AFTER INSERT ON listings
+                BEGIN UPDATE market_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER listings_changed_update AFTER UPDATE ON listings
+                BEGIN UPDATE market_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER listings_changed_delete AFTER DELETE ON listings
+                BEGIN UPDATE market_revision SET revision = revision + 1 WHERE id = 1; END;
+        )sql" },
+    };
+}
+
+} // namespace standin
