@@ -1,0 +1,122 @@
+// The building typeahead's matching over a database of its own: what matches, in which order, how many,
+// and that the typed text stays a value.
+#include "BuildingTypeahead.h"
+#include "MarketEndpoints.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace standin;
+
+class BuildingTypeahead : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        db = Database::open(":memory:", error);
+        ASSERT_TRUE(db) << error;
+        ASSERT_TRUE(db->migrate(marketMigrations(), error)) << error;
+    }
+
+    void building(const QJsonObject& doc)
+    {
+        ASSERT_TRUE(db->execute("INSERT INTO buildings (id, doc) VALUES (?, ?)",
+            { static_cast<std::int64_t>(doc.value("id").toInteger()),
+                QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString() }))
+            << db->lastError();
+    }
+
+    void listing(std::int64_t id, std::int64_t buildingId, std::int64_t status, const char* saleOrRental)
+    {
+        const QJsonObject doc { { "id", static_cast<qint64>(id) }, { "sale_or_rental", saleOrRental } };
+        ASSERT_TRUE(db->execute("INSERT INTO listings (id, doc, status_code, building_id) VALUES (?, ?, ?, ?)",
+            { id, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(), status, buildingId }))
+            << db->lastError();
+    }
+
+    QList<int> ids(const QString& query, int limit = kBuildingTypeaheadLimit)
+    {
+        QList<int> result;
+        for (const QJsonValue& entry : buildingTypeahead(*db, query, limit))
+            result.append(entry.toObject().value("id").toInt());
+        return result;
+    }
+
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(BuildingTypeahead, MatchesAddressesAndNamesStartsFirst)
+{
+    building({ { "id", 1 }, { "name", "The Old Mill" }, { "address", "4 Harbor Street" } });
+    building({ { "id", 2 }, { "name", "Harbor House" }, { "address", "9 Quay Road" } });
+    building({ { "id", 3 }, { "display_name", "Quay Lofts" }, { "display_address", "12 Mill Lane" } });
+    building({ { "id", 4 }, { "name", "Tower" }, { "address", "1 Elm Row" } });
+
+    EXPECT_EQ(ids("harbor"), (QList<int> { 2, 1 }));
+    EXPECT_EQ(ids("  MILL "), (QList<int> { 1, 3 }));
+    EXPECT_EQ(ids("quay"), (QList<int> { 3, 2 }));
+    EXPECT_EQ(ids("nowhere"), QList<int> {});
+    EXPECT_EQ(ids(""), QList<int> {});
+    EXPECT_EQ(ids("   "), QList<int> {});
+    EXPECT_EQ(ids("e", 2).size(), 2);
+}
+
+TEST_F(BuildingTypeahead, WildcardsAndQuotesMatchOnlyThemselves)
+{
+    building({ { "id", 1 }, { "name", "100% Lofts" }, { "address", "5 Under_score Way" } });
+    building({ { "id", 2 }, { "name", "Plain" }, { "address", "7 Other Street" } });
+    const QList<int> none;
+    for (const char* query : { "%", "_", "\\", "' OR 1=1 --", "%' OR '1'='1" }) {
+        SCOPED_TRACE(query);
+        const QList<int> found = ids(QString::fromUtf8(query));
+        EXPECT_LE(found.size(), 1);
+        if (!found.isEmpty())
+            EXPECT_EQ(found.first(), 1);
+    }
+    EXPECT_EQ(ids("100%"), QList<int> { 1 });
+    EXPECT_EQ(ids("r_s"), QList<int> { 1 });
+    EXPECT_EQ(ids("' OR 1=1 --"), none);
+    // Nothing of the tables was touched by the texts above.
+    EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM buildings")->integer(0), 2);
+}
+
+TEST_F(BuildingTypeahead, EntryTextsAndActiveCounts)
+{
+    building({ { "id", 7 }, { "name", "Quay House" }, { "address", "22 Quay Road" },
+        { "neighborhood", QJsonObject { { "name", "Harbor" } } }, { "building_type", "Co-op" },
+        { "main_img", "https://img.example/7.jpg" } });
+    building({ { "id", 8 }, { "display_name", "Quay Court" }, { "display_address", "1 Quay Court" },
+        { "neighborhood_name", "Docks" }, { "active_sales", 5 }, { "active_rentals", 0 }, { "img", "x.png" } });
+    listing(1, 7, 100, "S");
+    listing(2, 7, 100, "S");
+    listing(3, 7, 500, "S"); // sold: not active
+    listing(4, 7, 100, "R");
+    listing(5, 8, 100, "R"); // the record's own counts win
+
+    const QJsonArray entries = buildingTypeahead(*db, "quay");
+    ASSERT_EQ(entries.size(), 2);
+    const QJsonObject house = entries[0].toObject().value("id").toInt() == 7 ? entries[0].toObject()
+                                                                            : entries[1].toObject();
+    EXPECT_EQ(house.value("display_address"), QStringLiteral("22 Quay Road"));
+    EXPECT_EQ(house.value("display_name"), QStringLiteral("Quay House"));
+    EXPECT_EQ(house.value("neighborhood_name"), QStringLiteral("Harbor"));
+    EXPECT_EQ(house.value("building_type"), QStringLiteral("Co-op"));
+    EXPECT_EQ(house.value("img"), QStringLiteral("https://img.example/7.jpg"));
+    EXPECT_EQ(house.value("active_sales").toInt(), 2);
+    EXPECT_EQ(house.value("active_rentals").toInt(), 1);
+    const QJsonObject court = entries[0].toObject().value("id").toInt() == 8 ? entries[0].toObject()
+                                                                            : entries[1].toObject();
+    EXPECT_EQ(court.value("active_sales").toInt(), 5);
+    EXPECT_EQ(court.value("active_rentals").toInt(), 0);
+    EXPECT_EQ(court.value("neighborhood_name"), QStringLiteral("Docks"));
+    // Every key is there, with its JSON kind, whatever the record lacks.
+    for (const char* key : { "display_address", "display_name", "neighborhood_name", "building_type", "img" })
+        EXPECT_TRUE(court.value(key).isString()) << key;
+}
+
+} // namespace
