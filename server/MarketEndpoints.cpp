@@ -1,7 +1,9 @@
 #include "MarketEndpoints.h"
 
 #include "BuildingTypeahead.h"
+#include "MarketSearch.h"
 #include "SampleMarket.h"
+#include "SearchCriteria.h"
 
 #include "JsonReply.h"
 
@@ -19,7 +21,6 @@ namespace standin {
 
 namespace {
 
-constexpr int kPageSize = 20;
 constexpr int kMaxPageSize = 100;
 
 std::optional<std::int64_t> parseId(const std::string& text)
@@ -115,16 +116,6 @@ struct StoredListing
     QJsonObject doc;
 };
 
-std::vector<StoredListing> allListings(Database& db)
-{
-    std::vector<StoredListing> listings;
-    db.query("SELECT id, doc FROM listings ORDER BY id", {}, [&](const SqlRow& row) {
-        listings.push_back({ row.integer(0), parseDocument(row.text(1)) });
-        return true;
-    });
-    return listings;
-}
-
 std::optional<QJsonObject> listingById(Database& db, std::int64_t id)
 {
     auto row = db.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
@@ -199,102 +190,9 @@ void sortListings(std::vector<StoredListing>& listings, const std::vector<SortCo
     });
 }
 
-// The same order as sortListings() as an SQL ORDER BY over the indexed columns: missing values last
-// in either direction, then id descending. Only the sortable columns can reach here.
-std::string orderByClause(const std::vector<SortColumn>& columns)
-{
-    std::string clause;
-    for (const SortColumn& column : columns) {
-        const char* sqlColumn = column.field == QLatin1String("listing_price") ? "price"
-            : column.field == QLatin1String("list_date")                       ? "list_date"
-                                                                               : "id";
-        clause += std::string("(") + sqlColumn + " IS NULL), " + sqlColumn + (column.descending ? " DESC, " : " ASC, ");
-    }
-    return clause + "id DESC";
-}
-
-// Only price and list date sort for now; the full set of columns comes with the search filters.
-bool isSortableColumn(const QString& field)
-{
-    return field == QLatin1String("listing_price") || field == QLatin1String("list_date")
-        || field == QLatin1String("id");
-}
-
-std::optional<SortColumn> sortColumn(const QString& field, const QString& direction)
-{
-    if (!isSortableColumn(field) || (direction != QLatin1String("asc") && direction != QLatin1String("desc")))
-        return std::nullopt;
-    return SortColumn { field, direction == QLatin1String("desc") };
-}
-
-// "columns" of a search body: {"0": {"field", "dir"}, "1": …} in numeric order.
-std::vector<SortColumn> sortColumnsFromBody(const QJsonObject& search)
-{
-    const QJsonObject columns = search.value("columns").toObject();
-    std::vector<std::pair<long long, QJsonObject>> ordered;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        bool ok = false;
-        const long long position = it.key().toLongLong(&ok);
-        if (ok && it.value().isObject())
-            ordered.emplace_back(position, it.value().toObject());
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<SortColumn> result;
-    for (const auto& [position, column] : ordered) {
-        if (auto sort = sortColumn(column.value("field").toString(), column.value("dir").toString()))
-            result.push_back(*sort);
-    }
-    return result;
-}
-
-// "columns[0][field]=…&columns[0][dir]=…" of a search query.
-std::vector<SortColumn> sortColumnsFromQuery(const ApiRequest& request)
-{
-    std::vector<SortColumn> result;
-    for (int i = 0; i < 50; ++i) {
-        const std::string prefix = "columns[" + std::to_string(i) + "]";
-        const auto field = request.queryValue(prefix + "[field]");
-        const auto direction = request.queryValue(prefix + "[dir]");
-        if (!field)
-            break;
-        if (auto sort = sortColumn(QString::fromStdString(*field), QString::fromStdString(direction.value_or(""))))
-            result.push_back(*sort);
-    }
-    return result;
-}
-
 int pagesFor(std::int64_t total, int perPage)
 {
     return static_cast<int>((total + perPage - 1) / perPage);
-}
-
-// A listing's position as the map reads it, [[lat], [lng]], from "location" ([lat, lng] or {lat, lon})
-// or "latitude"/"longitude" (numbers or numeric texts).
-std::optional<QJsonArray> mapLocation(const QJsonObject& doc)
-{
-    auto number = [](const QJsonValue& value) -> std::optional<double> {
-        if (value.isDouble())
-            return value.toDouble();
-        bool ok = false;
-        const double parsed = value.toString().toDouble(&ok);
-        return value.isString() && ok ? std::optional<double>(parsed) : std::nullopt;
-    };
-    std::optional<double> lat;
-    std::optional<double> lng;
-    const QJsonValue location = doc.value("location");
-    if (location.isArray() && location.toArray().size() >= 2) {
-        lat = number(location.toArray().at(0));
-        lng = number(location.toArray().at(1));
-    } else if (location.isObject()) {
-        lat = number(location.toObject().value("lat"));
-        lng = number(location.toObject().value("lon"));
-    } else {
-        lat = number(doc.value("latitude"));
-        lng = number(doc.value("longitude"));
-    }
-    if (!lat || !lng)
-        return std::nullopt;
-    return QJsonArray { QJsonArray { *lat }, QJsonArray { *lng } };
 }
 
 // Upcoming: an open house that has not ended yet, or one whose times cannot be read.
@@ -468,63 +366,76 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             storeDocuments(request, response, context, false);
         });
 
-    // One page of results. Only paging and the sort columns over price and list date are honoured here;
-    // the search criteria filter nothing yet (that comes with the search filters).
+    // One search serves the list and the map alike: the same criteria, read from the JSON body of a
+    // result page or from the query string of the located results, give the same listings.
+    auto search = std::make_shared<MarketSearch>(context.database);
+    auto callerOf = [&context](const ApiRequest& request) {
+        SearchCaller caller;
+        // The caller is the token's user, whatever "user_id" the search carries.
+        if (const std::optional<std::int64_t> user = optionalCaller(request, context)) {
+            if (const std::optional<QJsonObject> document = context.users.document(*user)) {
+                const QJsonValue brokerage = document->value("brokerage").isObject()
+                    ? document->value("brokerage").toObject().value("id")
+                    : document->value("brokerage_id");
+                if (const auto id = wholeNumber(brokerage))
+                    caller.brokerageId = *id;
+            }
+        }
+        return caller;
+    };
+
     router.add("POST", "/search/fetch", { Access::Public },
-        [&context](const ApiRequest& request, httplib::Response& response) {
-            // The criteria may also come wrapped in "search_params".
-            const QJsonObject search = request.body.value("search_params").isObject()
-                ? request.body.value("search_params").toObject()
-                : request.body;
-            const std::optional<std::int64_t> page = wholeNumber(request.body.value("page"));
-            const std::optional<std::int64_t> perPage = wholeNumber(request.body.value("per_page"));
-            if ((request.body.contains("page") && (!page || *page < 1))
-                || (request.body.contains("per_page") && (!perPage || *perPage < 1 || *perPage > kMaxPageSize))) {
-                sendError(response, 400, "\"page\" must be a whole number from 1 and \"per_page\" one from 1 to 100");
+        [&context, search, callerOf](const ApiRequest& request, httplib::Response& response) {
+            std::string error;
+            const std::optional<SearchCriteria> criteria = criteriaFromBody(request.body, error);
+            if (!criteria) {
+                sendError(response, 400, error);
                 return;
             }
-            const int size = static_cast<int>(perPage.value_or(kPageSize));
-            const std::int64_t pageNumber = page.value_or(1);
-            // Only the page's documents are read: the sort runs on the indexed columns.
-            const std::int64_t total = context.database.queryOne("SELECT COUNT(*) FROM listings")
-                                           .value_or(SqlRow({ std::int64_t(0) }))
-                                           .integer(0);
+            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request));
             const bool broker = callerIsBroker(request, context);
+            const auto total = static_cast<std::int64_t>(ids.size());
+            const std::int64_t first = std::int64_t(criteria->page - 1) * criteria->perPage;
             QJsonArray pageOfListings;
-            context.database.query("SELECT doc FROM listings ORDER BY " + orderByClause(sortColumnsFromBody(search))
-                    + " LIMIT ? OFFSET ?",
-                { std::int64_t(size), (pageNumber - 1) * size }, [&](const SqlRow& row) {
-                    pageOfListings.append(listingForCaller(parseDocument(row.text(0)), broker));
-                    return true;
-                });
+            for (std::int64_t i = first; i < total && i < first + criteria->perPage; ++i) {
+                if (auto listing = listingById(context.database, ids[static_cast<size_t>(i)]))
+                    pageOfListings.append(listingForCaller(*listing, broker));
+            }
             // A search that is not saved has no id of its own.
             const QJsonObject head { { "total_entries", static_cast<qint64>(total) },
-                { "total_pages", pagesFor(total, size) }, { "id", 0 } };
+                { "total_pages", pagesFor(total, criteria->perPage) }, { "id", 0 } };
             sendMarketJson(request, response, QJsonArray { head, pageOfListings });
         });
 
     // Every located result of a search: the map wants them all, whatever page the query names.
     router.add("GET", "/search/fetchall", { Access::Public },
-        [&context](const ApiRequest& request, httplib::Response& response) {
-            std::vector<StoredListing> listings = allListings(context.database);
-            sortListings(listings, sortColumnsFromQuery(request));
-            QJsonArray located;
-            for (const StoredListing& listing : listings) {
-                if (auto location = mapLocation(listing.doc))
-                    located.append(
-                        QJsonObject { { "id", static_cast<qint64>(listing.id) }, { "location", *location } });
+        [search, callerOf](const ApiRequest& request, httplib::Response& response) {
+            std::string error;
+            const std::optional<SearchCriteria> criteria = criteriaFromQuery(request.query, error);
+            if (!criteria) {
+                sendError(response, 400, error);
+                return;
             }
+            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request));
+            QJsonArray located;
+            for (const LocatedListing& listing : search->located(ids))
+                located.append(QJsonObject { { "id", static_cast<qint64>(listing.id) },
+                    { "location", QJsonArray { QJsonArray { listing.latitude }, QJsonArray { listing.longitude } } } });
             sendMarketJson(request, response,
-                QJsonArray { QJsonObject { { "total_entries", static_cast<qint64>(listings.size()) } }, located });
+                QJsonArray { QJsonObject { { "total_entries", static_cast<qint64>(ids.size()) } }, located });
         });
 
     router.add("GET", "/search/fetchids", { Access::Public },
-        [&context](const ApiRequest& request, httplib::Response& response) {
-            std::vector<StoredListing> listings = allListings(context.database);
-            sortListings(listings, sortColumnsFromQuery(request));
+        [search, callerOf](const ApiRequest& request, httplib::Response& response) {
+            std::string error;
+            const std::optional<SearchCriteria> criteria = criteriaFromQuery(request.query, error);
+            if (!criteria) {
+                sendError(response, 400, error);
+                return;
+            }
             QJsonArray ids;
-            for (const StoredListing& listing : listings)
-                ids.append(static_cast<qint64>(listing.id));
+            for (std::int64_t id : search->matchingIds(*criteria, callerOf(request)))
+                ids.append(static_cast<qint64>(id));
             sendMarketJson(request, response, ids);
         });
 
