@@ -64,15 +64,28 @@ SqlValue optionalText(const QJsonValue& value)
 
 // Market answers carry photo addresses stored on a placeholder origin; they go out on the origin the
 // client used, so the same stored documents serve any address the server is reached at.
-template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Response& response, const Body& body)
+void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text)
 {
-    std::string text = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
     const std::string placeholder = std::string("\"") + kSamplePhotoOrigin;
     const std::string origin = "\"" + request.origin();
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + origin.size()))
-        text.replace(at, placeholder.size(), origin);
+    // One pass: a page of listings holds thousands of photo addresses, and replacing them in place
+    // would move the rest of the text each time.
+    std::string rooted;
+    rooted.reserve(text.size() + text.size() / 8);
+    size_t from = 0;
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
+        rooted.append(text, from, at - from);
+        rooted += origin;
+        from = at + placeholder.size();
+    }
+    rooted.append(text, from, std::string::npos);
     response.status = 200;
-    response.set_content(text, "application/json");
+    response.set_content(rooted, "application/json");
+}
+
+template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Response& response, const Body& body)
+{
+    sendMarketText(request, response, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
 }
 
 // Keys of a listing that only brokers may read.
@@ -396,15 +409,23 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             const bool broker = callerIsBroker(request, context);
             const auto total = static_cast<std::int64_t>(ids.size());
             const std::int64_t first = std::int64_t(criteria->page - 1) * criteria->perPage;
-            QJsonArray pageOfListings;
-            for (std::int64_t i = first; i < total && i < first + criteria->perPage; ++i) {
-                if (auto listing = listingById(context.database, ids[static_cast<size_t>(i)]))
-                    pageOfListings.append(listingForCaller(*listing, broker));
-            }
             // A search that is not saved has no id of its own.
             const QJsonObject head { { "total_entries", static_cast<qint64>(total) },
                 { "total_pages", pagesFor(total, criteria->perPage) }, { "id", 0 } };
-            sendMarketJson(request, response, QJsonArray { head, pageOfListings });
+            // Each listing is written on its own: nesting whole documents in one JSON array copies them over
+            // and over.
+            std::string text = "[" + serialize(head) + ",[";
+            bool firstListing = true;
+            for (std::int64_t i = first; i < total && i < first + criteria->perPage; ++i) {
+                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { ids[static_cast<size_t>(i)] });
+                if (!row)
+                    continue;
+                text += firstListing ? "" : ",";
+                text += broker ? row->text(0) : serialize(listingForCaller(parseDocument(row->text(0)), false));
+                firstListing = false;
+            }
+            text += "]]";
+            sendMarketText(request, response, text);
         });
 
     // Every located result of a search: the map wants them all, whatever page the query names.
