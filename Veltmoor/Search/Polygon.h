@@ -1,26 +1,47 @@
 #pragma once
 
+#include "VeltmoorUtils/Enums/TagViewMode.h"
 #include "platform/map/Coordinate.h"
 
+#include <QColor>
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
-// A named boundary on the map: a building's outline, a neighbourhood or a boundary the user drew.
+// One area of a search on the map: a boundary the user drew, or a chosen building's outline.
 class Polygon
 {
 public:
-    // Reads "id", "name", "type", "display_name" (the address when it is missing), "address", "color" and
-    // "coordinates": a list of {"lat", "lng"} objects, or an object of them keyed by position ("0", "1",
-    // …, taken in numeric order). Entries without two numbers are skipped; nothing fails.
+    Polygon(const QString& displayName, const platform::map::CoordinateRing& coordinates, const QColor& color,
+        TagViewMode tagMode, const QString& type);
+    // Reads "id" (a whole number), "name", "type", "display_name" (else "address", else empty), "color"
+    // (hex; clear when missing) and "coordinates": an object keyed by position ("0" to "n-1" for n
+    // members, read in that order) or a list of {"lat", "lng"} objects. A point without two numbers is
+    // skipped; a list with anything but objects gives no points. Never fails.
     explicit Polygon(const QJsonObject& dict);
 
     std::optional<qint64> id;
     std::optional<QString> name;
-    std::optional<QString> type;
-    std::optional<QString> displayName;
-    std::optional<QString> address;
-    std::optional<QString> color;
+    QString displayName;
     platform::map::CoordinateRing coordinates;
+    QColor color = QColor(0, 0, 0, 0);
+    TagViewMode tagMode = TagViewMode::labelAndButton;
+    QString type;
+    // The building's street address when the outline came with one.
+    std::optional<QString> address;
+
+    // The query-string fragment of the polygon at `position` in its list (no leading "&"): its id, name,
+    // colour, type, display name and points under "custom_boundaries[position]...". Every key and value is
+    // percent-encoded on its own, so a name with "&" or "=" stays one value.
+    std::optional<QString> http(int position) const;
+    // The polygon at `position` as the request bodies carry it; the points as a list, or as an object
+    // keyed by position when `useCoordinateArray` is false.
+    QJsonObject json(int position, bool useCoordinateArray = true) const;
+
+    // The name a never-named polygon goes by: "polygon_<position>_978307200.0".
+    static QString defaultName(int position);
+
+private:
+    static std::optional<platform::map::Coordinate> parseCoordinate(const QJsonObject& point);
 };
