@@ -1017,13 +1017,87 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         { "recommendations", QJsonArray() },
         { "tags", QJsonArray() },
     };
-    if (activeSales > 0)
-        doc.insert("average_active_sale_price", std::round(saleTotal / activeSales));
-    if (activeRentals > 0)
-        doc.insert("average_rental_price_raw", std::round(rentalTotal / activeRentals));
-    if (inContract > 0)
-        doc.insert("average_in_contract_sale_price", std::round(contractTotal / inContract));
+    // 0 when the building has no such listing.
+    doc.insert("average_active_sale_price", activeSales > 0 ? std::round(saleTotal / activeSales) : 0.0);
+    doc.insert("average_rental_price_raw", activeRentals > 0 ? std::round(rentalTotal / activeRentals) : 0.0);
+    doc.insert("average_in_contract_sale_price", inContract > 0 ? std::round(contractTotal / inContract) : 0.0);
+    addBuildingRecords(doc, plan, random, marketValue, historicals);
     return doc;
+}
+
+// The public-record side of a building: links to the city's records, its valuation and tax figures,
+// alterations, zoning, its account executive and, for some old buildings, landmark status. Drawn
+// after every other figure of the building so that adding them changed none of those. Facts a
+// building does not have are sent as null, the way the service sends them.
+void SampleMarketGenerator::addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random,
+    double marketValue, const QJsonArray& historicals) const
+{
+    const qint64 id = plan.id;
+    const bool prewar = plan.yearBuilt < 1940;
+    const auto orNull = [](bool present, const QJsonValue& value) { return present ? value : QJsonValue(); };
+    const auto pair = [&](double current, double change) {
+        return QJsonArray { std::round(current * (1 - change)), std::round(current) };
+    };
+
+    doc.insert("dob_url", QStringLiteral("https://records.port-averell.example/buildings/%1").arg(id));
+    doc.insert("dof_tax_map_url", QStringLiteral("https://records.port-averell.example/tax-map/%1").arg(id));
+
+    double salesTotal = 0;
+    int sales = 0;
+    for (const QJsonValue& sale : historicals) {
+        const double price = sale.toObject().value("sale_price").toDouble();
+        if (price > 0) {
+            salesTotal += price;
+            ++sales;
+        }
+    }
+    doc.insert("average_sale_price_raw", sales > 0 ? std::round(salesTotal / sales) : 0.0);
+
+    const double landShare = random.real(0.2, 0.4);
+    doc.insert("land_market_value", pair(marketValue * landShare, 0.06));
+    doc.insert("building_market_value", pair(marketValue * (1 - landShare), 0.06));
+    doc.insert("limitations_and_exemptions", pair(marketValue * random.real(0.01, 0.05), 0.1));
+    const double taxRate = doc.value("tax_rate").toDouble();
+    doc.insert("tax_rates", QJsonArray { rounded(taxRate - random.real(0.05, 0.3), 3), taxRate });
+
+    const bool secondaryZoning = random.chance(0.4);
+    const int commercialOverlay = random.uniform(1, 5);
+    doc.insert("zoning_secondary", orNull(secondaryZoning, QStringLiteral("C1-%1").arg(commercialOverlay)));
+
+    // Alterations: none for a new building, up to three otherwise, the last one the latest.
+    QJsonArray altered;
+    const int alterations = plan.yearBuilt >= 2015 ? 0 : random.uniform(0, 3);
+    int year = plan.yearBuilt;
+    for (int i = 0; i < alterations && year < 2024; ++i) {
+        year = random.uniform(year + 1, std::min(2024, year + 40));
+        altered.append(year);
+    }
+    doc.insert("years_altered", altered);
+    doc.insert("year_last_altered", altered.isEmpty() ? QJsonValue() : altered.last());
+
+    doc.insert("account_executive",
+        QStringLiteral("%1 %2")
+            .arg(QLatin1String(kFirstNames[(id * 11) % std::size(kFirstNames)]))
+            .arg(QLatin1String(kLastNames[(id * 13 + 2) % std::size(kLastNames)])));
+    doc.insert("account_executive_phone", QStringLiteral("(555) 040-%1").arg(1000 + id % 9000));
+
+    const NeighborhoodRecord& neighborhood = m_neighborhoods[static_cast<size_t>(plan.neighborhood)];
+    // Every draw is made for every building, in this order, so each building's figures stay the same.
+    const bool landmark = random.chance(0.25);
+    const bool historicDistrict = random.chance(0.5);
+    const bool converted = random.chance(0.3);
+    const bool fromWarehouse = random.chance(0.5);
+    const int conversionYear = random.uniform(1975, 2005);
+    doc.insert("landmark", orNull(prewar && landmark, QStringLiteral("Individual Landmark")));
+    doc.insert("historic_district",
+        orNull(prewar && historicDistrict, QStringLiteral("%1 Historic District").arg(neighborhood.name)));
+    doc.insert("conversion_notes",
+        orNull(prewar && converted,
+            QStringLiteral("Converted from %1 to homes in %2")
+                .arg(QLatin1String(fromWarehouse ? "a warehouse" : "offices"))
+                .arg(conversionYear)));
+    doc.insert("tax_benefit_desc",
+        orNull(plan.yearBuilt >= 2010, QStringLiteral("421-a exemption until %1").arg(plan.yearBuilt + 15)));
 }
 
 } // namespace standin

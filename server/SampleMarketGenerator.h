@@ -101,6 +101,8 @@ private:
     QJsonObject listingSummary(const ListingPlan& listing) const;
     QJsonObject agentObject(int agent) const;
     QJsonArray stationsNear(double lat, double lng) const;
+    void addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random, double marketValue,
+        const QJsonArray& historicals) const;
 
     std::vector<NeighborhoodRecord> m_neighborhoods;
     std::vector<std::array<double, 4>> m_cells; // latMin, latMax, lngMin, lngMax before the jitter
