@@ -5,6 +5,7 @@
 #include "Connections.h"
 #include "JsonReply.h"
 #include "MarketEndpoints.h"
+#include "PushRegistrationEndpoints.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "Schema.h"
@@ -95,6 +96,7 @@ void VeltmoorServer::installRoutes()
     registerSharingEndpoints(m_router, *context);
     registerSavedSearchEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
+    registerPushRegistrationEndpoints(m_router, *context);
     m_context = context;
 
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {

@@ -1,0 +1,95 @@
+#include "PushRegistrationEndpoints.h"
+
+#include "JsonReply.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+struct Registration
+{
+    QString token;
+    QString userId;
+    QString pushType;
+    QString deviceId;
+    bool carriedAuthorization = false;
+    bool carriedQuery = false;
+};
+
+struct Registrations
+{
+    std::mutex mutex;
+    std::vector<Registration> byDevice;
+};
+
+bool isDeviceToken(const QString& token)
+{
+    static const QRegularExpression hex(QStringLiteral("^(?:[0-9a-f]{2})+$"));
+    return hex.match(token).hasMatch();
+}
+
+} // namespace
+
+void registerPushRegistrationEndpoints(Router& router, ServerContext&)
+{
+    auto registrations = std::make_shared<Registrations>();
+
+    router.add("POST", "/push/token", { Access::Public },
+        [registrations](const ApiRequest& request, httplib::Response& response) {
+            Registration made;
+            const std::pair<const char*, QString*> members[] = {
+                { "token", &made.token },
+                { "user_id", &made.userId },
+                { "push_type", &made.pushType },
+                { "device_id", &made.deviceId },
+            };
+            for (const auto& [name, field] : members) {
+                const QJsonValue value = request.body.value(QLatin1String(name));
+                if (!value.isString() || value.toString().isEmpty()) {
+                    sendError(response, 400, std::string("\"") + name + "\" must be a non-empty text");
+                    return;
+                }
+                *field = value.toString();
+            }
+            if (made.pushType != QLatin1String("silent") && made.pushType != QLatin1String("alert")) {
+                sendError(response, 400, "\"push_type\" must be \"silent\" or \"alert\"");
+                return;
+            }
+            if (!isDeviceToken(made.token)) {
+                sendJson(response, 200,
+                    QJsonObject { { "success", "false" }, { "error", "The token is not a device token" } });
+                return;
+            }
+            made.carriedAuthorization = request.http.has_header("authorization");
+            made.carriedQuery = !request.http.params.empty();
+            {
+                std::lock_guard lock(registrations->mutex);
+                std::erase_if(registrations->byDevice,
+                    [&made](const Registration& kept) { return kept.deviceId == made.deviceId; });
+                registrations->byDevice.push_back(made);
+            }
+            sendJson(response, 200, QJsonObject { { "success", "true" } });
+        });
+
+    router.add("GET", "/__admin/push/registrations", { Access::Admin },
+        [registrations](const ApiRequest&, httplib::Response& response) {
+            QJsonArray all;
+            std::lock_guard lock(registrations->mutex);
+            for (const Registration& kept : registrations->byDevice)
+                all.append(QJsonObject { { "token", kept.token }, { "user_id", kept.userId },
+                    { "push_type", kept.pushType }, { "device_id", kept.deviceId },
+                    { "authorization", kept.carriedAuthorization }, { "query", kept.carriedQuery } });
+            sendJson(response, 200, QJsonObject { { "registrations", all } });
+        });
+}
+
+} // namespace standin
