@@ -10,16 +10,26 @@
 #include "Veltmoor/Extension/Styling.h"
 #include "VeltmoorUtils/Extension/StringExtensions.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Compare/CompareManager.h"
+#include "platform/core/FileLocations.h"
 #include "Veltmoor/Models/ServiceTimestamp.h"
+#include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "VeltmoorUtils/Pluralize.h"
+#include "VeltmoorUtils/Extension/ViewHelpers.h"
+#include "platform/core/Localization.h"
 #include "platform/core/Json.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QSaveFile>
+#include <QThreadPool>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -784,50 +794,173 @@ void Property::read(const QJsonObject& d, Mode mode)
         for (const QJsonObject& entry : *entries)
             nearbyStations.append(Station(entry));
     }
-    if (auto entries = json::arrayOfObjects(d, kAgentsKey))
-        agents = *entries;
+    if (auto entries = json::arrayOfObjects(d, kAgentsKey)) {
+        agents.clear();
+        for (const QJsonObject& entry : *entries)
+            agents.append(Agent(entry));
+    }
     if (json::string(d, kSaleOrRentalKey) == QStringLiteral("R"))
         isRental = true;
     else if (mode == Mode::merge && json::string(d, kSaleOrRentalKey) == QStringLiteral("S"))
         isRental = false;
 
-    if (auto entries = json::arrayOfObjects(d, kHistoryKey); entries && !entries->isEmpty())
-        updateListingHistoryArray(*entries);
+    updateListingHistory(d);
     if (auto value = json::number(d, kPricePercentChangeKey))
         pricePercentChange = *value;
-
-    // Building rules.
-    setNumber(flipTaxPercent, kFlipTaxPercentKey);
-    setNumber(flipTaxDollarAmount, kFlipTaxAmountKey);
-    setText(flipTaxDescription, kFlipTaxDescriptionKey);
-    setInt(buildingShareCount, kNumberOfSharesKey);
-    setOptFlag(parentsCanBuyForKids, kParentsForKidsKey);
-    setOptFlag(sublettingAllowed, kSublettingAllowedKey);
-    setOptFlag(rentingAllowed, kRentingAllowedKey);
-    setOptFlag(boardApprovalNeeded, kBoardApprovalKey);
-    setOptFlag(hasLiveInSuper, kLiveInSuperKey);
-    setOptFlag(isSponsorSale, kSponsoredKey);
-    setNumber(maxFinancingPercent, kMaxFinancingPercentKey);
-
-    // Broker-only terms.
-    setNumber(buyerCommissionPercent, kBuyerCommissionPercentKey);
-    setText(commissionRemarks, kCommissionRemarksKey);
-    setNumber(totalCommissionPercent, kCommissionTotalKey);
-    if (auto value = json::string(d, kCommissionTypeKey))
-        setCommissionType(value);
-
-    if (auto entries = json::arrayOfObjects(d, kPartiesKey)) {
-        QList<TransactionParties> made;
-        for (const QJsonObject& entry : *entries)
-            if (auto one = TransactionParties::fromJson(entry))
-                made.append(*one);
-        if (!made.isEmpty())
-            parties = made;
-    }
+    updateBuildingRules(d);
+    updateBrokerPrivateInformation(d);
+    updateParties(d);
 
     numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
     numBaths = baths;
     computeDefaultPropertyCalculatorValues();
+    // An edit form's change never brings a photo; a full answer may.
+    if (mode != Mode::merge)
+        loadThumbImage();
+}
+
+void Property::updateListingHistory(const QJsonObject& rawData)
+{
+    if (auto entries = json::arrayOfObjects(rawData, kHistoryKey); entries && !entries->isEmpty())
+        updateListingHistoryArray(*entries);
+}
+
+void Property::updateBuildingRules(const QJsonObject& d)
+{
+    auto number = [&](std::optional<double>& field, const QString& key) {
+        if (auto value = json::number(d, key))
+            field = value;
+    };
+    auto flag = [&](std::optional<bool>& field, const QString& key) {
+        if (d.value(key).isBool())
+            field = d.value(key).toBool();
+    };
+    number(flipTaxPercent, kFlipTaxPercentKey);
+    number(flipTaxDollarAmount, kFlipTaxAmountKey);
+    if (auto text = json::string(d, kFlipTaxDescriptionKey))
+        flipTaxDescription = text;
+    if (auto count = json::integer(d, kNumberOfSharesKey))
+        buildingShareCount = count;
+    flag(parentsCanBuyForKids, kParentsForKidsKey);
+    flag(sublettingAllowed, kSublettingAllowedKey);
+    flag(rentingAllowed, kRentingAllowedKey);
+    flag(boardApprovalNeeded, kBoardApprovalKey);
+    flag(hasLiveInSuper, kLiveInSuperKey);
+    flag(isSponsorSale, kSponsoredKey);
+    number(maxFinancingPercent, kMaxFinancingPercentKey);
+}
+
+void Property::updateBrokerPrivateInformation(const QJsonObject& d)
+{
+    if (auto value = json::number(d, kBuyerCommissionPercentKey))
+        buyerCommissionPercent = value;
+    if (auto text = json::string(d, kCommissionRemarksKey))
+        commissionRemarks = text;
+    if (auto value = json::number(d, kCommissionTotalKey))
+        totalCommissionPercent = value;
+    if (auto text = json::string(d, kCommissionTypeKey))
+        setCommissionType(text);
+}
+
+void Property::updateParties(const QJsonObject& d)
+{
+    auto entries = json::arrayOfObjects(d, kPartiesKey);
+    if (!entries)
+        return;
+    QList<TransactionParties> made;
+    for (const QJsonObject& entry : *entries)
+        if (auto one = TransactionParties::fromJson(entry))
+            made.append(*one);
+    if (!made.isEmpty())
+        parties = made;
+}
+
+// --- Features, compare flag, position, amenities ---
+
+namespace {
+// The flag of a feature; none for features a listing does not keep.
+bool* featureFlag(Property& p, EntityFeature feature)
+{
+    switch (feature) {
+    case EntityFeature::BikeStorage: return &p.buildingBikeStorage;
+    case EntityFeature::BuildingLaundry: return &p.buildingLaundry;
+    case EntityFeature::Doorman: return &p.buildingDoorman;
+    case EntityFeature::Elevator: return &p.buildingElevator;
+    case EntityFeature::Fireplace: return &p.fireplace;
+    case EntityFeature::Garage: return &p.buildingGarage;
+    case EntityFeature::Garden: return &p.garden;
+    case EntityFeature::Gym: return &p.buildingGym;
+    case EntityFeature::NewDevelopment: return &p.newDevelopment;
+    case EntityFeature::OutdoorSpace: return &p.outdoorSpace;
+    case EntityFeature::Pool: return &p.buildingPool;
+    case EntityFeature::Prewar: return &p.buildingPrewar;
+    case EntityFeature::Rooftop: return &p.buildingRooftop;
+    case EntityFeature::Storage: return &p.buildingStorage;
+    case EntityFeature::UnitLaundry: return &p.unitLaundry;
+    case EntityFeature::Pets:
+    case EntityFeature::Balcony:
+    case EntityFeature::HistoricDistrict:
+    case EntityFeature::Terrace: return nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool Property::valueForFeature(EntityFeature feature) const
+{
+    if (feature == EntityFeature::Pets)
+        return buildingPets.value_or(false);
+    const bool* flag = featureFlag(const_cast<Property&>(*this), feature);
+    return flag && *flag;
+}
+
+void Property::toggleFeature(EntityFeature feature)
+{
+    if (feature == EntityFeature::Pets) {
+        buildingPets = !valueForFeature(feature);
+        return;
+    }
+    if (bool* flag = featureFlag(*this, feature))
+        *flag = !*flag;
+}
+
+void Property::checkForComparisonStatus()
+{
+    // The same file name the compare list writes, so an identifier can never leave the folder.
+    toCompare = QFileInfo::exists(QDir(CompareManager::directory()).filePath(safeFileName(objectId())));
+}
+
+void Property::updateLocation(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& withLocationItems)
+{
+    if (location || !withLocationItems)
+        return;
+    for (const auto& item : *withLocationItems) {
+        if (!item || !item->itemId || QString::number(*item->itemId) != objectId())
+            continue;
+        // The item's own coordinate first; an item without any leaves the listing unplaced.
+        const auto coordinate = item->itemLocationCoordinate ? item->itemLocationCoordinate : item->itemLocation;
+        if (coordinate)
+            location = Location { coordinate->latitude, coordinate->longitude };
+        return;
+    }
+}
+
+QList<AmenityType> Property::amenitiesWithImages() const
+{
+    QList<AmenityType> list;
+    for (const AmenityType& type : amenities)
+        if (type.image())
+            list.append(type);
+    return list;
+}
+
+QList<AmenityType> Property::amenitiesWithoutImages() const
+{
+    QList<AmenityType> list;
+    for (const AmenityType& type : amenities)
+        if (!type.image())
+            list.append(type);
+    return list;
 }
 
 void Property::updateListingHistoryArray(const QList<QJsonObject>& entries)
@@ -955,6 +1088,178 @@ void Property::setBrokerageName(const std::optional<QString>& name)
     m_brokerageName = name;
     if (name)
         agentCompany = name;
+}
+
+// --- More-info rows and building rules ---
+
+namespace {
+
+QString wholeText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString twoDecimalPercent(double value)
+{
+    return QString::asprintf("%.2f", value) + u'%';
+}
+
+// The members' names in a fixed order, so the same listing always shows the same text.
+template<typename T, std::size_t N> QString setText(const QSet<T>& set, const T (&order)[N])
+{
+    QStringList names;
+    for (const T& member : order)
+        if (set.contains(member))
+            names.append(Property::rawValue(member));
+    return names.join(QStringLiteral(", "));
+}
+
+QString upperLocalized(const QString& key)
+{
+    return platform::localized(key, key).toUpper();
+}
+
+} // namespace
+
+void Property::recalculateMoreInfoItems()
+{
+    QList<InfoItem> items;
+    auto add = [&](const QString& title, const QString& value) { items.append({ title, value }); };
+    auto& currency = Constants::sharedFullCurrencyFormatter();
+    auto& percent = Constants::Percent::Formatter();
+
+    if (const auto days = daysOnMarket())
+        add(QStringLiteral("DAYS ON MARKET"), wholeText(*days));
+    if (hoaFee && *hoaFee != Decimal(0)) {
+        if (const auto fee = currency.string(*hoaFee)) {
+            const bool coop = propertyTypeCode && (*propertyTypeCode == 550 || *propertyTypeCode == 530);
+            add(coop ? upperLocalized(QStringLiteral("Monthly Maintenance"))
+                     : upperLocalized(QStringLiteral("Monthly Common Charges")),
+                *fee);
+        }
+    }
+    if (taxDeductible && *taxDeductible != 0)
+        add(platform::localized(QStringLiteral("TAX DEDUCTIBLE"), QStringLiteral("TAX DEDUCTIBLE")),
+            wholeText(*taxDeductible) + u'%');
+    if (realEstateTax && *realEstateTax != 0) {
+        if (const auto taxText = currency.string(Decimal(*realEstateTax)))
+            add(upperLocalized(QStringLiteral("Monthly Property Tax")), *taxText);
+    }
+    if (rooms && *rooms > 0)
+        add(QStringLiteral("Number of Rooms"), wholeText(*rooms));
+    if (taxDeductibleExp)
+        add(QStringLiteral("TAX BENEFIT"), *taxDeductibleExp);
+
+    // The server sends commission terms to agents only; this check keeps them off other users'
+    // screens should an answer carry them anyway.
+    const UserManager& users = UserManager::sharedManager();
+    if (users.currentUserRole() != Role::Broker) {
+        moreInfoItemsList = items;
+        return;
+    }
+
+    if (buyerCommissionPercent && *buyerCommissionPercent > 0)
+        add(QStringLiteral("BUYER'S AGENT COMMISSION"), twoDecimalPercent(*buyerCommissionPercent));
+    if (commissionRemarks && !commissionRemarks->isEmpty())
+        add(QStringLiteral("COMMISSION NOTES"), *commissionRemarks);
+    if (totalCommissionPercent && *totalCommissionPercent > 0 && m_brokerageName) {
+        const std::shared_ptr<User> user = users.currentUser();
+        const std::shared_ptr<Brokerage> brokerage = user ? user->brokerage() : nullptr;
+        if (brokerage && brokerage->name() && *brokerage->name() == *m_brokerageName)
+            add(QStringLiteral("TOTAL COMMISSION"), twoDecimalPercent(*totalCommissionPercent));
+    }
+    if (m_commissionType && !m_commissionType->isEmpty())
+        add(QStringLiteral("COMMISSION TYPE"), *m_commissionType);
+    if (buildingPets)
+        add(QStringLiteral("Pets Allowed"), BoolExtension::toYesNoString(*buildingPets));
+    if (maxFinancingPercent && *maxFinancingPercent > 0) {
+        if (const auto text = percent.string(*maxFinancingPercent))
+            add(QStringLiteral("Maximum Financing"), *text);
+    }
+    const bool coop = propertyTypeValue && (*propertyTypeValue == PropertyType::coop || *propertyTypeValue == PropertyType::condop);
+    if (flipTaxPercent && *flipTaxPercent > 0) {
+        if (auto text = percent.string(*flipTaxPercent)) {
+            if (!text->contains(u'%'))
+                text->append(u'%');
+            add(coop ? QStringLiteral("Flip Tax Percent") : QStringLiteral("Transfer Fee Percent"), *text);
+        }
+    }
+    if (flipTaxDollarAmount && *flipTaxDollarAmount > 0) {
+        if (const auto text = currency.string(*flipTaxDollarAmount))
+            add(coop ? QStringLiteral("Flip Tax Amount") : QStringLiteral("Transfer Fee Amount"), *text);
+    }
+    if (flipTaxDescription && !flipTaxDescription->isEmpty()) {
+        const QString upper = flipTaxDescription->toUpper();
+        if (upper != QLatin1String("NONE.") && upper != QLatin1String("--NO--"))
+            add(coop ? QStringLiteral("Flip Tax") : QStringLiteral("Transfer Fee"), *flipTaxDescription);
+    }
+    if (buildingShareCount)
+        add(QStringLiteral("Number of Shares"), wholeText(*buildingShareCount));
+    if (parentsCanBuyForKids)
+        add(QStringLiteral("Parents For Kids"), BoolExtension::toYesNoString(*parentsCanBuyForKids));
+    if (sublettingAllowed)
+        add(QStringLiteral("Subletting Allowed"), BoolExtension::toYesNoString(*sublettingAllowed));
+    if (rentingAllowed)
+        add(QStringLiteral("Renting Allowed"), BoolExtension::toYesNoString(*rentingAllowed));
+    if (const auto sponsor = sponsorSaleTitle())
+        add(*sponsor, QStringLiteral("YES"));
+    if (boardApprovalNeeded)
+        add(QStringLiteral("Board Approval Required"), BoolExtension::toYesNoString(*boardApprovalNeeded));
+    static const KitchenType kitchenOrder[] = { KitchenType::Galley, KitchenType::EatIn };
+    static const ExposureType exposureOrder[] = { ExposureType::Northern, ExposureType::Southern,
+        ExposureType::Eastern, ExposureType::Western };
+    static const ViewType viewOrder[] = { ViewType::CentralPark, ViewType::Park, ViewType::Skyline, ViewType::Water };
+    if (!kitchenTypes.isEmpty())
+        add(QStringLiteral("Kitchen"), setText(kitchenTypes, kitchenOrder));
+    if (!exposures.isEmpty())
+        add(QStringLiteral("Exposures"), setText(exposures, exposureOrder));
+    if (!views.isEmpty())
+        add(QStringLiteral("Views"), setText(views, viewOrder));
+    if (floorNumber)
+        add(QStringLiteral("Floor"), wholeText(*floorNumber));
+    moreInfoItemsList = items;
+}
+
+QList<Property::InfoItem> Property::moreInfoItems()
+{
+    if (!moreInfoItemsList)
+        recalculateMoreInfoItems();
+    return moreInfoItemsList.value_or(QList<InfoItem>());
+}
+
+QList<Property::InfoItem> Property::buildingRules() const
+{
+    if (buildingRulesList)
+        return *buildingRulesList;
+    QList<InfoItem> items;
+    auto add = [&](const QString& title, const QString& value) { items.append({ title, value }); };
+    auto yesNo = [&](const QString& title, const std::optional<bool>& flag) {
+        if (flag)
+            add(title, BoolExtension::toYesNoString(*flag));
+    };
+    yesNo(QStringLiteral("Pets Allowed"), buildingPets);
+    if (maxFinancingPercent && *maxFinancingPercent > 0) {
+        if (const auto text = Constants::Percent::Formatter().string(*maxFinancingPercent))
+            add(QStringLiteral("Maximum Financing"), *text);
+    }
+    if (flipTaxPercent) {
+        if (const auto text = Constants::Percent::Formatter().string(*flipTaxPercent))
+            add(QStringLiteral("Flip Tax"), *text);
+    }
+    if (flipTaxDollarAmount) {
+        if (const auto text = Constants::sharedFullCurrencyFormatter().string(*flipTaxDollarAmount))
+            add(QStringLiteral("Flip Tax Amount"), *text);
+    }
+    if (buildingShareCount)
+        add(QStringLiteral("Number of Shares"), wholeText(*buildingShareCount));
+    yesNo(QStringLiteral("Parents For Kids"), parentsCanBuyForKids);
+    yesNo(QStringLiteral("Subletting Allowed"), sublettingAllowed);
+    yesNo(QStringLiteral("Renting Allowed"), rentingAllowed);
+    if (const auto sponsor = sponsorSaleTitle())
+        add(*sponsor, QStringLiteral("YES"));
+    yesNo(QStringLiteral("Live-In Super"), hasLiveInSuper);
+    yesNo(QStringLiteral("Board Approval Required"), boardApprovalNeeded);
+    return items;
 }
 
 // --- Display texts ---
@@ -1607,4 +1912,103 @@ int Property::cleanPictures(const QString& folder, const QDateTime& now)
             ++removed;
     }
     return removed;
+}
+
+void Property::cleanPictures()
+{
+    static const QRegularExpression mainImage(QStringLiteral("^main_[A-Za-z0-9_-]+\\.png$"));
+    const QDir dir(platform::FileLocations::documents());
+    QStringList old;
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (file.isSymLink() || !mainImage.match(file.fileName()).hasMatch())
+            continue;
+        QDateTime created = file.birthTime();
+        if (!created.isValid())
+            created = file.lastModified();
+        // The limit is taken afresh for each file.
+        if (created.isValid() && created.secsTo(QDateTime::currentDateTime()) > 86400)
+            old.append(file.absoluteFilePath());
+    }
+    for (const QString& path : old) {
+        QThreadPool::globalInstance()->start([path] {
+            QFile file(path);
+            if (!file.remove())
+                DebugManager::debug(QStringLiteral("could not remove %1: %2").arg(path, file.errorString()));
+        });
+    }
+}
+
+// --- Images ---
+
+std::optional<QImage> Property::thumbImage() const
+{
+    return m_images->thumbImage;
+}
+
+void Property::setThumbImage(const std::optional<QImage>& image)
+{
+    m_images->thumbImage = image;
+}
+
+void Property::loadThumbImage()
+{
+    // Images load on the main loop; a record read where there is none (a tool, a benchmark) has
+    // no photo to fetch.
+    if (!mainImgURL || !QCoreApplication::instance())
+        return;
+    // A refill with the same address does not ask again.
+    if (m_images->thumbUrl == mainImgURL)
+        return;
+    m_images->thumbUrl = mainImgURL;
+    const std::weak_ptr<Images> images = m_images;
+    const QUrl url = *mainImgURL;
+    platform::ImageLoader::shared()
+        .load(url, platform::ImagePriority::High,
+            [images, url](const platform::ImageLoadResult& result) {
+                const auto state = images.lock();
+                if (!result.succeeded() || !state || state->thumbUrl != url)
+                    return;
+                state->thumbImage = result.image;
+            })
+        .detach();
+}
+
+void Property::preloadMainImage(platform::ImagePriority priority)
+{
+    if (!mainImgURL)
+        return;
+    // The loader keeps what it downloads under the address's absolute text, the key cells ask for.
+    platform::ImageLoader::shared().load(*mainImgURL, priority, [](const platform::ImageLoadResult&) {}).detach();
+}
+
+void Property::preloadSimilarAndOtherInBuildingImages()
+{
+    for (const auto* list : { &similar, &inBuilding })
+        for (const std::shared_ptr<Property>& listing : *list)
+            if (listing)
+                listing->preloadMainImage(platform::ImagePriority::Low);
+}
+
+QString Property::mainImagePath() const
+{
+    return QDir(platform::FileLocations::documents()).filePath(mainImageFileName());
+}
+
+std::optional<QImage> Property::mainImg() const
+{
+    const QImage image(mainImagePath());
+    return image.isNull() ? std::nullopt : std::optional<QImage>(image);
+}
+
+void Property::setMainImg(const std::optional<QImage>& image)
+{
+    if (!image || image->isNull())
+        return;
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG") || data.isEmpty())
+        return;
+    QSaveFile file(mainImagePath());
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size())
+        file.commit();
 }

@@ -7,7 +7,9 @@
 #include "Veltmoor/Models/Station.h"
 #include "Veltmoor/Models/TaggedRecord.h"
 #include "Veltmoor/Models/TransactionParties.h"
+#include "Veltmoor/MyListings/EntityFeature.h"
 #include "Veltmoor/Network/BaseModel.h"
+#include "Veltmoor/People/Agent.h"
 #include "VeltmoorUtils/Enums/AmenityType.h"
 #include "VeltmoorUtils/Enums/ListingStatusCode.h"
 #include "VeltmoorUtils/Enums/PropertyType.h"
@@ -15,8 +17,10 @@
 #include "VeltmoorUtils/Enums/VisiblePropertyType.h"
 #include "platform/core/AttributedString.h"
 #include "platform/core/Decimal.h"
+#include "platform/net/ImageLoader.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -25,14 +29,22 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class Conversation;
+class ExamplePhoto;
+class MapPropertyItem;
+namespace platform::services {
+class PhotoGallery;
+}
 
 // A listing as the service describes it: one unit offered for sale or for rent.
 //
 // A record is read from the listing JSON (updateProperty), from a search-index hit, or from its
 // archive; screens hold it by shared pointer and see every later refill of the same object.
-class Property : public BaseModel
+class Property : public BaseModel, public std::enable_shared_from_this<Property>
 {
 public:
     enum class ExposureType { Northern, Southern, Eastern, Western };
@@ -53,6 +65,13 @@ public:
         double lat = 0;
         double lng = 0;
         friend bool operator==(const Location&, const Location&) = default;
+    };
+
+    // One two-column row of the detail screen's "More Info" and "Building Rules" sections.
+    struct InfoItem {
+        QString itemTitle;
+        QString itemValue;
+        friend bool operator==(const InfoItem&, const InfoItem&) = default;
     };
 
     // Listing JSON keys.
@@ -99,6 +118,28 @@ public:
     void mergeProperty(const QJsonObject& changes);
     // The listing's history from its "history" entries, newest first, and the last price change.
     void updateListingHistoryArray(const QList<QJsonObject>& history);
+    // The steps that close a full read; each changes only the fields whose keys bring usable values.
+    // A non-empty "history" replaces the history.
+    void updateListingHistory(const QJsonObject& rawData);
+    void updateBuildingRules(const QJsonObject& rawData);
+    // The commission terms agents see.
+    void updateBrokerPrivateInformation(const QJsonObject& rawData);
+    // "parties": replaced only by a list holding at least one sale's parties.
+    void updateParties(const QJsonObject& rawData);
+
+    // The flag that stands for a feature of the new-listing steps; false for features a listing
+    // does not keep (balcony, historic district, terrace), which toggling leaves alone.
+    bool valueForFeature(EntityFeature feature) const;
+    void toggleFeature(EntityFeature feature);
+
+    // Whether the compare list holds this listing's file, written into toCompare.
+    void checkForComparisonStatus();
+    // Gives a listing without a position the position of the map item with its identifier.
+    void updateLocation(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& withLocationItems);
+
+    // The amenities whose type has an icon, and those whose type has none, in list order.
+    QList<AmenityType> amenitiesWithImages() const;
+    QList<AmenityType> amenitiesWithoutImages() const;
 
     const TagList& tags() const { return m_tags; }
     void setTags(const TagList& tags) { m_tags = tags; }
@@ -129,6 +170,15 @@ public:
     void setAgentLastName(const std::optional<QString>& name);
     const std::optional<QString>& brokerageName() const { return m_brokerageName; }
     void setBrokerageName(const std::optional<QString>& name);
+
+    // --- More-info rows and building rules ---
+    // Rebuilds the more-info rows from the current fields. The commission and building-rule rows
+    // are for agents only: other users get the first six kinds of row.
+    virtual void recalculateMoreInfoItems();
+    // The rows built last (built now when there are none yet).
+    QList<InfoItem> moreInfoItems();
+    // buildingRulesList when set, else the rows of the current building-rule fields.
+    QList<InfoItem> buildingRules() const;
 
     // --- Display texts ---
     QString addressDisplay() const;
@@ -185,6 +235,30 @@ public:
     // Removes the cached main images of `folder` made more than a day before `now`; nothing else.
     // Answers how many were removed.
     static int cleanPictures(const QString& folder, const QDateTime& now);
+    // The daily purge of the documents folder, run when the app becomes active: the old main
+    // images are found here and removed on a worker thread.
+    static void cleanPictures();
+
+    // --- Images ---
+    // One numbered photo per image address, each filled (and refreshed in the open gallery) as
+    // its download arrives.
+    void preloadImages();
+    QList<std::shared_ptr<ExamplePhoto>> propertyGalleryPhotos;
+    // The gallery screen showing propertyGalleryPhotos, while it is open; never kept alive here.
+    std::weak_ptr<platform::services::PhotoGallery> photosViewController;
+    // The main photo once the download the reader started has arrived.
+    std::optional<QImage> thumbImage() const;
+    void setThumbImage(const std::optional<QImage>& image);
+    // Downloads the main photo into the shared image cache, where cells look it up by address.
+    void preloadMainImage(platform::ImagePriority priority = platform::ImagePriority::High);
+    // The main photos of the similar listings, then of the other listings in the building, at low priority.
+    void preloadSimilarAndOtherInBuildingImages();
+    // The main image file in the documents folder.
+    QString mainImagePath() const;
+    // The image of that file; nothing when there is none or it holds no image.
+    std::optional<QImage> mainImg() const;
+    // Writes the image as PNG in one step; nothing (and no file change) without an image.
+    void setMainImg(const std::optional<QImage>& image);
 
     // --- Fields (members kept from the first form of the record) ---
     // Set once a full detail answer has been read into the record.
@@ -238,6 +312,8 @@ public:
     std::optional<QDateTime> saleDate;
 
     // Building rules and broker terms.
+    std::optional<QList<InfoItem>> moreInfoItemsList;
+    std::optional<QList<InfoItem>> buildingRulesList;
     std::optional<double> maxFinancingPercent, flipTaxPercent, flipTaxDollarAmount;
     std::optional<QString> flipTaxDescription;
     std::optional<qint64> buildingShareCount;
@@ -252,7 +328,7 @@ public:
 
     // Agents, brokerage and status.
     QList<Station> nearbyStations;
-    QList<QJsonObject> agents;
+    QList<Agent> agents;
     std::optional<QString> agentPhone, agentPictureUrl, brokerageUrl;
     std::optional<qint64> brokerageID;
     std::optional<bool> coexclusive;
@@ -275,11 +351,15 @@ public:
     std::optional<QString> neighborhood;
     std::optional<Location> location;
     std::optional<qint64> yearBuilt;
+    std::optional<qint64> units;
     QList<std::shared_ptr<Property>> similar;
     QList<std::shared_ptr<Property>> inBuilding;
     bool toCompare = false;
     std::optional<QDateTime> dateAddedToCompareList;
     std::optional<QString> link, marketingDescription, closingURL;
+    // The discussions about this listing ("recommendations"); a discussion's subject is the
+    // listing through PropertyMessageContext.
+    std::optional<QList<std::shared_ptr<Conversation>>> conversations;
     QList<History> unitSaleHistories;
     QList<History> unitRentalHistories;
     bool isSelected = false;
@@ -293,6 +373,17 @@ private:
     void resetCaches();
     static QJsonObject firstValues(const QJsonObject& fields);
 
+    // Where a download started while the record is read leaves the photo; a completion that
+    // arrives after the record is gone finds nothing to fill.
+    struct Images {
+        std::optional<QImage> thumbImage;
+        std::optional<QUrl> thumbUrl; // the address the thumbnail was asked for
+    };
+    void loadThumbImage();
+    // "recommendations" when it is a list of discussion objects.
+    static std::optional<QList<std::shared_ptr<Conversation>>> conversationsFrom(const QJsonObject& rawData);
+
+    std::shared_ptr<Images> m_images = std::make_shared<Images>();
     TagList m_tags;
     bool m_addressFollowsUnit = false;
     std::optional<QString> m_commissionType, m_agentFirstName, m_agentLastName, m_brokerageName;

@@ -4,6 +4,9 @@
 #include "support/TestSupport.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+#include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Results/MapPropertyItem.h"
+#include "platform/core/FileLocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -685,4 +688,140 @@ TEST(PropertyFiles, TheDailyPurgeRemovesOnlyOldMainImages)
             QStringLiteral("to_compare"), QStringLiteral("user_pic") }));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/to_compare/main_1.png")));
     EXPECT_EQ(Property::cleanPictures(folder + QStringLiteral("/missing"), now.addDays(2)), 0);
+}
+
+TEST(PropertyReading, ClosingStepsKeepWhatTheirKeysDoNotBring)
+{
+    Property p(object(R"({"board_approval": true, "flip_tax_pct": 2, "commission_type": "Co-broke",
+        "number_of_shares": 120, "commission_remarks": "Call first"})"));
+    EXPECT_EQ(p.commissionType(), QStringLiteral("TENANT"));
+    p.updateBuildingRules(object(R"({"board_approval": "No", "flip_tax_pct": "3", "sponsored": false})"));
+    EXPECT_EQ(p.boardApprovalNeeded, true);
+    EXPECT_EQ(p.flipTaxPercent, 2.0);
+    EXPECT_EQ(p.isSponsorSale, false);
+    p.updateBrokerPrivateInformation(object(R"({"commission_type": "", "commission_total": 6})"));
+    EXPECT_FALSE(p.commissionType());
+    EXPECT_EQ(p.totalCommissionPercent, 6.0);
+    EXPECT_EQ(p.commissionRemarks, QStringLiteral("Call first"));
+    p.updateProperty(object(R"({"id": 1})"));
+    EXPECT_EQ(p.buildingShareCount, 120);
+    EXPECT_EQ(p.totalCommissionPercent, 6.0);
+
+    // Parties: an empty list or only refused entries keep the earlier ones.
+    const char* sale = R"({"parties": [{"buyers": [{"name": "Ann"}], "sellers": [], "price": 5}]})";
+    p.updateParties(object(sale));
+    ASSERT_EQ(p.parties.size(), 1);
+    p.updateParties(object(R"({"parties": []})"));
+    p.updateParties(object(R"({"parties": [{"buyers": [], "sellers": []}]})"));
+    EXPECT_EQ(p.parties.size(), 1);
+    p.updateListingHistory(object(R"({"history": []})"));
+    EXPECT_TRUE(p.listingHistory.isEmpty());
+}
+
+TEST(PropertyReading, AgentsOfTheListing)
+{
+    Property p(object(R"({"agents": [
+        {"id": 42, "first_name": "Jane", "last_name": "Doe", "email": "jane@moor.example", "phone": "555",
+         "agent_image": "https://img.example/jane.png", "brokerage_name": "Moor Realty", "brokerage_id": 3},
+        {"id": "43", "first_name": "anna", "last_name": "lee", "initials": ""},
+        {"first_name": "", "last_name": "Smith", "brokerage_id": null},
+        {"first_name": "Null", "last_name": "NULL"},
+        {"email": "only@moor.example"}]})"));
+    ASSERT_EQ(p.agents.size(), 5);
+    const Agent& jane = p.agents[0];
+    EXPECT_EQ(jane.fullName, QStringLiteral("Jane Doe"));
+    EXPECT_EQ(jane.name(), QStringLiteral("Jane Doe"));
+    EXPECT_EQ(jane.initials, QStringLiteral("JD"));
+    EXPECT_EQ(jane.id, 42);
+    EXPECT_EQ(jane.brokerageID, 3);
+    EXPECT_EQ(jane.company, QStringLiteral("Moor Realty"));
+    EXPECT_EQ(jane.imageURL, QStringLiteral("https://img.example/jane.png"));
+    EXPECT_EQ(jane.phone, QStringLiteral("555"));
+    EXPECT_FALSE(p.agents[1].id);
+    EXPECT_EQ(p.agents[1].initials, QString());
+    EXPECT_EQ(p.agents[1].determineInitials(), QStringLiteral("al"));
+    EXPECT_FALSE(p.agents[2].fullName);
+    EXPECT_EQ(p.agents[2].name(), QStringLiteral(" Smith"));
+    EXPECT_EQ(p.agents[2].initials, QStringLiteral("S"));
+    EXPECT_FALSE(p.agents[2].brokerageID);
+    EXPECT_FALSE(p.agents[3].name());
+    EXPECT_FALSE(p.agents[4].name() || p.agents[4].initials);
+
+    // A list with an entry that is not an agent object is not read.
+    p.updateProperty(object(R"({"agents": [{"first_name": "Ole"}, "Ida"]})"));
+    EXPECT_EQ(p.agents.size(), 5);
+}
+
+TEST(PropertyValues, FeaturesByKind)
+{
+    Property p(object(R"({"must_have_doorman": true})"));
+    EXPECT_TRUE(p.valueForFeature(EntityFeature::Doorman));
+    p.toggleFeature(EntityFeature::Doorman);
+    EXPECT_FALSE(p.buildingDoorman);
+    ASSERT_FALSE(p.buildingPets);
+    EXPECT_FALSE(p.valueForFeature(EntityFeature::Pets));
+    p.toggleFeature(EntityFeature::Pets);
+    EXPECT_EQ(p.buildingPets, true);
+    p.toggleFeature(EntityFeature::Pets);
+    EXPECT_EQ(p.buildingPets, false);
+    for (auto feature : { EntityFeature::Terrace, EntityFeature::Balcony, EntityFeature::HistoricDistrict }) {
+        p.toggleFeature(feature);
+        EXPECT_FALSE(p.valueForFeature(feature));
+    }
+    const std::pair<EntityFeature, bool Property::*> flags[] = { { EntityFeature::BikeStorage, &Property::buildingBikeStorage },
+        { EntityFeature::BuildingLaundry, &Property::buildingLaundry }, { EntityFeature::Elevator, &Property::buildingElevator },
+        { EntityFeature::Fireplace, &Property::fireplace }, { EntityFeature::Garage, &Property::buildingGarage },
+        { EntityFeature::Garden, &Property::garden }, { EntityFeature::Gym, &Property::buildingGym },
+        { EntityFeature::NewDevelopment, &Property::newDevelopment }, { EntityFeature::OutdoorSpace, &Property::outdoorSpace },
+        { EntityFeature::Pool, &Property::buildingPool }, { EntityFeature::Prewar, &Property::buildingPrewar },
+        { EntityFeature::Rooftop, &Property::buildingRooftop }, { EntityFeature::Storage, &Property::buildingStorage },
+        { EntityFeature::UnitLaundry, &Property::unitLaundry } };
+    for (const auto& [feature, flag] : flags) {
+        SCOPED_TRACE(int(feature));
+        p.toggleFeature(feature);
+        EXPECT_TRUE(p.*flag);
+        EXPECT_TRUE(p.valueForFeature(feature));
+    }
+}
+
+TEST(PropertyValues, PositionFromMapItemsAndAmenityIcons)
+{
+    Property p(object(R"({"id": 12})"));
+    auto item = [](const char* json) { return std::make_shared<MapPropertyItem>(object(json)); };
+    p.updateLocation(std::nullopt);
+    p.updateLocation(QList<std::shared_ptr<MapPropertyItem>> { item(R"({"id": 11, "location": [[40.1], [-73.1]]})") });
+    EXPECT_FALSE(p.location);
+    p.updateLocation(QList<std::shared_ptr<MapPropertyItem>> { nullptr, item(R"({"id": 11, "location": [[40.1], [-73.1]]})"),
+        item(R"({"id": 12, "location": [[40.75], [-73.99]]})") });
+    EXPECT_EQ(p.location, (Property::Location { 40.75, -73.99 }));
+    // A placed listing keeps its position.
+    p.updateLocation(QList<std::shared_ptr<MapPropertyItem>> { item(R"({"id": 12, "location": [[1], [2]]})") });
+    EXPECT_EQ(p.location, (Property::Location { 40.75, -73.99 }));
+
+    Property amenities(object(R"({"media_room": true, "virtual_doorman": true, "must_have_doorman": true})"));
+    const QList<AmenityType> with = amenities.amenitiesWithImages();
+    const QList<AmenityType> without = amenities.amenitiesWithoutImages();
+    EXPECT_EQ(with.size() + without.size(), amenities.amenities.size());
+    for (const AmenityType& type : amenities.amenities)
+        EXPECT_NE(with.contains(type), without.contains(type));
+}
+
+TEST(PropertyFiles, CompareFlagFollowsTheCompareFile)
+{
+    testsupport::TempDir dir;
+    platform::FileLocations::setRoot(dir.path());
+    Property p(object(R"({"id": "../1001"})"));
+    p.checkForComparisonStatus();
+    EXPECT_FALSE(p.toCompare);
+    ASSERT_TRUE(QDir().mkpath(CompareManager::directory()));
+    const QString path = QDir(CompareManager::directory()).filePath(Property::safeFileName(p.objectId()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    p.checkForComparisonStatus();
+    EXPECT_TRUE(p.toCompare);
+    QFile::remove(path);
+    p.checkForComparisonStatus();
+    EXPECT_FALSE(p.toCompare);
+    platform::FileLocations::setRoot({});
 }
