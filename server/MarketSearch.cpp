@@ -351,6 +351,15 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
     const QStringList terms = searchTerms(c.text);
     const char saleOrRental = c.saleOrRental ? c.saleOrRental->at(0).toLatin1() : 0;
 
+    auto wants = [&](const char* scope) {
+        return !c.brokerageScopes
+            || std::find(c.brokerageScopes->begin(), c.brokerageScopes->end(), QLatin1String(scope))
+            != c.brokerageScopes->end();
+    };
+    const bool wantPrivate = wants("private");
+    const bool wantPublic = wants("public");
+    const bool wantOther = wants("other");
+
     std::vector<const Searchable*> found;
     found.reserve(index->listings.size());
     for (const Searchable& s : index->listings) {
@@ -358,12 +367,8 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
         const bool own = caller.brokerageId && s.brokerage == *caller.brokerageId;
         if (s.isPrivate && !own)
             continue;
-        if (c.brokerageScopes) {
-            const QString scope = own ? (s.isPrivate ? QStringLiteral("private") : QStringLiteral("public"))
-                                      : QStringLiteral("other");
-            if (std::find(c.brokerageScopes->begin(), c.brokerageScopes->end(), scope) == c.brokerageScopes->end())
-                continue;
-        }
+        if (c.brokerageScopes && !(own ? (s.isPrivate ? wantPrivate : wantPublic) : wantOther))
+            continue;
         if (!neighborhoods.empty() && !neighborhoods.count(s.neighborhood))
             continue;
         if (areas) {

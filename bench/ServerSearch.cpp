@@ -1,0 +1,257 @@
+// The stand-in server's listing search over a seeded 20,000-listing market: one results page
+// ("/search/fetch", JSON body) and the map's located results ("/search/fetchall", query string), for
+// the app's default search and for a search with every criterion set. Loopback HTTP round trips; the
+// aggregates report the median.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kMarketSize = 20000;
+
+QString g_rootURL;
+QNetworkAccessManager* g_manager = nullptr;
+
+// VELTMOOR_SERVER_BINARY when set, else the server built beside the benchmarks.
+QString serverBinary()
+{
+    const QByteArray configured = qgetenv("VELTMOOR_SERVER_BINARY");
+    if (!configured.isEmpty())
+        return QString::fromLocal8Bit(configured);
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/veltmoor-server"));
+}
+
+bool startServer(QProcess& process, const QString& databasePath)
+{
+    process.setProgram(serverBinary());
+    process.setArguments({ "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash", "--seed",
+        "--seed-size", QString::number(kMarketSize) });
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    if (!process.waitForStarted(10000))
+        return false;
+    const QString prefix = QStringLiteral("veltmoor-server listening on ");
+    // Seeding the market comes first and takes a while in a debug build.
+    QDeadlineTimer deadline(600000);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            if (line.startsWith(prefix)) {
+                g_rootURL = line.mid(prefix.size());
+                return true;
+            }
+        }
+        process.waitForReadyRead(100);
+    }
+    return false;
+}
+
+// One answer's status and size; 0 when no answer came.
+std::pair<int, qint64> send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {})
+{
+    QNetworkRequest request(QUrl(g_rootURL + pathAndQuery));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(g_manager->sendCustomRequest(request, method, body));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll().size() };
+}
+
+QJsonObject columns(const char* field, const char* direction)
+{
+    return QJsonObject { { "0", QJsonObject { { "field", field }, { "dir", direction } } },
+        { "1", QJsonObject { { "field", "id" }, { "dir", "desc" } } } };
+}
+
+// What the app sends for a new search: every neighborhood, the default limits, newest first.
+QJsonObject defaultSearch()
+{
+    QStringList everyNeighborhood;
+    for (int id = 100; id < 124; ++id)
+        everyNeighborhood.append(QString::number(id));
+    return QJsonObject { { "nh", everyNeighborhood.join(',') }, { "price_min", 0 }, { "price_max", 500000000 },
+        { "property_type_code", "540,550,530,560,580" }, { "sale_or_rental", "S" },
+        { "brokerage_scope", "private,public,other" }, { "beds_min", 0.0 }, { "beds_max", 4.0 }, { "baths_min", 0.0 },
+        { "baths_max", 4.0 }, { "listing_price_per_sqft_min", 0 }, { "listing_price_per_sqft_max", 1000000 },
+        { "total_monthlies_min", 0 }, { "total_monthlies_max", 1000000 }, { "max_financing_pct_nil", "true" },
+        { "year_built_nil", "true" }, { "floor_number_nil", "true" }, { "status_code", "100,200" },
+        { "columns", columns("list_date", "desc") } };
+}
+
+// Every criterion of the search set at once.
+QJsonObject fullSearch()
+{
+    QJsonObject search = defaultSearch();
+    const QJsonObject more { { "nh", "100,101,102,103,104,105,106,107,108,109,110,111" },
+        { "custom_boundaries",
+            QJsonObject { { "0",
+                QJsonObject { { "id", 0 }, { "name", "Park & Slope" }, { "color", "#37d2be" },
+                    { "type", "custom_boundary" }, { "display_name", "Drawn area 1" },
+                    { "coordinates",
+                        QJsonArray { QJsonObject { { "lat", 40.68 }, { "lng", -74.04 } },
+                            QJsonObject { { "lat", 40.68 }, { "lng", -73.97 } },
+                            QJsonObject { { "lat", 40.76 }, { "lng", -73.97 } },
+                            QJsonObject { { "lat", 40.76 }, { "lng", -74.04 } } } } } } } },
+        { "building_id", "3,5,8" }, { "price_min", 100000 }, { "price_max", 5000000 }, { "sqft_min", 300 },
+        { "sqft_max", 5000 }, { "num_rooms_min", 2.0 }, { "num_rooms_max", 9.0 },
+        { "property_type_code", "540,550,530" }, { "sponsored", "false" }, { "beds_min", "1" }, { "beds_max", 4 },
+        { "baths_min", "1" }, { "baths_max", "3" }, { "must_have_elevator", "true" }, { "must_allow_pets", "true" },
+        { "listing_price_per_br_min", 50000 }, { "listing_price_per_br_max", 3000000 },
+        { "listing_price_per_sqft_min", 100 }, { "listing_price_per_sqft_max", 3000 }, { "list_date_min", 0 },
+        { "list_date_max", 3650 }, { "total_monthlies_min", 0 }, { "total_monthlies_max", 20000 },
+        { "max_financing_pct_min", 10 }, { "year_built_min", 1900 }, { "floor_number_max", 60 },
+        { "listing_updates", "listed,price_drop" }, { "listing_updates_min_date", "2015-01-01T00:00:00.000-0500" },
+        { "listing_updates_max_date", "2030-12-31T23:59:59.000-0500" }, { "text_search", "home" },
+        { "all_words_search", "false" }, { "columns", columns("listing_price", "asc") } };
+    for (auto it = more.begin(); it != more.end(); ++it)
+        search.insert(it.key(), it.value());
+    return search;
+}
+
+// The same criteria as the map sends them: each key and value percent-encoded once.
+QString queryOf(const QJsonObject& search)
+{
+    QStringList pairs;
+    auto add = [&](const QString& key, const QString& value) {
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value)));
+    };
+    for (auto it = search.begin(); it != search.end(); ++it) {
+        if (it.key() == QLatin1String("custom_boundaries")) {
+            const QJsonObject boundary = it.value().toObject().value("0").toObject();
+            for (const char* key : { "id", "name", "color", "type", "display_name" })
+                add(QStringLiteral("custom_boundaries[0][%1]").arg(key), boundary.value(key).toVariant().toString());
+            const QJsonArray vertices = boundary.value("coordinates").toArray();
+            for (qsizetype j = 0; j < vertices.size(); ++j) {
+                for (const char* axis : { "lat", "lng" })
+                    add(QStringLiteral("custom_boundaries[0][coordinates][%1][%2]").arg(j).arg(axis),
+                        QString::number(vertices[j].toObject().value(axis).toDouble(), 'g', 17));
+            }
+        } else if (it.key() == QLatin1String("columns")) {
+            const QJsonObject all = it.value().toObject();
+            for (auto c = all.begin(); c != all.end(); ++c) {
+                add(QStringLiteral("columns[%1][field]").arg(c.key()), c.value().toObject().value("field").toString());
+                add(QStringLiteral("columns[%1][dir]").arg(c.key()), c.value().toObject().value("dir").toString());
+            }
+        } else {
+            add(it.key(), it.value().toVariant().toString());
+        }
+    }
+    return pairs.join('&') + QStringLiteral("&page=1&per_page=20");
+}
+
+void runPage(benchmark::State& state, const QJsonObject& search)
+{
+    if (g_rootURL.isEmpty()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    QJsonObject body = search;
+    body.insert("k", 0.08);
+    body.insert("deduction", 1);
+    body.insert("tax_rate", 0.4);
+    body.insert("page", 1);
+    body.insert("per_page", 20);
+    const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    for (auto _ : state) {
+        if (send("POST", QStringLiteral("/search/fetch"), text).first != 200) {
+            state.SkipWithError("a search failed");
+            return;
+        }
+    }
+}
+
+void runLocated(benchmark::State& state, const QJsonObject& search)
+{
+    if (g_rootURL.isEmpty()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    const QString path = QStringLiteral("/search/fetchall?") + queryOf(search);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const auto [status, size] = send("GET", path);
+        if (status != 200) {
+            state.SkipWithError("a search failed");
+            return;
+        }
+        bytes = size;
+    }
+    state.counters["answer_bytes"] = double(bytes);
+}
+
+void BM_SearchPageDefault(benchmark::State& state)
+{
+    runPage(state, defaultSearch());
+}
+void BM_SearchPageEveryCriterion(benchmark::State& state)
+{
+    runPage(state, fullSearch());
+}
+void BM_SearchLocatedDefault(benchmark::State& state)
+{
+    runLocated(state, defaultSearch());
+}
+void BM_SearchLocatedEveryCriterion(benchmark::State& state)
+{
+    runLocated(state, fullSearch());
+}
+
+BENCHMARK(BM_SearchPageDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPageEveryCriterion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchLocatedDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchLocatedEveryCriterion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    g_manager = &manager;
+
+    QProcess server;
+    if (!startServer(server, dir.filePath(QStringLiteral("bench.sqlite")))) {
+        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(serverBinary()));
+        g_rootURL.clear();
+    } else {
+        // The first search reads the market into memory; that is not what is measured.
+        send("POST", QStringLiteral("/search/fetch"), "{}");
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    server.terminate();
+    if (!server.waitForFinished(1000))
+        server.kill();
+    return 0;
+}
