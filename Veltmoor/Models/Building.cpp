@@ -1,12 +1,924 @@
 #include "Veltmoor/Models/Building.h"
 
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Extension/FootFormatter.h"
+#include "Veltmoor/Extension/SimpleDecimalFormatter.h"
+#include "Veltmoor/Search/Region.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/Json.h"
+#include "platform/core/KeyedArchiver.h"
+#include "platform/core/KeyedUnarchiver.h"
+#include "platform/core/Localization.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/services/PhotoGallery.h"
+
+#include <QColor>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace json = platform::json;
+
+#define KEY(name, text) const QString Building::name = QStringLiteral(text);
+KEY(kDobUrl, "dob_url")
+KEY(kDofTaxMapUrl, "dof_tax_map_url")
+KEY(kDescriptionKey, "description")
+KEY(kSlugKey, "slug")
+KEY(kLandmarkKey, "landmark")
+KEY(kHistoricDistrictKey, "historic_district")
+KEY(kTaxClassKey, "tax_class")
+KEY(kNumUnitsKey, "num_units")
+KEY(kYearBuiltKey, "year_built")
+KEY(kNumStoriesKey, "num_stories")
+KEY(kLocationKey, "location")
+KEY(kMainImgKey, "main_image")
+KEY(kBuildingGarageKey, "building_garage")
+KEY(kDisplayNameKey, "display_name")
+KEY(kDisplayAddressKey, "address")
+KEY(kNeighborhoodIdKey, "neighborhood_id")
+KEY(kSectionOfNeighborhoodKey, "section_of_neighborhood")
+KEY(kNHKey, "nh")
+KEY(kNeighborhoodKey, "neighborhood")
+KEY(kPropertyTypeCodeKey, "property_type_code")
+KEY(kSchoolDistrictCodeKey, "school_district_code")
+KEY(kCountyCodeKey, "county_code")
+KEY(kPricePerSqFtKey, "dollars_per_sq_ft")
+KEY(kActiveSalesCountKey, "active_sales_count")
+KEY(kPendingListingsCountKey, "in_contract_sales_count")
+KEY(kActiveRentalsCountKey, "active_rentals")
+KEY(kPastListingsKey, "past_listings")
+KEY(kActiveListingsKey, "active_and_in_contract_listings")
+KEY(kAverageSalePriceKey, "average_active_sale_price")
+KEY(kAverageRentKey, "average_rental_price_raw")
+KEY(kAveragePendingSalePriceKey, "average_in_contract_sale_price")
+KEY(kAverageAllSalesPriceKey, "average_sale_price_raw")
+KEY(kImageListKey, "image_list")
+KEY(kConversationsKey, "recommendations")
+KEY(kTaxBenefitDescKey, "tax_benefit_desc")
+KEY(kTotalMarketValueKey, "total_market_value")
+KEY(kLandMarketValueKey, "land_market_value")
+KEY(kBuildingMarketValueKey, "building_market_value")
+KEY(kLimitationsAndExceptionsKey, "limitations_and_exemptions")
+KEY(kAssessedValueKey, "assessed_value")
+KEY(kAnnualTaxKey, "annual_tax")
+KEY(kTaxRatesKey, "tax_rates")
+KEY(kDimensionsKey, "dimensions")
+KEY(kLotDimensionsKey, "lot_dimensions")
+KEY(kBuildingStorageKey, "building_storage")
+KEY(kBuildingRooftopKey, "building_rooftop")
+KEY(kBuildingPrewarKey, "building_prewar")
+KEY(kBuildingPoolKey, "building_pool")
+KEY(kBuildingPetsKey, "building_pets")
+KEY(kBuildingLaundryKey, "building_laundry")
+KEY(kBuildingGymKey, "building_gym")
+KEY(kBuildingElevatorKey, "building_elevator")
+KEY(kBuildingDoormanKey, "building_doorman")
+KEY(kBuildingBikeStorageKey, "building_bike_storage")
+KEY(kHasOutdoorSpace, "has_outdoor_space")
+KEY(kGardenKey, "garden")
+KEY(kCornerLotKey, "corner_lot")
+KEY(kTaxRateKey, "tax_rate")
+KEY(kAreaKey, "area")
+KEY(kLotAreaKey, "lot_area")
+KEY(kZoningKey, "zoning")
+KEY(kZoningSecondaryKey, "zoning_secondary")
+KEY(kBlockAndLotKey, "block_and_lot")
+KEY(kBuiltFARKey, "built_far")
+KEY(kMaxAllowedFARKey, "max_allowed_far")
+KEY(kBuildingClassKey, "building_class")
+KEY(kYearLastAlteredKey, "year_last_altered")
+KEY(kYearsAlteredKey, "years_altered")
+KEY(kBuildingTypeKey, "building_type")
+KEY(kNearbyStationsKey, "nearby_stations")
+KEY(kTagsKey, "tags")
+KEY(kHistoricalsKey, "historicals")
+KEY(kManagementFirm, "management_firm")
+KEY(kManagementFirmPhone, "management_firm_phone")
+KEY(kManagementFirmAddress, "management_firm_address")
+KEY(kAccountExecutive, "account_executive")
+KEY(kAccountExecutivePhone, "account_executive_phone")
+KEY(kFrontDeskPhone, "front_desk_phone")
+KEY(kArchitect, "architect")
+KEY(kDeveloper, "developer")
+KEY(kConversionNotes, "conversion_notes")
+KEY(kGarageTypeCodeKey, "garage_type_code")
+KEY(kPlutoBblKey, "pluto_bbl")
+KEY(kBuildingStyleCodeKey, "building_style_code")
+KEY(kZIPKey, "zip")
+KEY(kStateKey, "state")
+KEY(kCityKey, "city")
+KEY(kExternalCodeKey, "external_code")
+KEY(kRivCodeKey, "riv_code")
+#undef KEY
+
+const QString Building::ContactType::ManagementFirm = QStringLiteral("MANAGEMENT FIRM");
+const QString Building::ContactType::AccountExecutive = QStringLiteral("ACCOUNT EXECUTIVE");
+const QString Building::ContactType::FrontDesk = QStringLiteral("FRONT DESK");
+
+namespace {
+
+// Sales at or below this price are not market sales and take part in no average.
+constexpr double marketSaleFloor = 25000.0;
+// Prices per square foot at or below this are not trusted for the per-square-foot averages.
+constexpr double pricePerSqFtFloor = 100.0;
+
+// Whole numbers and numbers as the service's records read them: true and false count as 1 and 0.
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool() ? 1 : 0;
+    return json::integer(value);
+}
+
+std::optional<double> anyNumber(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool() ? 1.0 : 0.0;
+    return json::number(value);
+}
+
+std::optional<qint64> positiveWholeNumber(const QJsonValue& value)
+{
+    const auto number = wholeNumber(value);
+    return number && *number > 0 ? number : std::nullopt;
+}
+
+std::optional<double> positiveNumber(const QJsonValue& value)
+{
+    const auto number = anyNumber(value);
+    return number && *number > 0 ? number : std::nullopt;
+}
+
+std::optional<QString> nonEmptyText(const QJsonValue& value)
+{
+    const auto text = json::string(value);
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+// A list only when every element is a number.
+std::optional<QList<double>> numbers(const QJsonValue& value)
+{
+    const auto list = json::array(value);
+    if (!list)
+        return std::nullopt;
+    QList<double> result;
+    for (const QJsonValue& element : *list) {
+        const auto number = anyNumber(element);
+        if (!number)
+            return std::nullopt;
+        result.append(*number);
+    }
+    return result;
+}
+
+// A text that is only a decimal number ("1234.50", "-3", ".5").
+std::optional<double> decimalText(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// A web address, or nothing for a text that is not one (blank and empty texts included).
+std::optional<QUrl> webAddress(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+// The quotient as a whole number, truncated toward zero. A server's huge or broken figures must
+// not stop the program: what does not fit saturates, and what is not a number is 0.
+qint64 truncatedAverage(double sum, qint64 count)
+{
+    if (count == 0)
+        return 0;
+    const double quotient = sum / static_cast<double>(count);
+    if (std::isnan(quotient))
+        return 0;
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    constexpr double limit = 9223372036854775808.0;
+    if (quotient >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (quotient <= -limit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(quotient));
+}
+
+std::optional<Building::ValuePair> valuePair(const QJsonValue& value)
+{
+    const auto list = numbers(value);
+    if (!list || list->isEmpty())
+        return std::nullopt;
+    return Building::ValuePair { list->first(), list->last() };
+}
+
+std::optional<Building::Dimensions> dimensionsOf(const QJsonValue& value)
+{
+    const auto list = numbers(value);
+    if (!list || list->isEmpty() || list->first() <= 0 || list->last() <= 0)
+        return std::nullopt;
+    return Building::Dimensions { list->first(), list->last() };
+}
+
+QString feetAndInches(double value)
+{
+    static const FootFormatter formatter;
+    return formatter.string(value).value_or(QString());
+}
+
+} // namespace
+
+int Building::ContactInformation::fieldCount() const
+{
+    return (name ? 1 : 0) + (phone ? 1 : 0) + (address ? 1 : 0);
+}
 
 Building::Building(const QJsonObject& rawData)
     : BaseModel(rawData)
-    , name(platform::json::string(rawData, u"name"))
-    , address(platform::json::string(rawData, u"address"))
-    , slug(platform::json::string(rawData, u"slug"))
-    , m_tags(tagsFromJson(rawData))
 {
+    read(rawData);
+}
+
+void Building::read(const QJsonObject& d)
+{
+    const auto text = [&](std::optional<QString>& field, const QString& key) {
+        if (auto value = json::string(d.value(key)))
+            field = value;
+    };
+    const auto nonEmpty = [&](std::optional<QString>& field, const QString& key) {
+        if (auto value = nonEmptyText(d.value(key)))
+            field = value;
+    };
+    const auto positiveInt = [&](std::optional<qint64>& field, const QString& key) {
+        if (auto value = positiveWholeNumber(d.value(key)))
+            field = value;
+    };
+    const auto count = [&](qint64& field, const QString& key) {
+        if (auto value = positiveWholeNumber(d.value(key)))
+            field = *value;
+    };
+    const auto price = [&](double& field, const QString& key) {
+        if (auto value = positiveNumber(d.value(key)))
+            field = *value;
+    };
+    const auto flag = [&](bool& field, const QString& key) {
+        if (auto value = json::boolean(d.value(key)))
+            field = *value;
+    };
+    const auto listings = [&](QList<std::shared_ptr<Property>>& field, const QString& key) {
+        if (auto objects = json::arrayOfObjects(d.value(key))) {
+            field.clear();
+            for (const QJsonObject& object : *objects)
+                field.append(std::make_shared<Property>(object));
+        }
+    };
+
+    text(dobUrl, kDobUrl);
+    text(dofTaxMapUrl, kDofTaxMapUrl);
+    text(buildingDescription, kDescriptionKey);
+    text(slug, kSlugKey);
+    text(landmark, kLandmarkKey);
+    text(historicDistrict, kHistoricDistrictKey);
+    text(taxClass, kTaxClassKey);
+    positiveInt(numUnits, kNumUnitsKey);
+    positiveInt(yearBuilt, kYearBuiltKey);
+    positiveInt(numStories, kNumStoriesKey);
+
+    // A "location" array decides alone; one that does not hold two numbers gives no location.
+    if (auto pair = numbers(d.value(kLocationKey))) {
+        if (pair->size() >= 2)
+            location = Location { pair->at(0), pair->at(1) };
+    } else if (auto lat = json::string(d, u"latitude"), lng = json::string(d, u"longitude"); lat && lng) {
+        const auto latitude = decimalText(lat->trimmed());
+        const auto longitude = decimalText(lng->trimmed());
+        if (latitude && longitude)
+            location = Location { *latitude, *longitude };
+    }
+
+    if (auto value = json::string(d.value(kMainImgKey)))
+        m_mainImgURL = webAddress(*value);
+    flag(buildingGarage, kBuildingGarageKey);
+    nonEmpty(displayName, kDisplayNameKey);
+    text(displayAddress, kDisplayAddressKey);
+    if (auto value = wholeNumber(d.value(kNeighborhoodIdKey)))
+        neighborhoodId = value;
+    text(sectionOfNeighborhood, kSectionOfNeighborhoodKey);
+    text(sectionOfNeighborhood, kNHKey);
+    if (auto neighborhood = json::object(d.value(kNeighborhoodKey))) {
+        sectionOfNeighborhood = json::string(*neighborhood, u"name");
+        if (auto id = wholeNumber(neighborhood->value(u"id")))
+            neighborhoodId = id;
+    }
+    text(propertyTypeCode, kPropertyTypeCodeKey);
+    nonEmpty(schoolDistrictCode, kSchoolDistrictCodeKey);
+    nonEmpty(countyCode, kCountyCodeKey);
+
+    if (auto value = anyNumber(d.value(kPricePerSqFtKey))) {
+        pricePerSqFt = *value;
+    } else if (auto written = json::string(d.value(kPricePerSqFtKey))) {
+        QString cleaned = *written;
+        cleaned.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+        if (auto value = decimalText(cleaned.trimmed()))
+            pricePerSqFt = *value;
+    }
+
+    count(activeSalesCount, kActiveSalesCountKey);
+    count(pendingListingsCount, kPendingListingsCountKey);
+    count(activeRentalsCount, kActiveRentalsCountKey);
+    listings(pastListings, kPastListingsKey);
+    listings(activeListings, kActiveListingsKey);
+    price(averageSalePrice, kAverageSalePriceKey);
+    price(averageRent, kAverageRentKey);
+    price(averagePendingPrice, kAveragePendingSalePriceKey);
+    price(averageAllSalesPrice, kAverageAllSalesPriceKey);
+
+    if (auto texts = json::arrayOfStrings(d.value(kImageListKey))) {
+        imageList.clear();
+        for (const QString& address : *texts) {
+            if (auto url = webAddress(address))
+                imageList.append(*url);
+        }
+    }
+
+    if (auto objects = json::arrayOfObjects(d.value(kConversationsKey))) {
+        QList<std::shared_ptr<Conversation>> list;
+        for (const QJsonObject& object : *objects)
+            list.append(std::make_shared<Conversation>(object));
+        m_conversations = list;
+    }
+    text(taxBenefitExp, kTaxBenefitDescKey);
+
+    const std::pair<std::optional<ValuePair>*, const QString*> pairs[] = {
+        { &totalMarketValue, &kTotalMarketValueKey },
+        { &landMarketValue, &kLandMarketValueKey },
+        { &buildingMarketValue, &kBuildingMarketValueKey },
+        { &limitationsAndExemptions, &kLimitationsAndExceptionsKey },
+        { &assessedValue, &kAssessedValueKey },
+        { &annualTax, &kAnnualTaxKey },
+        { &taxRates, &kTaxRatesKey },
+    };
+    for (const auto& [field, key] : pairs) {
+        if (auto value = valuePair(d.value(*key)))
+            *field = value;
+    }
+    if (auto value = dimensionsOf(d.value(kDimensionsKey)))
+        dimensions = value;
+    if (auto value = dimensionsOf(d.value(kLotDimensionsKey)))
+        lotDimensions = value;
+
+    flag(buildingStorage, kBuildingStorageKey);
+    flag(buildingRooftop, kBuildingRooftopKey);
+    flag(buildingPrewar, kBuildingPrewarKey);
+    flag(buildingPool, kBuildingPoolKey);
+    flag(buildingPets, kBuildingPetsKey);
+    flag(buildingLaundry, kBuildingLaundryKey);
+    flag(buildingGym, kBuildingGymKey);
+    flag(buildingElevator, kBuildingElevatorKey);
+    flag(buildingDoorman, kBuildingDoormanKey);
+    flag(buildingBikeStorage, kBuildingBikeStorageKey);
+    flag(hasOutDoorSpace, kHasOutdoorSpace);
+    garden = json::boolean(d.value(kGardenKey)).value_or(false);
+    cornerLot = json::boolean(d.value(kCornerLotKey)).value_or(false);
+    taxRate = anyNumber(d.value(kTaxRateKey));
+    positiveInt(area, kAreaKey);
+    positiveInt(lotArea, kLotAreaKey);
+    nonEmpty(zoning, kZoningKey);
+    nonEmpty(zoningSecondary, kZoningSecondaryKey);
+    nonEmpty(blockAndLot, kBlockAndLotKey);
+    if (auto value = positiveNumber(d.value(kBuiltFARKey)))
+        builtFAR = value;
+    if (auto value = positiveNumber(d.value(kMaxAllowedFARKey)))
+        maxAllowedFAR = value;
+    nonEmpty(buildingClass, kBuildingClassKey);
+    positiveInt(yearLastAltered, kYearLastAlteredKey);
+    if (auto years = json::array(d.value(kYearsAlteredKey))) {
+        yearsAltered.clear();
+        for (const QJsonValue& year : *years) {
+            if (auto value = positiveWholeNumber(year))
+                yearsAltered.append(*value);
+        }
+    }
+    nonEmpty(buildingType, kBuildingTypeKey);
+
+    if (auto objects = json::arrayOfObjects(d.value(kNearbyStationsKey))) {
+        nearbyStations.clear();
+        for (const QJsonObject& object : *objects)
+            nearbyStations.append(Station(object));
+    }
+    if (auto objects = json::arrayOfObjects(d.value(kTagsKey))) {
+        m_tags.clear();
+        for (const QJsonObject& object : *objects) {
+            if (auto tag = Tag::fromRawData(object))
+                m_tags.append(tag);
+        }
+    }
+
+    if (auto sales = json::arrayOfObjects(d.value(kHistoricalsKey)))
+        readHistoricals(*sales);
+    // The contacts and people are the building's own facts: an answer without recorded sales
+    // still carries them.
+    readContacts(d);
+
+    m_link = QStringLiteral("/building/") + objectId();
+    requestMainImage();
+    buildingAndLotItems = generateBuildingAndLotItems();
+}
+
+void Building::readHistoricals(const QList<QJsonObject>& sales)
+{
+    QList<std::shared_ptr<HistoricalTransaction>> list;
+    qint64 countAll = 0;
+    qint64 countSf = 0;
+    double sumAll = 0;
+    double sumSfPrice = 0;
+    double sumSfRate = 0;
+    for (const QJsonObject& object : sales) {
+        auto sale = std::make_shared<HistoricalTransaction>(object);
+        list.append(sale);
+        if (sale->salePrice > marketSaleFloor) {
+            ++countAll;
+            sumAll += sale->salePrice;
+            if (sale->salePriceSQFT > pricePerSqFtFloor) {
+                ++countSf;
+                sumSfPrice += sale->salePrice;
+                sumSfRate += sale->salePriceSQFT;
+            }
+        }
+    }
+    averageHistoricalsPriceIfSQFTPresent = truncatedAverage(sumSfPrice, countSf);
+    historicalsPricePerSF = truncatedAverage(sumSfRate, countSf);
+    std::reverse(list.begin(), list.end());
+    historicals = list;
+    averageHistoricalsPriceAllNonzeroSales = truncatedAverage(sumAll, countAll);
+}
+
+void Building::readContacts(const QJsonObject& d)
+{
+    const auto nonEmpty = [&](std::optional<QString>& field, const QString& key) {
+        if (auto value = nonEmptyText(d.value(key)))
+            field = value;
+    };
+    nonEmpty(managementFirmContactInformation.name, kManagementFirm);
+    nonEmpty(managementFirmContactInformation.phone, kManagementFirmPhone);
+    nonEmpty(managementFirmContactInformation.address, kManagementFirmAddress);
+    nonEmpty(accountExecutiveContactInformation.name, kAccountExecutive);
+    nonEmpty(accountExecutiveContactInformation.phone, kAccountExecutivePhone);
+    nonEmpty(frontDeskContactInformation.phone, kFrontDeskPhone);
+
+    contactInformation.clear();
+    for (const ContactInformation* contact :
+        { &managementFirmContactInformation, &accountExecutiveContactInformation, &frontDeskContactInformation }) {
+        if (contact->fieldCount() > 0)
+            contactInformation.append(*contact);
+    }
+
+    nonEmpty(architect, kArchitect);
+    nonEmpty(developer, kDeveloper);
+    nonEmpty(conversionNotes, kConversionNotes);
+}
+
+void Building::requestMainImage()
+{
+    if (!m_mainImgURL)
+        return;
+    const QUrl url = *m_mainImgURL;
+    std::shared_ptr<Images> images = m_images;
+    platform::ImageLoader::shared()
+        .load(url, platform::ImagePriority::High,
+            [images, url](const platform::ImageLoadResult& result) {
+                if (!result.succeeded())
+                    return;
+                images->mainImg = result.image;
+                images->thumbImage = result.image;
+                platform::ImageLoader::shared().store(result.image, result.data, platform::ImageLoader::cacheKey(url));
+            })
+        .detach();
+}
+
+std::optional<QImage> Building::mainImg() const
+{
+    return m_images->mainImg;
+}
+
+void Building::setMainImg(const std::optional<QImage>& image)
+{
+    m_images->mainImg = image;
+}
+
+std::optional<QImage> Building::thumbImage() const
+{
+    return m_images->thumbImage;
+}
+
+void Building::setThumbImage(const std::optional<QImage>& image)
+{
+    m_images->thumbImage = image;
+}
+
+QString Building::addressDisplay() const
+{
+    return displayAddress.value_or(QString());
+}
+
+std::optional<QString> Building::info() const
+{
+    return getInfoString();
+}
+
+std::shared_ptr<Building> Building::copy() const
+{
+    auto twin = std::make_shared<Building>(QJsonObject());
+    twin->setObjectId(objectId());
+    twin->displayName = displayName;
+    twin->displayAddress = displayAddress;
+    twin->sectionOfNeighborhood = sectionOfNeighborhood;
+    twin->averageSalePrice = averageSalePrice;
+    twin->activeSalesCount = activeSalesCount;
+    twin->setMainImgURL(m_mainImgURL);
+    twin->numStories = numStories;
+    twin->numUnits = numUnits;
+    twin->yearBuilt = yearBuilt;
+    twin->propertyTypeCode = propertyTypeCode;
+    return twin;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows of the building screen
+
+void Building::recalculateAmenities()
+{
+    using Asset = UIImage::AssetIdentifier;
+    QList<AmenityItem> rows;
+    const auto add = [&](const QString& name, Asset icon) {
+        rows.append(AmenityItem { name, QString(), UIImage::fromAssetIdentifier(icon) });
+    };
+    const auto named = [](const char* key) {
+        return platform::localized(QString::fromUtf8(key), QString::fromUtf8(key));
+    };
+    if (buildingDoorman)
+        add(named("Doorman"), Asset::Doorman);
+    if (buildingElevator)
+        add(named("Elevator"), Asset::Elevator);
+    if (garden)
+        add(named("Garden"), Asset::Garden);
+    if (buildingGym)
+        add(named("Gym"), Asset::Gym);
+    if (buildingLaundry)
+        add(named("Laundry - Building"), Asset::Laundry);
+    if (hasOutDoorSpace)
+        add(named("Outdoor Space"), Asset::OutdoorSpace);
+    if (buildingGarage)
+        add(named("Parking"), Asset::Parking);
+    if (buildingPets)
+        add(named("Pets"), Asset::Pets);
+    if (buildingPool)
+        add(named("Pool"), Asset::Pool);
+    if (buildingPrewar)
+        add(named("Prewar"), Asset::Prewar);
+    if (buildingRooftop)
+        add(named("Rooftop"), Asset::Rooftop);
+    if (buildingStorage)
+        add(named("Storage Available"), Asset::Storage);
+    if (buildingBikeStorage)
+        add(platform::localized(QStringLiteral("Storage for Bikes"), QStringLiteral("Bike Storage")), Asset::Bicycle);
+    if (taxBenefitExp)
+        add(named("Tax benefits").toUpper(), Asset::TaxBenefit);
+
+    // The building's own flag first, else its first active listing's, else its first past listing's.
+    std::optional<bool> isNewDevelopment = newDevelopment;
+    if (!isNewDevelopment && !activeListings.isEmpty() && activeListings.first())
+        isNewDevelopment = activeListings.first()->newDevelopment;
+    else if (!isNewDevelopment && activeListings.isEmpty() && !pastListings.isEmpty() && pastListings.first())
+        isNewDevelopment = pastListings.first()->newDevelopment;
+    if (isNewDevelopment.value_or(false))
+        add(QStringLiteral("New Development"), Asset::Building);
+
+    if (historicDistrict)
+        add(platform::localized(*historicDistrict, *historicDistrict).toUpper(), Asset::HistoricDistrict);
+    amenitiesItems = rows;
+}
+
+QList<Building::AmenityItem> Building::amenities()
+{
+    if (!amenitiesItems)
+        recalculateAmenities();
+    return amenitiesItems.value_or(QList<AmenityItem>());
+}
+
+QList<Building::BuildingAndLotItem> Building::generateBuildingAndLotItems() const
+{
+    QList<BuildingAndLotItem> rows;
+    const auto add = [&](const char* title, const QString& value) {
+        rows.append(BuildingAndLotItem { QString::fromUtf8(title), value });
+    };
+    const auto grouped = [](qint64 value) {
+        SimpleDecimalFormatter formatter;
+        formatter.setUsesGroupingSeparator(true);
+        return formatter.string(static_cast<double>(value));
+    };
+    const auto measured = [](const Dimensions& size) -> std::optional<QString> {
+        const QString width = feetAndInches(size.width);
+        const QString depth = feetAndInches(size.depth);
+        if (width.isEmpty() || depth.isEmpty())
+            return std::nullopt;
+        return width + QStringLiteral(" x ") + depth;
+    };
+    const auto ratio = [](double value) {
+        QString written = json::shortestText(value);
+        if (!written.contains(QLatin1Char('.')) && !written.contains(QLatin1Char('e')))
+            written += QStringLiteral(".0");
+        return written;
+    };
+
+    if (architect)
+        add("ARCHITECT", *architect);
+    if (developer)
+        add("DEVELOPER", *developer);
+    if (area) {
+        if (auto written = grouped(*area))
+            add("DOB RESIDENTIAL FT2", *written);
+    }
+    if (dimensions && dimensions->width > 0 && dimensions->depth > 0) {
+        if (auto written = measured(*dimensions))
+            add("BUILDING DIMENSIONS", *written);
+    }
+    if (lotArea) {
+        if (auto written = grouped(*lotArea))
+            add("LOT FT2", *written);
+    }
+    if (lotDimensions && lotDimensions->width > 0 && lotDimensions->depth > 0) {
+        if (auto written = measured(*lotDimensions))
+            add("LOT DIMENSIONS", *written);
+    }
+    if (yearsAltered.size() >= 2)
+        add("YEARS LAST ALTERED",
+            QString::number(yearsAltered.at(0)) + QStringLiteral(", ") + QString::number(yearsAltered.at(1)));
+    else if (yearLastAltered)
+        add("YEAR LAST ALTERED", QString::number(*yearLastAltered));
+    if (conversionNotes)
+        add("CONVERSION NOTES", *conversionNotes);
+    if (builtFAR)
+        add("BUILT FAR", ratio(*builtFAR));
+    if (maxAllowedFAR)
+        add("ALLOWED FAR", ratio(*maxAllowedFAR));
+    if (buildingClass)
+        add("BUILDING CLASS", *buildingClass);
+    if (zoning)
+        add("ZONING", *zoning);
+    if (zoningSecondary)
+        add("ZONING (SECONDARY)", *zoningSecondary);
+    if (blockAndLot)
+        add("BLOCK AND LOT", *blockAndLot);
+
+    QList<LinkPair> links;
+    if (dobUrl) {
+        if (auto url = webAddress(*dobUrl))
+            links.append(LinkPair { QStringLiteral("DOB PAGE"), *url });
+    }
+    if (dofTaxMapUrl) {
+        if (auto url = webAddress(*dofTaxMapUrl))
+            links.append(LinkPair { QStringLiteral("DOF TAX MAP"), *url });
+    }
+    if (!links.isEmpty())
+        rows.append(BuildingAndLotItem { QStringLiteral("dob_dof"), links });
+    return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Photos
+
+void Building::preloadImages()
+{
+    buildingGalleryPhotos.clear();
+    // A download under way keeps the building alive when it is shared; a building that is not
+    // (a test's local record) still gets its photo's image through the photo itself.
+    const std::shared_ptr<Building> self = weak_from_this().lock();
+    for (qsizetype i = 0; i < imageList.size(); ++i) {
+        platform::TextAttributes white;
+        white.foregroundColor = QColor(Qt::white);
+        auto photo = std::make_shared<ExamplePhoto>(
+            std::nullopt, std::nullopt, platform::AttributedString(QString::number(i + 1), white));
+        buildingGalleryPhotos.append(photo);
+        const QUrl url = imageList.at(i);
+        platform::ImageLoader::shared()
+            .load(url, platform::ImagePriority::High,
+                [self, photo, i, url](const platform::ImageLoadResult& result) {
+                    if (!result.succeeded())
+                        return;
+                    if (self && i < self->buildingGalleryPhotos.size() && self->buildingGalleryPhotos.at(i))
+                        self->buildingGalleryPhotos.at(i)->image = result.image;
+                    else if (!self)
+                        photo->image = result.image;
+                    if (self) {
+                        if (auto viewer = self->photosViewController.lock()) {
+                            viewer->reloadItem(static_cast<int>(i));
+                            DebugManager::debug(
+                                QStringLiteral("updated image #%1 from loading to actual image").arg(i));
+                        }
+                    }
+                    platform::ImageLoader::shared().store(
+                        result.image, result.data, platform::ImageLoader::cacheKey(url));
+                })
+            .detach();
+    }
+}
+
+void Building::preloadMainImage()
+{
+    if (!m_mainImgURL)
+        return;
+    const QUrl url = *m_mainImgURL;
+    platform::ImageLoader::shared()
+        .load(url, platform::ImagePriority::High,
+            [url](const platform::ImageLoadResult& result) {
+                if (result.succeeded())
+                    platform::ImageLoader::shared().store(
+                        result.image, result.data, platform::ImageLoader::cacheKey(url));
+            })
+        .detach();
+}
+
+void Building::preloadActiveSalesAndPastListingsMainImages()
+{
+    for (const auto* list : { &activeListings, &pastListings }) {
+        for (const std::shared_ptr<Property>& listing : *list) {
+            if (!listing || !listing->mainImgURL)
+                continue;
+            const QUrl url = *listing->mainImgURL;
+            platform::ImageLoader::shared()
+                .load(url, platform::ImagePriority::Low,
+                    [url](const platform::ImageLoadResult& result) {
+                        if (result.succeeded())
+                            platform::ImageLoader::shared().store(
+                                result.image, result.data, platform::ImageLoader::cacheKey(url));
+                    })
+                .detach();
+        }
+    }
+}
+
+std::optional<QString> Building::getInfoString() const
+{
+    QString text = displayName.value_or(QString());
+    if (neighborhoodId) {
+        const std::shared_ptr<Region> region = Region::sharedInstance();
+        const QStringList names = region ? region->neighborhoodNamesForIDs({ *neighborhoodId }) : QStringList();
+        if (!names.isEmpty()) {
+            if (!text.isEmpty())
+                text += QStringLiteral(" | ");
+            text += names.first();
+        }
+    }
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Archive
+
+QString Building::codingClassName()
+{
+    return QStringLiteral("Veltmoor.Building");
+}
+
+void Building::encode(platform::KeyedArchiver& archiver) const
+{
+    BaseModel::encode(archiver);
+    const auto text = [&](const std::optional<QString>& value, const QString& key) {
+        if (value)
+            archiver.encodeString(*value, key);
+    };
+    const auto integer = [&](const std::optional<qint64>& value, const QString& key) {
+        if (value)
+            archiver.encodeInteger(*value, key);
+    };
+    text(landmark, kLandmarkKey);
+    text(historicDistrict, kHistoricDistrictKey);
+    text(taxClass, kTaxClassKey);
+    integer(numUnits, kNumUnitsKey);
+    integer(numStories, kNumStoriesKey);
+    integer(yearBuilt, kYearBuiltKey);
+    if (location)
+        archiver.encodeList(QList<double> { location->lat, location->lng }, kLocationKey);
+    text(displayName, kDisplayNameKey);
+    text(displayAddress, kDisplayAddressKey);
+    integer(neighborhoodId, kNeighborhoodIdKey);
+    text(sectionOfNeighborhood, kSectionOfNeighborhoodKey);
+    text(propertyTypeCode, kPropertyTypeCodeKey);
+    text(schoolDistrictCode, kSchoolDistrictCodeKey);
+    text(countyCode, kCountyCodeKey);
+    text(taxBenefitExp, kTaxBenefitDescKey);
+    archiver.encodeBool(buildingStorage, kBuildingStorageKey);
+    archiver.encodeBool(buildingRooftop, kBuildingRooftopKey);
+    archiver.encodeBool(buildingPrewar, kBuildingPrewarKey);
+    archiver.encodeBool(buildingPool, kBuildingPoolKey);
+    archiver.encodeBool(buildingPets, kBuildingPetsKey);
+    archiver.encodeBool(buildingLaundry, kBuildingLaundryKey);
+    archiver.encodeBool(buildingGym, kBuildingGymKey);
+    archiver.encodeBool(buildingElevator, kBuildingElevatorKey);
+    archiver.encodeBool(buildingDoorman, kBuildingDoormanKey);
+    archiver.encodeBool(buildingBikeStorage, kBuildingBikeStorageKey);
+    archiver.encodeBool(hasOutDoorSpace, kHasOutdoorSpace);
+    archiver.encodeBool(buildingGarage, kBuildingGarageKey);
+    // The reader asks for every amenity flag, the garden among them.
+    archiver.encodeBool(garden, kGardenKey);
+    archiver.encodeDouble(averageSalePrice, kAverageSalePriceKey);
+    archiver.encodeDouble(pricePerSqFt, kPricePerSqFtKey);
+    archiver.encodeList(imageList, kImageListKey);
+}
+
+QJsonObject Building::decodeToDict(const platform::KeyedUnarchiver& coder)
+{
+    QJsonObject dict = BaseModel::decodeToDict(coder);
+    const auto heldText = [&](const QString& key) {
+        if (coder.containsValueForKey(key)) {
+            if (auto value = coder.decodeString(key))
+                dict.insert(key, *value);
+        }
+    };
+    const auto anyText = [&](const QString& key) {
+        if (auto value = coder.decodeString(key))
+            dict.insert(key, *value);
+    };
+    // Integer, flag and double entries of another stored kind add nothing.
+    const auto heldInteger = [&](const QString& key) {
+        const QVariant value = coder.decodeValue(key);
+        if (value.typeId() == QMetaType::LongLong)
+            dict.insert(key, value.toLongLong());
+    };
+    const auto integerOrZero = [&](const QString& key) {
+        const QVariant value = coder.decodeValue(key);
+        if (!value.isValid())
+            dict.insert(key, 0);
+        else if (value.typeId() == QMetaType::LongLong)
+            dict.insert(key, value.toLongLong());
+    };
+    const auto heldFlag = [&](const QString& key) {
+        const QVariant value = coder.decodeValue(key);
+        if (value.typeId() == QMetaType::Bool)
+            dict.insert(key, value.toBool());
+    };
+    const auto heldDouble = [&](const QString& key) {
+        const QVariant value = coder.decodeValue(key);
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)
+            dict.insert(key, value.toDouble());
+    };
+
+    heldText(kLandmarkKey);
+    if (auto pair = coder.decodeNumberList(kLocationKey)) {
+        QJsonArray array;
+        for (double value : *pair)
+            array.append(value);
+        dict.insert(kLocationKey, array);
+    }
+    heldText(kHistoricDistrictKey);
+    anyText(kBuildingClassKey);
+    heldText(kTaxClassKey);
+    integerOrZero(kNumUnitsKey);
+    integerOrZero(kNumStoriesKey);
+    integerOrZero(kYearBuiltKey);
+    heldText(kGarageTypeCodeKey);
+    heldFlag(kBuildingGarageKey);
+    heldText(kDisplayNameKey);
+    anyText(kDisplayAddressKey);
+    heldText(kPlutoBblKey);
+    heldInteger(kNeighborhoodIdKey);
+    heldText(kSectionOfNeighborhoodKey);
+    heldText(kPropertyTypeCodeKey);
+    heldText(kSchoolDistrictCodeKey);
+    heldText(kCountyCodeKey);
+    heldText(kBuildingStyleCodeKey);
+    for (const QString* key : { &kBuildingStorageKey, &kBuildingRooftopKey, &kBuildingPrewarKey, &kBuildingPoolKey,
+             &kBuildingPetsKey, &kBuildingLaundryKey, &kBuildingGymKey, &kBuildingElevatorKey, &kBuildingDoormanKey,
+             &kBuildingBikeStorageKey, &kHasOutdoorSpace, &kGardenKey })
+        heldFlag(*key);
+    integerOrZero(kZIPKey);
+    anyText(kStateKey);
+    anyText(kCityKey);
+    heldText(kExternalCodeKey);
+    heldText(kRivCodeKey);
+    heldDouble(kAverageSalePriceKey);
+    heldDouble(kPricePerSqFtKey);
+    heldInteger(kActiveSalesCountKey);
+    if (auto urls = coder.decodeUrlList(kImageListKey)) {
+        QJsonArray array;
+        for (const QUrl& url : *urls)
+            array.append(url.toString(QUrl::FullyEncoded));
+        dict.insert(kImageListKey, array);
+    }
+    heldText(kTaxBenefitDescKey);
+    return dict;
+}
+
+std::shared_ptr<Building> Building::fromCoder(platform::KeyedUnarchiver& coder)
+{
+    return std::make_shared<Building>(decodeToDict(coder));
 }

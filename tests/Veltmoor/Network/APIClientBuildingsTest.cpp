@@ -20,13 +20,13 @@ TEST_F(APIClientBuildings, DetailsByIdentifierOrSlugReachTheRecord)
     {
         QString key;
         bool slug;
-        QString name;
+        QString address;
     };
     const Case cases[] = {
-        { QStringLiteral("500"), false, QStringLiteral("The Harbor") },
-        { QStringLiteral("quay-house"), true, QStringLiteral("Quay House") },
+        { QStringLiteral("500"), false, QStringLiteral("10 Harbor Street") },
+        { QStringLiteral("quay-house"), true, QStringLiteral("22 Quay Road") },
         // A slug holding blanks stays one path segment.
-        { QStringLiteral("mill lane 7"), true, QStringLiteral("Mill Lane Lofts") },
+        { QStringLiteral("mill lane 7"), true, QStringLiteral("7 Mill Lane") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -34,7 +34,7 @@ TEST_F(APIClientBuildings, DetailsByIdentifierOrSlugReachTheRecord)
         APIClient::sharedClient().buildingDetails(c.key, c.slug, [&](BuildingResult r) { result = r; });
         ASSERT_TRUE(arrives(result));
         ASSERT_TRUE(result->isSuccess()) << result->error().description().toStdString();
-        EXPECT_EQ(result->value()->name, c.name);
+        EXPECT_EQ(result->value()->displayAddress, c.address);
     }
 
     std::optional<BuildingResult> byInteger;

@@ -1,0 +1,6 @@
+#include "Veltmoor/People/Conversation.h"
+
+Conversation::Conversation(const QJsonObject& rawData)
+    : BaseModel(rawData)
+{
+}
