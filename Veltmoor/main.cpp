@@ -1,10 +1,13 @@
 // veltmoor: the app.
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/LaunchOptions.h"
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/App/UniversalLink.h"
 #include "Veltmoor/Network/APIClient.h"
 
 #include "platform/core/Json.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/services/LocalPush.h"
 #include "platform/services/PushChannel.h"
 #include "platform/ui/Appearance.h"
@@ -15,6 +18,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QEvent>
 #include <QTimer>
 
@@ -45,6 +50,12 @@ int sendPush(const QString& payload)
         return 1;
     }
     return 0;
+}
+
+// The channel a second start of the program hands a link to the running app on.
+QString linkChannelName()
+{
+    return platform::services::PushChannel::serverName(appName + QStringLiteral("Links"));
 }
 
 // With --exit-after-first-frame: once a window of the app has been painted, prints how long the
@@ -114,8 +125,24 @@ int main(int argc, char** argv)
                                                                                : platform::DeviceProfile::phone());
     platform::Appearance::applyApplicationStyle(application);
     Storyboard::registerScenes();
-    if (!options->apiRoot.isEmpty())
+    if (!options->apiRoot.isEmpty()) {
         APIClient::setRootURL(options->apiRoot.toString(QUrl::StripTrailingSlash));
+        // A stand-in server also plays the push-registration service and the web site, unless
+        // the settings name others.
+        auto& preferences = platform::PreferenceStore::standard();
+        if (preferences.stringValue(QStringLiteral("APIRootPushURL")).value_or(QString()).trimmed().isEmpty())
+            APIClient::setRootPushURL(options->apiRoot.toString(QUrl::StripTrailingSlash) + QStringLiteral("/push"));
+        if (preferences.stringValue(QStringLiteral("UniversalLinkHost")).value_or(QString()).trimmed().isEmpty())
+            UniversalLinks::setSiteHost(options->apiRoot.host());
+    }
+
+    // `veltmoor LINK` while the app runs: the running app opens it and this start ends here.
+    if (!options->link.isEmpty()) {
+        const QJsonObject message { { QStringLiteral("url"), options->link.toString(QUrl::FullyEncoded) } };
+        if (platform::services::PushChannel::sendToRunningInstance(
+                linkChannelName(), QJsonDocument(message).toJson(QJsonDocument::Compact)))
+            return 0;
+    }
 
     // Push messages from `veltmoor --push` reach this instance from now on.
     auto push = std::make_shared<platform::services::LocalPush>();
@@ -135,6 +162,19 @@ int main(int argc, char** argv)
     platformApplication.setDelegate(&delegate);
     platformApplication.launch();
     screen.show();
+
+    // Links from later starts of the program (`veltmoor LINK`).
+    platform::services::PushChannel links([&delegate](const QJsonObject& message) {
+        const QJsonValue url = message.value(QStringLiteral("url"));
+        if (!url.isString()) {
+            DebugManager::debug(QStringLiteral("Link message without a \"url\" text ignored"));
+            return;
+        }
+        delegate.openLinkFromOutside(QUrl(url.toString(), QUrl::StrictMode));
+    });
+    links.listen(linkChannelName());
+    if (!options->link.isEmpty())
+        delegate.openLinkFromOutside(options->link);
     const int status = application.exec();
     platformApplication.setDelegate(nullptr);
     return status;

@@ -58,6 +58,7 @@ AppDelegate::~AppDelegate()
 {
     platform::services::CrashReporter::shared().setDelegate(nullptr);
     platform::services::IdentitySignIn::shared().setDelegate(nullptr);
+    platform::services::Push::shared().setDelegate(nullptr);
     for (QPointer<platform::Window>* field : { &m_mainWindow, &m_authWindow, &m_accountsWindow })
         delete field->data();
     if (app == this) {
@@ -90,6 +91,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     m_router = std::make_unique<platform::LinkRouter>();
     registerUniversalLinkRoutes(*m_router);
 
+    platform::services::Push::shared().setDelegate(this);
     updatePushNotifications(appDelegateApplication);
 
     ZarHUD::sharedHUD().setContentView(new ProgressView);
@@ -238,19 +240,6 @@ void AppDelegate::setUpNotifications()
               device.setScreenWidth(UIConstants::ScreenWidth());
           });
     center.post(Constants::NotificationKey::AppDidBecomeActive);
-}
-
-void AppDelegate::updatePushNotifications(platform::Application* application)
-{
-    // Registration with the push service comes with the push client; until then there is
-    // nothing to check.
-    Q_UNUSED(application);
-}
-
-void AppDelegate::registerUniversalLinkRoutes(platform::LinkRouter& router)
-{
-    // The link routes come with the link handling of the shells.
-    Q_UNUSED(router);
 }
 
 void AppDelegate::setWindowTo(PresentationFlow flow, bool animated)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Veltmoor/App/PresentationFlow.h"
+#include "Veltmoor/App/UniversalLink.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/IdentitySignIn.h"
+#include "platform/services/Push.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
@@ -19,6 +21,7 @@
 
 namespace platform {
 class LinkRouter;
+struct RouteMatch;
 } // namespace platform
 
 // The application delegate: it launches the app in a fixed order, picks the first window by the
@@ -27,7 +30,8 @@ class LinkRouter;
 class AppDelegate : public QObject,
                     public platform::ApplicationDelegate,
                     public platform::services::CrashReporterDelegate,
-                    public platform::services::IdentitySignInDelegate
+                    public platform::services::IdentitySignInDelegate,
+                    public platform::services::PushDelegate
 {
     Q_OBJECT
 public:
@@ -59,10 +63,54 @@ public:
     void setUpNotifications();
     // Gives bars, bar buttons and text inputs the app's look; before the first window.
     static void applyAppearance();
-    // Checks the device's push registration with the push service.
+    // Checks the device's push registration with the push service: a stored token not yet
+    // accepted is sent again; without a stored token the platform is asked for one, but only when
+    // `application` is given.
     void updatePushNotifications(platform::Application* application);
     // The routes of the app's links.
     void registerUniversalLinkRoutes(platform::LinkRouter& router);
+
+    // ---- Push (AppDelegatePush.cpp) ----
+
+    // platform::services::PushDelegate: the device token and the push messages.
+    void pushDidRegister(const QByteArray& deviceToken) override;
+    void pushDidReceive(const QJsonObject& payload) override;
+    // Stores the token (a different token loses the registered mark) and registers it.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    // Reads "Code" and "Data" and dispatches them through the push dispatcher.
+    void didReceiveRemoteNotification(const QJsonObject& payload);
+    // Sends `token` to the push service for the signed-in user; the registered mark is set when
+    // the service accepts it and it is still the stored token.
+    void registerDeviceToken(const QString& token);
+    // Asks the user for alert, badge and sound permission; when granted, remembers it and asks the
+    // platform for a token again, which is then registered as "alert".
+    void requestAlertPushNotifications(platform::Application* application);
+    // The token as two lower-case hexadecimal digits a byte.
+    static QString deviceTokenText(const QByteArray& deviceToken);
+
+    // ---- Links (AppDelegateLinks.cpp) ----
+
+    // Options of openURL: the opening application and the annotation, as texts.
+    static inline const QString openURLSourceApplicationKey = QStringLiteral("sourceApplication");
+    static inline const QString openURLAnnotationKey = QStringLiteral("annotation");
+
+    // A URL another application opened in this one: offered to the router, then handed to the
+    // identity provider when it is that provider's redirect, else to the social network.
+    bool openURL(const QUrl& url, const QVariantMap& options = {});
+    // The older open-URL entry: only the social network sees it.
+    bool openURL(const QUrl& url, const QString& sourceApplication, const QString& annotation);
+    // A web link of the site (a continued browsing activity): normalised and routed. Always true.
+    bool continueUserActivity(const QUrl& webpageURL);
+    // A link from the command line or a second start of the program: web links are continued
+    // activities, anything else is opened.
+    void openLinkFromOutside(const QUrl& url);
+    // A route matched: loads its record and hands it to the link handler.
+    void handleRoute(const platform::RouteMatch& match, bool bySlug);
+
+    // The screen that takes routed links (the phone shell or the tablet container); a screen that
+    // is destroyed stops being the handler.
+    void setUniversalLinkHandler(UniversalLinkDelegate* handler);
+    UniversalLinkDelegate* universalLinkHandler() const;
 
     platform::Window* mainWindow() const { return m_mainWindow; }
     platform::Window* authWindow() const { return m_authWindow; }
@@ -104,6 +152,10 @@ private:
     PresentationFlow m_presentationFlow = PresentationFlow::Main;
     QPointer<platform::ViewController> m_landingView;
     std::function<void(const QString&)> m_landingGoogleLogin;
+    UniversalLinkDelegate* m_universalLinkHandler = nullptr;
+    // Set when the handler is also a QObject, so its destruction is noticed.
+    QPointer<QObject> m_universalLinkHandlerObject;
+    bool m_universalLinkHandlerIsObject = false;
 };
 
 // The delegate, from launch on; every other part reaches it through this.

@@ -9,6 +9,15 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& args, QStri
             options.exitAfterFirstFrame = true;
             continue;
         }
+        if (!arg.startsWith(QLatin1Char('-'))) {
+            const QUrl link(arg, QUrl::StrictMode);
+            if (!options.link.isEmpty() || !link.isValid() || link.scheme().isEmpty()) {
+                error = QStringLiteral("'%1' is not a link to open").arg(arg);
+                return std::nullopt;
+            }
+            options.link = link;
+            continue;
+        }
         if (arg != u"--device" && arg != u"--api" && arg != u"--push") {
             error = QStringLiteral("unknown option '%1'").arg(arg);
             return std::nullopt;
@@ -43,5 +52,5 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList& args, QStri
 
 QString LaunchOptions::usage()
 {
-    return QStringLiteral("usage: veltmoor [--device phone|tablet] [--api URL] [--push JSON] [--exit-after-first-frame]\n");
+    return QStringLiteral("usage: veltmoor [--device phone|tablet] [--api URL] [--push JSON] [--exit-after-first-frame] [LINK]\n");
 }

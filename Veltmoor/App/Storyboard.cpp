@@ -1,4 +1,7 @@
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
@@ -67,6 +70,11 @@ std::optional<StoryboardName> fromRawValue(const QString& rawValue)
     return std::nullopt;
 }
 
+platform::Storyboard storyboard(StoryboardName name)
+{
+    return platform::Storyboard(rawValue(name));
+}
+
 platform::ViewController* viewController(StoryboardName name, const QString& identifier)
 {
     return platform::SceneRegistry::shared().instantiate(rawValue(name), identifier);
@@ -74,7 +82,80 @@ platform::ViewController* viewController(StoryboardName name, const QString& ide
 
 } // namespace StoryboardNames
 
+namespace {
+
+namespace Scenes = Constants::ViewControllerIdentifiers;
+namespace Boards = Constants::StoryboardIdentifiers;
+
+// The factories below whose screen class does not exist yet, each named "Storyboard/scene".
+// They give nothing until that screen is built.
+const QStringList notBuiltScenes {
+    Boards::main + u'/' + Scenes::PropertiesTableViewController,
+    Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
+    Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a building)"),
+    Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a prefetched building)"),
+    Boards::main + u'/' + Scenes::PropertiesMapViewController,
+    Boards::MarketReports + u'/' + Scenes::MarketReportsMainViewController,
+    Boards::Search + u'/' + Scenes::AddressSearchViewController,
+    Boards::Search + u'/' + Scenes::MainSearchContainerViewController,
+    Boards::Search + u'/' + Scenes::SearchTableViewController,
+    Boards::Search + u'/' + Scenes::SavedSearchesNavigationViewController,
+    Boards::contacts + u'/' + Scenes::VeltmoorUserListViewController,
+    Boards::Conversations + u'/' + Scenes::Messages,
+    Boards::Conversations + u'/' + Scenes::ChatViewController,
+    Boards::Accounts + QStringLiteral("/(initial)"),
+    Boards::Accounts + u'/' + Scenes::SettingsViewController,
+    Boards::Search + u'/' + Scenes::DatePickerViewController,
+    Boards::Authentication + u'/' + Scenes::WebViewViewController,
+    Boards::Search + u'/' + Scenes::PriceRangeViewControlleriPad,
+    Boards::Search + u'/' + Scenes::DateRangeViewControlleriPad,
+    Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
+    Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
+    Boards::MarketReports + u'/' + Scenes::MarketReportResultDetailItemSelectorViewController,
+    Boards::MarketReports + u'/' + Scenes::MarketReportChartReorderViewController,
+    Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
+    Boards::iPadCalculators + QStringLiteral("/(initial)"),
+    Boards::Compare + QStringLiteral("/(initial)"),
+    Boards::ListingHistory + u'/' + Scenes::ListingHistoryViewController,
+    Boards::ListingHistory + u'/' + Scenes::UnitHistoryListViewController,
+    Boards::OpenHouses + u'/' + Scenes::OpenHousesViewController,
+    Boards::Tags + u'/' + Scenes::ShareTagsViewController,
+    Boards::Tags + u'/' + Scenes::CreateCMAViewController,
+    Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
+    Boards::MyListings + u'/' + Scenes::NewListingBuildingViewController,
+    Boards::MyListings + u'/' + Scenes::NewListingUnitViewController,
+    Boards::MyListings + u'/' + Scenes::NewListingSubmitViewController,
+    Boards::MyListings + u'/' + Scenes::EditListingViewController,
+    Boards::MyListings + u'/' + Scenes::MyListingsViewController,
+    Boards::Popover + u'/' + Scenes::sortPanelCollectionViewController,
+};
+
+// The factory of a screen the app does not have yet: says so and gives nothing.
+std::nullptr_t notBuilt(const QString& storyboard, const QString& scene)
+{
+    DebugManager::debug(QStringLiteral("The screen %1 of %2 is not built yet").arg(scene, storyboard));
+    return nullptr;
+}
+
+} // namespace
+
 namespace Storyboard::Instantiate {
+
+iPhoneRootViewController* RootVC()
+{
+    return StoryboardNames::storyboard(StoryboardName::main)
+        .instantiateViewController<iPhoneRootViewController>(Scenes::iPhoneRootViewController);
+}
+
+PropertiesTableViewController* PropertiesTableVC(iPhoneRootViewController*)
+{
+    return notBuilt(Boards::main, Scenes::PropertiesTableViewController);
+}
+
+PropertyAnalyticsViewController* PropertyAnalyticsVC()
+{
+    return notBuilt(Boards::Property, Scenes::PropertyAnalyticsViewController);
+}
 
 ListingTableViewController* PropertyInfoTableVC(platform::ViewController* parent, std::shared_ptr<Property> property)
 {
@@ -97,9 +178,243 @@ BuildingTableViewController* BuildingInfoTableVC(platform::ViewController* paren
     return screen;
 }
 
+// The building screen takes no building record yet, only its number.
+BuildingTableViewController* BuildingInfoTableVC(platform::ViewController*, std::shared_ptr<Building>)
+{
+    return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
+}
+
+BuildingTableViewController* BuildingInfoTableVCWithPrefetchedBuilding(
+    platform::ViewController*, std::shared_ptr<Building>)
+{
+    return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
+}
+
+PropertiesMapViewController* PropertiesMapVC(iPhoneRootViewController*)
+{
+    return notBuilt(Boards::main, Scenes::PropertiesMapViewController);
+}
+
+MarketReportsMainViewController* MarketReportsMainVC(iPhoneRootViewController*)
+{
+    return notBuilt(Boards::MarketReports, Scenes::MarketReportsMainViewController);
+}
+
+AddressSearchViewController* AddressSearchVC()
+{
+    return notBuilt(Boards::Search, Scenes::AddressSearchViewController);
+}
+
+MainSearchContainerViewController* SearchContainerVC()
+{
+    return notBuilt(Boards::Search, Scenes::MainSearchContainerViewController);
+}
+
+platform::NavigationController* SearchNavigationController()
+{
+    return notBuilt(Boards::Search, Scenes::SearchTableViewController);
+}
+
+platform::NavigationController* SavedSearchesNavigationController()
+{
+    return notBuilt(Boards::Search, Scenes::SavedSearchesNavigationViewController);
+}
+
+platform::NavigationController* ContactsVC()
+{
+    return notBuilt(Boards::contacts, Scenes::VeltmoorUserListViewController);
+}
+
+MessagesViewController* DiscussionsVC()
+{
+    return notBuilt(Boards::Conversations, Scenes::Messages);
+}
+
+platform::NavigationController* TagsVC()
+{
+    platform::ViewController* made = StoryboardNames::storyboard(StoryboardName::tags).instantiateInitialViewController();
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    if (!navigation || stack.isEmpty() || !dynamic_cast<TagsViewController*>(stack.first())) {
+        delete made;
+        return nullptr;
+    }
+    return navigation;
+}
+
+ChatViewController* ChatVC(std::shared_ptr<Conversation>)
+{
+    return notBuilt(Boards::Conversations, Scenes::ChatViewController);
+}
+
+platform::NavigationController* AccountsVC()
+{
+    return notBuilt(Boards::Accounts, QStringLiteral("(initial)"));
+}
+
+SettingsViewController* SettingsVC()
+{
+    return notBuilt(Boards::Accounts, Scenes::SettingsViewController);
+}
+
+DatePickerViewController* DatePickerVC()
+{
+    return notBuilt(Boards::Search, Scenes::DatePickerViewController);
+}
+
+WebViewViewController* WebViewVC()
+{
+    return notBuilt(Boards::Authentication, Scenes::WebViewViewController);
+}
+
+PriceRangeViewController* iPadPriceRangeVC()
+{
+    return notBuilt(Boards::Search, Scenes::PriceRangeViewControlleriPad);
+}
+
+DateRangeViewController* iPadDateRangeVC()
+{
+    return notBuilt(Boards::Search, Scenes::DateRangeViewControlleriPad);
+}
+
+namespace Analytics {
+
+ChartTypeSelectorTableViewController* ChartTypeSelectorVC()
+{
+    return notBuilt(Boards::MarketReports, Scenes::ChartTypeSelectorTableViewController);
+}
+
+MarketReportResultDetailListViewController* DetailListVC()
+{
+    return notBuilt(Boards::MarketReportsDetail, Scenes::MarketReportResultDetailListViewController);
+}
+
+MarketReportResultDetailItemSelectorViewController* DetailItemSelectorVC()
+{
+    return notBuilt(Boards::MarketReports, Scenes::MarketReportResultDetailItemSelectorViewController);
+}
+
+MarketReportChartReorderViewController* ChartReorderVC()
+{
+    return notBuilt(Boards::MarketReports, Scenes::MarketReportChartReorderViewController);
+}
+
+QString historicalPeriodSelectorSceneIdentifier()
+{
+    return DeviceManager::sharedInstance().iPhone() ? Scenes::MarketReportHistoricalPeriodSelectorViewController
+                                                    : Scenes::MarketReportHistoricalPeriodSelectorViewControlleriPad;
+}
+
+MarketReportHistoricalPeriodSelectorViewController* HistoricalPeriodSelectorVC()
+{
+    return notBuilt(Boards::MarketReports, historicalPeriodSelectorSceneIdentifier());
+}
+
+} // namespace Analytics
+
+namespace Calculator {
+platform::NavigationController* iPadEntryVC(std::shared_ptr<Property>)
+{
+    return notBuilt(Boards::iPadCalculators, QStringLiteral("(initial)"));
+}
+} // namespace Calculator
+
+namespace Compare {
+platform::NavigationController* NavigationVC()
+{
+    return notBuilt(Boards::Compare, QStringLiteral("(initial)"));
+}
+
+CompareViewController* VC()
+{
+    return notBuilt(Boards::Compare, QStringLiteral("(initial)"));
+}
+} // namespace Compare
+
+namespace ListingHistory {
+ListingHistoryViewController* VC()
+{
+    return notBuilt(Boards::ListingHistory, Scenes::ListingHistoryViewController);
+}
+} // namespace ListingHistory
+
+namespace UnitHistory {
+UnitHistoryListViewController* VC()
+{
+    return notBuilt(Boards::ListingHistory, Scenes::UnitHistoryListViewController);
+}
+} // namespace UnitHistory
+
+namespace OpenHouses {
+OpenHousesViewController* VC()
+{
+    return notBuilt(Boards::OpenHouses, Scenes::OpenHousesViewController);
+}
+} // namespace OpenHouses
+
+namespace Tags {
+ShareTagsViewController* ShareTagsVC()
+{
+    return notBuilt(Boards::Tags, Scenes::ShareTagsViewController);
+}
+
+CreateCMAViewController* CreateCMAVC()
+{
+    return notBuilt(Boards::Tags, Scenes::CreateCMAViewController);
+}
+} // namespace Tags
+
+namespace MyListings {
+namespace New {
+NewListingContainerViewController* VC()
+{
+    return notBuilt(Boards::MyListings, Scenes::NewListingContainerViewController);
+}
+
+NewListingBuildingViewController* ListingBuildingVC()
+{
+    return notBuilt(Boards::MyListings, Scenes::NewListingBuildingViewController);
+}
+
+NewListingUnitViewController* ListingUnitVC()
+{
+    return notBuilt(Boards::MyListings, Scenes::NewListingUnitViewController);
+}
+
+NewListingSubmitViewController* ListingSubmitVC()
+{
+    return notBuilt(Boards::MyListings, Scenes::NewListingSubmitViewController);
+}
+} // namespace New
+
+namespace Edit {
+EditListingViewController* VC()
+{
+    return notBuilt(Boards::MyListings, Scenes::EditListingViewController);
+}
+} // namespace Edit
+
+MyListingsViewController* VC()
+{
+    return notBuilt(Boards::MyListings, Scenes::MyListingsViewController);
+}
+} // namespace MyListings
+
+namespace Popover {
+SortPanelCollectionViewController* sortPanelCollectionViewController()
+{
+    return notBuilt(Boards::Popover, Scenes::sortPanelCollectionViewController);
+}
+} // namespace Popover
+
 } // namespace Storyboard::Instantiate
 
 namespace Storyboard {
+
+QStringList notBuiltYet()
+{
+    return notBuiltScenes;
+}
 
 void registerScenes()
 {

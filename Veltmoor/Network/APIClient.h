@@ -29,6 +29,7 @@ class MapPropertyList;
 class OpenHouse;
 class Polygon;
 class Property;
+enum class PushNotificationType;
 class SearchModel;
 class Tag;
 struct SearchResults;
@@ -316,6 +317,15 @@ public:
     // POST "/accounts/password?email=<address, percent-encoded>" without a body: the service's boolean
     // "success" (false included); anything else is the parse error.
     RequestHandle resetPassword(const QString& email, std::function<void(APIResponse<bool>)> completion);
+
+    // ---- Push registration (APIClientPush.cpp) ----
+
+    // POST rootPushURL() + "/token" with {"token", "user_id", "push_type", "device_id"} and nothing
+    // else: no user token, no search token, no version items, since the push service is not the
+    // service. True when the answer's "success" is the text "true", false for any other text; an
+    // answer without a text "success" is the parse error; a failure status is that status's error.
+    void updateDeviceToken(const QString& token, const QString& userId, PushNotificationType pushType,
+        const QString& deviceId, std::function<void(APIResponse<bool>)> completionHandler);
 
 private:
     APIClient() = default;

@@ -24,6 +24,15 @@ public:
     // Forgets the loaded discussions.
     void clearConversations();
 
+    // A push message said the discussion numbered `identifier` was deleted: removes it from the
+    // loaded list and posts "MessageDeletedViaPushNotification". False, and nothing posted, when
+    // it is not loaded.
+    bool removeDeletedConversation(qint64 identifier);
+    // A push message brought a new comment: moves the discussion to the front of the loaded list
+    // and posts "NewCommentForMessageViaPushNotification". False, and nothing posted, when it is
+    // not loaded.
+    bool updateConversationFromPushNotification(qint64 identifier);
+
     // How many refreshes were asked for in this run.
     int refreshCount() const { return m_refreshCount; }
 

@@ -1,0 +1,277 @@
+// Registering the device token with the push service (the stand-in server plays it): the token
+// text, when a registration is sent, the registered mark, and what the service gets to see.
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/PushNotificationType.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+
+#include "platform/core/FileLocations.h"
+#include "platform/core/MemoryCredentialStore.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/services/Push.h"
+#include "platform/ui/Device.h"
+
+#include "support/StandInServer.h"
+#include "support/TestSupport.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace Keys = Constants::PushNotifications;
+
+// Remembers what the app asked of the platform's push service.
+class RecordingPush : public platform::services::Push
+{
+public:
+    void setDelegate(platform::services::PushDelegate*) override { }
+    void requestAuthorization(
+        platform::services::PushOptions options, std::function<void(bool, const QString&)> completion) override
+    {
+        requested = options;
+        completion(grant, QString());
+    }
+    platform::services::PushSettings currentSettings() const override { return {}; }
+    void registerForRemoteNotifications() override { ++registrations; }
+    void deliver(const QJsonObject&) override { }
+
+    bool grant = true;
+    platform::services::PushOptions requested;
+    int registrations = 0;
+};
+
+class PushRegistration : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        platform::FileLocations::setRoot(dir.path());
+        platform::PreferenceStore::resetStandard();
+        platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
+        UserManager::resetSharedForTesting();
+        APIClient::setRootURL(server.rootURL());
+        APIClient::setRootPushURL(server.rootURL() + QStringLiteral("/push"));
+        push = std::make_shared<RecordingPush>();
+        platform::services::Push::setShared(push);
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        platform::services::Push::setShared(nullptr);
+        UserManager::resetSharedForTesting();
+        platform::CredentialStore::resetStandard();
+        platform::PreferenceStore::resetStandard();
+        platform::FileLocations::setRoot({});
+    }
+
+    void signIn(const QString& id = QStringLiteral("42"))
+    {
+        auto user = std::make_shared<User>(QJsonObject { { "id", id }, { "email", "ann@example.com" } });
+        user->setAuthToken(QStringLiteral("secret-user-token"));
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+
+    QJsonArray registrations() const
+    {
+        return server.adminGet(QStringLiteral("/__admin/push/registrations")).value("registrations").toArray();
+    }
+
+    // The service's registration of this device once it holds `token`.
+    bool waitForRegistered(const QString& token)
+    {
+        return testsupport::waitUntil([&] {
+            const QJsonArray all = registrations();
+            return !all.isEmpty() && all.last().toObject().value("token").toString() == token;
+        });
+    }
+
+    static platform::PreferenceStore& preferences() { return platform::PreferenceStore::standard(); }
+    static bool marked() { return preferences().boolValue(Keys::DeviceTokenSavedToBackend).value_or(false); }
+
+    testsupport::StandInServer server;
+    testsupport::TempDir dir;
+    std::shared_ptr<RecordingPush> push;
+    std::unique_ptr<AppDelegate> delegate = std::make_unique<AppDelegate>();
+};
+
+TEST_F(PushRegistration, TokenTextIsTwoLowerCaseDigitsAByte)
+{
+    EXPECT_EQ(AppDelegate::deviceTokenText(QByteArray::fromHex("00ff7f80abCD01")), QStringLiteral("00ff7f80abcd01"));
+    EXPECT_EQ(AppDelegate::deviceTokenText(QByteArray("\xfe\x09", 2)), QStringLiteral("fe09"));
+    EXPECT_EQ(description(PushNotificationType::silent), QStringLiteral("silent"));
+    EXPECT_EQ(description(PushNotificationType::alert), QStringLiteral("alert"));
+}
+
+TEST_F(PushRegistration, ANewTokenIsStoredAndRegisteredWithOnlyTheRegistrationBody)
+{
+    signIn(QStringLiteral("42"));
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("a1b2c3d4"));
+    EXPECT_EQ(preferences().stringValue(Keys::DeviceToken), QStringLiteral("a1b2c3d4"));
+    ASSERT_TRUE(testsupport::waitUntil([] { return marked(); }));
+
+    const QJsonArray all = registrations();
+    ASSERT_EQ(all.size(), 1);
+    const QJsonObject registration = all.first().toObject();
+    EXPECT_EQ(registration.value("token").toString(), QStringLiteral("a1b2c3d4"));
+    EXPECT_EQ(registration.value("user_id").toString(), QStringLiteral("42"));
+    EXPECT_EQ(registration.value("push_type").toString(), QStringLiteral("silent"));
+    EXPECT_EQ(registration.value("device_id").toString(), platform::Device::current().identifierForVendor());
+    // The push service shares the service's origin here, yet gets neither the user's token nor the
+    // query items of the service's requests.
+    EXPECT_FALSE(registration.value("authorization").toBool());
+    EXPECT_FALSE(registration.value("query").toBool());
+}
+
+TEST_F(PushRegistration, AlertPermissionMakesLaterRegistrationsAlertsAlsoForTheNextUser)
+{
+    push->grant = true;
+    delegate->requestAlertPushNotifications(&platform::Application::shared());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return push->registrations == 1; }));
+    EXPECT_EQ(push->requested,
+        platform::services::PushOptions(platform::services::PushOption::Alert | platform::services::PushOption::Badge
+            | platform::services::PushOption::Sound));
+    EXPECT_EQ(preferences().boolValue(Keys::AlertsEnabled), true);
+
+    signIn(QStringLiteral("7"));
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0102"));
+    ASSERT_TRUE(waitForRegistered(QStringLiteral("0102")));
+    EXPECT_EQ(registrations().last().toObject().value("push_type").toString(), QStringLiteral("alert"));
+
+    // Sign-out forgets only the mark; the next user registers the same token, still as alert.
+    PushNotificationsManager::SharedManager().clearPushNotifications();
+    EXPECT_FALSE(preferences().contains(Keys::DeviceTokenSavedToBackend));
+    EXPECT_EQ(preferences().stringValue(Keys::DeviceToken), QStringLiteral("0102"));
+    EXPECT_EQ(preferences().boolValue(Keys::AlertsEnabled), true);
+    signIn(QStringLiteral("8"));
+    delegate->updatePushNotifications(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return registrations().last().toObject().value("user_id").toString() == QStringLiteral("8");
+    }));
+    EXPECT_EQ(registrations().last().toObject().value("push_type").toString(), QStringLiteral("alert"));
+}
+
+TEST_F(PushRegistration, RefusedPermissionStoresNothingAndAsksForNoToken)
+{
+    push->grant = false;
+    delegate->requestAlertPushNotifications(&platform::Application::shared());
+    delegate->requestAlertPushNotifications(nullptr);
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(preferences().contains(Keys::AlertsEnabled));
+    EXPECT_EQ(push->registrations, 0);
+}
+
+TEST_F(PushRegistration, UpdateSendsAStoredUnregisteredTokenAndAsksForATokenOnlyWithTheApplication)
+{
+    // No token: only the launch (which passes the application) asks the platform for one.
+    delegate->updatePushNotifications(nullptr);
+    EXPECT_EQ(push->registrations, 0);
+    delegate->updatePushNotifications(&platform::Application::shared());
+    EXPECT_EQ(push->registrations, 1);
+
+    // A token delivered while signed out is kept but not sent.
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("beef"));
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(registrations().isEmpty());
+    EXPECT_FALSE(marked());
+
+    // The next sign-in sends it without asking the platform again.
+    signIn();
+    delegate->updatePushNotifications(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([] { return marked(); }));
+    EXPECT_EQ(push->registrations, 1);
+    EXPECT_EQ(registrations().size(), 1);
+
+    // Registered: launch and sign-in send nothing more.
+    delegate->updatePushNotifications(&platform::Application::shared());
+    delegate->updatePushNotifications(nullptr);
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(registrations().size(), 1);
+    EXPECT_EQ(push->registrations, 1);
+}
+
+TEST_F(PushRegistration, ANewTokenLosesTheMarkUntilTheServiceAcceptsIt)
+{
+    signIn();
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("aa01"));
+    ASSERT_TRUE(testsupport::waitUntil([] { return marked(); }));
+
+    // A new token whose registration fails is not taken for registered, so the next update
+    // tries it again.
+    server.setFault(QStringLiteral("/push/token"), QJsonObject { { "status", 503 } });
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("aa02"));
+    EXPECT_FALSE(preferences().contains(Keys::DeviceTokenSavedToBackend));
+    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(marked());
+    server.clearFaults();
+    delegate->updatePushNotifications(nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([] { return marked(); }));
+    EXPECT_EQ(registrations().last().toObject().value("token").toString(), QStringLiteral("aa02"));
+
+    // The same token again keeps its mark while it is sent again; another accepted token sets it.
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("aa02"));
+    EXPECT_TRUE(marked());
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("bb02"));
+    ASSERT_TRUE(testsupport::waitUntil([] { return marked(); }));
+    EXPECT_EQ(preferences().stringValue(Keys::DeviceToken), QStringLiteral("bb02"));
+}
+
+TEST_F(PushRegistration, AnAnswerForAnOlderTokenDoesNotMarkTheNewOne)
+{
+    signIn();
+    // Both go out at once; the first answer belongs to a token that is no longer the stored one.
+    delegate->registerDeviceToken(QStringLiteral("cc03"));
+    preferences().setString(Keys::DeviceToken, QStringLiteral("dd04"));
+    ASSERT_TRUE(waitForRegistered(QStringLiteral("cc03")));
+    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(marked());
+}
+
+TEST_F(PushRegistration, TheAnswerDecidesTheMarkOnlyWhenSuccessIsTheTextTrue)
+{
+    signIn();
+    using Result = APIResponse<bool>;
+
+    // Accepted and refused.
+    std::optional<Result> accepted;
+    APIClient::sharedClient().updateDeviceToken(QStringLiteral("ee05"), QStringLiteral("42"),
+        PushNotificationType::silent, QStringLiteral("device"), [&](Result r) { accepted = r; });
+    std::optional<Result> refused;
+    APIClient::sharedClient().updateDeviceToken(QStringLiteral("zz"), QStringLiteral("42"),
+        PushNotificationType::silent, QStringLiteral("device"), [&](Result r) { refused = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return accepted && refused; }));
+    ASSERT_TRUE(accepted->isSuccess());
+    EXPECT_TRUE(accepted->value());
+    ASSERT_TRUE(refused->isSuccess());
+    EXPECT_FALSE(refused->value());
+
+    // An unreadable answer is the parse error; a failure status is an error.
+    server.setFault(QStringLiteral("/push/token"), QJsonObject { { "garble", true } });
+    std::optional<Result> garbled;
+    APIClient::sharedClient().updateDeviceToken(QStringLiteral("ee05"), QStringLiteral("42"),
+        PushNotificationType::silent, QStringLiteral("device"), [&](Result r) { garbled = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return garbled.has_value(); }));
+    EXPECT_TRUE(garbled->isError());
+    server.setFault(QStringLiteral("/push/token"), QJsonObject { { "status", 503 } });
+    std::optional<Result> unavailable;
+    APIClient::sharedClient().updateDeviceToken(QStringLiteral("ee05"), QStringLiteral("42"),
+        PushNotificationType::silent, QStringLiteral("device"), [&](Result r) { unavailable = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return unavailable.has_value(); }));
+    EXPECT_TRUE(unavailable->isError());
+    server.clearFaults();
+
+    // A registration through the delegate with a garbled answer leaves no mark.
+    server.setFault(QStringLiteral("/push/token"), QJsonObject { { "garble", true } });
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("ff06"));
+    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(marked());
+    server.clearFaults();
+}
+
+} // namespace
