@@ -1,5 +1,204 @@
 #include "Veltmoor/Models/Entity.h"
 
+#include "Veltmoor/App/BuildSettings.h"
+#include "Veltmoor/Models/ServiceTimestamp.h"
+#include "Veltmoor/Report/DMPhotoExtension.h"
+#include "platform/core/Json.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QMetaType>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+const QString kTypeKey = QStringLiteral("type");
+const QString PropertyTypeString = QStringLiteral("Listing");
+const QString BuildingTypeString = QStringLiteral("Building");
+
+// The building record names some of its fields differently as it grows; these read whichever
+// form it has, so the item's answers follow the record without a change here.
+std::optional<QString> optionalText(const std::optional<QString>& text)
+{
+    return text;
+}
+std::optional<QString> optionalText(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+std::optional<QUrl> optionalUrl(const std::optional<QUrl>& url)
+{
+    return url;
+}
+std::optional<QUrl> optionalUrl(const QUrl& url)
+{
+    return url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
+}
+
+template<typename B> std::optional<QString> buildingDisplayName(const B& building)
+{
+    if constexpr (requires { building.displayName(); })
+        return optionalText(building.displayName());
+    else if constexpr (requires { building.displayName; })
+        return optionalText(building.displayName);
+    else if constexpr (requires { building.name; })
+        return optionalText(building.name);
+    else
+        return std::nullopt;
+}
+
+template<typename B> std::optional<QString> buildingDisplayAddress(const B& building)
+{
+    if constexpr (requires { building.displayAddress(); })
+        return optionalText(building.displayAddress());
+    else if constexpr (requires { building.displayAddress; })
+        return optionalText(building.displayAddress);
+    else if constexpr (requires { building.address; })
+        return optionalText(building.address);
+    else
+        return std::nullopt;
+}
+
+template<typename B> std::optional<QUrl> buildingMainImgURL(const B& building)
+{
+    if constexpr (requires { building.mainImgURL(); })
+        return optionalUrl(building.mainImgURL());
+    else if constexpr (requires { building.mainImgURL; })
+        return optionalUrl(building.mainImgURL);
+    else
+        return std::nullopt;
+}
+
+QList<QUrl> withoutPlaceholders(const QList<QUrl>& urls)
+{
+    const QString marker = Entity::placeholderMarker();
+    QList<QUrl> kept;
+    for (const QUrl& url : urls)
+        if (!url.toString(QUrl::FullyEncoded).contains(marker))
+            kept.append(url);
+    return kept;
+}
+
+QStringList absoluteStrings(const QList<QUrl>& urls)
+{
+    QStringList texts;
+    texts.reserve(urls.size());
+    for (const QUrl& url : urls)
+        texts.append(url.toString(QUrl::FullyEncoded));
+    return texts;
+}
+
+QString lastPathComponent(const QUrl& url)
+{
+    return QFileInfo(url.path()).fileName();
+}
+
+DMPhotoList photoCopies(const DMPhotoList& photos)
+{
+    DMPhotoList copies;
+    copies.reserve(photos.size());
+    for (const std::shared_ptr<DMPhoto>& photo : photos)
+        copies.append(photo ? photo->copy() : nullptr);
+    return copies;
+}
+
+bool isWholeKind(int typeId)
+{
+    return typeId == QMetaType::Int || typeId == QMetaType::LongLong || typeId == QMetaType::UInt
+        || typeId == QMetaType::ULongLong;
+}
+
+bool isFractionKind(int typeId)
+{
+    return typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
+// A listing value as the form shows it. Numbers and dates are shown too, so that a form handed
+// back unedited says the same as the listing; flags, lists and addresses of images are not texts
+// the user edits here and show nothing.
+QString formText(const QVariant& value)
+{
+    if (!value.isValid())
+        return QString();
+    const int typeId = value.metaType().id();
+    if (typeId == QMetaType::QString)
+        return value.toString();
+    if (isWholeKind(typeId))
+        return QString::number(value.toLongLong());
+    if (isFractionKind(typeId)) {
+        const double number = value.toDouble();
+        return std::isfinite(number) ? QString::number(number, 'f', QLocale::FloatingPointShortest) : QString();
+    }
+    if (typeId == QMetaType::QDateTime) {
+        const QDateTime date = value.toDateTime();
+        return date.isValid() ? date.toLocalTime().date().toString(Qt::ISODate) : QString();
+    }
+    return QString();
+}
+
+// A number as people type it: "$1,250,000", "1250000", " 2.5 ".
+std::optional<double> typedNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.remove(u'$');
+    plain.remove(u',');
+    bool ok = false;
+    const double number = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// A date as the form shows it ("2018-06-16", the start of that day here) or a whole service
+// timestamp.
+std::optional<QString> typedTimestamp(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() == 10) {
+        const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+        if (day.isValid())
+            return ServiceTimestamp::text(day.startOfDay(Qt::LocalTime));
+    }
+    const QJsonObject probe { { QStringLiteral("date"), trimmed } };
+    if (ServiceTimestamp::read(probe, u"date"))
+        return trimmed;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<EntityType> EntityType::fromRawValue(int rawValue)
+{
+    switch (rawValue) {
+    case property:
+        return EntityType(property);
+    case building:
+        return EntityType(building);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString EntityType::typeString() const
+{
+    return m_value == building ? BuildingTypeString : PropertyTypeString;
+}
+
+Entity::Entity(const QJsonObject& rawData)
+{
+    const std::optional<QString> type = platform::json::string(rawData, kTypeKey);
+    if (type == PropertyTypeString) {
+        m_property = std::make_shared<Property>(rawData);
+        m_type = EntityType::property;
+    } else if (type == BuildingTypeString) {
+        m_building = std::make_shared<Building>(rawData);
+        m_type = EntityType::building;
+    }
+}
+
 Entity::Entity(std::shared_ptr<Property> property)
     : m_type(EntityType::property)
     , m_property(std::move(property))
@@ -12,6 +211,24 @@ Entity::Entity(std::shared_ptr<Building> building)
 {
 }
 
+Entity::Entity(const Form& form)
+    : m_type(EntityType::property)
+    , m_property(std::make_shared<Property>(form.elementJson()))
+{
+}
+
+Entity Entity::copy() const
+{
+    Entity copied;
+    copied.m_type = m_type;
+    copied.m_building = m_building;
+    copied.m_property = m_property;
+    copied.photos = photos;
+    copied.floorplans = floorplans;
+    copied.isSelected = isSelected;
+    return copied;
+}
+
 QString Entity::objectId() const
 {
     if (m_property)
@@ -21,6 +238,16 @@ QString Entity::objectId() const
     return QString();
 }
 
+RecordType Entity::recordType() const
+{
+    // A building is asked first here: it is a building whatever else the item holds.
+    if (m_building)
+        return RecordType::building;
+    if (m_property)
+        return m_property->recordType();
+    return RecordType::none;
+}
+
 TagList Entity::tags() const
 {
     if (m_property)
@@ -28,4 +255,237 @@ TagList Entity::tags() const
     if (m_building)
         return m_building->tags();
     return {};
+}
+
+std::optional<QUrl> Entity::mainImgURL() const
+{
+    if (m_property && m_property->mainImgURL)
+        return m_property->mainImgURL;
+    if (m_building)
+        return buildingMainImgURL(*m_building);
+    return std::nullopt;
+}
+
+ListingStatusCode Entity::status() const
+{
+    return m_property ? m_property->statusCode : ListingStatusCode(ListingStatusCode::unknown);
+}
+
+std::optional<ReportListingStatus> Entity::reportStatus() const
+{
+    return status().reportListingStatus();
+}
+
+QString Entity::description() const
+{
+    if (m_property && m_property->marketingDescription)
+        return *m_property->marketingDescription;
+    return QString();
+}
+
+std::optional<QString> Entity::address() const
+{
+    if (m_property && m_property->address)
+        return m_property->address;
+    if (!m_building)
+        return std::nullopt;
+    if (std::optional<QString> name = buildingDisplayName(*m_building))
+        return name;
+    return buildingDisplayAddress(*m_building);
+}
+
+void Entity::addTag(const std::shared_ptr<Tag>& tag)
+{
+    if (m_type == EntityType::property) {
+        if (m_property) {
+            TagList list = m_property->tags();
+            list.append(tag);
+            m_property->setTags(list);
+        }
+    } else if (m_building) {
+        TagList list = m_building->tags();
+        list.append(tag);
+        m_building->setTags(list);
+    }
+}
+
+void Entity::removeExistingTag(const std::shared_ptr<Tag>& tag)
+{
+    if (!tag)
+        return;
+    const TagList current = tags();
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (current[i] && current[i]->objectId() == tag->objectId()) {
+            position = i;
+            break;
+        }
+    }
+    if (position < 0)
+        return;
+    auto removeFrom = [position](auto& record) {
+        TagList list = record.tags();
+        if (position < list.size()) {
+            list.removeAt(position);
+            record.setTags(list);
+        }
+    };
+    if (m_type == EntityType::property) {
+        if (m_property)
+            removeFrom(*m_property);
+    } else if (m_building) {
+        removeFrom(*m_building);
+    }
+}
+
+void Entity::resetTags(const TagList& tags)
+{
+    if (m_type == EntityType::property) {
+        if (m_property)
+            m_property->setTags(tags);
+    } else if (m_building) {
+        m_building->setTags(tags);
+    }
+}
+
+QString Entity::placeholderMarker()
+{
+    // The market's web site is a deployment setting; the public site is the default.
+    QString domain = BuildSettings::value(QStringLiteral("webDomain"), "VELTMOOR_WEB_DOMAIN");
+    if (domain.isEmpty())
+        domain = QStringLiteral("veltmoor.com");
+    return u'.' + domain + QStringLiteral("/assets/placeholders/");
+}
+
+QList<QUrl> Entity::photoUrls() const
+{
+    return m_property ? withoutPlaceholders(m_property->imageListWithoutFloorplans) : QList<QUrl>();
+}
+
+QStringList Entity::photoUrlStrings() const
+{
+    return absoluteStrings(photoUrls());
+}
+
+QList<QUrl> Entity::floorplanImageUrls() const
+{
+    const QList<QUrl> photoList = photoUrls();
+    if (photoList.isEmpty() || !m_property)
+        return {};
+    // Photos and floor plans are told apart by file name only: the same picture may be served
+    // from another folder in the full list.
+    QSet<QString> photoNames;
+    for (const QUrl& url : photoList)
+        photoNames.insert(lastPathComponent(url));
+    QList<QUrl> plans;
+    for (const QUrl& url : withoutPlaceholders(m_property->imageList))
+        if (!photoNames.contains(lastPathComponent(url)))
+            plans.append(url);
+    return plans;
+}
+
+QStringList Entity::floorplanImageUrlStrings() const
+{
+    return absoluteStrings(floorplanImageUrls());
+}
+
+DMPhotoList Entity::preloadPhotos(const QStringList& urlStrings) const
+{
+    DMPhotoList made;
+    made.reserve(urlStrings.size());
+    for (qsizetype i = 0; i < urlStrings.size(); ++i)
+        made.append(DMPhotoExtension::makePhoto(qint64(i), urlStrings[i], false));
+    return made;
+}
+
+void Entity::preloadPhotoAndFloorplan()
+{
+    if (floorplans.isEmpty())
+        floorplans = preloadPhotos(floorplanImageUrlStrings());
+    if (photos.isEmpty())
+        photos = preloadPhotos(photoUrlStrings());
+}
+
+std::optional<Form> Entity::setupListingEdit(const std::optional<Form>& form) const
+{
+    if (!form)
+        return std::nullopt;
+    Form filled = *form;
+    for (qsizetype i = 0; i < form->elements.size(); ++i) {
+        const Element& element = form->elements[i];
+        Element& target = filled.elements[i];
+        if (element.uiType.rawValue() == UIType(UIType::halfWidth).rawValue()) {
+            target.photos = photoCopies(photos);
+        } else if (element.uiType.rawValue() == UIType(UIType::fullWidth).rawValue()) {
+            target.photos = photoCopies(floorplans);
+        } else if (element.key) {
+            if (const std::optional<QString> jsonKey = element.jsonKey())
+                target.text = m_property ? formText(m_property->value(*jsonKey)) : QString();
+        }
+    }
+    return filled;
+}
+
+QJsonObject Entity::listingChanges(const Form& edited, QStringList* rejectedKeys) const
+{
+    QJsonObject changes;
+    if (!m_property)
+        return changes;
+    for (const Element& element : edited.elements) {
+        const std::optional<QString> jsonKey = element.jsonKey();
+        if (!jsonKey || !element.text)
+            continue;
+        const QString text = element.text->trimmed();
+        const QVariant current = m_property->value(*jsonKey);
+        // Empty means "leave it"; the text the form was filled with means no edit.
+        if (text.isEmpty() || text == formText(current).trimmed())
+            continue;
+        const int typeId = current.isValid() ? current.metaType().id() : QMetaType::UnknownType;
+        std::optional<QJsonValue> value;
+        if (isWholeKind(typeId) || isFractionKind(typeId)) {
+            if (const std::optional<double> number = typedNumber(text)) {
+                if (isWholeKind(typeId) && std::trunc(*number) != *number)
+                    value.reset();
+                else if (*jsonKey == Property::kPriceKey)
+                    // The listing reads an asking price under this key from a currency text only.
+                    value = QJsonValue(u'$' + QString::number(*number, 'f', QLocale::FloatingPointShortest));
+                else
+                    value = QJsonValue(*number);
+            }
+        } else if (typeId == QMetaType::QDateTime) {
+            if (const std::optional<QString> timestamp = typedTimestamp(text))
+                value = QJsonValue(*timestamp);
+        } else {
+            // Texts, and values the listing holds none of yet: the listing reads the text by the
+            // rules of its key.
+            value = QJsonValue(text);
+        }
+        if (value)
+            changes.insert(*jsonKey, *value);
+        else if (rejectedKeys)
+            rejectedKeys->append(*jsonKey);
+    }
+    return changes;
+}
+
+QStringList Entity::mergeListingEdit(const Form& edited)
+{
+    QStringList rejected;
+    const QJsonObject changes = listingChanges(edited, &rejected);
+    if (m_property && !changes.isEmpty())
+        m_property->mergeProperty(changes);
+    return rejected;
+}
+
+void Entity::setListingEdit(const std::optional<Form>& form)
+{
+    m_listingEdit = form;
+    if (!form)
+        return;
+    for (const Element& element : form->elements) {
+        if (element.uiType.rawValue() == UIType(UIType::halfWidth).rawValue())
+            photos = element.photos;
+        else if (element.uiType.rawValue() == UIType(UIType::fullWidth).rawValue())
+            floorplans = element.photos;
+    }
 }
