@@ -369,10 +369,10 @@ TEST_F(APIClientListings, BuildingTypeahead)
     ASSERT_EQ(matches->value().size(), 1);
     const AddressTypeahead& harbor = *matches->value().first();
     EXPECT_EQ(harbor.id, 500);
-    EXPECT_EQ(harbor.displayAddress, QStringLiteral("10 Harbor St"));
+    EXPECT_EQ(harbor.displayAddress, QStringLiteral("10 HARBOR ST"));
     // Every third listing (1003, 1006, …) stands in building 500; those with odd numbers are sales.
-    EXPECT_EQ(harbor.activeSales, 4);
-    EXPECT_EQ(harbor.activeRentals, 4);
+    EXPECT_EQ(harbor.activeSalesCount, 4);
+    EXPECT_EQ(harbor.activeRentalsCount, 4);
     ASSERT_TRUE(blank->isSuccess());
     EXPECT_TRUE(blank->value().isEmpty());
 
