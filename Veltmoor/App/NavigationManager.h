@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
+#include <QString>
 
 #include <memory>
 
@@ -28,6 +30,10 @@ public:
         // Opens the listing, or the building by its number, as a new state of the shell.
         virtual void navigateToProperty(std::shared_ptr<Property> /*property*/, bool /*singlePropertyView*/) { }
         virtual void navigateToBuilding(int /*buildingID*/, bool /*singleBuildingView*/) { }
+        // Shows the screen as a modal pane in `frame`, taking it over; without modal panes it is deleted.
+        virtual void presentModal(platform::ViewController* viewController, const QRectF& frame);
+        // Moves and resizes the modal pane now shown.
+        virtual void updateModalFrame(const QRectF& /*frame*/) { }
     };
 
     static NavigationManager& sharedInstance();
@@ -47,6 +53,12 @@ public:
     // Open a listing's or a building's detail in the shell; nothing without a shell.
     void willNavigateToProperty(std::shared_ptr<Property> property, bool singlePropertyView);
     void willNavigateToBuilding(int buildingID, bool singleBuildingView);
+    // The building by its identifier text; a text that is not a whole number opens nothing.
+    void willNavigateToBuilding(const QString& buildingID, bool singleBuildingView);
+    // The modal pane now shown takes `newFrame` (following the keyboard); nothing without a shell.
+    void shouldUpdateCurrentModalWith(const QRectF& newFrame);
+    // The search by address, on its own navigation stack, as a modal pane.
+    void shouldPresentAddressSearchModal();
 
 private:
     NavigationManager() = default;

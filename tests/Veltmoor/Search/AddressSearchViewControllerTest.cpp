@@ -1,0 +1,275 @@
+// The search by address on a phone and a tablet against the stand-in server filled with the building
+// fixtures; the screens are also rendered to gallery/address-search-*.png beside the test executables.
+#include "Veltmoor/Search/AddressSearchViewController.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RecordingViewController.h"
+
+#include "../Network/MarketTestSupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using markettest::MarketTest;
+using Status = platform::Reachability::Status;
+
+// The tablet shell's side, as far as this screen uses it.
+struct RecordingShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* viewController) override { viewController->deleteLater(); }
+    void hideModalOverlay() override { ++modalsClosed; }
+    void navigateToBuilding(int buildingID, bool single) override { buildings.append({ buildingID, single }); }
+    void presentModal(platform::ViewController* viewController, const QRectF& frame) override
+    {
+        presented = viewController;
+        presentedFrame = frame;
+    }
+    void updateModalFrame(const QRectF& frame) override { frames.append(frame); }
+
+    int modalsClosed = 0;
+    QList<std::pair<int, bool>> buildings;
+    QList<QRectF> frames;
+    QPointer<platform::ViewController> presented;
+    QRectF presentedFrame;
+};
+
+void save(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+class AddressSearchScreen : public MarketTest
+{
+protected:
+    static void SetUpTestSuite() { Storyboard::registerScenes(); }
+
+    void SetUp() override
+    {
+        MarketTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+        platform::Keyboard::shared().setFollowsFocus(false);
+        useDevice(platform::DeviceProfile::phone());
+    }
+    void TearDown() override
+    {
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        ui.reset();
+        platform::Keyboard::shared().setFollowsFocus(true);
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        DeviceManager::sharedInstance().reset();
+        MarketTest::TearDown();
+    }
+
+    void useDevice(const platform::DeviceProfile& profile)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        if (!DeviceManager::sharedInstance().iPhone())
+            NavigationManager::sharedInstance().setContainer(&shell);
+    }
+
+    // The screen on its own navigation stack, presented over a plain root as the phone shell does.
+    AddressSearchViewController* present()
+    {
+        root = new platform::ViewController;
+        ui->show(root);
+        auto* screen = new AddressSearchViewController;
+        root->present(new platform::NavigationController(screen), false);
+        uitest::ScreenFixture::settle();
+        screen->view()->layoutIfNeeded();
+        return screen;
+    }
+
+    static void type(AddressSearchViewController* screen, const QString& text)
+    {
+        auto* editor = screen->addressSearchBar()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, text);
+    }
+
+    static bool rowsArrive(AddressSearchViewController* screen, int rows)
+    {
+        const bool arrived = testsupport::waitUntil([&] {
+            return screen->tableView()->numberOfRows(0) == rows && screen->ongoingRequest()
+                && screen->ongoingRequest()->isFinished();
+        });
+        uitest::ScreenFixture::settle();
+        screen->tableView()->layoutIfNeeded();
+        return arrived;
+    }
+
+    static AddressSearchTableViewCell* row(AddressSearchViewController* screen, int index)
+    {
+        return dynamic_cast<AddressSearchTableViewCell*>(screen->tableView()->cellForRow({ 0, index }));
+    }
+
+    RecordingShell shell;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    QPointer<platform::ViewController> root;
+};
+
+TEST_F(AddressSearchScreen, TypingListsBuildingsAndATapOpensOneOnThePhone)
+{
+    AddressSearchViewController* screen = present();
+    EXPECT_EQ(screen->pageIndex(), 2);
+    type(screen, QStringLiteral("harbor"));
+    ASSERT_TRUE(rowsArrive(screen, 1));
+    EXPECT_EQ(screen->currentQuery(), QStringLiteral("harbor"));
+    EXPECT_EQ(screen->tableView()->rectForRow({ 0, 0 }).height(), 74);
+    AddressSearchTableViewCell* cell = row(screen, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->cellTitleLabel()->text(), QStringLiteral("THE HARBOR, 10 HARBOR ST"));
+    EXPECT_EQ(cell->cellTitleLabel()->accessibilityIdentifier(), QStringLiteral("BUILDING ADDRESS: THE HARBOR, 10 HARBOR ST"));
+    EXPECT_EQ(cell->cellNeighborhoodAndTypeLabel()->text(), QStringLiteral("HARBOR CONDO"));
+    EXPECT_EQ(cell->cellActiveSalesLabel()->text(), QStringLiteral("4 ACTIVE SALES  |  4 ACTIVE RENTALS"));
+    EXPECT_TRUE(cell->noResultsLabel()->isHiddenView());
+    save(ui->screen.get(), QStringLiteral("address-search-phone.png"));
+
+    screen->tableView()->tapRow({ 0, 0 });
+    uitest::ScreenFixture::settle();
+    auto* building = dynamic_cast<BuildingTableViewController*>(screen->navigationController()->topViewController());
+    ASSERT_TRUE(building);
+    EXPECT_EQ(building->buildingId, 500);
+    EXPECT_TRUE(building->hidesBottomBarWhenPushed());
+    // Going back finds the results as they were.
+    screen->navigationController()->popViewController(false);
+    uitest::ScreenFixture::settle();
+    EXPECT_EQ(screen->tableViewDataSourceArray().size(), 1);
+}
+
+TEST_F(AddressSearchScreen, NoResultsRowAndClearedText)
+{
+    AddressSearchViewController* screen = present();
+    type(screen, QStringLiteral("zz"));
+    ASSERT_TRUE(rowsArrive(screen, 1));
+    EXPECT_TRUE(screen->isCurrentlyANoResultSearch());
+    AddressSearchTableViewCell* cell = row(screen, 0);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->noResultsLabel()->isHiddenView());
+    EXPECT_TRUE(cell->cellTitleLabel()->isHiddenView());
+    save(ui->screen.get(), QStringLiteral("address-search-no-results-phone.png"));
+    // Tapping the no-results row opens nothing.
+    screen->tableView()->tapRow({ 0, 0 });
+    uitest::ScreenFixture::settle();
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+    EXPECT_TRUE(screen->tableView()->indexPathsForSelectedRows().isEmpty());
+
+    // The empty text is sent too, and its empty answer shows no row at all.
+    screen->updateSearchResultsWithQuery(QString());
+    ASSERT_TRUE(rowsArrive(screen, 0));
+    EXPECT_FALSE(screen->isCurrentlyANoResultSearch());
+}
+
+TEST_F(AddressSearchScreen, OfflineTypingSendsNothing)
+{
+    AddressSearchViewController* screen = present();
+    type(screen, QStringLiteral("mill"));
+    ASSERT_TRUE(rowsArrive(screen, 1));
+    const bool reversed = screen->streetSignReversed();
+    platform::Reachability::shared().setStatusForTesting(Status::Offline);
+    const APIClient::RequestHandle before = screen->ongoingRequest();
+    screen->updateSearchResultsWithQuery(QStringLiteral("harbor"));
+    EXPECT_EQ(screen->ongoingRequest(), before);
+    EXPECT_EQ(screen->currentQuery(), QStringLiteral("mill"));
+    EXPECT_EQ(screen->streetSignReversed(), reversed);
+    // A tap offline only deselects.
+    screen->tableView()->tapRow({ 0, 0 });
+    uitest::ScreenFixture::settle();
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+}
+
+TEST_F(AddressSearchScreen, EachQueryCancelsTheLastAndClosingCancelsTheRest)
+{
+    AddressSearchViewController* screen = present();
+    server.setFault(QStringLiteral("/buildings/building_typeahead"), markettest::slowAnswer());
+    screen->updateSearchResultsWithQuery(QStringLiteral("h"));
+    const APIClient::RequestHandle first = screen->ongoingRequest();
+    screen->updateSearchResultsWithQuery(QStringLiteral("ha"));
+    const APIClient::RequestHandle second = screen->ongoingRequest();
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->isCancelled());
+    EXPECT_FALSE(second->isCancelled());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return screen->streetSignReversed(); }, 2000));
+
+    // The universal link closes the screen, and its lookup with it.
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
+    uitest::ScreenFixture::settle();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_TRUE(second->isCancelled());
+}
+
+TEST_F(AddressSearchScreen, KeyboardMovesTheTableOnThePhone)
+{
+    AddressSearchViewController* screen = present();
+    const double screenHeight = DeviceManager::sharedInstance().screenHeight();
+    auto post = [](const QVariantMap& info) {
+        platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification, info);
+    };
+    const QVariantMap shown { { platform::Keyboard::animationDurationKey, 0.25 },
+        { platform::Keyboard::animationCurveKey, 7 },
+        { platform::Keyboard::frameEndKey, QRectF(0, screenHeight - 300, 390, 300) } };
+    post(shown);
+    EXPECT_EQ(screen->tableViewBottomInset(), 300);
+    QVariantMap partial = shown;
+    partial.remove(platform::Keyboard::animationCurveKey);
+    partial.insert(platform::Keyboard::frameEndKey, QRectF(0, screenHeight - 200, 390, 200));
+    post(partial);
+    EXPECT_EQ(screen->tableViewBottomInset(), 300);
+    QVariantMap hidden = shown;
+    hidden.insert(platform::Keyboard::frameEndKey, QRectF(0, screenHeight, 390, 300));
+    post(hidden);
+    EXPECT_EQ(screen->tableViewBottomInset(), 0);
+}
+
+TEST_F(AddressSearchScreen, TabletModalFollowsTheKeyboardAndHandsBuildingsToTheShell)
+{
+    useDevice(platform::DeviceProfile::tablet());
+    NavigationManager::sharedInstance().shouldPresentAddressSearchModal();
+    ASSERT_TRUE(shell.presented);
+    EXPECT_EQ(shell.presentedFrame, UIConstants::iPad::Modal::AddressSearch::Frame.value());
+    auto* navigation = qobject_cast<platform::NavigationController*>(shell.presented.data());
+    ASSERT_TRUE(navigation);
+    ui->show(navigation);
+    auto* screen = qobject_cast<AddressSearchViewController*>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    screen->view()->layoutIfNeeded();
+    EXPECT_TRUE(screen->navigationItem()->leftBarButtonItem());
+
+    const double screenHeight = DeviceManager::sharedInstance().screenHeight();
+    const QRectF keyboard(0, screenHeight - 400, 1024, 400);
+    platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification,
+        { { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 },
+            { platform::Keyboard::frameEndKey, keyboard } });
+    ASSERT_EQ(shell.frames.size(), 1);
+    EXPECT_EQ(shell.frames.last(),
+        UIConstants::iPad::Modal::KeyboardAdjustedFrame(UIConstants::iPad::Modal::AddressSearch::Frame.value(), keyboard));
+
+    type(screen, QStringLiteral("lofts"));
+    ASSERT_TRUE(rowsArrive(screen, 1));
+    save(ui->screen.get(), QStringLiteral("address-search-tablet.png"));
+    screen->tableView()->tapRow({ 0, 0 });
+    ASSERT_EQ(shell.buildings.size(), 1);
+    EXPECT_EQ(shell.buildings.first(), std::make_pair(502, true));
+    EXPECT_EQ(shell.modalsClosed, 1);
+}
+
+} // namespace
