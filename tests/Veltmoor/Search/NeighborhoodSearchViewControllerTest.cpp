@@ -1,0 +1,263 @@
+// The neighborhood picker on a phone and a tablet over the sample market's geography, loaded from a seeded
+// stand-in server; the screens are rendered to gallery/neighborhood-picker-*.png beside the test executables.
+#include "Veltmoor/Search/NeighborhoodSearchViewController.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/City.h"
+#include "Veltmoor/Search/GeographicalScope.h"
+#include "Veltmoor/Search/NeighborhoodSelectorTableViewCell.h"
+#include "Veltmoor/Search/Region.h"
+#include "platform/core/FileLocations.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/TextField.h"
+
+#include "support/StandInServer.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingOwner : NeighborhoodSearchSelectionDelegate
+{
+    void didEnterSearchWithNeighborhoods(const QList<qint64>& ids) override { entered.append(ids); }
+    void didChangeNeighborhoodSelection() override { ++changes; }
+    QList<QList<qint64>> entered;
+    int changes = 0;
+};
+
+void save(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+class NeighborhoodPicker : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new testsupport::StandInServer({ "--seed", "--seed-size", "40" });
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning());
+        platform::FileLocations::setRoot(m_dir.path());
+        platform::PreferenceStore::resetStandard();
+        APIClient::setRootURL(server->rootURL());
+        platform::Keyboard::shared().setFollowsFocus(false);
+        std::optional<bool> loaded;
+        Region::initializeRegion([&](bool ok) { loaded = ok; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+        ASSERT_TRUE(*loaded);
+        region = Region::sharedInstance();
+        ASSERT_TRUE(region && region->citiesCount() > 0);
+        region->deselectAll();
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        platform::Keyboard::shared().setFollowsFocus(true);
+        DeviceManager::sharedInstance().reset();
+        platform::PreferenceStore::resetStandard();
+        platform::FileLocations::setRoot(QString());
+    }
+
+    NeighborhoodSearchViewController* show(const platform::DeviceProfile& profile)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto* picker = new NeighborhoodSearchViewController;
+        picker->searchModelDelegate = &owner;
+        picker->setRegion(region);
+        picker->resetNeighborhoods();
+        ui->show(new platform::NavigationController(picker));
+        picker->view()->layoutIfNeeded();
+        picker->tableView()->layoutIfNeeded();
+        return picker;
+    }
+
+    static QStringList rowIds(NeighborhoodSearchViewController* picker)
+    {
+        QStringList ids;
+        for (int row = 0; row < picker->tableView()->numberOfRows(0); ++row) {
+            picker->tableView()->scrollToRow({ 0, row }, platform::TableView::ScrollPosition::none, false);
+            if (auto* cell = picker->tableView()->cellForRow({ 0, row }))
+                ids.append(cell->accessibilityIdentifier());
+        }
+        picker->tableView()->scrollToRow({ 0, 0 }, platform::TableView::ScrollPosition::top, false);
+        return ids;
+    }
+
+    static int rowOf(NeighborhoodSearchViewController* picker, const QString& idPrefix)
+    {
+        const QStringList ids = rowIds(picker);
+        for (int i = 0; i < ids.size(); ++i) {
+            if (ids[i].startsWith(idPrefix))
+                return i;
+        }
+        return -1;
+    }
+
+    static inline testsupport::StandInServer* server = nullptr;
+    std::shared_ptr<Region> region;
+    RecordingOwner owner;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(NeighborhoodPicker, PickAGroupAndANeighborhoodOnPhoneAndTablet)
+{
+    const std::shared_ptr<City> city = region->cities().first();
+    const auto groups = city->constituentScopes();
+    ASSERT_GE(groups.size(), 2);
+    const auto group = groups.at(0);
+    const auto otherGroup = groups.at(1);
+    ASSERT_FALSE(otherGroup->constituentScopes().isEmpty());
+    const auto neighborhood = otherGroup->constituentScopes().first();
+
+    const QList<std::pair<QString, platform::DeviceProfile>> devices
+        = { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
+    for (const auto& [device, profile] : devices) {
+        SCOPED_TRACE(device.toStdString());
+        region->deselectAll();
+        owner = RecordingOwner();
+        NeighborhoodSearchViewController* picker = show(profile);
+        EXPECT_EQ(picker->title(), QStringLiteral("NEIGHBORHOODS"));
+        // Only the cities show at first, collapsed.
+        EXPECT_EQ(picker->tableView()->numberOfRows(0), region->citiesCount());
+
+        // Expanding the city shows its groups and their neighborhoods below it.
+        auto* cityCell
+            = dynamic_cast<NeighborhoodGroupSelectorTableViewCell*>(picker->tableView()->cellForRow({ 0, 0 }));
+        ASSERT_TRUE(cityCell);
+        EXPECT_EQ(cityCell->accessibilityIdentifier(), QStringLiteral("City-") + city->name() + QLatin1Char(' '));
+        cityCell->chevronUpButton()->sendActions(platform::ControlEvent::touchUpInside);
+        uitest::ScreenFixture::settle();
+        int shown = 0;
+        for (const auto& g : groups)
+            shown += 1 + int(g->constituentScopes().size());
+        EXPECT_EQ(picker->tableView()->numberOfRows(0), region->citiesCount() + shown);
+
+        // Pick a group and a neighborhood of another group.
+        const int groupRow = rowOf(picker, QStringLiteral("District-") + group->name() + QLatin1Char(' '));
+        ASSERT_GE(groupRow, 0);
+        picker->tableView()->tapRow({ 0, groupRow });
+        const int neighborhoodRow = rowOf(picker, QStringLiteral("Neighborhood-") + neighborhood->name());
+        ASSERT_GE(neighborhoodRow, 0);
+        picker->tableView()->tapRow({ 0, neighborhoodRow });
+        uitest::ScreenFixture::settle();
+        EXPECT_TRUE(group->selected());
+        EXPECT_TRUE(neighborhood->selected());
+        EXPECT_EQ(owner.changes, 2);
+        EXPECT_EQ(picker->tagContainerView()->numberOfItems(), 2);
+        // The city counts what is chosen inside it and shows the partial box.
+        const int expected = int(group->constituentScopes().size()) + 1;
+        EXPECT_TRUE(rowIds(picker).contains(
+            QStringLiteral("City-%1 (%2)").arg(city->name()).arg(expected)));
+        save(ui->screen.get(), QStringLiteral("neighborhood-picker-") + device + QStringLiteral(".png"));
+
+        // Typing into the token list filters every level by its own name.
+        auto* editor = picker->tagContainerView()->searchTextField()
+            ? picker->tagContainerView()->searchTextField()->findChild<QLineEdit*>()
+            : nullptr;
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, neighborhood->name().left(4));
+        EXPECT_TRUE(picker->viewModel().isFiltering());
+        EXPECT_TRUE(rowIds(picker).contains(QStringLiteral("Neighborhood-") + neighborhood->name()));
+        save(ui->screen.get(), QStringLiteral("neighborhood-picker-filtered-") + device + QStringLiteral(".png"));
+
+        // Removing a token deselects its place.
+        picker->tagContainerView()->setSearchText(QString());
+        picker->viewModel().filter(QString());
+        const int changesBefore = owner.changes;
+        picker->tagContainerView()->collectionView()->layoutIfNeeded();
+        platform::Button* remove = nullptr;
+        for (auto* button : picker->tagContainerView()->findChildren<platform::Button*>()) {
+            if (button->accessibilityIdentifier() == QStringLiteral("Remove Button: ") + neighborhood->name())
+                remove = button;
+        }
+        ASSERT_TRUE(remove);
+        remove->sendActions(platform::ControlEvent::touchUpInside);
+        EXPECT_FALSE(neighborhood->selected());
+        EXPECT_EQ(owner.changes, changesBefore + 1);
+
+        picker->neighborhoodSearchShouldEnd();
+        ASSERT_EQ(owner.entered.size(), 1);
+        EXPECT_EQ(owner.entered.first(), region->selectedNeighborhoodRefIDs());
+    }
+}
+
+TEST_F(NeighborhoodPicker, NoMatchShowsOneRowThatCannotBeChosen)
+{
+    NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
+    picker->viewModel().filter(QStringLiteral("zzzzzz"));
+    ASSERT_EQ(picker->tableView()->numberOfRows(0), 1);
+    auto* cell = dynamic_cast<NeighborhoodSelectorTableViewCell*>(picker->tableView()->cellForRow({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->noResultsText()->isHiddenView());
+    picker->tableView()->tapRow({ 0, 0 });
+    EXPECT_EQ(owner.changes, 0);
+    EXPECT_TRUE(region->selectedTags().isEmpty());
+}
+
+TEST_F(NeighborhoodPicker, CellsShowTheirBoxesAndChevrons)
+{
+    NeighborhoodGroupSelectorTableViewCell group(QStringLiteral("NeighborhoodSelectorTableViewCellCityReuseId"));
+    group.isPartialSelected = true;
+    group.setSelected(false, false);
+    EXPECT_EQ(group.checkmark()->image(), NeighborhoodGroupSelectorTableViewCell::checkboxPartialSelectionImage());
+    group.setSelected(true, false);
+    EXPECT_EQ(group.checkmark()->image(), NeighborhoodGroupSelectorTableViewCell::checkboxSelectedImage());
+    group.isPartialSelected = false;
+    group.setSelected(false, false);
+    EXPECT_EQ(group.checkmark()->image(), NeighborhoodGroupSelectorTableViewCell::checkboxImage());
+
+    struct Listener : NeighborhoodGroupSelectorTableViewCellDelegate
+    {
+        void neighborhoodGroupSelectorTableViewCell(NeighborhoodGroupSelectorTableViewCell*, bool expand) override
+        {
+            calls.append(expand);
+        }
+        QList<bool> calls;
+    } listener;
+    group.delegate = &listener;
+    group.expandButtonTouched();
+    group.expandButtonTouched();
+    EXPECT_EQ(listener.calls, (QList<bool> { false, true }));
+    EXPECT_TRUE(group.isExpanded());
+
+    NeighborhoodSelectorTableViewCell row;
+    row.setUpAsNoResultsCell();
+    row.setUpAsNeighborhoodCell(QStringLiteral("Pier"));
+    EXPECT_FALSE(row.cellTitleLabel()->isHiddenView());
+    EXPECT_FALSE(row.checkmarkImageView()->isHiddenView());
+    EXPECT_TRUE(row.noResultsText()->isHiddenView());
+    row.setEnabled(false);
+    row.setSelected(false, false);
+    EXPECT_EQ(row.cellTitleLabel()->textColor(), QColor(Qt::lightGray));
+    row.setSelected(true, false);
+    EXPECT_EQ(row.cellTitleLabel()->textColor(), QColor(Qt::lightGray));
+}
+
+} // namespace
