@@ -751,19 +751,23 @@ void Building::preloadActiveSalesAndPastListingsMainImages()
 {
     for (const auto* list : { &activeListings, &pastListings }) {
         for (const std::shared_ptr<Property>& listing : *list) {
-            if (!listing || !listing->mainImgURL)
-                continue;
-            const QUrl url = *listing->mainImgURL;
-            platform::ImageLoader::shared()
-                .load(url, platform::ImagePriority::Low,
-                    [url](const platform::ImageLoadResult& result) {
-                        if (result.succeeded())
-                            platform::ImageLoader::shared().store(
-                                result.image, result.data, platform::ImageLoader::cacheKey(url));
-                    })
-                .detach();
+            if (listing)
+                listing->preloadMainImage(platform::ImagePriority::Low);
         }
     }
+}
+
+QList<Property::InfoItem> Building::buildingRules()
+{
+    if (buildingRulesList)
+        return *buildingRulesList;
+    QList<Property::InfoItem> rows;
+    if (!activeListings.isEmpty() && activeListings.first())
+        rows = activeListings.first()->buildingRules();
+    else if (activeListings.isEmpty() && !pastListings.isEmpty() && pastListings.first())
+        rows = pastListings.first()->buildingRules();
+    buildingRulesList = rows;
+    return rows;
 }
 
 std::optional<QString> Building::getInfoString() const

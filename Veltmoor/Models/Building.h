@@ -208,6 +208,8 @@ public:
     QList<BuildingAndLotItem> buildingAndLotItems;
     std::optional<QList<AmenityItem>> amenitiesItems;
     std::optional<QString> slug;
+    // Made by the first buildingRules() and kept.
+    std::optional<QList<Property::InfoItem>> buildingRulesList;
     QList<std::shared_ptr<ExamplePhoto>> buildingGalleryPhotos;
     // The gallery viewer that shows this building's photos while it is open; it lapses by itself.
     std::weak_ptr<platform::services::PhotoGallery> photosViewController;
@@ -256,6 +258,9 @@ public:
     QList<BuildingAndLotItem> generateBuildingAndLotItems() const;
     // The name and the neighbourhood, "Harbor House | Midtown"; nothing when neither is known.
     std::optional<QString> getInfoString() const;
+    // The rules of the building's first active (else first past) listing, made once and kept even
+    // when the listings change.
+    QList<Property::InfoItem> buildingRules();
 
     // --- Photos ---
     // Makes one gallery photo per address of imageList (captioned 1, 2, …) and downloads them.

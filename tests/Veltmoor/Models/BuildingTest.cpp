@@ -413,6 +413,19 @@ TEST(Building, OneLineDescriptionJoinsNameAndNeighborhood)
     Region::setSharedInstanceForTesting(nullptr);
 }
 
+TEST(Building, RulesComeFromTheFirstListingAndAreKept)
+{
+    Building b(parsed(R"({"past_listings": [{"id": 1, "board_approval_required": true}]})"));
+    const auto rules = b.buildingRules();
+    EXPECT_EQ(rules, b.pastListings.first()->buildingRules());
+    ASSERT_TRUE(b.buildingRulesList);
+
+    Building none(parsed(R"({})"));
+    EXPECT_TRUE(none.buildingRules().isEmpty());
+    none.activeListings.append(b.pastListings.first());
+    EXPECT_TRUE(none.buildingRules().isEmpty()); // made once, kept
+}
+
 namespace {
 
 class RecordingGallery : public platform::services::PhotoGallery
