@@ -755,6 +755,8 @@ void Property::read(const QJsonObject& d, Mode mode)
     setInt(taxDeductible, kTaxDeductibleKey);
     setInt(buildingId, kBuildingIDKey);
     setInt(realEstateTax, kRealEstateTaxKey);
+    if (auto list = conversationsFrom(d))
+        conversations = list;
 
     if (auto value = json::string(d, kAgentFirstNameKey))
         setAgentFirstName(value);
