@@ -29,3 +29,22 @@ QString EntitySorting::orderParam(EntitySortingKey key)
     }
     return QStringLiteral("desc");
 }
+
+const QStringList& EntitySorting::names()
+{
+    static const QStringList texts { QStringLiteral("Status"), QStringLiteral("Open Houses"),
+        QStringLiteral("Date Added"), QStringLiteral("Least expensive"), QStringLiteral("Most expensive") };
+    return texts;
+}
+
+QString EntitySorting::name(EntitySortingKey key)
+{
+    return names().value(static_cast<int>(key));
+}
+
+const QList<EntitySortingKey>& EntitySorting::defaults()
+{
+    static const QList<EntitySortingKey> keys { EntitySortingKey::statusCode, EntitySortingKey::openHouseDates,
+        EntitySortingKey::dateAdded, EntitySortingKey::priceLowestFirst, EntitySortingKey::priceHighestFirst };
+    return keys;
+}

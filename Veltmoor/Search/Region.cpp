@@ -235,3 +235,6 @@ void Region::deselectAll()
     for (const auto& city : cities())
         city->deselectAllConstituents();
 }
+
+// Resetting a search needs the shared tree's default selection and its neighbourhoods.
+[[maybe_unused]] static const bool kSearchRegionAccessInstalled = (SearchModel::setRegionAccess({ [] { Region::sharedInstance()->selectDefault(); }, [] { return Region::sharedInstance()->neighborhoodIDs(); } }), true);

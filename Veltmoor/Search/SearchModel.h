@@ -368,6 +368,20 @@ public:
     // lists of points, or, for the save-as call, as objects keyed by position.
     QJsonObject jsonParams(bool isSaved = true, bool isSaveAsEndpoint = false) const;
 
+    // --- Search encodings ---
+    // The query string of one page of located results ("nh=…&…&page=…&per_page=…"). Free text, dates and
+    // the boundaries' names and keys are percent-encoded once; fixed keys and digit lists go as they are.
+    // Without a sort key the current search manager's sort is used. Keeps the text without the page pairs
+    // in httpParamsStringSkeleton and writes curly double quotes of the free text back as plain ones.
+    QString httpParams(int page, int perPage = 20, std::optional<PropertySortingKey> sorting = std::nullopt);
+    // The search state built from the criteria (the search object under "search_params"). Without a
+    // sort key the current search manager's sort is used; the sort column stays updated in the search.
+    QJsonObject jsonParams(std::optional<PropertySortingKey> sorting, bool isSaved = true, bool isSaveAsEndpoint = false);
+    // The body of one results page: the search object with the fixed tax keys, "page" and "per_page" 20.
+    QJsonObject searchJsonParams(int page, std::optional<PropertySortingKey> sorting = std::nullopt);
+    // The criteria as the service's search object (what jsonParams puts under "search_params").
+    QJsonObject searchObject(std::optional<PropertySortingKey> sorting, bool isSaveAsEndpoint = false);
+
     // --- Keyed archive ---
     static QString codingClassName() { return QStringLiteral("SearchModel"); }
     QString archivedClassName() const override { return codingClassName(); }

@@ -1,5 +1,8 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
 
 namespace {
@@ -21,4 +24,101 @@ SearchModelManager& SearchModelManager::sharedManager()
 void SearchModelManager::resetSharedForTesting()
 {
     instance().reset();
+}
+
+SearchModelManager::SearchModelManager()
+{
+    // The sort, the unnamed and dirty marks and the report requests belong to the signed-out user's
+    // search as much as the search itself does.
+    m_logoutObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::Logout, [this](const platform::Notification&) { reset(); });
+}
+
+void SearchModelManager::applyToRegion(const SearchModel& search) const
+{
+    if (const auto region = Region::sharedInstance())
+        region->updateRegionForSearchModel(search);
+}
+
+void SearchModelManager::fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion)
+{
+    APIClient::sharedClient().createNewDefaultSearch(
+        [completion = std::move(completion)](APIResponse<std::shared_ptr<SearchModel>> response) {
+            if (!completion)
+                return;
+            const auto* search = response.valueIfSuccess();
+            completion(search ? *search : nullptr);
+        });
+}
+
+void SearchModelManager::generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion)
+{
+    fetchDefaultModel([this, completion = std::move(completion)](std::shared_ptr<SearchModel> search) {
+        if (!search) {
+            if (completion)
+                completion(nullptr);
+            return;
+        }
+        applyToRegion(*search);
+        m_currentSearch = search;
+        if (completion)
+            completion(search);
+        currentSearchIsUnnamed = true;
+        currentSearchState = SearchState::clean;
+    });
+}
+
+void SearchModelManager::setSearchToDefault(std::function<void(std::shared_ptr<SearchModel>)> completion)
+{
+    if (!m_currentSearch)
+        return;
+    const auto search = m_currentSearch;
+    search->reset();
+    applyToRegion(*search);
+    if (completion)
+        completion(search);
+}
+
+void SearchModelManager::updateCurrentSearch(std::shared_ptr<SearchModel> search)
+{
+    m_currentSearch = std::move(search);
+    if (!m_currentSearch)
+        return;
+    if (m_currentSearch->sort())
+        m_currentSort = *m_currentSearch->sort();
+    applyToRegion(*m_currentSearch);
+}
+
+void SearchModelManager::updateToSort(PropertySortingKey key)
+{
+    m_currentSort = key;
+    if (m_currentSearch) {
+        m_currentSearch->setSort(key);
+        m_currentSearch->setIsModified(true);
+    }
+}
+
+QList<std::shared_ptr<SortOption>> SearchModelManager::currentSortOptions(std::optional<PropertySortingKey> key) const
+{
+    const PropertySortingKey marked = key.value_or(m_currentSort);
+    QList<std::shared_ptr<SortOption>> options;
+    for (PropertySortingKey each : PropertySorting::Defaults())
+        options.append(std::make_shared<SortOption>(SelectableSort(each), each == marked));
+    return options;
+}
+
+std::shared_ptr<SearchModel> SearchModelManager::duplicate() const
+{
+    return m_currentSearch ? m_currentSearch->copy() : nullptr;
+}
+
+void SearchModelManager::reset()
+{
+    m_currentSearch.reset();
+    m_currentSort = PropertySortingKey::dateAdded;
+    currentSearchIsUnnamed = false;
+    shouldLoadMarketReports = false;
+    shouldRefreshMarketReports = false;
+    currentSearchState = SearchState::clean;
+    currentPropertyIDs.clear();
 }

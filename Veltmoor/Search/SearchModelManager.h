@@ -1,10 +1,24 @@
 #pragma once
 
+#include "Veltmoor/Search/PropertySortingKey.h"
+#include "Veltmoor/Search/SortOption.h"
+#include "platform/core/NotificationCenter.h"
+
+#include <QList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class SearchModel;
 
-// Holds the current search of the tablet shell. Main thread only.
+// Whether the current search changed since it was loaded, created or saved.
+enum class SearchState { dirty, clean };
+
+// Holds the one current search of both shells and what travels with it: the order of its results,
+// whether it still lacks a name on the service, whether it changed, and the market report's requests.
+// Every new current search is re-applied to the shared geography tree. Signing out ("Logout") forgets all
+// of it, so nothing of one user's search reaches the next. Main thread only.
 class SearchModelManager
 {
 public:
@@ -13,14 +27,44 @@ public:
 
     SearchModelManager(const SearchModelManager&) = delete;
     SearchModelManager& operator=(const SearchModelManager&) = delete;
+    virtual ~SearchModelManager() = default;
 
+    std::shared_ptr<SearchModel> currentSearchModel() const { return m_currentSearch; }
     std::shared_ptr<SearchModel> currentSearch() const { return m_currentSearch; }
-    void setCurrentSearch(std::shared_ptr<SearchModel> search) { m_currentSearch = std::move(search); }
-    // The current search becomes absent.
-    void clearCurrentSearch() { m_currentSearch.reset(); }
+    PropertySortingKey currentSort() const { return m_currentSort; }
+
+    bool currentSearchIsUnnamed = false;
+    bool shouldLoadMarketReports = false;
+    bool shouldRefreshMarketReports = false;
+    SearchState currentSearchState = SearchState::clean;
+    QList<qint64> currentPropertyIDs;
+
+    // Asks the service for a new default search; none on any failure. Changes nothing here.
+    virtual void fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion);
+    // A new default search becomes current (the completion sees it before the search is marked unnamed
+    // and clean); a failure changes nothing and hands back none.
+    virtual void generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
+    // Resets the current search in place; without one nothing happens and the completion is not called.
+    virtual void setSearchToDefault(std::function<void(std::shared_ptr<SearchModel>)> completion = {});
+    // The search becomes current; its sort, when it has one, becomes the current sort.
+    virtual void updateCurrentSearch(std::shared_ptr<SearchModel> search);
+    void setCurrentSearch(std::shared_ptr<SearchModel> search) { updateCurrentSearch(std::move(search)); }
+    // The results' order; the current search takes it too and counts as changed.
+    virtual void updateToSort(PropertySortingKey key);
+    // The seven orders of a sort panel, the given key (else the current sort) selected.
+    virtual QList<std::shared_ptr<SortOption>> currentSortOptions(std::optional<PropertySortingKey> key = std::nullopt) const;
+    // The current search becomes absent; nothing else changes.
+    virtual void clearCurrentSearch() { m_currentSearch.reset(); }
+    // An independent copy of the current search; none without one.
+    virtual std::shared_ptr<SearchModel> duplicate() const;
+    // Back to the state of a new manager: no search, newest first, unnamed, clean, no requests.
+    virtual void reset();
 
 private:
-    SearchModelManager() = default;
+    SearchModelManager();
+    void applyToRegion(const SearchModel& search) const;
 
     std::shared_ptr<SearchModel> m_currentSearch;
+    PropertySortingKey m_currentSort = PropertySortingKey::dateAdded;
+    platform::ObserverToken m_logoutObserver;
 };
