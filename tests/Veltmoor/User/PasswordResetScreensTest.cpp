@@ -143,6 +143,8 @@ namespace {
 class SettingsViewController : public platform::ViewController
 {
 };
+// The app also declares a screen of that name; this alias names the stand-in unambiguously.
+using StandInSettingsScreen = SettingsViewController;
 
 } // namespace
 
@@ -171,7 +173,7 @@ TEST_F(PasswordResetScreens, DoneReturnsToWhereTheResetBegan)
             UserManager::sharedManager().purgeCurrentUser();
         }
         platform::ViewController* second = test.settingsSecond
-            ? static_cast<platform::ViewController*>(new SettingsViewController)
+            ? static_cast<platform::ViewController*>(new StandInSettingsScreen)
             : new SigninViewController;
         auto* root = new LandingViewController;
         auto* confirmation = showOnStack<ForgotPasswordSuccessResetViewController>(
