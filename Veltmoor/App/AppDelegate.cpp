@@ -11,6 +11,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Models/Property.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
@@ -150,6 +151,8 @@ void AppDelegate::willEnterForeground()
 void AppDelegate::didBecomeActive()
 {
     platform::services::SocialNetwork::shared().activateApp();
+    // Cached listing photos older than a day go; they are fetched again when shown.
+    Property::cleanPictures();
 }
 
 void AppDelegate::willTerminate()
