@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchServer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,36 +29,12 @@ namespace {
 
 QString g_rootURL;
 
-// VELTMOOR_SERVER_BINARY when set, else the server built beside the benchmarks.
-QString serverBinary()
-{
-    const QByteArray configured = qgetenv("VELTMOOR_SERVER_BINARY");
-    if (!configured.isEmpty())
-        return QString::fromLocal8Bit(configured);
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/veltmoor-server"));
-}
-
 bool startServer(QProcess& process, const QString& databasePath)
 {
-    process.setProgram(serverBinary());
-    process.setArguments({ "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash" });
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(10000))
-        return false;
-    const QString prefix = QStringLiteral("veltmoor-server listening on ");
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-        while (process.canReadLine()) {
-            const QString line = QString::fromUtf8(process.readLine()).trimmed();
-            if (line.startsWith(prefix)) {
-                g_rootURL = line.mid(prefix.size());
-                return true;
-            }
-        }
-        process.waitForReadyRead(100);
-    }
-    return false;
+    const auto root = benchserver::start(process, databasePath, {}, 10000);
+    if (root)
+        g_rootURL = *root;
+    return root.has_value();
 }
 
 // Listings shaped like the service's, with the keys a results row reads.
@@ -167,7 +145,7 @@ int main(int argc, char** argv)
     QProcess server;
     // Two pages' worth, so alternate pages both hold 20 listings.
     if (!startServer(server, dir.filePath(QStringLiteral("bench.sqlite"))) || !putListings(40)) {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(serverBinary()));
+        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
         g_rootURL.clear();
     }
 

@@ -8,45 +8,22 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchServer.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// VELTMOOR_SERVER_BINARY when set, else the server built beside the benchmarks.
-QString serverBinary()
-{
-    const QByteArray configured = qgetenv("VELTMOOR_SERVER_BINARY");
-    if (!configured.isEmpty())
-        return QString::fromLocal8Bit(configured);
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/veltmoor-server"));
-}
 
 // Seconds from the start of the server to its "listening" line, or a negative number on a failure.
 double seedOnce(int size)
 {
     QTemporaryDir dir;
     QProcess process;
-    process.setProgram(serverBinary());
-    process.setArguments({ "--port", "0", "--host", "127.0.0.1", "--db", dir.filePath(QStringLiteral("seed.sqlite")),
-        "--fast-hash", "--seed", "--seed-size", QString::number(size) });
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    process.start();
-    if (!process.waitForStarted(10000))
-        return -1;
-    double seconds = -1;
-    QDeadlineTimer deadline(300000);
-    while (seconds < 0 && !deadline.hasExpired() && process.state() == QProcess::Running) {
-        while (process.canReadLine()) {
-            if (process.readLine().startsWith("veltmoor-server listening on ")) {
-                seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-                break;
-            }
-        }
-        if (seconds < 0)
-            process.waitForReadyRead(20);
-    }
+    const auto root = benchserver::start(process, dir.filePath(QStringLiteral("seed.sqlite")),
+        { "--seed", "--seed-size", QString::number(size) }, 300000);
+    const double seconds = root ? static_cast<double>(timer.nsecsElapsed()) / 1e9 : -1;
     process.terminate();
     if (!process.waitForFinished(5000))
         process.kill();

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "BenchServer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,38 +30,12 @@ constexpr int kMarketSize = 20000;
 QString g_rootURL;
 QNetworkAccessManager* g_manager = nullptr;
 
-// VELTMOOR_SERVER_BINARY when set, else the server built beside the benchmarks.
-QString serverBinary()
-{
-    const QByteArray configured = qgetenv("VELTMOOR_SERVER_BINARY");
-    if (!configured.isEmpty())
-        return QString::fromLocal8Bit(configured);
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/veltmoor-server"));
-}
-
 bool startServer(QProcess& process, const QString& databasePath)
 {
-    process.setProgram(serverBinary());
-    process.setArguments({ "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash", "--seed",
-        "--seed-size", QString::number(kMarketSize) });
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(10000))
-        return false;
-    const QString prefix = QStringLiteral("veltmoor-server listening on ");
-    // Seeding the market comes first and takes a while in a debug build.
-    QDeadlineTimer deadline(600000);
-    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-        while (process.canReadLine()) {
-            const QString line = QString::fromUtf8(process.readLine()).trimmed();
-            if (line.startsWith(prefix)) {
-                g_rootURL = line.mid(prefix.size());
-                return true;
-            }
-        }
-        process.waitForReadyRead(100);
-    }
-    return false;
+    const auto root = benchserver::start(process, databasePath, { "--seed", "--seed-size", QString::number(kMarketSize) }, 600000);
+    if (root)
+        g_rootURL = *root;
+    return root.has_value();
 }
 
 // One answer's status and size; 0 when no answer came.
@@ -239,7 +215,7 @@ int main(int argc, char** argv)
 
     QProcess server;
     if (!startServer(server, dir.filePath(QStringLiteral("bench.sqlite")))) {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(serverBinary()));
+        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
         g_rootURL.clear();
     } else {
         // The first search reads the market into memory; that is not what is measured.

@@ -4,6 +4,7 @@
 // criteria are refused with a clear error.
 #include "Database.h"
 
+#include "support/MarketReading.h"
 #include "support/StandInServer.h"
 
 #include <QDateTime>
@@ -138,26 +139,7 @@ protected:
     // the newest id first.
     static std::vector<qint64> expected(const Predicate& matches, const SortKey& key = {}, bool descending = false)
     {
-        std::vector<QJsonObject> found;
-        for (const QJsonObject& doc : *listings) {
-            if (matches(doc))
-                found.push_back(doc);
-        }
-        std::stable_sort(found.begin(), found.end(), [&](const QJsonObject& a, const QJsonObject& b) {
-            if (key) {
-                const auto left = key(a);
-                const auto right = key(b);
-                if (left.has_value() != right.has_value())
-                    return left.has_value();
-                if (left && *left != *right)
-                    return descending ? *left > *right : *left < *right;
-            }
-            return a.value("id").toInteger() > b.value("id").toInteger();
-        });
-        std::vector<qint64> ids;
-        for (const QJsonObject& doc : found)
-            ids.push_back(doc.value("id").toInteger());
-        return ids;
+        return testsupport::expectedListingIds(*listings, matches, key, descending);
     }
 
     static std::vector<qint64> idsOf(const QJsonArray& list)

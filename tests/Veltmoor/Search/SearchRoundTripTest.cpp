@@ -5,6 +5,7 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 
+#include "support/MarketReading.h"
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
@@ -73,23 +74,9 @@ protected:
     void TearDown() override { SearchModelManager::resetSharedForTesting(); }
 
     // Matching listings by the sort's key (missing values last), then the newest id first.
-    static std::vector<qint64> expected(const Predicate& matches, const std::function<std::optional<double>(const QJsonObject&)>& key, bool descending)
+    static std::vector<qint64> expected(const Predicate& matches, const testsupport::ListingSortKey& key, bool descending)
     {
-        std::vector<QJsonObject> found;
-        std::copy_if(market->begin(), market->end(), std::back_inserter(found), matches);
-        std::stable_sort(found.begin(), found.end(), [&](const QJsonObject& a, const QJsonObject& b) {
-            const auto left = key(a);
-            const auto right = key(b);
-            if (left.has_value() != right.has_value())
-                return left.has_value();
-            if (left && *left != *right)
-                return descending ? *left > *right : *left < *right;
-            return a.value("id").toInteger() > b.value("id").toInteger();
-        });
-        std::vector<qint64> ids;
-        for (const QJsonObject& doc : found)
-            ids.push_back(doc.value("id").toInteger());
-        return ids;
+        return testsupport::expectedListingIds(*market, matches, key, descending);
     }
 
     static std::vector<qint64> listed(SearchModel& search, PropertySortingKey sort)
@@ -234,8 +221,9 @@ TEST_F(SearchRoundTrip, ListAndMapReturnWhatTheMarketSays)
         std::cerr << testCase.name << ": " << want.size() << " listings\n";
         const std::vector<qint64> list = listed(search, testCase.sort);
         std::vector<qint64> map = mapped(search, testCase.sort);
-        if (testCase.sort != PropertySortingKey::address)
+        if (testCase.sort != PropertySortingKey::address) {
             EXPECT_EQ(list, want);
+        }
         std::sort(want.begin(), want.end());
         std::vector<qint64> listSet = list;
         std::sort(listSet.begin(), listSet.end());

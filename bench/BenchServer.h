@@ -1,0 +1,49 @@
+#pragma once
+// Starting the stand-in server for a benchmark: the binary to run and the wait for its
+// "listening" line, which gives the address it chose.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+
+#include <optional>
+
+namespace benchserver {
+
+// VELTMOOR_SERVER_BINARY when set, else the server built beside the benchmarks.
+inline QString serverBinary()
+{
+    const QByteArray configured = qgetenv("VELTMOOR_SERVER_BINARY");
+    if (!configured.isEmpty())
+        return QString::fromLocal8Bit(configured);
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/veltmoor-server"));
+}
+
+// Starts the server on a free loopback port with `databasePath` and the extra arguments, and
+// answers its root address once it listens; nothing when it did not come up within `timeoutMs`
+// (seeding comes before listening, so seeded starts need a long one).
+inline std::optional<QString> start(
+    QProcess& process, const QString& databasePath, const QStringList& extraArguments, int timeoutMs)
+{
+    process.setProgram(serverBinary());
+    process.setArguments(
+        QStringList { "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash" } + extraArguments);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    const QString prefix = QStringLiteral("veltmoor-server listening on ");
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running) {
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size());
+        }
+        process.waitForReadyRead(20);
+    }
+    return std::nullopt;
+}
+
+} // namespace benchserver

@@ -1,0 +1,40 @@
+#pragma once
+// What a direct reading of the stored market says a search should answer: the tests of the
+// server's search and of the app's search encodings compare the server with this.
+#include <QJsonObject>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace testsupport {
+
+using ListingPredicate = std::function<bool(const QJsonObject&)>;
+using ListingSortKey = std::function<std::optional<double>(const QJsonObject&)>;
+
+// The ids of the matching documents, ordered by the key (missing values last; no key keeps no
+// order of its own), then the newest id first.
+inline std::vector<qint64> expectedListingIds(const std::vector<QJsonObject>& listings,
+    const ListingPredicate& matches, const ListingSortKey& key = {}, bool descending = false)
+{
+    std::vector<QJsonObject> found;
+    std::copy_if(listings.begin(), listings.end(), std::back_inserter(found), matches);
+    std::stable_sort(found.begin(), found.end(), [&](const QJsonObject& a, const QJsonObject& b) {
+        if (key) {
+            const auto left = key(a);
+            const auto right = key(b);
+            if (left.has_value() != right.has_value())
+                return left.has_value();
+            if (left && *left != *right)
+                return descending ? *left > *right : *left < *right;
+        }
+        return a.value("id").toInteger() > b.value("id").toInteger();
+    });
+    std::vector<qint64> ids;
+    for (const QJsonObject& doc : found)
+        ids.push_back(doc.value("id").toInteger());
+    return ids;
+}
+
+} // namespace testsupport
