@@ -7,6 +7,7 @@
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/User/UserManager.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -80,6 +81,8 @@ protected:
     {
         SearchModelManager::resetSharedForTesting();
         Region::setSharedInstanceForTesting(std::make_shared<Region>(fixtureCities()));
+        // Nobody signed in, whatever an earlier run stored.
+        UserManager::sharedManager().purgeCurrentUser();
     }
     void TearDown() override
     {

@@ -178,6 +178,8 @@ TEST_F(SearchModelManagerTest, DefaultSearchFromTheServer)
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(manager().currentSearch(), received);
     EXPECT_FALSE(manager().currentSearchIsUnnamed);
+    // Nothing of this user may stay stored for later tests.
+    UserManager::sharedManager().purgeCurrentUser();
     UserManager::resetSharedForTesting();
 }
 

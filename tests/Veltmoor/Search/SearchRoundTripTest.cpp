@@ -4,6 +4,7 @@
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/User/UserManager.h"
 
 #include "support/MarketReading.h"
 #include "support/StandInServer.h"
@@ -70,6 +71,7 @@ protected:
         // No tree: a search that names no place goes out for anywhere.
         Region::setSharedInstanceForTesting(nullptr);
         SearchModelManager::resetSharedForTesting();
+        UserManager::sharedManager().purgeCurrentUser();
     }
     void TearDown() override { SearchModelManager::resetSharedForTesting(); }
 
