@@ -24,6 +24,14 @@ APIClient::RequestHandle send(HttpMethod method, const QString& path, const std:
         rawanswer::Cancellation::report, std::move(completion), std::move(read), std::move(onFailure));
 }
 
+// The search state a save sends, built from the criteria as they stand now, so edits made since
+// the search was loaded are saved. Written from a copy: the caller's search stays as it is.
+QJsonObject stateToSave(const SearchModel& model, bool isSaveAsEndpoint)
+{
+    SearchModel copy(model);
+    return copy.jsonParams(std::nullopt, true, isSaveAsEndpoint);
+}
+
 QString statePath(qint64 identifier)
 {
     return QStringLiteral("/api/search/state/") + QString::number(identifier);
@@ -107,7 +115,7 @@ APIClient::RequestHandle APIClient::saveSearchStateAsNewSearch(
 {
     using Result = APIResponse<qint64>;
     return send<qint64>(HttpMethod::Post, statePath(identifier) + QStringLiteral("/save_as"),
-        model.jsonParams(true, true), std::move(completion), [](const QJsonValue& answer) {
+        stateToSave(model, true), std::move(completion), [](const QJsonValue& answer) {
             // Only a number: an identifier written as text is not one.
             const std::optional<qint64> id = platform::json::integer(answer.toObject(), QStringLiteral("id"));
             if (!answer.isObject() || !id)
@@ -120,7 +128,7 @@ APIClient::RequestHandle APIClient::overwriteSearchStateWithID(
     qint64 identifier, const SearchModel& model, std::function<void(APIResponse<bool>)> completion)
 {
     using Result = APIResponse<bool>;
-    return send<bool>(HttpMethod::Put, statePath(identifier), model.jsonParams(true, false), std::move(completion),
+    return send<bool>(HttpMethod::Put, statePath(identifier), stateToSave(model, false), std::move(completion),
         [](const QJsonValue& answer) {
             if (!answer.isObject())
                 return Result::error(couldNotParseError(answer));

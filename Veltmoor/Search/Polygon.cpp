@@ -3,8 +3,11 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Json.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QUrl>
+
+#include <atomic>
 
 namespace {
 
@@ -28,7 +31,8 @@ QString encoded(const QString& text)
 
 Polygon::Polygon(const QString& displayName, const platform::map::CoordinateRing& coordinates, const QColor& color,
     TagViewMode tagMode, const QString& type)
-    : displayName(displayName)
+    : name(makeDefaultName())
+    , displayName(displayName)
     , coordinates(coordinates)
     , color(color)
     , tagMode(tagMode)
@@ -41,6 +45,8 @@ Polygon::Polygon(const QJsonObject& dict)
     using namespace platform::json;
     id = integer(dict, u"id");
     name = string(dict, u"name");
+    if (!name)
+        name = makeDefaultName();
     type = string(dict, u"type").value_or(QString());
     address = string(dict, u"address");
     displayName = string(dict, u"display_name").value_or(address.value_or(QString()));
@@ -72,6 +78,15 @@ std::optional<platform::map::Coordinate> Polygon::parseCoordinate(const QJsonObj
     if (!lat || !lng)
         return std::nullopt;
     return platform::map::Coordinate { *lat, *lng };
+}
+
+QString Polygon::makeDefaultName()
+{
+    // Made once, when the boundary comes into being, so the list and the map (and a later save)
+    // send one name; the creation time and a running number keep two boundaries apart.
+    static std::atomic<int> made { 0 };
+    const double seconds = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    return QStringLiteral("polygon_%1_%2").arg(made.fetch_add(1)).arg(seconds, 0, 'f', 1);
 }
 
 QString Polygon::defaultName(int position)

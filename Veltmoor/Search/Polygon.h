@@ -39,7 +39,10 @@ public:
     // keyed by position when `useCoordinateArray` is false.
     QJsonObject json(int position, bool useCoordinateArray = true) const;
 
-    // The name a never-named polygon goes by: "polygon_<position>_978307200.0".
+    // The name a boundary is given when it is drawn or read without one: "polygon_<n>_<seconds
+    // since 1970 at its creation, one decimal>".
+    static QString makeDefaultName();
+    // What the writers send for a polygon whose name was taken away: "polygon_<position>_978307200.0".
     static QString defaultName(int position);
 
 private:

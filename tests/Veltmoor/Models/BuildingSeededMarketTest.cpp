@@ -82,8 +82,9 @@ TEST(BuildingSeededMarket, EveryBuildingOfASeededMarketBuildsACompleteRecord)
         EXPECT_EQ(b.historicals.size(), json.value("historicals").toArray().size());
         EXPECT_EQ(b.averageAllSalesPrice > 0, !b.historicals.isEmpty());
         EXPECT_EQ(b.yearLastAltered.has_value(), !b.yearsAltered.isEmpty());
-        if (b.yearLastAltered)
+        if (b.yearLastAltered) {
             EXPECT_EQ(*b.yearLastAltered, b.yearsAltered.last());
+        }
         EXPECT_GE(b.buildingAndLotItems.size(), 12);
         EXPECT_EQ(b.buildingAndLotItems.last().title, QStringLiteral("dob_dof"));
 

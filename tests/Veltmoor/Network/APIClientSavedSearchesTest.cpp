@@ -292,9 +292,10 @@ TEST_F(APIClientSavedSearches, ALoadedSearchSavesBackAsANewSearchAndOverwritesIn
     EXPECT_EQ(firstOutline.value("0").toObject().value("lat").toDouble(), 40.74);
     EXPECT_TRUE(boundaries.value("1").toObject().value("coordinates").isObject());
 
-    // Overwrite: the outlines go as lists of points.
+    // Overwrite: the outlines go as lists of points, and criteria edited since loading are saved.
     model->setSearchId(newId);
     model->setName(QStringLiteral("Renamed by saving"));
+    model->setTextSearchTerms(QStringLiteral("roof deck"));
     Outcome<bool> overwritten;
     APIClient::sharedClient().overwriteSearchStateWithID(newId, *model, overwritten.callback());
     ASSERT_TRUE(overwritten.wait());
@@ -304,6 +305,8 @@ TEST_F(APIClientSavedSearches, ALoadedSearchSavesBackAsANewSearchAndOverwritesIn
     stored = storedStates(ann);
     EXPECT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.value(newId).value("name").toString(), QStringLiteral("Renamed by saving"));
+    EXPECT_EQ(stored.value(newId).value("search_params").toObject().value("text_search").toString(),
+        QStringLiteral("roof deck"));
     boundaries = stored.value(newId).value("search_params").toObject().value("custom_boundaries").toObject();
     const QJsonArray firstPoints = boundaries.value("0").toObject().value("coordinates").toArray();
     ASSERT_EQ(firstPoints.size(), 3);
@@ -721,10 +724,11 @@ TEST_F(APIClientSavedSearches, CancelledAndTimedOutRequestsAreReportedOnce)
     server.setFault(QStringLiteral("/api/search/state/alert"), QJsonObject { { "delay_ms", 400 } });
     server.setFault(QStringLiteral("/search/rename_saved_search"), QJsonObject { { "delay_ms", 400 } });
     for (const Call& call : calls) {
-        if (qstrcmp(call.name, "alert") == 0)
+        if (qstrcmp(call.name, "alert") == 0) {
             EXPECT_EQ(run(call), QStringLiteral("error CouldNotParseResponseError 90001 (-1001)"));
-        else if (qstrcmp(call.name, "rename") == 0)
+        } else if (qstrcmp(call.name, "rename") == 0) {
             EXPECT_EQ(run(call), QStringLiteral("error URLErrorDomain -1001"));
+        }
     }
 }
 

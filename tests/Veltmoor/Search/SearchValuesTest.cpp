@@ -8,6 +8,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/NumberFormatter.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -267,10 +268,31 @@ TEST(PolygonTest, ReadingPointsAndDefaults)
     EXPECT_EQ(bare.json(0).value("color"), QJsonValue("#000000"));
 }
 
+TEST(PolygonTest, ABoundaryIsNamedOnceWhenItIsMade)
+{
+    const Polygon drawn(QStringLiteral("Custom Boundary 1"), { { 40.0, -74.0 } }, QColor(Qt::red),
+        TagViewMode::labelAndButton, QStringLiteral("custom_boundary"));
+    const Polygon other(QStringLiteral("Custom Boundary 2"), { { 40.0, -74.0 } }, QColor(Qt::red),
+        TagViewMode::labelAndButton, QStringLiteral("custom_boundary"));
+    ASSERT_TRUE(drawn.name.has_value());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^polygon_\\d+_\\d+\\.\\d$")).match(*drawn.name).hasMatch()) << drawn.name->toStdString();
+    EXPECT_NE(drawn.name, other.name);
+    // The list's body and the map's query carry the same name, whatever the position.
+    EXPECT_EQ(drawn.json(0).value("name").toString(), *drawn.name);
+    EXPECT_EQ(drawn.json(5).value("name").toString(), *drawn.name);
+    EXPECT_TRUE(drawn.http(2)->contains(QStringLiteral("%5Bname%5D=") + *drawn.name));
+    // Read from a boundary without a name, it is named as it is read, and keeps the name after that.
+    const Polygon read(QJsonObject { { "display_name", "Harbor" } });
+    ASSERT_TRUE(read.name.has_value());
+    EXPECT_EQ(Polygon(read.json(1)).name, read.name);
+}
+
 TEST(PolygonTest, WritingForQueriesAndBodies)
 {
-    const Polygon unsaved(QStringLiteral("Custom Boundary 1"), { { 40.7237558, -74.0026127 }, { 40.0, -74.0 } },
+    Polygon unsaved(QStringLiteral("Custom Boundary 1"), { { 40.7237558, -74.0026127 }, { 40.0, -74.0 } },
         QColor(0x37, 0xd2, 0xbe), TagViewMode::labelAndButton, QStringLiteral("custom_boundary"));
+    // A polygon whose name was taken away goes by its position's name.
+    unsaved.name.reset();
     EXPECT_EQ(unsaved.http(3),
         QStringLiteral("custom_boundaries%5B3%5D%5Bid%5D=3&custom_boundaries%5B3%5D%5Bname%5D=polygon_3_978307200.0"
                        "&custom_boundaries%5B3%5D%5Bcolor%5D=%2337d2be&custom_boundaries%5B3%5D%5Btype%5D=custom_boundary"
