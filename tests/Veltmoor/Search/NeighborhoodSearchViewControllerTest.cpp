@@ -41,6 +41,9 @@ void save(QWidget* widget, const QString& name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
     QDir().mkpath(folder);
+    // Rows made by the last scroll lay themselves out on the next turn of the event loop.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
