@@ -210,14 +210,7 @@ std::vector<QJsonObject>* MarketSearch::listings = nullptr;
 TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
 {
     // The market's extent, for boundaries drawn over part of it.
-    double south = 90, north = -90, west = 180, east = -180;
-    for (const QJsonObject& doc : *listings) {
-        const QJsonArray location = doc.value("location").toArray();
-        south = std::min(south, location[0].toDouble());
-        north = std::max(north, location[0].toDouble());
-        west = std::min(west, location[1].toDouble());
-        east = std::max(east, location[1].toDouble());
-    }
+    const auto [south, north, west, east] = testsupport::marketExtent(*listings);
     const double midLat = (south + north) / 2;
     const double midLng = (west + east) / 2;
     const qint64 someBuilding = (*listings)[7].value("building_id").toInteger();

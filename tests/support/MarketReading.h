@@ -1,6 +1,7 @@
 #pragma once
 // What a direct reading of the stored market says a search should answer: the tests of the
 // server's search and of the app's search encodings compare the server with this.
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -35,6 +36,25 @@ inline std::vector<qint64> expectedListingIds(const std::vector<QJsonObject>& li
     for (const QJsonObject& doc : found)
         ids.push_back(doc.value("id").toInteger());
     return ids;
+}
+
+// The box around the listings' "location" ([latitude, longitude]), for boundaries drawn over part
+// of the market.
+struct MarketExtent {
+    double south = 90, north = -90, west = 180, east = -180;
+};
+
+inline MarketExtent marketExtent(const std::vector<QJsonObject>& listings)
+{
+    MarketExtent extent;
+    for (const QJsonObject& doc : listings) {
+        const QJsonArray location = doc.value("location").toArray();
+        extent.south = std::min(extent.south, location[0].toDouble());
+        extent.north = std::max(extent.north, location[0].toDouble());
+        extent.west = std::min(extent.west, location[1].toDouble());
+        extent.east = std::max(extent.east, location[1].toDouble());
+    }
+    return extent;
 }
 
 } // namespace testsupport

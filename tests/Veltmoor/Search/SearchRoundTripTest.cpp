@@ -116,14 +116,7 @@ std::vector<QJsonObject>* SearchRoundTrip::market = nullptr;
 
 TEST_F(SearchRoundTrip, ListAndMapReturnWhatTheMarketSays)
 {
-    double south = 90, north = -90, west = 180, east = -180;
-    for (const QJsonObject& doc : *market) {
-        const QJsonArray location = doc.value("location").toArray();
-        south = std::min(south, location[0].toDouble());
-        north = std::max(north, location[0].toDouble());
-        west = std::min(west, location[1].toDouble());
-        east = std::max(east, location[1].toDouble());
-    }
+    const auto [south, north, west, east] = testsupport::marketExtent(*market);
     const double midLat = (south + north) / 2;
     const double midLng = (west + east) / 2;
     auto inside = [=](const QJsonObject& d) {
