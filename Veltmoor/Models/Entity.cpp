@@ -162,8 +162,7 @@ std::optional<QString> typedTimestamp(const QString& text)
         if (day.isValid())
             return ServiceTimestamp::text(day.startOfDay(Qt::LocalTime));
     }
-    const QJsonObject probe { { QStringLiteral("date"), trimmed } };
-    if (ServiceTimestamp::read(probe, u"date"))
+    if (ServiceTimestamp::fromText(trimmed))
         return trimmed;
     return std::nullopt;
 }

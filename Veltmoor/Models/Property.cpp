@@ -360,28 +360,26 @@ Property::Property(const QJsonObject& rawData, bool forElasticsearch)
         read(rawData, Mode::full);
 }
 
-QJsonObject Property::firstValues(const QJsonObject& fields)
+QJsonValue Property::firstValue(const QJsonObject& fields, QStringView key)
 {
-    QJsonObject flat;
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const QJsonArray values = it.value().toArray();
-        if (it.value().isArray() && !values.isEmpty())
-            flat.insert(it.key(), values.first());
-    }
-    return flat;
+    // Every field of a hit is a list of values; the record takes each one's first.
+    const QJsonValue values = fields.value(key);
+    if (!values.isArray())
+        return QJsonValue(QJsonValue::Undefined);
+    const QJsonArray list = values.toArray();
+    return list.isEmpty() ? QJsonValue(QJsonValue::Undefined) : list.first();
 }
 
 void Property::readSearchHit(const QJsonObject& fields)
 {
-    const QJsonObject first = firstValues(fields);
-    auto text = [&](const QString& key) { return json::string(first, key); };
-    auto whole = [&](const QString& key) { return json::integer(first, key); };
-    auto number = [&](const QString& key) { return json::number(first, key); };
+    auto text = [&](const QString& key) { return json::string(firstValue(fields, key)); };
+    auto whole = [&](const QString& key) { return json::integer(firstValue(fields, key)); };
+    auto number = [&](const QString& key) { return json::number(firstValue(fields, key)); };
 
     closingURL = text(kRecordedClosingURLKey);
     brokerageID = whole(kESBrokerageIDKey);
-    if (first.value(kCoexclusiveKey).isBool())
-        coexclusive = first.value(kCoexclusiveKey).toBool();
+    if (const QJsonValue value = firstValue(fields, kCoexclusiveKey); value.isBool())
+        coexclusive = value.toBool();
     if (auto list = json::arrayOfObjects(fields, kESOpenHousesKey)) {
         openHouses.clear();
         for (const QJsonObject& entry : *list)
@@ -429,11 +427,11 @@ void Property::readSearchHit(const QJsonObject& fields)
         propertyTypeValue = PropertyType::fromPropertyType(*word);
     }
     if (auto date = text(kListDateKey))
-        listDate = ServiceTimestamp::read(QJsonObject { { kListDateKey, *date } }, kListDateKey);
+        listDate = ServiceTimestamp::fromText(*date);
     if (auto date = text(kSaleDateKey))
-        saleDate = ServiceTimestamp::read(QJsonObject { { kSaleDateKey, *date } }, kSaleDateKey);
-    if (first.value(kSponsoredKey).isBool())
-        isSponsorSale = first.value(kSponsoredKey).toBool();
+        saleDate = ServiceTimestamp::fromText(*date);
+    if (const QJsonValue value = firstValue(fields, kSponsoredKey); value.isBool())
+        isSponsorSale = value.toBool();
     if (auto fee = whole(kHOAKey); fee && *fee > 0 && fields.value(kHOAKey).isArray())
         hoaFee = Decimal(*fee);
     else if (fields.value(kHOAKey).isString()) {
@@ -499,10 +497,6 @@ void Property::read(const QJsonObject& d, Mode mode)
     };
     auto setInt = [&](std::optional<qint64>& field, const QString& key) {
         if (auto value = json::integer(d, key))
-            field = value;
-    };
-    auto setNumber = [&](std::optional<double>& field, const QString& key) {
-        if (auto value = json::number(d, key))
             field = value;
     };
     // A flag that follows the answer: a missing key means false in a full answer.

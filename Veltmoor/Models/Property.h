@@ -371,7 +371,7 @@ private:
     void read(const QJsonObject& rawData, Mode mode);
     void readSearchHit(const QJsonObject& fields);
     void resetCaches();
-    static QJsonObject firstValues(const QJsonObject& fields);
+    static QJsonValue firstValue(const QJsonObject& fields, QStringView key);
 
     // Where a download started while the record is read leaves the photo; a completion that
     // arrives after the record is gone finds nothing to fill.

@@ -16,6 +16,8 @@ namespace ServiceTimestamp {
 // The instant named by `key` when it holds a timestamp text that the shared search-index
 // formatter reads; nothing for any other value or text. Main thread only (shared formatter).
 std::optional<QDateTime> read(const QJsonObject& object, QStringView key);
+// The same for a text already taken out of its object.
+std::optional<QDateTime> fromText(const QString& text);
 
 // `date` as a timestamp in UTC with milliseconds, which read() gives back as the same instant;
 // empty for an invalid date.
