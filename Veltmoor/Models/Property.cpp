@@ -14,6 +14,7 @@
 #include "Veltmoor/Compare/CompareManager.h"
 #include "platform/core/FileLocations.h"
 #include "Veltmoor/Models/ServiceTimestamp.h"
+#include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/UserManager.h"
@@ -514,28 +515,22 @@ void Property::read(const QJsonObject& d, Mode mode)
     if (has(kTagsKey))
         m_tags = tagsFromJson(d);
 
-    // Amenities whose key is true; a partial change only touches the amenities it names.
-    // The amenity keys, looked up once: every listing of a page reads all of them.
-    static const QList<std::pair<AmenityType, QString>> amenityKeys = [] {
-        QList<std::pair<AmenityType, QString>> keys;
-        for (const AmenityType& type : AmenityType::listingTypes())
-            keys.append({ type, type.rawValue() });
-        return keys;
-    }();
+    // Amenities whose key reads as true; a partial change only touches the amenities it names.
+    // The amenity keys, listed once: every listing of a page reads all of them.
+    static const QStringList amenityKeys = Amenity::listingKeys();
     if (full) {
-        amenities.clear();
-        for (const auto& [type, key] : amenityKeys)
-            if (d.value(key) == QJsonValue(true))
-                amenities.append(type);
+        amenities = Amenity::parse(d, amenityKeys, true);
     } else {
-        for (const auto& [type, key] : amenityKeys) {
+        for (const QString& key : amenityKeys) {
             if (!has(key))
                 continue;
-            const bool on = d.value(key) == QJsonValue(true);
-            if (on && !amenities.contains(type))
-                amenities.append(type);
-            else if (!on)
-                amenities.removeAll(type);
+            auto changed = std::make_shared<Amenity>(key, d.value(key));
+            const auto sameType = [&](const std::shared_ptr<Amenity>& a) { return a->type() == changed->type(); };
+            const bool held = std::any_of(amenities.cbegin(), amenities.cend(), sameType);
+            if (changed->state() == BoolState::yes && !held)
+                amenities.append(std::move(changed));
+            else if (changed->state() != BoolState::yes)
+                amenities.removeIf(sameType);
         }
     }
 
@@ -941,21 +936,21 @@ void Property::updateLocation(const std::optional<QList<std::shared_ptr<MapPrope
     }
 }
 
-QList<AmenityType> Property::amenitiesWithImages() const
+QList<std::shared_ptr<Amenity>> Property::amenitiesWithImages() const
 {
-    QList<AmenityType> list;
-    for (const AmenityType& type : amenities)
-        if (type.image())
-            list.append(type);
+    QList<std::shared_ptr<Amenity>> list;
+    for (const auto& amenity : amenities)
+        if (amenity && amenity->image())
+            list.append(amenity);
     return list;
 }
 
-QList<AmenityType> Property::amenitiesWithoutImages() const
+QList<std::shared_ptr<Amenity>> Property::amenitiesWithoutImages() const
 {
-    QList<AmenityType> list;
-    for (const AmenityType& type : amenities)
-        if (!type.image())
-            list.append(type);
+    QList<std::shared_ptr<Amenity>> list;
+    for (const auto& amenity : amenities)
+        if (amenity && !amenity->image())
+            list.append(amenity);
     return list;
 }
 
@@ -1772,6 +1767,8 @@ void Property::encode(platform::KeyedArchiver& archiver) const
         archiver.encodeInteger(*realEstateTax, kRealEstateTaxKey);
     if (taxDeductibleExp)
         archiver.encodeString(*taxDeductibleExp, kTaxBenefitDescKey);
+    if (conversations)
+        archiver.encodeList(*conversations, kConversationsKey);
     const std::pair<const QString*, const std::optional<QString>*> texts[] = {
         { &kAgentFirstNameKey, &m_agentFirstName }, { &kAgentLastNameKey, &m_agentLastName },
         { &kAgentEmailKey, &agentEmail }, { &kAgentPhoneKey, &agentPhone }, { &kBrokerageName, &m_brokerageName },
@@ -1875,6 +1872,9 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
         listing->monthlyPayment = amount;
     if (auto amount = exact(kHOAKey))
         listing->hoaFee = amount;
+    // The discussions, which a JSON dictionary cannot hold as records.
+    if (auto list = coder.decodeObjectList<Conversation>(kConversationsKey))
+        listing->conversations = list;
     listing->toCompare = json::boolean(dict, kToCompareKey).value_or(false);
     if (coder.containsValueForKey(kDateAddedToCompareList))
         if (auto date = coder.decodeDate(kDateAddedToCompareList); date && date->isValid())

@@ -10,6 +10,7 @@
 #include "Veltmoor/MyListings/EntityFeature.h"
 #include "Veltmoor/Network/BaseModel.h"
 #include "Veltmoor/People/Agent.h"
+#include "Veltmoor/Search/Amenity.h"
 #include "VeltmoorUtils/Enums/AmenityType.h"
 #include "VeltmoorUtils/Enums/ListingStatusCode.h"
 #include "VeltmoorUtils/Enums/PropertyType.h"
@@ -138,8 +139,8 @@ public:
     void updateLocation(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& withLocationItems);
 
     // The amenities whose type has an icon, and those whose type has none, in list order.
-    QList<AmenityType> amenitiesWithImages() const;
-    QList<AmenityType> amenitiesWithoutImages() const;
+    QList<std::shared_ptr<Amenity>> amenitiesWithImages() const;
+    QList<std::shared_ptr<Amenity>> amenitiesWithoutImages() const;
 
     const TagList& tags() const { return m_tags; }
     void setTags(const TagList& tags) { m_tags = tags; }
@@ -363,7 +364,7 @@ public:
     QList<History> unitSaleHistories;
     QList<History> unitRentalHistories;
     bool isSelected = false;
-    QList<AmenityType> amenities;
+    QList<std::shared_ptr<Amenity>> amenities;
     QList<TransactionParties> parties;
 
 private:

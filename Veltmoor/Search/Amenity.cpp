@@ -49,7 +49,10 @@ QList<std::shared_ptr<Amenity>> Amenity::parse(const QJsonObject& object, const 
 {
     QList<std::shared_ptr<Amenity>> amenities;
     for (const QString& key : forKeys) {
-        auto amenity = std::make_shared<Amenity>(key, object.value(key));
+        const QJsonValue value = object.value(key);
+        if (onlyTrueState && value.isUndefined())
+            continue; // left out, so never asked for
+        auto amenity = std::make_shared<Amenity>(key, value);
         if (!onlyTrueState || amenity->state() == BoolState::yes)
             amenities.append(std::move(amenity));
     }

@@ -5,6 +5,7 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "platform/core/FileLocations.h"
 
@@ -550,8 +551,14 @@ TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
     p.updateProperty(object(R"({"sale_or_rental": "R", "listing_price": 1250000.25})"));
     p.toCompare = true;
     p.dateAddedToCompareList = modelfixtures::newYork(2026, 4, 1, 9, 30);
+    p.conversations = QList<std::shared_ptr<Conversation>> { std::make_shared<Conversation>(object(R"({"id": "c1"})")),
+        std::make_shared<Conversation>(object(R"({"id": "c2"})")) };
     const auto back = modelfixtures::roundTrip(p);
     ASSERT_TRUE(back);
+    ASSERT_TRUE(back->conversations);
+    ASSERT_EQ(back->conversations->size(), 2);
+    EXPECT_EQ(back->conversations->at(0)->objectId(), QStringLiteral("c1"));
+    EXPECT_EQ(back->conversations->at(1)->objectId(), QStringLiteral("c2"));
     EXPECT_EQ(back->objectId(), p.objectId());
     EXPECT_EQ(back->price, Decimal::fromString(u"1250000.25"));
     EXPECT_EQ(back->listingPricePerSqFt, p.listingPricePerSqFt);
@@ -605,8 +612,13 @@ TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
     const auto sparse = modelfixtures::roundTrip(Property(object(R"({"id": "s1"})")));
     ASSERT_TRUE(sparse);
     EXPECT_FALSE(sparse->beds || sparse->baths || sparse->sqft || sparse->listingPricePerSqFt || sparse->buildingPets);
-    EXPECT_FALSE(sparse->isRental || sparse->listDate || sparse->toCompare);
+    EXPECT_FALSE(sparse->isRental || sparse->listDate || sparse->toCompare || sparse->conversations);
     EXPECT_EQ(sparse->getBedsString(), std::nullopt);
+    // No discussions yet is not the same as discussions never read.
+    Property quiet(object(R"({"id": "s2", "recommendations": []})"));
+    const auto quietBack = modelfixtures::roundTrip(quiet);
+    ASSERT_TRUE(quietBack && quietBack->conversations);
+    EXPECT_TRUE(quietBack->conversations->isEmpty());
 }
 
 TEST(PropertyOrderings, TotalOrdersWithMissingValuesLast)
@@ -799,11 +811,42 @@ TEST(PropertyValues, PositionFromMapItemsAndAmenityIcons)
     EXPECT_EQ(p.location, (Property::Location { 40.75, -73.99 }));
 
     Property amenities(object(R"({"media_room": true, "virtual_doorman": true, "must_have_doorman": true})"));
-    const QList<AmenityType> with = amenities.amenitiesWithImages();
-    const QList<AmenityType> without = amenities.amenitiesWithoutImages();
+    const auto with = amenities.amenitiesWithImages();
+    const auto without = amenities.amenitiesWithoutImages();
     EXPECT_EQ(with.size() + without.size(), amenities.amenities.size());
-    for (const AmenityType& type : amenities.amenities)
-        EXPECT_NE(with.contains(type), without.contains(type));
+    for (const auto& amenity : amenities.amenities)
+        EXPECT_NE(with.contains(amenity), without.contains(amenity));
+    for (const auto& amenity : with)
+        EXPECT_TRUE(amenity->image());
+    for (const auto& amenity : without)
+        EXPECT_FALSE(amenity->image());
+}
+
+TEST(PropertyReading, AmenitiesAreTheListingKeysThatReadAsTrue)
+{
+    auto types = [](const Property& p) {
+        QStringList keys;
+        for (const auto& amenity : p.amenities) {
+            EXPECT_EQ(amenity->state(), BoolState::yes);
+            keys.append(amenity->type().rawValue());
+        }
+        return keys;
+    };
+    // Listing order, whatever the answer's order; texts read as flags; search-only keys are no
+    // listing amenities.
+    Property p(object(R"({"virtual_doorman": "Yes", "media_room": true, "den": false, "loft": "no",
+        "garden": "true", "must_have_doorman": true})"));
+    EXPECT_EQ(types(p), (QStringList { "garden", "media_room", "virtual_doorman" }));
+
+    // A change names only what it changes.
+    p.mergeProperty(object(R"({"garden": false, "den": true, "media_room": true})"));
+    EXPECT_EQ(types(p), (QStringList { "media_room", "virtual_doorman", "den" }));
+
+    // A full answer replaces the list, and one without amenity keys empties it.
+    p.updateProperty(object(R"({"loft": true})"));
+    EXPECT_EQ(types(p), (QStringList { "loft" }));
+    p.updateProperty(object(R"({"id": 1})"));
+    EXPECT_TRUE(p.amenities.isEmpty());
 }
 
 TEST(PropertyFiles, CompareFlagFollowsTheCompareFile)
