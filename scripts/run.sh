@@ -8,7 +8,8 @@ bash scripts/install-deps.sh
 
 preset=${VELTMOOR_PRESET:-debug}
 cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
+# Only the two programs this command runs; the tests and benchmarks are the test command's.
+cmake --build --preset "$preset" -j "$(nproc)" --target veltmoor veltmoor-server
 
 bin="build/$preset"
 data="${XDG_DATA_HOME:-$HOME/.local/share}/veltmoor-server"

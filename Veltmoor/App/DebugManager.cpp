@@ -1,13 +1,19 @@
 #include "Veltmoor/App/DebugManager.h"
 
+#include <QByteArray>
 #include <QDebug>
 
 namespace {
-#ifdef NDEBUG
-bool debugEnabled = false;
-#else
-bool debugEnabled = true;
-#endif
+// Off unless asked for: a debug build is what `scripts/run.sh` starts, and a console full of
+// development lines at every start hides what the user should see. VELTMOOR_DEBUG_LOG=1 turns it
+// on in any build.
+bool debugLogRequested()
+{
+    const QByteArray value = qgetenv("VELTMOOR_DEBUG_LOG").trimmed().toLower();
+    return value == "1" || value == "true" || value == "yes" || value == "on";
+}
+
+bool debugEnabled = debugLogRequested();
 int lines = 0;
 }
 

@@ -2,14 +2,15 @@
 
 #include <QString>
 
-// The development console: numbered lines that only debug builds print.
+// The development console: numbered lines, printed only while debug logging is on
+// (VELTMOOR_DEBUG_LOG=1 in the environment at start, or a test turning it on).
 class DebugManager
 {
 public:
     // Prints "DEBUG [#n]: message" and counts the line when the switch is on.
     static void debug(const QString& message);
 
-    // On in debug builds, off otherwise; tests may flip it.
+    // Off unless VELTMOOR_DEBUG_LOG asked for it; tests may flip it.
     static bool isEnabled();
     static void setEnabled(bool enabled);
     // Lines printed so far.

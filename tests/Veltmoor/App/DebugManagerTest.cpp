@@ -37,6 +37,15 @@ TEST(DebugManager, NumbersLinesOnlyWhenOn)
     EXPECT_EQ(DebugManager::lineCount(), first + 2);
 }
 
+TEST(DebugManager, StaysQuietUnlessDebugLoggingWasAskedFor)
+{
+    // The test run does not ask for debug logging, so a start prints no development lines,
+    // whatever the build.
+    if (qEnvironmentVariableIsSet("VELTMOOR_DEBUG_LOG"))
+        GTEST_SKIP() << "VELTMOOR_DEBUG_LOG is set for this run";
+    EXPECT_FALSE(DebugManager::isEnabled());
+}
+
 TEST(Testing, EverySwitchIsOff)
 {
     EXPECT_FALSE(Testing::ClientCollaboration);
