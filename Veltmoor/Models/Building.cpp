@@ -414,13 +414,8 @@ void Building::read(const QJsonObject& d)
         for (const QJsonObject& object : *objects)
             nearbyStations.append(Station(object));
     }
-    if (auto objects = json::arrayOfObjects(d.value(kTagsKey))) {
-        m_tags.clear();
-        for (const QJsonObject& object : *objects) {
-            if (auto tag = Tag::fromRawData(object))
-                m_tags.append(tag);
-        }
-    }
+    if (auto tags = tagsFromJson(d))
+        m_tags = *tags;
 
     if (auto sales = json::arrayOfObjects(d.value(kHistoricalsKey)))
         readHistoricals(*sales);

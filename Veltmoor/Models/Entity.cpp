@@ -167,6 +167,42 @@ std::optional<QString> typedTimestamp(const QString& text)
     return std::nullopt;
 }
 
+// A text typed into a form as the listing reads it under `key`: counts, sizes and amounts as
+// numbers (a count only when whole), dates as service timestamps, everything else as the text,
+// which the listing reads by the rules of its key. None when a number or date does not read.
+std::optional<QJsonValue> listingValue(const QString& key, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    switch (Property::valueKind(key)) {
+    case Property::ValueKind::integer:
+    case Property::ValueKind::number:
+    case Property::ValueKind::amount: {
+        const std::optional<double> number = typedNumber(text);
+        if (!number)
+            return std::nullopt;
+        if (Property::valueKind(key) == Property::ValueKind::integer) {
+            // A whole count in the range the listing keeps; 2^63 itself is out of it.
+            if (std::trunc(*number) != *number || std::abs(*number) >= 0x1p63)
+                return std::nullopt;
+            return QJsonValue(qint64(*number));
+        }
+        if (key == Property::kPriceKey)
+            // The listing reads an asking price under this key from a currency text only.
+            return QJsonValue(u'$' + QString::number(*number, 'f', QLocale::FloatingPointShortest));
+        return QJsonValue(*number);
+    }
+    case Property::ValueKind::date:
+        if (const std::optional<QString> timestamp = typedTimestamp(text))
+            return QJsonValue(*timestamp);
+        return std::nullopt;
+    case Property::ValueKind::flag:
+    case Property::ValueKind::text:
+    case Property::ValueKind::other:
+        break;
+    }
+    return QJsonValue(text);
+}
+
 } // namespace
 
 std::optional<EntityType> EntityType::fromRawValue(int rawValue)
@@ -212,8 +248,23 @@ Entity::Entity(std::shared_ptr<Building> building)
 
 Entity::Entity(const Form& form)
     : m_type(EntityType::property)
-    , m_property(std::make_shared<Property>(form.elementJson()))
+    , m_property(std::make_shared<Property>(listingJson(form)))
 {
+}
+
+QJsonObject Entity::listingJson(const Form& form)
+{
+    const QJsonObject texts = form.elementJson();
+    QJsonObject json;
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        const QString text = it.value().toString();
+        // An empty text is a field the form leaves open, not a value of nothing.
+        if (text.trimmed().isEmpty())
+            continue;
+        if (std::optional<QJsonValue> value = listingValue(it.key(), text))
+            json.insert(it.key(), *value);
+    }
+    return json;
 }
 
 Entity Entity::copy() const
@@ -435,31 +486,10 @@ QJsonObject Entity::listingChanges(const Form& edited, QStringList* rejectedKeys
         if (!jsonKey || !element.text)
             continue;
         const QString text = element.text->trimmed();
-        const QVariant current = m_property->value(*jsonKey);
         // Empty means "leave it"; the text the form was filled with means no edit.
-        if (text.isEmpty() || text == formText(current).trimmed())
+        if (text.isEmpty() || text == formText(m_property->value(*jsonKey)).trimmed())
             continue;
-        const int typeId = current.isValid() ? current.metaType().id() : QMetaType::UnknownType;
-        std::optional<QJsonValue> value;
-        if (isWholeKind(typeId) || isFractionKind(typeId)) {
-            if (const std::optional<double> number = typedNumber(text)) {
-                if (isWholeKind(typeId) && std::trunc(*number) != *number)
-                    value.reset();
-                else if (*jsonKey == Property::kPriceKey)
-                    // The listing reads an asking price under this key from a currency text only.
-                    value = QJsonValue(u'$' + QString::number(*number, 'f', QLocale::FloatingPointShortest));
-                else
-                    value = QJsonValue(*number);
-            }
-        } else if (typeId == QMetaType::QDateTime) {
-            if (const std::optional<QString> timestamp = typedTimestamp(text))
-                value = QJsonValue(*timestamp);
-        } else {
-            // Texts, and values the listing holds none of yet: the listing reads the text by the
-            // rules of its key.
-            value = QJsonValue(text);
-        }
-        if (value)
+        if (std::optional<QJsonValue> value = listingValue(*jsonKey, text))
             changes.insert(*jsonKey, *value);
         else if (rejectedKeys)
             rejectedKeys->append(*jsonKey);

@@ -62,6 +62,10 @@ public:
     explicit Entity(std::shared_ptr<Building> building);
     // A listing item whose listing is read from the form's values (the report's subject property).
     explicit Entity(const Form& form);
+    // The form's keyed texts as a listing object in the kinds the listing reads: a price, count,
+    // size or other amount as a number, a date as a timestamp, texts as they are. Empty texts and
+    // numbers or dates that do not read are left out.
+    static QJsonObject listingJson(const Form& form);
 
     // A new item that shares the wrapped record and the photos, with lists of its own and no
     // edited form.

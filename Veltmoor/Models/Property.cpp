@@ -172,22 +172,28 @@ constexpr double downPaymentPercentage = 0.2;
 constexpr double interestRate = 4.75;
 constexpr int mortgageTerm = 30;
 
-// A Bool, else whether the text is exactly "Yes".
+// Whether a flag reads as true: true, or the number 1.
+bool isTrue(const QJsonValue& value)
+{
+    return json::boolean(value) == true;
+}
+
+// A Boolean (true, false, 1 or 0), else whether the text is exactly "Yes".
 std::optional<bool> flagOrYes(const QJsonValue& value)
 {
-    if (value.isBool())
-        return value.toBool();
+    if (auto flag = json::boolean(value))
+        return flag;
     if (value.isString())
         return value.toString() == QLatin1String("Yes");
     return std::nullopt;
 }
 
-// A Bool, else the truth value of a text: after blanks, a sign and leading zeros it starts with
-// Y, y, T, t or a digit 1 to 9.
+// A Boolean (true, false, 1 or 0), else the truth value of a text: after blanks, a sign and
+// leading zeros it starts with Y, y, T, t or a digit 1 to 9.
 std::optional<bool> flagOrTruth(const QJsonValue& value)
 {
-    if (value.isBool())
-        return value.toBool();
+    if (auto flag = json::boolean(value))
+        return flag;
     if (!value.isString())
         return std::nullopt;
     const QString text = value.toString();
@@ -390,17 +396,13 @@ void Property::readSearchHit(const QJsonObject& fields)
     addressWithUnit = text(kAddressWithUnitKey);
     beds = whole(kNumBedsKey);
     baths = number(kNumBathsKey);
-    if (auto images = json::arrayOfStrings(fields, kESImageListLargeKey)) {
+    if (auto images = json::arrayOfStrings(fields, kESImageListLargeKey); images && !images->isEmpty()) {
         imageList = urlList(*images);
         if (!imageList.isEmpty())
             mainImgURL = imageList.first();
     }
     neighborhood = text(kESNeighborhoodNameKey);
     address = text(kAddressWithUnitHashedKey);
-    if (!address && addressWithUnit) {
-        address = addressWithUnit;
-        m_addressFollowsUnit = true;
-    }
     sqft = whole(kSqFtKey);
     propertyTypeCode = whole(kPropertyTypeCodeKey);
     buildingId = whole(kBuildingIDKey);
@@ -489,8 +491,8 @@ void Property::read(const QJsonObject& d, Mode mode)
             field = *value;
     };
     auto setOptFlag = [&](std::optional<bool>& field, const QString& key) {
-        if (d.value(key).isBool())
-            field = d.value(key).toBool();
+        if (auto value = json::boolean(d, key))
+            field = value;
     };
     auto setText = [&](std::optional<QString>& field, const QString& key) {
         if (auto value = json::string(d, key))
@@ -502,18 +504,18 @@ void Property::read(const QJsonObject& d, Mode mode)
     };
     // A flag that follows the answer: a missing key means false in a full answer.
     auto setFlagElseFalse = [&](bool& field, const QString& key) {
-        if (d.value(key).isBool())
-            field = d.value(key).toBool();
+        if (auto value = json::boolean(d, key))
+            field = *value;
         else if (full || has(key))
             field = false;
     };
     auto setTrueOnly = [&](bool& field, const QString& key) {
-        if (d.value(key) == QJsonValue(true))
+        if (isTrue(d.value(key)))
             field = true;
     };
 
-    if (has(kTagsKey))
-        m_tags = tagsFromJson(d);
+    if (auto tags = tagsFromJson(d))
+        m_tags = *tags;
 
     // Amenities whose key reads as true; a partial change only touches the amenities it names.
     // The amenity keys, listed once: every listing of a page reads all of them.
@@ -572,28 +574,28 @@ void Property::read(const QJsonObject& d, Mode mode)
     setFlagElseFalse(packageRoom, kPackageRoomKey);
     setFlagElseFalse(coldStorage, kColdStorageKey);
     setFlagElseFalse(concierge, kConciergeKey);
-    if (d.value(kGalleyKitchenKey) == QJsonValue(true))
+    if (isTrue(d.value(kGalleyKitchenKey)))
         kitchenTypes.insert(KitchenType::Galley);
-    if (d.value(kEatInKitchenKey) == QJsonValue(true))
+    if (isTrue(d.value(kEatInKitchenKey)))
         kitchenTypes.insert(KitchenType::EatIn);
     const std::pair<const QString*, ExposureType> exposureKeys[] = { { &kNorthernExposureKey, ExposureType::Northern },
         { &kSouthernExposureKey, ExposureType::Southern }, { &kEasternExposureKey, ExposureType::Eastern },
         { &kWesternExposureKey, ExposureType::Western } };
     for (const auto& [key, value] : exposureKeys)
-        if (d.value(*key) == QJsonValue(true))
+        if (isTrue(d.value(*key)))
             exposures.insert(value);
     const std::pair<const QString*, ViewType> viewKeys[] = { { &kCentralParkViewKey, ViewType::CentralPark },
         { &kParkViewKey, ViewType::Park }, { &kSkylineViewKey, ViewType::Skyline }, { &kWaterViewKey, ViewType::Water } };
     for (const auto& [key, value] : viewKeys)
-        if (d.value(*key) == QJsonValue(true))
+        if (isTrue(d.value(*key)))
             views.insert(value);
 
     setFlag(buildingRooftop, kBuildingRooftopKey, flagOrYes);
     setFlag(buildingStorage, kStorageKey, flagOrYes);
     setFlag(buildingBikeStorage, kBicycleStorageKey, flagOrYes);
     setFlag(buildingPool, kBuildingPoolKey, flagOrYes);
-    if (d.value(kBuildingGarageKey).isBool())
-        buildingGarage = d.value(kBuildingGarageKey).toBool();
+    if (auto garage = json::boolean(d, kBuildingGarageKey))
+        buildingGarage = *garage;
     else
         setFlag(buildingGarage, kGarageCodeKey, flagOrTruth);
     setFlag(buildingLaundry, kBuildingLaundryKey, flagOrYes);
@@ -620,8 +622,8 @@ void Property::read(const QJsonObject& d, Mode mode)
     else if (auto text = json::string(d, kSqFtKey))
         sqft = integerText(QString(*text).remove(u','));
 
-    if (d.value(kTaxBenefitKey).isBool())
-        taxBenefit = d.value(kTaxBenefitKey).toBool();
+    if (auto flag = json::boolean(d, kTaxBenefitKey))
+        taxBenefit = flag;
     else if (auto text = json::string(d, kTaxBenefitKey); text && *text != QLatin1String("None"))
         taxBenefit = *text == QLatin1String("Yes");
     setText(taxDeductibleExp, kTaxBenefitDescKey);
@@ -637,20 +639,21 @@ void Property::read(const QJsonObject& d, Mode mode)
         statusCode = ListingStatusCode::active;
 
     // Bathrooms: "num_baths", else "num_bathrooms"; "baths" only when neither holds a number or text.
+    // A count text that is no number counts no rooms there; under "baths" it says nothing.
     const QJsonValue bathValue = has(kNumBathsKey) ? d.value(kNumBathsKey) : d.value(kNumBathroomsKey);
     if (bathValue.isDouble())
         baths = bathValue.toDouble();
     else if (bathValue.isString())
-        baths = numericText(bathValue);
-    else if (has(kBathsKey))
+        baths = numericText(bathValue).value_or(0.0);
+    else if (d.value(kBathsKey).isString())
         baths = numericText(d.value(kBathsKey));
 
     const QJsonValue bedValue = d.value(kNumBedsKey);
     if (bedValue.isString())
-        beds = integerText(bedValue);
+        beds = integerText(bedValue).value_or(0);
     else if (auto count = json::integer(bedValue))
         beds = count;
-    else if (has(kBedsKey))
+    else if (d.value(kBedsKey).isString())
         beds = integerText(d.value(kBedsKey));
 
     setInt(rooms, kNumRoomsKey);
@@ -694,25 +697,22 @@ void Property::read(const QJsonObject& d, Mode mode)
         imageListWithoutFloorplans = urlList(*texts);
     if (auto text = json::string(d, kMainImgKey)) {
         mainImgURL = urlFrom(*text);
-    } else if (auto texts = json::arrayOfStrings(d, kESImageListLargeKey)) {
+    } else if (auto texts = json::arrayOfStrings(d, kESImageListLargeKey); texts && !texts->isEmpty()) {
+        // An empty list is no list of photos: the photos already held stay.
         imageList = urlList(*texts);
         if (!imageList.isEmpty())
             mainImgURL = imageList.first();
     }
 
     setText(link, kLinkKey);
+    // The address with the unit is the service's display text and never stands in for the
+    // address: the address is only what the hashed or the street keys say.
     setText(addressWithUnit, kAddressWithUnitKey);
     if (auto hashed = json::string(d, kAddressWithUnitHashedKey)) {
         address = hashed;
-        m_addressFollowsUnit = false;
     } else if (auto street = json::string(d, kAddressKey)) {
         const auto unit = json::string(d, kUnitNumberKey);
         address = unit ? *street + u' ' + *unit : *street;
-        m_addressFollowsUnit = false;
-    } else if (addressWithUnit && (!address || m_addressFollowsUnit)) {
-        // Without an address of its own the listing shows its address with the unit.
-        address = addressWithUnit;
-        m_addressFollowsUnit = true;
     }
 
     std::optional<Location> place;
@@ -823,8 +823,8 @@ void Property::updateBuildingRules(const QJsonObject& d)
             field = value;
     };
     auto flag = [&](std::optional<bool>& field, const QString& key) {
-        if (d.value(key).isBool())
-            field = d.value(key).toBool();
+        if (auto value = json::boolean(d, key))
+            field = value;
     };
     number(flipTaxPercent, kFlipTaxPercentKey);
     number(flipTaxDollarAmount, kFlipTaxAmountKey);
@@ -1478,6 +1478,10 @@ bool Property::contains(const QString& text)
     auto plain = [](const QString& s) { return StringExtension::filterSpecialCharacters(s.toLower()); };
     const QString query = StringExtension::trimWhiteSpaces(
         StringExtension::filterSpecialCharacters(StringExtension::stringByReplacingQuarterFractions(text.toLower())));
+    // Typed text that is all "$", "," and blanks asks for nothing a listing shows; the empty
+    // query it leaves would otherwise be found in every text.
+    if (query.isEmpty())
+        return false;
     if (const auto priceText = priceString(); priceText && plain(*priceText).contains(query))
         return true;
     if (address && address->toLower().contains(query))
@@ -1506,70 +1510,101 @@ QVariant optDecimal(const std::optional<Decimal>& value)
 }
 } // namespace
 
+struct Property::KeyedFields {
+    template<typename T> using Field = std::pair<const QString*, T Property::*>;
+
+    static inline const Field<bool> flags[] = { { &kBuildingRooftopKey, &Property::buildingRooftop },
+        { &kBuildingPoolKey, &Property::buildingPool }, { &kGarageCodeKey, &Property::buildingGarage },
+        { &kBuildingLaundryKey, &Property::buildingLaundry }, { &kBuildingGymKey, &Property::buildingGym },
+        { &kBuildingGarageKey, &Property::buildingGarage }, { &kBuildingPrewarKey, &Property::buildingPrewar },
+        { &kBuildingElevatorKey, &Property::buildingElevator }, { &kBuildingDoormanKey, &Property::buildingDoorman },
+        { &kGardenKey, &Property::garden }, { &kStorageKey, &Property::buildingStorage },
+        { &kBicycleStorageKey, &Property::buildingBikeStorage }, { &kUnitLaundryKey, &Property::unitLaundry },
+        { &kFireplaceKey, &Property::fireplace }, { &kOutdoorSpaceKey, &Property::outdoorSpace },
+        { &kNewDevelopmentKey, &Property::newDevelopment }, { &kSaleOrRentalKey, &Property::isRental },
+        { &kLoftKey, &Property::loft }, { &kPenthouseKey, &Property::penthouse }, { &kCentralACKey, &Property::centralAC },
+        { &kDishwasherKey, &Property::dishwasher }, { &kFullFloorKey, &Property::fullFloor },
+        { &kMultiLevelKey, &Property::multiLevel }, { &kPlayroomKey, &Property::playroom },
+        { &kMediaRoomKey, &Property::mediaRoom }, { &kPackageRoomKey, &Property::packageRoom },
+        { &kColdStorageKey, &Property::coldStorage }, { &kConciergeKey, &Property::concierge } };
+    static inline const Field<std::optional<bool>> optionalFlags[] = { { &kBuildingPetsKey, &Property::buildingPets },
+        { &kTaxBenefitKey, &Property::taxBenefit }, { &kCoexclusiveKey, &Property::coexclusive },
+        { &kParentsForKidsKey, &Property::parentsCanBuyForKids }, { &kSublettingAllowedKey, &Property::sublettingAllowed },
+        { &kRentingAllowedKey, &Property::rentingAllowed }, { &kBoardApprovalKey, &Property::boardApprovalNeeded },
+        { &kLiveInSuperKey, &Property::hasLiveInSuper }, { &kSponsoredKey, &Property::isSponsorSale } };
+    static inline const Field<std::optional<qint64>> integers[] = { { &kSqFtKey, &Property::sqft },
+        { &kNumBedsKey, &Property::beds }, { &kBedsKey, &Property::beds }, { &kNumRoomsKey, &Property::rooms },
+        { &kPropertyTypeCodeKey, &Property::propertyTypeCode }, { &kYearBuiltKey, &Property::yearBuilt },
+        { &kBuildingIDKey, &Property::buildingId }, { &kTaxDeductibleKey, &Property::taxDeductible },
+        { &kRealEstateTaxKey, &Property::realEstateTax }, { &kFloorNumberKey, &Property::floorNumber },
+        { &kNumberOfSharesKey, &Property::buildingShareCount } };
+    static inline const Field<std::optional<double>> numbers[] = { { &kNumBathsKey, &Property::baths },
+        { &kBathsKey, &Property::baths }, { &kMaxFinancingPercentKey, &Property::maxFinancingPercent },
+        { &kFlipTaxPercentKey, &Property::flipTaxPercent }, { &kFlipTaxAmountKey, &Property::flipTaxDollarAmount },
+        { &kBuyerCommissionPercentKey, &Property::buyerCommissionPercent },
+        { &kCommissionTotalKey, &Property::totalCommissionPercent } };
+    static inline const Field<std::optional<Decimal>> amounts[] = {
+        { &kListingPricePerSqFtKey, &Property::listingPricePerSqFt }, { &kHOAKey, &Property::hoaFee },
+        { &kMonthlyPayment, &Property::monthlyPayment } };
+    static inline const Field<std::optional<QString>> texts[] = { { &kPropertyTypeKey, &Property::propertyType },
+        { &kNeighborhoodCodeKey, &Property::neighborhood }, { &kLinkKey, &Property::link },
+        { &kAddressWithUnitKey, &Property::addressWithUnit }, { &kAddressWithUnitHashedKey, &Property::address },
+        { &kMarketingDescription, &Property::marketingDescription }, { &kTaxBenefitDescKey, &Property::taxDeductibleExp },
+        { &kAgentFirstNameKey, &Property::m_agentFirstName }, { &kAgentLastNameKey, &Property::m_agentLastName },
+        { &kAgentEmailKey, &Property::agentEmail }, { &kAgentPhoneKey, &Property::agentPhone },
+        { &kBrokerageName, &Property::m_brokerageName }, { &kBrokerageUrl, &Property::brokerageUrl },
+        { &kAgentPictureKey, &Property::agentPictureUrl }, { &kSlugKey, &Property::slug },
+        { &kRecordedClosingURLKey, &Property::closingURL }, { &kNextOpenHouseKey, &Property::nextOpenHouse },
+        { &kFlipTaxDescriptionKey, &Property::flipTaxDescription },
+        { &kCommissionRemarksKey, &Property::commissionRemarks }, { &kCommissionTypeKey, &Property::m_commissionType } };
+    static inline const Field<std::optional<QDateTime>> dates[] = { { &kListDateKey, &Property::listDate },
+        { &kSaleDateKey, &Property::saleDate } };
+
+    // The member kept under `key` in `table`; none when the table has no such key.
+    template<typename T, size_t N> static T Property::* find(const Field<T> (&table)[N], const QString& key)
+    {
+        for (const auto& [name, member] : table)
+            if (*name == key)
+                return member;
+        return nullptr;
+    }
+};
+
+Property::ValueKind Property::valueKind(const QString& key)
+{
+    if (KeyedFields::find(KeyedFields::flags, key) || KeyedFields::find(KeyedFields::optionalFlags, key))
+        return ValueKind::flag;
+    if (KeyedFields::find(KeyedFields::integers, key) || key == kStatusCodeKey)
+        return ValueKind::integer;
+    if (KeyedFields::find(KeyedFields::numbers, key) || key == kPricePercentChangeKey)
+        return ValueKind::number;
+    if (KeyedFields::find(KeyedFields::amounts, key) || key == kListingPriceKey || key == kPriceKey)
+        return ValueKind::amount;
+    if (KeyedFields::find(KeyedFields::texts, key))
+        return ValueKind::text;
+    if (KeyedFields::find(KeyedFields::dates, key))
+        return ValueKind::date;
+    return ValueKind::other;
+}
+
 QVariant Property::value(const QString& key) const
 {
-    const std::pair<const QString*, bool> flags[] = { { &kBuildingRooftopKey, buildingRooftop },
-        { &kBuildingPoolKey, buildingPool }, { &kGarageCodeKey, buildingGarage },
-        { &kBuildingLaundryKey, buildingLaundry }, { &kBuildingGymKey, buildingGym },
-        { &kBuildingGarageKey, buildingGarage }, { &kBuildingPrewarKey, buildingPrewar },
-        { &kBuildingElevatorKey, buildingElevator }, { &kBuildingDoormanKey, buildingDoorman }, { &kGardenKey, garden },
-        { &kStorageKey, buildingStorage }, { &kBicycleStorageKey, buildingBikeStorage },
-        { &kUnitLaundryKey, unitLaundry }, { &kFireplaceKey, fireplace }, { &kOutdoorSpaceKey, outdoorSpace },
-        { &kNewDevelopmentKey, newDevelopment }, { &kSaleOrRentalKey, isRental }, { &kLoftKey, loft },
-        { &kPenthouseKey, penthouse }, { &kCentralACKey, centralAC }, { &kDishwasherKey, dishwasher },
-        { &kFullFloorKey, fullFloor }, { &kMultiLevelKey, multiLevel }, { &kPlayroomKey, playroom },
-        { &kMediaRoomKey, mediaRoom }, { &kPackageRoomKey, packageRoom }, { &kColdStorageKey, coldStorage },
-        { &kConciergeKey, concierge } };
-    for (const auto& [name, flag] : flags)
-        if (*name == key)
-            return flag;
-    const std::pair<const QString*, const std::optional<bool>*> optionalFlags[] = {
-        { &kBuildingPetsKey, &buildingPets }, { &kTaxBenefitKey, &taxBenefit }, { &kCoexclusiveKey, &coexclusive },
-        { &kParentsForKidsKey, &parentsCanBuyForKids }, { &kSublettingAllowedKey, &sublettingAllowed },
-        { &kRentingAllowedKey, &rentingAllowed }, { &kBoardApprovalKey, &boardApprovalNeeded },
-        { &kLiveInSuperKey, &hasLiveInSuper }, { &kSponsoredKey, &isSponsorSale } };
-    for (const auto& [name, flag] : optionalFlags)
-        if (*name == key)
-            return opt(*flag);
-    const std::pair<const QString*, const std::optional<qint64>*> integers[] = { { &kSqFtKey, &sqft },
-        { &kNumBedsKey, &beds }, { &kBedsKey, &beds }, { &kNumRoomsKey, &rooms },
-        { &kPropertyTypeCodeKey, &propertyTypeCode }, { &kYearBuiltKey, &yearBuilt }, { &kBuildingIDKey, &buildingId },
-        { &kTaxDeductibleKey, &taxDeductible }, { &kRealEstateTaxKey, &realEstateTax },
-        { &kFloorNumberKey, &floorNumber }, { &kNumberOfSharesKey, &buildingShareCount } };
-    for (const auto& [name, number] : integers)
-        if (*name == key)
-            return opt(*number);
-    const std::pair<const QString*, const std::optional<double>*> doubles[] = { { &kNumBathsKey, &baths },
-        { &kBathsKey, &baths }, { &kMaxFinancingPercentKey, &maxFinancingPercent },
-        { &kFlipTaxPercentKey, &flipTaxPercent }, { &kFlipTaxAmountKey, &flipTaxDollarAmount },
-        { &kBuyerCommissionPercentKey, &buyerCommissionPercent }, { &kCommissionTotalKey, &totalCommissionPercent } };
-    for (const auto& [name, number] : doubles)
-        if (*name == key)
-            return opt(*number);
-    const std::pair<const QString*, const std::optional<QString>*> texts[] = { { &kPropertyTypeKey, &propertyType },
-        { &kNeighborhoodCodeKey, &neighborhood }, { &kLinkKey, &link }, { &kAddressWithUnitKey, &addressWithUnit },
-        { &kAddressWithUnitHashedKey, &address }, { &kMarketingDescription, &marketingDescription },
-        { &kTaxBenefitDescKey, &taxDeductibleExp }, { &kAgentFirstNameKey, &m_agentFirstName },
-        { &kAgentLastNameKey, &m_agentLastName }, { &kAgentEmailKey, &agentEmail }, { &kAgentPhoneKey, &agentPhone },
-        { &kBrokerageName, &m_brokerageName }, { &kBrokerageUrl, &brokerageUrl },
-        { &kAgentPictureKey, &agentPictureUrl }, { &kSlugKey, &slug }, { &kRecordedClosingURLKey, &closingURL },
-        { &kNextOpenHouseKey, &nextOpenHouse }, { &kFlipTaxDescriptionKey, &flipTaxDescription },
-        { &kCommissionRemarksKey, &commissionRemarks }, { &kCommissionTypeKey, &m_commissionType } };
-    for (const auto& [name, text] : texts)
-        if (*name == key)
-            return opt(*text);
-    if (key == kListDateKey)
-        return opt(listDate);
-    if (key == kSaleDateKey)
-        return opt(saleDate);
+    if (auto member = KeyedFields::find(KeyedFields::flags, key))
+        return this->*member;
+    if (auto member = KeyedFields::find(KeyedFields::optionalFlags, key))
+        return opt(this->*member);
+    if (auto member = KeyedFields::find(KeyedFields::integers, key))
+        return opt(this->*member);
+    if (auto member = KeyedFields::find(KeyedFields::numbers, key))
+        return opt(this->*member);
+    if (auto member = KeyedFields::find(KeyedFields::texts, key))
+        return opt(this->*member);
+    if (auto member = KeyedFields::find(KeyedFields::dates, key))
+        return opt(this->*member);
+    if (auto member = KeyedFields::find(KeyedFields::amounts, key))
+        return optDecimal(this->*member);
     if (key == kListingPriceKey || key == kPriceKey)
         return price.toDouble();
-    if (key == kListingPricePerSqFtKey)
-        return optDecimal(listingPricePerSqFt);
-    if (key == kHOAKey)
-        return optDecimal(hoaFee);
-    if (key == kMonthlyPayment)
-        return optDecimal(monthlyPayment);
     if (key == kPricePercentChangeKey)
         return pricePercentChange;
     if (key == kStatusCodeKey)
@@ -1810,9 +1845,13 @@ QJsonObject Property::decodeToDict(const platform::KeyedUnarchiver& coder)
             dict.insert(into, value.toDouble());
         }
     };
+    // The flags every archive holds read as false when missing, so the dictionary always has them;
+    // the optional ones (pets, tax benefit) only when stored, so an unknown stays unknown.
     for (const QString* key : { &kBuildingRooftopKey, &kBuildingPoolKey, &kBuildingGarageKey, &kBuildingLaundryKey,
-             &kBuildingGymKey, &kBuildingPetsKey, &kBuildingPrewarKey, &kBuildingElevatorKey, &kBuildingDoormanKey,
-             &kUnitLaundryKey, &kFireplaceKey, &kOutdoorSpaceKey, &kNewDevelopmentKey, &kTaxBenefitKey })
+             &kBuildingGymKey, &kBuildingPrewarKey, &kBuildingElevatorKey, &kBuildingDoormanKey, &kUnitLaundryKey,
+             &kFireplaceKey, &kOutdoorSpaceKey, &kNewDevelopmentKey, &kToCompareKey })
+        dict.insert(*key, coder.decodeBool(*key));
+    for (const QString* key : { &kBuildingPetsKey, &kTaxBenefitKey })
         copyBool(*key);
     for (const QString* key : { &kSqFtKey, &kNumBedsKey, &kStatusCodeKey, &kTaxDeductibleKey, &kPropertyTypeCodeKey,
              &kYearBuiltKey, &kBuildingIDKey, &kRealEstateTaxKey })
@@ -1845,7 +1884,6 @@ QJsonObject Property::decodeToDict(const platform::KeyedUnarchiver& coder)
     if (coder.containsValueForKey(kListDateKey))
         if (auto date = coder.decodeDate(kListDateKey); date && date->isValid())
             dict.insert(kListDateKey, ServiceTimestamp::text(*date));
-    copyBool(kToCompareKey);
     if (coder.containsValueForKey(kDateAddedToCompareList))
         if (auto date = coder.decodeDate(kDateAddedToCompareList); date && date->isValid())
             dict.insert(kDateAddedToCompareList, ServiceTimestamp::text(*date));

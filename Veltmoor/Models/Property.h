@@ -150,6 +150,10 @@ public:
     // QString, QDateTime, QUrl, Decimal as text, ...); an invalid QVariant for an unknown key or an
     // absent value.
     QVariant value(const QString& key) const;
+    // The kind of value the listing keeps under a listing key, whether or not it holds one now:
+    // what a text typed for that key has to become before the listing reads it.
+    enum class ValueKind { other, flag, integer, number, amount, text, date };
+    static ValueKind valueKind(const QString& key);
     // A separate record with this one's identity and its summary fields.
     std::shared_ptr<Property> copy() const;
 
@@ -368,6 +372,8 @@ public:
     QList<TransactionParties> parties;
 
 private:
+    // The plain keyed fields, by kind: one list for their values and for their kinds.
+    struct KeyedFields;
     enum class Mode { full, merge, related };
     void read(const QJsonObject& rawData, Mode mode);
     void readSearchHit(const QJsonObject& fields);
@@ -386,7 +392,6 @@ private:
 
     std::shared_ptr<Images> m_images = std::make_shared<Images>();
     TagList m_tags;
-    bool m_addressFollowsUnit = false;
     std::optional<QString> m_commissionType, m_agentFirstName, m_agentLastName, m_brokerageName;
     std::optional<std::optional<qint64>> m_daysOnMarket;
     std::optional<std::optional<QString>> m_priceString;

@@ -2,17 +2,15 @@
 
 #include "platform/core/Json.h"
 
-#include <QJsonArray>
-
-TagList tagsFromJson(const QJsonObject& rawData)
+std::optional<TagList> tagsFromJson(const QJsonObject& rawData)
 {
+    const auto objects = platform::json::arrayOfObjects(rawData, u"tags");
+    if (!objects)
+        return std::nullopt;
     TagList tags;
-    const auto list = platform::json::array(rawData, u"tags");
-    if (!list)
-        return tags;
-    for (const QJsonValue& entry : *list) {
-        if (auto object = platform::json::object(entry))
-            tags.append(std::make_shared<Tag>(*object));
+    for (const QJsonObject& object : *objects) {
+        if (auto tag = Tag::fromRawData(object))
+            tags.append(std::move(tag));
     }
     return tags;
 }

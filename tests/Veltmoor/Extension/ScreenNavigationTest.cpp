@@ -25,7 +25,7 @@ namespace {
 std::shared_ptr<Property> listing(const QString& id)
 {
     return std::make_shared<Property>(QJsonObject { { "id", id },
-        { "tags", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Lofts" } }, "not a tag" } } });
+        { "tags", QJsonArray { QJsonObject { { "id", 1 }, { "name", "Lofts" } }, QJsonObject { { "id", 2 } } } } });
 }
 
 std::shared_ptr<Building> building(const QString& id)
@@ -110,7 +110,7 @@ TEST_F(ScreenNavigationTest, TagScreensGetTheirItems)
     EXPECT_FALSE(one->building);
     EXPECT_EQ(one->entityType, EntityType::property);
     EXPECT_EQ(one->entityID, QStringLiteral("42"));
-    ASSERT_EQ(one->allEntityTags.size(), 1); // the entry that is not an object is skipped
+    ASSERT_EQ(one->allEntityTags.size(), 1); // the object that is no tag is skipped
     EXPECT_EQ(one->allEntityTags.first()->name(), "Lofts");
 
     const QList<Entity> several { Entity(listing("1")), Entity(building("2")) };

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,26 @@ TEST(EntityListingEdit, AnItemFromAFormReadsTheFormsValues)
     Form form;
     form.elements = { Element(UIType::singleLine, QStringLiteral("subject.address_with_unit"), QStringLiteral("1 Main St #2")),
         Element(UIType::singleLine, QStringLiteral("subject.sqft"), QStringLiteral("1,250")),
-        Element(UIType::singleLine, QStringLiteral("subject.num_bedrooms"), QStringLiteral("3")) };
+        Element(UIType::singleLine, QStringLiteral("subject.num_bedrooms"), QStringLiteral("3")),
+        Element(UIType::singleLine, QStringLiteral("subject.listing_price"), QStringLiteral("$1,250,000")),
+        Element(UIType::singleLine, QStringLiteral("subject.num_baths"), QStringLiteral(" 2.5 ")),
+        Element(UIType::singleLine, QStringLiteral("subject.num_rooms"), QStringLiteral("5")),
+        Element(UIType::singleLine, QStringLiteral("subject.hoa_fee"), QStringLiteral("$1,200.50")),
+        Element(UIType::singleLine, QStringLiteral("subject.list_date"), QStringLiteral("2026-01-15")),
+        Element(UIType::singleLine, QStringLiteral("subject.year_built"), QStringLiteral("")),
+        Element(UIType::singleLine, QStringLiteral("subject.floor_number"), QStringLiteral("high")) };
+
+    // The form's texts in the kinds the listing reads: numbers for the price, counts and areas.
+    const QJsonObject json = Entity::listingJson(form);
+    EXPECT_EQ(json.value("listing_price"), QJsonValue(1250000.0));
+    EXPECT_EQ(json.value("sqft"), QJsonValue(1250));
+    EXPECT_EQ(json.value("num_bedrooms"), QJsonValue(3));
+    EXPECT_EQ(json.value("num_baths"), QJsonValue(2.5));
+    EXPECT_EQ(json.value("address_with_unit"), QJsonValue("1 Main St #2"));
+    // Empty texts and numbers that do not read are no values.
+    EXPECT_FALSE(json.contains("year_built"));
+    EXPECT_FALSE(json.contains("floor_number"));
+
     const Entity item(form);
     EXPECT_EQ(item.type(), EntityType::property);
     ASSERT_TRUE(item.property());
@@ -239,6 +259,37 @@ TEST(EntityListingEdit, AnItemFromAFormReadsTheFormsValues)
     EXPECT_EQ(item.property()->addressWithUnit, "1 Main St #2");
     EXPECT_EQ(item.property()->sqft, 1250);
     EXPECT_EQ(item.property()->beds, 3);
+    EXPECT_EQ(item.property()->price, platform::Decimal(1250000));
+    EXPECT_EQ(item.property()->baths, 2.5);
+    EXPECT_EQ(item.property()->rooms, 5);
+    EXPECT_EQ(item.property()->hoaFee, platform::Decimal::fromString(u"1200.5"));
+    ASSERT_TRUE(item.property()->listDate);
+    EXPECT_EQ(item.property()->listDate->toLocalTime().date(), QDate(2026, 1, 15));
+    EXPECT_FALSE(item.property()->yearBuilt);
+    EXPECT_FALSE(item.property()->floorNumber);
+}
+
+TEST(EntityListingEdit, ASubjectListingBuiltFromItsOwnFormKeepsItsValues)
+{
+    const Entity listing(std::make_shared<Property>(object(kSoldListing)));
+    const std::optional<Form> filled = listing.setupListingEdit(showSheet({ "subject.listing_price", "subject.sqft",
+        "subject.num_bedrooms", "subject.num_baths", "subject.year_built", "subject.list_date",
+        "subject.address_with_unit", "subject.num_rooms" }));
+    ASSERT_TRUE(filled);
+    const Entity subject(*filled);
+    const Property& was = *listing.property();
+    const Property& is = *subject.property();
+    EXPECT_EQ(is.price, was.price);
+    EXPECT_EQ(is.price, platform::Decimal(1250000));
+    EXPECT_EQ(is.sqft, was.sqft);
+    EXPECT_EQ(is.beds, was.beds);
+    EXPECT_EQ(is.baths, was.baths);
+    EXPECT_EQ(is.yearBuilt, was.yearBuilt);
+    EXPECT_EQ(is.addressWithUnit, was.addressWithUnit);
+    ASSERT_TRUE(is.listDate);
+    EXPECT_EQ(is.listDate->toLocalTime().date(), was.listDate->toLocalTime().date());
+    // A count the listing does not know stays unknown rather than becoming 0.
+    EXPECT_FALSE(is.rooms);
 }
 
 TEST(EntityListingEdit, HandingBackAnUneditedFormChangesNothing)

@@ -50,9 +50,24 @@ TEST(EntityReading, AListingItemWrapsTheListingBuiltFromTheWholeObject)
     EXPECT_EQ(item.status(), ListingStatusCode::sold);
     EXPECT_EQ(item.reportStatus(), ReportListingStatus::sold);
     EXPECT_EQ(item.description(), "Sunny");
-    EXPECT_EQ(item.address(), "14 Harbor Street #4A");
+    // The address with the unit is the listing's display text, not its address.
+    EXPECT_FALSE(item.address());
     EXPECT_EQ(item.mainImgURL(), QUrl("https://img.example/7001/main.jpg"));
     EXPECT_EQ(tagNames(item.tags()), QStringList { "Favourites" });
+
+    const Entity addressed(object(R"({"id": 7002, "type": "Listing", "address_with_unit": "14 Harbor Street #4A",
+        "address_with_unit_hashed": "14 Harbor St"})"));
+    EXPECT_EQ(addressed.address(), "14 Harbor St");
+}
+
+TEST(EntityReading, TagsTheTagRecordRefusesAreLeftOut)
+{
+    const char* tags = R"("tags": [{"id": 1, "name": "A"}, {"id": 2, "alert": true}, {"tag_id": 3, "text": "C"}])";
+    for (const char* kind : { R"("type": "Listing")", R"("type": "Building")" }) {
+        SCOPED_TRACE(kind);
+        const Entity item(object(QStringLiteral("{\"id\": 5, %1, %2}").arg(kind, tags).toUtf8().constData()));
+        EXPECT_EQ(tagNames(item.tags()), (QStringList { "A", "C" }));
+    }
 }
 
 TEST(EntityReading, ABuildingItemWrapsTheBuildingBuiltFromTheWholeObject)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using modelfixtures::object;
 using platform::Decimal;
@@ -110,7 +111,9 @@ TEST(PropertyReading, FlagTextsKeepTheirOwnRules)
         { R"({"must_have_rooftop": "yes", "must_have_doorman": "true"})", false, true },
         { R"({"must_have_rooftop": "true", "must_have_doorman": "No"})", false, false },
         { R"({"must_have_rooftop": true, "must_have_doorman": " +007"})", true, true },
-        { R"({"must_have_rooftop": 1, "must_have_doorman": "0"})", false, false },
+        // The numbers 1 and 0 are Booleans for every flag.
+        { R"({"must_have_rooftop": 1, "must_have_doorman": "0"})", true, false },
+        { R"({"must_have_rooftop": 0, "must_have_doorman": 1})", false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -127,7 +130,6 @@ TEST(PropertyReading, ValuesInTheirSeveralForms)
     EXPECT_EQ(Property(object(R"({"status_code": "500"})")).statusCode, ListingStatusCode::active);
 
     EXPECT_EQ(Property(object(R"({"num_bathrooms": 2})")).baths, 2.0);
-    EXPECT_FALSE(Property(object(R"({"num_baths": "many", "baths": "2"})")).baths);
     EXPECT_EQ(Property(object(R"({"num_baths": true, "baths": "2.5"})")).baths, 2.5);
     EXPECT_EQ(Property(object(R"({"beds": "3"})")).beds, 3);
     EXPECT_EQ(Property(object(R"({"listing_price": null, "price": "$1,250,000"})")).price, Decimal(1250000));
@@ -151,6 +153,157 @@ TEST(PropertyReading, ValuesInTheirSeveralForms)
     const Property pictured(
         object(R"({"image_list_original": ["https://a.example/1.jpg"], "main_img": "https://a.example/m.jpg"})"));
     EXPECT_EQ(pictured.mainImgURL, QUrl(QStringLiteral("https://a.example/m.jpg")));
+}
+
+TEST(PropertyReading, RoomCountsThatDoNotRead)
+{
+    // A count text that is no number gives 0 under the count keys, none under the short keys; a
+    // number under a short key is not read at all.
+    struct Case {
+        const char* json;
+        std::optional<double> baths;
+        std::optional<qint64> beds;
+    };
+    const Case cases[] = {
+        { R"({"num_baths": "many", "num_bedrooms": "some"})", 0.0, 0 },
+        { R"({"num_baths": "1.5", "num_bedrooms": "3"})", 1.5, 3 },
+        { R"({"num_bathrooms": "many"})", 0.0, 4 },
+        { R"({"num_baths": "many", "baths": "2"})", 0.0, 4 },
+        { R"({"baths": "many", "beds": "some"})", std::nullopt, std::nullopt },
+        { R"({"baths": 2.5, "beds": 3})", 1.0, 4 },
+        { R"({"num_baths": null, "baths": "2.5", "num_bedrooms": 2.5, "beds": "2"})", 2.5, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Property p(object(R"({"num_baths": 1, "num_bedrooms": 4})"));
+        p.updateProperty(object(c.json));
+        EXPECT_EQ(p.baths, c.baths);
+        EXPECT_EQ(p.beds, c.beds);
+    }
+}
+
+TEST(PropertyReading, BooleansAreTrueFalseOneAndZero)
+{
+    struct Case {
+        const char* json;
+        std::function<bool(const Property&)> field;
+        bool expected;
+    };
+    using K = Property::KitchenType;
+    const Case cases[] = {
+        { R"({"loft": 1})", [](const Property& p) { return p.loft; }, true },
+        { R"({"penthouse": 1, "central_ac": 1, "dishwasher": 1, "full_floor": 1, "multilevel": 1, "playroom": 1})",
+            [](const Property& p) {
+                return p.penthouse && p.centralAC && p.dishwasher && p.fullFloor && p.multiLevel && p.playroom;
+            },
+            true },
+        // Only true and 1 are Booleans: other numbers and texts set no true-only flag.
+        { R"({"loft": 2})", [](const Property& p) { return p.loft; }, false },
+        { R"({"loft": "1"})", [](const Property& p) { return p.loft; }, false },
+        { R"({"media_room": 1, "package_room": 1, "cold_storage": 1, "concierge": 1})",
+            [](const Property& p) { return p.mediaRoom && p.packageRoom && p.coldStorage && p.concierge; }, true },
+        { R"({"galley_kitchen": 1, "eat_in_kitchen": 0})",
+            [](const Property& p) { return p.kitchenTypes == QSet<K> { K::Galley }; }, true },
+        { R"({"north_exposure": 1, "water_view": 1})",
+            [](const Property& p) {
+                return p.exposures.contains(Property::ExposureType::Northern) && p.views.contains(Property::ViewType::Water);
+            },
+            true },
+        { R"({"must_have_pool": 1, "must_have_elevator": 1, "garden": 1})",
+            [](const Property& p) { return p.buildingPool && p.buildingElevator && p.garden; }, true },
+        // The Boolean garage key wins over the text one, 0 included.
+        { R"({"building_garage": 0, "must_have_garage": "Yes"})", [](const Property& p) { return p.buildingGarage; },
+            false },
+        { R"({"must_have_garage": 1})", [](const Property& p) { return p.buildingGarage; }, true },
+        { R"({"must_allow_pets": 1, "must_have_tax_benefit": 1, "coexclusive": 1})",
+            [](const Property& p) {
+                return p.buildingPets == true && p.taxBenefit == true && p.coexclusive == true;
+            },
+            true },
+        { R"({"must_allow_pets": 0, "coexclusive": 0})",
+            [](const Property& p) { return p.buildingPets == false && p.coexclusive == false; }, true },
+        { R"({"board_approval": 1, "sponsored": 0})",
+            [](const Property& p) { return p.boardApprovalNeeded == true && p.isSponsorSale == false; }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(c.field(Property(object(c.json))), c.expected);
+    }
+    // 0 leaves a true-only flag as it was, as false does.
+    Property p(object(R"({"loft": 1, "media_room": 1})"));
+    p.updateProperty(object(R"({"loft": 0, "media_room": 0})"));
+    EXPECT_TRUE(p.loft);
+    EXPECT_FALSE(p.mediaRoom);
+}
+
+TEST(PropertyReading, ImagesOfTheLargeListOnlyWhenThereAreSome)
+{
+    const char* held = R"({"image_list_original": ["https://a.example/1.jpg", "https://a.example/2.jpg"]})";
+    struct Case {
+        const char* json;
+        int images;
+        const char* main;
+    };
+    const Case cases[] = {
+        { R"({"image_list_large": []})", 2, "https://a.example/1.jpg" },
+        { R"({"image_list_large": ["https://b.example/9.jpg", 7]})", 2, "https://a.example/1.jpg" },
+        { R"({"image_list_large": "https://b.example/9.jpg"})", 2, "https://a.example/1.jpg" },
+        { R"({"image_list_large": ["https://b.example/9.jpg"]})", 1, "https://b.example/9.jpg" },
+        // A list of texts none of which is an address empties the photos, and keeps the main one.
+        { R"({"image_list_large": ["not an address"]})", 0, "https://a.example/1.jpg" },
+        // The main image's text wins; the large list is then not read.
+        { R"({"main_img": "https://c.example/m.jpg", "image_list_large": ["https://b.example/9.jpg"]})", 2,
+            "https://c.example/m.jpg" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Property p(object(held));
+        p.updateProperty(object(c.json));
+        EXPECT_EQ(p.imageList.size(), c.images);
+        EXPECT_EQ(p.mainImgURL, QUrl(QString::fromLatin1(c.main)));
+    }
+    // A search hit with an empty large list has no photos either way.
+    const Property hit(object(R"({"id": [1], "image_list_large": []})"), true);
+    EXPECT_TRUE(hit.imageList.isEmpty());
+    EXPECT_FALSE(hit.mainImgURL);
+}
+
+TEST(PropertyReading, TheAddressWithTheUnitIsNeverTheAddress)
+{
+    Property p(object(R"({"id": 1, "address_with_unit": "14 Harbor Street #4A", "nh": "Park"})"));
+    EXPECT_EQ(p.addressWithUnit, QStringLiteral("14 Harbor Street #4A"));
+    EXPECT_FALSE(p.address);
+    // The text filter searches the address only, so the address with the unit does not match.
+    EXPECT_FALSE(p.contains(QStringLiteral("harbor")));
+    EXPECT_TRUE(p.contains(QStringLiteral("park")));
+
+    p.updateProperty(object(R"({"address": "350 West 42nd Street", "unit_number": "12B"})"));
+    EXPECT_EQ(p.address, QStringLiteral("350 West 42nd Street 12B"));
+    p.updateProperty(object(R"({"address_with_unit": "1 Main St #2", "unit_number": "3C"})"));
+    EXPECT_EQ(p.address, QStringLiteral("350 West 42nd Street 12B"));
+    EXPECT_EQ(p.addressWithUnit, QStringLiteral("1 Main St #2"));
+    p.updateProperty(object(R"({"address_with_unit_hashed": "350 W 42nd St", "address": "ignored"})"));
+    EXPECT_EQ(p.address, QStringLiteral("350 W 42nd St"));
+
+    const Property hit(object(R"({"id": [2], "address_with_unit": ["1 Main St #2"]})"), true);
+    EXPECT_EQ(hit.addressWithUnit, QStringLiteral("1 Main St #2"));
+    EXPECT_FALSE(hit.address);
+}
+
+TEST(PropertyReading, TagsTheTagRecordRefusesAreLeftOut)
+{
+    Property p(object(R"({"tags": [{"id": 1, "name": "Loft"}, {"id": 2, "client_id": 9}, {"tag_id": 3, "text": "View"}]})"));
+    ASSERT_EQ(p.tags().size(), 2);
+    EXPECT_EQ(p.tags()[0]->name(), QStringLiteral("Loft"));
+    EXPECT_EQ(p.tags()[1]->name(), QStringLiteral("View"));
+    // Only a list of objects replaces the tags.
+    for (const char* json : { R"({"tags": "Loft"})", R"({"tags": [{"name": "A"}, "B"]})", R"({"tags": null})", "{}" }) {
+        SCOPED_TRACE(json);
+        p.updateProperty(object(json));
+        EXPECT_EQ(p.tags().size(), 2);
+    }
+    p.updateProperty(object(R"({"tags": []})"));
+    EXPECT_TRUE(p.tags().isEmpty());
 }
 
 TEST(PropertyReading, LaterFillsKeepOrGainAsEachFieldDoes)
@@ -254,7 +407,8 @@ TEST(PropertySearchHit, FieldsAsOneElementLists)
     EXPECT_EQ(p.listingPrice, 700000);
     EXPECT_EQ(p.beds, 1);
     EXPECT_EQ(p.baths, 1.5);
-    EXPECT_EQ(p.address, QStringLiteral("1 Main St"));
+    EXPECT_EQ(p.addressWithUnit, QStringLiteral("1 Main St"));
+    EXPECT_FALSE(p.address);
     EXPECT_EQ(p.coexclusive, true);
 
     struct Case {
@@ -543,6 +697,11 @@ TEST(PropertyDisplay, AttributedCountsTypesAndSearch)
     }
     EXPECT_FALSE(found.contains(QStringLiteral("rental")));
     EXPECT_FALSE(found.contains(QStringLiteral("3 beds")));
+    // Money signs, separators and blanks alone ask for nothing.
+    for (const char* query : { "$", ",", " ", "$,", " $ , $ ", "\n$" }) {
+        SCOPED_TRACE(query);
+        EXPECT_FALSE(found.contains(QString::fromUtf8(query)));
+    }
 }
 
 TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
@@ -619,6 +778,46 @@ TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
     const auto quietBack = modelfixtures::roundTrip(quiet);
     ASSERT_TRUE(quietBack && quietBack->conversations);
     EXPECT_TRUE(quietBack->conversations->isEmpty());
+}
+
+TEST(PropertyArchive, TheDecodedDictionaryAlwaysHoldsTheAlwaysWrittenFlags)
+{
+    const QStringList alwaysWritten { "must_have_rooftop", "must_have_pool", "building_garage",
+        "must_have_building_laundry", "must_have_gym", "must_be_prewar", "must_have_elevator", "must_have_doorman",
+        "must_have_unit_laundry", "must_have_fireplace", "must_have_outdoor_space", "new_development", "to_compare" };
+    // An archive that lacks them (older or damaged) still decodes them, as false.
+    struct IdOnly : platform::Coding {
+        QString archivedClassName() const override { return Property::codingClassName(); }
+        void encode(platform::KeyedArchiver& archiver) const override
+        {
+            archiver.encodeString(QStringLiteral("9"), QStringLiteral("id"));
+            archiver.encodeString(QStringLiteral("yes"), QStringLiteral("must_have_pool"));
+        }
+    };
+    const auto sparse
+        = platform::KeyedUnarchiver::rootReader(platform::KeyedArchiver::archivedData(IdOnly()), Property::codingClassName());
+    ASSERT_TRUE(sparse);
+    const QJsonObject dict = Property::decodeToDict(*sparse);
+    for (const QString& key : alwaysWritten) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(dict.value(key), QJsonValue(false));
+    }
+    // The flags that are stored only when known stay unknown.
+    EXPECT_FALSE(dict.contains(QStringLiteral("must_allow_pets")));
+    EXPECT_FALSE(dict.contains(QStringLiteral("must_have_tax_benefit")));
+
+    Property p(object(R"({"id": 10, "must_have_pool": true, "must_have_doorman": true})"));
+    p.toCompare = true;
+    const auto full
+        = platform::KeyedUnarchiver::rootReader(platform::KeyedArchiver::archivedData(p), Property::codingClassName());
+    ASSERT_TRUE(full);
+    const QJsonObject written = Property::decodeToDict(*full);
+    for (const QString& key : alwaysWritten) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(written.value(key).isBool());
+        const bool expected = key == u"must_have_pool" || key == u"must_have_doorman" || key == u"to_compare";
+        EXPECT_EQ(written.value(key).toBool(), expected);
+    }
 }
 
 TEST(PropertyOrderings, TotalOrdersWithMissingValuesLast)

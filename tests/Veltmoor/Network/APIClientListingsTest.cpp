@@ -181,7 +181,7 @@ TEST_F(APIClientListings, DetailCallsReadTheFullRecord)
     ASSERT_TRUE(merged->isSuccess());
     EXPECT_EQ(merged->value().get(), listing.get());
     EXPECT_TRUE(listing->detailsFullyLoaded);
-    EXPECT_EQ(listing->address, QStringLiteral("14 Harbor Street #4A"));
+    EXPECT_EQ(listing->addressWithUnit, QStringLiteral("14 Harbor Street #4A"));
 
     std::optional<QJsonObject> dictionary;
     APIClient::sharedClient().listingDetailsAppend(

@@ -89,7 +89,7 @@ TEST(SearchIndexHits, ReadingTheAnswer)
     const Property& listing = *listings->first();
     EXPECT_EQ(listing.objectId(), QStringLiteral("9"));
     EXPECT_EQ(listing.listingPrice, 700000);
-    EXPECT_EQ(listing.address, QStringLiteral("1 Main St"));
+    EXPECT_EQ(listing.addressWithUnit, QStringLiteral("1 Main St"));
     ASSERT_EQ(listing.openHouses.size(), 1);
     // No "history" in the source: the listing keeps none and is still returned.
     EXPECT_TRUE(listing.listingHistory.isEmpty());
