@@ -79,5 +79,7 @@ int supportedOrientations(const platform::NavigationController* navigationContro
 bool shouldAutorotate(const platform::NavigationController* navigationController);
 int supportedOrientations(const platform::TabBarController* tabBarController);
 bool shouldAutorotate(const platform::TabBarController* tabBarController);
+// Makes every navigation controller of the process answer with the rules above; the app does it once at launch.
+void install();
 
 } // namespace OrientationRules
