@@ -69,9 +69,9 @@ void presentListingDetailViewController(platform::ViewController* self, int list
 
 } // namespace ViewControllerExtension
 
-// The app's orientation rules for its navigation and tab-bar controllers (their overrides of
-// supportedOrientations() and shouldAutorotate() answer these): follow the visible screen; with
-// none, portrait on a phone and landscape on a tablet, and no autorotation.
+// The app's orientation rules for its navigation and tab-bar controllers: follow the visible screen; with
+// none, portrait on a phone and landscape on a tablet, and no autorotation. Every navigation controller
+// answers with them once install() has run.
 namespace OrientationRules {
 
 int fallbackOrientations(bool phone);
