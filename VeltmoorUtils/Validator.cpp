@@ -45,8 +45,10 @@ bool Validator::isValidDate(const QString& text)
 bool Validator::isValidEmail(const QString& text)
 {
     // Both letter cases are listed, so the match is case-sensitive: case folding would let look-alikes such as
-    // the Kelvin sign pass for "k".
-    static const std::optional<QRegularExpression> pattern
-        = platform::text::compileRegex(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}"));
+    // the Kelvin sign pass for "k". The domain is two or more labels of 1 to 63 letters, digits or hyphens,
+    // each beginning and ending with a letter or digit (so no empty label, no point at either end), the last
+    // one of letters only.
+    static const std::optional<QRegularExpression> pattern = platform::text::compileRegex(
+        QStringLiteral("[A-Z0-9a-z._%+-]+@(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\\.)+[A-Za-z]{2,63}"));
     return pattern && platform::text::matchesWhole(text, *pattern);
 }

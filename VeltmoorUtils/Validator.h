@@ -21,7 +21,8 @@ public:
     static bool isValidNumberString(const QString& text, const std::optional<QList<double>>& range);
     // A real "MM/dd/yyyy" date; the empty text is not one.
     static bool isValidDate(const QString& text);
-    // The one e-mail check of the app: a local part of letters, digits and . _ % + -, one @, a domain of
-    // letters, digits, points and hyphens, then a point and 2 to 64 letters; the whole text must match.
+    // The one e-mail check of the app: a local part of letters, digits and . _ % + -, one @, then a domain of
+    // at least two labels separated by single points, each of 1 to 63 letters, digits or hyphens that begins
+    // and ends with a letter or a digit, the last of 2 or more letters only; the whole text must match.
     static bool isValidEmail(const QString& text);
 };

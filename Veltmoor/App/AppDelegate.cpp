@@ -11,6 +11,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/Search/SearchModelManager.h"
@@ -112,6 +113,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
     platform::Reachability::shared();
 
     applyAppearance();
+    OrientationRules::install();
 
     if (!applyForcedSignOut()) {
         const bool signedIn = hasStoredUser();

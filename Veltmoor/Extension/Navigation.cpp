@@ -305,4 +305,12 @@ bool shouldAutorotate(const platform::TabBarController* tabBarController)
     return selected && selected->shouldAutorotate();
 }
 
+void install()
+{
+    platform::NavigationController::setOrientationPolicy({
+        [](const platform::NavigationController& navigation) { return supportedOrientations(&navigation); },
+        [](const platform::NavigationController& navigation) { return shouldAutorotate(&navigation); },
+    });
+}
+
 } // namespace OrientationRules

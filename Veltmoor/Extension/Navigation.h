@@ -69,9 +69,9 @@ void presentListingDetailViewController(platform::ViewController* self, int list
 
 } // namespace ViewControllerExtension
 
-// The app's orientation rules for its navigation and tab-bar controllers (their overrides of
-// supportedOrientations() and shouldAutorotate() answer these): follow the visible screen; with
-// none, portrait on a phone and landscape on a tablet, and no autorotation.
+// The app's orientation rules for its navigation and tab-bar controllers: follow the visible screen; with
+// none, portrait on a phone and landscape on a tablet, and no autorotation. Every navigation controller
+// answers with them once install() has run.
 namespace OrientationRules {
 
 int fallbackOrientations(bool phone);
@@ -79,5 +79,7 @@ int supportedOrientations(const platform::NavigationController* navigationContro
 bool shouldAutorotate(const platform::NavigationController* navigationController);
 int supportedOrientations(const platform::TabBarController* tabBarController);
 bool shouldAutorotate(const platform::TabBarController* tabBarController);
+// Makes every navigation controller of the process answer with the rules above; the app does it once at launch.
+void install();
 
 } // namespace OrientationRules

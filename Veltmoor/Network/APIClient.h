@@ -255,8 +255,8 @@ public:
     // name, every non-letter encoded: the tagged items, up to 2000 on a page.
     RequestHandle getEntitiesFor(const QList<std::shared_ptr<Tag>>& tags, int page, EntitySortingKey sort,
         std::function<void(APIResponse<EntitiesResponse>)> completionHandler);
-    // GET "/conversations/mail?label=…": the service mails the items of the tags (one "tags" item per
-    // tag) to the recipient, else to the user. Every value is encoded on its own. True only for
+    // GET "/conversations/mail?label=…": the service mails the items of the tags (one "tags" item, the
+    // tags joined by ",") to the recipient, else to the user. Every value is encoded on its own. True only for
     // {"success": true}; anything else is the parse error, never false.
     void shareTaggedEntities(const QStringList& tags, const User& user, const std::optional<QString>& recipientEmail,
         const QString& title, const std::optional<QString>& description, EntitySortingKey sortOrder,

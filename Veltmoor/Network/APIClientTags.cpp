@@ -184,8 +184,8 @@ void APIClient::shareTaggedEntities(const QStringList& tags, const User& user,
     const std::optional<QString>& recipientEmail, const QString& title, const std::optional<QString>& description,
     EntitySortingKey sortOrder, bool withExternalLinks, std::function<void(APIResponse<bool>)> completionHandler)
 {
-    // Every value is user text: each is encoded on its own, so "&" or "=" in a title cannot add items,
-    // and each tag is its own item, so a "," in one cannot split it.
+    // Every value is user text: each is encoded on its own, so "&" or "=" in a title cannot add items.
+    // The service reads the tags from one "tags" item, joined by ",".
     QList<std::pair<QString, QVariant>> items { { QStringLiteral("label"), title } };
     if (description)
         items.append({ QStringLiteral("comments"), *description });
@@ -193,10 +193,7 @@ void APIClient::shareTaggedEntities(const QStringList& tags, const User& user,
     items.append({ QStringLiteral("first_name"), user.firstName() });
     if (const std::optional<QString> lastName = user.lastName())
         items.append({ QStringLiteral("last_name"), *lastName });
-    if (tags.isEmpty())
-        items.append({ QStringLiteral("tags"), QString() });
-    for (const QString& tag : tags)
-        items.append({ QStringLiteral("tags"), tag });
+    items.append({ QStringLiteral("tags"), tags.join(QLatin1Char(',')) });
     items.append({ QStringLiteral("sort_field"), EntitySorting::sortByParam(sortOrder) });
     items.append({ QStringLiteral("sort_order"), EntitySorting::orderParam(sortOrder) });
     items.append({ QStringLiteral("external_link"), withExternalLinks ? QStringLiteral("1") : QStringLiteral("0") });

@@ -207,15 +207,17 @@ void SearchModel::setFloorNumber(std::optional<qint64> min, std::optional<qint64
 void SearchModel::setBedroomParameters(qint64 min, qint64 max)
 {
     const qint64 limit = qint64(SearchConstants::bedsMax);
-    // Below the top of the scale an inverted pair, or one below zero, finds nothing: the saved choice is
-    // not one the form could have made, so it is left as it was.
-    if (max < limit && (min > max || max < 0))
+    // The pair replaces the bedroom choice whatever it holds. Below the top of the scale an inverted pair,
+    // or one below zero, lists no count: the search then has no bedroom choice, as the bathrooms do.
+    QList<BedroomsValues> chosen;
+    m_useBedroomsRange = false;
+    if (max < limit && (min > max || max < 0)) {
+        m_bedrooms = chosen;
         return;
+    }
     // A count below the scale reads as a studio, one above it as five or more: never a narrower search.
     min = std::clamp<qint64>(min, BedroomsValues::studio, BedroomsValues::fivePlus);
 
-    QList<BedroomsValues> chosen;
-    m_useBedroomsRange = false;
     if (max >= limit) {
         m_useBedroomsRange = true;
         if (min != 0)
@@ -258,16 +260,19 @@ double bathroomsRoundedUp(double value)
 void SearchModel::setBathroomParameters(double min, double max)
 {
     const double limit = SearchConstants::bathsMax;
-    // A pair that is not finite, inverted or wholly below the scale is no choice the form could make.
-    if (!std::isfinite(min) || !std::isfinite(max) || min > max || max < 0)
+    // The pair replaces the bathroom choice whatever it holds. One that is not finite, or that below the
+    // top of the scale is inverted or wholly below zero, lists no count: no bathroom choice.
+    QList<BathroomsValues> chosen;
+    m_useBathroomsRange = false;
+    if (!std::isfinite(min) || !std::isfinite(max) || (max < limit && (min > max || max < 0))) {
+        m_bathrooms = chosen;
         return;
+    }
     // A count the scale does not hold becomes the nearest choice that keeps every listing the saved pair
     // found: the minimum rounds down, the maximum up.
     min = bathroomsRoundedDown(min);
     max = bathroomsRoundedUp(max);
 
-    QList<BathroomsValues> chosen;
-    m_useBathroomsRange = false;
     if (max >= limit) {
         m_useBathroomsRange = true;
         if (min != 1.0)

@@ -639,11 +639,14 @@ void LandingViewController::googleLogin(const QString& accessToken, APIClient::A
                     QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });
                 return;
             }
-            UserManager::sharedManager().setIsAttemptingLogin(false);
+            // A closed service: the notice is shown and the attempt stays marked until the screen comes into
+            // view again, so a further tap on this button does not send the closed service another token.
             if (answer.appClosedResponse) {
                 if (AlertController* alert = answer.appClosedResponse->toAlert())
                     alert->present(true);
+                return;
             }
+            UserManager::sharedManager().setIsAttemptingLogin(false);
         });
 }
 

@@ -366,14 +366,38 @@ void NavigationController::finishTransition()
         m_delegate->didShow(this, transition->to, transition->animated);
 }
 
+namespace {
+
+NavigationController::OrientationPolicy& installedOrientationPolicy()
+{
+    static NavigationController::OrientationPolicy policy;
+    return policy;
+}
+
+} // namespace
+
+void NavigationController::setOrientationPolicy(OrientationPolicy policy)
+{
+    installedOrientationPolicy() = std::move(policy);
+}
+
+const NavigationController::OrientationPolicy& NavigationController::orientationPolicy()
+{
+    return installedOrientationPolicy();
+}
+
 int NavigationController::supportedOrientations() const
 {
+    if (const auto& rule = orientationPolicy().supportedOrientations)
+        return rule(*this);
     ViewController* top = topViewController();
     return top ? top->supportedOrientations() : ViewController::supportedOrientations();
 }
 
 bool NavigationController::shouldAutorotate() const
 {
+    if (const auto& rule = orientationPolicy().shouldAutorotate)
+        return rule(*this);
     ViewController* top = topViewController();
     return top ? top->shouldAutorotate() : true;
 }

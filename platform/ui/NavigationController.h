@@ -67,6 +67,17 @@ public:
     bool shouldAutorotate() const override;
     StatusBarStyle preferredStatusBarStyle() const override;
 
+    // How every navigation controller answers the orientation queries. An app installs its rules once at
+    // launch so that all its stacks, empty ones included, follow them; an unset function leaves that query
+    // to the built-in answer (the top screen's, and any orientation with autorotation for an empty stack).
+    struct OrientationPolicy
+    {
+        std::function<int(const NavigationController&)> supportedOrientations;
+        std::function<bool(const NavigationController&)> shouldAutorotate;
+    };
+    static void setOrientationPolicy(OrientationPolicy policy);
+    static const OrientationPolicy& orientationPolicy();
+
     static constexpr double slideDuration = 0.35;
     static constexpr double hideShowBarDuration = 0.2;
 

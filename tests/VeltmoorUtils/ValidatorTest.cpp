@@ -1,5 +1,6 @@
 #include "VeltmoorUtils/Validator.h"
 #include "VeltmoorUtils/Extension/StringValidation.h"
+#include "VeltmoorUtils/utils.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -128,10 +129,24 @@ TEST(ValidatorTest, OneEmailCheckEverywhere)
         { "", false },
         { "jane@example.\u212Aa", false }, // Kelvin sign is not a letter of the pattern
         { "j\u00E9@example.com", false },
+        { "jane!x@example.com", false }, // punctuation outside . _ % + -
+        // Domain labels: 1 to 63 letters, digits or hyphens, never empty, never beginning or ending with a hyphen.
+        { "jane@ex-ample.co-op.com", true },
+        { "jane@1example.com", true },
+        { "jane@.example.com", false },
+        { "jane@example..com", false },
+        { "jane@-example.com", false },
+        { "jane@example-.com", false },
+        { "jane@sub.-example.org", false },
+        { "jane@" + QString(63, u'a') + ".com", true },
+        { "jane@" + QString(64, u'a') + ".com", false },
+        { "jane@example." + QString(63, u'z'), true },
+        { "jane@example." + QString(64, u'z'), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(Validator::isValidEmail(c.text), c.valid);
         EXPECT_EQ(StringExtension::isValidEmail(c.text), c.valid);
+        EXPECT_EQ(utils::isValidEmail(c.text), c.valid);
     }
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -193,6 +194,7 @@ protected:
         m_screen.reset();
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
         platform::Appearance::reset();
+        platform::NavigationController::setOrientationPolicy({});
         resetManagers();
         platform::services::CrashReporter::setShared(nullptr);
         platform::services::SocialNetwork::setShared(nullptr);
@@ -383,7 +385,7 @@ TEST_F(AppDelegateTest, ForcedSignOutRuleChoosesTheFirstWindow)
     }
 }
 
-TEST_F(AppDelegateTest, TabletLaunchUsesTheTabletShell)
+TEST_F(AppDelegateTest, LaunchUsesTheShellAndOrientationRulesOfTheDevice)
 {
     for (bool tablet : { false, true }) {
         SCOPED_TRACE(tablet ? "tablet" : "phone");
@@ -398,6 +400,15 @@ TEST_F(AppDelegateTest, TabletLaunchUsesTheTabletShell)
         EXPECT_EQ(delegate->mainStoryboard()->name(), tablet ? QStringLiteral("iPadMain") : QStringLiteral("Main"));
         // The phone allows every orientation, the tablet all but upside down.
         EXPECT_EQ(platform::Application::shared().supportedOrientations(delegate->mainWindow()), tablet ? 26 : 30);
+        // Every navigation stack follows the app's rules: an empty one turns only to portrait on the phone and
+        // only to the two landscapes on the tablet, and does not autorotate; one with a screen answers as it does.
+        platform::NavigationController empty;
+        EXPECT_EQ(empty.supportedOrientations(),
+            tablet ? platform::InterfaceOrientationMask::landscape : platform::InterfaceOrientationMask::portrait);
+        EXPECT_FALSE(empty.shouldAutorotate());
+        platform::NavigationController withScreen(new platform::ViewController);
+        EXPECT_EQ(withScreen.supportedOrientations(), platform::ViewController().supportedOrientations());
+        EXPECT_TRUE(withScreen.shouldAutorotate());
     }
 }
 

@@ -394,7 +394,7 @@ TEST_F(APIClientTags, MailOfTaggedItemsSendsEachValueOnItsOwn)
         { "a title that tries to add items stays one value", { "12", "34" }, QString("c+lee@example.com"),
             QString("See: a=b"), EntitySortingKey::priceLowestFirst, true,
             "label=Smith%20%26%20Co%20%26email%3Dx%40evil.example&comments=See%3A%20a%3Db&email=c%2Blee%40example.com"
-            "&first_name=Ann&tags=12&tags=34&sort_field=price&sort_order=asc&external_link=1" },
+            "&first_name=Ann&tags=12%2C34&sort_field=price&sort_order=asc&external_link=1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,15 +408,20 @@ TEST_F(APIClientTags, MailOfTaggedItemsSendsEachValueOnItsOwn)
         EXPECT_EQ(lastTarget(), "/conversations/mail?" + c.query);
     }
 
-    // With a last name it is sent; against the server the mail lands in the outbox with the title intact.
+    // With a last name it is sent; against the server the mail of both tags lands in the outbox with the title
+    // intact.
     APIClient::setRootURL(server.rootURL());
     ASSERT_TRUE(setTags("Listing", 101, { "Shortlist" }));
+    ASSERT_TRUE(setTags("Listing", 102, { "Smith, Jones" }));
     Outcome<APIClient::TagsResult> tags;
     APIClient::sharedClient().getTags(tags.handler());
     ASSERT_TRUE(tags.wait());
-    const QString id = tags.result->value().first()->objectId();
+    QStringList ids;
+    for (const auto& tag : tags.result->value())
+        ids.append(tag->objectId());
+    ASSERT_EQ(ids.size(), 2);
     Outcome<APIResponse<bool>> sent;
-    APIClient::sharedClient().shareTaggedEntities({ id }, *UserManager::sharedManager().currentUser(), std::nullopt,
+    APIClient::sharedClient().shareTaggedEntities(ids, *UserManager::sharedManager().currentUser(), std::nullopt,
         "Smith & Co", std::nullopt, EntitySortingKey::statusCode, false, sent.handler());
     ASSERT_TRUE(sent.wait());
     ASSERT_TRUE(sent.result->isSuccess()) << sent.result->error().description().toStdString();
@@ -424,6 +429,12 @@ TEST_F(APIClientTags, MailOfTaggedItemsSendsEachValueOnItsOwn)
     EXPECT_EQ(mail.value("subject"), QJsonValue("Smith & Co"));
     EXPECT_EQ(mail.value("last_name"), QJsonValue("Lee"));
     EXPECT_EQ(mail.value("to"), QJsonValue(QJsonArray { "ann@example.com" }));
+    QStringList mailed;
+    for (const QJsonValue& name : mail.value("tags").toArray())
+        mailed.append(name.toString());
+    mailed.sort();
+    EXPECT_EQ(mailed, QStringList({ "Shortlist", "Smith, Jones" }));
+    EXPECT_EQ(mail.value("items").toArray().size(), 2);
 }
 
 TEST_F(APIClientTags, EnvelopeCallsAgainstTheServer)

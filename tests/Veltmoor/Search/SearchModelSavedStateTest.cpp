@@ -206,11 +206,13 @@ TEST(SearchModelSavedState, BedroomPairs)
         { R"({"beds_min": -2, "beds_max": 1})", false, QList<Beds> { Beds::studio, Beds::one } },
         { R"({"beds_min": 9, "beds_max": 12})", true, QList<Beds> { Beds::fivePlus } },
         { R"({"beds_min": 6, "beds_max": 4})", true, QList<Beds> { Beds::fivePlus } },
-        // Inverted pairs below the top, and pairs below zero, are no choice: nothing changes.
-        { R"({"beds_min": 3, "beds_max": 1})", true, std::nullopt },
-        { R"({"beds_min": -3, "beds_max": -1})", true, std::nullopt },
+        // Inverted pairs below the top, and pairs below zero, list no count and clear the range flag.
+        { R"({"beds_min": 3, "beds_max": 1})", false, QList<Beds> {} },
+        { R"({"beds_min": 4, "beds_max": 3})", false, QList<Beds> {} },
+        { R"({"beds_min": -3, "beds_max": -1})", false, QList<Beds> {} },
+        { R"({"beds_min": 1e300, "beds_max": 2})", false, QList<Beds> {} },
+        // Without both bounds the bedroom choice is not read at all.
         { R"({"beds_min": 2})", true, std::nullopt },
-        { R"({"beds_min": 1e300, "beds_max": 2})", true, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.params);
@@ -243,9 +245,12 @@ TEST(SearchModelSavedState, BathroomPairsNeverNarrowTheSearch)
         { R"({"baths_min": 2, "baths_max": 2.5})", false, QList<Baths> { Baths::two, Baths::three } },
         { R"({"baths_min": -1, "baths_max": 1})", false, QList<Baths> { Baths::zero, Baths::one } },
         { R"({"baths_min": 1.2, "baths_max": 3.5})", true, QList<Baths> {} },
-        // Inverted, or wholly below the scale: nothing changes.
-        { R"({"baths_min": 2, "baths_max": 1})", true, std::nullopt },
-        { R"({"baths_min": -3, "baths_max": -1})", true, std::nullopt },
+        // Inverted below the top, or wholly below the scale: no count and the range flag cleared. Inverted
+        // at the top, the minimum still opens the search upwards.
+        { R"({"baths_min": 2, "baths_max": 1})", false, QList<Baths> {} },
+        { R"({"baths_min": 3, "baths_max": 1.5})", false, QList<Baths> {} },
+        { R"({"baths_min": -3, "baths_max": -1})", false, QList<Baths> {} },
+        { R"({"baths_min": 5, "baths_max": 4})", true, QList<Baths> { Baths::fourPlus } },
         { R"({"baths_max": 3})", true, std::nullopt },
     };
     for (const auto& c : cases) {

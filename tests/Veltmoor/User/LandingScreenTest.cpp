@@ -141,6 +141,36 @@ TEST_F(LandingScreen, RefusedTokenShowsTheStandardErrorAndAllowsAnotherTry)
     EXPECT_EQ(presentedAlert()->alertTitle().value_or(QString()).toUpper(), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
 }
 
+TEST_F(LandingScreen, ClosedServiceAfterTokenSignInKeepsTheAttemptMarkedUntilTheScreenReturns)
+{
+    setNotice(QJsonObject { { "closed", true }, { "subject", "Closed" }, { "message", "Back soon" } });
+    auto* screen = show(new LandingViewController);
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+    NotificationRecorder failed(Constants::NotificationKey::AuthenticationFailedWithError);
+    screen->logintWithGoogle();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return presentedAlert() != nullptr; }, 5000));
+    uitest::ScreenFixture::settle();
+    EXPECT_EQ(presentedAlert()->alertTitle().value_or(QString()).toUpper(), "CLOSED");
+    EXPECT_TRUE(signedIn.posts.isEmpty());
+    EXPECT_TRUE(failed.posts.isEmpty());
+    EXPECT_TRUE(UserManager::sharedManager().isAttemptingLogin());
+
+    // Once the notice is gone the screen is still the one in view: another tap sends nothing.
+    presentedAlert()->dismiss(false);
+    uitest::ScreenFixture::settle();
+    ASSERT_FALSE(presentedAlert());
+    screen->logintWithGoogle();
+    EXPECT_FALSE(screen->isSigningInWithToken());
+    EXPECT_TRUE(UserManager::sharedManager().isAttemptingLogin());
+
+    // Back from the e-mail sign-in, the screen comes into view again and the button works again.
+    screen->emailSignInTapped();
+    uitest::ScreenFixture::settle();
+    screen->navigationController()->popViewController(false);
+    uitest::ScreenFixture::settle();
+    EXPECT_FALSE(UserManager::sharedManager().isAttemptingLogin());
+}
+
 TEST_F(LandingScreen, CancelledProviderSignInLeavesTheButtonUsable)
 {
     identity->setMode(platform::services::LocalIdentitySignIn::Mode::CancelAtOnce);

@@ -205,3 +205,34 @@ TEST(NavigationInTabs, HidesBottomBarWhenPushed)
     EXPECT_TRUE(tabs->isTabBarVisible());
     EXPECT_EQ(root->safeAreaInsets().bottom, tabs->tabBarHeight());
 }
+
+TEST(NavigationOrientation, AnInstalledPolicyAnswersForEveryStack)
+{
+    NavigationController empty;
+    NavigationController withScreen(new ViewController);
+    EXPECT_EQ(empty.supportedOrientations(), ViewController().supportedOrientations());
+    EXPECT_TRUE(empty.shouldAutorotate());
+
+    QList<const NavigationController*> asked;
+    NavigationController::setOrientationPolicy({
+        [&](const NavigationController& navigation) {
+            asked.append(&navigation);
+            return navigation.topViewController() ? int(InterfaceOrientationMask::all)
+                                                  : int(InterfaceOrientationMask::landscapeLeft);
+        },
+        [](const NavigationController& navigation) { return navigation.topViewController() != nullptr; },
+    });
+    EXPECT_EQ(empty.supportedOrientations(), InterfaceOrientationMask::landscapeLeft);
+    EXPECT_FALSE(empty.shouldAutorotate());
+    EXPECT_EQ(withScreen.supportedOrientations(), InterfaceOrientationMask::all);
+    EXPECT_TRUE(withScreen.shouldAutorotate());
+    EXPECT_EQ(asked, (QList<const NavigationController*> { &empty, &withScreen }));
+
+    // Only the autorotation rule: orientations fall back to the built-in answer.
+    NavigationController::setOrientationPolicy({ {}, [](const NavigationController&) { return false; } });
+    EXPECT_EQ(empty.supportedOrientations(), ViewController().supportedOrientations());
+    EXPECT_FALSE(withScreen.shouldAutorotate());
+
+    NavigationController::setOrientationPolicy({});
+    EXPECT_TRUE(empty.shouldAutorotate());
+}
