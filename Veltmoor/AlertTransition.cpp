@@ -79,19 +79,21 @@ platform::AnimatedTransitioning* AlertTransition::animationControllerForPresente
 {
     Q_UNUSED(presented);
     Q_UNUSED(presenting);
-    if (m_alertStyle != AlertControllerStyle::alert)
-        return nullptr;
-    m_presentingAnimator = std::make_unique<AnimationController>();
-    m_presentingAnimator->setIsPresentation(true);
-    return m_presentingAnimator.get();
+    return handOut(m_presentingAnimator, true);
 }
 
 platform::AnimatedTransitioning* AlertTransition::animationControllerForDismissed(platform::ViewController* dismissed)
 {
     Q_UNUSED(dismissed);
+    return handOut(m_dismissingAnimator, false);
+}
+
+AnimationController* AlertTransition::handOut(std::unique_ptr<AnimationController>& slot, bool isPresentation)
+{
+    // Sheets keep the platform's own movement.
     if (m_alertStyle != AlertControllerStyle::alert)
         return nullptr;
-    m_dismissingAnimator = std::make_unique<AnimationController>();
-    m_dismissingAnimator->setIsPresentation(false);
-    return m_dismissingAnimator.get();
+    slot = std::make_unique<AnimationController>();
+    slot->setIsPresentation(isPresentation);
+    return slot.get();
 }

@@ -52,6 +52,8 @@ public:
     platform::AnimatedTransitioning* animationControllerForDismissed(platform::ViewController* dismissed) override;
 
 private:
+    AnimationController* handOut(std::unique_ptr<AnimationController>& slot, bool isPresentation);
+
     AlertControllerStyle m_alertStyle;
     // The platform borrows the animators it is handed; each lives here until the next one of its direction
     // replaces it. A running animation holds nothing of its animator, so the replacement is always safe.
