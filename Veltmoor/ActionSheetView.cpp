@@ -42,7 +42,7 @@ ActionSheetView::ActionSheetView(QWidget* parent)
     m_cancelActionView->setAccessibilityIdentifier(QStringLiteral("ActionSheetCancel"));
     m_cancelButton->setAccessibilityIdentifier(QStringLiteral("ActionSheetCancelButton"));
     m_titleLabel->setLabelFont(faceOr(Constants::Fonts::GloberRegular, 13, QFont::DemiBold));
-    m_messageLabel->setLabelFont(faceOr(QStringLiteral("GloberBook"), 11, QFont::Normal));
+    m_messageLabel->setLabelFont(faceOr(UIFont::GloberBook, 11, QFont::Normal));
     m_titleLabel->setTextColor(QColor(90, 90, 90));
     m_messageLabel->setTextColor(QColor(110, 110, 110));
     m_primaryBackground->setBackgroundColor(QColor(240, 240, 240));

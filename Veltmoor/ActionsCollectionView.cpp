@@ -3,7 +3,6 @@
 #include "Veltmoor/ActionCell.h"
 #include "Veltmoor/AlertAction.h"
 #include "Veltmoor/VisualStyle.h"
-#include "platform/ui/Device.h"
 
 #include <algorithm>
 
@@ -90,25 +89,13 @@ QList<ActionsCollectionView::Separator> ActionsCollectionView::separators() cons
     QList<Separator> list;
     const double thickness = m_visualStyle ? m_visualStyle->actionViewSeparatorThickness() : 0.5;
     const QColor color = m_visualStyle ? m_visualStyle->actionViewSeparatorColor() : QColor(Qt::transparent);
-    // A style without lines would run neighbouring buttons of the same colour into one block: they still get a
-    // hairline between them.
-    const double scale = platform::Device::current().scale();
-    const double hairline = scale > 0 ? 1.0 / scale : 1.0;
-    auto between = [&](int item) {
-        if (thickness > 0 || item == 0 || !m_visualStyle)
-            return thickness;
-        const bool same = m_visualStyle->actionBackgroundColorforAction(m_actions[item].get())
-            == m_visualStyle->actionBackgroundColorforAction(m_actions[item - 1].get());
-        return same ? hairline : thickness;
-    };
     for (int item = 0; item < numberOfItems(); ++item) {
         const QRectF frame = frameForItem(item);
-        const double line = between(item);
-        const double top = m_direction == Direction::vertical ? line : thickness;
-        list.append({ SeparatorKind::horizontal, item, QRectF(frame.topLeft(), QSizeF(frame.width(), top)), color });
+        list.append(
+            { SeparatorKind::horizontal, item, QRectF(frame.topLeft(), QSizeF(frame.width(), thickness)), color });
         if (m_direction == Direction::horizontal && item > 0)
             list.append(
-                { SeparatorKind::vertical, item, QRectF(frame.topLeft(), QSizeF(line, frame.height())), color });
+                { SeparatorKind::vertical, item, QRectF(frame.topLeft(), QSizeF(thickness, frame.height())), color });
     }
     return list;
 }

@@ -64,10 +64,6 @@ AlertController::~AlertController()
 void AlertController::commonInit()
 {
     setModalPresentationStyle(platform::ModalPresentationStyle::custom);
-    // Alerts fade in and out (scaling as they come); sheets slide up from the bottom.
-    setModalTransitionStyle(m_preferredStyle == AlertControllerStyle::alert
-            ? platform::ModalTransitionStyle::crossDissolve
-            : platform::ModalTransitionStyle::coverVertical);
     m_transition = std::make_unique<AlertTransition>(m_preferredStyle);
     setTransitioningDelegate(m_transition.get());
     if (m_preferredStyle == AlertControllerStyle::actionSheet)

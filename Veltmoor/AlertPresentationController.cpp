@@ -56,15 +56,6 @@ void AlertPresentationController::presentationTransitionWillBegin()
 {
     if (platform::ViewController* presenting = presentingViewController())
         presenting->view()->setTintAdjustmentMode(platform::View::TintAdjustmentMode::dimmed);
-    if (!m_alert || m_alert->preferredStyle() != AlertControllerStyle::alert)
-        return;
-    QPointer<platform::View> view = m_alert->view();
-    animateAlongsideTransition([view](double progress) {
-        if (!view)
-            return;
-        const double scale = initialScale + (1.0 - initialScale) * progress;
-        view->setTransform(progress >= 1.0 ? QTransform() : QTransform::fromScale(scale, scale));
-    });
 }
 
 void AlertPresentationController::dismissalTransitionWillBegin()

@@ -28,7 +28,7 @@ AlertView::AlertView(QWidget* parent)
 {
     setAccessibilityIdentifier(QStringLiteral("AlertView"));
     m_titleLabel->setLabelFont(faceOr(Constants::Fonts::GloberRegular, 14, QFont::DemiBold));
-    m_messageLabel->setLabelFont(faceOr(QStringLiteral("GloberBook"), 11, QFont::Normal));
+    m_messageLabel->setLabelFont(faceOr(UIFont::GloberBook, 11, QFont::Normal));
     m_titleLabel->setTextColor(QColor(34, 34, 34));
     m_messageLabel->setTextColor(QColor(68, 68, 68));
     m_scrollView->setBackgroundColor(Qt::transparent);

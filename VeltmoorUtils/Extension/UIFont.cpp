@@ -25,11 +25,13 @@ const QString UIFont::GloberAdjustedRegular = QStringLiteral("GloberAdjusted-Reg
 const QString UIFont::GloberAdjustedSemiBold = QStringLiteral("GloberAdjusted-SemiBold");
 const QString UIFont::GloberAdjustedBold = QStringLiteral("GloberAdjusted-Bold");
 const QString UIFont::GloberAdjustedBook = QStringLiteral("GloberAdjusted-Book");
+const QString UIFont::GloberBook = QStringLiteral("GloberBook");
+const QString UIFont::HelveticaBold = QStringLiteral("Helvetica-Bold");
 
 namespace {
 
 // The product's own faces are not available here; the Inter family stands in for them, each
-// face by the Inter weight closest to it.
+// face by the Inter weight closest to it, and for the platform's Helvetica, which this system lacks.
 const QString standInFamily = QStringLiteral("Inter");
 const QString standInFolder = QStringLiteral("/usr/share/fonts/opentype/inter");
 
@@ -39,7 +41,7 @@ struct Face
     QFont::Weight weight;
 };
 
-const std::array<Face, 15> faces { {
+const std::array<Face, 17> faces { {
     { &UIFont::GloberKernedRegular, QFont::Normal },
     { &UIFont::GloberKernedLight, QFont::Light },
     { &UIFont::GloberKernedBook, QFont::Normal },
@@ -55,6 +57,8 @@ const std::array<Face, 15> faces { {
     { &UIFont::GloberAdjustedSemiBold, QFont::DemiBold },
     { &UIFont::GloberAdjustedBold, QFont::Bold },
     { &UIFont::GloberAdjustedBook, QFont::Normal },
+    { &UIFont::GloberBook, QFont::Normal },
+    { &UIFont::HelveticaBold, QFont::Bold },
 } };
 
 struct Registry

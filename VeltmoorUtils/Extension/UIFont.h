@@ -30,6 +30,9 @@ struct UIFont
     static const QString GloberAdjustedSemiBold;
     static const QString GloberAdjustedBold;
     static const QString GloberAdjustedBook;
+    static const QString GloberBook;
+    // Not one of the product's faces: the platform's own bold sans, which a few labels ask for by name.
+    static const QString HelveticaBold;
 
     static constexpr double navigationBarDefaultFontSize = 14.0;
 

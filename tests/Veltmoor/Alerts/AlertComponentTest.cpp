@@ -1,6 +1,7 @@
 #include "Veltmoor/ActionSheetView.h"
 #include "Veltmoor/ActionsCollectionView.h"
 #include "Veltmoor/AlertController.h"
+#include "Veltmoor/AlertTransition.h"
 #include "Veltmoor/AlertView.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/DefaultVisualStyle.h"
@@ -10,11 +11,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/RecordingViewController.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QPointer>
 #include <QTest>
 
@@ -207,7 +213,7 @@ TEST(ActionButtons, ItemSizesHeightsAndSeparators)
         }
     }
 
-    // The app's style draws no lines, except between neighbours of the same colour, which would merge.
+    // The app's style draws no lines at all, not even between neighbours of the same colour.
     ActionsCollectionView app;
     app.setFrame(QRectF(0, 0, 300, 200));
     app.setVisualStyle(std::make_shared<VLVisualStyle>(AlertControllerStyle::alert));
@@ -215,9 +221,11 @@ TEST(ActionButtons, ItemSizesHeightsAndSeparators)
         action("c", AlertActionStyle::destructive) });
     const auto appLines = app.separators();
     ASSERT_EQ(appLines.size(), 3);
-    EXPECT_EQ(appLines[0].frame.height(), 0);
-    EXPECT_DOUBLE_EQ(appLines[1].frame.height(), 1.0 / platform::Device::current().scale());
-    EXPECT_EQ(appLines[2].frame.height(), 0);
+    for (const auto& line : appLines)
+        EXPECT_EQ(line.frame.height(), 0);
+    app.setScrollDirection(ActionsCollectionView::Direction::horizontal);
+    for (const auto& line : app.separators())
+        EXPECT_EQ(line.kind == ActionsCollectionView::SeparatorKind::vertical ? line.frame.width() : line.frame.height(), 0);
 
     ActionsCollectionView bare;
     bare.setActions({ action("a", AlertActionStyle::normal) });
@@ -398,8 +406,9 @@ TEST(AlertControllerTest, OutsideTapClosesSheetsButNotAlerts)
         const bool closes = style == AlertControllerStyle::actionSheet;
         EXPECT_EQ(presenter.root->presentedViewController() == nullptr, closes);
         EXPECT_TRUE(fired.isEmpty());
-        if (closes)
+        if (closes) {
             EXPECT_NE(presenter.root->view()->tintAdjustmentMode(), platform::View::TintAdjustmentMode::dimmed);
+        }
     }
 }
 
@@ -438,7 +447,28 @@ TEST(AlertControllerTest, PlacementOnPhoneAndTabletAndAroundTheKeyboard)
     }
 }
 
-TEST(AlertControllerTest, AlertScalesAndFadesInOnTheClock)
+TEST(AlertTransitionTest, AlertsGetAnAnimatorEachWaySheetsNone)
+{
+    AlertTransition alertTransition(AlertControllerStyle::alert);
+    auto* in = dynamic_cast<AnimationController*>(alertTransition.animationControllerForPresented(nullptr, nullptr));
+    auto* out = dynamic_cast<AnimationController*>(alertTransition.animationControllerForDismissed(nullptr));
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(in->isPresentation());
+    EXPECT_FALSE(out->isPresentation());
+    const platform::TransitionContext context;
+    EXPECT_DOUBLE_EQ(in->transitionDuration(context), 0.404);
+    EXPECT_DOUBLE_EQ(out->transitionDuration(context), 0.404);
+    EXPECT_EQ(kInitialScale, 1.2);
+    EXPECT_EQ(kSpringDamping, 45.71);
+    EXPECT_EQ(kSpringVelocity, 0);
+
+    AlertTransition sheetTransition(AlertControllerStyle::actionSheet);
+    EXPECT_EQ(sheetTransition.animationControllerForPresented(nullptr, nullptr), nullptr);
+    EXPECT_EQ(sheetTransition.animationControllerForDismissed(nullptr), nullptr);
+}
+
+TEST(AlertControllerTest, AlertSpringsInAndFadesOutOverTheTransitionTime)
 {
     Presenter presenter;
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
@@ -448,10 +478,32 @@ TEST(AlertControllerTest, AlertScalesAndFadesInOnTheClock)
     platform::View* view = alert->view();
     EXPECT_GT(view->presentationTransform().m11(), 1.15);
     EXPECT_LT(view->presentationAlpha(), 0.1);
-    platform::AnimationClock::advance(600);
+    platform::View* dimming = alert->presentationController()->dimmingView();
+    ASSERT_NE(dimming, nullptr);
+    platform::AnimationClock::advance(200);
+    EXPECT_GT(dimming->presentationAlpha(), 0.05);
+    EXPECT_LT(dimming->presentationAlpha(), 0.95);
+    // A 0.3 s dissolve would be over by now.
+    platform::AnimationClock::advance(150);
+    EXPECT_EQ(alert->appearanceState(), platform::ViewController::AppearanceState::appearing);
+    platform::AnimationClock::advance(60);
     EXPECT_DOUBLE_EQ(view->presentationTransform().m11(), 1.0);
     EXPECT_DOUBLE_EQ(view->presentationAlpha(), 1.0);
     EXPECT_EQ(alert->appearanceState(), platform::ViewController::AppearanceState::appeared);
+
+    QPointer<AlertController> guard(alert);
+    presenter.root->dismiss(true);
+    platform::AnimationClock::advance(100);
+    // Fading out at its own size.
+    EXPECT_DOUBLE_EQ(view->presentationTransform().m11(), 1.0);
+    EXPECT_GT(view->presentationAlpha(), 0.0);
+    EXPECT_LT(view->presentationAlpha(), 1.0);
+    platform::AnimationClock::advance(250);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(presenter.root->presentedViewController(), alert);
+    EXPECT_GT(dimming->presentationAlpha(), 0.0);
+    platform::AnimationClock::advance(60);
+    EXPECT_EQ(presenter.root->presentedViewController(), nullptr);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
 }
 
@@ -620,4 +672,52 @@ TEST(AlertViewBase, TextStylingAndBehaviours)
         EXPECT_EQ(each.gestureRecognizers().size(), c.pan ? 1 : 0);
         EXPECT_EQ(each.parallaxAmplitude().has_value(), c.parallax);
     }
+}
+
+// The message of every alert asks for "GloberBook" and the account bar button for "guest_user"; the list holds
+// every name of that kind the app and the kit use, and each must come from the bundles the program is built with.
+TEST(BundleResources, EveryNamedImageAndFaceResolves)
+{
+    QFile list(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/bundle_resources.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    const bool interInstalled = UIFont::registerBundledFaces();
+    int images = 0, faces = 0;
+    for (const QString& raw : QString::fromUtf8(list.readAll()).split(u'\n')) {
+        const QString line = raw.section(u'#', 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString kind = line.section(u' ', 0, 0);
+        const QString name = line.section(u' ', 1).trimmed();
+        SCOPED_TRACE((kind + u' ' + name).toStdString());
+        if (kind == u"font") {
+            ++faces;
+            const auto face = UIFont::registeredFace(name);
+            ASSERT_TRUE(face.has_value());
+            if (interInstalled) {
+                EXPECT_TRUE(QFontDatabase::families().contains(face->first));
+            }
+            ASSERT_TRUE(UIFont::named(name, 11).has_value());
+            EXPECT_EQ(UIFont::named(name, 11)->weight(), face->second);
+            continue;
+        }
+        ASSERT_TRUE(kind == u"image" || kind == u"kit-image");
+        ++images;
+        const QImage image = kind == u"image"
+            ? UIImage::named(name).value_or(QImage())
+            : QImageReader(QStringLiteral(":/VeltmoorUI/images/%1.svg").arg(name)).read();
+        ASSERT_FALSE(image.isNull());
+        // Something is drawn: a picture that failed to draw would be blank.
+        bool drawn = false;
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height() && !drawn; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width() && !drawn; ++x)
+                drawn = qAlpha(row[x]) > 0;
+        }
+        EXPECT_TRUE(drawn);
+    }
+    EXPECT_GT(images, 150);
+    EXPECT_GT(faces, 15);
+    EXPECT_FALSE(UIImage::named(QStringLiteral("no_such_picture")).has_value());
+    EXPECT_FALSE(UIFont::registeredFace(QStringLiteral("GloberNoSuchFace")).has_value());
 }

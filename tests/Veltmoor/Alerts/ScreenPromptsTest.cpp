@@ -154,7 +154,8 @@ TEST(ScreenPrompts, FailurePromptsWaitForTheHUD)
     EXPECT_EQ(screen.alert()->alertTitle(), QStringLiteral("SOMETHING WENT WRONG!"));
     EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
     screen.alert()->buttonForAction(screen.alert()->actions()[0].get())->click();
-    platform::AnimationClock::advance(400);
+    // The alert finishes coming in and then goes, 0.404 s each way.
+    platform::AnimationClock::advance(850);
     // Still inside the HUD's minimum time: the failure alert waits.
     EXPECT_EQ(screen.alert(), nullptr);
     EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());

@@ -166,12 +166,12 @@ TEST_F(UIImageTest, MissingCatalogueGivesNoImage)
 TEST_F(UIImageTest, LaterFoldersFillGapsAndDamagedFilesAreAbsent)
 {
     testsupport::TempDir dir;
-    QFile broken(dir.filePath("broken.svg"));
+    QFile broken(dir.filePath("damaged_icon.svg"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("<svg this is not");
     broken.close();
     UIImage::setCatalogFolders({ dir.path(), sourceCatalogue() });
-    EXPECT_FALSE(UIImage::named("broken").has_value());
+    EXPECT_FALSE(UIImage::named("damaged_icon").has_value());
     EXPECT_TRUE(UIImage::named("gym").has_value());
 }
 
