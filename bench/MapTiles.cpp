@@ -52,6 +52,19 @@ std::pair<int, qint64> get(const QString& path)
     return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll().size() };
 }
 
+// The tile over the city centre at a street-map zoom of each kind: neighborhoods at 12 and 14,
+// street names at 16.
+void overTheCity(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("zoom")
+        ->Arg(12)
+        ->Arg(14)
+        ->Arg(16)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 void BM_TileFirstDrawing(benchmark::State& state)
 {
     const QString tile = tileAt(static_cast<int>(state.range(0)));
@@ -61,22 +74,15 @@ void BM_TileFirstDrawing(benchmark::State& state)
         QFile::remove(g_tileFolder + tile);
         state.ResumeTiming();
         const auto [status, size] = get(QStringLiteral("/tiles") + tile);
+        bytes = size;
         if (status != 200) {
             state.SkipWithError("the tile was not answered");
             break;
         }
-        bytes = size;
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TileFirstDrawing)
-    ->ArgName("zoom")
-    ->Arg(12)
-    ->Arg(14)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TileFirstDrawing)->Apply(overTheCity);
 
 void BM_TileFromDisk(benchmark::State& state)
 {
@@ -92,14 +98,7 @@ void BM_TileFromDisk(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_TileFromDisk)
-    ->ArgName("zoom")
-    ->Arg(12)
-    ->Arg(14)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TileFromDisk)->Apply(overTheCity);
 
 } // namespace
 

@@ -51,18 +51,6 @@ bool ringContains(const std::vector<QPointF>& ring, QPointF p)
     return inside;
 }
 
-double segmentDistance(QPointF p, QPointF a, QPointF b)
-{
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double lengthSquared = dx * dx + dy * dy;
-    double t = lengthSquared > 0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / lengthSquared : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double ex = a.x() + t * dx - p.x();
-    const double ey = a.y() + t * dy - p.y();
-    return std::sqrt(ex * ex + ey * ey);
-}
-
 std::optional<QPointF> jsonPoint(const QJsonValue& value)
 {
     const QJsonArray pair = value.toArray();
@@ -93,6 +81,16 @@ std::optional<double> real(const SqlValue& value)
 }
 
 } // namespace
+
+double segmentDistance(QPointF p, QPointF a, QPointF b)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double lengthSquared = dx * dx + dy * dy;
+    const double t
+        = lengthSquared > 0 ? std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / lengthSquared, 0.0, 1.0) : 0.0;
+    return std::hypot(a.x() + t * dx - p.x(), a.y() + t * dy - p.y());
+}
 
 QPointF worldPoint(double latitude, double longitude)
 {

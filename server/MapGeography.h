@@ -14,6 +14,8 @@ namespace standin {
 // southwards, the layout every slippy-map tile server and the app's map share. Latitudes beyond
 // the projection's limit (±85.05°) are taken at the limit.
 QPointF worldPoint(double latitude, double longitude);
+// The distance from `p` to the segment from `a` to `b`.
+double segmentDistance(QPointF p, QPointF a, QPointF b);
 
 // The sample market's geography as its maps show it, read once from the stored market: the city
 // (its neighborhoods), a street grid over it with the market's street names, and parks on blocks

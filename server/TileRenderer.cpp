@@ -168,16 +168,8 @@ void paintGround(QImage& image, const Frame& frame, int scale)
                 continue;
             }
             double distance = std::numeric_limits<double>::infinity();
-            for (const auto* edge : nearEdges) {
-                const QPointF& a = edge->first;
-                const QPointF& b = edge->second;
-                const double ex = b.x() - a.x();
-                const double ey = b.y() - a.y();
-                const double length = ex * ex + ey * ey;
-                const double t
-                    = length > 0 ? std::clamp(((x - a.x()) * ex + (y - a.y()) * ey) / length, 0.0, 1.0) : 0.0;
-                distance = std::min(distance, std::hypot(a.x() + t * ex - x, a.y() + t * ey - y));
-            }
+            for (const auto* edge : nearEdges)
+                distance = std::min(distance, segmentDistance({ x, y }, edge->first, edge->second));
             if (distance > band) {
                 line[column] = water;
                 continue;
