@@ -133,8 +133,10 @@ void TagListView::setUpSubviews()
         if (recognizer.state() == platform::GestureRecognizer::State::ended)
             handleTapGesture(&recognizer);
     });
-    // Bubble buttons and selection keep their touches.
+    // Bubble buttons and selection keep their touches: the collection's own selection tap
+    // recognises along with this one.
     tap->setCancelsTouchesInView(false);
+    tap->setRecognizesSimultaneously(true);
     addGestureRecognizer(tap);
     set(m_mode);
 }

@@ -87,6 +87,7 @@ TEST_F(TextInput, TextViewCutsAPasteToTheLimit)
     EXPECT_TRUE(owner.entering.isEmpty());
     // Line breaks are text in the text view.
     input->textView->setText(QStringLiteral("ab"));
+    input->textView->setSelectedRange({ 2, 0 });
     input->textView->insertText(QStringLiteral("\n"));
     EXPECT_EQ(input->textView->text(), QStringLiteral("ab\n"));
 }

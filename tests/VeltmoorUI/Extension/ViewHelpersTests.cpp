@@ -26,7 +26,15 @@ TEST_F(ViewHelpers, SeparatorLiesAlongTheChosenEdgeAndMovesWithEveryCall)
     showSeparatorLine(&view, true, Qt::gray, 16, false);
     view.layoutIfNeeded();
     platform::View* line = separatorView(&view);
-    EXPECT_EQ(line->frame(), QRectF(16, 43.5, 288, 0.5));
+    // Widgets sit on whole points: the half-point line is drawn in the last point row.
+    const auto lineAt = [line](double left, double width, double edge, bool top) {
+        const QRectF frame = line->frame();
+        EXPECT_EQ(frame.left(), left);
+        EXPECT_EQ(frame.width(), width);
+        EXPECT_LE(frame.height(), 1);
+        EXPECT_EQ(top ? frame.top() : frame.bottom(), edge);
+    };
+    lineAt(16, 288, 44, false);
     EXPECT_FALSE(line->isHiddenView());
     const int constraints = int(view.constraints().size());
 
@@ -38,7 +46,7 @@ TEST_F(ViewHelpers, SeparatorLiesAlongTheChosenEdgeAndMovesWithEveryCall)
     // A new padding or edge moves the line.
     showSeparatorLine(&view, true, Qt::gray, 0, true);
     view.layoutIfNeeded();
-    EXPECT_EQ(line->frame(), QRectF(0, 0, 320, 0.5));
+    lineAt(0, 320, 0, true);
 
     // Hidden, not removed.
     showSeparatorLine(&view, false);

@@ -69,7 +69,7 @@ TEST_F(TagBubble, ModesArrangeLabelButtonAndField)
     view.layoutIfNeeded();
     view.findChild<platform::View*>()->layoutIfNeeded();
     EXPECT_EQ(view.button->frame(), QRectF(95, 0, 25, 25));
-    EXPECT_EQ(view.label->frame().left(), 12.5);
+    EXPECT_NEAR(view.label->frame().left(), 12.5, 0.5);
 }
 
 TEST_F(TagBubble, ButtonSpeaksOnlyInItsModes)

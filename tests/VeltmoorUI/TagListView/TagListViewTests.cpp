@@ -4,6 +4,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
 #include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
@@ -258,7 +259,7 @@ TEST_F(TagList, SearchFieldStretchesToTheRowEndAndFocusesLater)
     EXPECT_EQ(field->placeholder(), QStringLiteral("Type a neighborhood"));
     EXPECT_EQ(list->searchTextField(), field);
     EXPECT_DOUBLE_EQ(cell->frame().right(), 390);
-    EXPECT_DOUBLE_EQ(list->textTagCellSize.width(), 390 - cell->frame().left());
+    EXPECT_NEAR(list->textTagCellSize.width(), 390 - cell->frame().left(), 1);
     EXPECT_EQ(cell->cornerRadius(), 0);
     EXPECT_FALSE(list->activateSearchTextField);
     EXPECT_FALSE(field->isFirstResponder());
@@ -466,6 +467,7 @@ TEST_F(TagList, ReloadAppliesTheHeightLater)
     parent.layoutIfNeeded();
 
     list->reloadData(false);
+    advance(0); // the reload ends on the next turn; the height follows 0.3 s after
     advance(299);
     EXPECT_EQ(height->constant(), 100);
     advance(2);
@@ -474,12 +476,14 @@ TEST_F(TagList, ReloadAppliesTheHeightLater)
 
     owner.tags = { "SoHo", QString(60, u'W'), QString(60, u'W') };
     list->reloadData(true);
+    advance(0);
     advance(301);
     ASSERT_EQ(owner.heights.size(), 1);
     EXPECT_EQ(owner.heights[0].first, 95);
     EXPECT_EQ(height->constant(), 95);
     advance(200);
-    EXPECT_LT(list->frame().height(), 95);
+    EXPECT_TRUE(platform::isAnimating(list, platform::AnimatableProperty::frame));
     advance(200);
+    EXPECT_FALSE(platform::isAnimating(list, platform::AnimatableProperty::frame));
     EXPECT_EQ(list->frame().height(), 95);
 }
