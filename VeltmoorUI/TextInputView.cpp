@@ -1,5 +1,6 @@
 #include "VeltmoorUI/TextInputView.h"
 
+#include "VeltmoorUI/Extension/StringRangeExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr double kSideInset = 20;
 constexpr double kTagListTop = 18;
 constexpr double kMaxTagListHeight = 60;
-
-QString replaced(const QString& text, platform::TextRange range, const QString& replacement)
-{
-    QString result = text;
-    const qsizetype at = std::clamp<qsizetype>(range.location, 0, result.size());
-    result.replace(at, std::clamp<qsizetype>(range.length, 0, result.size() - at), replacement);
-    return result;
-}
 
 platform::AnchorConstraint* findConstraint(QWidget* view, Attribute attribute)
 {
@@ -111,9 +104,11 @@ void TextInputView::registerNib()
             view->textContainerView = container;
             field->setDelegate(view);
             text->setDelegate(view);
-            shrink->addTarget(platform::ControlEvent::touchUpInside, [view](platform::Control* sender) {
-                view->shrinkButtonTouched(static_cast<platform::Button*>(sender));
-            }, view);
+            shrink->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [view](
+                    platform::Control* sender) { view->shrinkButtonTouched(static_cast<platform::Button*>(sender)); },
+                view);
         }
         return content;
     });
@@ -439,7 +434,7 @@ bool TextInputView::textFieldShouldChangeCharacters(
         field->resignFirstResponder();
         return false;
     }
-    const QString text = replaced(field->text(), range, replacement);
+    const QString text = StringRangeExtension::replacingCharacters(field->text(), range, replacement);
     showRequiredInputValid(!text.isEmpty());
     if (!updateCountLabel(text))
         return false;
@@ -473,9 +468,10 @@ void TextInputView::textViewDidBeginEditing(platform::TextView* view)
     showRequiredInputValid(!view->text().isEmpty());
 }
 
-bool TextInputView::textViewShouldChangeText(platform::TextView* view, platform::TextRange range, const QString& replacement)
+bool TextInputView::textViewShouldChangeText(
+    platform::TextView* view, platform::TextRange range, const QString& replacement)
 {
-    QString text = replaced(view->text(), range, replacement);
+    QString text = StringRangeExtension::replacingCharacters(view->text(), range, replacement);
     bool accepted = true;
     // A paste past the limit is cut to it.
     if (platform::text::graphemeCount(text) > maxCharacterCount) {

@@ -111,12 +111,14 @@ private:
 
     // Field and text view.
     bool textFieldShouldBeginEditing(platform::TextField* field) override;
-    bool textFieldShouldChangeCharacters(platform::TextField* field, platform::TextRange range, const QString& replacement) override;
+    bool textFieldShouldChangeCharacters(
+        platform::TextField* field, platform::TextRange range, const QString& replacement) override;
     bool textFieldShouldEndEditing(platform::TextField* field) override;
     bool textFieldShouldReturn(platform::TextField* field) override;
     bool textViewShouldBeginEditing(platform::TextView* view) override;
     void textViewDidBeginEditing(platform::TextView* view) override;
-    bool textViewShouldChangeText(platform::TextView* view, platform::TextRange range, const QString& replacement) override;
+    bool textViewShouldChangeText(
+        platform::TextView* view, platform::TextRange range, const QString& replacement) override;
     void textViewDidChange(platform::TextView* view) override;
     bool textViewShouldEndEditing(platform::TextView* view) override;
 

@@ -54,8 +54,8 @@ void scrollToBottom(platform::TableView* tableView, int section);
 // The tag list's bubble container.
 namespace TagContainerExtension {
 
-// Centres one row of bubbles (TagListView's cell height) vertically in a container of `height` without scrolling; a taller
-// container laid out in rows (`rowSpacing` set) centres two rows and scrolls.
+// Centres one row of bubbles (TagListView's cell height) vertically in a container of `height` without scrolling; a
+// taller container laid out in rows (`rowSpacing` set) centres two rows and scrolls.
 void setTagContainerContentInset(platform::ScrollView* container, double height, std::optional<double> rowSpacing);
 
 } // namespace TagContainerExtension

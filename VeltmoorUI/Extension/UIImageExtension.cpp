@@ -53,7 +53,7 @@ std::optional<QImage> urlString(const QString& urlString)
     const QImage cached = loader.imageFromMemory(platform::ImageLoader::cacheKey(url));
     if (!cached.isNull())
         return cached;
-    loader.load(url, platform::ImagePriority::Low, [](const platform::ImageLoadResult&) { }).detach();
+    loader.load(url, platform::ImagePriority::Low, [](const platform::ImageLoadResult&) {}).detach();
     return std::nullopt;
 }
 

@@ -40,8 +40,8 @@ std::optional<platform::TextAttributes> raisedStyle(const platform::Label* label
 
 // Raises, in `text`, the part of the first match of `regex` from `skip` characters after its start
 // to two characters before its end.
-void raiseFirstMatch(platform::AttributedString& text, const std::optional<QRegularExpression>& regex,
-    qsizetype skip, const platform::TextAttributes& raised)
+void raiseFirstMatch(platform::AttributedString& text, const std::optional<QRegularExpression>& regex, qsizetype skip,
+    const platform::TextAttributes& raised)
 {
     if (!regex)
         return;
@@ -173,8 +173,8 @@ void addImage(platform::Label* label, const QString& imageName, bool behindText)
     const QFontMetricsF metrics(label->font());
     const double descender = -metrics.descent();
     const QSizeF size = image->deviceIndependentSize();
-    const QRectF bounds(0, descender - size.height() * 0.5 + (metrics.capHeight() + descender) + 2, size.width(),
-        size.height());
+    const QRectF bounds(
+        0, descender - size.height() * 0.5 + (metrics.capHeight() + descender) + 2, size.width(), size.height());
     platform::TextAttachment attachment;
     attachment.image = *image;
     attachment.bounds = QRectF(bounds.toAlignedRect());
@@ -199,8 +199,8 @@ void removeImage(platform::Label* label)
     label->setText(text);
 }
 
-void changeFormattedNumberWithOdometerEffect(platform::Label* label, int oldValue, int newValue,
-    const platform::NumberFormatter& formatter, double duration)
+void changeFormattedNumberWithOdometerEffect(
+    platform::Label* label, int oldValue, int newValue, const platform::NumberFormatter& formatter, double duration)
 {
     if (!label || oldValue == newValue)
         return;

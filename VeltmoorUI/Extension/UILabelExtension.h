@@ -62,7 +62,7 @@ void removeImage(platform::Label* label);
 // the animation clock: the seven texts between move from the old value towards the new one by
 // eighths of the distance (truncated), up or down, and the last is the new value. A step the
 // formatter gives no text for is skipped.
-void changeFormattedNumberWithOdometerEffect(platform::Label* label, int oldValue, int newValue,
-    const platform::NumberFormatter& formatter, double duration);
+void changeFormattedNumberWithOdometerEffect(
+    platform::Label* label, int oldValue, int newValue, const platform::NumberFormatter& formatter, double duration);
 
 } // namespace UILabelExtension

@@ -1,7 +1,7 @@
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 
-#include "VeltmoorUI/VeltmoorUI.h"
 #include "VeltmoorUI/Extension/CAGradientLayerExtension.h"
+#include "VeltmoorUI/VeltmoorUI.h"
 #include "VeltmoorUtils/utils.h"
 #include "platform/core/AttributedString.h"
 #include "platform/ui/AnchorLayout.h"
@@ -169,8 +169,7 @@ void addBottomBorderWithColor(platform::View* view, const QColor& color, double 
 {
     if (!view)
         return;
-    auto* border = new platform::View(
-        QRectF(0, view->frame().height() - thickness, view->frame().width(), thickness));
+    auto* border = new platform::View(QRectF(0, view->frame().height() - thickness, view->frame().width(), thickness));
     border->setBackgroundColor(color);
     border->setTag(bottomBorderTag);
     view->addSubview(border);
@@ -298,7 +297,8 @@ void setTopDownGradient(platform::View* view, const QColor& fromColor, const QCo
     if (!view)
         return;
     view->setBackgroundColor(Qt::transparent);
-    std::shared_ptr<platform::GradientLayer> gradient = CAGradientLayerExtension::topDownGradient(fromColor, toColor, locations);
+    std::shared_ptr<platform::GradientLayer> gradient
+        = CAGradientLayerExtension::topDownGradient(fromColor, toColor, locations);
     gradient->setFrame(frame.value_or(view->bounds()));
     gradient->setName(gradientLayerName);
     view->insertSublayer(gradient, 0);
@@ -375,7 +375,8 @@ void animateTransitionCrossDissolve(
     platform::AnimationOptions options;
     options.transition = platform::TransitionStyle::crossDissolve;
     QPointer<platform::View> target(view);
-    platform::transition(view, 0.3, options, changes ? changes : [] { },
+    platform::transition(
+        view, 0.3, options, changes ? changes : [] {},
         [target, completion = std::move(completion)](bool finished) {
             if (target)
                 target->setHidden(target->alpha() == 0);
@@ -401,12 +402,12 @@ void animateYOffsetAndAlpha(platform::View* view, bool show)
     });
 }
 
-void animateusingSpringWithDamping(bool spring, double dampingRatio, const std::function<void()>& animations,
-    platform::AnimationCompletion completion)
+void animateusingSpringWithDamping(
+    bool spring, double dampingRatio, const std::function<void()>& animations, platform::AnimationCompletion completion)
 {
     platform::AnimationOptions options;
     options.curve = platform::AnimationCurve::easeOut;
-    const auto changes = animations ? animations : [] { };
+    const auto changes = animations ? animations : [] {};
     if (spring)
         platform::animateSpring(
             2 * panelRevealAnimationSpeed, 0, dampingRatio, 0, options, changes, std::move(completion));
@@ -534,7 +535,8 @@ QImage pb_takeSnapshot(platform::View* view)
 void setAccessibilityIdentifier(platform::View* view, const std::optional<QString>& identifier, bool selected)
 {
     if (view)
-        view->setAccessibilityIdentifier(identifier.value_or(QString()) + (selected ? QStringLiteral("-SELECTED") : QString()));
+        view->setAccessibilityIdentifier(
+            identifier.value_or(QString()) + (selected ? QStringLiteral("-SELECTED") : QString()));
 }
 
 } // namespace UIViewExtension

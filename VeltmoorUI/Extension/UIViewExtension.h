@@ -141,12 +141,14 @@ void removeGredientLayer(platform::View* view);
 
 // The view's next content change fades in over `duration` (the key "fade").
 void fadeTransition(platform::View* view, double duration);
-void fadeIn(platform::View* view, double duration = 0.3, double delay = 0, platform::AnimationCompletion completion = {});
-void fadeOut(platform::View* view, double duration = 0.3, double delay = 0, platform::AnimationCompletion completion = {});
+void fadeIn(
+    platform::View* view, double duration = 0.3, double delay = 0, platform::AnimationCompletion completion = {});
+void fadeOut(
+    platform::View* view, double duration = 0.3, double delay = 0, platform::AnimationCompletion completion = {});
 // Unhides the view and runs `changes` as a 0.3 s cross-dissolve; the view ends hidden exactly when
 // its alpha is 0.
-void animateTransitionCrossDissolve(platform::View* view, const std::function<void()>& changes = {},
-    platform::AnimationCompletion completion = {});
+void animateTransitionCrossDissolve(
+    platform::View* view, const std::function<void()>& changes = {}, platform::AnimationCompletion completion = {});
 // Shown: alpha 1 at y 0. Hidden: alpha 0, slid up by its own height.
 void animateYOffsetAndAlpha(platform::View* view, bool show);
 // A spring of twice panelRevealAnimationSpeed, or a plain ease-out of panelRevealAnimationSpeed.

@@ -113,9 +113,10 @@ void TagListView::registerNib()
             list->separatorLine = separator;
             collection->setDataSource(list);
             collection->setDelegate(list);
-            add->addTarget(platform::ControlEvent::touchUpInside, [list](platform::Control* sender) {
-                list->addButtonTouched(static_cast<platform::Button*>(sender));
-            }, list);
+            add->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [list](platform::Control* sender) { list->addButtonTouched(static_cast<platform::Button*>(sender)); },
+                list);
         }
         return content;
     });

@@ -191,6 +191,10 @@ public:
     static double heightForWidth(double width, const QStringList& tags, const QList<TagViewMode>& modes,
         const QSizeF& maxSize, TagListViewMode tagListViewMode);
     static QSizeF maxCellSize(double width);
+    // The width of `text` in `font` within `maxSize`, as CGSize::estimateSize gives it. Bubble texts
+    // are measured again at every layout pass and by every class-level height: the answers are
+    // kept, so a list of many tokens lays out within a frame.
+    static double textWidth(const QString& text, const QFont& font, const QSizeF& maxSize);
 
     static void registerNib();
 

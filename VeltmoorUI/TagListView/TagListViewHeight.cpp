@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -48,7 +49,7 @@ QList<QSizeF> TagListView::estimateCellSizes(
     QList<QSizeF> sizes;
     sizes.reserve(tags.size());
     for (qsizetype i = 0; i < tags.size(); ++i) {
-        const double t = CGSize::estimateSize(tags[i], font, maxTagSize).width();
+        const double t = textWidth(tags[i], font, maxTagSize);
         // A modes list shorter than the tags measures the rest as plain text.
         const TagViewMode mode = i < modes.size() ? modes[i] : TagViewMode(TagViewMode::none);
         double width = t;
@@ -113,6 +114,34 @@ double TagListView::heightForWidth(double width, const QStringList& tags, const 
         + headerViewMaxY + bottomPadding;
 }
 
+double TagListView::textWidth(const QString& text, const QFont& font, const QSizeF& maxSize)
+{
+    struct Key
+    {
+        QString text;
+        QString font;
+        QSizeF maxSize;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const noexcept
+        {
+            return qHashMulti(0, k.text, k.font, k.maxSize.width(), k.maxSize.height());
+        }
+    };
+    // Main thread only, as every view; bounded so a long session does not grow it without end.
+    static std::unordered_map<Key, double, KeyHash> widths;
+    Key key { text, font.key(), maxSize };
+    if (const auto found = widths.find(key); found != widths.end())
+        return found->second;
+    if (widths.size() > 8192)
+        widths.clear();
+    const double width = CGSize::estimateSize(text, font, maxSize).width();
+    widths.emplace(std::move(key), width);
+    return width;
+}
+
 QSizeF TagListView::maxCellSize(double width)
 {
     return QSizeF(width, defaultCellHeight);
@@ -150,16 +179,19 @@ void TagListView::update(double height)
 void TagListView::adjustHeightAfter(double delay, bool animated)
 {
     QPointer<TagListView> self(this);
-    platform::AnimationClock::schedule(delay * 1000, [self, animated] {
-        if (!self)
-            return;
-        if (animated) {
-            self->animateViewHeight(self->isCollectionViewExpanded);
-        } else {
-            self->update(self->viewHeight());
-            self->layoutIfNeeded();
-        }
-    }, this);
+    platform::AnimationClock::schedule(
+        delay * 1000,
+        [self, animated] {
+            if (!self)
+                return;
+            if (animated) {
+                self->animateViewHeight(self->isCollectionViewExpanded);
+            } else {
+                self->update(self->viewHeight());
+                self->layoutIfNeeded();
+            }
+        },
+        this);
 }
 
 void TagListView::animateViewHeight(bool isExpanding)

@@ -97,7 +97,8 @@ int TagListView::numberOfItems(platform::CollectionView*, int section)
     return m_mode == TagListViewMode::button ? n : n + 1;
 }
 
-platform::CollectionViewCell* TagListView::cellForItem(platform::CollectionView* collection, const platform::IndexPath& path)
+platform::CollectionViewCell* TagListView::cellForItem(
+    platform::CollectionView* collection, const platform::IndexPath& path)
 {
     auto* cell = dynamic_cast<TagCollectionViewCell*>(collection->dequeueReusableCell(kTagCell, path));
     if (!cell)
@@ -156,7 +157,8 @@ void TagListView::setupTagCell(TagCollectionViewCell* cell, const platform::Inde
         tagView->button->setAccessibilityIdentifier(QStringLiteral("Tag icon image"));
         return;
     }
-    const QColor color = (dataSource ? dataSource->tagListViewColorAt(this, path.row) : std::nullopt).value_or(m_tagColor);
+    const QColor color
+        = (dataSource ? dataSource->tagListViewColorAt(this, path.row) : std::nullopt).value_or(m_tagColor);
     tagView->set(*text, Qt::white);
     tagView->setBackgroundColor(color);
     if (const auto image = removeBubbleImage())
@@ -203,10 +205,13 @@ void TagListView::setupLastCell(TagCollectionViewCell* cell, const platform::Ind
         if (activateSearchTextField) {
             activateSearchTextField = false;
             QPointer<platform::TextField> target(field);
-            platform::AnimationClock::schedule(10, [target] {
-                if (target)
-                    target->becomeFirstResponder();
-            }, field);
+            platform::AnimationClock::schedule(
+                10,
+                [target] {
+                    if (target)
+                        target->becomeFirstResponder();
+                },
+                field);
         }
         field->setAccessibilityIdentifier(QStringLiteral("Tag Cell: Search Text Field"));
         // The field reaches from where its cell stands to the end of the row.
@@ -244,7 +249,7 @@ QSizeF TagListView::sizeOfTagCell(const platform::IndexPath& path)
     if (!text)
         return QSizeF(0, 0);
     const QFont font = dataSource->tagListViewLabelFontAt(this, path.row).value_or(UIFont::boldFont(11));
-    const double t = CGSize::estimateSize(*text, font, QSizeF(frame().width(), defaultCellHeight)).width();
+    const double t = textWidth(*text, font, QSizeF(frame().width(), defaultCellHeight));
     switch (modeAt(path)) {
     case TagViewMode::labelOnly:
         return QSizeF(t + TagView::getLabelOnlyPadding(), defaultCellHeight);
@@ -261,7 +266,7 @@ QSizeF TagListView::sizeOfTagCell(const platform::IndexPath& path)
 
 QSizeF TagListView::sizeOfMoreTagCell(const platform::IndexPath& path, const QFont& font)
 {
-    const double t = CGSize::estimateSize(moreText(path.row), font, QSizeF(frame().width(), defaultCellHeight)).width();
+    const double t = textWidth(moreText(path.row), font, QSizeF(frame().width(), defaultCellHeight));
     return QSizeF(t + TagView::getLabelOnlyPadding(), defaultCellHeight);
 }
 

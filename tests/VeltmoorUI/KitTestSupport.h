@@ -97,7 +97,8 @@ struct TagOwner : TagListViewDataSource, TagListViewDelegate
 };
 
 // A list owned by `owner`, in `mode`, laid out at `width`.
-inline std::unique_ptr<TagListView> makeList(TagOwner& owner, TagListViewMode mode, double width = 320, double height = 120)
+inline std::unique_ptr<TagListView> makeList(
+    TagOwner& owner, TagListViewMode mode, double width = 320, double height = 120)
 {
     auto list = std::make_unique<TagListView>(QRectF(0, 0, width, height));
     list->dataSource = &owner;
@@ -112,8 +113,8 @@ inline std::unique_ptr<TagListView> makeList(TagOwner& owner, TagListViewMode mo
 
 // Stacks the views top to bottom with their captions on white, `width` points wide, into
 // gallery/<name>-<device>.png beside the test program.
-inline void saveGallery(const QString& name, const QString& device, const QList<std::pair<QString, QWidget*>>& views,
-    double width)
+inline void saveGallery(
+    const QString& name, const QString& device, const QList<std::pair<QString, QWidget*>>& views, double width)
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

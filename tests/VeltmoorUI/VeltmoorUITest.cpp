@@ -65,8 +65,8 @@ protected:
     std::vector<std::unique_ptr<QWidget>> m_owned;
 };
 
-TagListView* listIn(platform::View* parent, kittest::TagOwner& owner, TagListViewMode mode, const QRectF& frame,
-    const QString& title)
+TagListView* listIn(
+    platform::View* parent, kittest::TagOwner& owner, TagListViewMode mode, const QRectF& frame, const QString& title)
 {
     auto* list = new TagListView(frame, parent);
     list->setBackgroundColor(Qt::white);
@@ -79,6 +79,11 @@ TagListView* listIn(platform::View* parent, kittest::TagOwner& owner, TagListVie
     list->layoutIfNeeded();
     list->collectionView()->reloadData();
     list->layoutIfNeeded();
+    // The strip takes the height the bubbles need.
+    const double height = list->collectionView()->contentSize().height();
+    list->setFrame(QRectF(frame.topLeft(), QSizeF(frame.width(), std::max(height, TagListView::defaultCellHeight))));
+    parent->setFrame(QRectF(0, 0, parent->frame().width(), list->frame().bottom() + 8));
+    list->layoutIfNeeded();
     return list;
 }
 
@@ -88,19 +93,25 @@ TEST_F(Gallery, TagBubbles)
 {
     for (const Device& device : devices()) {
         const double width = widthOf(device);
-        platform::View* modes = strip(width, 45);
+        platform::View* modes = strip(width, 80);
         const QList<std::pair<TagViewMode, QString>> bubbles { { TagViewMode::labelOnly, "Doorman" },
-            { TagViewMode::labelAndButton, "Chelsea" }, { TagViewMode::buttonOnly, "" },
-            { TagViewMode::textOnly, "" }, { TagViewMode::image, "" }, { TagViewMode::none, "" } };
+            { TagViewMode::labelAndButton, "Chelsea" }, { TagViewMode::buttonOnly, "" }, { TagViewMode::textOnly, "" },
+            { TagViewMode::image, "" }, { TagViewMode::none, "" } };
         double x = 12;
+        double y = 10;
         for (const auto& [mode, text] : bubbles) {
-            const double t = text.isEmpty() ? 0 : CGSize::estimateSize(text, TagView::labelFont(), QSizeF(300, 25)).width();
+            const double t
+                = text.isEmpty() ? 0 : CGSize::estimateSize(text, TagView::labelFont(), QSizeF(300, 25)).width();
             double w = mode == TagViewMode::labelOnly ? t + 25 : mode == TagViewMode::labelAndButton ? t + 38 : 25;
             if (mode == TagViewMode::textOnly)
                 w = 110;
             if (mode == TagViewMode::none)
                 w = 40;
-            auto* bubble = new TagView(QRectF(x, 10, w, 25), modes);
+            if (x + w > width - 12) {
+                x = 12;
+                y += 35;
+            }
+            auto* bubble = new TagView(QRectF(x, y, w, 25), modes);
             bubble->set(mode);
             bubble->set(text);
             bubble->setBackgroundColor(mode == TagViewMode::textOnly ? QColor(Qt::white) : UIColor::tradewindLight());
@@ -130,14 +141,20 @@ TEST_F(Gallery, TagBubbles)
         platform::View* cells = strip(width, 56);
         auto* cell = new TagCollectionViewCell(cells);
         cell->setFrame(QRectF(0, 0, width, 56));
-        cell->setTag(QStringLiteral("Upper West Side"), Qt::white, QColor(0x2a, 0x9d, 0x8f), TagViewMode::labelAndButton,
-            TagListView::removeBubbleImage());
-        cell->setTagSize(QSizeF(CGSize::estimateSize(QStringLiteral("Upper West Side"), TagView::labelFont(), QSizeF(300, 25)).width() + 38, 25), true, true);
-        for (QWidget* w : { static_cast<QWidget*>(modes), static_cast<QWidget*>(buttons), static_cast<QWidget*>(cells) })
+        cell->setTag(QStringLiteral("Upper West Side"), Qt::white, QColor(0x2a, 0x9d, 0x8f),
+            TagViewMode::labelAndButton, TagListView::removeBubbleImage());
+        cell->setTagSize(
+            QSizeF(
+                CGSize::estimateSize(QStringLiteral("Upper West Side"), TagView::labelFont(), QSizeF(300, 25)).width()
+                    + 38,
+                25),
+            true, true);
+        for (QWidget* w :
+            { static_cast<QWidget*>(modes), static_cast<QWidget*>(buttons), static_cast<QWidget*>(cells) })
             settle(w);
         kittest::saveGallery(QStringLiteral("kit-tag-bubbles"), device.name,
-            { { "Bubble modes: label, label and button, button, field, image, none", modes },
-                { "Tag button view", buttons }, { "Bubble cell with its edit button", cells } },
+            { { "Modes: label, label and button, add, field, image, none", modes }, { "Tag button view", buttons },
+                { "Bubble cell with its edit button", cells } },
             width);
     }
 }
@@ -150,8 +167,8 @@ TEST_F(Gallery, TagLists)
     for (const Device& device : devices()) {
         const double width = widthOf(device);
         QList<std::pair<QString, QWidget*>> rows;
-        for (const auto& [mode, name] : QList<std::pair<TagListViewMode, QString>> {
-                 { TagListViewMode::none, "none" }, { TagListViewMode::buttonAddition, "buttonAddition" },
+        for (const auto& [mode, name] : QList<std::pair<TagListViewMode, QString>> { { TagListViewMode::none, "none" },
+                 { TagListViewMode::buttonAddition, "buttonAddition" },
                  { TagListViewMode::typeAddition, "typeAddition" }, { TagListViewMode::button, "button" } }) {
             platform::View* row = strip(width, mode == TagListViewMode::buttonAddition ? 79 : 60);
             listIn(row, owner, mode, row->bounds().adjusted(16, 8, -16, -4), QStringLiteral("Neighborhoods"));
@@ -174,10 +191,11 @@ TEST_F(Gallery, TagListMore)
     for (const Device& device : devices()) {
         const double width = widthOf(device);
         platform::View* adding = strip(width, 110);
-        TagListView* a = listIn(adding, owner, TagListViewMode::buttonAddition, adding->bounds().adjusted(16, 8, -16, -4),
-            QStringLiteral("Buildings"));
+        TagListView* a = listIn(adding, owner, TagListViewMode::buttonAddition,
+            adding->bounds().adjusted(16, 8, -16, -4), QStringLiteral("Buildings"));
         platform::View* buttons = strip(width, 75);
-        TagListView* b = listIn(buttons, owner, TagListViewMode::button, buttons->bounds().adjusted(16, 8, -16, -4), {});
+        TagListView* b
+            = listIn(buttons, owner, TagListViewMode::button, buttons->bounds().adjusted(16, 8, -16, -4), {});
         settle(adding);
         settle(buttons);
         EXPECT_TRUE(a->moreCellIndexPath());
@@ -286,9 +304,11 @@ TEST_F(Gallery, TagPanel)
             panel->setFrame(QRectF(0, 260 - height, width, height));
             panel->reload();
             settle(map);
-            kittest::saveGallery(expanded ? QStringLiteral("kit-tag-panel-expanded") : QStringLiteral("kit-tag-panel-collapsed"),
+            kittest::saveGallery(
+                expanded ? QStringLiteral("kit-tag-panel-expanded") : QStringLiteral("kit-tag-panel-collapsed"),
                 device.name,
-                { { expanded ? QStringLiteral("Expanded: every row up to the limit") : QStringLiteral("Collapsed: one row"),
+                { { expanded ? QStringLiteral("Expanded: every row up to the limit")
+                             : QStringLiteral("Collapsed: one row"),
                     map } },
                 width);
         }
@@ -332,14 +352,15 @@ TEST_F(Gallery, ViewHelpers)
             UIImageExtension::dotLine(UIColor::gray96(), 1, QSizeF(10, 70), LineStyle::line).value_or(QImage()), lines);
         solid->setFrame(QRectF(30, 5, 10, 70));
         auto* dotted = new platform::ImageView(
-            UIImageExtension::dotLine(UIColor::tradewindLight(), 2, QSizeF(10, 70), LineStyle::dotted).value_or(QImage()),
+            UIImageExtension::dotLine(UIColor::tradewindLight(), 2, QSizeF(10, 70), LineStyle::dotted)
+                .value_or(QImage()),
             lines);
         dotted->setFrame(QRectF(60, 5, 10, 70));
         for (QWidget* w : { static_cast<QWidget*>(separators), static_cast<QWidget*>(shapes),
                  static_cast<QWidget*>(gradient), static_cast<QWidget*>(lines) })
             settle(w);
         kittest::saveGallery(QStringLiteral("kit-view-helpers"), device.name,
-            { { "Separators at the top and bottom (16 pt in), a bottom border, a left border", separators },
+            { { "Separators top and bottom, borders", separators },
                 { "Circle, pill with border, two round corners, shadow", shapes }, { "Top-down gradient", gradient },
                 { "Solid and dotted line images", lines } },
             width);
@@ -365,17 +386,17 @@ TEST_F(Gallery, Labels)
         highlighted->setText(QStringLiteral("Doorman building with a roof deck"));
         highlightText(highlighted, QStringLiteral("roof deck"));
         platform::Label* before = label(110);
-        before->setText(QStringLiteral("Edit tags"));
-        addImage(before, QStringLiteral("pencil"), false);
+        before->setText(QStringLiteral("New tag"));
+        addImage(before, QStringLiteral("addTag"), false);
         platform::Label* after = label(110);
         after->setFrame(QRectF(width / 2, 110, width / 2 - 16, 30));
-        after->setText(QStringLiteral("New tag"));
-        addImage(after, QStringLiteral("addTag"), true);
+        after->setText(QStringLiteral("Saved"));
+        addImage(after, QStringLiteral("checkmark"), true);
         platform::Label* shrunk = label(150);
         shrunk->setFrame(QRectF(16, 150, 180, 30));
         setScaledText(shrunk, QStringLiteral("1 West 72nd Street, Apartment 14B"));
         settle(box);
         kittest::saveGallery(QStringLiteral("kit-labels"), device.name,
-            { { "Raised ordinal and ft², a highlighted word, images before and after, shrink to fit", box } }, width);
+            { { "Ordinal, ft², highlight, images, shrink to fit", box } }, width);
     }
 }

@@ -51,9 +51,9 @@ platform::Button* TagCollectionContainer::topDragButton()
     if (!m_topDragButton) {
         m_topDragButton = new platform::Button(platform::Button::Type::custom);
         m_topDragButton->setAdjustsImageWhenHighlighted(false);
-        m_topDragButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control* sender) {
-            bottomButtonTouched(static_cast<platform::Button*>(sender));
-        }, this);
+        m_topDragButton->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [this](platform::Control* sender) { bottomButtonTouched(static_cast<platform::Button*>(sender)); }, this);
         auto* pan = new platform::PanGestureRecognizer([this](platform::GestureRecognizer& recognizer) {
             handlePanGesture(static_cast<platform::PanGestureRecognizer*>(&recognizer));
         });
@@ -147,8 +147,8 @@ void TagCollectionContainer::handlePanGesture(platform::PanGestureRecognizer* re
     const double proposed = frame().height() - dy;
     switch (recognizer->state()) {
     case platform::GestureRecognizer::State::changed:
-        delegate->tagCollectionContainerUpdate(this, std::clamp(proposed, cellHeight, std::max(cellHeight, limit)),
-            std::nullopt, false);
+        delegate->tagCollectionContainerUpdate(
+            this, std::clamp(proposed, cellHeight, std::max(cellHeight, limit)), std::nullopt, false);
         break;
     case platform::GestureRecognizer::State::ended: {
         const bool expanded = proposed / limit > 0.5;
@@ -183,7 +183,7 @@ platform::CollectionViewCell* TagCollectionContainer::cellForItem(
     platform::View::performWithoutAnimation([&] {
         const auto [text, color] = delegate->tagAndColor(this, path.row);
         const QSizeF size(
-            CGSize::estimateSize(text, UIFont::boldFont(11), maxTagSize).width() + TagView::getLabelAndButtonPadding(),
+            TagListView::textWidth(text, UIFont::boldFont(11), maxTagSize) + TagView::getLabelAndButtonPadding(),
             25);
         cell->delegate = this;
         cell->setBackgroundColor(Qt::white);

@@ -1,5 +1,6 @@
 #include "VeltmoorUI/TagListView/cell/TagCollectionViewCell.h"
 
+#include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/AnchorLayout.h"
@@ -38,9 +39,12 @@ platform::Button* TagCollectionViewCell::editButton()
         if (const auto pencil = UIImage::named(QStringLiteral("pencil")))
             m_editButton->setImage(*pencil, platform::ControlState::normal);
         m_editButton->setImageContentMode(platform::ContentMode::scaleAspectFit);
-        m_editButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control* sender) {
-            editButtonTouched(static_cast<platform::Button*>(sender));
-        }, this);
+        // The pencil is drawn white; on the white rows it shows in the text grey.
+        m_editButton->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+        m_editButton->setTintColor(UIColor::gray96());
+        m_editButton->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [this](platform::Control* sender) { editButtonTouched(static_cast<platform::Button*>(sender)); }, this);
     }
     return m_editButton;
 }
@@ -94,8 +98,8 @@ void TagCollectionViewCell::setTagSize(const QSizeF& size, bool isRoundCorner, b
         anchors::pinEdge(m_tagView, Attribute::centerY, contentView());
         anchors::pinEdge(m_tagView, Attribute::left, contentView(), 20);
         // The bubble gives way to the edit button when it is wider than the room left of it.
-        anchors::pin(m_tagView, Attribute::right, platform::AnchorConstraint::Relation::lessOrEqual, edit,
-            Attribute::left);
+        anchors::pin(
+            m_tagView, Attribute::right, platform::AnchorConstraint::Relation::lessOrEqual, edit, Attribute::left);
         anchors::setSize(m_tagView, Attribute::width, size.width(), platform::AnchorConstraint::Relation::equal, 750);
         anchors::setSize(m_tagView, Attribute::height, size.height());
     } else {

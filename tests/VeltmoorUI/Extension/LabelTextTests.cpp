@@ -115,12 +115,10 @@ TEST_F(LabelText, OdometerCountsInEighthsUpAndDown)
         }
         return shown;
     };
-    EXPECT_EQ(run(0, 800, 0.4),
-        (QStringList { "100", "200", "300", "400", "500", "600", "700", "800" }));
+    EXPECT_EQ(run(0, 800, 0.4), (QStringList { "100", "200", "300", "400", "500", "600", "700", "800" }));
     EXPECT_EQ(run(0, 5, 0.4), (QStringList { "0", "1", "1", "2", "3", "3", "4", "5" }));
     // A decrease steps down from the old value and ends on the new one.
-    EXPECT_EQ(run(800, 0, 0.4),
-        (QStringList { "700", "600", "500", "400", "300", "200", "100", "0" }));
+    EXPECT_EQ(run(800, 0, 0.4), (QStringList { "700", "600", "500", "400", "300", "200", "100", "0" }));
     label.setText(QStringLiteral("same"));
     changeFormattedNumberWithOdometerEffect(&label, 3, 3, plain, 0.4);
     advance(500);

@@ -12,9 +12,9 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/NibRegistry.h"
-#include "platform/ui/Button.h"
 
 #include "KitTestSupport.h"
 

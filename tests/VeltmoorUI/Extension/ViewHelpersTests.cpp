@@ -172,20 +172,23 @@ TEST_F(ViewHelpers, SlidesFadesAndSprings)
     EXPECT_EQ(panel.frame(), QRectF(0, 0, 100, 50));
 
     std::optional<bool> done;
-    animateTransitionCrossDissolve(&panel, [&] { panel.setAlpha(0); }, [&](bool finished) { done = finished; });
+    animateTransitionCrossDissolve(
+        &panel, [&] { panel.setAlpha(0); }, [&](bool finished) { done = finished; });
     advance(300);
     ASSERT_TRUE(done);
     EXPECT_TRUE(panel.isHiddenView());
 
     // The spring runs twice the reveal speed, the plain one once.
     std::optional<bool> sprung;
-    animateusingSpringWithDamping(true, 0.7, [&] { panel.setAlpha(1); }, [&](bool f) { sprung = f; });
+    animateusingSpringWithDamping(
+        true, 0.7, [&] { panel.setAlpha(1); }, [&](bool f) { sprung = f; });
     advance(599);
     EXPECT_FALSE(sprung);
     advance(2);
     EXPECT_TRUE(sprung);
     std::optional<bool> plain;
-    animateusingSpringWithDamping(false, 0.7, [&] { panel.setAlpha(0.5); }, [&](bool f) { plain = f; });
+    animateusingSpringWithDamping(
+        false, 0.7, [&] { panel.setAlpha(0.5); }, [&](bool f) { plain = f; });
     advance(301);
     EXPECT_TRUE(plain);
 

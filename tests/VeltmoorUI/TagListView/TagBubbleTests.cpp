@@ -24,7 +24,10 @@ struct BubbleListener : TagViewDelegate, TagCollectionViewCellDelegate
     void tagViewCloseButtonTouched(TagView*, platform::Button*) override { heard << "close"; }
     void tagViewAddButtonTouched(TagView*, platform::Button*) override { heard << "add"; }
     void tagViewSearch(TagView*, const QString& text) override { heard << "search:" + text; }
-    void tagViewEntered(TagView*, const std::optional<QString>& text) override { heard << "entered:" + text.value_or("-"); }
+    void tagViewEntered(TagView*, const std::optional<QString>& text) override
+    {
+        heard << "entered:" + text.value_or("-");
+    }
 
     void tagCollectionViewCellCloseButtonTouched(TagCollectionViewCell* cell, platform::Button*) override
     {
@@ -34,7 +37,10 @@ struct BubbleListener : TagViewDelegate, TagCollectionViewCellDelegate
     {
         heard << QStringLiteral("cell edit %1").arg(cell->tag());
     }
-    void tagCollectionViewCellAddButtonTouched(TagCollectionViewCell*, platform::Button*) override { heard << "cell add"; }
+    void tagCollectionViewCellAddButtonTouched(TagCollectionViewCell*, platform::Button*) override
+    {
+        heard << "cell add";
+    }
 };
 
 } // namespace

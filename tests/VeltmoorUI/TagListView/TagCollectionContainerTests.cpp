@@ -1,6 +1,6 @@
 // The pull-up tag panel: heights for its states, dragging the handle, and its rows' buttons.
-#include "VeltmoorUI/TagListView/TagCollectionContainer/TagCollectionContainer.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUI/TagListView/TagCollectionContainer/TagCollectionContainer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
@@ -19,12 +19,16 @@ struct PanelOwner : TagCollectionContainerDelegate
         return { names.at(row), QColor(0x2a, 0x9d, 0x8f) };
     }
     void tagCollectionContainerTouched(TagCollectionContainer*, platform::Button*) override { heard << "handle"; }
-    void tagCollectionContainerEditTagAt(TagCollectionContainer*, int row) override { heard << QStringLiteral("edit %1").arg(row); }
+    void tagCollectionContainerEditTagAt(TagCollectionContainer*, int row) override
+    {
+        heard << QStringLiteral("edit %1").arg(row);
+    }
     void tagCollectionContainerRemoveTagAt(TagCollectionContainer*, int row) override
     {
         heard << QStringLiteral("remove %1").arg(row);
     }
-    void tagCollectionContainerUpdate(TagCollectionContainer*, double height, std::optional<bool> state, bool animated) override
+    void tagCollectionContainerUpdate(
+        TagCollectionContainer*, double height, std::optional<bool> state, bool animated) override
     {
         updates.append({ height, state, animated });
     }
@@ -68,7 +72,8 @@ TEST_F(TagPanel, HeightsForItsStates)
     owner.names = { "Midtown", "Harbor", "North Park" };
     EXPECT_EQ(panel.heightForShow(true), 183.5);
     EXPECT_EQ(panel.heightForShow(false), 71.5);
-    owner.names << "Bay" << "Hill";
+    owner.names << "Bay"
+                << "Hill";
     EXPECT_EQ(panel.heightForShow(true), 218);
 }
 

@@ -137,8 +137,8 @@ TEST_F(TagList, ClassLevelMeasuresTheSameWidths)
 {
     const QString text = QStringLiteral("Tribeca");
     const double t = textWidth(text);
-    const QList<QSizeF> sizes = TagListView::estimateCellSizes({ text, text, text }, { TagViewMode::labelAndButton,
-        TagViewMode::labelOnly }, QSizeF(300, 25), UIFont::boldFont(11));
+    const QList<QSizeF> sizes = TagListView::estimateCellSizes({ text, text, text },
+        { TagViewMode::labelAndButton, TagViewMode::labelOnly }, QSizeF(300, 25), UIFont::boldFont(11));
     ASSERT_EQ(sizes.size(), 3);
     EXPECT_DOUBLE_EQ(sizes[0].width(), t + 38);
     EXPECT_DOUBLE_EQ(sizes[1].width(), t + 25);
@@ -189,7 +189,8 @@ TEST_F(TagList, FewTagsNeedNoMoreBubble)
 {
     TagOwner owner;
     owner.tags = { "SoHo", "Chelsea" };
-    for (TagListViewMode mode : { TagListViewMode::buttonAddition, TagListViewMode::none, TagListViewMode::typeAddition }) {
+    for (TagListViewMode mode :
+        { TagListViewMode::buttonAddition, TagListViewMode::none, TagListViewMode::typeAddition }) {
         auto list = kittest::makeList(owner, mode, 320, 200);
         EXPECT_FALSE(list->moreCellIndexPath());
     }
@@ -413,16 +414,15 @@ TEST_F(TagList, RowCountsAndClassLevelHeights)
 
     const QSizeF max = TagListView::maxCellSize(390);
     EXPECT_EQ(TagListView::collectionViewHeightForWidth(390, {}, {}, max, TagListViewMode::typeAddition), 0);
-    EXPECT_EQ(TagListView::heightForWidth(390, { "SoHo" }, { TagViewMode::labelAndButton }, max,
-                  TagListViewMode::none),
-        79);
+    EXPECT_EQ(
+        TagListView::heightForWidth(390, { "SoHo" }, { TagViewMode::labelAndButton }, max, TagListViewMode::none), 79);
     const QStringList long3 { QString(40, u'W'), QString(40, u'W'), QString(40, u'W') };
     const QList<TagViewMode> modes(3, TagViewMode::labelOnly);
     EXPECT_EQ(TagListView::collectionViewHeightForWidth(390, long3, modes, max, TagListViewMode::none, 2), 60);
     EXPECT_EQ(TagListView::collectionViewHeightForWidth(390, long3, modes, max, TagListViewMode::none, 5), 95);
     // The search field's 181 points follow the tags.
-    EXPECT_EQ(TagListView::collectionViewHeightForWidth(200, { "SoHo" }, { TagViewMode::labelOnly }, max,
-                  TagListViewMode::typeAddition),
+    EXPECT_EQ(TagListView::collectionViewHeightForWidth(
+                  200, { "SoHo" }, { TagViewMode::labelOnly }, max, TagListViewMode::typeAddition),
         60);
 }
 

@@ -8,9 +8,9 @@ platform::Button* TagButtonView::tagButton()
     if (!m_tagButton) {
         m_tagButton = new platform::Button(platform::Button::Type::custom);
         m_tagButton->setFrame(bounds());
-        m_tagButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control* sender) {
-            tagButtonTouched(static_cast<platform::Button*>(sender));
-        }, this);
+        m_tagButton->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [this](platform::Control* sender) { tagButtonTouched(static_cast<platform::Button*>(sender)); }, this);
     }
     return m_tagButton;
 }

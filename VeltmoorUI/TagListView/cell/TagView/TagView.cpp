@@ -1,5 +1,6 @@
 #include "VeltmoorUI/TagListView/cell/TagView/TagView.h"
 
+#include "VeltmoorUI/Extension/StringRangeExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/AnchorLayout.h"
@@ -56,7 +57,9 @@ void TagView::registerNib()
         field->setClearButtonMode(platform::TextFieldViewMode::whileEditing);
 
         auto* leading = anchors::pinEdge(label, Attribute::left, content, 0);
-        anchors::pin(label, Attribute::right, button, Attribute::left);
+        // A few points under the button's clear edge, so a text measured to the point never loses
+        // its last letters to rounding.
+        anchors::pin(label, Attribute::right, button, Attribute::left, 6);
         anchors::pinEdge(label, Attribute::top, content);
         anchors::pinEdge(label, Attribute::bottom, content);
         anchors::pinEdge(button, Attribute::right, content);
@@ -72,9 +75,10 @@ void TagView::registerNib()
             view->labelLeadingConstraint = leading;
             view->buttonWidthConstraint = buttonWidth;
             field->setDelegate(view);
-            button->addTarget(platform::ControlEvent::touchUpInside, [view](platform::Control* sender) {
-                view->buttonTouched(static_cast<platform::Button*>(sender));
-            }, view);
+            button->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [view](platform::Control* sender) { view->buttonTouched(static_cast<platform::Button*>(sender)); },
+                view);
         }
         return content;
     });
@@ -152,13 +156,11 @@ bool TagView::textFieldShouldBeginEditing(platform::TextField*)
     return delegate ? delegate->textFieldShouldBeginEditing(this) : true;
 }
 
-bool TagView::textFieldShouldChangeCharacters(platform::TextField* field, platform::TextRange range, const QString& replacement)
+bool TagView::textFieldShouldChangeCharacters(
+    platform::TextField* field, platform::TextRange range, const QString& replacement)
 {
-    QString text = field->text();
-    const qsizetype at = std::clamp<qsizetype>(range.location, 0, text.size());
-    text.replace(at, std::clamp<qsizetype>(range.length, 0, text.size() - at), replacement);
     if (delegate)
-        delegate->tagViewSearch(this, text);
+        delegate->tagViewSearch(this, StringRangeExtension::replacingCharacters(field->text(), range, replacement));
     return true;
 }
 

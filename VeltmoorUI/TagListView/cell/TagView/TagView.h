@@ -77,7 +77,8 @@ public:
 
 private:
     bool textFieldShouldBeginEditing(platform::TextField*) override;
-    bool textFieldShouldChangeCharacters(platform::TextField*, platform::TextRange range, const QString& replacement) override;
+    bool textFieldShouldChangeCharacters(
+        platform::TextField*, platform::TextRange range, const QString& replacement) override;
     bool textFieldShouldClear(platform::TextField*) override;
     bool textFieldShouldReturn(platform::TextField*) override;
     void textFieldDidEndEditing(platform::TextField*, EndReason) override;
