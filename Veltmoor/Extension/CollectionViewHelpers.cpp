@@ -6,6 +6,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsSearchTable.h"
 
+#include "VeltmoorUI/TagListView/TagListView.h"
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
 
 #include "platform/ui/Animation.h"
@@ -122,10 +123,10 @@ void setTagContainerContentInset(platform::ScrollView* container, double height,
     if (!container)
         return;
     platform::EdgeInsets insets;
-    insets.top = (height - defaultCellHeight) * 0.5;
+    insets.top = (height - TagListView::defaultCellHeight) * 0.5;
     bool scrolls = false;
-    if (height > defaultHeight && rowSpacing) {
-        const double rowsHeight = defaultCellHeight * 2 + *rowSpacing;
+    if (height > TagListView::defaultHeight && rowSpacing) {
+        const double rowsHeight = TagListView::defaultCellHeight * 2 + *rowSpacing;
         insets.top = insets.bottom = (height - rowsHeight) * 0.5;
         scrolls = true;
     }

@@ -54,11 +54,8 @@ void scrollToBottom(platform::TableView* tableView, int section);
 // The tag list's bubble container.
 namespace TagContainerExtension {
 
-inline constexpr double defaultCellHeight = 25;
-inline constexpr double defaultHeight = 40;
-
-// Centres one row of bubbles vertically in a container of `height` without scrolling; a taller
-// container laid out in rows (`rowSpacing` set) centres two rows and scrolls.
+// Centres one row of bubbles (TagListView's cell height) vertically in a container of `height` without scrolling; a
+// taller container laid out in rows (`rowSpacing` set) centres two rows and scrolls.
 void setTagContainerContentInset(platform::ScrollView* container, double height, std::optional<double> rowSpacing);
 
 } // namespace TagContainerExtension

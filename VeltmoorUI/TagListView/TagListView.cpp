@@ -1,139 +1,206 @@
 #include "VeltmoorUI/TagListView/TagListView.h"
 
+#include "VeltmoorUI/Extension/UIImageExtension.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QPointer>
-
-#include <algorithm>
-#include <functional>
+namespace anchors = platform::AnchorLayout;
+using Attribute = platform::AnchorConstraint::Attribute;
 
 namespace {
 
 const QString kTagCell = QStringLiteral("TagCollectionViewCell");
-const QString kSearchCell = QStringLiteral("TagSearchFieldCell");
-constexpr double kLabelPadding = 10;
-constexpr double kRemoveWidth = 20;
-
-// One bubble: the tag text and, in labelAndButton mode, a remove button.
-class TagCollectionViewCell : public platform::CollectionViewCell
-{
-public:
-    TagCollectionViewCell()
-    {
-        label = new platform::Label(contentView());
-        label->setFont(UIFont::boldFont(11));
-        label->setTextColor(Qt::white);
-        removeButton = new platform::Button(platform::Button::Type::custom, contentView());
-        removeButton->setTitle(QStringLiteral("\u00d7"));
-        removeButton->setTitleColor(Qt::white);
-        removeButton->setTitleFont(UIFont::boldFont(14));
-        removeButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
-            if (onRemove)
-                onRemove();
-        });
-        contentView()->setCornerRadius(TagListView::defaultCellHeight / 2);
-    }
-
-    void configure(const QString& text, TagViewMode mode, const QColor& color)
-    {
-        label->setText(text);
-        label->setAccessibilityIdentifier(text);
-        removeButton->setHidden(mode != TagViewMode::labelAndButton);
-        removeButton->setAccessibilityIdentifier(QStringLiteral("Remove Button: ") + text);
-        contentView()->setBackgroundColor(color);
-        setNeedsLayout();
-    }
-
-    static double widthFor(const QString& text, TagViewMode mode)
-    {
-        const double textWidth = QFontMetricsF(UIFont::boldFont(11)).horizontalAdvance(text);
-        return std::ceil(textWidth + 2 * kLabelPadding + (mode == TagViewMode::labelAndButton ? kRemoveWidth : 0));
-    }
-
-    platform::Label* label = nullptr;
-    platform::Button* removeButton = nullptr;
-    std::function<void()> onRemove;
-
-protected:
-    void layoutSubviews() override
-    {
-        platform::CollectionViewCell::layoutSubviews();
-        const QRectF bounds = contentView()->bounds();
-        const double button = removeButton->isHiddenView() ? 0 : kRemoveWidth;
-        label->setFrame(QRectF(kLabelPadding, 0, std::max(0.0, bounds.width() - 2 * kLabelPadding - button), bounds.height()));
-        removeButton->setFrame(QRectF(bounds.width() - kRemoveWidth - 4, 0, kRemoveWidth, bounds.height()));
-    }
-};
-
-// The inline search field after the tags.
-class TagSearchFieldCell : public platform::CollectionViewCell
-{
-public:
-    TagSearchFieldCell()
-    {
-        field = new platform::TextField(contentView());
-        field->setFont(UIFont::regularFont(13));
-        field->setAutocorrection(false);
-        field->setAccessibilityIdentifier(QStringLiteral("Tag Cell: Search Text Field"));
-    }
-    platform::TextField* field = nullptr;
-
-protected:
-    void layoutSubviews() override
-    {
-        platform::CollectionViewCell::layoutSubviews();
-        field->setFrame(contentView()->bounds());
-    }
-};
 
 } // namespace
+
+std::optional<QImage> TagListView::addTagImage()
+{
+    // The app's own artwork first; the kit carries one of its own.
+    if (auto image = UIImage::named(QStringLiteral("addTag")))
+        return image;
+    return UIImageExtension::frameworkImageNamed(QStringLiteral("addTag"));
+}
+
+std::optional<QImage> TagListView::removeBubbleImage()
+{
+    return UIImage::named(QStringLiteral("removeBubble"));
+}
 
 TagListView::TagListView(QWidget* parent)
     : platform::View(parent)
     , m_tagColor(UIColor::tradewindLight())
 {
-    auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
-    layout->setMinimumInteritemSpacing(minimumInteritemSpacing);
-    layout->setMinimumLineSpacing(minimumLineSpacing);
-    layout->setLineAlignment(platform::CollectionViewFlowLayout::LineAlignment::leading);
-    layout->setSectionInset(platform::EdgeInsets { 8, 10, 8, 10 });
-    m_collectionView = new platform::CollectionView(std::move(layout), this);
-    m_collectionView->setBackgroundColor(Qt::transparent);
-    m_collectionView->registerCellClass<TagCollectionViewCell>(kTagCell);
-    m_collectionView->registerCellClass<TagSearchFieldCell>(kSearchCell);
-    m_collectionView->setDataSource(this);
-    m_collectionView->setDelegate(this);
+    setUpSubviews();
+}
+
+TagListView::TagListView(const QRectF& frame, QWidget* parent)
+    : platform::View(frame, parent)
+    , m_tagColor(UIColor::tradewindLight())
+{
+    setUpSubviews();
 }
 
 TagListView::~TagListView()
 {
-    m_collectionView->setDataSource(nullptr);
-    m_collectionView->setDelegate(nullptr);
+    if (m_collectionView) {
+        m_collectionView->setDataSource(nullptr);
+        m_collectionView->setDelegate(nullptr);
+    }
+}
+
+void TagListView::registerNib()
+{
+    platform::NibRegistry::shared().registerNib(QStringLiteral("TagListView"), [](QObject* owner) -> QWidget* {
+        auto* content = new platform::View;
+        auto flow = std::make_unique<platform::CollectionViewFlowLayout>();
+        flow->setMinimumInteritemSpacing(minimumInteritemSpacing);
+        flow->setMinimumLineSpacing(minimumLineSpacing);
+        platform::CollectionViewFlowLayout* flowLayout = flow.get();
+        auto* collection = new platform::CollectionView(std::move(flow), content);
+        collection->setBackgroundColor(Qt::transparent);
+        anchors::pinEdges(collection, content);
+
+        auto* header = new platform::View(QRectF(0, 0, 320, headerViewMaxY), content);
+        anchors::pinEdge(header, Attribute::left, content);
+        anchors::pinEdge(header, Attribute::right, content);
+        anchors::pinEdge(header, Attribute::top, content);
+        anchors::setSize(header, Attribute::height, headerViewMaxY);
+        auto* title = new platform::Label(header);
+        title->setFont(UIFont::boldFont(12));
+        title->setTextColor(UIColor::gray96());
+        anchors::pinEdge(title, Attribute::left, header);
+        anchors::pinEdge(title, Attribute::centerY, header);
+        anchors::setSize(title, Attribute::height, defaultCellHeight);
+        auto* count = new platform::Label(header);
+        count->setFrame(QRectF(0, 0, 20, 20));
+        count->setFont(UIFont::boldFont(11));
+        count->setTextColor(Qt::white);
+        count->setTextAlignment(platform::TextAlignment::Center);
+        anchors::pin(count, Attribute::left, title, Attribute::right, 5);
+        anchors::pinEdge(count, Attribute::centerY, header);
+        anchors::setSize(count, QSizeF(20, 20));
+        auto* add = new platform::Button(platform::Button::Type::custom, header);
+        if (const auto image = addTagImage())
+            add->setImage(*image);
+        auto* addLeading = anchors::pin(add, Attribute::left, title, Attribute::right, 0);
+        anchors::pinEdge(add, Attribute::centerY, header);
+        anchors::setSize(add, addTagCellSize);
+
+        auto* separator = new platform::View(content);
+        separator->setBackgroundColor(UIColor::gray96a25());
+        anchors::pinEdge(separator, Attribute::left, content);
+        anchors::pinEdge(separator, Attribute::right, content);
+        anchors::pinEdge(separator, Attribute::bottom, content);
+        anchors::setSize(separator, Attribute::height, 0.5);
+
+        if (auto* list = qobject_cast<TagListView*>(owner)) {
+            list->titleLabel = title;
+            list->countLabel = count;
+            list->addButton = add;
+            list->addButtonLeadingConstraint = addLeading;
+            list->headerView = header;
+            list->layout = flowLayout;
+            list->m_collectionView = collection;
+            list->separatorLine = separator;
+            collection->setDataSource(list);
+            collection->setDelegate(list);
+            add->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [list](platform::Control* sender) { list->addButtonTouched(static_cast<platform::Button*>(sender)); },
+                list);
+        }
+        return content;
+    });
+}
+
+void TagListView::setUpSubviews()
+{
+    UIViewExtension::loadNib(this, QStringLiteral("TagListView"));
+    countLabel->setCornerRadius(countLabel->frame().height() / 2);
+    countLabel->setClipsToBounds(true);
+    countLabel->setBackgroundColor(m_tagColor);
+    m_collectionView->registerCellClass<TagCollectionViewCell>(kTagCell);
+    layout->setLineAlignment(platform::CollectionViewFlowLayout::LineAlignment::leading);
+    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer& recognizer) {
+        if (recognizer.state() == platform::GestureRecognizer::State::ended)
+            handleTapGesture(&recognizer);
+    });
+    // Bubble buttons and selection keep their touches: the collection's own selection tap
+    // recognises along with this one.
+    tap->setCancelsTouchesInView(false);
+    tap->setRecognizesSimultaneously(true);
+    addGestureRecognizer(tap);
+    set(m_mode);
+}
+
+// ---- State and header
+
+void TagListView::setSectionInsetTop(double top)
+{
+    platform::EdgeInsets inset;
+    inset.top = top;
+    layout->setSectionInset(inset);
 }
 
 void TagListView::set(TagListViewMode mode)
 {
     m_mode = mode;
-    m_collectionView->reloadData();
+    m_collectionView->setScrollEnabled(mode == TagListViewMode::none || mode == TagListViewMode::typeAddition);
+    const bool header = mode == TagListViewMode::buttonAddition;
+    headerView->setHidden(!header);
+    setSectionInsetTop(header ? headerViewMaxY : 0);
 }
 
 void TagListView::set(const QColor& tagColor)
 {
     m_tagColor = tagColor;
+    countLabel->setBackgroundColor(tagColor);
+}
+
+void TagListView::setTitle(const std::optional<QString>& title)
+{
+    titleLabel->setText(title.value_or(QString()));
+    titleLabel->invalidateIntrinsicContentSize();
+    headerView->setNeedsLayout();
+}
+
+bool TagListView::separatorHidden() const
+{
+    return separatorLine->isHiddenView();
 }
 
 void TagListView::setSeparatorHidden(bool hidden)
 {
-    m_separatorHidden = hidden;
-    update();
+    separatorLine->setHidden(hidden);
+}
+
+void TagListView::showHeaderView(bool show)
+{
+    headerView->setHidden(!show);
+    setSectionInsetTop(show ? headerViewMaxY : 0);
+}
+
+void TagListView::setNumberOfItems(int count)
+{
+    m_numberOfItems = count;
+    countLabel->setText(QString::number(count));
+    addButtonLeadingConstraint->setConstant(count > 0 ? 30 : 0);
+    countLabel->setHidden(count <= 0);
+}
+
+void TagListView::updateHeaderSubviews(bool isExpanding)
+{
+    countLabel->setAlpha(isExpanding ? 0 : 1);
+    addButton->setAlpha(isExpanding ? 0 : 1);
 }
 
 void TagListView::setSearchText(const QString& text)
@@ -148,92 +215,96 @@ platform::TextField* TagListView::searchTextField() const
     if (m_mode != TagListViewMode::typeAddition)
         return nullptr;
     const int last = m_collectionView->numberOfItems(0) - 1;
-    if (auto* cell = dynamic_cast<TagSearchFieldCell*>(m_collectionView->cellForItem({ 0, last })))
-        return cell->field;
+    if (auto* cell = dynamic_cast<TagCollectionViewCell*>(m_collectionView->cellForItem({ 0, last })))
+        return cell->tagView()->textField;
     return nullptr;
 }
 
-void TagListView::reloadData()
+void TagListView::clearTextField(int section)
 {
-    m_collectionView->reloadData();
+    if (m_mode == TagListViewMode::none)
+        return;
+    m_searchText.clear();
+    const int last = m_collectionView->numberOfItems(section) - 1;
+    if (last >= 0)
+        reloadItems({ platform::IndexPath(section, last) });
+}
+
+void TagListView::clearTextFieldInLastSection()
+{
+    clearTextField(std::max(0, m_collectionView->numberOfSections() - 1));
+}
+
+QList<platform::IndexPath> TagListView::indexPaths(int fromRow) const
+{
+    QList<platform::IndexPath> paths;
+    if (fromRow < 0 || fromRow >= m_numberOfItems)
+        return paths;
+    for (int row = fromRow; row < m_collectionView->numberOfItems(0); ++row)
+        paths << platform::IndexPath(0, row);
+    return paths;
 }
 
 void TagListView::deleteTag(int row)
 {
     if (row < 0)
         return;
-    m_collectionView->deleteItems({ platform::IndexPath(0, row) });
-    m_collectionView->reloadData();
+    deleteItem(platform::IndexPath(0, row));
+    // The bubbles after it learn their new rows.
+    if (row < m_numberOfItems)
+        reloadItems(indexPaths(row));
+    reloadData(true);
 }
 
-bool TagListView::isSearchItem(const platform::IndexPath& path) const
+// ---- Events
+
+void TagListView::addButtonTouched(platform::Button* sender)
 {
-    return m_mode == TagListViewMode::typeAddition && path.row == m_numberOfItems;
+    if (delegate)
+        delegate->tagListViewAddButtonTouched(this, sender);
 }
 
-QString TagListView::textAt(int row)
+void TagListView::handleTapGesture(platform::GestureRecognizer* recognizer)
 {
-    return dataSource ? dataSource->tagListViewTextAt(this, { 0, row }).value_or(QString()) : QString();
+    const QPointF point = recognizer->location(m_collectionView->contentView());
+    if (m_collectionView->indexPathForItem(point))
+        return;
+    if (delegate)
+        delegate->tagListViewHandleTapGesture(this, recognizer);
 }
 
-int TagListView::numberOfItems(platform::CollectionView*, int section)
+void TagListView::didSelectItem(platform::CollectionView*, const platform::IndexPath& path)
 {
-    m_numberOfItems = dataSource ? std::max(0, dataSource->tagListViewNumberOfItems(this, section)) : 0;
-    return m_numberOfItems + (m_mode == TagListViewMode::typeAddition ? 1 : 0);
+    if (delegate)
+        delegate->tagListViewDidSelect(this, path.row);
 }
 
-platform::CollectionViewCell* TagListView::cellForItem(platform::CollectionView* collection, const platform::IndexPath& path)
+void TagListView::tagCollectionViewCellCloseButtonTouched(TagCollectionViewCell* cell, platform::Button*)
 {
-    if (isSearchItem(path)) {
-        auto* cell = dynamic_cast<TagSearchFieldCell*>(collection->dequeueReusableCell(kSearchCell, path));
-        if (!cell)
-            return nullptr;
-        cell->field->disconnect(this);
-        cell->field->setText(m_searchText);
-        if (m_placeholder)
-            cell->field->setPlaceholder(*m_placeholder);
-        QPointer<platform::TextField> field = cell->field;
-        connect(cell->field, &platform::TextField::editingChanged, this, [this, field] {
-            if (!field)
-                return;
-            m_searchText = field->text();
-            if (delegate)
-                delegate->tagListViewSearch(this, m_searchText);
-        });
-        return cell;
-    }
-    auto* cell = dynamic_cast<TagCollectionViewCell*>(collection->dequeueReusableCell(kTagCell, path));
-    if (!cell)
-        return nullptr;
-    const TagViewMode mode = dataSource ? dataSource->tagListViewTagViewModeAt(this, path) : TagViewMode(TagViewMode::labelOnly);
-    cell->configure(textAt(path.row), mode, m_tagColor);
-    const int row = path.row;
-    cell->onRemove = [this, row] {
-        if (delegate)
-            delegate->tagListViewRemoveTagAtRow(this, row);
-    };
-    return cell;
+    if (delegate)
+        delegate->tagListViewRemoveTagAtRow(this, cell->tag());
 }
 
-std::optional<QSizeF> TagListView::sizeForItem(
-    platform::CollectionView* collection, platform::CollectionViewLayout*, const platform::IndexPath& path)
+void TagListView::tagCollectionViewCellAddButtonTouched(TagCollectionViewCell*, platform::Button* button)
 {
-    const double available = std::max(40.0, collection->bounds().width() - 20);
-    if (isSearchItem(path))
-        return QSizeF(std::min(textTagCellWidth, available), defaultCellHeight);
-    const TagViewMode mode = dataSource ? dataSource->tagListViewTagViewModeAt(this, path) : TagViewMode(TagViewMode::labelOnly);
-    return QSizeF(std::min(TagCollectionViewCell::widthFor(textAt(path.row), mode), available), defaultCellHeight);
+    if (delegate)
+        delegate->tagListViewAddButtonTouched(this, button);
 }
 
-void TagListView::layoutSubviews()
+bool TagListView::textFieldShouldBeginEditing(TagCollectionViewCell* cell)
 {
-    platform::View::layoutSubviews();
-    m_collectionView->setFrame(bounds().adjusted(0, 0, 0, m_separatorHidden ? 0 : -1));
+    return delegate ? delegate->textFieldShouldBeginEditing(cell->tagView()->textField) : true;
 }
 
-void TagListView::draw(QPainter& painter, const QRectF& rect)
+void TagListView::tagCollectionViewCellSearch(TagCollectionViewCell*, const QString& text)
 {
-    platform::View::draw(painter, rect);
-    if (!m_separatorHidden)
-        painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor(0xdd, 0xe2, 0xe7));
+    m_searchText = text;
+    if (delegate)
+        delegate->tagListViewSearch(this, text);
+}
+
+void TagListView::tagCollectionViewCellEntered(TagCollectionViewCell*, const std::optional<QString>& text)
+{
+    if (delegate)
+        delegate->tagListViewEntered(this, text);
 }

@@ -37,6 +37,7 @@ void CollectionViewFlowLayout::prepare()
     };
     auto acrossOf = [vertical](const QSizeF& s) { return clean(vertical ? s.width() : s.height()); };
     auto alongOf = [vertical](const QSizeF& s) { return clean(vertical ? s.height() : s.width()); };
+    auto isEmpty = [](const QSizeF& s) { return s.width() <= 0 && s.height() <= 0; };
 
     qreal along = 0;
     const int sections = cv->numberOfSections();
@@ -75,22 +76,31 @@ void CollectionViewFlowLayout::prepare()
         bool firstLine = true;
         while (i < sizes.size()) {
             // Gather a line: at least one item, then as many as fit with the minimum spacing.
+            // An item of no size takes no room: no spacing, never a line of its own.
             size_t end = i;
+            size_t count = 0;
             qreal used = 0;
             qreal thickness = 0;
             while (end < sizes.size()) {
+                if (isEmpty(sizes[end])) {
+                    ++end;
+                    continue;
+                }
                 const qreal w = std::min(acrossOf(sizes[end]), room);
-                const qreal next = end == i ? w : used + itemSpacing + w;
-                if (end > i && next > room + 1e-6)
+                const qreal next = count == 0 ? w : used + itemSpacing + w;
+                if (count > 0 && next > room + 1e-6)
                     break;
                 used = next;
                 thickness = std::max(thickness, alongOf(sizes[end]));
+                ++count;
                 ++end;
             }
+            // Empty items right after the line stay on it.
+            while (end < sizes.size() && isEmpty(sizes[end]))
+                ++end;
             if (!firstLine)
                 along += lineSpacing;
             firstLine = false;
-            const size_t count = end - i;
             const bool lastLine = end == sizes.size();
             qreal spacing = itemSpacing;
             qreal start = insetAcrossStart;
@@ -112,7 +122,8 @@ void CollectionViewFlowLayout::prepare()
                 // Items shorter than their line sit in its middle.
                 sec.items.push_back(CollectionViewLayoutAttributes::forCell(
                     IndexPath(s, int(k)), rect(across, along + (thickness - h) / 2, w, h)));
-                across += w + spacing;
+                if (!isEmpty(sizes[k]))
+                    across += w + spacing;
                 sec.lineStart.push_back(along);
                 sec.lineEnd.push_back(along + thickness);
             }

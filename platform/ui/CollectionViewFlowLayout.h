@@ -8,8 +8,9 @@
 namespace platform {
 
 // Items in lines that wrap: rows filling the width for a vertical collection, columns filling the height for a
-// horizontal one. Sizes, insets, spacing and header/footer sizes come from the collection's delegate where it
-// answers, from the layout's properties otherwise. Each item's size is asked once per pass, in order.
+// horizontal one; an item of no size takes no room. Sizes, insets, spacing and header/footer sizes come from the
+// collection's delegate where it answers, from the layout's properties otherwise. Each item's size is asked once per
+// pass, in order.
 class CollectionViewFlowLayout : public CollectionViewLayout
 {
 public:

@@ -11,6 +11,12 @@ NibRegistry& NibRegistry::shared()
 void NibRegistry::registerNib(const QString& name, Factory factory)
 {
     if (factory)
+        m_factories.insert(name, [factory = std::move(factory)](QObject*) { return factory(); });
+}
+
+void NibRegistry::registerNib(const QString& name, OwnerFactory factory)
+{
+    if (factory)
         m_factories.insert(name, std::move(factory));
 }
 
@@ -32,7 +38,13 @@ bool NibRegistry::contains(const QString& name) const
 QWidget* NibRegistry::make(const QString& name) const
 {
     const auto found = m_factories.constFind(name);
-    return found == m_factories.constEnd() ? nullptr : (*found)();
+    return found == m_factories.constEnd() ? nullptr : (*found)(nullptr);
+}
+
+QWidget* NibRegistry::instantiate(const QString& name, QObject* owner) const
+{
+    const auto found = m_factories.constFind(name);
+    return found == m_factories.constEnd() ? nullptr : (*found)(owner);
 }
 
 } // namespace platform

@@ -17,10 +17,14 @@ class NibRegistry
 {
 public:
     using Factory = std::function<QWidget*()>;
+    // Builds the nib's content for `owner` and connects the owner's outlets to what it built (the
+    // owner's class is the nib's to check; a null or foreign owner gets the content alone).
+    using OwnerFactory = std::function<QWidget*(QObject* owner)>;
 
     static NibRegistry& shared();
 
     void registerNib(const QString& name, Factory factory);
+    void registerNib(const QString& name, OwnerFactory factory);
     // Registers a view type under its own type name (the nib name and reuse identifier of a
     // cell are its class name).
     template<class T> void registerClass()
@@ -32,6 +36,8 @@ public:
     bool contains(const QString& name) const;
 
     QWidget* make(const QString& name) const;
+    // The nib's content with `owner` as its owner; nullptr for an unknown name.
+    QWidget* instantiate(const QString& name, QObject* owner) const;
     // Makes and checks the class: a view of another type is destroyed and nullptr given.
     template<class T> T* make(const QString& name) const
     {
@@ -45,7 +51,7 @@ public:
     }
 
 private:
-    QHash<QString, Factory> m_factories;
+    QHash<QString, OwnerFactory> m_factories;
 };
 
 // The spelling some code uses for the same registry.

@@ -144,7 +144,8 @@ private:
         const QTransform t = m_view->presentationTransform();
         if (t.isIdentity())
             return t;
-        return QTransform::fromTranslate(-centre.x(), -centre.y()) * t * QTransform::fromTranslate(centre.x(), centre.y());
+        return QTransform::fromTranslate(-centre.x(), -centre.y()) * t
+            * QTransform::fromTranslate(centre.x(), centre.y());
     }
 
     void drawShadow(QPainter* painter, const QPixmap& pm, const QPoint& offset)
@@ -248,7 +249,13 @@ void View::applyGeometry(const QRectF& frame)
     f.setWidth(std::max<qreal>(0, f.width()));
     f.setHeight(std::max<qreal>(0, f.height()));
     // Widgets sit on whole pixels; rounding the edges (not origin and size apart) keeps neighbours flush.
-    QRect r(QPoint(qRound(f.left()), qRound(f.top())), QPoint(qRound(f.right()), qRound(f.bottom())) - QPoint(1, 1));
+    int left = qRound(f.left()), top = qRound(f.top()), right = qRound(f.right()), bottom = qRound(f.bottom());
+    // A hairline (under a pixel) keeps the pixel it starts in rather than vanishing.
+    if (f.width() > 0 && right == left)
+        left = int(std::floor(f.left())), right = left + 1;
+    if (f.height() > 0 && bottom == top)
+        top = int(std::floor(f.top())), bottom = top + 1;
+    QRect r(QPoint(left, top), QPoint(right, bottom) - QPoint(1, 1));
     setGeometry(r);
 }
 
