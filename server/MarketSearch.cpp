@@ -19,6 +19,10 @@ constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
 constexpr size_t kMaxAmenities = 64;
 
+// Where listing and building documents carry short forms of other listings.
+constexpr const char* kShortListingKeys[]
+    = { "similar_listings", "other_listings_in_building", "active_and_in_contract_listings", "past_listings" };
+
 enum Activity : std::uint8_t {
     Listed,
     Reactivated,
@@ -65,8 +69,9 @@ struct Searchable
     char saleOrRental = 0;
     std::int64_t neighborhood = -1;
     std::int64_t building = -1;
-    std::int64_t brokerage = -1;
-    bool isPrivate = false;
+    ListingOwner owner;
+    // The short listings the document carries, by id and owner as they say of themselves.
+    std::vector<std::pair<std::int64_t, ListingOwner>> carried;
     int sponsored = -1; // -1 unknown, 0 no, 1 yes
     bool hasLocation = false;
     double latitude = 0;
@@ -177,8 +182,14 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     s.saleOrRental = saleOrRental.size() == 1 ? saleOrRental.at(0).toLatin1() : 0;
     s.neighborhood = static_cast<std::int64_t>(numberOf(doc.value("neighborhood_id")).value_or(-1));
     s.building = static_cast<std::int64_t>(numberOf(doc.value("building_id")).value_or(-1));
-    s.brokerage = static_cast<std::int64_t>(numberOf(doc.value("brokerage_id")).value_or(-1));
-    s.isPrivate = doc.value("private").toBool() || doc.value("brokerage_scope").toString() == QLatin1String("private");
+    s.owner = listingOwnerOf(doc);
+    for (const char* key : kShortListingKeys) {
+        for (const QJsonValue& value : doc.value(key).toArray()) {
+            const QJsonObject listing = value.toObject();
+            s.carried.emplace_back(static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)),
+                listingOwnerOf(listing));
+        }
+    }
     if (doc.value("sponsored").isBool())
         s.sponsored = doc.value("sponsored").toBool() ? 1 : 0;
 
@@ -363,11 +374,10 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
     std::vector<const Searchable*> found;
     found.reserve(index->listings.size());
     for (const Searchable& s : index->listings) {
-        // Another brokerage's private listings are never anyone else's to find.
-        const bool own = caller.brokerageId && s.brokerage == *caller.brokerageId;
-        if (s.isPrivate && !own)
+        if (!isVisibleTo(s.owner, caller))
             continue;
-        if (c.brokerageScopes && !(own ? (s.isPrivate ? wantPrivate : wantPublic) : wantOther))
+        if (c.brokerageScopes
+            && !(isOwnListing(s.owner, caller) ? (s.owner.isPrivate ? wantPrivate : wantPublic) : wantOther))
             continue;
         if (!neighborhoods.empty() && !neighborhoods.count(s.neighborhood))
             continue;
@@ -493,6 +503,72 @@ std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t
             result.push_back({ s.id, s.latitude, s.longitude });
     }
     return result;
+}
+
+MarketSearch::Visibility MarketSearch::visibility(const SearchCaller& caller)
+{
+    return Visibility(current(), caller);
+}
+
+MarketSearch::Visibility::Visibility(std::shared_ptr<const Index> index, SearchCaller caller)
+    : m_index(std::move(index))
+    , m_caller(caller)
+{
+}
+
+bool MarketSearch::Visibility::isVisible(std::int64_t id) const
+{
+    const auto found = m_index->byId.find(id);
+    return found != m_index->byId.end() && isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
+bool MarketSearch::Visibility::isVisibleShortListing(const QJsonObject& listing) const
+{
+    if (!isVisibleTo(listingOwnerOf(listing), m_caller))
+        return false;
+    // The short form may not say whose it is; the stored listing of that id does.
+    const auto id = numberOf(listing.value("id"));
+    const auto found = id ? m_index->byId.find(static_cast<std::int64_t>(*id)) : m_index->byId.end();
+    return found == m_index->byId.end() || isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
+std::optional<QJsonObject> MarketSearch::Visibility::listing(const QJsonObject& doc) const
+{
+    if (!isVisibleTo(listingOwnerOf(doc), m_caller))
+        return std::nullopt;
+    return withoutHiddenListings(doc);
+}
+
+QJsonObject MarketSearch::Visibility::withoutHiddenListings(QJsonObject doc) const
+{
+    for (const char* key : kShortListingKeys) {
+        const QJsonValue value = doc.value(key);
+        if (!value.isArray())
+            continue;
+        QJsonArray kept;
+        for (const QJsonValue& listing : value.toArray()) {
+            if (!listing.isObject() || isVisibleShortListing(listing.toObject()))
+                kept.append(listing);
+        }
+        if (kept.size() != value.toArray().size())
+            doc.insert(key, kept);
+    }
+    return doc;
+}
+
+bool MarketSearch::Visibility::carriesHiddenListings(std::int64_t id) const
+{
+    const auto found = m_index->byId.find(id);
+    if (found == m_index->byId.end())
+        return true; // not known to the search: read it to be sure
+    for (const auto& [carriedId, owner] : m_index->listings[found->second].carried) {
+        if (!isVisibleTo(owner, m_caller))
+            return true;
+        const auto stored = m_index->byId.find(carriedId);
+        if (stored != m_index->byId.end() && !isVisibleTo(m_index->listings[stored->second].owner, m_caller))
+            return true;
+    }
+    return false;
 }
 
 std::vector<Migration> marketSearchMigrations()
