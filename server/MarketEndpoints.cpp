@@ -81,7 +81,7 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
     }
     rooted.append(text, from, std::string::npos);
     response.status = 200;
-    response.set_content(rooted, "application/json");
+    response.set_content(rooted, kJsonContentType);
 }
 
 template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Response& response, const Body& body)
