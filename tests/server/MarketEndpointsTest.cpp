@@ -36,6 +36,14 @@ QByteArray text(const QJsonArray& list)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
+// One caller of a table of cases, and whether it may see what the case is about.
+struct Caller
+{
+    const char* who;
+    QString token;
+    bool sees;
+};
+
 class MarketEndpoints : public ::testing::Test
 {
 protected:
@@ -152,19 +160,13 @@ TEST_F(MarketEndpoints, CommissionFieldsOnlyForBrokers)
 {
     const auto broker = server.createUser(QJsonObject { { "email", "bea@example.com" }, { "role", "broker" } });
     const auto client = server.createUser(QJsonObject { { "email", "cy@example.com" }, { "role", "user" } });
-    struct Case
-    {
-        const char* who;
-        QString token;
-        bool sees;
-    };
-    const Case cases[] = {
+    const Caller cases[] = {
         { "guest", QString(), false },
         { "client", client.token, false },
         { "unknown token", QStringLiteral("not-a-token"), false },
         { "broker", broker.token, true },
     };
-    for (const Case& c : cases) {
+    for (const Caller& c : cases) {
         SCOPED_TRACE(c.who);
         const QJsonObject detail = get("/api/v3/listings/1005", c.token).json();
         EXPECT_EQ(detail.value("id").toInt(), 1005);
@@ -321,20 +323,14 @@ TEST_F(MarketEndpoints, AnotherBrokeragesPrivateListingIsHiddenFromEveryAnswer)
     const auto other = server.createUser(QJsonObject { { "email", "other@example.com" }, { "role", "broker" },
         { "brokerage", QJsonObject { { "id", 22 }, { "name", "Other Realty" } } } });
     const auto client = server.createUser(QJsonObject { { "email", "client@example.com" } });
-    struct Case
-    {
-        const char* who;
-        QString token;
-        bool sees;
-    };
-    const Case cases[] = {
+    const Caller cases[] = {
         { "guest", QString(), false },
         { "client without a brokerage", client.token, false },
         { "broker of another brokerage", other.token, false },
         { "broker of the listing's brokerage", own.token, true },
     };
     const QJsonObject calculation { { "k", 0.1 }, { "tax_rate", 0.5 }, { "deduction", 1 } };
-    for (const Case& c : cases) {
+    for (const Caller& c : cases) {
         SCOPED_TRACE(c.who);
         const int found = c.sees ? 200 : 404;
         for (const char* path : { "/api/v3/listings/7001", "/api/v3/listings/7004",
