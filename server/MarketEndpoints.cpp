@@ -385,11 +385,13 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 return;
             }
             const SearchCaller caller = callerOf(request, context);
-            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, caller);
+            const size_t first = size_t(criteria->page - 1) * size_t(criteria->perPage);
+            size_t matched = 0;
+            const std::vector<std::int64_t> ids
+                = search->matchingPage(*criteria, caller, first, size_t(criteria->perPage), matched);
             const MarketSearch::Visibility visibility = search->visibility(caller);
             const bool broker = callerIsBroker(request, context);
-            const auto total = static_cast<std::int64_t>(ids.size());
-            const std::int64_t first = std::int64_t(criteria->page - 1) * criteria->perPage;
+            const auto total = static_cast<std::int64_t>(matched);
             // A search that is not saved has no id of its own.
             const QJsonObject head { { "total_entries", static_cast<qint64>(total) },
                 { "total_pages", pagesFor(total, criteria->perPage) }, { "id", 0 } };
@@ -397,17 +399,19 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             // and over.
             std::string text = "[" + serialize(head) + ",[";
             bool firstListing = true;
-            for (std::int64_t i = first; i < total && i < first + criteria->perPage; ++i) {
-                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { ids[static_cast<size_t>(i)] });
+            for (const std::int64_t id : ids) {
+                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
                 if (!row)
                     continue;
                 text += firstListing ? "" : ",";
-                const std::int64_t id = ids[static_cast<size_t>(i)];
-                if (broker && !visibility.carriesHiddenListings(id))
-                    text += row->text(0);
-                else
-                    text += serialize(
+                const auto forCaller = [&] {
+                    return serialize(
                         listingForCaller(visibility.withoutHiddenListings(parseDocument(row->text(0))), broker));
+                };
+                if (broker)
+                    text += visibility.carriesHiddenListings(id) ? forCaller() : row->text(0);
+                else
+                    text += visibility.guestText(id, forCaller);
                 firstListing = false;
             }
             text += "]]";

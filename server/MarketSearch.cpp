@@ -18,6 +18,7 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
 constexpr size_t kMaxAmenities = 64;
+constexpr size_t kMaxGuestTexts = 4096;
 
 // Where listing and building documents carry short forms of other listings.
 constexpr const char* kShortListingKeys[]
@@ -292,12 +293,75 @@ QStringList searchTerms(const QString& text)
     return terms;
 }
 
+double sortValue(const Searchable& s, SearchSortField field)
+{
+    switch (field) {
+    case SearchSortField::ListDate:
+        return s.listDate == kNoDate ? kMissing : static_cast<double>(s.listDate);
+    case SearchSortField::Price:
+        return s.price;
+    case SearchSortField::Beds:
+        return s.beds;
+    case SearchSortField::Baths:
+        return s.baths;
+    case SearchSortField::Rooms:
+        return s.rooms;
+    case SearchSortField::Id:
+        return static_cast<double>(s.id);
+    case SearchSortField::Address:
+        return 0;
+    }
+    return 0;
+}
+
+// The criteria's order. Missing values go last whichever the direction; ties fall back to the newest
+// id first.
+struct ListingOrder
+{
+    const SearchCriteria& c;
+    bool operator()(const Searchable* a, const Searchable* b) const
+    {
+        for (const SearchSort& sort : c.sort) {
+            if (sort.field == SearchSortField::Address) {
+                const bool aMissing = a->address.isEmpty();
+                const bool bMissing = b->address.isEmpty();
+                if (aMissing != bMissing)
+                    return bMissing;
+                const int order = a->address.compare(b->address);
+                if (order != 0)
+                    return sort.descending ? order > 0 : order < 0;
+                continue;
+            }
+            const double left = sortValue(*a, sort.field);
+            const double right = sortValue(*b, sort.field);
+            const bool leftMissing = std::isnan(left);
+            const bool rightMissing = std::isnan(right);
+            if (leftMissing || rightMissing) {
+                if (leftMissing != rightMissing)
+                    return rightMissing;
+                continue;
+            }
+            if (left != right)
+                return sort.descending ? left > right : left < right;
+        }
+        return a->id > b->id;
+    }
+};
+
 } // namespace
 
 struct MarketSearch::Index
 {
     std::vector<Searchable> listings;
     std::unordered_map<std::int64_t, size_t> byId;
+    // Listings whose short listings include a private one: what they carry depends on who asks.
+    std::unordered_set<std::int64_t> carryingPrivate;
+
+    // Answer texts of listings for callers who are no brokers, as made on first use: reading and
+    // writing a whole document again for every page cost a page several milliseconds. They go with
+    // the index when the listings change.
+    mutable std::mutex textsMutex;
+    mutable std::unordered_map<std::int64_t, std::string> guestTexts;
 };
 
 MarketSearch::MarketSearch(Database& database)
@@ -322,14 +386,53 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
         index->listings.push_back(searchableOf(row.integer(0), doc));
         return true;
     });
+    for (const Searchable& s : index->listings) {
+        for (const auto& [id, owner] : s.carried) {
+            const auto stored = index->byId.find(id);
+            if (owner.isPrivate || (stored != index->byId.end() && index->listings[stored->second].owner.isPrivate))
+                index->carryingPrivate.insert(s.id);
+        }
+    }
     m_index = std::move(index);
     m_revision = revision;
     return m_index;
 }
 
-std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, const SearchCaller& caller)
+namespace {
+// The listings the criteria match, in no order.
+std::vector<const Searchable*> matching(
+    const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller);
+} // namespace
+
+std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& criteria, const SearchCaller& caller)
+{
+    size_t total = 0;
+    return matchingPage(criteria, caller, 0, std::numeric_limits<size_t>::max(), total);
+}
+
+std::vector<std::int64_t> MarketSearch::matchingPage(
+    const SearchCriteria& criteria, const SearchCaller& caller, size_t first, size_t count, size_t& total)
 {
     const std::shared_ptr<const Index> index = current();
+    std::vector<const Searchable*> found = matching(*index, criteria, caller);
+    total = found.size();
+    const ListingOrder order { criteria };
+    // A page needs only the listings up to its end in order, not all of them.
+    const size_t end = count > found.size() - std::min(first, found.size()) ? found.size() : first + count;
+    if (end == found.size())
+        std::sort(found.begin(), found.end(), order);
+    else
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(end), found.end(), order);
+    std::vector<std::int64_t> ids;
+    for (size_t i = first; i < end; ++i)
+        ids.push_back(found[i]->id);
+    return ids;
+}
+
+namespace {
+std::vector<const Searchable*> matching(
+    const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller)
+{
     const std::unordered_set<std::int64_t> neighborhoods(c.neighborhoods.begin(), c.neighborhoods.end());
     const std::unordered_set<std::int64_t> buildings(c.buildingIds.begin(), c.buildingIds.end());
     const std::unordered_set<int> types(c.propertyTypes.begin(), c.propertyTypes.end());
@@ -372,8 +475,8 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
     const bool wantOther = wants("other");
 
     std::vector<const Searchable*> found;
-    found.reserve(index->listings.size());
-    for (const Searchable& s : index->listings) {
+    found.reserve(index.listings.size());
+    for (const Searchable& s : index.listings) {
         if (!isVisibleTo(s.owner, caller))
             continue;
         if (c.brokerageScopes
@@ -436,58 +539,9 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
         found.push_back(&s);
     }
 
-    auto value = [](const Searchable& s, SearchSortField field) -> double {
-        switch (field) {
-        case SearchSortField::ListDate:
-            return s.listDate == kNoDate ? kMissing : static_cast<double>(s.listDate);
-        case SearchSortField::Price:
-            return s.price;
-        case SearchSortField::Beds:
-            return s.beds;
-        case SearchSortField::Baths:
-            return s.baths;
-        case SearchSortField::Rooms:
-            return s.rooms;
-        case SearchSortField::Id:
-            return static_cast<double>(s.id);
-        case SearchSortField::Address:
-            return 0;
-        }
-        return 0;
-    };
-    // Missing values go last whichever the direction; ties fall back to the newest id first.
-    std::sort(found.begin(), found.end(), [&](const Searchable* a, const Searchable* b) {
-        for (const SearchSort& sort : c.sort) {
-            if (sort.field == SearchSortField::Address) {
-                const bool aMissing = a->address.isEmpty();
-                const bool bMissing = b->address.isEmpty();
-                if (aMissing != bMissing)
-                    return bMissing;
-                const int order = a->address.compare(b->address);
-                if (order != 0)
-                    return sort.descending ? order > 0 : order < 0;
-                continue;
-            }
-            const double left = value(*a, sort.field);
-            const double right = value(*b, sort.field);
-            const bool leftMissing = std::isnan(left);
-            const bool rightMissing = std::isnan(right);
-            if (leftMissing || rightMissing) {
-                if (leftMissing != rightMissing)
-                    return rightMissing;
-                continue;
-            }
-            if (left != right)
-                return sort.descending ? left > right : left < right;
-        }
-        return a->id > b->id;
-    });
-    std::vector<std::int64_t> ids;
-    ids.reserve(found.size());
-    for (const Searchable* s : found)
-        ids.push_back(s->id);
-    return ids;
+    return found;
 }
+} // namespace
 
 std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t>& ids)
 {
@@ -554,6 +608,25 @@ QJsonObject MarketSearch::Visibility::withoutHiddenListings(QJsonObject doc) con
             doc.insert(key, kept);
     }
     return doc;
+}
+
+std::string MarketSearch::Visibility::guestText(std::int64_t id, const std::function<std::string()>& make) const
+{
+    if (!m_index->byId.count(id) || m_index->carryingPrivate.count(id))
+        return make();
+    {
+        std::lock_guard lock(m_index->textsMutex);
+        const auto found = m_index->guestTexts.find(id);
+        if (found != m_index->guestTexts.end())
+            return found->second;
+    }
+    std::string text = make();
+    std::lock_guard lock(m_index->textsMutex);
+    // Bounded: a client paging through the whole market must not keep every document twice.
+    if (m_index->guestTexts.size() >= kMaxGuestTexts)
+        m_index->guestTexts.clear();
+    m_index->guestTexts.emplace(id, text);
+    return text;
 }
 
 bool MarketSearch::Visibility::carriesHiddenListings(std::int64_t id) const

@@ -5,7 +5,9 @@
 #include "SearchCriteria.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -31,6 +33,9 @@ public:
 
     // The ids of every listing the criteria match, in the criteria's order (then newest id first).
     std::vector<std::int64_t> matchingIds(const SearchCriteria& criteria, const SearchCaller& caller);
+    // The part of those ids from `first` on, at most `count` of them; `total` says how many match.
+    std::vector<std::int64_t> matchingPage(
+        const SearchCriteria& criteria, const SearchCaller& caller, size_t first, size_t count, size_t& total);
 
     // The matching listings that have a position, in the same order.
     std::vector<LocatedListing> located(const std::vector<std::int64_t>& ids);
@@ -67,6 +72,10 @@ public:
     // Whether withoutHiddenListings() would take anything out of the stored listing `id`, so that an
     // answer can pass the stored text on unread otherwise.
     bool carriesHiddenListings(std::int64_t id) const;
+    // The answer text of the stored listing `id` for a caller who is no broker: `make` makes it, and
+    // what it made is kept until the listings change, unless the listing carries private listings
+    // (its text then depends on the caller).
+    std::string guestText(std::int64_t id, const std::function<std::string()>& make) const;
 
 private:
     bool isVisibleShortListing(const QJsonObject& listing) const;
