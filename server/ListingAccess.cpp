@@ -49,16 +49,6 @@ ListingOwner listingOwnerOf(const QJsonObject& listing)
     return owner;
 }
 
-bool isOwnListing(const ListingOwner& owner, const SearchCaller& caller)
-{
-    return caller.brokerageId && owner.brokerage == *caller.brokerageId;
-}
-
-bool isVisibleTo(const ListingOwner& owner, const SearchCaller& caller)
-{
-    return !owner.isPrivate || isOwnListing(owner, caller);
-}
-
 SearchCaller callerOf(const ApiRequest& request, ServerContext& context)
 {
     SearchCaller caller;

@@ -29,12 +29,18 @@ struct ListingOwner
 ListingOwner listingOwnerOf(const QJsonObject& listing);
 
 // The listing belongs to the caller's own brokerage.
-bool isOwnListing(const ListingOwner& owner, const SearchCaller& caller);
+inline bool isOwnListing(const ListingOwner& owner, const SearchCaller& caller)
+{
+    return caller.brokerageId && owner.brokerage == *caller.brokerageId;
+}
 
 // The one rule for every answer that carries listings: another brokerage's private listing is never
 // anyone else's to find, list, open or tag. Searches filter by it, and an answer naming a listing by
 // its identifier treats a hidden listing as one that does not exist.
-bool isVisibleTo(const ListingOwner& owner, const SearchCaller& caller);
+inline bool isVisibleTo(const ListingOwner& owner, const SearchCaller& caller)
+{
+    return !owner.isPrivate || isOwnListing(owner, caller);
+}
 
 // The caller of any route, guests included: the token's user when a known token came.
 SearchCaller callerOf(const ApiRequest& request, ServerContext& context);

@@ -433,10 +433,17 @@ namespace {
 std::vector<const Searchable*> matching(
     const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller)
 {
-    const std::unordered_set<std::int64_t> neighborhoods(c.neighborhoods.begin(), c.neighborhoods.end());
-    const std::unordered_set<std::int64_t> buildings(c.buildingIds.begin(), c.buildingIds.end());
-    const std::unordered_set<int> types(c.propertyTypes.begin(), c.propertyTypes.end());
-    const std::unordered_set<int> statuses(c.statuses.begin(), c.statuses.end());
+    // Short sorted lists: every listing is looked up in them, and a binary search over a few values
+    // beats hashing each one.
+    auto sorted = [](auto values) {
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    auto has = [](const auto& values, auto value) { return std::binary_search(values.begin(), values.end(), value); };
+    const std::vector<std::int64_t> neighborhoods = sorted(c.neighborhoods);
+    const std::vector<std::int64_t> buildings = sorted(c.buildingIds);
+    const auto types = sorted(c.propertyTypes);
+    const auto statuses = sorted(c.statuses);
     const bool areas = !c.boundaries.empty() || !c.buildingIds.empty();
 
     std::bitset<kMaxAmenities> amenityMask;
@@ -482,18 +489,18 @@ std::vector<const Searchable*> matching(
         if (c.brokerageScopes
             && !(isOwnListing(s.owner, caller) ? (s.owner.isPrivate ? wantPrivate : wantPublic) : wantOther))
             continue;
-        if (!neighborhoods.empty() && !neighborhoods.count(s.neighborhood))
+        if (!neighborhoods.empty() && !has(neighborhoods, s.neighborhood))
             continue;
         if (areas) {
-            bool inArea = buildings.count(s.building) > 0;
+            bool inArea = has(buildings, s.building);
             for (size_t i = 0; !inArea && s.hasLocation && i < c.boundaries.size(); ++i)
                 inArea = contains(c.boundaries[i], s.latitude, s.longitude);
             if (!inArea)
                 continue;
         }
-        if (!statuses.empty() && !statuses.count(s.status))
+        if (!statuses.empty() && !has(statuses, s.status))
             continue;
-        if (!types.empty() && !types.count(s.type))
+        if (!types.empty() && !has(types, s.type))
             continue;
         if (saleOrRental && s.saleOrRental != saleOrRental)
             continue;
