@@ -1,17 +1,20 @@
 // The stand-in server's listing search over a seeded 20,000-listing market: one results page
 // ("/search/fetch", JSON body) and the map's located results ("/search/fetchall", query string), for
-// the app's default search and for a search with every criterion set. Loopback HTTP round trips; the
-// aggregates report the median.
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
+// the app's default search and for a search with every criterion set. Requests go through the app's
+// own transport as the app sends them (one network session with its connections kept open, the
+// compression Qt offers, the JSON decoded), so what is measured is what the app waits for; one more
+// page goes the whole way through APIClient. The aggregates report the median.
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "platform/core/FileLocations.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/net/HttpTransport.h"
+
+#include <QApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -22,13 +25,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr int kMarketSize = 20000;
 
 QString g_rootURL;
-QNetworkAccessManager* g_manager = nullptr;
 
 bool startServer(QProcess& process, const QString& databasePath)
 {
@@ -38,17 +41,26 @@ bool startServer(QProcess& process, const QString& databasePath)
     return root.has_value();
 }
 
-// One answer's status and size; 0 when no answer came.
-std::pair<int, qint64> send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {})
+// One request through the app's transport, with the headers the app sends; the decoded answer, or
+// nothing when no 200 answer came.
+std::optional<QJsonValue> send(platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
 {
-    QNetworkRequest request(QUrl(g_rootURL + pathAndQuery));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    std::unique_ptr<QNetworkReply> reply(g_manager->sendCustomRequest(request, method, body));
+    platform::HttpRequest request;
+    request.method = method;
+    request.url = QUrl(g_rootURL + pathAndQuery);
+    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
+    if (method == platform::HttpMethod::Post)
+        request.body = body;
+    request.responseMode = platform::HttpRequest::ResponseMode::Json;
     QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll().size() };
+    std::optional<QJsonValue> answer;
+    platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
+        if (response.succeeded() && response.statusCode == 200)
+            answer = response.json;
+        loop.quit();
+    });
+    loop.exec();
+    return answer;
 }
 
 QJsonObject columns(const char* field, const char* direction)
@@ -133,25 +145,34 @@ QString queryOf(const QJsonObject& search)
     return pairs.join('&') + QStringLiteral("&page=1&per_page=20");
 }
 
-void runPage(benchmark::State& state, const QJsonObject& search)
+QByteArray pageBody(const QJsonObject& search)
 {
-    if (g_rootURL.isEmpty()) {
-        state.SkipWithError("the stand-in server did not start");
-        return;
-    }
     QJsonObject body = search;
     body.insert("k", 0.08);
     body.insert("deduction", 1);
     body.insert("tax_rate", 0.4);
     body.insert("page", 1);
     body.insert("per_page", 20);
-    const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+void runPage(benchmark::State& state, const QJsonObject& search)
+{
+    if (g_rootURL.isEmpty()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    const QByteArray body = pageBody(search);
+    qsizetype listings = 0;
     for (auto _ : state) {
-        if (send("POST", QStringLiteral("/search/fetch"), text).first != 200) {
+        const std::optional<QJsonValue> answer = send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), body);
+        if (!answer) {
             state.SkipWithError("a search failed");
             return;
         }
+        listings = answer->toArray().at(1).toArray().size();
     }
+    state.counters["listings"] = double(listings);
 }
 
 void runLocated(benchmark::State& state, const QJsonObject& search)
@@ -161,16 +182,42 @@ void runLocated(benchmark::State& state, const QJsonObject& search)
         return;
     }
     const QString path = QStringLiteral("/search/fetchall?") + queryOf(search);
-    qint64 bytes = 0;
+    qsizetype located = 0;
     for (auto _ : state) {
-        const auto [status, size] = send("GET", path);
-        if (status != 200) {
+        const std::optional<QJsonValue> answer = send(platform::HttpMethod::Get, path);
+        if (!answer) {
             state.SkipWithError("a search failed");
             return;
         }
-        bytes = size;
+        located = answer->toArray().at(1).toArray().size();
     }
-    state.counters["answer_bytes"] = double(bytes);
+    state.counters["located"] = double(located);
+}
+
+// The default page the whole way the results screen asks for it: APIClient, its envelope, and what
+// it notes of every answer.
+void BM_SearchPageDefaultThroughAPIClient(benchmark::State& state)
+{
+    if (g_rootURL.isEmpty()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    const QJsonObject parameters = QJsonDocument::fromJson(pageBody(defaultSearch())).object();
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool failed = false;
+        APIClient::fetchListings(
+            parameters, [&](const QJsonArray&) { loop.quit(); },
+            [&](const platform::Error&) {
+                failed = true;
+                loop.quit();
+            });
+        loop.exec();
+        if (failed) {
+            state.SkipWithError("a search failed");
+            return;
+        }
+    }
 }
 
 void BM_SearchPageDefault(benchmark::State& state)
@@ -196,6 +243,11 @@ BENCHMARK(BM_SearchPageEveryCriterion)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPageDefaultThroughAPIClient)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchLocatedDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchLocatedEveryCriterion)
     ->Unit(benchmark::kMillisecond)
@@ -207,19 +259,24 @@ BENCHMARK(BM_SearchLocatedEveryCriterion)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    g_manager = &manager;
+    // Preferences and caches of the run stay in the temporary folder.
+    platform::FileLocations::setRoot(dir.path());
+    platform::PreferenceStore::resetStandard();
+    // Request lines on the console would be part of what is measured.
+    DebugManager::setEnabled(false);
 
     QProcess server;
     if (!startServer(server, dir.filePath(QStringLiteral("bench.sqlite")))) {
         std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
         g_rootURL.clear();
     } else {
+        APIClient::setRootURL(g_rootURL);
         // The first search reads the market into memory; that is not what is measured.
-        send("POST", QStringLiteral("/search/fetch"), "{}");
+        send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), "{}");
     }
 
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 #include "AccountEndpoints.h"
 
 #include "JsonReply.h"
+#include "SampleMarketGenerator.h"
 #include "Secrets.h"
 
 #include <QJsonArray>
@@ -303,8 +304,7 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
         const char* email;
         QJsonObject fields;
     };
-    const QJsonObject brokerage { { "id", 1 }, { "name", "Veltmoor Realty" }, { "display_name", "Veltmoor Realty" },
-        { "short_name", "Veltmoor" }, { "aliases", QJsonArray() }, { "url", "https://veltmoor.example" } };
+    const QJsonObject brokerage = sampleBrokerage(kDemoBrokerageId).value_or(QJsonObject());
     const std::vector<Demo> demos {
         { kDemoAgentEmail,
             QJsonObject { { "first_name", "Avery" }, { "last_name", "Agent" }, { "internal_full_name", "Avery Agent" },

@@ -6,10 +6,6 @@
 
 namespace standin {
 
-namespace {
-constexpr const char* kJsonType = "application/json; charset=utf-8";
-}
-
 QJsonObject errorBody(int status, const std::string& message)
 {
     return QJsonObject {
@@ -27,13 +23,13 @@ void sendError(httplib::Response& response, int status, const std::string& messa
 void sendJson(httplib::Response& response, int status, const QJsonObject& body)
 {
     response.status = status;
-    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJsonType);
+    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJsonContentType);
 }
 
 void sendJson(httplib::Response& response, int status, const QJsonArray& body)
 {
     response.status = status;
-    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJsonType);
+    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), kJsonContentType);
 }
 
 std::string reasonPhrase(int status)

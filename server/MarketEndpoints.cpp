@@ -1,6 +1,7 @@
 #include "MarketEndpoints.h"
 
 #include "BuildingTypeahead.h"
+#include "ListingAccess.h"
 #include "MarketSearch.h"
 #include "SampleMarket.h"
 #include "SearchCriteria.h"
@@ -80,7 +81,7 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
     }
     rooted.append(text, from, std::string::npos);
     response.status = 200;
-    response.set_content(rooted, "application/json");
+    response.set_content(rooted, kJsonContentType);
 }
 
 template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Response& response, const Body& body)
@@ -128,14 +129,6 @@ struct StoredListing
     std::int64_t id = 0;
     QJsonObject doc;
 };
-
-std::optional<QJsonObject> listingById(Database& db, std::int64_t id)
-{
-    auto row = db.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
-    if (!row)
-        return std::nullopt;
-    return parseDocument(row->text(0));
-}
 
 std::optional<QJsonObject> buildingById(Database& db, std::int64_t id)
 {
@@ -381,34 +374,24 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
 
     // One search serves the list and the map alike: the same criteria, read from the JSON body of a
     // result page or from the query string of the located results, give the same listings.
-    auto search = std::make_shared<MarketSearch>(context.database);
-    auto callerOf = [&context](const ApiRequest& request) {
-        SearchCaller caller;
-        // The caller is the token's user, whatever "user_id" the search carries.
-        if (const std::optional<std::int64_t> user = optionalCaller(request, context)) {
-            if (const std::optional<QJsonObject> document = context.users.document(*user)) {
-                const QJsonValue brokerage = document->value("brokerage").isObject()
-                    ? document->value("brokerage").toObject().value("id")
-                    : document->value("brokerage_id");
-                if (const auto id = wholeNumber(brokerage))
-                    caller.brokerageId = *id;
-            }
-        }
-        return caller;
-    };
+    MarketSearch* search = &context.market;
 
     router.add("POST", "/search/fetch", { Access::Public },
-        [&context, search, callerOf](const ApiRequest& request, httplib::Response& response) {
+        [&context, search](const ApiRequest& request, httplib::Response& response) {
             std::string error;
             const std::optional<SearchCriteria> criteria = criteriaFromBody(request.body, error);
             if (!criteria) {
                 sendError(response, 400, error);
                 return;
             }
-            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request));
+            const SearchCaller caller = callerOf(request, context);
+            const size_t first = size_t(criteria->page - 1) * size_t(criteria->perPage);
+            size_t matched = 0;
+            const std::vector<std::int64_t> ids
+                = search->matchingPage(*criteria, caller, first, size_t(criteria->perPage), matched);
+            const MarketSearch::Visibility visibility = search->visibility(caller);
             const bool broker = callerIsBroker(request, context);
-            const auto total = static_cast<std::int64_t>(ids.size());
-            const std::int64_t first = std::int64_t(criteria->page - 1) * criteria->perPage;
+            const auto total = static_cast<std::int64_t>(matched);
             // A search that is not saved has no id of its own.
             const QJsonObject head { { "total_entries", static_cast<qint64>(total) },
                 { "total_pages", pagesFor(total, criteria->perPage) }, { "id", 0 } };
@@ -416,12 +399,19 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             // and over.
             std::string text = "[" + serialize(head) + ",[";
             bool firstListing = true;
-            for (std::int64_t i = first; i < total && i < first + criteria->perPage; ++i) {
-                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { ids[static_cast<size_t>(i)] });
+            for (const std::int64_t id : ids) {
+                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
                 if (!row)
                     continue;
                 text += firstListing ? "" : ",";
-                text += broker ? row->text(0) : serialize(listingForCaller(parseDocument(row->text(0)), false));
+                const auto forCaller = [&] {
+                    return serialize(
+                        listingForCaller(visibility.withoutHiddenListings(parseDocument(row->text(0))), broker));
+                };
+                if (broker)
+                    text += visibility.carriesHiddenListings(id) ? forCaller() : row->text(0);
+                else
+                    text += visibility.guestText(id, forCaller);
                 firstListing = false;
             }
             text += "]]";
@@ -430,14 +420,14 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
 
     // Every located result of a search: the map wants them all, whatever page the query names.
     router.add("GET", "/search/fetchall", { Access::Public },
-        [search, callerOf](const ApiRequest& request, httplib::Response& response) {
+        [&context, search](const ApiRequest& request, httplib::Response& response) {
             std::string error;
             const std::optional<SearchCriteria> criteria = criteriaFromQuery(request.query, error);
             if (!criteria) {
                 sendError(response, 400, error);
                 return;
             }
-            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request));
+            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request, context));
             QJsonArray located;
             for (const LocatedListing& listing : search->located(ids))
                 located.append(QJsonObject { { "id", static_cast<qint64>(listing.id) },
@@ -447,7 +437,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
         });
 
     router.add("GET", "/search/fetchids", { Access::Public },
-        [search, callerOf](const ApiRequest& request, httplib::Response& response) {
+        [&context, search](const ApiRequest& request, httplib::Response& response) {
             std::string error;
             const std::optional<SearchCriteria> criteria = criteriaFromQuery(request.query, error);
             if (!criteria) {
@@ -455,7 +445,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 return;
             }
             QJsonArray ids;
-            for (std::int64_t id : search->matchingIds(*criteria, callerOf(request)))
+            for (std::int64_t id : search->matchingIds(*criteria, callerOf(request, context)))
                 ids.append(static_cast<qint64>(id));
             sendMarketJson(request, response, ids);
         });
@@ -483,20 +473,28 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
 
             std::vector<StoredListing> documents;
             Database& db = context.database;
-            const char* table = index == QLatin1String("listings") ? "listings" : "buildings";
+            const bool listings = index == QLatin1String("listings");
+            const MarketSearch::Visibility visibility = context.market.visibility(callerOf(request, context));
+            // Hidden listings are no hits, as if the index did not hold them.
+            auto keep = [&](const SqlRow& row) {
+                const QJsonObject doc = parseDocument(row.text(1));
+                if (const auto visible = listings ? visibility.listing(doc) : visibility.withoutHiddenListings(doc))
+                    documents.push_back({ row.integer(0), *visible });
+            };
+            const std::string table = listings ? "listings" : "buildings";
             if (filter->slug) {
-                const std::string sql = std::string("SELECT id, doc FROM ") + table + " WHERE slug = ?";
-                db.query(sql, { filter->slug->toStdString() }, [&](const SqlRow& row) {
-                    documents.push_back({ row.integer(0), parseDocument(row.text(1)) });
-                    return true;
-                });
+                db.query("SELECT id, doc FROM " + table + " WHERE slug = ?", { filter->slug->toStdString() },
+                    [&](const SqlRow& row) {
+                        keep(row);
+                        return true;
+                    });
             } else {
-                const std::string sql = std::string("SELECT id, doc FROM ") + table + " WHERE id = ?";
+                const std::string sql = "SELECT id, doc FROM " + table + " WHERE id = ?";
                 for (std::int64_t id : *filter->ids) {
                     if (std::any_of(documents.begin(), documents.end(), [&](const auto& d) { return d.id == id; }))
                         continue;
                     if (auto row = db.queryOne(sql, { id }))
-                        documents.push_back({ row->integer(0), parseDocument(row->text(1)) });
+                        keep(*row);
                 }
             }
             std::vector<SortColumn> sort;
@@ -513,8 +511,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             const std::int64_t count = size.value_or(10);
             for (std::int64_t i = first; i < static_cast<std::int64_t>(documents.size()) && i < first + count; ++i) {
                 const QJsonObject doc = listingForCaller(documents[static_cast<size_t>(i)].doc, broker);
-                hits.append(index == QLatin1String("buildings") ? hitFor(doc, {}, {}, true)
-                                                                : hitFor(doc, fields, source, false));
+                hits.append(listings ? hitFor(doc, fields, source, false) : hitFor(doc, {}, {}, true));
             }
             sendMarketJson(request, response,
                 QJsonObject {
@@ -525,7 +522,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
     router.add("GET", "/api/v3/listings/:id", { Access::Public },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = parseId(request.param("id"));
-            const auto listing = id ? listingById(context.database, *id) : std::nullopt;
+            const auto listing = id ? visibleListing(request, context, *id) : std::nullopt;
             if (!listing) {
                 sendError(response, 404, "No such listing");
                 return;
@@ -536,7 +533,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
     router.add("GET", "/api/listings/:id/upcoming_open_houses", { Access::Public },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = parseId(request.param("id"));
-            const auto listing = id ? listingById(context.database, *id) : std::nullopt;
+            const auto listing = id ? visibleListing(request, context, *id) : std::nullopt;
             if (!listing) {
                 sendError(response, 404, "No such listing");
                 return;
@@ -554,7 +551,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
     router.add("POST", "/listings/:id/calculate_with_params", { Access::Public },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = parseId(request.param("id"));
-            const auto listing = id ? listingById(context.database, *id) : std::nullopt;
+            const auto listing = id ? visibleListing(request, context, *id) : std::nullopt;
             if (!listing) {
                 sendError(response, 404, "No such listing");
                 return;
@@ -614,7 +611,8 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 404, "No such building");
                 return;
             }
-            sendMarketJson(request, response, *building);
+            sendMarketJson(request, response,
+                context.market.visibility(callerOf(request, context)).withoutHiddenListings(*building));
         });
 }
 

@@ -18,6 +18,11 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
 constexpr size_t kMaxAmenities = 64;
+constexpr size_t kMaxGuestTexts = 4096;
+
+// Where listing and building documents carry short forms of other listings.
+constexpr const char* kShortListingKeys[]
+    = { "similar_listings", "other_listings_in_building", "active_and_in_contract_listings", "past_listings" };
 
 enum Activity : std::uint8_t {
     Listed,
@@ -65,8 +70,9 @@ struct Searchable
     char saleOrRental = 0;
     std::int64_t neighborhood = -1;
     std::int64_t building = -1;
-    std::int64_t brokerage = -1;
-    bool isPrivate = false;
+    ListingOwner owner;
+    // The short listings the document carries, by id and owner as they say of themselves.
+    std::vector<std::pair<std::int64_t, ListingOwner>> carried;
     int sponsored = -1; // -1 unknown, 0 no, 1 yes
     bool hasLocation = false;
     double latitude = 0;
@@ -177,8 +183,14 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     s.saleOrRental = saleOrRental.size() == 1 ? saleOrRental.at(0).toLatin1() : 0;
     s.neighborhood = static_cast<std::int64_t>(numberOf(doc.value("neighborhood_id")).value_or(-1));
     s.building = static_cast<std::int64_t>(numberOf(doc.value("building_id")).value_or(-1));
-    s.brokerage = static_cast<std::int64_t>(numberOf(doc.value("brokerage_id")).value_or(-1));
-    s.isPrivate = doc.value("private").toBool() || doc.value("brokerage_scope").toString() == QLatin1String("private");
+    s.owner = listingOwnerOf(doc);
+    for (const char* key : kShortListingKeys) {
+        for (const QJsonValue& value : doc.value(key).toArray()) {
+            const QJsonObject listing = value.toObject();
+            s.carried.emplace_back(static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)),
+                listingOwnerOf(listing));
+        }
+    }
     if (doc.value("sponsored").isBool())
         s.sponsored = doc.value("sponsored").toBool() ? 1 : 0;
 
@@ -281,12 +293,75 @@ QStringList searchTerms(const QString& text)
     return terms;
 }
 
+double sortValue(const Searchable& s, SearchSortField field)
+{
+    switch (field) {
+    case SearchSortField::ListDate:
+        return s.listDate == kNoDate ? kMissing : static_cast<double>(s.listDate);
+    case SearchSortField::Price:
+        return s.price;
+    case SearchSortField::Beds:
+        return s.beds;
+    case SearchSortField::Baths:
+        return s.baths;
+    case SearchSortField::Rooms:
+        return s.rooms;
+    case SearchSortField::Id:
+        return static_cast<double>(s.id);
+    case SearchSortField::Address:
+        return 0;
+    }
+    return 0;
+}
+
+// The criteria's order. Missing values go last whichever the direction; ties fall back to the newest
+// id first.
+struct ListingOrder
+{
+    const SearchCriteria& c;
+    bool operator()(const Searchable* a, const Searchable* b) const
+    {
+        for (const SearchSort& sort : c.sort) {
+            if (sort.field == SearchSortField::Address) {
+                const bool aMissing = a->address.isEmpty();
+                const bool bMissing = b->address.isEmpty();
+                if (aMissing != bMissing)
+                    return bMissing;
+                const int order = a->address.compare(b->address);
+                if (order != 0)
+                    return sort.descending ? order > 0 : order < 0;
+                continue;
+            }
+            const double left = sortValue(*a, sort.field);
+            const double right = sortValue(*b, sort.field);
+            const bool leftMissing = std::isnan(left);
+            const bool rightMissing = std::isnan(right);
+            if (leftMissing || rightMissing) {
+                if (leftMissing != rightMissing)
+                    return rightMissing;
+                continue;
+            }
+            if (left != right)
+                return sort.descending ? left > right : left < right;
+        }
+        return a->id > b->id;
+    }
+};
+
 } // namespace
 
 struct MarketSearch::Index
 {
     std::vector<Searchable> listings;
     std::unordered_map<std::int64_t, size_t> byId;
+    // Listings whose short listings include a private one: what they carry depends on who asks.
+    std::unordered_set<std::int64_t> carryingPrivate;
+
+    // Answer texts of listings for callers who are no brokers, as made on first use: reading and
+    // writing a whole document again for every page cost a page several milliseconds. They go with
+    // the index when the listings change.
+    mutable std::mutex textsMutex;
+    mutable std::unordered_map<std::int64_t, std::string> guestTexts;
 };
 
 MarketSearch::MarketSearch(Database& database)
@@ -311,18 +386,64 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
         index->listings.push_back(searchableOf(row.integer(0), doc));
         return true;
     });
+    for (const Searchable& s : index->listings) {
+        for (const auto& [id, owner] : s.carried) {
+            const auto stored = index->byId.find(id);
+            if (owner.isPrivate || (stored != index->byId.end() && index->listings[stored->second].owner.isPrivate))
+                index->carryingPrivate.insert(s.id);
+        }
+    }
     m_index = std::move(index);
     m_revision = revision;
     return m_index;
 }
 
-std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, const SearchCaller& caller)
+namespace {
+// The listings the criteria match, in no order.
+std::vector<const Searchable*> matching(
+    const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller);
+} // namespace
+
+std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& criteria, const SearchCaller& caller)
+{
+    size_t total = 0;
+    return matchingPage(criteria, caller, 0, std::numeric_limits<size_t>::max(), total);
+}
+
+std::vector<std::int64_t> MarketSearch::matchingPage(
+    const SearchCriteria& criteria, const SearchCaller& caller, size_t first, size_t count, size_t& total)
 {
     const std::shared_ptr<const Index> index = current();
-    const std::unordered_set<std::int64_t> neighborhoods(c.neighborhoods.begin(), c.neighborhoods.end());
-    const std::unordered_set<std::int64_t> buildings(c.buildingIds.begin(), c.buildingIds.end());
-    const std::unordered_set<int> types(c.propertyTypes.begin(), c.propertyTypes.end());
-    const std::unordered_set<int> statuses(c.statuses.begin(), c.statuses.end());
+    std::vector<const Searchable*> found = matching(*index, criteria, caller);
+    total = found.size();
+    const ListingOrder order { criteria };
+    // A page needs only the listings up to its end in order, not all of them.
+    const size_t end = count > found.size() - std::min(first, found.size()) ? found.size() : first + count;
+    if (end == found.size())
+        std::sort(found.begin(), found.end(), order);
+    else
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(end), found.end(), order);
+    std::vector<std::int64_t> ids;
+    for (size_t i = first; i < end; ++i)
+        ids.push_back(found[i]->id);
+    return ids;
+}
+
+namespace {
+std::vector<const Searchable*> matching(
+    const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller)
+{
+    // Short sorted lists: every listing is looked up in them, and a binary search over a few values
+    // beats hashing each one.
+    auto sorted = [](auto values) {
+        std::sort(values.begin(), values.end());
+        return values;
+    };
+    auto has = [](const auto& values, auto value) { return std::binary_search(values.begin(), values.end(), value); };
+    const std::vector<std::int64_t> neighborhoods = sorted(c.neighborhoods);
+    const std::vector<std::int64_t> buildings = sorted(c.buildingIds);
+    const auto types = sorted(c.propertyTypes);
+    const auto statuses = sorted(c.statuses);
     const bool areas = !c.boundaries.empty() || !c.buildingIds.empty();
 
     std::bitset<kMaxAmenities> amenityMask;
@@ -361,26 +482,25 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
     const bool wantOther = wants("other");
 
     std::vector<const Searchable*> found;
-    found.reserve(index->listings.size());
-    for (const Searchable& s : index->listings) {
-        // Another brokerage's private listings are never anyone else's to find.
-        const bool own = caller.brokerageId && s.brokerage == *caller.brokerageId;
-        if (s.isPrivate && !own)
+    found.reserve(index.listings.size());
+    for (const Searchable& s : index.listings) {
+        if (!isVisibleTo(s.owner, caller))
             continue;
-        if (c.brokerageScopes && !(own ? (s.isPrivate ? wantPrivate : wantPublic) : wantOther))
+        if (c.brokerageScopes
+            && !(isOwnListing(s.owner, caller) ? (s.owner.isPrivate ? wantPrivate : wantPublic) : wantOther))
             continue;
-        if (!neighborhoods.empty() && !neighborhoods.count(s.neighborhood))
+        if (!neighborhoods.empty() && !has(neighborhoods, s.neighborhood))
             continue;
         if (areas) {
-            bool inArea = buildings.count(s.building) > 0;
+            bool inArea = has(buildings, s.building);
             for (size_t i = 0; !inArea && s.hasLocation && i < c.boundaries.size(); ++i)
                 inArea = contains(c.boundaries[i], s.latitude, s.longitude);
             if (!inArea)
                 continue;
         }
-        if (!statuses.empty() && !statuses.count(s.status))
+        if (!statuses.empty() && !has(statuses, s.status))
             continue;
-        if (!types.empty() && !types.count(s.type))
+        if (!types.empty() && !has(types, s.type))
             continue;
         if (saleOrRental && s.saleOrRental != saleOrRental)
             continue;
@@ -426,58 +546,9 @@ std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& c, con
         found.push_back(&s);
     }
 
-    auto value = [](const Searchable& s, SearchSortField field) -> double {
-        switch (field) {
-        case SearchSortField::ListDate:
-            return s.listDate == kNoDate ? kMissing : static_cast<double>(s.listDate);
-        case SearchSortField::Price:
-            return s.price;
-        case SearchSortField::Beds:
-            return s.beds;
-        case SearchSortField::Baths:
-            return s.baths;
-        case SearchSortField::Rooms:
-            return s.rooms;
-        case SearchSortField::Id:
-            return static_cast<double>(s.id);
-        case SearchSortField::Address:
-            return 0;
-        }
-        return 0;
-    };
-    // Missing values go last whichever the direction; ties fall back to the newest id first.
-    std::sort(found.begin(), found.end(), [&](const Searchable* a, const Searchable* b) {
-        for (const SearchSort& sort : c.sort) {
-            if (sort.field == SearchSortField::Address) {
-                const bool aMissing = a->address.isEmpty();
-                const bool bMissing = b->address.isEmpty();
-                if (aMissing != bMissing)
-                    return bMissing;
-                const int order = a->address.compare(b->address);
-                if (order != 0)
-                    return sort.descending ? order > 0 : order < 0;
-                continue;
-            }
-            const double left = value(*a, sort.field);
-            const double right = value(*b, sort.field);
-            const bool leftMissing = std::isnan(left);
-            const bool rightMissing = std::isnan(right);
-            if (leftMissing || rightMissing) {
-                if (leftMissing != rightMissing)
-                    return rightMissing;
-                continue;
-            }
-            if (left != right)
-                return sort.descending ? left > right : left < right;
-        }
-        return a->id > b->id;
-    });
-    std::vector<std::int64_t> ids;
-    ids.reserve(found.size());
-    for (const Searchable* s : found)
-        ids.push_back(s->id);
-    return ids;
+    return found;
 }
+} // namespace
 
 std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t>& ids)
 {
@@ -493,6 +564,91 @@ std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t
             result.push_back({ s.id, s.latitude, s.longitude });
     }
     return result;
+}
+
+MarketSearch::Visibility MarketSearch::visibility(const SearchCaller& caller)
+{
+    return Visibility(current(), caller);
+}
+
+MarketSearch::Visibility::Visibility(std::shared_ptr<const Index> index, SearchCaller caller)
+    : m_index(std::move(index))
+    , m_caller(caller)
+{
+}
+
+bool MarketSearch::Visibility::isVisible(std::int64_t id) const
+{
+    const auto found = m_index->byId.find(id);
+    return found != m_index->byId.end() && isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
+bool MarketSearch::Visibility::isVisibleShortListing(const QJsonObject& listing) const
+{
+    if (!isVisibleTo(listingOwnerOf(listing), m_caller))
+        return false;
+    // The short form may not say whose it is; the stored listing of that id does.
+    const auto id = numberOf(listing.value("id"));
+    const auto found = id ? m_index->byId.find(static_cast<std::int64_t>(*id)) : m_index->byId.end();
+    return found == m_index->byId.end() || isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
+std::optional<QJsonObject> MarketSearch::Visibility::listing(const QJsonObject& doc) const
+{
+    if (!isVisibleTo(listingOwnerOf(doc), m_caller))
+        return std::nullopt;
+    return withoutHiddenListings(doc);
+}
+
+QJsonObject MarketSearch::Visibility::withoutHiddenListings(QJsonObject doc) const
+{
+    for (const char* key : kShortListingKeys) {
+        const QJsonValue value = doc.value(key);
+        if (!value.isArray())
+            continue;
+        QJsonArray kept;
+        for (const QJsonValue& listing : value.toArray()) {
+            if (!listing.isObject() || isVisibleShortListing(listing.toObject()))
+                kept.append(listing);
+        }
+        if (kept.size() != value.toArray().size())
+            doc.insert(key, kept);
+    }
+    return doc;
+}
+
+std::string MarketSearch::Visibility::guestText(std::int64_t id, const std::function<std::string()>& make) const
+{
+    if (!m_index->byId.count(id) || m_index->carryingPrivate.count(id))
+        return make();
+    {
+        std::lock_guard lock(m_index->textsMutex);
+        const auto found = m_index->guestTexts.find(id);
+        if (found != m_index->guestTexts.end())
+            return found->second;
+    }
+    std::string text = make();
+    std::lock_guard lock(m_index->textsMutex);
+    // Bounded: a client paging through the whole market must not keep every document twice.
+    if (m_index->guestTexts.size() >= kMaxGuestTexts)
+        m_index->guestTexts.clear();
+    m_index->guestTexts.emplace(id, text);
+    return text;
+}
+
+bool MarketSearch::Visibility::carriesHiddenListings(std::int64_t id) const
+{
+    const auto found = m_index->byId.find(id);
+    if (found == m_index->byId.end())
+        return true; // not known to the search: read it to be sure
+    for (const auto& [carriedId, owner] : m_index->listings[found->second].carried) {
+        if (!isVisibleTo(owner, m_caller))
+            return true;
+        const auto stored = m_index->byId.find(carriedId);
+        if (stored != m_index->byId.end() && !isVisibleTo(m_index->listings[stored->second].owner, m_caller))
+            return true;
+    }
+    return false;
 }
 
 std::vector<Migration> marketSearchMigrations()

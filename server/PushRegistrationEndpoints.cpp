@@ -64,9 +64,10 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
                 sendError(response, 400, "\"push_type\" must be \"silent\" or \"alert\"");
                 return;
             }
+            // A refusal is a failure like any other: a failure status with the error body, so a client
+            // that judges the status and one that reads the body both see it.
             if (!isDeviceToken(made.token)) {
-                sendJson(response, 200,
-                    QJsonObject { { "success", "false" }, { "error", "The token is not a device token" } });
+                sendError(response, 422, "The token is not a device token");
                 return;
             }
             made.carriedAuthorization = request.http.has_header("authorization");

@@ -107,15 +107,61 @@ struct Brokerage
     std::int64_t id;
     const char* name;
     const char* url;
+    const char* shortName;
+    int hue; // of the brand colour its palette is drawn around, in degrees
 };
+// The brokerages the market's agents work for, in the order agents are spread over them.
 const Brokerage kBrokerages[] = {
-    { 11, "Harbourlight Realty", "https://harbourlight.example" },
-    { 12, "Keystone & Vale", "https://keystone-vale.example" },
-    { 13, "Northgate Homes", "https://northgate-homes.example" },
-    { 14, "Copperfield Partners", "https://copperfield.example" },
-    { 15, "Lumen Properties", "https://lumen-properties.example" },
-    { 16, "Brightwater Estates", "https://brightwater.example" },
+    { 11, "Harbourlight Realty", "https://harbourlight.example", "Harbourlight", 205 },
+    { 12, "Keystone & Vale", "https://keystone-vale.example", "Keystone", 28 },
+    { 13, "Northgate Homes", "https://northgate-homes.example", "Northgate", 262 },
+    { 14, "Copperfield Partners", "https://copperfield.example", "Copperfield", 14 },
+    { 15, "Lumen Properties", "https://lumen-properties.example", "Lumen", 46 },
+    { 16, "Brightwater Estates", "https://brightwater.example", "Brightwater", 176 },
 };
+// The demo agent's brokerage, which lists nothing of the market.
+const Brokerage kDemoBrokerage { kDemoBrokerageId, "Veltmoor Realty", "https://veltmoor.example", "Veltmoor", 152 };
+
+// "#rrggbb" of a hue in degrees (any turn), a saturation and a value from 0 to 1.
+QString hexColor(int hue, double saturation, double value)
+{
+    const double h = ((hue % 360) + 360) % 360 / 60.0;
+    const double chroma = value * saturation;
+    const double x = chroma * (1 - std::fabs(std::fmod(h, 2.0) - 1));
+    const double m = value - chroma;
+    double rgb[3] = { 0, 0, 0 };
+    const int sector = static_cast<int>(h);
+    const int major[] = { 0, 1, 1, 2, 2, 0 };
+    const int minor[] = { 1, 0, 2, 1, 0, 2 };
+    rgb[major[sector]] = chroma;
+    rgb[minor[sector]] = x;
+    QString text = QStringLiteral("#");
+    for (double channel : rgb)
+        text += QStringLiteral("%1").arg(static_cast<int>(std::lround((channel + m) * 255)), 2, 16, QLatin1Char('0'));
+    return text;
+}
+
+// A brokerage's colours: its brand colour and chart series around its hue, tones of it for the
+// median, the plain values and alternating rows, and set-apart hues for the building types.
+QJsonObject paletteAround(int hue)
+{
+    return QJsonObject {
+        { "color0", hexColor(hue, 0.78, 0.78) },
+        { "color1", hexColor(hue + 60, 0.70, 0.95) },
+        { "color2", hexColor(hue + 120, 0.62, 0.82) },
+        { "color3", hexColor(hue + 180, 0.66, 0.90) },
+        { "color4", hexColor(hue + 240, 0.55, 0.80) },
+        { "color5", hexColor(hue + 300, 0.58, 0.92) },
+        { "median", hexColor(hue, 0.85, 0.45) },
+        { "normal", hexColor(hue, 0.08, 0.76) },
+        { "odd", hexColor(hue, 0.10, 0.86) },
+        { "even", hexColor(hue, 0.45, 0.90) },
+        { "coop", hexColor(hue + 200, 0.72, 0.88) },
+        { "condo", hexColor(hue + 40, 0.80, 0.98) },
+        { "townhouse1", hexColor(hue + 340, 0.72, 0.92) },
+        { "townhouse2", hexColor(hue + 300, 0.50, 0.78) },
+    };
+}
 
 struct StationPlan
 {
@@ -292,6 +338,26 @@ SampleMarketGenerator::SampleMarketGenerator(int listingCount)
     planNeighborhoods();
     planBuildings(std::max(12, count / 8));
     planListings(count);
+}
+
+std::optional<QJsonObject> sampleBrokerage(std::int64_t id)
+{
+    const Brokerage* found = id == kDemoBrokerage.id ? &kDemoBrokerage : nullptr;
+    for (const Brokerage& brokerage : kBrokerages) {
+        if (brokerage.id == id)
+            found = &brokerage;
+    }
+    if (!found)
+        return std::nullopt;
+    return QJsonObject {
+        { "id", static_cast<qint64>(found->id) },
+        { "name", QString::fromUtf8(found->name) },
+        { "display_name", QString::fromUtf8(found->name) },
+        { "short_name", QString::fromUtf8(found->shortName) },
+        { "aliases", QJsonArray() },
+        { "url", QString::fromUtf8(found->url) },
+        { "colors", paletteAround(found->hue) },
+    };
 }
 
 QString SampleMarketGenerator::cityName()

@@ -6,9 +6,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace standin {
+
+// The demo agent's brokerage.
+inline constexpr std::int64_t kDemoBrokerageId = 1;
+
+// A brokerage of the sample market (those its listings name, and the demo agent's) as user records
+// carry it: "id", "name", "display_name", "short_name", "aliases", "url" and its "colors" palette,
+// the same on every run. Nothing for an id the market does not know.
+std::optional<QJsonObject> sampleBrokerage(std::int64_t id);
 
 // A small deterministic generator (splitmix64): the market must come out the same on every run,
 // so nothing here reads the clock or a randomness source.

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FaultTable.h"
+#include "MarketSearch.h"
 #include "UserStore.h"
 
 namespace standin {
@@ -13,6 +14,7 @@ struct ServerContext
     Database& database;
     UserStore& users;
     FaultTable& faults;
+    MarketSearch& market; // searches, and who may see which listing
 };
 
 } // namespace standin

@@ -2,6 +2,7 @@
 
 #include "GeographyTree.h"
 #include "JsonReply.h"
+#include "ListingAccess.h"
 
 #include <httplib.h>
 
@@ -43,13 +44,13 @@ struct StoredListing
     QJsonObject doc;
 };
 
-std::optional<StoredListing> listing(Database& db, std::int64_t id)
+// A listing the caller may not see cannot be linked to or written about.
+std::optional<StoredListing> listing(const ApiRequest& request, ServerContext& context, std::int64_t id)
 {
-    auto row = db.queryOne("SELECT id, slug, doc FROM listings WHERE id = ?", { id });
-    if (!row)
+    auto doc = visibleListing(request, context, id);
+    if (!doc)
         return std::nullopt;
-    return StoredListing { row->integer(0), row->text(1),
-        QJsonDocument::fromJson(QByteArray::fromStdString(row->text(2))).object() };
+    return StoredListing { id, doc->value("slug").toString().toStdString(), *doc };
 }
 
 // "a, b" → ["a", "b"]; blanks dropped.
@@ -171,7 +172,7 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"listing_id\" must name a listing");
                 return;
             }
-            const auto found = listing(context.database, *id);
+            const auto found = listing(request, context, *id);
             if (!found) {
                 sendError(response, 404, "No such listing");
                 return;
@@ -192,7 +193,7 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"listing_id\" must name a listing");
                 return;
             }
-            const auto found = listing(context.database, *id);
+            const auto found = listing(request, context, *id);
             if (!found) {
                 sendError(response, 404, "No such listing");
                 return;
@@ -234,7 +235,7 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
             QStringList to;
             for (const QString& text : idTexts) {
                 const auto id = positiveId(text);
-                const auto found = id ? listing(context.database, *id) : std::nullopt;
+                const auto found = id ? listing(request, context, *id) : std::nullopt;
                 if (!found) {
                     sendError(response, 404, "No such listing: " + text.toStdString());
                     return;

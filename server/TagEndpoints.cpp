@@ -1,6 +1,7 @@
 #include "TagEndpoints.h"
 
 #include "JsonReply.h"
+#include "ListingAccess.h"
 #include "SharingEndpoints.h"
 
 #include <httplib.h>
@@ -117,9 +118,17 @@ std::string tableOf(Kind kind)
     return kind == Kind::building ? "buildings" : "listings";
 }
 
-bool itemExists(Database& db, Kind kind, std::int64_t id)
+// A listing the caller may not see is as unknown as one that does not exist.
+bool itemExists(Database& db, const MarketSearch::Visibility& visibility, Kind kind, std::int64_t id)
 {
+    if (kind == Kind::listing)
+        return visibility.isVisible(id);
     return db.queryOne("SELECT 1 FROM " + tableOf(kind) + " WHERE id = ?", { id }).has_value();
+}
+
+MarketSearch::Visibility visibilityFor(const ApiRequest& request, ServerContext& context)
+{
+    return context.market.visibility(callerOf(request, context));
 }
 
 bool tagItem(Database& db, std::int64_t tagId, Kind kind, std::int64_t itemId)
@@ -160,8 +169,9 @@ std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
 }
 
 // The items the user tagged with any of `tagNames` (all of the user's tagged items when there are none),
-// newest tagging first. Items whose record has gone are left out.
-std::vector<TaggedItem> taggedItems(Database& db, std::int64_t userId, const std::vector<std::string>& tagNames)
+// newest tagging first. Items whose record has gone, and listings the caller may not see, are left out.
+std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
+    const std::vector<std::string>& tagNames)
 {
     std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at) FROM taggings t "
                       "JOIN tags g ON g.id = t.tag_id WHERE g.user_id = ?";
@@ -188,9 +198,10 @@ std::vector<TaggedItem> taggedItems(Database& db, std::int64_t userId, const std
     for (TaggedItem& item : items) {
         if (item.kind == Kind::listing) {
             auto row = db.queryOne("SELECT doc, price, status_code FROM listings WHERE id = ?", { item.id });
-            if (!row)
+            const auto doc = row ? visibility.listing(parseObject(row->text(0))) : std::nullopt;
+            if (!doc)
                 continue;
-            item.doc = parseObject(row->text(0));
+            item.doc = *doc;
             if (!row->isNull(1))
                 item.price = row->integer(1);
             if (!row->isNull(2))
@@ -200,7 +211,7 @@ std::vector<TaggedItem> taggedItems(Database& db, std::int64_t userId, const std
             auto row = db.queryOne("SELECT doc FROM buildings WHERE id = ?", { item.id });
             if (!row)
                 continue;
-            item.doc = parseObject(row->text(0));
+            item.doc = visibility.withoutHiddenListings(parseObject(row->text(0)));
         }
         present.push_back(std::move(item));
     }
@@ -350,7 +361,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
     Database& db = context.database;
 
     router.add(
-        "GET", "/api/v3/tags/items", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+        "GET", "/api/v3/tags/items", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
             const auto page = boundedQueryNumber(request, "current_page", 1, 1, 1000000);
             const auto pageSize = boundedQueryNumber(request, "page_size", 50, 1, kLargestPage);
             if (!page || !pageSize) {
@@ -367,7 +378,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
                     return;
                 }
             }
-            std::vector<TaggedItem> items = taggedItems(db, request.userId, queryValues(request, "tags[]"));
+            std::vector<TaggedItem> items = taggedItems(db, visibilityFor(request, context), request.userId, queryValues(request, "tags[]"));
             if (!sortItems(items, request.queryValue("sort_by").value_or("created_at"),
                     request.queryValue("order").value_or("desc"))) {
                 sendError(
@@ -392,8 +403,8 @@ void registerItemRoutes(Router& router, ServerContext& context)
 
     // Two forms: with "fields" only where the items are (kinds "Property"/"Building"); otherwise the items.
     router.add(
-        "GET", "/api/v2/tags/items", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
-            std::vector<TaggedItem> items = taggedItems(db, request.userId, queryValues(request, "tags[]"));
+        "GET", "/api/v2/tags/items", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
+            std::vector<TaggedItem> items = taggedItems(db, visibilityFor(request, context), request.userId, queryValues(request, "tags[]"));
             QJsonArray taggables;
             if (request.queryValue("fields")) {
                 for (const TaggedItem& item : items) {
@@ -467,7 +478,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
                 names.push_back(row ? row->text(0) : std::string());
                 tagNames.append(QString::fromStdString(names.back()));
             }
-            std::vector<TaggedItem> items = taggedItems(db, request.userId, names);
+            std::vector<TaggedItem> items = taggedItems(db, visibilityFor(request, context), request.userId, names);
             if (!sortItems(items, request.queryValue("sort_field").value_or("created_at"),
                     request.queryValue("sort_order").value_or("desc"))) {
                 sendError(
@@ -541,7 +552,7 @@ void registerTagEndpoints(Router& router, ServerContext& context)
 
     // The tags of one item, named in the JSON body of the GET (query items are read when no body came).
     router.add("GET", "/api/v2/tags/tags_for_id", { Access::User },
-        [&db](const ApiRequest& request, httplib::Response& response) {
+        [&context, &db](const ApiRequest& request, httplib::Response& response) {
             // httplib never reads the body of a GET: its bytes would be taken for the next request on
             // this connection, so the connection ends with this answer.
             const std::string length = request.http.get_header_value("Content-Length");
@@ -559,7 +570,7 @@ void registerTagEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"taggable_id\" and \"type\" (Listing or Building) are required");
                 return;
             }
-            if (!itemExists(db, *kind, *id)) {
+            if (!itemExists(db, visibilityFor(request, context), *kind, *id)) {
                 sendError(response, 404, "No such " + kindText(*kind));
                 return;
             }
@@ -572,7 +583,7 @@ void registerTagEndpoints(Router& router, ServerContext& context)
 
     // One name on (or off) several items of one kind; the tag is made when first used.
     router.add(
-        "POST", "/tags/set_tag", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+        "POST", "/tags/set_tag", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
             const QJsonObject tag = request.body.value("tag").toObject();
             const auto kind = kindNamed(tag.value("type"));
             const auto ids = idList(tag.value("id"));
@@ -583,8 +594,9 @@ void registerTagEndpoints(Router& router, ServerContext& context)
                     "Expected {\"tag\": {\"type\": Listing|Building, \"id\": [ids], \"name\": text, \"add\": bool}}");
                 return;
             }
+            const MarketSearch::Visibility visibility = visibilityFor(request, context);
             for (std::int64_t id : *ids) {
-                if (!itemExists(db, *kind, id)) {
+                if (!itemExists(db, visibility, *kind, id)) {
                     sendError(response, 404, "No such " + kindText(*kind) + ": " + std::to_string(id));
                     return;
                 }
@@ -617,7 +629,7 @@ void registerTagEndpoints(Router& router, ServerContext& context)
 
     // The complete list of tag names of one item: missing tags are made, tags left out come off it.
     router.add(
-        "POST", "/tags/add_tag", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
+        "POST", "/tags/add_tag", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
             const QJsonObject tag = request.body.value("tag").toObject();
             const auto kind = kindNamed(tag.value("type"));
             const auto id = positiveId(tag.value("id"));
@@ -630,7 +642,7 @@ void registerTagEndpoints(Router& router, ServerContext& context)
                     response, 400, "Expected {\"tag\": {\"type\": Listing|Building, \"id\": text, \"tags\": [names]}}");
                 return;
             }
-            if (!itemExists(db, *kind, *id)) {
+            if (!itemExists(db, visibilityFor(request, context), *kind, *id)) {
                 sendError(response, 404, "No such " + kindText(*kind));
                 return;
             }

@@ -69,6 +69,7 @@ bool VeltmoorServer::open(std::string& error)
     }
     m_users = std::make_unique<UserStore>(
         *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
+    m_market = std::make_unique<MarketSearch>(*m_database);
     for (const auto& [path, fault] : m_options.faults)
         m_faults.set(path, fault);
 
@@ -95,7 +96,7 @@ void VeltmoorServer::installRoutes()
 {
     m_router.setAuthenticator([this](const std::string& token) { return m_users->userForToken(token); });
     static_assert(std::is_aggregate_v<ServerContext>);
-    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults });
+    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market });
     registerUserEndpoints(m_router, *context);
     registerAccountEndpoints(m_router, *context);
     registerMarketEndpoints(m_router, *context);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FaultTable.h"
+#include "MarketSearch.h"
 #include "Router.h"
 #include "ServerOptions.h"
 #include "UserStore.h"
@@ -56,6 +57,7 @@ private:
     ServerOptions m_options;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<UserStore> m_users;
+    std::unique_ptr<MarketSearch> m_market;
     FaultTable m_faults;
     Router m_router;
     std::shared_ptr<ServerContext> m_context; // what the route handlers refer to

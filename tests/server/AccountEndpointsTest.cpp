@@ -2,6 +2,7 @@
 // reset mail, the closed notice and the seeded demo accounts.
 #include "AccountEndpoints.h"
 #include "Database.h"
+#include "SampleMarketGenerator.h"
 #include "Schema.h"
 #include "Secrets.h"
 #include "ServerOptions.h"
@@ -262,6 +263,9 @@ TEST_F(DemoAccounts, AGeneratedPasswordIsKeptForTheOwnerOnlyAndTheAccountsAreMad
     ASSERT_TRUE(agent && client);
     EXPECT_EQ(users->document(*agent)->value("role"), QLatin1String("broker"));
     EXPECT_EQ(users->document(*client)->value("role"), QLatin1String("user"));
+    // The agent's brokerage comes with its palette.
+    EXPECT_EQ(users->document(*agent)->value("brokerage").toObject(), standin::sampleBrokerage(standin::kDemoBrokerageId));
+    EXPECT_EQ(users->document(*agent)->value("brokerage").toObject().value("colors").toObject().size(), 14);
 
     // A second seed adds nothing and keeps the password, even when a setting names another one.
     ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::string("another-password"), passwordPath(), error));

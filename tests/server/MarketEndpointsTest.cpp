@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QByteArray fixture(const char* name)
@@ -27,6 +30,19 @@ QByteArray text(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
+
+QByteArray text(const QJsonArray& list)
+{
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+// One caller of a table of cases, and whether it may see what the case is about.
+struct Caller
+{
+    const char* who;
+    QString token;
+    bool sees;
+};
 
 class MarketEndpoints : public ::testing::Test
 {
@@ -144,19 +160,13 @@ TEST_F(MarketEndpoints, CommissionFieldsOnlyForBrokers)
 {
     const auto broker = server.createUser(QJsonObject { { "email", "bea@example.com" }, { "role", "broker" } });
     const auto client = server.createUser(QJsonObject { { "email", "cy@example.com" }, { "role", "user" } });
-    struct Case
-    {
-        const char* who;
-        QString token;
-        bool sees;
-    };
-    const Case cases[] = {
+    const Caller cases[] = {
         { "guest", QString(), false },
         { "client", client.token, false },
         { "unknown token", QStringLiteral("not-a-token"), false },
         { "broker", broker.token, true },
     };
-    for (const Case& c : cases) {
+    for (const Caller& c : cases) {
         SCOPED_TRACE(c.who);
         const QJsonObject detail = get("/api/v3/listings/1005", c.token).json();
         EXPECT_EQ(detail.value("id").toInt(), 1005);
@@ -269,6 +279,137 @@ TEST_F(MarketEndpoints, BuildingsByIdentifierSlugAndTypeahead)
     EXPECT_TRUE(entry.value("active_sales").isDouble());
     EXPECT_EQ(jsonOf(post("/buildings/building_typeahead", QJsonObject { { "query", "  " } }).body), QJsonArray());
     expectErrorShape(post("/buildings/building_typeahead", QJsonObject {}), 400);
+}
+
+// Ids of the listings a list holds, in its order.
+std::vector<int> idsIn(const QJsonValue& list)
+{
+    std::vector<int> ids;
+    for (const QJsonValue& item : list.toArray())
+        ids.push_back(item.toObject().value("id").toInt());
+    return ids;
+}
+
+QJsonObject indexQuery(const char* index, const QJsonObject& filter)
+{
+    return QJsonObject { { "index", index }, { "from", 0 }, { "size", 20 },
+        { "query", QJsonObject { { "filtered", QJsonObject { { "filter", filter } } } } } };
+}
+
+// A private listing of one brokerage is seen by its own people only, and every answer that names
+// listings by identifier follows the rule the search follows: for anyone else it does not exist.
+TEST_F(MarketEndpoints, AnotherBrokeragesPrivateListingIsHiddenFromEveryAnswer)
+{
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
+        QJsonObject { { "id", 7001 }, { "slug", "private-7001" }, { "brokerage_id", 21 }, { "private", true },
+            { "listing_price", 900000 }, { "open_houses", QJsonArray() } },
+        // Says it is private only in its scope, with the flag as a number elsewhere.
+        QJsonObject { { "id", 7004 }, { "brokerage_id", "21" }, { "brokerage_scope", "private" }, { "listing_price", 1 } },
+        QJsonObject { { "id", 7002 }, { "slug", "public-7002" }, { "brokerage_id", 21 }, { "listing_price", 800000 },
+            { "commission_amount", 3 },
+            // The short forms: one of a hidden listing that does not say so, one of a visible one, and one of
+            // a listing not stored that says it is private.
+            { "similar_listings", QJsonArray { QJsonObject { { "id", 7001 } }, QJsonObject { { "id", 1001 } } } },
+            { "other_listings_in_building",
+                QJsonArray { QJsonObject { { "id", 7003 }, { "brokerage_id", 21 }, { "private", 1 } } } } },
+    })).status, 200);
+    ASSERT_EQ(server.request("POST", "/__admin/buildings", text(QJsonArray { QJsonObject { { "id", 7100 },
+        { "slug", "tower-7100" },
+        { "active_and_in_contract_listings", QJsonArray { QJsonObject { { "id", 7001 } }, QJsonObject { { "id", 7002 } } } },
+        { "past_listings", QJsonArray { QJsonObject { { "id", 7004 } } } } } })).status, 200);
+
+    const auto own = server.createUser(QJsonObject { { "email", "own@example.com" }, { "role", "broker" },
+        { "brokerage", QJsonObject { { "id", 21 }, { "name", "Own Realty" } } } });
+    const auto other = server.createUser(QJsonObject { { "email", "other@example.com" }, { "role", "broker" },
+        { "brokerage", QJsonObject { { "id", 22 }, { "name", "Other Realty" } } } });
+    const auto client = server.createUser(QJsonObject { { "email", "client@example.com" } });
+    const Caller cases[] = {
+        { "guest", QString(), false },
+        { "client without a brokerage", client.token, false },
+        { "broker of another brokerage", other.token, false },
+        { "broker of the listing's brokerage", own.token, true },
+    };
+    const QJsonObject calculation { { "k", 0.1 }, { "tax_rate", 0.5 }, { "deduction", 1 } };
+    for (const Caller& c : cases) {
+        SCOPED_TRACE(c.who);
+        const int found = c.sees ? 200 : 404;
+        for (const char* path : { "/api/v3/listings/7001", "/api/v3/listings/7004",
+                 "/api/listings/7001/upcoming_open_houses" }) {
+            const auto reply = get(path, c.token);
+            if (c.sees)
+                EXPECT_EQ(reply.status, 200) << path;
+            else
+                expectErrorShape(reply, 404);
+        }
+        EXPECT_EQ(post("/listings/7001/calculate_with_params", calculation, c.token).status, found);
+
+        // The listings a document carries.
+        const QJsonObject open = get("/api/v3/listings/7002", c.token).json();
+        EXPECT_EQ(idsIn(open.value("similar_listings")), c.sees ? (std::vector { 7001, 1001 }) : std::vector { 1001 });
+        EXPECT_EQ(idsIn(open.value("other_listings_in_building")), c.sees ? std::vector { 7003 } : std::vector<int> {});
+        const QJsonObject building = get("/building/7100?slug=0", c.token).json();
+        EXPECT_EQ(idsIn(building.value("active_and_in_contract_listings")),
+            c.sees ? (std::vector { 7001, 7002 }) : std::vector { 7002 });
+        EXPECT_EQ(idsIn(building.value("past_listings")), c.sees ? std::vector { 7004 } : std::vector<int> {});
+
+        // The search, its page (where brokers get the stored text as it is) and the index.
+        const auto page = post("/search/fetch",
+            QJsonObject { { "price_min", 700000 }, { "price_max", 1000000 }, { "page", 1 }, { "per_page", 20 },
+                { "columns", QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "desc" } } } } } },
+            c.token);
+        const QJsonArray listed = jsonOf(page.body).toArray().at(1).toArray();
+        const std::vector<int> listedIds = idsIn(listed);
+        EXPECT_EQ(std::count(listedIds.begin(), listedIds.end(), 7001), c.sees ? 1 : 0);
+        for (const QJsonValue& listing : listed) {
+            if (listing.toObject().value("id").toInt() == 7002)
+                EXPECT_EQ(idsIn(listing.toObject().value("similar_listings")).size(), c.sees ? 2u : 1u);
+        }
+        const QJsonArray ids = jsonOf(get("/search/fetchids?price_min=1&price_max=1", c.token).body).toArray();
+        EXPECT_EQ(ids.contains(7004), c.sees);
+
+        const QJsonObject byIds = post("/report/search",
+            indexQuery("listings", QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 7001, 7002 } } } } }),
+            c.token).json().value("hits").toObject();
+        EXPECT_EQ(byIds.value("total").toInt(), c.sees ? 2 : 1);
+        const QJsonObject bySlug = post("/report/search",
+            indexQuery("listings", QJsonObject { { "term", QJsonObject { { "slug", "private-7001" } } } }), c.token)
+                                      .json().value("hits").toObject();
+        EXPECT_EQ(bySlug.value("hits").toArray().size(), c.sees ? 1 : 0);
+        const QJsonArray buildingHits = post("/report/search",
+            indexQuery("buildings", QJsonObject { { "term", QJsonObject { { "slug", "tower-7100" } } } }), c.token)
+                                            .json().value("hits").toObject().value("hits").toArray();
+        ASSERT_EQ(buildingHits.size(), 1);
+        EXPECT_EQ(idsIn(buildingHits[0].toObject().value("_source").toObject().value("active_and_in_contract_listings"))
+                      .size(),
+            c.sees ? 2u : 1u);
+
+        if (c.token.isEmpty())
+            continue;
+        // Tagging, the tags of an item, and links: a hidden listing is an unknown one.
+        const QJsonObject tag { { "tag", QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "7001" } },
+                                            { "name", "Shortlist" }, { "add", true } } } };
+        EXPECT_EQ(post("/tags/set_tag", tag, c.token).status, found);
+        EXPECT_EQ(post("/tags/add_tag",
+                      QJsonObject { { "tag",
+                          QJsonObject { { "type", "Listing" }, { "id", "7001" }, { "tags", QJsonArray { "Mine" } } } } },
+                      c.token)
+                      .status,
+            found);
+        EXPECT_EQ(get("/api/v2/tags/tags_for_id?taggable_id=7001&type=Listing", c.token).status, found);
+        EXPECT_EQ(post("/show/listing", QJsonObject { { "listing_id", "7001" } }, c.token).status, found);
+    }
+
+    // A listing tagged while it was public leaves the tagger's tagged items once it turns private.
+    const QJsonObject tag { { "tag", QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "1002", "1003" } },
+                                        { "name", "Watch" }, { "add", true } } } };
+    ASSERT_EQ(post("/tags/set_tag", tag, other.token).status, 200);
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray { QJsonObject { { "id", 1003 },
+        { "brokerage_id", 21 }, { "private", true }, { "listing_price", 2 } } })).status, 200);
+    const QJsonObject items = get("/api/v3/tags/items?tags%5B%5D=Watch", other.token).json();
+    EXPECT_EQ(idsIn(items.value("taggables")), std::vector { 1002 });
+    EXPECT_EQ(items.value("total_listings").toInt(), 1);
+    EXPECT_EQ(get("/api/v2/tags/items?fields=id,latitude,longitude&tags%5B%5D=Watch", other.token)
+                  .json().value("total").toInt(), 1);
 }
 
 TEST_F(MarketEndpoints, PriceRecalculationNeedsThreeNumbers)

@@ -67,12 +67,14 @@ TEST_F(PushRegistrationEndpoints, NotesWhatARequestCarriedBesidesItsBody)
 
 TEST_F(PushRegistrationEndpoints, RefusesTokensAndBodiesItCannotUse)
 {
-    // A text that is no device token: an answer the app reads as a refusal.
+    // A text that is no device token: refused with a failure status and the error body.
     for (const char* token : { "0AFF", "abc", "0g", "zz" }) {
         const StandInServer::Reply refused
             = server.request("POST", "/push/token", json(registration({ { "token", token } })));
-        EXPECT_EQ(refused.status, 200) << token;
-        EXPECT_EQ(refused.json().value("success"), QJsonValue("false")) << token;
+        EXPECT_EQ(refused.status, 422) << token;
+        EXPECT_EQ(refused.json().value("success"), QJsonValue(false)) << token;
+        EXPECT_EQ(refused.json().value("status"), QJsonValue("422")) << token;
+        EXPECT_TRUE(refused.json().value("error").isString()) << token;
     }
     // A body the service cannot read at all.
     const QJsonObject bad[] = {

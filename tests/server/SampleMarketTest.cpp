@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using namespace standin;
 
@@ -388,6 +389,38 @@ TEST(SampleMarketSeed, NestedRecordsHaveTheKeysTheirRecordsRead)
     EXPECT_GT(unitDeals, 0);
     EXPECT_GT(parties, 0);
     EXPECT_GT(similar, 0);
+}
+
+TEST(SampleMarketSeed, EveryBrokerageHasItsOwnFullPalette)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    std::set<std::int64_t> ids { kDemoBrokerageId };
+    for (const QJsonObject& listing : documents(*database, "listings"))
+        ids.insert(listing.value("brokerage_id").toInteger());
+    EXPECT_EQ(ids.size(), 7u);
+    const QRegularExpression hex(QStringLiteral("^#[0-9a-f]{6}$"));
+    const char* const keys[] = { "odd", "coop", "even", "condo", "color0", "color1", "color2", "color3", "color4",
+        "color5", "median", "normal", "townhouse1", "townhouse2" };
+    std::set<QString> brandColours;
+    for (std::int64_t id : ids) {
+        SCOPED_TRACE(id);
+        const std::optional<QJsonObject> brokerage = sampleBrokerage(id);
+        ASSERT_TRUE(brokerage);
+        EXPECT_EQ(brokerage->value("id").toInteger(), id);
+        EXPECT_TRUE(brokerage->value("name").isString());
+        const QJsonObject colors = brokerage->value("colors").toObject();
+        std::set<QString> distinct;
+        for (const char* key : keys) {
+            EXPECT_TRUE(hex.match(colors.value(key).toString()).hasMatch()) << key;
+            distinct.insert(colors.value(key).toString());
+        }
+        EXPECT_EQ(distinct.size(), std::size(keys)); // each colour tells its series apart
+        brandColours.insert(colors.value("color0").toString());
+        EXPECT_EQ(sampleBrokerage(id), brokerage); // the same on every call
+    }
+    EXPECT_EQ(brandColours.size(), ids.size());
+    EXPECT_FALSE(sampleBrokerage(99));
 }
 
 TEST(SampleMarketSeed, EveryStatusPropertyTypeAndSideOfTheMarketAppears)

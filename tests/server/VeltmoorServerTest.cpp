@@ -365,3 +365,36 @@ TEST_F(VeltmoorServerTest, BodiesAreReadOnlyWhenDeclared)
         "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n");
     EXPECT_NE(chunked.received.find("\"body\": \"abcde\""), std::string::npos) << chunked.received;
 }
+
+// Compressing costs far more than it saves on loopback (brotli, which Qt's network session offers,
+// at httplib's setting took about 300 ms a results page): answers go out as they are, whatever the
+// client offers.
+TEST_F(VeltmoorServerTest, AnswersGoOutUncompressedWhateverTheClientOffers)
+{
+    start({ "--seed", "--seed-size", "20" });
+    httplib::Client c = client();
+    c.set_decompress(false);
+    const httplib::Headers offer { { "Accept-Encoding", "zstd, br, gzip, deflate" } };
+    const std::pair<std::string, std::string> requests[] = {
+        { "/search/fetch", R"({"page": 1, "per_page": 20})" },
+        { "/report/search", R"({"index": "listings", "query": {"filtered": {"filter": {"terms": {"id": [1, 2]}}}}})" },
+        { "/buildings/building_typeahead", R"({"query": ""})" },
+        { "/show/listing", R"({"listing_id": "1"})" },
+    };
+    for (const auto& [path, payload] : requests) {
+        SCOPED_TRACE(path);
+        auto result = c.Post(path, offer, payload, "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->has_header("Content-Encoding"));
+        EXPECT_EQ(result->get_header_value("Content-Type"), "application/json; charset=utf-8");
+        EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).isNull());
+    }
+    for (const char* path : { "/api/v3/listings/1", "/building/1?slug=0", "/search/fetchall?page=1&per_page=20" }) {
+        SCOPED_TRACE(path);
+        auto result = c.Get(path, offer);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_FALSE(result->has_header("Content-Encoding"));
+        EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).isNull());
+    }
+}

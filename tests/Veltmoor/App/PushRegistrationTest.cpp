@@ -248,8 +248,8 @@ TEST_F(PushRegistration, TheAnswerDecidesTheMarkOnlyWhenSuccessIsTheTextTrue)
     ASSERT_TRUE(testsupport::waitUntil([&] { return accepted && refused; }));
     ASSERT_TRUE(accepted->isSuccess());
     EXPECT_TRUE(accepted->value());
-    ASSERT_TRUE(refused->isSuccess());
-    EXPECT_FALSE(refused->value());
+    // The service refuses a text that is no device token with a failure status.
+    EXPECT_TRUE(refused->isError());
 
     // An unreadable answer is the parse error; a failure status is an error.
     server.setFault(QStringLiteral("/push/token"), QJsonObject { { "garble", true } });

@@ -3,6 +3,9 @@
 #include "Veltmoor/User/UserTestEnvironment.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Network/APIClient.h"
+
+#include "support/StandInServer.h"
 
 #include <gtest/gtest.h>
 
@@ -162,4 +165,36 @@ TEST_F(UIConstantsBrandTest, ColourSequencesFollowTheBrandColours)
     ASSERT_EQ(overall.size(), 2);
     EXPECT_EQ(overall[0], first);
     EXPECT_NEAR(overall[1].alphaF(), 0.55, 0.01);
+}
+
+// The demo agent signed in on a seeded stand-in brings its brokerage's palette, and the app draws in it.
+TEST_F(UIConstantsBrandTest, TheStandInsDemoAgentBringsItsBrokeragesColours)
+{
+    const QString password = QStringLiteral("palette-test-password");
+    testsupport::StandInServer server({ "--seed", "--seed-size", "20", "--demo-password", password });
+    ASSERT_TRUE(server.isRunning());
+    APIClient::setRootURL(server.rootURL());
+    bool answered = false;
+    APIClient::sharedClient().authenticateUser(
+        { { QStringLiteral("user"),
+            QJsonObject { { QStringLiteral("email"), "agent@veltmoor.example" }, { QStringLiteral("password"), password } } } },
+        std::nullopt, APIClient::AuthType::login, [&answered](APIResponse<AuthenticationResponse> response) {
+            answered = true;
+            if (const auto* value = response.valueIfSuccess(); value && value->authenticatedUser)
+                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(value->authenticatedUser);
+        });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return answered; }, 5000));
+    const auto user = UserManager::sharedManager().currentUser();
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->brokerage(), nullptr);
+    const std::shared_ptr<ColorModel> scheme = user->brokerage()->colors();
+    ASSERT_NE(scheme, nullptr);
+    for (const auto& color : { scheme->oddColor, scheme->coopColor, scheme->evenColor, scheme->condoColor,
+             scheme->firstColor, scheme->secondColor, scheme->thirdColor, scheme->fourthColor, scheme->fifthColor,
+             scheme->sixthColor, scheme->medianColor, scheme->normalColor, scheme->firstTownhouseColor,
+             scheme->secondTownhouseColor })
+        EXPECT_TRUE(color.has_value());
+    EXPECT_EQ(BaseColors::First(), *scheme->firstColor);
+    EXPECT_NE(BaseColors::First(), Constants::Colors::brightGreen());
+    EXPECT_EQ(BaseColors::Coop(), *scheme->coopColor);
 }

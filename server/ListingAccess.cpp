@@ -1,0 +1,79 @@
+#include "ListingAccess.h"
+
+#include "Router.h"
+#include "ServerContext.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace standin {
+
+namespace {
+
+// A whole number, also when it comes as text.
+std::optional<std::int64_t> wholeNumberOf(const QJsonValue& value)
+{
+    double number = 0;
+    if (value.isDouble()) {
+        number = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        number = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9.0e15)
+        return std::nullopt;
+    return static_cast<std::int64_t>(number);
+}
+
+// Flags are true or false, or the numbers 1 and 0.
+bool flagOf(const QJsonValue& value)
+{
+    return value.isBool() ? value.toBool() : (value.isDouble() && value.toDouble() == 1);
+}
+
+} // namespace
+
+ListingOwner listingOwnerOf(const QJsonObject& listing)
+{
+    ListingOwner owner;
+    owner.brokerage = wholeNumberOf(listing.value("brokerage_id")).value_or(-1);
+    owner.isPrivate
+        = flagOf(listing.value("private")) || listing.value("brokerage_scope").toString() == QLatin1String("private");
+    return owner;
+}
+
+SearchCaller callerOf(const ApiRequest& request, ServerContext& context)
+{
+    SearchCaller caller;
+    const std::string token = request.http.get_header_value("authorization");
+    if (token.empty())
+        return caller;
+    const std::optional<std::int64_t> user = context.users.userForToken(token);
+    if (!user)
+        return caller;
+    if (const std::optional<QJsonObject> document = context.users.document(*user)) {
+        const QJsonValue brokerage = document->value("brokerage").isObject()
+            ? document->value("brokerage").toObject().value("id")
+            : document->value("brokerage_id");
+        caller.brokerageId = wholeNumberOf(brokerage);
+    }
+    return caller;
+}
+
+std::optional<QJsonObject> visibleListing(const ApiRequest& request, ServerContext& context, std::int64_t id)
+{
+    const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
+    if (!row)
+        return std::nullopt;
+    return context.market.visibility(callerOf(request, context))
+        .listing(QJsonDocument::fromJson(QByteArray::fromStdString(row->text(0))).object());
+}
+
+} // namespace standin

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include <cstdint>
+#include <optional>
+
+namespace standin {
+
+struct ApiRequest;
+struct ServerContext;
+
+// Who asks: the brokerage of the token's user decides which listings are the caller's own
+// ("private" and "public") and which are "other". Never taken from anything the request says of
+// itself ("user_id", "brokerage_scope").
+struct SearchCaller
+{
+    std::optional<std::int64_t> brokerageId;
+};
+
+// What of a listing decides who may see it.
+struct ListingOwner
+{
+    std::int64_t brokerage = -1;
+    bool isPrivate = false;
+};
+
+// Read from a listing document, or from the short form of a listing that other documents carry.
+ListingOwner listingOwnerOf(const QJsonObject& listing);
+
+// The listing belongs to the caller's own brokerage.
+inline bool isOwnListing(const ListingOwner& owner, const SearchCaller& caller)
+{
+    return caller.brokerageId && owner.brokerage == *caller.brokerageId;
+}
+
+// The one rule for every answer that carries listings: another brokerage's private listing is never
+// anyone else's to find, list, open or tag. Searches filter by it, and an answer naming a listing by
+// its identifier treats a hidden listing as one that does not exist.
+inline bool isVisibleTo(const ListingOwner& owner, const SearchCaller& caller)
+{
+    return !owner.isPrivate || isOwnListing(owner, caller);
+}
+
+// The caller of any route, guests included: the token's user when a known token came.
+SearchCaller callerOf(const ApiRequest& request, ServerContext& context);
+
+// The stored listing `id` as the caller of `request` may see it (the listings it carries that the
+// caller may not see taken out); nothing when it is not stored or hidden from the caller.
+std::optional<QJsonObject> visibleListing(const ApiRequest& request, ServerContext& context, std::int64_t id);
+
+} // namespace standin
