@@ -73,9 +73,9 @@ void EventLog::record(const QString& service, const QString& kind, const QString
     entry.time = Clock::now();
     entry.service = service;
     entry.kind = kind;
-    // Masking comes first: cutting a text short could otherwise hide the end of a
-    // credential from the masking that follows.
-    entry.name = cut(maskSecretsInText(name));
+    // Only the opening that is kept is masked (a whole results page would take far longer to mask
+    // than to fetch); the masking makes sure a credential cut short there still does not show.
+    entry.name = cut(maskSecretsInOpening(name, maximumTextLength));
     entry.attributes = cutTexts(maskSecrets(attributes)).toMap();
     append(entry);
 }

@@ -196,11 +196,46 @@ QString maskSecretsInUrl(const QUrl& url)
     return maskSecretsInText(url.toString(QUrl::FullyEncoded));
 }
 
+// A text can hold a secret only under a name that isSecretKey() accepts, which always holds one of
+// these words, or as a password before the "@" of an address; a name written with percent escapes
+// may hide its word. Texts with none of these (most of what is logged, such as the texts of a
+// results page) need none of the scans below.
+bool mayHoldSecret(const QString& text)
+{
+    static const QLatin1String words[] { QLatin1String("token"), QLatin1String("authoriz"),
+        QLatin1String("passw"), QLatin1String("secret") };
+    if (text.contains(QLatin1Char('@')) || text.contains(QLatin1Char('%')))
+        return true;
+    for (const QLatin1String& word : words) {
+        if (text.contains(word, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString maskSecretsInText(const QString& text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !mayHoldSecret(text))
         return text;
     return maskItems(maskJsonMembers(maskUserInfo(text)));
+}
+
+QString maskSecretsInOpening(const QString& text, qsizetype length)
+{
+    if (text.size() <= length)
+        return maskSecretsInText(text);
+    // Every mask runs to the end of a value that the cut left open, except an address's password,
+    // which is recognised by the "@" that follows it: one left open at the cut is closed first.
+    static const QRegularExpression openUserInfo(
+        QStringLiteral(R"re([A-Za-z][A-Za-z0-9+.\-]*://[^/\s:@?#"'<>]*:[^/\s@?#"'<>]*$)re"));
+    QString opening = text.left(length);
+    const bool closed = openUserInfo.match(opening).hasMatch();
+    if (closed)
+        opening += QLatin1Char('@');
+    QString masked = maskSecretsInText(opening);
+    if (closed && masked.endsWith(QLatin1Char('@')))
+        masked.chop(1);
+    return masked;
 }
 
 QJsonValue maskSecrets(const QJsonValue& value)

@@ -38,6 +38,9 @@ QString maskSecretsInUrl(const QUrl& url);
 // Free text that may embed URLs, JSON or form bodies (a breadcrumb line, an error
 // description): every recognisable credential in it is replaced.
 QString maskSecretsInText(const QString& text);
+// The same for only the first `length` characters of the text, which is all a log keeps of it:
+// no secret of that opening shows, also one that the cut leaves unfinished.
+QString maskSecretsInOpening(const QString& text, qsizetype length);
 
 // JSON at any depth: values under secret keys are replaced, and every text value is
 // masked as free text (a link with an access token inside a body is caught too).

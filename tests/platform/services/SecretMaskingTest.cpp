@@ -134,6 +134,33 @@ TEST(SecretMasking, FreeTextWithEmbeddedJsonUrlsAndForms)
     }
 }
 
+TEST(SecretMasking, AnOpeningCutAnywhereShowsNoPartOfASecret)
+{
+    // A log keeps only the opening of a long text; wherever the cut falls, no piece of a
+    // credential that lies before it may show.
+    const QString texts[] = {
+        QStringLiteral("GET https://agent:Zq9Wx7Vt5Rs3@h.example/a?x=1 done"),
+        QStringLiteral("https://h/a?access_token=Zq9Wx7Vt5Rs3&s=1"),
+        QStringLiteral(R"({"listing":{"agent":"a@b.c"},"authentication_token":"Zq9Wx7Vt5Rs3","n":1})"),
+        QStringLiteral("authorization: Bearer Zq9Wx7Vt5Rs3\nAccept: */*"),
+        QStringLiteral("email=a%40b.c&pass%77ord=Zq9Wx7Vt5Rs3&remember=1"),
+    };
+    const QString secret = QStringLiteral("Zq9Wx7Vt5Rs3");
+    for (const QString& text : texts) {
+        for (qsizetype length = 0; length <= text.size() + 1; ++length) {
+            SCOPED_TRACE(QStringLiteral("%1 cut at %2").arg(text).arg(length).toStdString());
+            const QString masked = maskSecretsInOpening(text, length);
+            // Three characters or more of the secret would be a leak.
+            for (qsizetype i = 0; i + 3 <= secret.size(); ++i)
+                EXPECT_FALSE(masked.contains(secret.mid(i, 3))) << masked.toStdString();
+        }
+        EXPECT_EQ(maskSecretsInOpening(text, text.size()), maskSecretsInText(text));
+    }
+    // Texts with nothing that could name a secret come back as they are.
+    const QString plain = QStringLiteral(R"({"address":"12 Amberly Street","price":1250000})");
+    EXPECT_EQ(maskSecretsInOpening(plain, 10), plain.left(10));
+}
+
 TEST(SecretMasking, VariantsAndHeaders)
 {
     const QVariantMap attributes {
