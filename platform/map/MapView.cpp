@@ -87,6 +87,14 @@ MapView::MapView(QWidget* parent)
     });
     m_tap->setRecognizesSimultaneously(true);
     addGestureRecognizer(m_tap);
+
+    m_doubleTap = new TapGestureRecognizer([this](GestureRecognizer& recognizer) {
+        if (recognizer.state() == GestureRecognizer::State::ended)
+            zoomInAbout(recognizer.location(this));
+    });
+    m_doubleTap->setNumberOfTapsRequired(2);
+    m_doubleTap->setRecognizesSimultaneously(true);
+    addGestureRecognizer(m_doubleTap);
 }
 
 MapView::~MapView()
@@ -132,12 +140,6 @@ void MapView::wheelEvent(QWheelEvent* event)
     const double notches = event->angleDelta().y() / 120.0;
     if (notches != 0)
         m_model.zoomBy(notches * zoomPerNotch, event->position());
-    event->accept();
-}
-
-void MapView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    zoomInAbout(event->position());
     event->accept();
 }
 

@@ -48,7 +48,6 @@ protected:
     void draw(QPainter& painter, const QRectF& rect) override;
     void layoutSubviews() override;
     void wheelEvent(QWheelEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void paintMarkers(QPainter& painter, const MapProjection& projection);
@@ -63,6 +62,7 @@ private:
     PanGestureRecognizer* m_pan = nullptr;
     PinchGestureRecognizer* m_pinch = nullptr;
     TapGestureRecognizer* m_tap = nullptr;
+    TapGestureRecognizer* m_doubleTap = nullptr;
     QPointF m_lastTranslation;
     qreal m_lastScale = 1;
     quint64 m_popTicker = 0;
