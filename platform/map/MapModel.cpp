@@ -362,34 +362,43 @@ void MapModel::tap(const QPointF& point)
 
 // ---- Content
 
+template <class Item> void MapModel::attach(QList<std::shared_ptr<Item>>& list, const std::shared_ptr<Item>& item)
+{
+    item->m_map = this;
+    item->m_order = m_nextOrder++;
+    list.append(item);
+    orderDidChange();
+    contentDidChange();
+}
+
+template <class Item> std::shared_ptr<Item> MapModel::detach(QList<std::shared_ptr<Item>>& list, Item* item)
+{
+    const auto it = std::find_if(list.begin(), list.end(), [item](const auto& held) { return held.get() == item; });
+    if (it == list.end())
+        return nullptr;
+    // Kept alive until it has been told it is off the map.
+    const std::shared_ptr<Item> keep = *it;
+    list.erase(it);
+    keep->m_map = nullptr;
+    orderDidChange();
+    contentDidChange();
+    return keep;
+}
+
 void MapModel::addMarker(const std::shared_ptr<Marker>& marker)
 {
     if (!marker || marker->m_map == this)
         return;
     if (marker->m_map)
         marker->m_map->removeMarker(marker.get());
-    marker->m_map = this;
-    marker->m_order = m_nextOrder++;
     marker->m_appearedAtMs = marker->appearAnimation() == MarkerAnimation::pop ? AnimationClock::now() : -1;
-    m_markers.append(marker);
-    orderDidChange();
-    contentDidChange();
+    attach(m_markers, marker);
 }
 
 void MapModel::removeMarker(Marker* marker)
 {
-    const auto it = std::find_if(
-        m_markers.begin(), m_markers.end(), [marker](const auto& held) { return held.get() == marker; });
-    if (it == m_markers.end())
-        return;
-    // Keep it alive until it has been told it is off the map.
-    const std::shared_ptr<Marker> keep = *it;
-    m_markers.erase(it);
-    keep->m_map = nullptr;
-    if (m_selectedMarker == marker)
+    if (detach(m_markers, marker) && m_selectedMarker == marker)
         m_selectedMarker = nullptr;
-    orderDidChange();
-    contentDidChange();
 }
 
 void MapModel::addOverlay(const std::shared_ptr<Overlay>& overlay)
@@ -398,24 +407,12 @@ void MapModel::addOverlay(const std::shared_ptr<Overlay>& overlay)
         return;
     if (overlay->m_map)
         overlay->m_map->removeOverlay(overlay.get());
-    overlay->m_map = this;
-    overlay->m_order = m_nextOrder++;
-    m_overlays.append(overlay);
-    orderDidChange();
-    contentDidChange();
+    attach(m_overlays, overlay);
 }
 
 void MapModel::removeOverlay(Overlay* overlay)
 {
-    const auto it = std::find_if(
-        m_overlays.begin(), m_overlays.end(), [overlay](const auto& held) { return held.get() == overlay; });
-    if (it == m_overlays.end())
-        return;
-    const std::shared_ptr<Overlay> keep = *it;
-    m_overlays.erase(it);
-    keep->m_map = nullptr;
-    orderDidChange();
-    contentDidChange();
+    detach(m_overlays, overlay);
 }
 
 void MapModel::clear()

@@ -144,6 +144,9 @@ private:
     void finishMovement();
     void stopMotion();
     void animationTick(double now);
+    // Puts an item on this map (off the one it was on) or takes it off; shared by markers and overlays.
+    template <class Item> void attach(QList<std::shared_ptr<Item>>& list, const std::shared_ptr<Item>& item);
+    template <class Item> std::shared_ptr<Item> detach(QList<std::shared_ptr<Item>>& list, Item* item);
     void glideTick(double now);
 
     CameraPosition m_camera;
