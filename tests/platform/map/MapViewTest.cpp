@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -125,6 +127,38 @@ TEST_F(MapViewTest, TilesLoadForTheViewAndTheRingAroundIt)
     const QString key = ImageLoader::cacheKey(MapTileLayer::tileUrl(urlTemplate(), 12, cx, cy));
     EXPECT_FALSE(MapTileLayer::sharedTileLoader().imageFromMemory(key).isNull());
     EXPECT_TRUE(ImageLoader::shared().imageFromMemory(key).isNull());
+}
+
+TEST_F(MapViewTest, LoadsOfTilesGoneFarFromViewAreCancelled)
+{
+    // A tile server that takes requests and never answers: every load stays under way.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> connections;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = silent.nextPendingConnection())
+            connections << socket;
+    });
+    view.setTileURLTemplate(QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(silent.serverPort()));
+    view.grab();
+    const MapPoint centre = view.model().projection().mapPointForPoint({ 195, 422 });
+    const double size = mapWorldWidth / 4096;
+    const int cx = int(centre.x / size);
+    const int cy = int(centre.y / size);
+    EXPECT_TRUE(view.tileLayer().isLoading(12, cx, cy));
+    const int here = view.tileLayer().pendingLoads();
+    EXPECT_GT(here, 6) << "the view and the ring";
+
+    // A step of one tile keeps the loads it still needs; a jump across the world drops the rest.
+    view.model().panBy({ -256, 0 });
+    view.grab();
+    EXPECT_TRUE(view.tileLayer().isLoading(12, cx, cy));
+    view.model().setCamera(CameraPosition({ -33.86, 151.2 }, 12));
+    view.grab();
+    EXPECT_FALSE(view.tileLayer().isLoading(12, cx, cy));
+    const TileRange there = rangeAround(view.model().projection(), 1);
+    EXPECT_LE(view.tileLayer().pendingLoads(), (there.x1 - there.x0 + 1) * (there.y1 - there.y0 + 1))
+        << "only the new place's tiles are under way";
 }
 
 TEST_F(MapViewTest, TilesOfTheNearestWholeZoomAreScaledToAFractionalOne)
