@@ -70,6 +70,8 @@ QList<std::shared_ptr<Annotation>> AnnotationSurface::annotations() const
 void AnnotationSurface::setUserLocationCoordinate(const std::optional<Coordinate>& coordinate)
 {
     const bool show = coordinate && coordinate->isValid();
+    if (show == m_showsUserLocation && (!show || m_userLocation->coordinate() == *coordinate))
+        return;
     if (show)
         m_userLocation->setCoordinate(*coordinate);
     if (!show && m_showsUserLocation) {
