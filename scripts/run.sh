@@ -58,6 +58,12 @@ Demo accounts:
   password: ${password:-(the one VELTMOOR_DEMO_PASSWORD held when the accounts were first seeded)}
 MSG
 
+# The map tiles follow --api (VELTMOOR_MAP_TILE_URL sets another tile server); the static map
+# previews come from the stand-in too, with a placeholder key that it ignores.
+export VELTMOOR_STATIC_MAP_BASE_ADDRESS=${VELTMOOR_STATIC_MAP_BASE_ADDRESS:-http://127.0.0.1:$port}
+export VELTMOOR_STATIC_MAP_API_KEY=${VELTMOOR_STATIC_MAP_API_KEY:-stand-in-placeholder-key}
+export VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS=${VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS:-http://127.0.0.1:$port/maps/marker.png}
+
 exec_status=0
 "$bin/Veltmoor/veltmoor" --api "http://127.0.0.1:$port" "$@" || exec_status=$?
 exit $exec_status

@@ -83,7 +83,7 @@ std::vector<Migration> sampleMarketMigrations()
     };
 }
 
-bool seedSampleMarket(Database& database, int size, std::string& error)
+bool seedSampleMarket(Database& database, int size, std::string& error, bool* seeded)
 {
     if (size < 0) {
         error = "the sample market size must not be negative";
@@ -137,6 +137,8 @@ bool seedSampleMarket(Database& database, int size, std::string& error)
         error = "the sample market could not be stored: " + (failure.empty() ? database.lastError() : failure);
         return false;
     }
+    if (seeded)
+        *seeded = true;
     return true;
 }
 

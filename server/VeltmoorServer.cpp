@@ -4,6 +4,8 @@
 #include "AdminEndpoints.h"
 #include "Connections.h"
 #include "JsonReply.h"
+#include "MapEndpoints.h"
+#include "MapTiles.h"
 #include "MarketEndpoints.h"
 #include "PushRegistrationEndpoints.h"
 #include "SampleMarket.h"
@@ -57,8 +59,14 @@ bool VeltmoorServer::open(std::string& error)
         return false;
     if (!m_database->migrate(schemaMigrations(), error))
         return false;
-    if (m_options.seed && !seedSampleMarket(*m_database, m_options.seedSize, error))
+    bool seeded = false;
+    if (m_options.seed && !seedSampleMarket(*m_database, m_options.seedSize, error, &seeded))
         return false;
+    // Tiles drawn from an earlier market would show its streets and parks.
+    if (seeded && !MapTiles::emptyCache(MapTiles::cacheFolderFor(m_options.databasePath))) {
+        error = "the map tiles of the earlier market cannot be removed";
+        return false;
+    }
     m_users = std::make_unique<UserStore>(
         *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
     for (const auto& [path, fault] : m_options.faults)
@@ -97,6 +105,7 @@ void VeltmoorServer::installRoutes()
     registerSavedSearchEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
+    registerMapEndpoints(m_router, *context, MapTiles::cacheFolderFor(m_options.databasePath));
     m_context = context;
 
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {

@@ -3,6 +3,8 @@
 #include "ServerOptions.h"
 #include "VeltmoorServer.h"
 
+#include <QGuiApplication>
+
 #include <pthread.h>
 
 #include <csignal>
@@ -28,6 +30,13 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // The map tiles are drawn with QPainter, whose fonts need a GUI application; the offscreen
+    // platform gives one on a machine with no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
 
     standin::VeltmoorServer server(*options);
     if (!server.open(error)) {

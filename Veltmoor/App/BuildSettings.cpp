@@ -8,13 +8,15 @@ namespace BuildSettings {
 
 QString value(const QString& name, const char* environmentVariable)
 {
+    return setting(QStringLiteral("BuildSettings.") + name, environmentVariable);
+}
+
+QString setting(const QString& preferenceKey, const char* environmentVariable)
+{
     const QString fromEnvironment = qEnvironmentVariable(environmentVariable).trimmed();
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return platform::PreferenceStore::standard()
-        .stringValue(QStringLiteral("BuildSettings.") + name)
-        .value_or(QString())
-        .trimmed();
+    return platform::PreferenceStore::standard().stringValue(preferenceKey).value_or(QString()).trimmed();
 }
 
 QString mapApiKey()

@@ -16,4 +16,8 @@ QString signInClientId(); // VELTMOOR_SIGNIN_CLIENT_ID
 // The value of one setting by its preference name ("mapApiKey", ...) and variable.
 QString value(const QString& name, const char* environmentVariable);
 
+// A setting kept under a preference key of its own ("MapTileURL"): the environment variable when
+// it holds one, else the standard preferences; empty when neither does.
+QString setting(const QString& preferenceKey, const char* environmentVariable);
+
 } // namespace BuildSettings

@@ -1,5 +1,9 @@
 #include "Veltmoor/Extension/Location.h"
 
+#include "Veltmoor/App/BuildSettings.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Network/APIClient.h"
+
 #include "platform/core/PreferenceStore.h"
 
 #include <QLocale>
@@ -35,7 +39,25 @@ StaticMapSettings StaticMapSettings::fromPreferences(const platform::PreferenceS
 
 StaticMapSettings StaticMapSettings::current()
 {
-    return fromPreferences(platform::PreferenceStore::standard());
+    StaticMapSettings settings;
+    settings.baseAddress = BuildSettings::setting(baseAddressKey, "VELTMOOR_STATIC_MAP_BASE_ADDRESS");
+    settings.apiKey = BuildSettings::setting(apiKeyKey, "VELTMOOR_STATIC_MAP_API_KEY");
+    settings.markerIconAddress
+        = BuildSettings::setting(markerIconAddressKey, "VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS");
+    return settings;
+}
+
+std::optional<platform::map::TileURLTemplate> MapTileSettings::current()
+{
+    const QString configured = BuildSettings::setting(tileURLKey, "VELTMOOR_MAP_TILE_URL");
+    if (!configured.isEmpty()) {
+        if (auto source = platform::map::TileURLTemplate::fromText(configured))
+            return *source;
+        // Not the address itself: a tile service's key may be part of it.
+        DebugManager::debug(QStringLiteral("The map tile address set is not a web address with {z}, {x} and {y}; "
+                                           "the API's own tiles are shown"));
+    }
+    return platform::map::TileURLTemplate::fromText(APIClient::rootURL() + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
 }
 
 std::optional<QUrl> googlePreviewImageFromLocation(

@@ -1,5 +1,7 @@
 #include "support/StandInServer.h"
 
+#include "platform/core/PreferenceStore.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -144,6 +146,14 @@ void StandInServer::clearFaults()
     const Reply reply = request("DELETE", QStringLiteral("/__admin/faults"));
     if (reply.status != 200)
         ADD_FAILURE() << "clearing the faults failed with status " << reply.status << ": " << reply.body.toStdString();
+}
+
+void StandInServer::useForStaticMaps() const
+{
+    auto& preferences = platform::PreferenceStore::standard();
+    preferences.setString(QStringLiteral("StaticMapBaseAddress"), m_rootURL);
+    preferences.setString(QStringLiteral("StaticMapAPIKey"), QStringLiteral("stand-in-placeholder-key"));
+    preferences.setString(QStringLiteral("StaticMapMarkerIconAddress"), m_rootURL + QStringLiteral("/maps/marker.png"));
 }
 
 QJsonObject StandInServer::adminGet(const QString& path) const

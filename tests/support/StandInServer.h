@@ -47,6 +47,11 @@ public:
     // A GET to an admin path ("/__admin/…"); the answer's JSON object, empty on a failure.
     QJsonObject adminGet(const QString& path) const;
 
+    // Points the app's static map settings in the standard preferences at this server, with a
+    // placeholder key (the server ignores it) and a marker icon address it never fetches. The
+    // map tiles follow the API root without this.
+    void useForStaticMaps() const;
+
     struct Reply
     {
         int status = 0; // 0: no HTTP answer

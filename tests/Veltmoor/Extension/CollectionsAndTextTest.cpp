@@ -3,10 +3,16 @@
 #include "Veltmoor/Extension/Location.h"
 #include "Veltmoor/Extension/StringHelpers.h"
 
-#include "platform/core/PreferenceStore.h"
+#include "Veltmoor/Network/APIClient.h"
 
+#include "platform/core/FileLocations.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/map/MapPoint.h"
+
+#include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -132,4 +138,73 @@ TEST(CoordinateExtensionTest, SettingsComeFromPreferences)
     EXPECT_EQ(settings.baseAddress, QStringLiteral("https://maps.example.test"));
     EXPECT_EQ(settings.apiKey, QStringLiteral("k"));
     EXPECT_EQ(settings.markerIconAddress, QStringLiteral("https://x.test/p.png"));
+}
+
+// The map's pictures with nothing set come from the API root, the stand-in server: its tile under
+// the app's default centre (found with the app's own projection), and the detail screens' preview
+// once the test fixture has pointed the static map settings at it.
+TEST(CoordinateExtensionTest, MapPicturesComeFromTheStandInServer)
+{
+    testsupport::TempDir dir;
+    platform::FileLocations::setRoot(dir.path());
+    platform::PreferenceStore::resetStandard();
+    testsupport::StandInServer server({ "--seed", "--seed-size", "100" });
+    ASSERT_TRUE(server.isRunning());
+    APIClient::setRootURL(server.rootURL());
+
+    const auto tiles = CoordinateExtension::MapTileSettings::current();
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(tiles->text(), server.rootURL() + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
+    const platform::map::Coordinate centre { 40.7237558, -74.0026127 };
+    const platform::map::MapPoint point = platform::map::mapPointForCoordinate(centre);
+    const int zoom = 15;
+    const double tileWidth = platform::map::mapWorldWidth / std::ldexp(1.0, zoom);
+    const QUrl tileURL = tiles->url(zoom, static_cast<int>(point.x / tileWidth), static_cast<int>(point.y / tileWidth));
+    const auto tile = server.request("GET", tileURL.toString(QUrl::FullyEncoded).mid(server.rootURL().size()));
+    ASSERT_EQ(tile.status, 200) << tileURL.toString().toStdString();
+    EXPECT_EQ(QImage::fromData(tile.body, "PNG").size(), QSize(256, 256));
+
+    EXPECT_FALSE(CoordinateExtension::googlePreviewImageFromLocation(centre)); // no key yet: no preview
+    server.useForStaticMaps();
+    const auto preview = CoordinateExtension::googlePreviewImageFromLocation(centre);
+    ASSERT_TRUE(preview);
+    const QString address = preview->toString(QUrl::FullyEncoded);
+    ASSERT_TRUE(address.startsWith(server.rootURL())) << address.toStdString();
+    const auto picture = server.request("GET", address.mid(server.rootURL().size()));
+    ASSERT_EQ(picture.status, 200) << picture.body.toStdString();
+    const QImage image = QImage::fromData(picture.body, "PNG");
+    EXPECT_EQ(image.size(), QSize(1280, 1280)); // 640 × 640 at scale 2
+}
+
+TEST(CoordinateExtensionTest, TheTileSourceIsASettingTheEnvironmentOverrides)
+{
+    testsupport::TempDir dir;
+    platform::FileLocations::setRoot(dir.path());
+    platform::PreferenceStore::resetStandard();
+    APIClient::setRootURL(QStringLiteral("https://api.example.test/v2/"));
+    auto current = [] {
+        const auto source = CoordinateExtension::MapTileSettings::current();
+        return source ? source->text() : QString();
+    };
+    EXPECT_EQ(current(), QStringLiteral("https://api.example.test/v2/tiles/{z}/{x}/{y}.png"));
+
+    auto& preferences = platform::PreferenceStore::standard();
+    preferences.setString(
+        CoordinateExtension::MapTileSettings::tileURLKey, QStringLiteral("https://tiles.example/{z}/{x}/{y}.png"));
+    EXPECT_EQ(current(), QStringLiteral("https://tiles.example/{z}/{x}/{y}.png"));
+    qputenv("VELTMOOR_MAP_TILE_URL", "https://other.example/{z}/{y}/{x}?key=abc");
+    EXPECT_EQ(current(), QStringLiteral("https://other.example/{z}/{y}/{x}?key=abc"));
+    // A setting that is no tile address gives way to the API's own tiles.
+    qputenv("VELTMOOR_MAP_TILE_URL", "https://other.example/tiles.png");
+    EXPECT_EQ(current(), QStringLiteral("https://api.example.test/v2/tiles/{z}/{x}/{y}.png"));
+    qunsetenv("VELTMOOR_MAP_TILE_URL");
+
+    preferences.setString(CoordinateExtension::StaticMapSettings::apiKeyKey, QStringLiteral("from-preferences"));
+    EXPECT_EQ(CoordinateExtension::StaticMapSettings::current().apiKey, QStringLiteral("from-preferences"));
+    qputenv("VELTMOOR_STATIC_MAP_API_KEY", "from-environment");
+    qputenv("VELTMOOR_STATIC_MAP_BASE_ADDRESS", "http://127.0.0.1:9");
+    EXPECT_EQ(CoordinateExtension::StaticMapSettings::current().apiKey, QStringLiteral("from-environment"));
+    EXPECT_EQ(CoordinateExtension::StaticMapSettings::current().baseAddress, QStringLiteral("http://127.0.0.1:9"));
+    qunsetenv("VELTMOOR_STATIC_MAP_API_KEY");
+    qunsetenv("VELTMOOR_STATIC_MAP_BASE_ADDRESS");
 }

@@ -1,5 +1,6 @@
 #include "platform/map/CoordinateRegion.h"
 #include "platform/map/MapRect.h"
+#include "platform/map/TileURLTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,19 @@ TEST(MapGeometry, RectUnionIntersectionContainment)
     for (const Coordinate& pin : pins)
         all = all.united({ mapPointForCoordinate(pin), { 0.1, 0.1 } });
     EXPECT_EQ(MapRect::boundingCoordinates({ pins[0], pins[1], pins[2] }).origin, all.origin);
+}
+
+TEST(MapGeometry, TileAddressesFromATemplate)
+{
+    const auto source = TileURLTemplate::fromText(QStringLiteral(" https://tiles.example/{z}/{x}/{y}.png?key=k "));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->url(14, 4823, 6160).toString(), QStringLiteral("https://tiles.example/14/4823/6160.png?key=k"));
+    // Placeholders in any order, in the query too, as some servers publish them.
+    const auto query = TileURLTemplate::fromText(QStringLiteral("http://127.0.0.1:8787/t?z={z}&y={y}&x={x}"));
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->url(1, 0, 1).toString(), QStringLiteral("http://127.0.0.1:8787/t?z=1&y=1&x=0"));
+    for (const char* text : { "", "https://tiles.example/{z}/{x}.png", "tiles/{z}/{x}/{y}.png",
+             "ftp://tiles.example/{z}/{x}/{y}.png", "https:///{z}/{x}/{y}.png", "https://tiles example/{z}/{x}/{y}" }) {
+        EXPECT_FALSE(TileURLTemplate::fromText(QString::fromLatin1(text))) << text;
+    }
 }
