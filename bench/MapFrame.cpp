@@ -29,6 +29,7 @@ void cacheTiles(int z)
     const double size = mapWorldWidth / std::exp2(z);
     const MapPoint nw = mapPointForCoordinate({ north + 0.05, west - 0.08 });
     const MapPoint se = mapPointForCoordinate({ south - 0.05, east + 0.08 });
+    const auto source = TileURLTemplate::fromText(tileTemplate);
     QImage tile(256, 256, QImage::Format_RGB32);
     for (int x = int(nw.x / size); x <= int(se.x / size); ++x) {
         for (int y = int(nw.y / size); y <= int(se.y / size); ++y) {
@@ -39,7 +40,7 @@ void cacheTiles(int z)
             painter.drawLine(128, 0, 128, 256);
             painter.end();
             MapTileLayer::sharedTileLoader().store(
-                tile, {}, platform::ImageLoader::cacheKey(MapTileLayer::tileUrl(tileTemplate, z, x, y)), false);
+                tile, {}, platform::ImageLoader::cacheKey(source->url(z, x, y)), false);
         }
     }
 }

@@ -37,21 +37,13 @@ ImageLoader& MapTileLayer::sharedTileLoader()
 
 void MapTileLayer::setUrlTemplate(const QString& urlTemplate)
 {
-    if (urlTemplate == m_template)
+    std::optional<TileURLTemplate> parsed = TileURLTemplate::fromText(urlTemplate);
+    if ((parsed ? parsed->text() : QString()) == this->urlTemplate())
         return;
-    m_template = urlTemplate;
+    m_template = std::move(parsed);
     m_loads.clear();
     m_failed.clear();
     m_prepared.clear();
-}
-
-QUrl MapTileLayer::tileUrl(const QString& urlTemplate, int z, int x, int y)
-{
-    QString text = urlTemplate;
-    text.replace(QLatin1String("{z}"), QString::number(z));
-    text.replace(QLatin1String("{x}"), QString::number(x));
-    text.replace(QLatin1String("{y}"), QString::number(y));
-    return QUrl(text);
 }
 
 void MapTileLayer::setMaximumTileZoom(int zoom)
@@ -74,7 +66,7 @@ int MapTileLayer::tileZoomFor(double zoom) const
 
 QString MapTileLayer::keyFor(int z, int x, int y) const
 {
-    return ImageLoader::cacheKey(tileUrl(m_template, z, x, y));
+    return m_template ? ImageLoader::cacheKey(m_template->url(z, x, y)) : QString();
 }
 
 MapTileLayer::Range MapTileLayer::rangeFor(const MapProjection& projection, int grow) const
@@ -109,7 +101,7 @@ void MapTileLayer::startLoad(int z, int x, int y, ImagePriority priority)
     // A memory hit answers inside load(); the slot is made first so the answer finds it.
     m_loads.emplace(key, ImageLoadHandle());
     ImageLoadHandle handle = loader.load(
-        tileUrl(m_template, z, wx, y), priority,
+        m_template->url(z, wx, y), priority,
         [this, key](const ImageLoadResult& result) {
             m_loads.erase(key);
             if (!result.succeeded()) {
@@ -125,7 +117,7 @@ void MapTileLayer::startLoad(int z, int x, int y, ImagePriority priority)
 
 void MapTileLayer::update(const MapProjection& projection)
 {
-    if (m_template.isEmpty() || projection.viewSize().isEmpty())
+    if (!m_template || projection.viewSize().isEmpty())
         return;
     const Range visible = rangeFor(projection, 0);
     const Range ring = rangeFor(projection, 1);
@@ -173,7 +165,7 @@ QPixmap* MapTileLayer::prepared(const QString& key)
 void MapTileLayer::paint(QPainter& painter, const MapProjection& projection)
 {
     const QColor placeholder = m_style.placeholderColor();
-    if (m_template.isEmpty()) {
+    if (!m_template) {
         painter.fillRect(QRectF(QPointF(0, 0), projection.viewSize()), placeholder);
         return;
     }

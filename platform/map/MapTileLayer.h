@@ -2,6 +2,7 @@
 
 #include "platform/map/MapProjection.h"
 #include "platform/map/MapStyle.h"
+#include "platform/map/TileURLTemplate.h"
 #include "platform/net/ImageLoader.h"
 
 #include <QCache>
@@ -38,10 +39,9 @@ public:
     // The loader every map's tiles go through: "map-tiles" in FileLocations::caches().
     static ImageLoader& sharedTileLoader();
 
-    QString urlTemplate() const { return m_template; }
-    // An empty template draws only the placeholder.
+    QString urlTemplate() const { return m_template ? m_template->text() : QString(); }
+    // Text that is not a tile address template (empty, say) leaves only the placeholder.
     void setUrlTemplate(const QString& urlTemplate);
-    static QUrl tileUrl(const QString& urlTemplate, int z, int x, int y);
 
     int maximumTileZoom() const { return m_maxTileZoom; }
     void setMaximumTileZoom(int zoom);
@@ -75,7 +75,7 @@ private:
     QPixmap* prepared(const QString& key);
     void startLoad(int z, int x, int y, ImagePriority priority);
 
-    QString m_template;
+    std::optional<TileURLTemplate> m_template;
     int m_maxTileZoom = 19;
     MapStyle m_style;
     std::unordered_map<QString, ImageLoadHandle> m_loads;

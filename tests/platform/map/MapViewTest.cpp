@@ -46,6 +46,48 @@ TileRange rangeAround(const MapProjection& projection, int grow)
         int(std::floor(rect.minY() / size)) - grow, int(std::floor(rect.maxY() / size)) + grow };
 }
 
+// Serves the PNG files of a folder over HTTP, one request per connection; 404 for the rest.
+class FolderServer
+{
+public:
+    explicit FolderServer(const QString& folder)
+        : m_folder(folder)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString urlTemplate() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/{z}_{x}_{y}.png").arg(m_server.serverPort());
+    }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        const QByteArray request = socket->readAll();
+        const QList<QByteArray> words = request.split(' ');
+        QFile file(m_folder + QString::fromLatin1(words.value(1)));
+        QByteArray reply;
+        if (words.value(0) == "GET" && !words.value(1).contains("..") && file.open(QIODevice::ReadOnly)) {
+            const QByteArray body = file.readAll();
+            reply = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\nConnection: close\r\n\r\n" + body;
+        } else {
+            reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        }
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QString m_folder;
+    QTcpServer m_server;
+};
+
 class MapViewTest : public ::testing::Test
 {
 protected:
@@ -75,10 +117,15 @@ protected:
         image.fill(tileColor(z, x, y));
         ASSERT_TRUE(image.save(tilePath(z, x, y)));
     }
-    QString urlTemplate() const { return QUrl::fromLocalFile(tiles.path()).toString() + "/{z}_{x}_{y}.png"; }
+    QString urlTemplate() const { return server.urlTemplate(); }
+    QString tileKey(int z, int x, int y) const
+    {
+        return ImageLoader::cacheKey(TileURLTemplate::fromText(urlTemplate())->url(z, x, y));
+    }
 
     testsupport::TempDir root;
     testsupport::TempDir tiles;
+    FolderServer server { tiles.path() };
     MapView view;
 };
 
@@ -101,7 +148,7 @@ TEST_F(MapViewTest, TilesLoadForTheViewAndTheRingAroundIt)
     ASSERT_TRUE(testsupport::waitUntil([&] { return view.tileLayer().pendingLoads() == 0; }));
     EXPECT_TRUE(view.tileLayer().hasFailed(12, cx, cy));
     // A ring tile was fetched ahead.
-    const QString ringKey = ImageLoader::cacheKey(MapTileLayer::tileUrl(urlTemplate(), 12, ring.x0, ring.y0));
+    const QString ringKey = tileKey(12, ring.x0, ring.y0);
     EXPECT_FALSE(MapTileLayer::sharedTileLoader().imageFromMemory(ringKey).isNull());
 
     QImage shot = view.grab().toImage();
@@ -124,7 +171,7 @@ TEST_F(MapViewTest, TilesLoadForTheViewAndTheRingAroundIt)
     shot = view.grab().toImage();
     EXPECT_EQ(shot.pixelColor(195, 422).rgb(), tileColor(12, cx, cy).rgb());
     // Tiles went through the map's own loader, not the one listing photos share.
-    const QString key = ImageLoader::cacheKey(MapTileLayer::tileUrl(urlTemplate(), 12, cx, cy));
+    const QString key = tileKey(12, cx, cy);
     EXPECT_FALSE(MapTileLayer::sharedTileLoader().imageFromMemory(key).isNull());
     EXPECT_TRUE(ImageLoader::shared().imageFromMemory(key).isNull());
 }
