@@ -182,17 +182,17 @@ void MapModel::setMinimumZoom(float minimum, float maximum)
     if (m_motion == Motion::animation)
         m_animationTo.zoom = std::clamp(m_animationTo.zoom, m_minZoom, m_maxZoom);
     const float clamped = std::clamp(m_camera.zoom, m_minZoom, m_maxZoom);
-    if (clamped != m_camera.zoom && m_motion == Motion::none) {
-        CameraPosition next = m_camera;
-        next.zoom = clamped;
+    if (clamped == m_camera.zoom)
+        return;
+    CameraPosition next = m_camera;
+    next.zoom = clamped;
+    // At rest this is a movement of its own; a running one just carries on inside the range.
+    const bool atRest = m_motion == Motion::none;
+    if (atRest)
         startMovement(false);
-        applyCamera(next);
+    applyCamera(next);
+    if (atRest)
         finishMovement();
-    } else if (clamped != m_camera.zoom) {
-        CameraPosition next = m_camera;
-        next.zoom = clamped;
-        applyCamera(next);
-    }
 }
 
 void MapModel::setViewSize(const QSizeF& size)

@@ -47,10 +47,11 @@ public:
     // The tile with the saturation and lightness change applied.
     QImage applyTo(const QImage& tile) const;
 
-    friend bool operator==(const MapStyle& a, const MapStyle& b)
+    // Whether tiles drawn with either style look the same (placeholder and adjustments).
+    bool drawsTilesLike(const MapStyle& other) const
     {
-        return a.m_placeholder == b.m_placeholder && a.m_saturation == b.m_saturation
-            && a.m_lightness == b.m_lightness && a.m_rules.size() == b.m_rules.size();
+        return m_placeholder == other.m_placeholder && m_saturation == other.m_saturation
+            && m_lightness == other.m_lightness;
     }
 
 private:

@@ -53,7 +53,7 @@ void MapTileLayer::setMaximumTileZoom(int zoom)
 
 void MapTileLayer::setStyle(const MapStyle& style)
 {
-    if (style == m_style)
+    if (style.drawsTilesLike(m_style))
         return;
     m_style = style;
     m_prepared.clear();

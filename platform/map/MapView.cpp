@@ -211,8 +211,17 @@ void MapView::draw(QPainter& painter, const QRectF& rect)
 void MapView::paintMarkers(QPainter& painter, const MapProjection& projection)
 {
     const QRectF area = bounds();
-    const QImage pin = AnnotationView::defaultPinImage();
+    // Pictures made for the device's pixel ratio are copied unscaled, which is what keeps
+    // thousands of markers within a frame.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_pin.isNull() || m_pin.devicePixelRatio() != ratio) {
+        const QImage pin = AnnotationView::defaultPinImage();
+        m_pin = pin.scaled((pin.deviceIndependentSize() * ratio).toSize(), Qt::IgnoreAspectRatio,
+            Qt::SmoothTransformation);
+        m_pin.setDevicePixelRatio(ratio);
+    }
     const double now = AnimationClock::now();
+    qreal opacity = 1;
     for (const auto& marker : m_model.markersInDrawingOrder()) {
         if (!marker->position().isValid() || marker->opacity() <= 0)
             continue;
@@ -221,7 +230,7 @@ void MapView::paintMarkers(QPainter& painter, const MapProjection& projection)
         if (!frame.intersects(area))
             continue;
         const QImage picture = marker->iconPicture();
-        const QImage& shown = picture.isNull() && !marker->iconView() ? pin : picture;
+        const QImage& shown = picture.isNull() && !marker->iconView() ? m_pin : picture;
         if (shown.isNull())
             continue;
         const double popped = marker->appearStartMs() >= 0 ? (now - marker->appearStartMs()) / popDurationMs : 1;
@@ -230,8 +239,14 @@ void MapView::paintMarkers(QPainter& painter, const MapProjection& projection)
             const double scale = applyCurve(AnimationCurve::easeOut, std::clamp(popped, 0.0, 1.0));
             frame = QRectF(point + (frame.topLeft() - point) * scale, frame.size() * scale);
         }
-        painter.setOpacity(marker->opacity());
-        painter.drawImage(frame, shown);
+        if (marker->opacity() != opacity) {
+            opacity = marker->opacity();
+            painter.setOpacity(opacity);
+        }
+        if (shown.devicePixelRatio() == ratio && frame.size() == shown.deviceIndependentSize())
+            painter.drawImage(QPoint(qRound(frame.x()), qRound(frame.y())), shown);
+        else
+            painter.drawImage(frame, shown);
     }
     painter.setOpacity(1);
 }

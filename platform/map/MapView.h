@@ -66,6 +66,7 @@ private:
     QPointF m_lastTranslation;
     qreal m_lastScale = 1;
     quint64 m_popTicker = 0;
+    QImage m_pin; // the default pin at the pixel ratio last painted at
 };
 
 } // namespace platform::map
