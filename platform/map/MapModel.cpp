@@ -110,14 +110,19 @@ void MapModel::setCamera(const CameraPosition& camera)
     moveCamera(CameraUpdate::setCamera(camera));
 }
 
-void MapModel::moveCamera(const CameraUpdate& update)
+std::optional<CameraPosition> MapModel::resolveOrDefer(const CameraUpdate& update, bool animated)
 {
     if (update.isFit() && m_viewSize.isEmpty()) {
         m_pendingUpdate = update;
-        m_pendingAnimated = false;
-        return;
+        m_pendingAnimated = animated;
+        return std::nullopt;
     }
-    const auto next = update.resolve(m_camera, m_viewSize, m_minZoom, m_maxZoom);
+    return update.resolve(m_camera, m_viewSize, m_minZoom, m_maxZoom);
+}
+
+void MapModel::moveCamera(const CameraUpdate& update)
+{
+    const auto next = resolveOrDefer(update, false);
     if (!next || *next == m_camera)
         return;
     stopMotion();
@@ -128,12 +133,7 @@ void MapModel::moveCamera(const CameraUpdate& update)
 
 void MapModel::animateCamera(const CameraUpdate& update)
 {
-    if (update.isFit() && m_viewSize.isEmpty()) {
-        m_pendingUpdate = update;
-        m_pendingAnimated = true;
-        return;
-    }
-    const auto next = update.resolve(m_camera, m_viewSize, m_minZoom, m_maxZoom);
+    const auto next = resolveOrDefer(update, true);
     if (!next)
         return;
     if (*next == m_camera && m_motion == Motion::none)
@@ -224,13 +224,18 @@ void MapModel::panBy(const QPointF& delta)
 {
     if (!std::isfinite(delta.x()) || !std::isfinite(delta.y()) || m_viewSize.isEmpty())
         return;
+    const QPointF centre(m_viewSize.width() / 2, m_viewSize.height() / 2);
+    CameraPosition next = m_camera;
+    next.target = projection().coordinateForPoint(centre - delta);
+    gestureStep(next);
+}
+
+void MapModel::gestureStep(const CameraPosition& next)
+{
+    // Outside a gesture (a wheel notch, a test) the step is a gesture of its own.
     const bool inGesture = m_motion == Motion::gesture;
     if (!inGesture)
         beginGesture();
-    const MapProjection projection = this->projection();
-    const QPointF centre(m_viewSize.width() / 2, m_viewSize.height() / 2);
-    CameraPosition next = m_camera;
-    next.target = projection.coordinateForPoint(centre - delta);
     if (!m_gestureMoved && next.isValid() && next != m_camera) {
         m_gestureMoved = true;
         startMovement(true);
@@ -244,17 +249,7 @@ void MapModel::zoomBy(double zoomDelta, const QPointF& around)
 {
     if (!std::isfinite(zoomDelta) || !std::isfinite(around.x()) || !std::isfinite(around.y()) || m_viewSize.isEmpty())
         return;
-    const bool inGesture = m_motion == Motion::gesture;
-    if (!inGesture)
-        beginGesture();
-    const CameraPosition next = cameraZoomedBy(zoomDelta, around);
-    if (!m_gestureMoved && next.isValid() && next != m_camera) {
-        m_gestureMoved = true;
-        startMovement(true);
-    }
-    applyCamera(next);
-    if (!inGesture)
-        endGesture();
+    gestureStep(cameraZoomedBy(zoomDelta, around));
 }
 
 CameraPosition MapModel::cameraZoomedBy(double zoomDelta, const QPointF& around) const
@@ -370,6 +365,19 @@ template <class Item> void MapModel::attach(QList<std::shared_ptr<Item>>& list, 
     orderDidChange();
     contentDidChange();
 }
+
+template <class Item> void MapModel::move(Item& item, MapModel* to)
+{
+    if (to == item.m_map)
+        return;
+    if (item.m_map)
+        item.m_map->remove(&item);
+    // Only an item already held by a shared pointer can be kept by a map.
+    if (auto self = item.weak_from_this().lock(); to && self)
+        to->add(std::static_pointer_cast<Item>(self));
+}
+template void MapModel::move<Marker>(Marker&, MapModel*);
+template void MapModel::move<Overlay>(Overlay&, MapModel*);
 
 template <class Item> std::shared_ptr<Item> MapModel::detach(QList<std::shared_ptr<Item>>& list, Item* item)
 {

@@ -90,8 +90,14 @@ public:
     // --- Content
     void addMarker(const std::shared_ptr<Marker>& marker);
     void removeMarker(Marker* marker);
+    void add(const std::shared_ptr<Marker>& marker) { addMarker(marker); }
+    void remove(Marker* marker) { removeMarker(marker); }
     void addOverlay(const std::shared_ptr<Overlay>& overlay);
     void removeOverlay(Overlay* overlay);
+    void add(const std::shared_ptr<Overlay>& overlay) { addOverlay(overlay); }
+    void remove(Overlay* overlay) { removeOverlay(overlay); }
+    // Takes a marker or an overlay off its map and puts it on `to` (none: only off).
+    template <class Item> static void move(Item& item, MapModel* to);
     // Takes every marker and overlay off the map.
     void clear();
     const QList<std::shared_ptr<Marker>>& markers() const { return m_markers; }
@@ -143,11 +149,14 @@ private:
     void startMovement(bool gesture);
     void finishMovement();
     void stopMotion();
+    // What an update leads to; a fit asked for before the view has a size is kept for later.
+    std::optional<CameraPosition> resolveOrDefer(const CameraUpdate& update, bool animated);
     void animationTick(double now);
     // Puts an item on this map (off the one it was on) or takes it off; shared by markers and overlays.
     template <class Item> void attach(QList<std::shared_ptr<Item>>& list, const std::shared_ptr<Item>& item);
     template <class Item> std::shared_ptr<Item> detach(QList<std::shared_ptr<Item>>& list, Item* item);
     void glideTick(double now);
+    void gestureStep(const CameraPosition& next);
 
     CameraPosition m_camera;
     float m_minZoom = defaultMinimumZoom;

@@ -95,14 +95,7 @@ void Marker::setZIndex(int zIndex)
 
 void Marker::setMap(MapModel* map)
 {
-    if (map == m_map)
-        return;
-    if (m_map)
-        m_map->removeMarker(this);
-    if (!map)
-        return;
-    if (auto self = weak_from_this().lock())
-        map->addMarker(self);
+    MapModel::move(*this, map);
 }
 
 QImage Marker::iconPicture()

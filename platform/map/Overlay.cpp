@@ -52,14 +52,7 @@ void Overlay::setFillColor(const QColor& color)
 
 void Overlay::setMap(MapModel* map)
 {
-    if (map == m_map)
-        return;
-    if (m_map)
-        m_map->removeOverlay(this);
-    if (!map)
-        return;
-    if (auto self = weak_from_this().lock())
-        map->addOverlay(self);
+    MapModel::move(*this, map);
 }
 
 QPen Overlay::pen() const
