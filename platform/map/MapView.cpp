@@ -1,0 +1,286 @@
+#include "platform/map/MapView.h"
+
+#include "platform/services/LocationService.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/LayerAnimation.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace platform::map {
+
+namespace {
+// One wheel notch (120 eighths of a degree) zooms by this many levels.
+constexpr double zoomPerNotch = 0.5;
+} // namespace
+
+MapView::MapView(QWidget* parent)
+    : View(parent)
+{
+    setClipsToBounds(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&m_model, &MapModel::cameraChanged, this, [this] { update(); });
+    connect(&m_model, &MapModel::contentChanged, this, [this] {
+        m_tiles.setStyle(m_model.style());
+        keepPopping();
+        update();
+    });
+    connect(&m_tiles, &MapTileLayer::tileArrived, this, [this] { update(); });
+    auto& location = services::LocationService::shared();
+    connect(&location, &services::LocationService::devicePositionChanged, this, [this] { update(); });
+    connect(&location, &services::LocationService::authorizationStatusChanged, this, [this] { update(); });
+
+    m_pan = new PanGestureRecognizer([this](GestureRecognizer& recognizer) {
+        auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
+        switch (pan.state()) {
+        case GestureRecognizer::State::began:
+            m_lastTranslation = {};
+            m_model.beginGesture();
+            [[fallthrough]];
+        case GestureRecognizer::State::changed: {
+            const QPointF translation = pan.translation(this);
+            m_model.panBy(translation - m_lastTranslation);
+            m_lastTranslation = translation;
+            break;
+        }
+        case GestureRecognizer::State::ended:
+            m_model.endGesture(pan.velocity(this));
+            break;
+        default:
+            m_model.endGesture();
+            break;
+        }
+    });
+    m_pan->setMaximumNumberOfTouches(1);
+    m_pan->setRecognizesSimultaneously(true);
+    addGestureRecognizer(m_pan);
+
+    m_pinch = new PinchGestureRecognizer([this](GestureRecognizer& recognizer) {
+        auto& pinch = static_cast<PinchGestureRecognizer&>(recognizer);
+        switch (pinch.state()) {
+        case GestureRecognizer::State::began:
+            m_lastScale = 1;
+            m_model.beginGesture();
+            [[fallthrough]];
+        case GestureRecognizer::State::changed:
+            if (pinch.scale() > 0 && m_lastScale > 0)
+                m_model.zoomBy(std::log2(pinch.scale() / m_lastScale), pinch.location(this));
+            m_lastScale = pinch.scale();
+            break;
+        default:
+            m_model.endGesture();
+            break;
+        }
+    });
+    m_pinch->setRecognizesSimultaneously(true);
+    addGestureRecognizer(m_pinch);
+
+    m_tap = new TapGestureRecognizer([this](GestureRecognizer& recognizer) {
+        if (recognizer.state() == GestureRecognizer::State::ended)
+            m_model.tap(recognizer.location(this));
+    });
+    m_tap->setRecognizesSimultaneously(true);
+    addGestureRecognizer(m_tap);
+
+    m_doubleTap = new TapGestureRecognizer([this](GestureRecognizer& recognizer) {
+        if (recognizer.state() == GestureRecognizer::State::ended)
+            zoomInAbout(recognizer.location(this));
+    });
+    m_doubleTap->setNumberOfTapsRequired(2);
+    m_doubleTap->setRecognizesSimultaneously(true);
+    addGestureRecognizer(m_doubleTap);
+}
+
+MapView::~MapView()
+{
+    if (m_popTicker)
+        AnimationClock::removeTicker(m_popTicker);
+}
+
+AnnotationSurface& MapView::annotations()
+{
+    if (!m_annotations) {
+        m_annotations = new AnnotationSurface(&m_model, this);
+        connect(m_annotations, &AnnotationSurface::annotationsChanged, this, [this] { update(); });
+    }
+    return *m_annotations;
+}
+
+void MapView::setTileURLTemplate(const QString& urlTemplate)
+{
+    m_tiles.setUrlTemplate(urlTemplate);
+    update();
+}
+
+std::optional<Coordinate> MapView::myLocation() const
+{
+    const auto& location = services::LocationService::shared();
+    if (!services::isAuthorized(location.authorizationStatus()))
+        return std::nullopt;
+    return location.devicePosition();
+}
+
+void MapView::layoutSubviews()
+{
+    m_model.setViewSize(bounds().size());
+}
+
+void MapView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        View::wheelEvent(event); // the pinch recogniser's
+        return;
+    }
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches != 0)
+        m_model.zoomBy(notches * zoomPerNotch, event->position());
+    event->accept();
+}
+
+void MapView::zoomInAbout(const QPointF& point)
+{
+    m_model.animateToCamera(m_model.cameraZoomedBy(1, point));
+}
+
+void MapView::keepPopping()
+{
+    if (m_popTicker)
+        return;
+    const double now = AnimationClock::now();
+    const bool popping = std::any_of(m_model.markers().begin(), m_model.markers().end(), [now](const auto& marker) {
+        return marker->appearStartMs() >= 0 && now - marker->appearStartMs() < popDurationMs;
+    });
+    if (!popping)
+        return;
+    m_popTicker = AnimationClock::addTicker([this](double t) {
+        update();
+        const bool still = std::any_of(m_model.markers().begin(), m_model.markers().end(), [t](const auto& marker) {
+            return marker->appearStartMs() >= 0 && t - marker->appearStartMs() < popDurationMs;
+        });
+        if (!still) {
+            AnimationClock::removeTicker(m_popTicker);
+            m_popTicker = 0;
+        }
+    });
+}
+
+void MapView::draw(QPainter& painter, const QRectF& rect)
+{
+    Q_UNUSED(rect);
+    if (m_model.viewSize() != bounds().size())
+        m_model.setViewSize(bounds().size());
+    const MapProjection projection = m_model.projection();
+    const CameraPosition camera = m_model.camera();
+
+    // Tiles are laid out unturned and the painter turns them about the centre.
+    CameraPosition unturned = camera;
+    unturned.bearing = 0;
+    painter.save();
+    if (camera.bearing != 0) {
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(-camera.bearing);
+        // Turned, the unturned square must reach into the corners.
+        const double diagonal = std::hypot(width(), height());
+        painter.translate(-diagonal / 2, -diagonal / 2);
+        const MapProjection tiles(unturned, QSizeF(diagonal, diagonal));
+        m_tiles.update(tiles);
+        m_tiles.paint(painter, tiles);
+    } else {
+        const MapProjection tiles(unturned, bounds().size());
+        m_tiles.update(tiles);
+        m_tiles.paint(painter, tiles);
+    }
+    painter.restore();
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const auto& overlay : m_model.overlaysInDrawingOrder()) {
+        if (overlay->isDrawable())
+            overlay->paint(painter, projection);
+    }
+    paintMarkers(painter, projection);
+    paintAnnotations(painter, projection);
+    paintMyLocation(painter, projection);
+}
+
+void MapView::paintMarkers(QPainter& painter, const MapProjection& projection)
+{
+    const QRectF area = bounds();
+    // Pictures made for the device's pixel ratio are copied unscaled, which is what keeps
+    // thousands of markers within a frame.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_pin.isNull() || m_pin.devicePixelRatio() != ratio) {
+        const QImage pin = AnnotationView::defaultPinImage();
+        m_pin = pin.scaled((pin.deviceIndependentSize() * ratio).toSize(), Qt::IgnoreAspectRatio,
+            Qt::SmoothTransformation);
+        m_pin.setDevicePixelRatio(ratio);
+    }
+    const double now = AnimationClock::now();
+    qreal opacity = 1;
+    for (const auto& marker : m_model.markersInDrawingOrder()) {
+        if (!marker->position().isValid() || marker->opacity() <= 0)
+            continue;
+        const QPointF point = projection.pointForMapPoint(marker->mapPoint());
+        QRectF frame = marker->iconFrame(point);
+        if (!frame.intersects(area))
+            continue;
+        const QImage picture = marker->iconPicture();
+        const QImage& shown = picture.isNull() && !marker->iconView() ? m_pin : picture;
+        if (shown.isNull())
+            continue;
+        const double popped = marker->appearStartMs() >= 0 ? (now - marker->appearStartMs()) / popDurationMs : 1;
+        if (popped < 1) {
+            // The pop grows the icon out of its ground point.
+            const double scale = applyCurve(AnimationCurve::easeOut, std::clamp(popped, 0.0, 1.0));
+            frame = QRectF(point + (frame.topLeft() - point) * scale, frame.size() * scale);
+        }
+        if (marker->opacity() != opacity) {
+            opacity = marker->opacity();
+            painter.setOpacity(opacity);
+        }
+        if (shown.devicePixelRatio() == ratio && frame.size() == shown.deviceIndependentSize())
+            painter.drawImage(QPoint(qRound(frame.x()), qRound(frame.y())), shown);
+        else
+            painter.drawImage(frame, shown);
+    }
+    painter.setOpacity(1);
+}
+
+void MapView::paintAnnotations(QPainter& painter, const MapProjection& projection)
+{
+    if (!m_annotations)
+        return;
+    m_annotations->setUserLocationCoordinate(m_model.isMyLocationEnabled() ? myLocation() : std::nullopt);
+    m_annotations->updateVisibleViews();
+    for (const auto& [annotation, view] : m_annotations->visibleViews()) {
+        const QPointF point = projection.pointForCoordinate(annotation->coordinate()) + view->centerOffset();
+        const QSizeF size = view->frame().size();
+        if (size.isEmpty())
+            continue;
+        painter.save();
+        painter.translate(point.x() - size.width() / 2, point.y() - size.height() / 2);
+        view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.restore();
+    }
+}
+
+void MapView::paintMyLocation(QPainter& painter, const MapProjection& projection)
+{
+    const std::optional<Coordinate> position = m_model.isMyLocationEnabled() ? myLocation() : std::nullopt;
+    if (!position)
+        return;
+    const QPointF point = projection.pointForCoordinate(*position);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(66, 133, 244, 50));
+    painter.drawEllipse(point, 18, 18);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(QColor(66, 133, 244));
+    painter.drawEllipse(point, 7.5, 7.5);
+}
+
+} // namespace platform::map
