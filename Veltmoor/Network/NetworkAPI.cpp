@@ -12,6 +12,7 @@
 #include "platform/net/UrlError.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/EventLog.h"
 #include "platform/services/SecretMasking.h"
 
 #include <QJsonArray>
@@ -33,6 +34,19 @@ QString describeJson(const QJsonValue& value)
         return QStringLiteral("nil");
     const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+// The answer as the log notes it. An answer without secrets is noted as the service wrote it, and
+// only as much of it as the log keeps: writing out the whole tree of a results page again cost
+// more than fetching it.
+QString answerForLog(const HttpResponse& response)
+{
+    if (const std::optional<QJsonValue> masked = masking::maskedSecrets(response.json))
+        return describeJson(*masked);
+    if (response.body.isEmpty())
+        return describeJson(response.json);
+    // Four bytes at most a character: the cut never falls before what the log keeps.
+    return QString::fromUtf8(response.body.left(masking::EventLog::maximumTextLength * 4)).trimmed();
 }
 
 platform::Error errorFromResponse(const HttpResponse& response)
@@ -222,7 +236,7 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
             }
             crashReporter.leaveBreadcrumb(
                 QStringLiteral("Receiving SUCCESSFUL server response from request url %1, response: %2")
-                    .arg(logURL, describeJson(masking::maskSecrets(response.json))));
+                    .arg(logURL, answerForLog(response)));
             if (successHandler) {
                 Response answer;
                 answer.value = response.json;

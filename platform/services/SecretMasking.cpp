@@ -4,9 +4,42 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <optional>
+#include <string_view>
+
 namespace platform::services {
 
 namespace {
+
+// A text can hold a secret only under a name that isSecretKey() accepts, which always holds one of
+// these words, or as a password before the "@" of an address; a name written with percent escapes
+// may hide its word. Texts with none of these (most of what is logged, such as the texts of a
+// results page) need none of the scans below.
+bool mayHoldSecret(const QString& text)
+{
+    static constexpr std::string_view words[] { "token", "authoriz", "passw", "secret" };
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype length = text.size();
+    auto lowered = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c; };
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = lowered(data[i]);
+        if (c == u'@' || c == u'%')
+            return true;
+        // The Kelvin sign and the dotted capital I lower-case to ASCII letters.
+        if (c == u'\u212A' || c == u'\u0130')
+            return true;
+        for (const std::string_view word : words) {
+            if (c != char16_t(word.front()) || length - i < qsizetype(word.size()))
+                continue;
+            std::size_t matched = 1;
+            while (matched < word.size() && lowered(data[i + qsizetype(matched)]) == char16_t(word[matched]))
+                ++matched;
+            if (matched == word.size())
+                return true;
+        }
+    }
+    return false;
+}
 
 // Names are percent-decoded a few times over, so that "access%5Ftoken" and its
 // doubly encoded form are caught as well.
@@ -178,6 +211,8 @@ QString maskItems(const QString& text)
 
 bool isSecretKey(const QString& name)
 {
+    if (!mayHoldSecret(name))
+        return false;
     const QString key = name.toLower();
     static const QStringList exact { QStringLiteral("authentication_token"), QStringLiteral("access_token"),
         QStringLiteral("refresh_token"), QStringLiteral("id_token"), QStringLiteral("auth_token"),
@@ -194,23 +229,6 @@ QString maskSecretsInUrl(const QString& url)
 QString maskSecretsInUrl(const QUrl& url)
 {
     return maskSecretsInText(url.toString(QUrl::FullyEncoded));
-}
-
-// A text can hold a secret only under a name that isSecretKey() accepts, which always holds one of
-// these words, or as a password before the "@" of an address; a name written with percent escapes
-// may hide its word. Texts with none of these (most of what is logged, such as the texts of a
-// results page) need none of the scans below.
-bool mayHoldSecret(const QString& text)
-{
-    static const QLatin1String words[] { QLatin1String("token"), QLatin1String("authoriz"),
-        QLatin1String("passw"), QLatin1String("secret") };
-    if (text.contains(QLatin1Char('@')) || text.contains(QLatin1Char('%')))
-        return true;
-    for (const QLatin1String& word : words) {
-        if (text.contains(word, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 QString maskSecretsInText(const QString& text)
@@ -238,34 +256,87 @@ QString maskSecretsInOpening(const QString& text, qsizetype length)
     return masked;
 }
 
-QJsonValue maskSecrets(const QJsonValue& value)
+namespace {
+
+// The masked form of a JSON value, or nothing when masking leaves it as it is. Unchanged parts
+// are never copied: a results page without secrets costs a walk over its keys and texts only.
+std::optional<QJsonValue> maskedJson(const QJsonValue& value);
+
+std::optional<QJsonObject> maskedJsonObject(const QJsonObject& object)
+{
+    std::optional<QJsonObject> result;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        std::optional<QJsonValue> replacement;
+        if (isSecretKey(it.key()))
+            replacement = QJsonValue(maskPlaceholder);
+        else
+            replacement = maskedJson(it.value());
+        if (!replacement)
+            continue;
+        if (!result)
+            result = object;
+        result->insert(it.key(), *replacement);
+    }
+    return result;
+}
+
+std::optional<QJsonArray> maskedJsonArray(const QJsonArray& array)
+{
+    std::optional<QJsonArray> result;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const std::optional<QJsonValue> replacement = maskedJson(array.at(i));
+        if (!replacement)
+            continue;
+        if (!result)
+            result = array;
+        result->replace(i, *replacement);
+    }
+    return result;
+}
+
+std::optional<QJsonValue> maskedJson(const QJsonValue& value)
 {
     switch (value.type()) {
     case QJsonValue::Object:
-        return maskSecrets(value.toObject());
+        if (auto object = maskedJsonObject(value.toObject()))
+            return QJsonValue(*object);
+        return std::nullopt;
     case QJsonValue::Array:
-        return maskSecrets(value.toArray());
-    case QJsonValue::String:
-        return maskSecretsInText(value.toString());
-    default:
-        return value;
+        if (auto array = maskedJsonArray(value.toArray()))
+            return QJsonValue(*array);
+        return std::nullopt;
+    case QJsonValue::String: {
+        const QString text = value.toString();
+        QString masked = maskSecretsInText(text);
+        if (masked == text)
+            return std::nullopt;
+        return QJsonValue(masked);
     }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QJsonValue maskSecrets(const QJsonValue& value)
+{
+    return maskedJson(value).value_or(value);
+}
+
+std::optional<QJsonValue> maskedSecrets(const QJsonValue& value)
+{
+    return maskedJson(value);
 }
 
 QJsonObject maskSecrets(const QJsonObject& object)
 {
-    QJsonObject result;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        result.insert(it.key(), isSecretKey(it.key()) ? QJsonValue(maskPlaceholder) : maskSecrets(it.value()));
-    return result;
+    return maskedJsonObject(object).value_or(object);
 }
 
 QJsonArray maskSecrets(const QJsonArray& array)
 {
-    QJsonArray result;
-    for (const QJsonValue& element : array)
-        result.append(maskSecrets(element));
-    return result;
+    return maskedJsonArray(array).value_or(array);
 }
 
 QVariant maskSecrets(const QVariant& value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +47,9 @@ QString maskSecretsInOpening(const QString& text, qsizetype length);
 // JSON at any depth: values under secret keys are replaced, and every text value is
 // masked as free text (a link with an access token inside a body is caught too).
 QJsonValue maskSecrets(const QJsonValue& value);
+// The masked form of the value, or nothing when it holds no secret (and so may be logged as
+// it was written).
+std::optional<QJsonValue> maskedSecrets(const QJsonValue& value);
 QJsonObject maskSecrets(const QJsonObject& object);
 QJsonArray maskSecrets(const QJsonArray& array);
 

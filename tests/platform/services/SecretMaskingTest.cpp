@@ -161,6 +161,22 @@ TEST(SecretMasking, AnOpeningCutAnywhereShowsNoPartOfASecret)
     EXPECT_EQ(maskSecretsInOpening(plain, 10), plain.left(10));
 }
 
+TEST(SecretMasking, JsonWithoutSecretsIsLeftAsItIs)
+{
+    const QJsonObject page = QJsonDocument::fromJson(
+        R"({"listings":[{"address":"12 Amberly Street","agent":{"email":"a@b.c"},"photos":["https://h/p%201.jpg"]}],"total":1})")
+                                 .object();
+    EXPECT_FALSE(maskedSecrets(page).has_value());
+    EXPECT_EQ(maskSecrets(page), page);
+
+    QJsonObject withToken = page;
+    withToken.insert(QStringLiteral("next"), QStringLiteral("https://h/a?access_token=S3cr3tV4lu3"));
+    const std::optional<QJsonValue> masked = maskedSecrets(withToken);
+    ASSERT_TRUE(masked.has_value());
+    EXPECT_EQ(masked->toObject().value("next").toString(), QStringLiteral("https://h/a?access_token=<redacted>"));
+    EXPECT_EQ(masked->toObject().value("listings"), page.value("listings"));
+}
+
 TEST(SecretMasking, VariantsAndHeaders)
 {
     const QVariantMap attributes {
