@@ -1,5 +1,6 @@
 // Scrolling a 10,000-row table a screen at a time: re-tiling (recycling and configuring the rows that came
 // into view) plus painting the table, per step.
+#include "WidgetBenchMain.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/TableView.h"
 
@@ -73,13 +74,5 @@ BENCHMARK(ScrollTenThousandRowsAScreenAtATime)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

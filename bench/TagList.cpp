@@ -2,6 +2,7 @@
 // the phone's width), and a reload with its layout pass of a 150-token list in the two modes that
 // show many tokens (typeAddition scrolls, buttonAddition limits the rows).
 #include "VeltmoorUI/TagListView/TagListView.h"
+#include "WidgetBenchMain.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 
@@ -80,11 +81,5 @@ BENCHMARK(BM_ReloadWithLayout)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -1,0 +1,21 @@
+#pragma once
+// The main of the benchmarks that lay out and draw views: an offscreen application, and the
+// animation clock stepped only by the benchmark, so no animation runs behind a measurement.
+#include "platform/ui/AnimationClock.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+inline int runWidgetBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
