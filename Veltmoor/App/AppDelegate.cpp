@@ -18,6 +18,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ProgressView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "Veltmoor/Views/ViewRegistration.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
 #include "platform/core/PreferenceStore.h"
@@ -77,6 +78,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 
     app = this;
     appDelegateApplication = &platform::Application::shared();
+    ViewRegistration::registerViews();
 
     CompareManager::sharedManager();
     UserManager::sharedManager();
@@ -237,6 +239,12 @@ void AppDelegate::setUpNotifications()
               CompareManager::sharedManager().purgeCompareCacheFromDisk();
               NavigationManager::sharedInstance().cleanup();
               PushNotificationsManager::SharedManager().clearPushNotifications();
+          });
+    // A visitor on the way to sign in keeps the search and compare list gathered so far.
+    m_showSignInNotificationObserver
+        = center.addObserver(Constants::NotificationKey::ShowSignIn, [this](const platform::Notification&) {
+              NavigationManager::sharedInstance().cleanup();
+              setWindowTo(PresentationFlow::Auth, true);
           });
     m_deviceRotatedNotificationObserver
         = center.addObserver(platform::Device::orientationDidChangeNotification, [](const platform::Notification&) {
