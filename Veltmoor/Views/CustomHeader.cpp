@@ -63,13 +63,16 @@ void CustomHeader::setupRefreshItems()
 
 void CustomHeader::stateDidChange(State state)
 {
+    // The first pull settles the look (the loader stays hidden until a refresh runs); after that only
+    // the start and end of a refresh change it.
     const bool refreshing = state == State::refreshing;
-    if (refreshing != m_refreshing)
+    if (refreshing != m_refreshing || !m_stateKnown)
         refreshingDidChange(refreshing);
 }
 
 void CustomHeader::refreshingDidChange(bool refreshing)
 {
+    m_stateKnown = true;
     m_refreshing = refreshing;
     if (refreshing) {
         m_animationView->play();

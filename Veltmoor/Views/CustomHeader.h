@@ -42,4 +42,5 @@ private:
     platform::VectorAnimationView* m_animationView;
     std::shared_ptr<platform::ShapeLayer> m_arrowLayer;
     bool m_refreshing = false;
+    bool m_stateKnown = false;
 };

@@ -9,6 +9,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/CountingLabel.h"
 #include "Veltmoor/Views/CustomHeader.h"
+#include "Veltmoor/Views/InfiniteTableViewContainingViewController.h"
 #include "Veltmoor/Views/NavigationButtonCell.h"
 #include "Veltmoor/Views/PaddingLabel.h"
 #include "Veltmoor/Views/VeltmoorActionButton.h"
@@ -16,6 +17,7 @@
 #include "Veltmoor/Views/VeltmoorCheckBox.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "Veltmoor/Views/ViewRegistration.h"
+#include "VeltmoorUtils/Enums/ListingStatusCode.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -26,11 +28,14 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -590,9 +595,12 @@ TEST_F(ManualClock, HeaderFollowsThePullAndTheRefresh)
         EXPECT_EQ(header->arrowPointsUp(), up) << progress;
     }
     // Through the control: a full pull arms it and turns the arrow.
+    EXPECT_FALSE(header->animationView()->isHiddenView()); // both show until the first pull
     scroll.beginDrag();
     scroll.dragTo(QPointF(0, 40));
     EXPECT_FALSE(header->arrowPointsUp());
+    EXPECT_TRUE(header->animationView()->isHiddenView());
+    EXPECT_FALSE(header->arrowLayer()->isHidden());
     scroll.dragTo(QPointF(0, 600));
     EXPECT_TRUE(header->arrowPointsUp());
     scroll.endDrag({});
@@ -628,4 +636,213 @@ TEST(PullToRefresh, HeaderGeometryIsCentredAndStable)
     unknown.animationView()->setAnimationName(QStringLiteral("no-such-loader"));
     unknown.refreshingDidChange(true);
     EXPECT_FALSE(unknown.animationView()->isPlaying()); // shows nothing, stops nothing
+}
+
+// ---- Gallery
+
+namespace {
+
+struct Rows : platform::TableViewDataSource
+{
+    int numberOfRows(platform::TableView*, int) override { return 14; }
+    platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath& path) override
+    {
+        auto* cell = table->dequeueReusableCell(QStringLiteral("row"), path);
+        cell->textLabel()->setText(QStringLiteral("%1 Harbour Street, unit %2").arg(100 + path.row).arg(path.row + 1));
+        return cell;
+    }
+};
+
+class GalleryList : public InfiniteTableViewContainingViewController
+{
+public:
+    void loadPage(int) override { }
+};
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(name);
+}
+
+platform::Label* caption(platform::View* host, const QString& text, double y)
+{
+    auto* label = new platform::Label(text);
+    label->setFont(TextStyle(TextStyle::heavy).font(11));
+    label->setTextColor(QColor(0x80, 0x80, 0x80));
+    host->addSubview(label);
+    label->setFrame(QRectF(16, y, 300, 16));
+    return label;
+}
+
+} // namespace
+
+TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
+{
+    EnglishNumbers english;
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    const QList<std::pair<QString, QSizeF>> devices = { { "phone", QSizeF(390, 640) }, { "tablet", QSizeF(768, 640) } };
+    for (const auto& [device, size] : devices) {
+        SCOPED_TRACE(device.toStdString());
+        // The controls, row by row.
+        platform::View host(QRectF(QPointF(), size));
+        host.setBackgroundColor(Qt::white);
+        double y = 12;
+        caption(&host, QStringLiteral("STATUS PILLS"), y);
+        double x = 16;
+        y += 22;
+        for (const ListingStatusCode status :
+            { ListingStatusCode::active, ListingStatusCode::acceptedOffer, ListingStatusCode::underContract,
+                ListingStatusCode::sold, ListingStatusCode::rented, ListingStatusCode::expired,
+                ListingStatusCode::temporarilyOffMarket }) {
+            auto* pill = new PaddingLabel;
+            host.addSubview(pill);
+            pill->setFrame(QRectF(x, y, 0, 0));
+            pill->setListingStatusLabel(status.labelText().value_or(status.toString()).toUpper(), 20,
+                status.textColor(), status.backgroundColor());
+            x = pill->frame().right() + 8;
+            if (x > size.width() - 110) {
+                x = 16;
+                y += 28;
+            }
+        }
+        y += 40;
+        caption(&host, QStringLiteral("LABEL WEIGHTS"), y);
+        y += 20;
+        x = 16;
+        for (const auto& [weight, name] : { std::pair { TextStyle::heavy, "Heavy" }, { TextStyle::medium, "Medium" },
+                 { TextStyle::light, "Light" }, { TextStyle::lightest, "Lightest" } }) {
+            auto* label = new VeltmoorLabel;
+            label->setTextWeight(weight);
+            label->setFontSize(18);
+            label->setText(QString::fromUtf8(name));
+            host.addSubview(label);
+            label->setFrame(QRectF(x, y, 88, 26));
+            x += 90;
+        }
+        y += 44;
+        caption(&host, QStringLiteral("CHECK BOXES"), y);
+        y += 20;
+        for (const bool on : { true, false }) {
+            auto* box = new VeltmoorCheckBox(QRectF(on ? 16 : 196, y, 170, 26));
+            box->checkboxHeight = 14;
+            box->text = on ? QStringLiteral("INTERNAL LINK") : QStringLiteral("EXTERNAL LINK");
+            box->baseCheckboxColor = QColor(0xB0, 0xB0, 0xB0);
+            host.addSubview(box);
+            box->setCheckboxSelected(on);
+        }
+        y += 44;
+        caption(&host, QStringLiteral("COUNTING LABEL"), y);
+        y += 20;
+        auto* count = new CountingLabel;
+        count->setFont(TextStyle(TextStyle::heavy).font(28));
+        count->setTextColor(Constants::Colors::tradewindColor());
+        host.addSubview(count);
+        count->setFrame(QRectF(16, y, 240, 36));
+        count->countFrom(0, 1234567, 1.0, CountingLabel::AnimationType::easeOut, CountingLabel::CountingType::int_);
+        AnimationClock::advance(1100);
+        EXPECT_EQ(count->text(), QStringLiteral("1,234,567"));
+        y += 52;
+        caption(&host, QStringLiteral("LINK PILLS AND SEND BUTTON"), y);
+        y += 22;
+        x = 16;
+        platform::View* previous = nullptr;
+        for (const char* title : { "Floor plans", "Virtual tour", "Offering plan" }) {
+            auto* link = new VeltmoorButton;
+            host.addSubview(link);
+            if (previous)
+                anchors::pin(link, anchors::Attribute::left, previous, anchors::Attribute::right, 10);
+            else
+                anchors::pinEdge(link, anchors::Attribute::left, &host, 16);
+            anchors::pinEdge(link, anchors::Attribute::top, &host, y);
+            anchors::setSize(link, anchors::Attribute::height, 30);
+            link->set(QString::fromUtf8(title), QUrl(QStringLiteral("https://example.com")));
+            previous = link;
+        }
+        y += 42;
+        auto* send = new VeltmoorActionButton(QRectF(16, y, 56, 56));
+        send->radius = 28;
+        host.addSubview(send);
+        y += 72;
+        caption(&host, QStringLiteral("CIRCLE BUTTONS, WITH AND WITHOUT RING"), y);
+        y += 20;
+        auto* strip = new platform::View(QRectF(0, y, size.width(), 64));
+        strip->setBackgroundColor(QColor(0x5B, 0x6B, 0x73));
+        host.addSubview(strip);
+        x = 16;
+        for (const auto& [icon, ring] : { std::pair { "plane", true }, { "arrow_down", true }, { "plane", false },
+                 { "arrow_down", false } }) {
+            auto* circle = new CircleButton(QRectF(x, 14, 36, 36));
+            circle->border = ring;
+            circle->icon = UIImage::named(QString::fromUtf8(icon));
+            strip->addSubview(circle);
+            UIConstants::FloatingButton::Setup(circle);
+            x += 56;
+        }
+        auto* sort = new CircleButton(QRectF(x + 6, 14, std::min(150.0, size.width() - x - 22), 36));
+        sort->setTitle(QStringLiteral("SORT"));
+        sort->setTitleColor(Qt::white);
+        sort->setTitleFont(TextStyle(TextStyle::heavy).font(13));
+        strip->addSubview(sort);
+        UIConstants::SortButton::Setup(sort);
+        host.show();
+        host.layoutIfNeeded();
+        saveShot(&host, QStringLiteral("common-controls-%1.png").arg(device));
+
+        // A list loading its next page.
+        {
+            GalleryList screen;
+            screen.view()->setFrame(QRectF(QPointF(), QSizeF(size.width(), 480)));
+            screen.view()->setBackgroundColor(Qt::white);
+            Rows rows;
+            auto* table = new platform::TableView(QRectF(0, 0, size.width(), 480));
+            table->setDataSource(&rows);
+            table->registerCellClass<platform::TableViewCell>(QStringLiteral("row"));
+            table->setRowHeight(50);
+            screen.view()->addSubview(table);
+            screen.setInfiniteTableView(table);
+            table->reloadData();
+            screen.showFooterLoading(true);
+            table->layoutIfNeeded();
+            table->setContentOffset(QPointF(0, table->contentSize().height() - 480));
+            screen.view()->show();
+            table->layoutIfNeeded();
+            AnimationClock::advance(200);
+            saveShot(screen.view(), QStringLiteral("paging-footer-%1.png").arg(device));
+            table->setDataSource(nullptr);
+        }
+
+        // Pulling a list down to refresh it: armed, then refreshing.
+        {
+            platform::View frame(QRectF(QPointF(), QSizeF(size.width(), 420)));
+            frame.setBackgroundColor(Qt::white);
+            Rows rows;
+            auto* table = new platform::TableView(QRectF(0, 0, size.width(), 420));
+            table->setDataSource(&rows);
+            table->registerCellClass<platform::TableViewCell>(QStringLiteral("row"));
+            table->setRowHeight(50);
+            frame.addSubview(table);
+            table->reloadData();
+            auto* header = new CustomHeader(CustomHeader::defaultHeight, [] { });
+            table->setRefreshHeader(header);
+            header->setFrame(QRectF(header->frame().topLeft(), QSizeF(size.width(), CustomHeader::defaultHeight)));
+            header->setupRefreshItems();
+            frame.show();
+            table->beginDrag();
+            table->dragTo(QPointF(0, 700));
+            EXPECT_TRUE(header->arrowPointsUp());
+            table->layoutIfNeeded();
+            saveShot(&frame, QStringLiteral("pull-to-refresh-armed-%1.png").arg(device));
+            table->endDrag({});
+            AnimationClock::advance(1200);
+            ASSERT_TRUE(header->isRefreshing());
+            table->layoutIfNeeded();
+            saveShot(&frame, QStringLiteral("pull-to-refresh-refreshing-%1.png").arg(device));
+            header->endRefreshing();
+            AnimationClock::advance(1000);
+            table->setDataSource(nullptr);
+        }
+    }
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
 }
