@@ -16,9 +16,9 @@
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/ViewRegistration.h"
 #include "Veltmoor/ZarHUD/ProgressView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
-#include "Veltmoor/Views/ViewRegistration.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
 #include "platform/core/PreferenceStore.h"

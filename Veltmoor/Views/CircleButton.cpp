@@ -15,7 +15,8 @@ void CircleButton::setup(const QColor& backgroundColor, const QColor& iconColor)
     style(frame().width() / 2, backgroundColor, iconColor, 1);
 }
 
-void CircleButton::setupWithRadius(double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth)
+void CircleButton::setupWithRadius(
+    double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth)
 {
     style(radius, backgroundColor, iconColor, borderWidth);
 }

@@ -56,7 +56,8 @@ void CountingLabel::countFrom(float from, float to, double withDuration, Animati
         updateText(to);
         return;
     }
-    m_timer = platform::AnimationClock::scheduleRepeating(10, [this] { updateValue(); }, this);
+    m_timer = platform::AnimationClock::scheduleRepeating(
+        10, [this] { updateValue(); }, this);
 }
 
 float CountingLabel::currentValue() const

@@ -91,7 +91,8 @@ EmptyScreen* buildLayout()
     // However the spacing grows, the button stays whole inside the panel.
     panel->nonBreakableButtonBottomCosntraint
         = anchors::pin(button, Attribute::top, Relation::greaterOrEqual, description, Attribute::bottom, 12);
-    button->addTarget(platform::ControlEvent::touchUpInside, [panel](platform::Control*) { panel->searchTapped(); }, panel);
+    button->addTarget(
+        platform::ControlEvent::touchUpInside, [panel](platform::Control*) { panel->searchTapped(); }, panel);
 
     panel->zeroImageView = zero;
     panel->emptyImageView = image;
@@ -196,8 +197,8 @@ EmptyScreen::Content EmptyScreen::content(
         else if (role == Role::Client)
             c.description = QStringLiteral("Ask your agent about the ") + p + QStringLiteral(" you love.") + keepTrack;
         else
-            c.description
-                = QStringLiteral("Log in to discuss ") + p + QStringLiteral(" with your agents or clients.") + keepTrack;
+            c.description = QStringLiteral("Log in to discuss ") + p + QStringLiteral(" with your agents or clients.")
+                + keepTrack;
         break;
     }
     case EmptyScreenType::noInternet:
@@ -267,7 +268,8 @@ EmptyScreen* EmptyScreen::instanceFromNibWithType(EmptyScreenType type, EmptyScr
     // The timer holds the panel only weakly: a panel taken away earlier is simply gone.
     QPointer<EmptyScreen> weak(panel);
     platform::AnimationClock::schedule(
-        200, [weak] {
+        200,
+        [weak] {
             if (weak)
                 weak->timerHandler();
         },
@@ -294,8 +296,8 @@ void EmptyScreen::apply(const Content& c)
         emptyImageView->setImage(UIImage::named(*c.picture).value_or(QImage()));
         if (c.greyTint)
             emptyImageView->setTintColor(QColor(128, 128, 128));
-        emptyImageView->setRenderingMode(
-            c.pictureAsTemplate ? platform::ImageRenderingMode::alwaysTemplate : platform::ImageRenderingMode::automatic);
+        emptyImageView->setRenderingMode(c.pictureAsTemplate ? platform::ImageRenderingMode::alwaysTemplate
+                                                             : platform::ImageRenderingMode::automatic);
     }
     if (type == EmptyScreenType::compare) {
         if (emptyImageViewTopConstraint)

@@ -14,7 +14,8 @@ void InfiniteCollectionViewContainingViewController::scrollViewDidScroll(platfor
     // Measured along the direction the content scrolls, never a width against a vertical offset.
     bool horizontal = false;
     if (auto* collection = qobject_cast<platform::CollectionView*>(scrollView)) {
-        if (const auto* flow = dynamic_cast<const platform::CollectionViewFlowLayout*>(collection->collectionViewLayout()))
+        if (const auto* flow
+            = dynamic_cast<const platform::CollectionViewFlowLayout*>(collection->collectionViewLayout()))
             horizontal = flow->scrollDirection() == platform::CollectionViewFlowLayout::ScrollDirection::horizontal;
     }
     const double remaining = horizontal

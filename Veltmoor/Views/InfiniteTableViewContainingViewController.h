@@ -1,13 +1,12 @@
 #pragma once
 
-#include "VeltmoorUI/LoadingFooter.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
+#include "VeltmoorUI/LoadingFooter.h"
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/AnchorConstraint.h"
 
 #include <QPointer>
-
 
 // What every paged list screen exposes: the table it pages.
 class InfiniteTableViewContainingViewControllerProtocol

@@ -7,7 +7,6 @@
 
 #include <optional>
 
-
 // A table screen that loads its rows page by page: near the end of the content it asks
 // loadNextPage() for more. Derived screens set isLoading before they send their request and end it
 // with finishLoading(). Nothing is asked while `page` holds no value.

@@ -19,7 +19,8 @@ void PaddingLabel::setListingStatusLabel(
     setPaddingText(text, height);
 }
 
-void PaddingLabel::setPaddingText(const std::optional<QString>& text, double height, double sidePadding, double cornerRadius)
+void PaddingLabel::setPaddingText(
+    const std::optional<QString>& text, double height, double sidePadding, double cornerRadius)
 {
     setText(text.value_or(QString()));
     if (!text)

@@ -24,5 +24,6 @@ public:
     void updateSizeConstraints();
 
 private:
-    void setPaddingText(const std::optional<QString>& text, double height, double sidePadding = 8, double cornerRadius = 3);
+    void setPaddingText(
+        const std::optional<QString>& text, double height, double sidePadding = 8, double cornerRadius = 3);
 };

@@ -33,7 +33,8 @@ void VeltmoorActionButton::addParts()
     addSubview(m_label);
     m_label->setUserInteractionEnabled(false);
     platform::AnchorLayout::pinEdges(m_label, this);
-    addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { receivedTouches(); }, this);
+    addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { receivedTouches(); }, this);
     applyLook();
 }
 

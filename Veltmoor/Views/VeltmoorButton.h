@@ -9,7 +9,6 @@
 
 #include <optional>
 
-
 // A pill-shaped link button: a title in the accent teal on a faint teal pill, carrying the link it
 // stands for. It opens nothing itself: whoever shows it reads the link back when it is tapped.
 class VeltmoorButton : public platform::Button

@@ -61,7 +61,8 @@ void VeltmoorCheckBox::addParts()
 
     addSubview(m_button);
     anchors::pinEdges(m_button, this);
-    m_button->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { receivedTouches(); }, this);
+    m_button->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { receivedTouches(); }, this);
 }
 
 void VeltmoorCheckBox::setCheckboxSelected(bool selected)

@@ -38,7 +38,8 @@ std::shared_ptr<const VectorAnimation> VectorAnimation::fromJson(const QByteArra
         return nullptr;
     const QJsonObject root = document.object();
     auto animation = std::make_shared<VectorAnimation>();
-    animation->size = QSizeF(root.value(QStringLiteral("width")).toDouble(), root.value(QStringLiteral("height")).toDouble());
+    animation->size
+        = QSizeF(root.value(QStringLiteral("width")).toDouble(), root.value(QStringLiteral("height")).toDouble());
     animation->duration = root.value(QStringLiteral("duration")).toDouble();
     if (!(animation->size.width() > 0) || !(animation->size.height() > 0) || !(animation->duration > 0))
         return nullptr;
@@ -163,14 +164,15 @@ void VectorAnimationView::draw(QPainter& painter, const QRectF& rect)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate((box.width() - m_animation->size.width() * scale) / 2,
-        (box.height() - m_animation->size.height() * scale) / 2);
+    painter.translate(
+        (box.width() - m_animation->size.width() * scale) / 2, (box.height() - m_animation->size.height() * scale) / 2);
     painter.scale(scale, scale);
     painter.setPen(Qt::NoPen);
     for (const VectorAnimation::Shape& shape : m_animation->shapes) {
         const qreal radius = shape.radius * VectorAnimation::valueAt(shape.scale, m_progress);
         QColor color = shape.color;
-        color.setAlphaF(float(std::clamp<qreal>(color.alphaF() * VectorAnimation::valueAt(shape.opacity, m_progress), 0, 1)));
+        color.setAlphaF(
+            float(std::clamp<qreal>(color.alphaF() * VectorAnimation::valueAt(shape.opacity, m_progress), 0, 1)));
         painter.setBrush(color);
         painter.drawEllipse(shape.center, radius, radius);
     }

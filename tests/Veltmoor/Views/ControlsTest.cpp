@@ -367,10 +367,10 @@ TEST(Labels, ProductLabelAppliesItsTypeAtEveryDraw)
     label.setTextWeight(TextStyle::lightest);
     EXPECT_EQ(label.font(), TextStyle(TextStyle::lightest).font(20));
     // These faces are the type's own: light is Book, lightest is Light.
-    EXPECT_EQ(TextStyle(TextStyle::light).font(14), UIFont::named(QStringLiteral("GloberKernedBook"), 14)
-                                                         .value_or(TextStyle(TextStyle::light).font(14)));
-    EXPECT_EQ(TextStyle(TextStyle::lightest).font(14), UIFont::named(QStringLiteral("GloberKernedLight"), 14)
-                                                            .value_or(TextStyle(TextStyle::lightest).font(14)));
+    EXPECT_EQ(TextStyle(TextStyle::light).font(14),
+        UIFont::named(QStringLiteral("GloberKernedBook"), 14).value_or(TextStyle(TextStyle::light).font(14)));
+    EXPECT_EQ(TextStyle(TextStyle::lightest).font(14),
+        UIFont::named(QStringLiteral("GloberKernedLight"), 14).value_or(TextStyle(TextStyle::lightest).font(14)));
 
     label.setFontColor(Qt::darkGreen);
     EXPECT_EQ(label.textColor(), QColor(Qt::darkGreen));
@@ -529,8 +529,8 @@ TEST(NavigationCell, ReusedCellDropsItsOldButton)
     bar.registerCell(Constants::CellIdentifiers::NavigationButtonCellIdentifier, [] {
         return platform::NibRegistry::shared().make<NavigationButtonCell>(Constants::NibNames::NavigationButtonCell);
     });
-    auto* cell = qobject_cast<NavigationButtonCell*>(bar.dequeueReusableCell(
-        Constants::CellIdentifiers::NavigationButtonCellIdentifier, platform::IndexPath(0, 0)));
+    auto* cell = qobject_cast<NavigationButtonCell*>(
+        bar.dequeueReusableCell(Constants::CellIdentifiers::NavigationButtonCellIdentifier, platform::IndexPath(0, 0)));
     ASSERT_NE(cell, nullptr);
 
     auto* first = new platform::Button;
@@ -692,10 +692,9 @@ TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
         caption(&host, QStringLiteral("STATUS PILLS"), y);
         double x = 16;
         y += 22;
-        for (const ListingStatusCode status :
-            { ListingStatusCode::active, ListingStatusCode::acceptedOffer, ListingStatusCode::underContract,
-                ListingStatusCode::sold, ListingStatusCode::rented, ListingStatusCode::expired,
-                ListingStatusCode::temporarilyOffMarket }) {
+        for (const ListingStatusCode status : { ListingStatusCode::active, ListingStatusCode::acceptedOffer,
+                 ListingStatusCode::underContract, ListingStatusCode::sold, ListingStatusCode::rented,
+                 ListingStatusCode::expired, ListingStatusCode::temporarilyOffMarket }) {
             auto* pill = new PaddingLabel;
             host.addSubview(pill);
             pill->setFrame(QRectF(x, y, 0, 0));
@@ -771,8 +770,8 @@ TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
         strip->setBackgroundColor(QColor(0x5B, 0x6B, 0x73));
         host.addSubview(strip);
         x = 16;
-        for (const auto& [icon, ring] : { std::pair { "plane", true }, { "arrow_down", true }, { "plane", false },
-                 { "arrow_down", false } }) {
+        for (const auto& [icon, ring] :
+            { std::pair { "plane", true }, { "arrow_down", true }, { "plane", false }, { "arrow_down", false } }) {
             auto* circle = new CircleButton(QRectF(x, 14, 36, 36));
             circle->border = ring;
             circle->icon = UIImage::named(QString::fromUtf8(icon));
@@ -824,7 +823,7 @@ TEST(ControlsGallery, CommonControlsPagingFooterAndPullToRefresh)
             table->setRowHeight(50);
             frame.addSubview(table);
             table->reloadData();
-            auto* header = new CustomHeader(CustomHeader::defaultHeight, [] { });
+            auto* header = new CustomHeader(CustomHeader::defaultHeight, [] {});
             table->setRefreshHeader(header);
             header->setFrame(QRectF(header->frame().topLeft(), QSizeF(size.width(), CustomHeader::defaultHeight)));
             header->setupRefreshItems();

@@ -1,10 +1,10 @@
 // The empty-state panel: its whole catalogue of texts and pictures, its layout and timer, its taps,
 // and a gallery picture of every state on phone and tablet.
+#include "Veltmoor/Views/EmptyScreen.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/People/MessageContext.h"
 #include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/User/UserManager.h"
-#include "Veltmoor/Views/EmptyScreen.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/MemoryCredentialStore.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 
+#include "../Network/NetworkTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -62,24 +63,18 @@ struct DelegateSpy : EmptyScreenButtonDelegate
     }
 };
 
-class EmptyScreenTest : public ::testing::Test
+class EmptyScreenTest : public networktest::NetworkTestBase
 {
 protected:
     void SetUp() override
     {
-        platform::FileLocations::setRoot(m_dir.path());
-        platform::PreferenceStore::resetStandard();
-        platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
-        UserManager::resetSharedForTesting();
+        NetworkTestBase::SetUp();
         AnimationClock::setMode(AnimationClock::Mode::manual);
     }
     void TearDown() override
     {
         AnimationClock::setMode(AnimationClock::Mode::realTime);
-        UserManager::resetSharedForTesting();
-        platform::CredentialStore::resetStandard();
-        platform::PreferenceStore::resetStandard();
-        platform::FileLocations::setRoot({});
+        NetworkTestBase::TearDown();
     }
     static void signIn(Role role)
     {
@@ -97,9 +92,6 @@ protected:
         EXPECT_NE(panel, nullptr);
         return panel;
     }
-
-private:
-    testsupport::TempDir m_dir;
 };
 
 const QString kKeepTrack
@@ -172,7 +164,8 @@ TEST(EmptyScreenCatalogue, EveryStateForEveryRole)
             const EmptyScreen::Content c = EmptyScreen::content(row.type, role);
             EXPECT_EQ(c.picture.value_or(QString()), QString::fromUtf8(row.picture));
             EXPECT_EQ(c.title, row.title ? std::optional(QString::fromUtf8(row.title)) : std::nullopt);
-            EXPECT_EQ(c.description, row.description ? std::optional(QString::fromUtf8(row.description)) : std::nullopt);
+            EXPECT_EQ(
+                c.description, row.description ? std::optional(QString::fromUtf8(row.description)) : std::nullopt);
             EXPECT_EQ(c.buttonTitle, QString::fromUtf8(row.button));
             EXPECT_EQ(c.pictureAsTemplate, row.type == T::savedSearch || row.type == T::savedMarketReports);
             EXPECT_FALSE(c.buttonHidden);
@@ -364,8 +357,8 @@ TEST_F(EmptyScreenTest, Gallery)
     QDir().mkpath(folder);
     const QList<std::pair<QString, platform::DeviceProfile>> devices
         = { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
-    const QStringList names { "search", "favourite", "compare", "noAgents", "noClients", "conversations",
-        "noInternet", "savedSearch", "savedMarketReports", "noConversationsWithContact", "noTags", "noTagsListings" };
+    const QStringList names { "search", "favourite", "compare", "noAgents", "noClients", "conversations", "noInternet",
+        "savedSearch", "savedMarketReports", "noConversationsWithContact", "noTags", "noTagsListings" };
     for (const auto& [device, profile] : devices) {
         const QSizeF size = device == QLatin1String("phone") ? QSizeF(390, 700) : QSizeF(768, 900);
         const auto shoot = [&](T type, const QString& file, const MessageContext* context = nullptr) {

@@ -1,9 +1,9 @@
 // The paging base screens over real tables and collections, and one page of listing results asked of
 // the stand-in server (and of a recording peer for answers the server never gives).
 #include "Veltmoor/Network/ViewModelError.h"
+#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
-#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Views/BaseViewModel.h"
 #include "Veltmoor/Views/InfiniteCollectionViewContainingViewController.h"
 #include "Veltmoor/Views/InfiniteTableViewContainingViewController.h"
@@ -303,7 +303,8 @@ protected:
         APIClient::setRootURL(peer.rootURL());
     }
 
-    testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"), QStringLiteral("150") } };
+    testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"),
+        QStringLiteral("150") } };
     networktest::RecordingHttpServer peer;
 
     struct Outcome
@@ -399,7 +400,8 @@ TEST_F(PageFetch, FailuresComeBackOnceAndAsTheyWere)
         QJsonObject fault;
         int code;
     };
-    for (const Fault& f : { Fault { { { "status", 503 } }, 503 }, Fault { { { "garble", true } }, platform::UrlError::cannotParseResponse } }) {
+    for (const Fault& f : { Fault { { { "status", 503 } }, 503 },
+             Fault { { { "garble", true } }, platform::UrlError::cannotParseResponse } }) {
         SCOPED_TRACE(QJsonDocument(f.fault).toJson().toStdString());
         server.setFault(QStringLiteral("/search/fetch"), f.fault);
         auto outcome = fetch(1);
