@@ -13,6 +13,9 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/NibRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 namespace anchors = platform::AnchorLayout;
@@ -30,6 +33,9 @@ QString L(const char* english)
 // The layout's own spacings: the picture's distance from the top and the button's from the bottom.
 constexpr double kImageTop = 100;
 constexpr double kButtonBottom = 20;
+constexpr double kDescriptionMaxWidth = 300;
+constexpr double kDescriptionMargins = 60;
+constexpr double kDescriptionMinHeight = 66;
 
 EmptyScreen* buildLayout()
 {
@@ -59,9 +65,9 @@ EmptyScreen* buildLayout()
     description->setText(L("No listings match your search. Try other filters or a wider area."));
     panel->addSubview(description);
     anchors::pinEdge(description, Attribute::centerX, panel);
-    anchors::setSize(description, Attribute::width, 300, Relation::lessOrEqual);
-    anchors::matchSize(description, Attribute::width, panel, Attribute::width, 1, -60, 750);
-    anchors::setSize(description, Attribute::height, 66);
+    anchors::setSize(description, Attribute::width, kDescriptionMaxWidth, Relation::lessOrEqual);
+    anchors::matchSize(description, Attribute::width, panel, Attribute::width, 1, -kDescriptionMargins, 750);
+    anchors::setSize(description, Attribute::height, kDescriptionMinHeight);
     anchors::pin(description, Attribute::top, image, Attribute::bottom, 64, 750);
     // Without a picture the text sits in the middle.
     anchors::pinEdge(description, Attribute::centerY, panel, 0, 250);
@@ -310,6 +316,7 @@ void EmptyScreen::apply(const Content& c)
         button->setHidden(c.buttonHidden);
         button->setContentHorizontalAlignment(platform::Button::HorizontalAlignment::center);
     }
+    fitDescription();
 }
 
 void EmptyScreen::centerDescriptionVertically()
@@ -341,6 +348,29 @@ void EmptyScreen::searchTapped()
         delegate->buttonTapped(this);
 }
 
+void EmptyScreen::layoutSubviews()
+{
+    platform::View::layoutSubviews();
+    fitDescription();
+}
+
+void EmptyScreen::fitDescription()
+{
+    if (!descriptionLabel)
+        return;
+    // The width the layout gives the description, and the height its text needs there.
+    const double width = std::min(kDescriptionMaxWidth, frame().width() - kDescriptionMargins);
+    if (!(width > 0))
+        return;
+    const double needed = std::max(
+        kDescriptionMinHeight, std::ceil(descriptionLabel->sizeThatFits(QSizeF(width, QWIDGETSIZE_MAX)).height()));
+    for (platform::AnchorConstraint* constraint : anchors::constraintsOf(descriptionLabel)) {
+        if (constraint->firstItem() == descriptionLabel.data() && !constraint->secondItem()
+            && constraint->firstAttribute() == Attribute::height && constraint->constant() != needed)
+            constraint->setConstant(needed);
+    }
+}
+
 void EmptyScreen::updatePlacement(const QRectF& frame, const std::optional<QPointF>& center)
 {
     setFrame(frame);
@@ -348,4 +378,5 @@ void EmptyScreen::updatePlacement(const QRectF& frame, const std::optional<QPoin
         setCenter(*center);
     else
         setCenter(QPointF(frame.width() / 2, frame.height() / 2));
+    fitDescription();
 }

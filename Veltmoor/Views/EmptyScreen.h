@@ -95,9 +95,14 @@ public:
     QPointer<platform::Label> descriptionLabel;
     QPointer<platform::Button> button;
 
+protected:
+    // Gives the description the height its text needs at the width it got.
+    void layoutSubviews() override;
+
 private:
     void apply(const Content& content);
     void centerDescriptionVertically();
+    void fitDescription();
 
     bool m_isLoggedIn;
     QPointer<platform::AnchorConstraint> m_descriptionCenter;

@@ -368,6 +368,7 @@ TEST_F(EmptyScreenTest, Gallery)
             panel->updatePlacement(QRectF(QPointF(), size));
             AnimationClock::advance(250);
             panel->layoutIfNeeded();
+            EXPECT_FALSE(panel->descriptionLabel->isTruncated()) << qPrintable(file); // the whole text shows
             ASSERT_TRUE(panel->grab().save(folder + file)) << qPrintable(file);
         };
         signIn(Role::Client);
