@@ -16,6 +16,7 @@
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/ViewRegistration.h"
 #include "Veltmoor/ZarHUD/ProgressView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -77,6 +78,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 
     app = this;
     appDelegateApplication = &platform::Application::shared();
+    ViewRegistration::registerViews();
 
     CompareManager::sharedManager();
     UserManager::sharedManager();
@@ -237,6 +239,12 @@ void AppDelegate::setUpNotifications()
               CompareManager::sharedManager().purgeCompareCacheFromDisk();
               NavigationManager::sharedInstance().cleanup();
               PushNotificationsManager::SharedManager().clearPushNotifications();
+          });
+    // A visitor on the way to sign in keeps the search and compare list gathered so far.
+    m_showSignInNotificationObserver
+        = center.addObserver(Constants::NotificationKey::ShowSignIn, [this](const platform::Notification&) {
+              NavigationManager::sharedInstance().cleanup();
+              setWindowTo(PresentationFlow::Auth, true);
           });
     m_deviceRotatedNotificationObserver
         = center.addObserver(platform::Device::orientationDidChangeNotification, [](const platform::Notification&) {

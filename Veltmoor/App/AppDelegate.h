@@ -148,6 +148,7 @@ private:
     platform::ObserverToken m_authSucceedNotificationObserver;
     platform::ObserverToken m_authSkippedNotificationObserver;
     platform::ObserverToken m_authLogoutNotificationObserver;
+    platform::ObserverToken m_showSignInNotificationObserver;
     platform::ObserverToken m_deviceRotatedNotificationObserver;
     PresentationFlow m_presentationFlow = PresentationFlow::Main;
     QPointer<platform::ViewController> m_landingView;

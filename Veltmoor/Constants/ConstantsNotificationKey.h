@@ -19,6 +19,8 @@ inline const QString AuthenticationFailedWithError = QStringLiteral("FailedAuthe
 inline const QString SkippedAuthentication = QStringLiteral("SkippedAuthentication");
 inline const QString AuthenticationPasswordReminder = QStringLiteral("AuthenticationPasswordReminder");
 inline const QString Logout = QStringLiteral("Logout");
+// A visitor asks to sign in: the sign-in screens come up and what the visitor has gathered stays.
+inline const QString ShowSignIn = QStringLiteral("ShowSignIn");
 inline const QString ToCompareCountChanged = QStringLiteral("ToCompareCountChanged");
 inline const QString PropertyFavoritedNotification = QStringLiteral("PropertyFavoritedNotification");
 inline const QString PropertyUnFavoritedNotification = QStringLiteral("PropertyUnFavoritedNotification");

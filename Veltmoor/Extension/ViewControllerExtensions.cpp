@@ -122,8 +122,8 @@ void loginPrompt(platform::ViewController* self, const QString& message)
 {
     auto* alert = makeAlert(platform::localized(message, message), QString());
     alert->addAction(button(QStringLiteral("Not Now"), AlertActionStyle::destructive));
-    alert->addAction(button(QStringLiteral("Log In"), AlertActionStyle::preferred,
-        [] { UserManager::sharedManager().logoutCurrentUser(); }));
+    alert->addAction(button(
+        QStringLiteral("Log In"), AlertActionStyle::preferred, [] { UserManager::sharedManager().showSignIn(); }));
     alert->setActionLayout(ActionLayout::automatic);
     show(self, alert);
 }

@@ -198,6 +198,11 @@ void UserManager::logoutCurrentUser()
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::Logout);
 }
 
+void UserManager::showSignIn()
+{
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::ShowSignIn);
+}
+
 std::shared_ptr<User> UserManager::loadUserFromUserDefaults(bool& tokenWasInArchive)
 {
     tokenWasInArchive = false;

@@ -69,6 +69,9 @@ public:
     // Signs out: the social network is signed out, the user, token and cached pictures are
     // removed and "Logout" is posted (also when nobody was signed in).
     void logoutCurrentUser();
+    // Asks for the sign-in screens without signing anyone out: posts "ShowSignIn". Visitors who tap
+    // a log-in button come here, so their current search and compare list survive.
+    void showSignIn();
 
     // Where the token is kept in the credential store.
     static QString credentialService();

@@ -1,41 +1,68 @@
 #include "Veltmoor/Views/CircleButton.h"
 
-#include <QPainter>
+#include "platform/ui/Animation.h"
+
+#include <QPointer>
 
 CircleButton::CircleButton(const QRectF& frame, QWidget* parent)
-    : platform::View(frame, parent)
+    : platform::Button(platform::Button::Type::custom, parent)
 {
+    setFrame(frame);
 }
 
-void CircleButton::setIcon(const QImage& icon)
+void CircleButton::setup(const QColor& backgroundColor, const QColor& iconColor)
 {
-    m_icon = icon;
-    update();
+    style(frame().width() / 2, backgroundColor, iconColor, 1);
 }
 
 void CircleButton::setupWithRadius(
     double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth)
 {
+    style(radius, backgroundColor, iconColor, borderWidth);
+}
+
+void CircleButton::style(double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth)
+{
     setCornerRadius(radius);
+    // The floating buttons' shared look: a black view under the given colour, seen at 70 %.
+    setBackgroundColor(Qt::black);
     setBackgroundColor(backgroundColor);
-    m_iconColor = iconColor;
+    setAlpha(0.7);
+    if (icon) {
+        setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+        setImage(*icon, platform::ControlState::normal);
+        setImage(*icon, platform::ControlState::selected);
+    }
+    setTintColor(iconColor);
     if (border) {
         setBorderWidth(borderWidth);
         setBorderColor(iconColor);
     }
-    update();
 }
 
-void CircleButton::paintEvent(QPaintEvent* event)
+void CircleButton::fadeToImage(const QImage& image)
 {
-    platform::View::paintEvent(event);
-    if (m_icon.isNull())
-        return;
-    const QImage tinted = platform::View::templateImage(m_icon, m_iconColor);
-    QSizeF size = tinted.size();
-    size.scale(QSizeF(width(), height()) * 0.6, Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, tinted);
+    platform::AnimationOptions options;
+    options.curve = platform::AnimationCurve::easeIn;
+    QPointer<CircleButton> self(this);
+    platform::transition(
+        this, 0.5, options,
+        [self, image] {
+            if (!self)
+                return;
+            self->setImageRenderingMode(platform::ImageRenderingMode::automatic);
+            self->setImage(image, platform::ControlState::normal);
+        },
+        [self, image](bool) {
+            if (self)
+                self->renderImage(image);
+        });
+}
+
+void CircleButton::renderImage(const QImage& image)
+{
+    setImageRenderingMode(
+        enableTintColor ? platform::ImageRenderingMode::alwaysTemplate : platform::ImageRenderingMode::alwaysOriginal);
+    setImage(image, platform::ControlState::normal);
+    setImage(image, platform::ControlState::selected);
 }

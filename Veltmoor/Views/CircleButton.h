@@ -1,31 +1,39 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/ui/Button.h"
 
 #include <QImage>
 
-// The round icon button that floats over lists and forms.
-class CircleButton : public platform::View
+#include <optional>
+
+// The round icon button that floats over lists and forms: a translucent disc (or a shape of a given
+// corner radius) with a tinted icon and, by default, a ring in the icon's colour. It has no look until
+// one of the styling operations runs; running one again restyles it completely.
+class CircleButton : public platform::Button
 {
     Q_OBJECT
+
 public:
-    explicit CircleButton(const QRectF& frame, QWidget* parent = nullptr);
+    explicit CircleButton(const QRectF& frame = {}, QWidget* parent = nullptr);
 
-    // Draw a border in the icon colour when styled.
-    bool border = false;
+    // Put on the button by the styling operations (not on assignment).
+    std::optional<QImage> icon;
+    // Whether the styling operations draw a ring.
+    bool border = true;
+    // Whether images set by fadeToImage() are tinted.
+    bool enableTintColor = true;
 
-    QImage icon() const { return m_icon; }
-    void setIcon(const QImage& icon);
-    QColor iconColor() const { return m_iconColor; }
+    // The colour the icon and ring are drawn in.
+    QColor iconColor() const { return tintColor(); }
 
-    // Rounds the corners, fills the background and tints the icon; with `border` set, also
-    // outlines the button in the icon colour.
+    // Corner radius half the current width, 1-point ring.
+    void setup(const QColor& backgroundColor, const QColor& iconColor);
     void setupWithRadius(double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth = 1);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Shows `image` through a half-second ease-in transition, then in the tint (or in its own colours
+    // when enableTintColor is false) for the normal and selected states.
+    void fadeToImage(const QImage& image);
 
 private:
-    QImage m_icon;
-    QColor m_iconColor = Qt::white;
+    void style(double radius, const QColor& backgroundColor, const QColor& iconColor, double borderWidth);
+    void renderImage(const QImage& image);
 };

@@ -439,7 +439,7 @@ void ScrollView::setRefreshHeader(RefreshControl* control)
     if (control) {
         control->m_scrollView = this;
         control->m_edge = RefreshControl::Edge::top;
-        m_contentView->insertSubview(control, 0);
+        insertSubview(control, 0);
     }
     layoutRefreshControls();
 }
@@ -456,7 +456,7 @@ void ScrollView::setRefreshFooter(RefreshControl* control)
     if (control) {
         control->m_scrollView = this;
         control->m_edge = RefreshControl::Edge::bottom;
-        m_contentView->insertSubview(control, 0);
+        insertSubview(control, 0);
     }
     layoutRefreshControls();
 }
@@ -464,11 +464,14 @@ void ScrollView::setRefreshFooter(RefreshControl* control)
 void ScrollView::layoutRefreshControls()
 {
     const qreal width = frame().width();
+    // The controls sit just outside the content, where the content view (which its children cannot
+    // leave) does not reach; they live in the scroll view itself and follow the offset.
     if (m_refreshHeader)
-        m_refreshHeader->setFrame(QRectF(0, -m_refreshHeader->height(), width, m_refreshHeader->height()));
+        m_refreshHeader->setFrame(
+            QRectF(0, -m_refreshHeader->height() - m_offset.y(), width, m_refreshHeader->height()));
     if (m_refreshFooter) {
         const qreal bottom = std::max(m_contentSize.height(), frame().height() - m_inset.top - m_inset.bottom);
-        m_refreshFooter->setFrame(QRectF(0, bottom, width, m_refreshFooter->height()));
+        m_refreshFooter->setFrame(QRectF(0, bottom - m_offset.y(), width, m_refreshFooter->height()));
     }
 }
 

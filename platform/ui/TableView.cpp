@@ -154,6 +154,22 @@ void TableView::setTableFooterView(View* view)
     }
 }
 
+View* TableView::takeTableFooterView()
+{
+    View* footer = m_tableFooter;
+    if (!footer)
+        return nullptr;
+    m_tableFooter = nullptr;
+    footer->removeFromSuperview();
+    if (m_loaded) {
+        m_tableFooterHeight = 0;
+        recomputeOffsets(0);
+        layoutTableHeaderFooter();
+        tile();
+    }
+    return footer;
+}
+
 void TableView::setBackgroundView(View* view)
 {
     if (view == m_backgroundView)

@@ -98,6 +98,8 @@ public:
     void setTableHeaderView(View* view);
     View* tableFooterView() const { return m_tableFooter; }
     void setTableFooterView(View* view);
+    // Detaches the footer view without destroying it; the caller owns it from then on.
+    View* takeTableFooterView();
     View* backgroundView() const { return m_backgroundView; }
     void setBackgroundView(View* view);
 

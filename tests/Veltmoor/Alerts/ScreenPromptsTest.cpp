@@ -126,18 +126,23 @@ TEST(ScreenPrompts, ButtonsRunTheCallersActionsAfterTheAlertHasGone)
     EXPECT_EQ(ran, QStringList({ "retry" }));
     EXPECT_EQ(screen.alert(), nullptr);
 
-    // Logging in signs the current user out, which brings up the sign-in screens.
+    // "Log In" asks for the sign-in screens without signing anybody out: a guest's search and
+    // compare list must survive the trip to sign-in, so no "Logout" goes out.
     int logouts = 0;
+    int signIns = 0;
     platform::ObserverToken token
         = platform::NotificationCenter::defaultCenter().addObserver("Logout", [&](const auto&) { ++logouts; });
+    platform::ObserverToken signInToken
+        = platform::NotificationCenter::defaultCenter().addObserver("ShowSignIn", [&](const auto&) { ++signIns; });
     vce::loginPrompt(screen.root);
     Screen::settle();
     screen.tap("NOT NOW");
-    EXPECT_EQ(logouts, 0);
+    EXPECT_EQ(signIns, 0);
     vce::loginPrompt(screen.root);
     Screen::settle();
     screen.tap("LOG IN");
-    EXPECT_EQ(logouts, 1);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(logouts, 0);
 }
 
 TEST(ScreenPrompts, FailurePromptsWaitForTheHUD)

@@ -1,4 +1,5 @@
 #include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -13,6 +14,8 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Views/EmptyScreen.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 
 #include "platform/core/FileLocations.h"
@@ -792,3 +795,106 @@ TEST(PresentationFlow, RawValues)
 }
 
 } // namespace
+
+namespace {
+
+struct PanelDelegateSpy : EmptyScreenButtonDelegate
+{
+    int taps = 0;
+    void buttonTapped(EmptyScreen*) override { ++taps; }
+};
+
+} // namespace
+
+// A guest who taps "LOG IN" is sent to sign in without being signed out: the search and the compare
+// list gathered so far are still there, so nothing is lost on the way.
+TEST_F(AppDelegateTest, GuestLogInShowsSignInAndKeepsTheGuestsWork)
+{
+    for (const char* road : { "panel", "prompt" }) {
+        SCOPED_TRACE(road);
+        TearDown();
+        SetUp();
+        setFlag(Flag::storedTrue);
+        launch();
+        finishFades();
+        post(Constants::NotificationKey::SkippedAuthentication);
+        finishFades();
+        ASSERT_NE(delegate->mainWindow(), nullptr);
+        putListingOnCompareList();
+        CompareManager::resetSharedForTesting(); // reads the list from its folder, as at the next start
+        auto search = std::make_shared<SearchModel>();
+        SearchModelManager::sharedManager().setCurrentSearch(search);
+        ASSERT_EQ(CompareManager::sharedManager().count(), 1);
+        int logouts = 0;
+        platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+            Constants::NotificationKey::Logout, [&logouts](const platform::Notification&) { ++logouts; });
+        log.calls.clear();
+
+        PanelDelegateSpy spy;
+        std::unique_ptr<EmptyScreen> panel;
+        if (QByteArray(road) == "panel") {
+            panel.reset(EmptyScreen::instanceFromNibWithType(
+                EmptyScreenType::favourite, &spy, QRectF(0, 0, 390, 600), QPointF(195, 300)));
+            ASSERT_NE(panel, nullptr);
+            platform::AnimationClock::advance(250);
+            ASSERT_EQ(panel->button->title(platform::ControlState::normal), QStringLiteral("LOG IN"));
+            panel->button->sendActions(platform::ControlEvent::touchUpInside);
+        } else {
+            platform::ViewController* root = delegate->mainWindow()->rootViewController();
+            ViewControllerExtension::loginPrompt(root);
+            platform::AnimationClock::advance(1000);
+            QCoreApplication::processEvents();
+            auto* alert = qobject_cast<AlertController*>(root->presentedViewController());
+            ASSERT_NE(alert, nullptr);
+            bool tapped = false;
+            for (const auto& action : alert->actions()) {
+                if (action->title().value_or(QString()).compare(QStringLiteral("Log In"), Qt::CaseInsensitive) == 0) {
+                    alert->buttonForAction(action.get())->click();
+                    tapped = true;
+                }
+            }
+            ASSERT_TRUE(tapped);
+            platform::AnimationClock::advance(1000);
+            QCoreApplication::processEvents();
+        }
+
+        EXPECT_EQ(spy.taps, 0);
+        EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Auth);
+        ASSERT_NE(delegate->authWindow(), nullptr);
+        EXPECT_TRUE(delegate->authWindow()->isKeyWindow());
+        EXPECT_EQ(logouts, 0);
+        EXPECT_FALSE(log.calls.contains(QStringLiteral("social.logOut")));
+        EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+        EXPECT_EQ(CompareManager::sharedManager().count(), 1);
+        EXPECT_TRUE(QDir(CompareManager::directory()).exists());
+        finishFades();
+    }
+}
+
+// Whether a tap is a visitor's is settled at the tap: after a sign-in, the panel made for the visitor
+// hands its tap to its screen and signs nobody out.
+TEST_F(AppDelegateTest, VisitorPanelTappedAfterSignInReachesItsScreen)
+{
+    PanelDelegateSpy spy;
+    std::unique_ptr<EmptyScreen> panel(EmptyScreen::instanceFromNibWithType(
+        EmptyScreenType::savedSearch, &spy, QRectF(0, 0, 390, 600), QPointF(195, 300)));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isLoggedIn());
+    auto user = std::make_shared<User>(QJsonObject { { QStringLiteral("id"), QStringLiteral("77") },
+        { QStringLiteral("email"), QStringLiteral("bo@example.com") } });
+    user->setAuthToken(QStringLiteral("t"));
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    int signIns = 0;
+    int logouts = 0;
+    platform::ObserverToken signIn = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::ShowSignIn, [&signIns](const platform::Notification&) { ++signIns; });
+    platform::ObserverToken logout = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::Logout, [&logouts](const platform::Notification&) { ++logouts; });
+    platform::AnimationClock::advance(250);
+    EXPECT_EQ(panel->button->title(platform::ControlState::normal), QStringLiteral("LOG IN")); // texts as made
+    panel->button->sendActions(platform::ControlEvent::touchUpInside);
+    EXPECT_EQ(spy.taps, 1);
+    EXPECT_EQ(signIns, 0);
+    EXPECT_EQ(logouts, 0);
+    EXPECT_EQ(UserManager::sharedManager().currentUser(), user);
+}

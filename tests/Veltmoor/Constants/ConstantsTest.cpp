@@ -52,6 +52,7 @@ TEST(Constants, NotificationNamesAndUserInfoKeysAreWhatObserversListenFor)
         { N::AuthenticatedSuccessfully, "AuthenticatedSuccessfully" },
         { N::SkippedAuthentication, "SkippedAuthentication" },
         { N::Logout, "Logout" },
+        { N::ShowSignIn, "ShowSignIn" },
         { N::ToCompareCountChanged, "ToCompareCountChanged" },
         { N::AppDidBecomeActive, "AppDidBecomeActive" },
         { N::SearchInterfaceWillOpen, "SearchInterfaceWillOpen" },

@@ -97,10 +97,12 @@ TEST_F(UIConstantsPhoneTest, FloatingAndSortButtons)
     EXPECT_EQ(button->cornerRadius(), 18);
     EXPECT_EQ(button->backgroundColor(), QColor(Qt::black));
     EXPECT_EQ(button->iconColor(), QColor(Qt::white));
-    EXPECT_EQ(button->borderWidth(), 0); // no border unless asked for
+    // Circle buttons draw their ring unless told not to, so the sort button has its white ring.
+    EXPECT_EQ(button->borderWidth(), 1);
+    EXPECT_EQ(button->borderColor(), QColor(Qt::white));
+    EXPECT_EQ(button->alpha(), 0.7);
 
     CircleButton bordered(QRectF(0, 0, 36, 36));
-    bordered.border = true;
     FloatingButton::Setup(&bordered);
     EXPECT_EQ(bordered.borderWidth(), 1);
     EXPECT_EQ(bordered.borderColor(), QColor(Qt::white));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A person discussions can be filtered to: a chat partner or a contact entry.
+class ShortContact
+{
+public:
+    ShortContact() = default;
+    ShortContact(const std::optional<QString>& email, const std::optional<QString>& firstName,
+        const std::optional<QString>& lastName);
+
+    std::optional<QString> email;
+    std::optional<QString> firstName;
+    std::optional<QString> lastName;
+};
