@@ -9,6 +9,11 @@
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/ListingSelectionTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
+#include "VeltmoorUI/Protocol/SlideableCell.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TableViewCell.h"
 #include "VeltmoorUI/UISegmentedControl/UnselectSegmentedControl.h"
 #include "VeltmoorUI/VeltmoorUI.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
@@ -176,5 +181,71 @@ inline void tapSegment(platform::SegmentedControl* control, int segment)
 {
     QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(segment).center().toPoint());
 }
+
+// A list row with two buttons behind its front view, as the app's rows are built.
+class SwipeRow : public platform::TableViewCell, public SlideableCell
+{
+public:
+    static constexpr double buttonsWidth = 120;
+
+    explicit SwipeRow(const QRectF& frame, const QString& title = QStringLiteral("245 Mercer Street"))
+    {
+        setFrame(frame);
+        m_container = new platform::View(QRectF(QPointF(0, 0), frame.size()), contentView());
+        m_background = new platform::View(QRectF(QPointF(0, 0), frame.size()), m_container);
+        m_background->setBackgroundColor(UIColor::gray249());
+        const QList<std::pair<QString, QColor>> actions = { { QStringLiteral("Hide"), UIColor::grayImage() },
+            { QStringLiteral("Save"), UIColor::tradewindLight() } };
+        for (int i = 0; i < actions.size(); ++i) {
+            auto* button = new platform::Button(actions[i].first, platform::Button::Type::custom, m_background);
+            button->setBackgroundColor(actions[i].second);
+            button->setTitleColor(Qt::white);
+            button->setFrame(QRectF(frame.width() - buttonsWidth + i * buttonsWidth / 2, 0, buttonsWidth / 2,
+                frame.height()));
+        }
+        m_front = new platform::View(QRectF(QPointF(0, 0), frame.size()), m_container);
+        m_front->setBackgroundColor(Qt::white);
+        auto* label = new platform::Label(m_front);
+        label->setText(title);
+        label->setTextColor(UIColor::gray96());
+        label->setFrame(QRectF(20, 0, frame.width() - 40, frame.height()));
+        pan = new platform::PanGestureRecognizer([this](platform::GestureRecognizer& recognizer) {
+            panGestureDetected(static_cast<platform::PanGestureRecognizer*>(&recognizer));
+        });
+        m_front->addGestureRecognizer(pan);
+    }
+
+    platform::View* slideableView() const override { return m_front; }
+    platform::View* background() const override { return m_background; }
+    platform::View* container() const override { return m_container; }
+    double pullDistanceToStateChange() const override { return 40; }
+    double pointOfNoReturn() const override
+    {
+        return m_state == State::open ? minX() + pullDistanceToStateChange()
+                                      : m_front->frame().width() - pullDistanceToStateChange();
+    }
+    double minX() const override { return frame().width() - buttonsWidth; }
+    double maxOverpull() const override { return 30; }
+    State state() const override { return m_state; }
+    void setState(State state) override { m_state = state; }
+    SlideableCellDelegate* slideDelegate() const override { return delegate; }
+    bool swipeEngaged() const override { return m_engaged; }
+    void setSwipeEngaged(bool engaged) override { m_engaged = engaged; }
+    void panGestureDetected(platform::PanGestureRecognizer* recognizer) override
+    {
+        if (delegate && !delegate->tableViewIsScrolling())
+            slideableViewDragged(recognizer, this);
+    }
+
+    SlideableCellDelegate* delegate = nullptr;
+    platform::PanGestureRecognizer* pan = nullptr;
+
+private:
+    platform::View* m_container = nullptr;
+    platform::View* m_background = nullptr;
+    platform::View* m_front = nullptr;
+    State m_state = State::closed;
+    bool m_engaged = false;
+};
 
 } // namespace kittest
