@@ -76,7 +76,10 @@ platform::Button* BaseSearchTableViewCell::chevronUpButton()
         anchors::pinEdge(m_chevronUpButton, Attribute::right, shadow, -6);
         anchors::setSize(m_chevronUpButton, Attribute::height, buttonWidth);
         m_chevronWidth = anchors::setSize(m_chevronUpButton, Attribute::width, 0);
-        anchors::pin(m_chevronUpButton, Attribute::centerY, title, Attribute::centerY);
+        // Its vertical centre is the title's. The title lives in the base view, so each layout pass
+        // moves this constraint to where the title stands (centreChevronOnTitle()).
+        m_chevronTop = anchors::pinEdge(m_chevronUpButton, Attribute::top, shadow, 0);
+        Q_UNUSED(title);
     }
     return m_chevronUpButton;
 }
@@ -103,12 +106,16 @@ void BaseSearchTableViewCell::layoutSubviews()
 {
     platform::View* base = baseView();
     platform::View* shadow = shadowView();
-    UIViewExtension::roundCorners(base, platform::Corner::bottomLeft | platform::Corner::bottomRight, shadowCornerRadius);
-    base->setClipsToBounds(true);
     UIViewExtension::setShadowSetting(shadow, QSizeF(0, 1), UIColor::gray233());
     shadow->setCornerRadius(shadowCornerRadius);
     const QRectF before = shadow->bounds();
     platform::TableViewCell::layoutSubviews();
+    // The mask is cut from the bounds this pass gave the card: cut before it, a row laid out at a
+    // new width would keep the old width's mask until some later pass.
+    shadow->layoutIfNeeded();
+    UIViewExtension::roundCorners(base, platform::Corner::bottomLeft | platform::Corner::bottomRight, shadowCornerRadius);
+    base->setClipsToBounds(true);
+    centreChevronOnTitle();
     UIViewExtension::animateShadow(shadow, before, shadow->bounds());
     contentView()->setBackgroundColor(Qt::transparent);
     setBackgroundColor(Qt::transparent);
@@ -138,6 +145,19 @@ void BaseSearchTableViewCell::setTitleLayout(TitleLayout layout, bool showCollap
         break;
     }
     setNeedsLayout();
+}
+
+void BaseSearchTableViewCell::centreChevronOnTitle()
+{
+    if (!m_chevronUpButton)
+        return;
+    m_baseView->layoutIfNeeded();
+    const double titleMiddle = m_baseView->frame().y() + m_titleLabel->frame().center().y();
+    const double top = titleMiddle - buttonWidth / 2;
+    if (m_chevronTop->constant() != top) {
+        m_chevronTop->setConstant(top);
+        m_shadowView->layoutIfNeeded();
+    }
 }
 
 void BaseSearchTableViewCell::showCollapsibleButton(bool show)

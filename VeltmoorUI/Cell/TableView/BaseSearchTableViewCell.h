@@ -103,6 +103,7 @@ protected:
 
 private:
     void showCollapsibleButton(bool show);
+    void centreChevronOnTitle();
     void noneConstraints();
     void centerTitleConstraints();
     void topConstraints();
@@ -118,4 +119,5 @@ private:
     platform::Label* m_titleLabel = nullptr;
     platform::Button* m_chevronUpButton = nullptr;
     platform::AnchorConstraint* m_chevronWidth = nullptr;
+    platform::AnchorConstraint* m_chevronTop = nullptr;
 };

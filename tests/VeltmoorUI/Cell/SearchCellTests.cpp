@@ -115,7 +115,9 @@ TEST_F(SearchCells, TitleLayoutsPlaceTitleAndContent)
     EXPECT_EQ(title.height(), 52);
     EXPECT_EQ(row.container->frame(), QRectF(0, 72, 335, 197 - 72 - 20));
     EXPECT_EQ(row.titleLabel()->textAlignment(), platform::TextAlignment::Left);
-    // The bar view sits 20 right of the title.
+    // The chevron stands level with the title; the bar view sits 20 right of the title.
+    EXPECT_NEAR(row.chevronUpButton()->center().y(), title.center().y(), 0.5);
+    EXPECT_EQ(row.chevronUpButton()->frame().right(), 375 - 6);
     EXPECT_EQ(row.bar->frame().left(), title.right() + 20);
     EXPECT_EQ(row.bar->frame().right(), 335);
 
