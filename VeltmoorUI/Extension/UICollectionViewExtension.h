@@ -48,31 +48,21 @@ void scrollToBottom(platform::CollectionView* collectionView, int section);
 void setTagContainerContentInset(
     platform::CollectionView* collectionView, double height, double rowHeight = defaultTagCellHeight);
 
-// Registers the cell class under its class name. A nib-backed class (a NibLoadableView) is
-// awoken as it comes from its nib.
+// Registers the cell class under its class name; a nib-backed class is awoken as it comes from
+// its nib.
 template<class Cell>
-requires std::derived_from<Cell, platform::CollectionViewCell> && std::derived_from<Cell, ReusableView>
+requires std::derived_from<Cell, platform::CollectionViewCell>
 void registerCell(platform::CollectionView* collectionView)
 {
-    collectionView->registerCell(ReusableView::defaultReuseIdentifier<Cell>(), [] {
-        auto* cell = new Cell;
-        // A cell made from its nib wakes as an archived one does.
-        if constexpr (std::derived_from<Cell, NibLoadableView> && requires { cell->awakeFromNib(); })
-            cell->awakeFromNib();
-        return cell;
-    });
+    UITableViewExtension::registerReusable<Cell>(collectionView);
 }
 
 // A cell of the class for the item; anything else is a programming error and stops the program.
 template<class Cell>
-requires std::derived_from<Cell, platform::CollectionViewCell> && std::derived_from<Cell, ReusableView>
+requires std::derived_from<Cell, platform::CollectionViewCell>
 Cell* dequeueReusableCell(platform::CollectionView* collectionView, const platform::IndexPath& path)
 {
-    const QString identifier = ReusableView::defaultReuseIdentifier<Cell>();
-    auto* cell = dynamic_cast<Cell*>(collectionView->dequeueReusableCell(identifier, path));
-    if (!cell)
-        UITableViewExtension::couldNotDequeue(identifier);
-    return cell;
+    return UITableViewExtension::dequeueReusable<Cell>(collectionView, path);
 }
 
 } // namespace UICollectionViewExtension

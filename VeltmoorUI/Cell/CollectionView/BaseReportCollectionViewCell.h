@@ -1,16 +1,11 @@
 #pragma once
 
+#include "VeltmoorUI/Cell/TableView/Report/ReportTitleBar.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
 #include "VeltmoorUtils/Protocol/ReusableView.h"
 #include "platform/ui/CollectionViewCell.h"
 
 #include <QString>
-
-namespace platform {
-class ImageView;
-class Label;
-class View;
-} // namespace platform
 
 // The base of the report form's collection items: the 52-point title bar of the report rows,
 // without the required strip.
@@ -19,25 +14,22 @@ class BaseReportCollectionViewCell : public platform::CollectionViewCell, public
     Q_OBJECT
 
 public:
-    static constexpr double cellHeight = 52;
+    static constexpr double cellHeight = ReportTitleBar::cellHeight;
 
     explicit BaseReportCollectionViewCell(QWidget* parent = nullptr);
-    ~BaseReportCollectionViewCell() override;
 
-    platform::View* titleView();
-    platform::ImageView* imageView();
-    platform::Label* titleLabel();
-    void setTitleLabel(platform::Label* label);
+    platform::View* titleView() { return m_bar.titleView(); }
+    platform::ImageView* imageView() { return m_bar.icon(); }
+    platform::Label* titleLabel() { return m_bar.titleLabel(); }
+    void setTitleLabel(platform::Label* label) { m_bar.setTitleLabel(label); }
 
     // Fills the cell from the nib of its class, when there is one, then builds the title bar and
     // calls setupSubview().
     virtual void awakeFromNib();
     virtual void setupSubview();
     void setTitle(const QString& title);
-    void hideImageView(bool hide);
+    void hideImageView(bool hide) { m_bar.hideImageView(hide); }
 
 private:
-    platform::View* m_titleView = nullptr;
-    platform::ImageView* m_imageView = nullptr;
-    platform::Label* m_titleLabel = nullptr;
+    ReportTitleBar m_bar { false };
 };

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "VeltmoorUI/Cell/TableView/Report/ReportTitleBar.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
 #include "VeltmoorUtils/Protocol/ReusableView.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QString>
-
-namespace platform {
-class ImageView;
-class Label;
-class View;
-} // namespace platform
 
 // The base of the report form's rows: a 52-point title bar with the title, an optional icon and a
 // red strip marking a required element. The bar is built when the cell awakes from its nib;
@@ -20,16 +15,15 @@ class BaseReportTableViewCell : public platform::TableViewCell, public ReusableV
     Q_OBJECT
 
 public:
-    static constexpr double cellHeight = 52;
+    static constexpr double cellHeight = ReportTitleBar::cellHeight;
 
     explicit BaseReportTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
-    ~BaseReportTableViewCell() override;
 
-    platform::View* titleView();
-    platform::View* requiredView();
-    platform::ImageView* imgView();
-    platform::Label* titleLabel();
-    void setTitleLabel(platform::Label* label);
+    platform::View* titleView() { return m_bar.titleView(); }
+    platform::View* requiredView() { return m_bar.requiredView(); }
+    platform::ImageView* imgView() { return m_bar.icon(); }
+    platform::Label* titleLabel() { return m_bar.titleLabel(); }
+    void setTitleLabel(platform::Label* label) { m_bar.setTitleLabel(label); }
 
     // Fills the cell from the nib of its class, when there is one, then builds the title bar and
     // calls setupSubview().
@@ -38,11 +32,8 @@ public:
     virtual void setupSubview();
     void setTitle(const QString& title);
     void showRequiredView(bool show);
-    void hideImageView(bool hide);
+    void hideImageView(bool hide) { m_bar.hideImageView(hide); }
 
 private:
-    platform::View* m_titleView = nullptr;
-    platform::View* m_requiredView = nullptr;
-    platform::ImageView* m_imgView = nullptr;
-    platform::Label* m_titleLabel = nullptr;
+    ReportTitleBar m_bar { true };
 };
