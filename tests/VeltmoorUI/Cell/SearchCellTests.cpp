@@ -390,3 +390,28 @@ TEST_F(SearchCells, AmenityRowWithoutADelegateShowsEmptyLines)
     tapSegment(cell->segmentedControl, 0);
     row->footerViewTapped(nullptr); // nobody to ask
 }
+
+TEST_F(SearchCells, EveryNewViewIsMadeByItsQualifiedNameAndWakesFilled)
+{
+    VeltmoorUI::registerViews();
+    for (const char* name : { "LoadingFooter", "ListingSelectionView", "RangeSelectionView", "SlideSelectionView",
+             "UnselectSegmentedControl", "SelectionCollectionViewCell", "PropertyTypeCollectionViewCell",
+             "BaseSearchTableViewCell", "ListingSelectionTableViewCell", "AmenityTableViewCell",
+             "BaseReportTableViewCell", "SegmentedControlTableViewCell", "BaseReportCollectionViewCell",
+             "SegmentedControlCollectionViewCell", "AmenityCollectionViewCell", "ListingInfoView" }) {
+        std::unique_ptr<QWidget> made(
+            platform::NibRegistry::shared().make(VeltmoorUI::qualifiedName(QString::fromLatin1(name))));
+        ASSERT_TRUE(made) << name;
+        EXPECT_EQ(UIViewExtension::otherTypeName(made.get()), QString::fromLatin1(name));
+    }
+    std::unique_ptr<AmenityCollectionViewCell> amenity(platform::NibRegistry::shared().make<AmenityCollectionViewCell>(
+        VeltmoorUI::qualifiedName(QStringLiteral("AmenityCollectionViewCell"))));
+    ASSERT_NE(amenity->segmentedControl, nullptr);
+    EXPECT_EQ(amenity->segmentedControl->superview(), amenity->titleView());
+    EXPECT_EQ(amenity->segmentedControl->numberOfSegments(), 2);
+
+    // The chevron is found by its identifier.
+    SearchRow row(QRectF(0, 0, 375, 150));
+    row.set(QStringLiteral("Price"));
+    EXPECT_EQ(platform::View::findView(&row, QStringLiteral("Cell Collapsible Button: Price")), row.chevronUpButton());
+}
