@@ -4,11 +4,40 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/View.h"
 
+#include <QHashFunctions>
+
+#include <unordered_map>
+
 namespace UICollectionViewExtension {
 
 QSizeF sizeOfCell(const QString& text, const QFont& font, const QSizeF& maxSize)
 {
-    return CGSize::estimateSize(text, font, maxSize);
+    // Rows are sized from these estimates on every reload and layout pass, and the texts repeat:
+    // each is measured once per font and bound. Main thread only, as every view; bounded so a long
+    // session does not grow it without end.
+    struct Key
+    {
+        QString text;
+        QString font;
+        QSizeF maxSize;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& k) const noexcept
+        {
+            return qHashMulti(0, k.text, k.font, k.maxSize.width(), k.maxSize.height());
+        }
+    };
+    static std::unordered_map<Key, QSizeF, KeyHash> sizes;
+    Key key { text, font.key(), maxSize };
+    if (const auto found = sizes.find(key); found != sizes.end())
+        return found->second;
+    if (sizes.size() > 8192)
+        sizes.clear();
+    const QSizeF size = CGSize::estimateSize(text, font, maxSize);
+    sizes.emplace(std::move(key), size);
+    return size;
 }
 
 QList<QSizeF> estimateCellSizes(const QStringList& texts, const QFont& font, const QSizeF& maxSize)
