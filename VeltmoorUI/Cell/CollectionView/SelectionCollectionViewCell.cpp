@@ -31,6 +31,8 @@ void SelectionCollectionViewCell::layoutSubviews()
 {
     platform::CollectionViewCell::layoutSubviews();
     elementLabel->setFrame(contentView()->bounds());
+    // A cell configured before the grid placed it had no height yet: the pill follows its size.
+    setCornerRadius(frame().height() / 2);
 }
 
 void SelectionCollectionViewCell::configure(
