@@ -20,17 +20,8 @@ using namespace kittest;
 
 namespace {
 
-struct Device
-{
-    QString name;
-    platform::DeviceProfile profile;
-};
-
-QList<Device> devices()
-{
-    return { { QStringLiteral("phone"), platform::DeviceProfile::phone() },
-        { QStringLiteral("tablet"), platform::DeviceProfile::tablet() } };
-}
+using kittest::Device;
+using kittest::devices;
 
 class SearchGallery : public KitTest
 {
