@@ -1,6 +1,19 @@
 #include "VeltmoorUI/VeltmoorUI.h"
 
 #include "VeltmoorUI/BaseView.h"
+#include "VeltmoorUI/Cell/CollectionView/AmenityCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/PropertyTypeCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/SegmentedControlCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/SelectionCollectionViewCell.h"
+#include "VeltmoorUI/Cell/TableView/AmenityTableViewCell.h"
+#include "VeltmoorUI/Cell/TableView/ListingSelectionTableViewCell.h"
+#include "VeltmoorUI/Cell/TableView/Report/SegmentedControlTableViewCell.h"
+#include "VeltmoorUI/ListingInfoView.h"
+#include "VeltmoorUI/ListingSelectionView.h"
+#include "VeltmoorUI/LoadingFooter.h"
+#include "VeltmoorUI/Selection/RangeSelectionView.h"
+#include "VeltmoorUI/Selection/SlideSelectionView.h"
+#include "VeltmoorUI/UISegmentedControl/UnselectSegmentedControl.h"
 #include "VeltmoorUI/TagListView/TagCollectionContainer/TagCollectionContainer.h"
 #include "VeltmoorUI/TagListView/TagEditContainer/TagEditContainer.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
@@ -47,6 +60,19 @@ void VeltmoorUI::registerViews()
         TagListView::registerNib();
     if (!registry.contains(QStringLiteral("TextInputView")))
         TextInputView::registerNib();
+    const auto registerNib = [&registry](const QString& name, void (*registration)()) {
+        if (!registry.contains(name))
+            registration();
+    };
+    registerNib(QStringLiteral("SelectionCollectionViewCell"), &SelectionCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("PropertyTypeCollectionViewCell"), &PropertyTypeCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("ListingSelectionTableViewCell"), &ListingSelectionTableViewCell::registerNib);
+    registerNib(QStringLiteral("AmenityTableViewCell"), &AmenityTableViewCell::registerNib);
+    registerNib(QStringLiteral("AmenityCollectionViewCell"), &AmenityCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("SegmentedControlTableViewCell"), &SegmentedControlTableViewCell::registerNib);
+    registerNib(
+        QStringLiteral("SegmentedControlCollectionViewCell"), &SegmentedControlCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("ListingInfoView"), &ListingInfoView::registerNib);
     registerClass<BaseView>(registry);
     registerClass<TagView>(registry);
     registerClass<TagButtonView>(registry);
@@ -55,4 +81,20 @@ void VeltmoorUI::registerViews()
     registerClass<TagListView>(registry);
     registerClass<TagCollectionContainer>(registry);
     registerClass<TextInputView>(registry);
+    registerClass<LoadingFooter>(registry);
+    registerClass<ListingSelectionView>(registry);
+    registerClass<RangeSelectionView>(registry);
+    registerClass<SlideSelectionView>(registry);
+    registerClass<UnselectSegmentedControl>(registry);
+    registerClass<SelectionCollectionViewCell>(registry);
+    registerClass<PropertyTypeCollectionViewCell>(registry);
+    registerClass<BaseSearchTableViewCell>(registry);
+    registerClass<ListingSelectionTableViewCell>(registry);
+    registerClass<AmenityTableViewCell>(registry);
+    registerClass<BaseReportTableViewCell>(registry);
+    registerClass<SegmentedControlTableViewCell>(registry);
+    registerClass<BaseReportCollectionViewCell>(registry);
+    registerClass<SegmentedControlCollectionViewCell>(registry);
+    registerClass<AmenityCollectionViewCell>(registry);
+    registerClass<ListingInfoView>(registry);
 }

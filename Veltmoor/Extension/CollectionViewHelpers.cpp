@@ -6,6 +6,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsSearchTable.h"
 
+#include "VeltmoorUI/Extension/UICollectionViewExtension.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
 
@@ -46,39 +47,18 @@ QList<QSizeF> estimateCellSizes(const QStringList& texts)
 
 double numberOfRows(double viewWidth, const QList<double>& cellWidths)
 {
-    constexpr double spacing = 10;
-    double rows = 0;
-    double remaining = 0;
-    for (const double width : cellWidths) {
-        const double needed = width + spacing;
-        // A cell fits when only its trailing spacing would overflow the row.
-        if (remaining - needed < -spacing) {
-            rows += 1;
-            remaining = viewWidth;
-        }
-        remaining -= needed;
-    }
-    return rows;
+    return UICollectionViewExtension::numberOfRows(viewWidth, cellWidths);
 }
 
 std::optional<platform::IndexPath> indexPathForControl(
     const platform::CollectionView* collectionView, const platform::View* control)
 {
-    if (!collectionView || !control || !collectionView->contentView())
-        return std::nullopt;
-    const QPointF origin = control->convertPoint(control->bounds().topLeft(), collectionView->contentView());
-    return collectionView->indexPathForItem(origin);
+    return UICollectionViewExtension::indexPathForControl(collectionView, control);
 }
 
 void scrollToBottom(platform::CollectionView* collectionView, int section)
 {
-    if (!collectionView || section < 0 || section >= collectionView->numberOfSections())
-        return;
-    const int items = collectionView->numberOfItems(section);
-    if (items < 1)
-        return;
-    collectionView->scrollToItem(
-        platform::IndexPath(section, items - 1), platform::CollectionView::ScrollPosition::bottom, true);
+    UICollectionViewExtension::scrollToBottom(collectionView, section);
 }
 
 void setTagContainerContentInset(platform::CollectionView* collectionView, double height)

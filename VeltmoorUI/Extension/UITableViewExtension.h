@@ -45,11 +45,11 @@ void scrollToTop(platform::TableView* tableView, int section = 0);
 
 // Registers the cell class under its class name. A nib-backed class (a NibLoadableView) is
 // awoken as it comes from its nib.
-template<class Cell>
-requires std::derived_from<Cell, platform::TableViewCell> && std::derived_from<Cell, ReusableView>
-void registerCell(platform::TableView* tableView)
+template<class Cell, class List>
+requires std::derived_from<Cell, ReusableView>
+void registerReusable(List* list)
 {
-    tableView->registerCell(ReusableView::defaultReuseIdentifier<Cell>(), [] {
+    list->registerCell(ReusableView::defaultReuseIdentifier<Cell>(), [] {
         auto* cell = new Cell;
         // A cell made from its nib wakes as an archived one does.
         if constexpr (std::derived_from<Cell, NibLoadableView> && requires { cell->awakeFromNib(); })
@@ -58,16 +58,30 @@ void registerCell(platform::TableView* tableView)
     });
 }
 
-// A cell of the class for the row; anything else is a programming error and stops the program.
-template<class Cell>
-requires std::derived_from<Cell, platform::TableViewCell> && std::derived_from<Cell, ReusableView>
-Cell* dequeueReusableCell(platform::TableView* tableView, const platform::IndexPath& path)
+// A cell of the class for the path; anything else is a programming error and stops the program.
+template<class Cell, class List>
+requires std::derived_from<Cell, ReusableView>
+Cell* dequeueReusable(List* list, const platform::IndexPath& path)
 {
     const QString identifier = ReusableView::defaultReuseIdentifier<Cell>();
-    auto* cell = dynamic_cast<Cell*>(tableView->dequeueReusableCell(identifier, path));
+    auto* cell = dynamic_cast<Cell*>(list->dequeueReusableCell(identifier, path));
     if (!cell)
         couldNotDequeue(identifier);
     return cell;
+}
+
+template<class Cell>
+requires std::derived_from<Cell, platform::TableViewCell>
+void registerCell(platform::TableView* tableView)
+{
+    registerReusable<Cell>(tableView);
+}
+
+template<class Cell>
+requires std::derived_from<Cell, platform::TableViewCell>
+Cell* dequeueReusableCell(platform::TableView* tableView, const platform::IndexPath& path)
+{
+    return dequeueReusable<Cell>(tableView, path);
 }
 
 } // namespace UITableViewExtension

@@ -41,9 +41,15 @@ void loadNib(platform::View* view, const std::optional<QString>& name)
 {
     if (!view)
         return;
+    loadNib(view, view, name.value_or(nibName(view)));
+}
+
+void loadNib(QObject* owner, platform::View* view, const QString& nib)
+{
+    if (!view)
+        return;
     VeltmoorUI::registerViews();
-    const QString nib = name.value_or(nibName(view));
-    QWidget* content = platform::NibRegistry::shared().instantiate(nib, view);
+    QWidget* content = platform::NibRegistry::shared().instantiate(nib, owner);
     if (!content)
         qFatal("The nib %s is not part of the program", qPrintable(nib));
     if (auto* contentView = qobject_cast<platform::View*>(content)) {

@@ -51,6 +51,9 @@ QString nibName(const QWidget* view);
 // and pinned to the view's four edges. A nib that is not registered is a packaging error of the
 // program and stops it.
 void loadNib(platform::View* view, const std::optional<QString>& name = std::nullopt);
+// The same for a cell: the nib's outlets connect to `owner`, its content fills `into` (the cell's
+// content view).
+void loadNib(QObject* owner, platform::View* into, const QString& name);
 
 // ---- Frame accessors (of the target frame; width and height never negative)
 

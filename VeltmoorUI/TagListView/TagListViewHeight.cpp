@@ -1,6 +1,7 @@
 // The height a tag list needs, its height changes, and the same computation without a list, for
 // owners that size rows before any list exists.
 #include "VeltmoorUI/TagListView/TagListView.h"
+#include "VeltmoorUI/Extension/UICollectionViewExtension.h"
 
 #include "VeltmoorUtils/Constants.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -116,30 +117,7 @@ double TagListView::heightForWidth(double width, const QStringList& tags, const 
 
 double TagListView::textWidth(const QString& text, const QFont& font, const QSizeF& maxSize)
 {
-    struct Key
-    {
-        QString text;
-        QString font;
-        QSizeF maxSize;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash
-    {
-        size_t operator()(const Key& k) const noexcept
-        {
-            return qHashMulti(0, k.text, k.font, k.maxSize.width(), k.maxSize.height());
-        }
-    };
-    // Main thread only, as every view; bounded so a long session does not grow it without end.
-    static std::unordered_map<Key, double, KeyHash> widths;
-    Key key { text, font.key(), maxSize };
-    if (const auto found = widths.find(key); found != widths.end())
-        return found->second;
-    if (widths.size() > 8192)
-        widths.clear();
-    const double width = CGSize::estimateSize(text, font, maxSize).width();
-    widths.emplace(std::move(key), width);
-    return width;
+    return UICollectionViewExtension::sizeOfCell(text, font, maxSize).width();
 }
 
 QSizeF TagListView::maxCellSize(double width)

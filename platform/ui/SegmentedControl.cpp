@@ -105,6 +105,19 @@ void SegmentedControl::setSegmentEnabled(bool enabled, int index)
     update();
 }
 
+QColor SegmentedControl::segmentTintColor(int index) const
+{
+    return index >= 0 && index < numberOfSegments() ? m_segments.at(index).tint : QColor();
+}
+
+void SegmentedControl::setSegmentTintColor(const QColor& color, int index)
+{
+    if (index < 0 || index >= numberOfSegments() || m_segments.at(index).tint == color)
+        return;
+    m_segments[index].tint = color;
+    update();
+}
+
 QString SegmentedControl::segmentAccessibilityLabel(int index) const
 {
     if (index < 0 || index >= numberOfSegments())
@@ -333,8 +346,10 @@ void SegmentedControl::draw(QPainter& painter, const QRectF&)
             const QSizeF s = QSizeF(image.size()) / std::max(1.0, image.devicePixelRatio());
             QImage shown = image;
             if (!usesImages())
-                shown = templateImage(
-                    image, segmentState(i) == ControlState::disabled ? QColor(60, 60, 67, 76) : Appearance::label());
+                shown = templateImage(image,
+                    segmentState(i) == ControlState::disabled ? QColor(60, 60, 67, 76)
+                        : m_segments.at(i).tint.isValid()     ? m_segments.at(i).tint
+                                                              : Appearance::label());
             painter.drawImage(
                 geometry::aspectFit(s, QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s).intersected(r)),
                 shown);
@@ -342,6 +357,8 @@ void SegmentedControl::draw(QPainter& painter, const QRectF&)
         }
         AttributedString title = segmentTitle(i);
         TextAttributes centre;
+        if (m_segments.at(i).tint.isValid() && segmentState(i) != ControlState::disabled)
+            centre.foregroundColor = m_segments.at(i).tint;
         ParagraphStyle style;
         style.alignment = TextAlignment::Center;
         centre.paragraphStyle = style;

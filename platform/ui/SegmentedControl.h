@@ -37,6 +37,9 @@ public:
     void setImage(const QImage& image, int index);
     bool isSegmentEnabled(int index) const;
     void setSegmentEnabled(bool enabled, int index);
+    // The colour a segment's image (or title) is drawn in; invalid draws it in the platform's colour.
+    QColor segmentTintColor(int index) const;
+    void setSegmentTintColor(const QColor& color, int index);
     QString segmentAccessibilityLabel(int index) const;
     void setSegmentAccessibilityLabel(const QString& label, int index);
     // 0 = equal widths.
@@ -88,6 +91,7 @@ private:
         bool enabled = true;
         double width = 0;
         QString accessibilityLabel;
+        QColor tint;
     };
 
     bool usesImages() const { return !m_backgrounds.isEmpty(); }

@@ -111,6 +111,19 @@ inline std::unique_ptr<TagListView> makeList(
     return list;
 }
 
+// The devices the gallery draws for.
+struct Device
+{
+    QString name;
+    platform::DeviceProfile profile;
+};
+
+inline QList<Device> devices()
+{
+    return { { QStringLiteral("phone"), platform::DeviceProfile::phone() },
+        { QStringLiteral("tablet"), platform::DeviceProfile::tablet() } };
+}
+
 // Stacks the views top to bottom with their captions on white, `width` points wide, into
 // gallery/<name>-<device>.png beside the test program.
 inline void saveGallery(

@@ -16,17 +16,8 @@
 
 namespace {
 
-struct Device
-{
-    QString name;
-    platform::DeviceProfile profile;
-};
-
-QList<Device> devices()
-{
-    return { { QStringLiteral("phone"), platform::DeviceProfile::phone() },
-        { QStringLiteral("tablet"), platform::DeviceProfile::tablet() } };
-}
+using kittest::Device;
+using kittest::devices;
 
 class Gallery : public kittest::KitTest
 {

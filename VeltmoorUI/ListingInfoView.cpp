@@ -1,0 +1,107 @@
+#include "VeltmoorUI/ListingInfoView.h"
+
+#include "VeltmoorUI/Extension/UILabelExtension.h"
+#include "VeltmoorUI/Extension/UITableViewExtension.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
+#include "platform/ui/StackView.h"
+
+namespace anchors = platform::AnchorLayout;
+using Attribute = platform::AnchorConstraint::Attribute;
+
+namespace {
+
+// The grey bar between two items of a line; its size is its own, so the line keeps it at 1 x 13.
+class LineSeparator : public platform::View
+{
+public:
+    LineSeparator()
+    {
+        setBackgroundColor(UIColor::lightGray230());
+        anchors::setSize(
+            this, QSizeF(UILabelExtension::listingSeparatorWidth, UILabelExtension::listingSeparatorHeight));
+    }
+    QSizeF intrinsicContentSize() const override
+    {
+        return QSizeF(UILabelExtension::listingSeparatorWidth, UILabelExtension::listingSeparatorHeight);
+    }
+};
+
+} // namespace
+
+void ListingInfoView::registerNib()
+{
+    platform::NibRegistry::shared().registerNib(QStringLiteral("ListingInfoView"), [](QObject* owner) -> QWidget* {
+        auto* content = new platform::View;
+        auto* vertical = new platform::StackView(content);
+        vertical->setAxis(platform::StackView::Axis::vertical);
+        vertical->setAlignment(platform::StackView::Alignment::leading);
+        vertical->setDistribution(platform::StackView::Distribution::fillEqually);
+        vertical->setSpacing(4);
+        anchors::pinEdges(vertical, content);
+        QList<platform::StackView*> lines;
+        for (int i = 0; i < 3; ++i) {
+            auto* line = new platform::StackView;
+            line->setAxis(platform::StackView::Axis::horizontal);
+            line->setAlignment(platform::StackView::Alignment::center);
+            vertical->addArrangedSubview(line);
+            lines << line;
+        }
+        if (auto* view = qobject_cast<ListingInfoView*>(owner)) {
+            view->verticalStackView = vertical;
+            view->stackView1 = lines[0];
+            view->stackView2 = lines[1];
+            view->stackView3 = lines[2];
+        }
+        return content;
+    });
+}
+
+ListingInfoView::ListingInfoView(QWidget* parent)
+    : platform::View(parent)
+{
+}
+
+void ListingInfoView::setupSubview()
+{
+    UIViewExtension::loadNib(this, QStringLiteral("ListingInfoView"));
+    resetStackView();
+}
+
+void ListingInfoView::resetStackView()
+{
+    for (platform::StackView* line : { stackView1, stackView2, stackView3 }) {
+        UIStackViewExtension::removeAllArrangedSubviews(line);
+        line->setDistribution(platform::StackView::Distribution::equalSpacing);
+        line->setSpacing(UIStackViewExtension::listingSpacing);
+    }
+}
+
+void ListingInfoView::addLabelToLine1(platform::Label* label)
+{
+    label->setBackgroundColor(Qt::transparent);
+    addView(label, stackView1);
+}
+
+void ListingInfoView::addLabelToLine2(platform::Label* label)
+{
+    label->setBackgroundColor(Qt::transparent);
+    addView(label, stackView2);
+}
+
+void ListingInfoView::addLabelToLine3(platform::Label* label)
+{
+    label->setBackgroundColor(Qt::transparent);
+    addView(label, stackView3);
+}
+
+void ListingInfoView::addView(QWidget* view, platform::StackView* line)
+{
+    if (!line->arrangedSubviews().isEmpty()) {
+        line->addArrangedSubview(new LineSeparator);
+    }
+    line->addArrangedSubview(view);
+}
