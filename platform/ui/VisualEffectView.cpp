@@ -1,5 +1,7 @@
 #include "platform/ui/VisualEffectView.h"
 
+#include "platform/ui/Animation.h"
+
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -111,7 +113,10 @@ void VisualEffectView::draw(QPainter& painter, const QRectF&)
 {
     if (m_capturing || m_effect == Effect::none)
         return;
-    const QImage back = backdrop();
+    const bool fading = isAnimating(this, AnimatableProperty::alpha);
+    if (!fading || m_cachedBackdrop.isNull() || m_cachedBackdrop.size() != size())
+        m_cachedBackdrop = backdrop();
+    const QImage& back = m_cachedBackdrop;
     if (!back.isNull())
         painter.drawImage(bounds(), back);
     painter.fillRect(bounds(), tintOverlay());
