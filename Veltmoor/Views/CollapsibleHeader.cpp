@@ -63,10 +63,12 @@ void CollapsibleHeader::setupViews(bool hideTopLine)
     setBackgroundColor(Qt::white);
     m_kernedLabel->setText(m_title.toUpper());
     addSubview(m_kernedLabel);
+    m_kernedLabel->setHidden(false);
     AnchorLayout::pinEdge(m_kernedLabel, A::centerX, this);
     AnchorLayout::pinEdge(m_kernedLabel, A::centerY, this, 3);
 
     addSubview(m_caretButton);
+    m_caretButton->setHidden(false);
     AnchorLayout::pinEdge(m_caretButton, A::centerY, this);
     AnchorLayout::pin(m_caretButton, A::left, m_kernedLabel, A::right, 8);
     AnchorLayout::setSize(m_caretButton, QSizeF(12, 12));

@@ -73,8 +73,10 @@ void ColorPickerView::setButtons(const QList<Button*>& list)
 
 void ColorPickerView::setupSubview()
 {
-    for (Button* button : buttons())
+    for (Button* button : buttons()) {
         addSubview(button);
+        button->setHidden(false);
+    }
 }
 
 void ColorPickerView::resetButtonSize()

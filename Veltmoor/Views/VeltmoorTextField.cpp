@@ -38,6 +38,8 @@ void VeltmoorTextField::drawDecorations(const QRectF& rect)
 {
     DecoratedTextField::drawDecorations(rect);
     placeBottomBar();
-    if (m_bottomBar->superview() != this)
+    if (m_bottomBar->superview() != this || m_bottomBar->isHiddenView()) {
         addSubview(m_bottomBar);
+        m_bottomBar->setHidden(false);
+    }
 }

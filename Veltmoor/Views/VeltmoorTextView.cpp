@@ -85,6 +85,9 @@ void VeltmoorTextView::setupIfNeeded()
     m_placeholderLabel->setFont(font);
     m_textView->setFont(font);
     m_placeholderLabel->setTextColor(Qt::gray);
+    for (View* part : { static_cast<View*>(m_textView), static_cast<View*>(m_placeholderLabel), m_topSeparator,
+             m_bottomSeparator })
+        part->setHidden(false);
     // A plain view's layout pass places the parts from their constraints now.
     AnchorLayout::apply(this);
 }

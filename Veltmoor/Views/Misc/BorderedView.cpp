@@ -54,11 +54,21 @@ void HorizontalLine::setupViews()
     setBackgroundColor(Constants::Colors::horizontalLineColor());
     setTextColor(Constants::Colors::horizontalLineColor());
     setText(QString());
-    // One height rule, however often the look is applied.
-    if (!m_heightRuled) {
-        m_heightRuled = true;
-        AnchorLayout::setSize(this, AnchorLayout::Attribute::height, 1);
-    }
+    ruleHeight();
+}
+
+void HorizontalLine::didMoveToSuperview()
+{
+    ruleHeight();
+}
+
+void HorizontalLine::ruleHeight()
+{
+    // One height rule, however often the look is applied; a rule needs a superview to place the line.
+    if (m_heightRuled || !superview())
+        return;
+    m_heightRuled = true;
+    AnchorLayout::setSize(this, AnchorLayout::Attribute::height, 1);
 }
 
 // ---- BorderedView

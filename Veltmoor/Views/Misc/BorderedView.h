@@ -37,7 +37,11 @@ public:
     void awakeFromNib();
     void setupViews();
 
+protected:
+    void didMoveToSuperview() override;
+
 private:
+    void ruleHeight();
     bool m_heightRuled = false;
 };
 
