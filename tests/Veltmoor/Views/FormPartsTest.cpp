@@ -268,6 +268,7 @@ TEST_F(FormPartsTest, TextFieldBarLiesBelowTheBoundsAndTakesItsColourWithTheWeig
     EXPECT_EQ(field.bottomBar()->frame().height(), 0) << "weight never set";
     field.setBottomBarWeight(2);
     EXPECT_EQ(field.bottomBar()->frame(), QRectF(5, 45, 190, 2));
+    EXPECT_EQ(field.bottomBarFrame(), QRectF(5, 45, 190, 2));
     EXPECT_EQ(field.bottomBar()->backgroundColor(), QColor(Qt::lightGray));
     field.setBottomBarColor(Qt::red);
     field.setNeedsLayout();
@@ -276,6 +277,23 @@ TEST_F(FormPartsTest, TextFieldBarLiesBelowTheBoundsAndTakesItsColourWithTheWeig
     field.setBottomBarWeight(2);
     EXPECT_EQ(field.bottomBar()->backgroundColor(), QColor(Qt::red));
     EXPECT_EQ(field.findChildren<View*>().count(field.bottomBar()), 1);
+
+    // In a form the bar lies beside the field, where it can be seen, and follows it.
+    View form(QRectF(0, 0, 300, 200));
+    auto* inForm = new VeltmoorTextField(QRectF(20, 30, 200, 40));
+    form.addSubview(inForm);
+    inForm->setBottomBarWeight(2);
+    form.layoutIfNeeded();
+    inForm->layoutIfNeeded();
+    EXPECT_EQ(inForm->bottomBar()->superview(), &form);
+    EXPECT_EQ(inForm->bottomBar()->frame(), QRectF(25, 75, 190, 2));
+    EXPECT_EQ(inForm->bottomBarFrame(), QRectF(5, 45, 190, 2));
+    form.show();
+    inForm->setFrame(QRectF(40, 60, 200, 40));
+    EXPECT_EQ(inForm->bottomBar()->frame(), QRectF(45, 105, 190, 2));
+    QPointer<View> bar = inForm->bottomBar();
+    delete inForm;
+    EXPECT_TRUE(bar.isNull());
 }
 
 // ---- Title and footer
