@@ -68,7 +68,14 @@ void WenTagsControl::commonInit()
     if (m_mode == WenTagsControlModeEdit)
         contentView()->addSubview(field);
     else
-        field->setParent(this);
+        setAside(field);
+}
+
+void WenTagsControl::setAside(TextField* field)
+{
+    // Out of the strip but still the control's, for a return to edit mode.
+    field->setParent(this);
+    field->setHidden(true);
 }
 
 void WenTagsControl::setTagInputField(TextField* field)
@@ -167,14 +174,16 @@ void WenTagsControl::reloadTagSubviews()
     }
 
     if (m_mode == WenTagsControlModeEdit) {
-        if (m_tagInputField->parentWidget() != contentView())
+        if (m_tagInputField->parentWidget() != contentView() || m_tagInputField->isHiddenView()) {
             contentView()->addSubview(m_tagInputField);
+            m_tagInputField->setHidden(false);
+        }
         QRectF f = m_tagInputField->frame();
         f.moveLeft(previous ? previous->frame().x() + previous->frame().width() + bubbleGap : fieldInset);
         m_tagInputField->setFrame(f);
     } else if (m_tagInputField->parentWidget() == contentView()) {
         m_tagInputField->removeFromSuperview();
-        m_tagInputField->setParent(this);
+        setAside(m_tagInputField);
     }
     setNeedsLayout();
 }

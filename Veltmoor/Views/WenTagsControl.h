@@ -89,6 +89,7 @@ protected:
 
 private:
     void commonInit();
+    void setAside(platform::TextField* field);
     QFont fieldFont() const;
 
     QList<QPointer<platform::View>> m_tagSubviews;

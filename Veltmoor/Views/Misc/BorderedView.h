@@ -36,6 +36,8 @@ public:
     explicit HorizontalLine(const QRectF& frame = {}, QWidget* parent = nullptr);
     void awakeFromNib();
     void setupViews();
+    // A rule has no width of its own: the layout's stays.
+    QSizeF intrinsicContentSize() const override { return QSizeF(-1, 1); }
 
 protected:
     void didMoveToSuperview() override;

@@ -84,7 +84,13 @@ TEST_F(FormPartsTest, ContentSizeAndScrollingFollowTheField)
     list.reloadTagSubviews();
     list.layoutIfNeeded();
     EXPECT_EQ(list.contentSize(), QSizeF(107, 32));
-    EXPECT_EQ(list.tagInputField()->parentWidget(), &list) << "no input field in the strip";
+    EXPECT_NE(list.tagInputField()->parentWidget(), list.contentView()) << "no input field in the strip";
+    EXPECT_FALSE(list.tagInputField()->isVisibleTo(&list));
+    // Back in edit mode the field returns after the bubbles.
+    list.setMode(WenTagsControlModeEdit);
+    list.reloadTagSubviews();
+    EXPECT_EQ(list.tagInputField()->parentWidget(), list.contentView());
+    EXPECT_TRUE(list.tagInputField()->isVisibleTo(&list));
 
     // Narrow: the field keeps 100 points and the content grows past the control.
     WenTagsControl narrow(QRectF(0, 0, 150, 40));

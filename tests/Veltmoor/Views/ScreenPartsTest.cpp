@@ -467,6 +467,7 @@ TEST_F(PartsTest, LinesAndBorders)
     rule.setFrame(QRectF(0, 10, 200, 7));
     holder.layoutIfNeeded();
     EXPECT_EQ(rule.frame().height(), 1);
+    EXPECT_EQ(rule.frame().width(), 200) << "the width stays the layout's";
     rule.removeFromSuperview();
     rule.setParent(nullptr);
 
