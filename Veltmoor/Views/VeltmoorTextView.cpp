@@ -46,19 +46,15 @@ void VeltmoorTextView::setupIfNeeded()
     m_textView->setBackgroundColor(Qt::transparent);
     m_textView->setKeyboardDismissMode(TextView::KeyboardDismissMode::onDrag);
 
-    addSubview(m_topSeparator);
-    AnchorLayout::pinEdge(m_topSeparator, A::left, this, 5);
-    AnchorLayout::pinEdge(m_topSeparator, A::right, this, -5);
-    AnchorLayout::setSize(m_topSeparator, A::height, 0.5);
-    AnchorLayout::pinEdge(m_topSeparator, A::top, this);
-    m_topSeparator->setBackgroundColor(Qt::lightGray);
-
-    addSubview(m_bottomSeparator);
-    AnchorLayout::pinEdge(m_bottomSeparator, A::left, this, 5);
-    AnchorLayout::pinEdge(m_bottomSeparator, A::right, this, -5);
-    AnchorLayout::setSize(m_bottomSeparator, A::height, 0.5);
-    AnchorLayout::pinEdge(m_bottomSeparator, A::bottom, this);
-    m_bottomSeparator->setBackgroundColor(Qt::lightGray);
+    // Hairlines 5 points in from each side, along the top and the bottom edge.
+    for (auto [separator, edge] : { std::pair { m_topSeparator, A::top }, std::pair { m_bottomSeparator, A::bottom } }) {
+        addSubview(separator);
+        AnchorLayout::pinEdge(separator, A::left, this, 5);
+        AnchorLayout::pinEdge(separator, A::right, this, -5);
+        AnchorLayout::setSize(separator, A::height, 0.5);
+        AnchorLayout::pinEdge(separator, edge, this);
+        separator->setBackgroundColor(Qt::lightGray);
+    }
 
     addSubview(m_textView);
     AnchorLayout::pinEdge(m_textView, A::left, this, 5);
