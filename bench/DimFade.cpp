@@ -95,8 +95,10 @@ void BM_DimFadeFrame(benchmark::State& state)
     table->reloadData();
     root.show();
     table->layoutIfNeeded();
-    QImage frame(root.size() * 3, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(3);
+    // The window's own backing store: the screen's size at the display's pixel ratio.
+    const qreal ratio = root.devicePixelRatioF();
+    QImage frame(root.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
 
     Screen screen;
     screen.root = &root;

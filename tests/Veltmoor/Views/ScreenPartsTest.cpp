@@ -23,6 +23,7 @@
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
@@ -807,9 +808,29 @@ TEST_F(PartsTest, LastRowCenteredLayoutCentresAShortLastRowOnCopies)
             EXPECT_EQ(given.at(i).frame, before.at(i).frame) << "the base's attributes stay";
     }
 
-    // Through a real flow layout: a lone short row is centred.
-    LastRowCenteredLayout layout;
-    EXPECT_TRUE(layout.layoutAttributesForElements(r).isEmpty());
+    // Through a real flow layout: a lone short row is centred, the base's own answer untouched.
+    LastRowCenteredLayout detached;
+    EXPECT_TRUE(detached.layoutAttributesForElements(r).isEmpty());
+    struct Two : CollectionViewDataSource
+    {
+        int numberOfItems(CollectionView*, int) override { return 2; }
+        CollectionViewCell* cellForItem(CollectionView*, const IndexPath&) override { return nullptr; }
+    } source;
+    auto owned = std::make_unique<LastRowCenteredLayout>();
+    LastRowCenteredLayout* layout = owned.get();
+    layout->setItemSize(QSizeF(80, 40));
+    layout->setMinimumInteritemSpacing(10);
+    layout->setSectionInset(EdgeInsets { 0, 10, 0, 10 });
+    CollectionView grid(QRectF(0, 0, 320, 200), std::move(owned));
+    grid.setDataSource(&source);
+    grid.reloadData();
+    grid.layoutIfNeeded();
+    const Attributes base = layout->CollectionViewFlowLayout::layoutAttributesForElements(QRectF(0, 0, 320, 200));
+    const Attributes centred = layout->layoutAttributesForElements(QRectF(0, 0, 320, 200));
+    ASSERT_EQ(centred.size(), 2);
+    const double left = centred.first().frame.left();
+    EXPECT_NEAR(left, 320 - centred.last().frame.right(), 1e-9);
+    EXPECT_EQ(base.first().frame.left(), 10) << "the base's attributes stay as it made them";
 }
 
 TEST_F(PartsTest, POMLayoutCentresTheNearestItemOrKeepsTheProposedStop)
