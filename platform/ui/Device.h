@@ -39,6 +39,8 @@ struct DeviceProfile
     QString modelIdentifier; // hardware identifier reported to servers; empty when unknown
     QString systemName = QStringLiteral("Desktop");
     QString systemVersion = QStringLiteral("16.0");
+    // The accessibility setting that asks for plain fills in place of translucent blurs.
+    bool reduceTransparency = false;
 
     static DeviceProfile phone();
     static DeviceProfile tablet();
@@ -73,6 +75,7 @@ public:
     static ScreenClass screenClass(UserInterfaceIdiom idiom, const QSizeF& nativeSize, double nativeScale);
 
     bool hasNotch() const { return m_profile.hasNotch; }
+    bool isReduceTransparencyEnabled() const { return m_profile.reduceTransparency; }
     // 47 on a notched phone, 20 otherwise; a phone hides its status bar in landscape.
     double statusBarHeight() const;
     // 34 on a notched phone in portrait, 21 in landscape, 0 elsewhere.

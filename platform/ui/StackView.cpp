@@ -124,7 +124,41 @@ void StackView::setSeparatorColor(const QColor& color)
 void StackView::setSeparatorThickness(double thickness)
 {
     m_separatorThickness = thickness;
+    placeFixedLengthSeparators();
     changed();
+}
+
+void StackView::setSeparatorLength(double length)
+{
+    m_separatorLength = length;
+    placeFixedLengthSeparators();
+    changed();
+}
+
+void StackView::placeFixedLengthSeparators()
+{
+    if (m_separatorLength <= 0)
+        return;
+    m_separatorRects.clear();
+    const bool vertical = m_axis == Axis::vertical;
+    QWidget* previous = nullptr;
+    for (const auto& view : m_arranged) {
+        if (!view)
+            continue;
+        if (previous) {
+            const auto* pv = qobject_cast<View*>(previous);
+            const auto* cv = qobject_cast<View*>(view.data());
+            const QRectF pf = pv ? pv->frame() : QRectF(previous->geometry());
+            const QRectF cf = cv ? cv->frame() : QRectF(view->geometry());
+            m_separatorRects.append(vertical
+                    ? QRectF((frame().width() - m_separatorLength) / 2, (pf.bottom() + cf.top()) / 2,
+                          m_separatorLength, m_separatorThickness)
+                    : QRectF((pf.right() + cf.left()) / 2, (frame().height() - m_separatorLength) / 2,
+                          m_separatorThickness, m_separatorLength));
+        }
+        previous = view;
+    }
+    update();
 }
 
 void StackView::setSeparatorInset(double inset)
@@ -187,8 +221,10 @@ void StackView::layoutSubviews()
     const double length = vertical ? area.height() : area.width();
     const double across = vertical ? area.width() : area.height();
     const int n = int(views.size());
-    if (n == 0)
+    if (n == 0) {
+        placeFixedLengthSeparators();
         return;
+    }
     QList<double> sizes;
     double natural = 0;
     for (QWidget* v : views) {
@@ -262,6 +298,7 @@ void StackView::layoutSubviews()
                                                  m_separatorThickness, across - 2 * m_separatorInset));
         }
     }
+    placeFixedLengthSeparators();
     update();
 }
 

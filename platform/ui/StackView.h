@@ -52,6 +52,11 @@ public:
     // Separator lines stop this far from each end (across the axis).
     double separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(double inset);
+    // With a positive length, each separator is that long, centred across the stack, and lies between every two
+    // consecutive arranged views (hidden ones included, from their frames as they stand) with its leading edge on
+    // the midpoint of the gap. With 0 (the default) separators span the stack between visible views.
+    double separatorLength() const { return m_separatorLength; }
+    void setSeparatorLength(double length);
     // Where the separators are drawn now.
     QList<QRectF> separatorRects() const { return m_separatorRects; }
 
@@ -68,6 +73,7 @@ private:
     static QSizeF naturalSize(const QWidget* view);
     QList<QWidget*> visibleViews() const;
     void changed();
+    void placeFixedLengthSeparators();
 
     QList<QPointer<QWidget>> m_arranged;
     Axis m_axis = Axis::horizontal;
@@ -79,6 +85,7 @@ private:
     QColor m_separatorColor { 60, 60, 67, 74 };
     double m_separatorThickness = 0.5;
     double m_separatorInset = 0;
+    double m_separatorLength = 0;
     QList<QRectF> m_separatorRects;
 };
 

@@ -4,8 +4,11 @@
 #include "platform/ui/Keyboard.h"
 
 #include <QApplication>
+
+#include <cmath>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -32,6 +35,23 @@ public:
     }
 
 protected:
+    // A drag of the content past a small slop closes the keyboard when the owner asks for it; the
+    // press still places the caret as usual.
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_dragging && (event->buttons() & Qt::LeftButton)
+            && std::abs(event->position().y() - m_pressY) > dragSlop
+            && m_owner->keyboardDismissMode() == KeyboardDismissMode::onDrag && m_owner->isEditing()) {
+            m_dragging = false;
+            m_owner->resignFirstResponder();
+        }
+        QPlainTextEdit::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_dragging = false;
+        QPlainTextEdit::mouseReleaseEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (isReadOnly()) {
@@ -68,6 +88,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
+        m_pressY = event->position().y();
+        m_dragging = true;
         if (!m_owner->m_editing && m_owner->m_editable && !m_owner->becomeFirstResponder()) {
             event->accept();
             return;
@@ -112,7 +134,10 @@ protected:
     }
 
 private:
+    static constexpr double dragSlop = 8;
     TextView* m_owner;
+    double m_pressY = 0;
+    bool m_dragging = false;
 };
 
 TextView::TextView(QWidget* parent)

@@ -36,6 +36,9 @@ class TextView : public View, public TextInput
     Q_OBJECT
 
 public:
+    // What dragging the content does to the keyboard: nothing, or close it (end editing).
+    enum class KeyboardDismissMode { none, onDrag };
+
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
@@ -61,6 +64,8 @@ public:
     void setTextContainerInset(const EdgeInsets& inset);
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
+    KeyboardDismissMode keyboardDismissMode() const { return m_dismissMode; }
+    void setKeyboardDismissMode(KeyboardDismissMode mode) { m_dismissMode = mode; }
 
     TextViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(TextViewDelegate* delegate) { m_delegate = delegate; }
@@ -118,6 +123,7 @@ private:
     bool m_scrollEnabled = true;
     EdgeInsets m_inset { 8, 0, 8, 0 };
     KeyboardType m_keyboardType = KeyboardType::standard;
+    KeyboardDismissMode m_dismissMode = KeyboardDismissMode::none;
     TextViewDelegate* m_delegate = nullptr;
     bool m_editing = false;
     bool m_beginApproved = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/VisualEffectView.h"
 
+#include "platform/ui/Animation.h"
+
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -111,10 +113,26 @@ void VisualEffectView::draw(QPainter& painter, const QRectF&)
 {
     if (m_capturing || m_effect == Effect::none)
         return;
-    const QImage back = backdrop();
-    if (!back.isNull())
-        painter.drawImage(bounds(), back);
-    painter.fillRect(bounds(), tintOverlay());
+    const bool fading = isAnimating(this, AnimatableProperty::alpha);
+    if (!fading || m_cachedBackdrop.isNull() || m_cachedBackdrop.size() != size()) {
+        const QImage back = backdrop();
+        if (back.isNull()) {
+            painter.fillRect(bounds(), tintOverlay());
+            m_cachedBackdrop = QImage();
+            return;
+        }
+        // The wash goes into the picture once; an opaque picture is then copied, not blended, per frame.
+        QImage washed = back.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter p(&washed);
+            p.fillRect(washed.rect(), tintOverlay());
+        }
+        const auto* parentView = qobject_cast<const View*>(parentWidget());
+        const bool opaque = parentView && parentView->backgroundColor().isValid()
+            && parentView->backgroundColor().alpha() == 255;
+        m_cachedBackdrop = opaque ? washed.convertToFormat(QImage::Format_RGB32) : washed;
+    }
+    painter.drawImage(bounds(), m_cachedBackdrop);
 }
 
 } // namespace platform

@@ -38,6 +38,9 @@ private:
     View* m_content = nullptr;
     double m_radius = 20;
     bool m_capturing = false;
+    // The blurred backdrop of the last drawing, reused while only this view's alpha is animating (a fade
+    // over a still screen), so a fade does not blur what lies behind afresh for every frame.
+    QImage m_cachedBackdrop;
 };
 
 } // namespace platform
