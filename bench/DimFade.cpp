@@ -2,6 +2,7 @@
 // picture, an address and a price): the dim layer steps one frame further on the animation clock and
 // the screen is drawn. Blur: the dark blur the layer is by default; plain: Reduce Transparency on.
 #include "Veltmoor/Views/Misc/Dimmable.h"
+#include "WidgetBenchMain.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
@@ -121,11 +122,5 @@ BENCHMARK(BM_DimFadeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repet
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

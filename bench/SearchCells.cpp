@@ -4,6 +4,7 @@
 #include "VeltmoorUI/Cell/TableView/BaseSearchTableViewCell.h"
 #include "VeltmoorUI/ListingSelectionView.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
+#include "WidgetBenchMain.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/TableView.h"
 
@@ -118,11 +119,5 @@ BENCHMARK(BM_TwelveOptionGridHeight)->Unit(benchmark::kMicrosecond)->Repetitions
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, platform::AnimationClock::Mode::instant);
 }

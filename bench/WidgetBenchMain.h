@@ -1,17 +1,19 @@
 #pragma once
 // The main of the benchmarks that lay out and draw views: an offscreen application, and the
-// animation clock stepped only by the benchmark, so no animation runs behind a measurement.
+// animation clock stepped only by the benchmark (or finishing every animation at once), so no
+// animation runs behind a measurement.
 #include "platform/ui/AnimationClock.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-inline int runWidgetBenchmarks(int argc, char** argv)
+inline int runWidgetBenchmarks(
+    int argc, char** argv, platform::AnimationClock::Mode clock = platform::AnimationClock::Mode::manual)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    platform::AnimationClock::setMode(clock);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
