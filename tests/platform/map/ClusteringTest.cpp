@@ -186,19 +186,22 @@ TEST(DistanceBasedClustering, RemovingAndClearingItemsKeepsTheOrderOfTheRest)
     for (int i = 0; i < 300; ++i)
         items.append(std::make_shared<TestItem>(offsetByMapPoints(city, i * 700.0, (i % 7) * 900.0), i));
     items.append(std::make_shared<TestItem>(Coordinate { 91, 0 }, 999));
+    // Three more on the spot of item 10: they share its fate until it goes.
+    for (int i = 0; i < 3; ++i)
+        items.append(std::make_shared<TestItem>(items[10]->position(), 500 + i));
     algorithm.addItems(items);
-    algorithm.addItem(items[3]); // already in
-    EXPECT_EQ(algorithm.itemCount(), 300);
+    EXPECT_EQ(algorithm.itemCount(), 303);
 
     Items kept;
-    for (int i = 0; i < 300; ++i) {
-        if (i % 3 == 0)
-            algorithm.removeItem(items[i]);
+    for (int i = 0; i < 303; ++i) {
+        const auto& item = items[i < 300 ? i : i + 1];
+        if (i % 3 == 0 || i == 10)
+            algorithm.removeItem(item);
         else
-            kept.append(items[i]);
+            kept.append(item);
     }
     algorithm.removeItem(items[0]); // gone already
-    EXPECT_EQ(algorithm.itemCount(), 200);
+    EXPECT_EQ(algorithm.itemCount(), 201);
     for (int zoom : { 12, 15, 18 })
         EXPECT_EQ(describe(algorithm.clustersAtZoom(zoom)), referenceClusters(kept, zoom)) << zoom;
 
