@@ -64,6 +64,28 @@ void cacheTiles(int z)
     }
 }
 
+// The timed frames: from the camera's place eastward to `eastLongitude` along its latitude, 12
+// points per frame (a brisk drag), back at the start once there, each frame painted.
+void panFrames(benchmark::State& state, MapView& view, double eastLongitude)
+{
+    const CameraPosition start = view.model().camera();
+    QImage canvas(390, 844, QImage::Format_ARGB32_Premultiplied);
+    const double eastEdge = view.model().projection().pointForCoordinate({ start.target.latitude, eastLongitude }).x();
+    double travelled = 0;
+    for (auto _ : state) {
+        if (travelled > eastEdge - 195) {
+            view.model().setCamera(start);
+            travelled = 0;
+        }
+        view.model().panBy(QPointF(-12, 0));
+        travelled += 12;
+        QPainter painter(&canvas);
+        view.render(&painter);
+        painter.end();
+    }
+    state.counters["markers"] = double(view.model().markers().size());
+}
+
 void PanAcrossTheCityWith2000Markers(benchmark::State& state)
 {
     const int zoom = int(state.range(0));
@@ -86,24 +108,8 @@ void PanAcrossTheCityWith2000Markers(benchmark::State& state)
     outline->setMap(&view.model());
     CircleOverlay::circle({ 40.735, -73.995 }, 300)->setMap(&view.model());
 
-    const double midLatitude = (south + north) / 2;
-    view.model().setCamera(CameraPosition({ midLatitude, west }, float(zoom)));
-    QImage canvas(390, 844, QImage::Format_ARGB32_Premultiplied);
-    const double eastEdge = view.model().projection().pointForCoordinate({ midLatitude, east }).x();
-    double travelled = 0;
-    for (auto _ : state) {
-        // Pan step: 12 points per frame, a brisk drag; back to the west edge at the east one.
-        if (travelled > eastEdge - 195) {
-            view.model().setCamera(CameraPosition({ midLatitude, west }, float(zoom)));
-            travelled = 0;
-        }
-        view.model().panBy(QPointF(-12, 0));
-        travelled += 12;
-        QPainter painter(&canvas);
-        view.render(&painter);
-        painter.end();
-    }
-    state.counters["markers"] = double(view.model().markers().size());
+    view.model().setCamera(CameraPosition({ (south + north) / 2, west }, float(zoom)));
+    panFrames(state, view, east);
 }
 BENCHMARK(PanAcrossTheCityWith2000Markers)
     ->Arg(13)
@@ -180,24 +186,9 @@ void PanAcrossTheClusteredMarket(benchmark::State& state, const QList<Coordinate
     manager.addItems(items);
     manager.cluster();
 
-    QImage canvas(390, 844, QImage::Format_ARGB32_Premultiplied);
-    const double eastEdge
-        = view.model().projection().pointForCoordinate({ midLatitude, bounds.northEast().longitude }).x();
-    double travelled = 0;
-    for (auto _ : state) {
-        // Back to the west edge at the east one: the market is clustered once, as in the app,
-        // and a pan at one zoom only adds the markers that come near.
-        if (travelled > eastEdge - 195) {
-            view.model().setCamera(CameraPosition({ midLatitude, marketWest }, float(zoom)));
-            travelled = 0;
-        }
-        view.model().panBy(QPointF(-12, 0));
-        travelled += 12;
-        QPainter painter(&canvas);
-        view.render(&painter);
-        painter.end();
-    }
-    state.counters["markers"] = double(view.model().markers().size());
+    // The market is clustered once, as in the app; a pan at one zoom only lets the renderer add
+    // the markers that come near.
+    panFrames(state, view, bounds.northEast().longitude);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // tablet. The market is seeded with 3,000 listings rather than the full 20,000, which take half
 // a minute to seed in a debug build; the clusters look the same, only their counts are smaller.
 // The PNGs land in gallery/ beside the test program.
+#include "MapGallerySupport.h"
 #include "platform/core/FileLocations.h"
 #include "platform/map/ClusterManager.h"
 #include "platform/map/DefaultClusterIconGenerator.h"
@@ -42,15 +43,7 @@ protected:
     {
         server = new testsupport::StandInServer({ "--seed", "--seed-size", "3000" });
         ASSERT_TRUE(server->isRunning());
-        const QJsonArray located
-            = QJsonDocument::fromJson(server->request("GET", "/search/fetchall?page=1&per_page=20").body).array();
-        ASSERT_EQ(located.size(), 2);
-        for (const QJsonValue& item : located[1].toArray()) {
-            const QJsonArray location = item.toObject().value("location").toArray();
-            const Coordinate at { location[0].toArray().first().toDouble(), location[1].toArray().first().toDouble() };
-            if (at.isValid())
-                pins->append(at);
-        }
+        *pins = mapgallery::listingLocations(*server);
     }
     static void TearDownTestSuite()
     {
@@ -119,18 +112,7 @@ protected:
             EXPECT_LT(clusters, markers.size()) << name.toStdString();
         }
 
-        view.grab();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return view.tileLayer().pendingLoads() == 0; }, 120000));
-        const QImage shot = view.grab().toImage();
-        int placeholderPixels = 0;
-        for (int y = 0; y < shot.height(); y += 16)
-            for (int x = 0; x < shot.width(); x += 16)
-                placeholderPixels += shot.pixel(x, y) == MapStyle().placeholderColor().rgb();
-        EXPECT_LT(placeholderPixels, (shot.width() / 16) * (shot.height() / 16) / 2) << name.toStdString();
-
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + name));
+        mapgallery::savePicture(view, name);
     }
 
     static testsupport::StandInServer* server;
