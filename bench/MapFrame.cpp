@@ -64,6 +64,15 @@ void cacheTiles(int z)
     }
 }
 
+// A phone-sized map drawing the cached tiles of `zoom`.
+void preparePhoneMap(MapView& view, int zoom)
+{
+    cacheTiles(zoom);
+    view.resize(390, 844);
+    view.model().setViewSize(QSizeF(390, 844));
+    view.setTileURLTemplate(tileTemplate);
+}
+
 // The timed frames: from the camera's place eastward to `eastLongitude` along its latitude, 12
 // points per frame (a brisk drag), back at the start once there, each frame painted.
 void panFrames(benchmark::State& state, MapView& view, double eastLongitude)
@@ -89,11 +98,8 @@ void panFrames(benchmark::State& state, MapView& view, double eastLongitude)
 void PanAcrossTheCityWith2000Markers(benchmark::State& state)
 {
     const int zoom = int(state.range(0));
-    cacheTiles(zoom);
     MapView view;
-    view.resize(390, 844);
-    view.model().setViewSize(QSizeF(390, 844));
-    view.setTileURLTemplate(tileTemplate);
+    preparePhoneMap(view, zoom);
     QRandomGenerator random(42);
     for (int i = 0; i < 2000; ++i) {
         const Coordinate at { south + random.generateDouble() * (north - south),
@@ -167,11 +173,8 @@ QList<Coordinate> marketLocations()
 void PanAcrossTheClusteredMarket(benchmark::State& state, const QList<Coordinate>& market)
 {
     const int zoom = int(state.range(0));
-    cacheTiles(zoom);
     MapView view;
-    view.resize(390, 844);
-    view.model().setViewSize(QSizeF(390, 844));
-    view.setTileURLTemplate(tileTemplate);
+    preparePhoneMap(view, zoom);
     const CoordinateBounds bounds(market);
     const double midLatitude = (bounds.northEast().latitude + bounds.southWest().latitude) / 2;
     const double marketWest = bounds.southWest().longitude;
