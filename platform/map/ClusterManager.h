@@ -4,6 +4,8 @@
 #include "platform/map/ClusterRenderer.h"
 #include "platform/map/MapModel.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace platform::map {
@@ -44,7 +46,7 @@ public:
     // The nearest whole zoom level, halves going up, worked out in single precision.
     static int wholeZoom(float zoom);
 
-    MapModel* map() const { return m_map; }
+    MapModel* map() const { return m_map.data(); }
     ClusterAlgorithm* algorithm() const { return m_algorithm.get(); }
     ClusterRenderer* renderer() const { return m_renderer.get(); }
 
@@ -81,7 +83,8 @@ public:
 private:
     void cameraChanged(const CameraPosition& camera);
 
-    MapModel* m_map;
+    // The map may go first: the manager and renderer then leave it alone.
+    QPointer<MapModel> m_map;
     std::shared_ptr<ClusterAlgorithm> m_algorithm;
     std::shared_ptr<ClusterRenderer> m_renderer;
     ClusterManagerDelegate* m_delegate = nullptr;

@@ -2,18 +2,20 @@
 
 #include "platform/map/ClusterIconGenerator.h"
 #include "platform/map/ClusterRenderer.h"
+#include "platform/map/MapModel.h"
 #include "platform/map/Marker.h"
 
 #include <QList>
 
+#include <QPointer>
 #include <any>
+
 #include <memory>
 #include <vector>
 
 namespace platform::map {
 
 class DefaultClusterRenderer;
-class MapModel;
 
 // Lets the owner supply and dress the markers the renderer places.
 class ClusterRendererDelegate
@@ -49,7 +51,7 @@ public:
     void renderClusters(const QList<std::shared_ptr<Cluster>>& clusters) override;
     void update() override;
 
-    MapModel* map() const { return m_map; }
+    MapModel* map() const { return m_map.data(); }
     ClusterIconGenerator* iconGenerator() const { return m_iconGenerator.get(); }
     ClusterRendererDelegate* delegate() const { return m_delegate; }
     // Not owned; unset it before it goes.
@@ -78,7 +80,8 @@ private:
     // Adds markers for the clusters near the view that have none yet.
     void addMarkersInView();
 
-    MapModel* m_map;
+    // The map may go first: the manager and renderer then leave it alone.
+    QPointer<MapModel> m_map;
     std::shared_ptr<ClusterIconGenerator> m_iconGenerator;
     ClusterRendererDelegate* m_delegate = nullptr;
     int m_zIndex = 1;

@@ -418,6 +418,32 @@ TEST_F(ClusterManagerTest, PassesMapEventsOnAndRoutesMarkerTapsByUserData)
     EXPECT_EQ(mapDelegate.events, QStringList({ "tapAt" }));
 }
 
+TEST(ClusterManagerLifetime, TheMapMayGoBeforeTheManagerAndTheRenderer)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    auto map = std::make_unique<MapModel>();
+    map->setViewSize({ 390, 844 });
+    map->setCamera(CameraPosition(city, 14));
+    auto renderer
+        = std::make_shared<DefaultClusterRenderer>(map.get(), std::make_shared<DefaultClusterIconGenerator>());
+    ClusterManager manager(map.get(), std::make_shared<NonHierarchicalDistanceBasedAlgorithm>(), renderer);
+    for (int i = 0; i < 8; ++i)
+        manager.addItem(std::make_shared<TestItem>(offsetByMapPoints(city, i * 40.0, 0), i));
+    manager.cluster();
+    ASSERT_FALSE(renderer->markers().isEmpty());
+    map->setCamera(CameraPosition(city, 12));
+    manager.cluster(); // the old markers fade out
+    manager.requestCluster();
+
+    map.reset();
+    AnimationClock::advance(1000);
+    manager.cluster();
+    EXPECT_EQ(manager.map(), nullptr);
+    for (const auto& marker : renderer->markers())
+        EXPECT_EQ(marker->map(), nullptr);
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
+
 // --- Default renderer
 
 class RecordingRendererDelegate : public ClusterRendererDelegate
