@@ -1,19 +1,38 @@
 // One frame of a phone-sized map panned across the city: the pan step plus painting the tiles
-// (already in the tile cache), the neighbourhood outline, a circle and 2,000 plain markers.
+// (already in the tile cache), the neighbourhood outline, a circle and 2,000 plain markers. And
+// the stand-in server's 20,000-listing market clustered by the clustering library's defaults,
+// panned the same way: each frame also lets the renderer add the clusters that came near.
+#include "BenchServer.h"
+
 #include "platform/map/CircleOverlay.h"
+#include "platform/map/ClusterManager.h"
+#include "platform/map/CoordinateBounds.h"
+#include "platform/map/DefaultClusterIconGenerator.h"
+#include "platform/map/DefaultClusterRenderer.h"
 #include "platform/map/MapView.h"
+#include "platform/map/NonHierarchicalDistanceBasedAlgorithm.h"
 #include "platform/map/PolygonOverlay.h"
 #include "platform/ui/AnimationClock.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -45,14 +64,42 @@ void cacheTiles(int z)
     }
 }
 
-void PanAcrossTheCityWith2000Markers(benchmark::State& state)
+// A phone-sized map drawing the cached tiles of `zoom`.
+void preparePhoneMap(MapView& view, int zoom)
 {
-    const int zoom = int(state.range(0));
     cacheTiles(zoom);
-    MapView view;
     view.resize(390, 844);
     view.model().setViewSize(QSizeF(390, 844));
     view.setTileURLTemplate(tileTemplate);
+}
+
+// The timed frames: from the camera's place eastward to `eastLongitude` along its latitude, 12
+// points per frame (a brisk drag), back at the start once there, each frame painted.
+void panFrames(benchmark::State& state, MapView& view, double eastLongitude)
+{
+    const CameraPosition start = view.model().camera();
+    QImage canvas(390, 844, QImage::Format_ARGB32_Premultiplied);
+    const double eastEdge = view.model().projection().pointForCoordinate({ start.target.latitude, eastLongitude }).x();
+    double travelled = 0;
+    for (auto _ : state) {
+        if (travelled > eastEdge - 195) {
+            view.model().setCamera(start);
+            travelled = 0;
+        }
+        view.model().panBy(QPointF(-12, 0));
+        travelled += 12;
+        QPainter painter(&canvas);
+        view.render(&painter);
+        painter.end();
+    }
+    state.counters["markers"] = double(view.model().markers().size());
+}
+
+void PanAcrossTheCityWith2000Markers(benchmark::State& state)
+{
+    const int zoom = int(state.range(0));
+    MapView view;
+    preparePhoneMap(view, zoom);
     QRandomGenerator random(42);
     for (int i = 0; i < 2000; ++i) {
         const Coordinate at { south + random.generateDouble() * (north - south),
@@ -67,24 +114,8 @@ void PanAcrossTheCityWith2000Markers(benchmark::State& state)
     outline->setMap(&view.model());
     CircleOverlay::circle({ 40.735, -73.995 }, 300)->setMap(&view.model());
 
-    const double midLatitude = (south + north) / 2;
-    view.model().setCamera(CameraPosition({ midLatitude, west }, float(zoom)));
-    QImage canvas(390, 844, QImage::Format_ARGB32_Premultiplied);
-    const double eastEdge = view.model().projection().pointForCoordinate({ midLatitude, east }).x();
-    double travelled = 0;
-    for (auto _ : state) {
-        // Pan step: 12 points per frame, a brisk drag; back to the west edge at the east one.
-        if (travelled > eastEdge - 195) {
-            view.model().setCamera(CameraPosition({ midLatitude, west }, float(zoom)));
-            travelled = 0;
-        }
-        view.model().panBy(QPointF(-12, 0));
-        travelled += 12;
-        QPainter painter(&canvas);
-        view.render(&painter);
-        painter.end();
-    }
-    state.counters["markers"] = double(view.model().markers().size());
+    view.model().setCamera(CameraPosition({ (south + north) / 2, west }, float(zoom)));
+    panFrames(state, view, east);
 }
 BENCHMARK(PanAcrossTheCityWith2000Markers)
     ->Arg(13)
@@ -92,6 +123,76 @@ BENCHMARK(PanAcrossTheCityWith2000Markers)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+struct Listing : ClusterItem
+{
+    explicit Listing(const Coordinate& at)
+        : at(at)
+    {
+    }
+    Coordinate position() const override { return at; }
+    Coordinate at;
+};
+
+// The stand-in server's 20,000-listing market's locations; empty (with the reason printed) when
+// the server cannot be started or answers none.
+QList<Coordinate> marketLocations()
+{
+    QTemporaryDir dir;
+    QProcess server;
+    const auto root = benchserver::start(
+        server, dir.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
+    QList<Coordinate> locations;
+    if (!root) {
+        std::fprintf(stderr, "the clustered market is skipped: the stand-in server did not start\n");
+        return locations;
+    }
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    QNetworkReply* reply
+        = network.get(QNetworkRequest(QUrl(*root + QStringLiteral("/search/fetchall?page=1&per_page=20"))));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonArray answer = QJsonDocument::fromJson(reply->readAll()).array();
+    reply->deleteLater();
+    for (const QJsonValue& item : answer.at(1).toArray()) {
+        const QJsonArray location = item.toObject().value("location").toArray();
+        const Coordinate at { location.at(0).toArray().first().toDouble(),
+            location.at(1).toArray().first().toDouble() };
+        if (at.isValid())
+            locations.append(at);
+    }
+    server.terminate();
+    server.waitForFinished(5000);
+    if (locations.isEmpty())
+        std::fprintf(stderr, "the clustered market is skipped: the stand-in server answered no locations\n");
+    return locations;
+}
+
+void PanAcrossTheClusteredMarket(benchmark::State& state, const QList<Coordinate>& market)
+{
+    const int zoom = int(state.range(0));
+    MapView view;
+    preparePhoneMap(view, zoom);
+    const CoordinateBounds bounds(market);
+    const double midLatitude = (bounds.northEast().latitude + bounds.southWest().latitude) / 2;
+    const double marketWest = bounds.southWest().longitude;
+    view.model().setCamera(CameraPosition({ midLatitude, marketWest }, float(zoom)));
+
+    auto renderer
+        = std::make_shared<DefaultClusterRenderer>(&view.model(), std::make_shared<DefaultClusterIconGenerator>());
+    ClusterManager manager(&view.model(), std::make_shared<NonHierarchicalDistanceBasedAlgorithm>(), renderer);
+    QList<std::shared_ptr<ClusterItem>> items;
+    for (const Coordinate& at : market)
+        items.append(std::make_shared<Listing>(at));
+    manager.addItems(items);
+    manager.cluster();
+
+    // The market is clustered once, as in the app; a pan at one zoom only lets the renderer add
+    // the markers that come near.
+    panFrames(state, view, bounds.northEast().longitude);
+}
 
 } // namespace
 
@@ -103,6 +204,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    const QList<Coordinate> market = marketLocations();
+    if (!market.isEmpty()) {
+        benchmark::RegisterBenchmark("PanAcrossTheClusteredMarket",
+            [&market](benchmark::State& state) { PanAcrossTheClusteredMarket(state, market); })
+            ->Arg(13)
+            ->Arg(16)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 // street at zoom 16, with a few hundred of the sample market's listings as plain markers, one
 // neighborhood's outline and a 300 m circle, on a phone and on a tablet. The PNGs land in
 // gallery/ beside the test program.
+#include "MapGallerySupport.h"
 #include "platform/core/FileLocations.h"
 #include "platform/map/CircleOverlay.h"
 #include "platform/map/GeoJsonLayer.h"
@@ -54,15 +55,7 @@ protected:
     {
         server = new testsupport::StandInServer({ "--seed", "--seed-size", "400" });
         ASSERT_TRUE(server->isRunning());
-        const QJsonArray located
-            = QJsonDocument::fromJson(server->request("GET", "/search/fetchall?page=1&per_page=20").body).array();
-        ASSERT_EQ(located.size(), 2);
-        for (const QJsonValue& item : located[1].toArray()) {
-            const QJsonArray location = item.toObject().value("location").toArray();
-            const Coordinate at { location[0].toArray().first().toDouble(), location[1].toArray().first().toDouble() };
-            if (at.isValid())
-                listings->append(at);
-        }
+        *listings = mapgallery::listingLocations(*server);
         const QJsonArray tree = QJsonDocument::fromJson(server->request("GET", "/api/geographies").body).array();
         // The neighborhood nearest the middle of the listings, so the street picture has some.
         QList<QJsonObject> all;
@@ -127,19 +120,7 @@ protected:
         circle->setMap(&view.model());
         view.model().setCamera(CameraPosition(middle, zoom));
 
-        view.grab();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return view.tileLayer().pendingLoads() == 0; }, 120000));
-        const QImage shot = view.grab().toImage();
-        // Tiles arrived: the middle of the picture is not the plain placeholder everywhere.
-        int placeholderPixels = 0;
-        for (int y = 0; y < shot.height(); y += 16)
-            for (int x = 0; x < shot.width(); x += 16)
-                placeholderPixels += shot.pixel(x, y) == MapStyle().placeholderColor().rgb();
-        EXPECT_LT(placeholderPixels, (shot.width() / 16) * (shot.height() / 16) / 2) << name.toStdString();
-
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + name));
+        mapgallery::savePicture(view, name);
     }
 
     static testsupport::StandInServer* server;
