@@ -25,7 +25,7 @@ std::optional<QString> optionalText(const std::optional<QString>& text)
 {
     return text;
 }
-std::optional<QString> optionalText(const QString& text)
+[[maybe_unused]] std::optional<QString> optionalText(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -33,7 +33,7 @@ std::optional<QUrl> optionalUrl(const std::optional<QUrl>& url)
 {
     return url;
 }
-std::optional<QUrl> optionalUrl(const QUrl& url)
+[[maybe_unused]] std::optional<QUrl> optionalUrl(const QUrl& url)
 {
     return url.isEmpty() ? std::nullopt : std::optional<QUrl>(url);
 }

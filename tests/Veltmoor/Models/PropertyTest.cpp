@@ -31,7 +31,7 @@ QJsonObject loadDetail()
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-std::shared_ptr<Property> listing(const char* json)
+[[maybe_unused]] std::shared_ptr<Property> listing(const char* json)
 {
     return std::make_shared<Property>(object(json));
 }
