@@ -16,7 +16,9 @@
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/ScreenPartsRegistry.h"
 #include "Veltmoor/Views/ViewRegistration.h"
+#include "VeltmoorUI/VeltmoorUI.h"
 #include "Veltmoor/ZarHUD/ProgressView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -78,7 +80,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 
     app = this;
     appDelegateApplication = &platform::Application::shared();
+    // Layouts make the kit's views, the app's views and its screen parts by name.
+    VeltmoorUI::registerViews();
     ViewRegistration::registerViews();
+    ScreenPartsRegistry::registerViews();
 
     CompareManager::sharedManager();
     UserManager::sharedManager();

@@ -10,48 +10,20 @@
 #include "Veltmoor/Views/Misc/ButtonPanel.h"
 #include "Veltmoor/Views/VeltmoorTextField.h"
 #include "Veltmoor/Views/VeltmoorTextView.h"
+#include "Veltmoor/Views/ViewRegistration.h"
 #include "Veltmoor/Views/WenTagsControl.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NibRegistry.h"
 
-using platform::NibRegistry;
-
-namespace {
-
-void registerUnder(const QString& className, const NibRegistry::Factory& factory)
-{
-    NibRegistry& registry = NibRegistry::shared();
-    for (const QString& name : { className, ScreenPartsRegistry::stagingName(className) })
-        if (!registry.contains(name))
-            registry.registerNib(name, factory);
-}
-
-template<class T> void registerClass()
-{
-    registerUnder(platform::typeName<T>(), [] {
-        auto* view = new T;
-        // What a layout makes wakes as it would from an archive.
-        if constexpr (requires { view->awakeFromNib(); })
-            view->awakeFromNib();
-        return static_cast<QWidget*>(view);
-    });
-}
-
-// A class whose layout is a nib of its own name: both names make the nib.
-void registerNibClass(const QString& name, void (*registerNib)())
-{
-    if (!NibRegistry::shared().contains(name))
-        registerNib();
-    registerUnder(name, [name] { return NibRegistry::shared().make(name); });
-}
-
-} // namespace
+using ViewRegistration::registerClass;
+using ViewRegistration::registerNibClass;
+using ViewRegistration::registerUnder;
 
 QString ScreenPartsRegistry::stagingName(const QString& className)
 {
-    return QStringLiteral("Veltmoor_Staging.") + className;
+    return ViewRegistration::qualifiedName(className);
 }
 
 void ScreenPartsRegistry::registerViews()

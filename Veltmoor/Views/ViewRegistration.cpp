@@ -15,37 +15,30 @@ QString ViewRegistration::qualifiedName(const QString& className)
     return QStringLiteral("Veltmoor_Staging.") + className;
 }
 
-namespace {
-
-template<class T> void registerClass(platform::NibRegistry& registry)
+void ViewRegistration::registerUnder(const QString& className, const platform::NibRegistry::Factory& factory)
 {
-    const QString name = platform::typeName<T>();
-    for (const QString& key : { name, ViewRegistration::qualifiedName(name) }) {
-        if (!registry.contains(key))
-            registry.registerNib(key, [] { return static_cast<QWidget*>(new T); });
+    platform::NibRegistry& registry = platform::NibRegistry::shared();
+    for (const QString& name : { className, qualifiedName(className) }) {
+        if (!registry.contains(name))
+            registry.registerNib(name, factory);
     }
 }
 
-} // namespace
+void ViewRegistration::registerNibClass(const QString& name, void (*registerNib)())
+{
+    if (!platform::NibRegistry::shared().contains(name))
+        registerNib();
+    registerUnder(name, [name] { return platform::NibRegistry::shared().make(name); });
+}
 
 void ViewRegistration::registerViews()
 {
-    platform::NibRegistry& registry = platform::NibRegistry::shared();
-    if (!registry.contains(QStringLiteral("EmptyScreen")))
-        EmptyScreen::registerNib();
-    if (!registry.contains(QStringLiteral("NavigationButtonCell")))
-        NavigationButtonCell::registerNib();
-    // A layout that names the panel gets it filled by its nib.
-    if (!registry.contains(qualifiedName(QStringLiteral("EmptyScreen"))))
-        registry.registerNib(qualifiedName(QStringLiteral("EmptyScreen")),
-            [] { return platform::NibRegistry::shared().make(QStringLiteral("EmptyScreen")); });
-    if (!registry.contains(qualifiedName(QStringLiteral("NavigationButtonCell"))))
-        registry.registerNib(qualifiedName(QStringLiteral("NavigationButtonCell")),
-            [] { return platform::NibRegistry::shared().make(QStringLiteral("NavigationButtonCell")); });
-    registerClass<CircleButton>(registry);
-    registerClass<CountingLabel>(registry);
-    registerClass<PaddingLabel>(registry);
-    registerClass<VeltmoorLabel>(registry);
-    registerClass<VeltmoorCheckBox>(registry);
-    registerClass<VeltmoorActionButton>(registry);
+    registerNibClass(QStringLiteral("EmptyScreen"), &EmptyScreen::registerNib);
+    registerNibClass(QStringLiteral("NavigationButtonCell"), &NavigationButtonCell::registerNib);
+    registerClass<CircleButton>();
+    registerClass<CountingLabel>();
+    registerClass<PaddingLabel>();
+    registerClass<VeltmoorLabel>();
+    registerClass<VeltmoorCheckBox>();
+    registerClass<VeltmoorActionButton>();
 }
