@@ -34,3 +34,11 @@ MapEntityItem::MapEntityItem(const QJsonObject& rawData)
     if (latitude && longitude)
         itemLocation = platform::map::Coordinate { *latitude, *longitude };
 }
+
+std::shared_ptr<MapPropertyItem> MapEntityItem::duplicate() const
+{
+    auto copy = std::make_shared<MapEntityItem>(QJsonObject());
+    copyValuesTo(*copy);
+    copy->type = type;
+    return copy;
+}

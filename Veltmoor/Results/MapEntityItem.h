@@ -17,5 +17,7 @@ public:
     // value they set itemLocation, and itemLocationCoordinate stays as "location" left it.
     explicit MapEntityItem(const QJsonObject& rawData);
 
+    std::shared_ptr<MapPropertyItem> duplicate() const override;
+
     Type type = Type::property;
 };

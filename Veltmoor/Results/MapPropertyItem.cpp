@@ -39,3 +39,22 @@ MapPropertyItem::MapPropertyItem(const QJsonObject& rawData)
         }
     }
 }
+
+QString MapPropertyItem::locationKeyFromCoordinate(const platform::map::Coordinate& coordinate)
+{
+    return QString::asprintf("%.7f_%.7f", coordinate.latitude, coordinate.longitude);
+}
+
+std::shared_ptr<MapPropertyItem> MapPropertyItem::duplicate() const
+{
+    auto copy = std::make_shared<MapPropertyItem>(QJsonObject());
+    copyValuesTo(*copy);
+    return copy;
+}
+
+void MapPropertyItem::copyValuesTo(MapPropertyItem& other) const
+{
+    other.itemId = itemId;
+    other.itemLocation = itemLocation;
+    other.itemLocationCoordinate = itemLocationCoordinate;
+}

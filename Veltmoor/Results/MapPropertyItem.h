@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // One located search result: what a map needs of a listing (or, for tagged items, a building).
@@ -22,8 +23,18 @@ public:
     MapPropertyItem(const MapPropertyItem&) = delete;
     MapPropertyItem& operator=(const MapPropertyItem&) = delete;
 
+    // "40.7237558_-74.0026127": each number with exactly seven decimals, so two positions share a
+    // key when they agree to seven places.
+    static QString locationKeyFromCoordinate(const platform::map::Coordinate& coordinate);
+
+    // A new item of the same kind holding the same values.
+    virtual std::shared_ptr<MapPropertyItem> duplicate() const;
+
     std::optional<qint64> itemId;
     std::optional<platform::map::Coordinate> itemLocation;
     // Kept beside itemLocation when the position came from "location".
     std::optional<platform::map::Coordinate> itemLocationCoordinate;
+
+protected:
+    void copyValuesTo(MapPropertyItem& other) const;
 };
