@@ -31,6 +31,8 @@ TEST(MapPropertyItem, IdentifierAndPosition)
         { R"({"id": 1.5, "location": [["40.5"], [-74.25]]})", std::nullopt, false },
         { R"({"id": null, "location": {"lat": 40.5, "lng": -74.25}})", std::nullopt, false },
         { R"({"id": "99999999999999999999"})", std::nullopt, false },
+        { R"({"id": "00123", "location": [[40.5, 9], [-74.25]]})", 123, true },
+        { R"({"id": 77, "location": [[40.5]]})", 77, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -85,6 +87,145 @@ TEST(MapPropertyList, StartsWithTheTotalAndNoItems)
     EXPECT_EQ(list.totalEntriesCount, 42);
     ASSERT_TRUE(list.locationItems.has_value());
     EXPECT_TRUE(list.locationItems->isEmpty());
+}
+
+using Items = MapPropertyList::Items;
+
+std::shared_ptr<MapPropertyItem> located(qint64 id, double latitude, double longitude)
+{
+    auto item = std::make_shared<MapPropertyItem>(QJsonObject());
+    item->itemId = id;
+    item->itemLocation = platform::map::Coordinate { latitude, longitude };
+    return item;
+}
+
+TEST(MapPropertyItem, LocationKeyHasSevenDecimals)
+{
+    const std::pair<platform::map::Coordinate, const char*> cases[] = {
+        { { 40.7237558, -74.0026127 }, "40.7237558_-74.0026127" },
+        { { 40.72375584, -74.00261266 }, "40.7237558_-74.0026127" },
+        { { -0.00000001, 0 }, "-0.0000000_0.0000000" },
+        { { 0, 0 }, "0.0000000_0.0000000" },
+        { { 12345.5, 1e-8 }, "12345.5000000_0.0000000" },
+    };
+    for (const auto& [coordinate, key] : cases)
+        EXPECT_EQ(MapPropertyItem::locationKeyFromCoordinate(coordinate), QLatin1String(key));
+}
+
+TEST(MapPropertyList, GroupsItemsByLocationKeyInListOrder)
+{
+    const auto a = located(1, 40.72375584, -74.00261266);
+    const auto b = located(2, 40.7237558, -74.0026127);
+    const auto elsewhere = located(3, 40.8, -73.9);
+    const auto nowhere = std::make_shared<MapPropertyItem>(QJsonObject { { "id", 4 } });
+    const auto entity = std::make_shared<MapEntityItem>(
+        QJsonDocument::fromJson(R"({"id": 5, "type": "Building", "latitude": 40.8, "longitude": -73.9})").object());
+    MapPropertyList list(10, Items { a, nowhere, elsewhere, b, entity }, {});
+    list.coupleLocationItems();
+    ASSERT_TRUE(list.coupledLocationItems.has_value());
+    EXPECT_EQ(list.coupledLocationItems->size(), 2);
+    EXPECT_EQ(list.coupledLocationItems->value("40.7237558_-74.0026127"), (Items { a, b }));
+    // Entity items group by their itemLocation too.
+    EXPECT_EQ(list.coupledLocationItems->value("40.8000000_-73.9000000"), (Items { elsewhere, entity }));
+
+    // Grouping again starts afresh.
+    list.locationItems = Items { elsewhere };
+    list.coupleLocationItems();
+    EXPECT_EQ(list.coupledLocationItems->keys(), QStringList { "40.8000000_-73.9000000" });
+
+    // An empty list groups into a present, empty dictionary; an absent one leaves the groups alone.
+    MapPropertyList empty(0);
+    empty.coupleLocationItems();
+    ASSERT_TRUE(empty.coupledLocationItems.has_value());
+    EXPECT_TRUE(empty.coupledLocationItems->isEmpty());
+    list.locationItems.reset();
+    list.coupleLocationItems();
+    EXPECT_EQ(list.coupledLocationItems->size(), 1);
+}
+
+TEST(MapPropertyList, CopySharesTheItems)
+{
+    const auto a = located(1, 40.7, -74.0);
+    MapPropertyList list(3, Items { a }, {});
+    list.coupleLocationItems();
+    const auto copy = list.copy();
+    EXPECT_EQ(copy->totalEntriesCount, 3);
+    EXPECT_EQ(copy->locationItems->first(), a);
+    EXPECT_EQ(copy->coupledLocationItems->value("40.7000000_-74.0000000").first(), a);
+    a->itemId = 9;
+    EXPECT_EQ(copy->locationItems->first()->itemId, 9);
+    // Its own arrays: appending to one list leaves the other as it was.
+    copy->locationItems->append(located(2, 1, 1));
+    EXPECT_EQ(list.locationItems->size(), 1);
+
+    MapPropertyList bare(3);
+    bare.locationItems.reset();
+    bare.totalEntriesCount.reset();
+    const auto bareCopy = bare.copy();
+    EXPECT_FALSE(bareCopy->totalEntriesCount.has_value());
+    EXPECT_FALSE(bareCopy->locationItems.has_value());
+    EXPECT_FALSE(bareCopy->coupledLocationItems.has_value());
+}
+
+QStringList g_lines;
+void captureLines(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_lines << message;
+}
+
+TEST(MapPropertyList, FullCopyHoldsItsOwnItemsOfTheSameKindInTheSourcesGroups)
+{
+    const auto listing = std::make_shared<MapEntityItem>(
+        QJsonDocument::fromJson(R"({"id": 1, "type": "Property", "latitude": 40.7, "longitude": -74})").object());
+    const auto building = std::make_shared<MapEntityItem>(
+        QJsonDocument::fromJson(R"({"id": 2, "type": "Building", "latitude": 40.7, "longitude": -74})").object());
+    const auto plain = located(3, 40.8, -73.9);
+    plain->itemLocationCoordinate = plain->itemLocation;
+    MapPropertyList source(7, Items { listing, building, plain }, {});
+    source.coupleLocationItems();
+
+    g_lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLines);
+    const auto copy = MapPropertyList::copiedMapPropertyList(source);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_lines, (QStringList { "result count: 7", "result array count: 3", "couples count: 2" }));
+
+    EXPECT_EQ(copy->totalEntriesCount, 7);
+    ASSERT_EQ(copy->locationItems->size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        const auto& original = source.locationItems->at(i);
+        const auto& duplicate = copy->locationItems->at(i);
+        EXPECT_NE(duplicate, original);
+        EXPECT_EQ(duplicate->itemId, original->itemId);
+        EXPECT_EQ(duplicate->itemLocation, original->itemLocation);
+        EXPECT_EQ(duplicate->itemLocationCoordinate, original->itemLocationCoordinate);
+    }
+    const auto* copiedBuilding = dynamic_cast<const MapEntityItem*>(copy->locationItems->at(1).get());
+    ASSERT_TRUE(copiedBuilding);
+    EXPECT_EQ(copiedBuilding->type, MapEntityItem::Type::building);
+    EXPECT_FALSE(dynamic_cast<const MapEntityItem*>(copy->locationItems->at(2).get()));
+
+    // Same keys, same order, the copy's own items: nothing refers back to the source.
+    ASSERT_EQ(copy->coupledLocationItems->keys().size(), 2);
+    for (auto group = source.coupledLocationItems->cbegin(); group != source.coupledLocationItems->cend(); ++group) {
+        const Items copied = copy->coupledLocationItems->value(group.key());
+        ASSERT_EQ(copied.size(), group.value().size());
+        for (qsizetype i = 0; i < copied.size(); ++i) {
+            EXPECT_TRUE(copy->locationItems->contains(copied[i]));
+            EXPECT_EQ(copied[i]->itemId, group.value()[i]->itemId);
+        }
+    }
+    EXPECT_EQ(copy->coupledLocationItems->value("40.7000000_-74.0000000").first(), copy->locationItems->first());
+
+    // A source without items or total copies into an empty list.
+    MapPropertyList bare(0);
+    bare.locationItems.reset();
+    bare.totalEntriesCount.reset();
+    const auto bareCopy = MapPropertyList::copiedMapPropertyList(bare);
+    EXPECT_FALSE(bareCopy->totalEntriesCount.has_value());
+    ASSERT_TRUE(bareCopy->locationItems.has_value());
+    EXPECT_TRUE(bareCopy->locationItems->isEmpty());
+    EXPECT_TRUE(bareCopy->coupledLocationItems->isEmpty());
 }
 
 } // namespace
