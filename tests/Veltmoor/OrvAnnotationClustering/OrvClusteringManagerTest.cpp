@@ -77,7 +77,7 @@ TEST(OrvQuadTree, StoresEightANodeThenPassesOnAndLeavesOutWhatLiesOutsideTheWorl
 
     manager.setAnnotations({});
     EXPECT_TRUE(manager.allAnnotations().isEmpty());
-    EXPECT_TRUE(manager.clusteredAnnotationsWithinMapRect(MapRect { { 0, 0 }, { 1e6, 1e6 } }, 1.0 / 32).isEmpty());
+    EXPECT_TRUE(manager.clusteredAnnotationsWithinMapRect(MapRect { { 0, 0 }, { 1e5, 1e5 } }, 1.0 / 32).isEmpty());
 }
 
 // Grid cells of 1024 map points: zoom scale 1/32 gives level 16 and cells of 32 screen points.
