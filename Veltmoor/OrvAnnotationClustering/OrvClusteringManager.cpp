@@ -73,9 +73,9 @@ OrvClusteringManager::Annotations OrvClusteringManager::clusteredAnnotationsWith
         || !std::isfinite(rect.size.height) || rect.size.width < 0 || rect.size.height < 0)
         return {};
     const double scaleFactor = zoomScale / OrvCellSizeForZoomScale(zoomScale);
-    const double bounds[] = { std::floor(rect.origin.x * scaleFactor),
-        std::floor((rect.origin.x + rect.size.width) * scaleFactor), std::floor(rect.origin.y * scaleFactor),
-        std::floor((rect.origin.y + rect.size.height) * scaleFactor) };
+    const double bounds[]
+        = { std::floor(rect.origin.x * scaleFactor), std::floor((rect.origin.x + rect.size.width) * scaleFactor),
+              std::floor(rect.origin.y * scaleFactor), std::floor((rect.origin.y + rect.size.height) * scaleFactor) };
     for (double bound : bounds) {
         if (!(std::abs(bound) < double(std::numeric_limits<int>::max())))
             return {};
@@ -86,7 +86,8 @@ OrvClusteringManager::Annotations OrvClusteringManager::clusteredAnnotationsWith
     Annotations result;
     for (qint64 i = minX; i <= maxX; ++i) {
         for (qint64 j = minY; j <= maxY; ++j) {
-            const MapRect cell { { double(i) / scaleFactor, double(j) / scaleFactor }, { 1 / scaleFactor, 1 / scaleFactor } };
+            const MapRect cell { { double(i) / scaleFactor, double(j) / scaleFactor },
+                { 1 / scaleFactor, 1 / scaleFactor } };
             const OrvBoundingBox box = OrvQuadTreeNode::OrvBoundingBoxForMapRect(cell);
             double latitudeSum = 0;
             double longitudeSum = 0;
@@ -118,7 +119,8 @@ OrvClusteringManager::Annotations OrvClusteringManager::allAnnotations()
     std::lock_guard guard(m_lock);
     Annotations all;
     if (m_tree)
-        m_tree->enumerateAnnotationsUsingBlock([&](const std::shared_ptr<Annotation>& annotation) { all.append(annotation); });
+        m_tree->enumerateAnnotationsUsingBlock(
+            [&](const std::shared_ptr<Annotation>& annotation) { all.append(annotation); });
     return all;
 }
 

@@ -28,7 +28,8 @@ bool OrvQuadTreeNode::OrvBoundingBoxContainsCoordinate(const OrvBoundingBox& box
 OrvBoundingBox OrvQuadTreeNode::OrvBoundingBoxForMapRect(const MapRect& rect)
 {
     const Coordinate topLeft = coordinateForMapPoint(rect.origin);
-    const Coordinate bottomRight = coordinateForMapPoint({ rect.origin.x + rect.size.width, rect.origin.y + rect.size.height });
+    const Coordinate bottomRight
+        = coordinateForMapPoint({ rect.origin.x + rect.size.width, rect.origin.y + rect.size.height });
     return OrvBoundingBoxMake(bottomRight.latitude, topLeft.longitude, topLeft.latitude, bottomRight.longitude);
 }
 
@@ -73,7 +74,8 @@ bool OrvQuadTree::insertAnnotation(const std::shared_ptr<Annotation>& annotation
         OrvQuadTreeNode* next = nullptr;
         for (OrvQuadTreeNode* child :
             { node->northEast.get(), node->northWest.get(), node->southEast.get(), node->southWest.get() }) {
-            if (child->boundingBox && OrvQuadTreeNode::OrvBoundingBoxContainsCoordinate(*child->boundingBox, coordinate)) {
+            if (child->boundingBox
+                && OrvQuadTreeNode::OrvBoundingBoxContainsCoordinate(*child->boundingBox, coordinate)) {
                 next = child;
                 break;
             }

@@ -33,7 +33,8 @@ public:
 
     static OrvBoundingBox OrvBoundingBoxMake(double x0, double y0, double xf, double yf) { return { x0, y0, xf, yf }; }
     // All four edges belong to the box; a NaN coordinate is never inside.
-    static bool OrvBoundingBoxContainsCoordinate(const OrvBoundingBox& box, const platform::map::Coordinate& coordinate);
+    static bool OrvBoundingBoxContainsCoordinate(
+        const OrvBoundingBox& box, const platform::map::Coordinate& coordinate);
     static OrvBoundingBox OrvBoundingBoxForMapRect(const platform::map::MapRect& rect);
     // Boxes that only touch intersect.
     static bool OrvBoundingBoxIntersectsBoundingBox(const OrvBoundingBox& box1, const OrvBoundingBox& box2);

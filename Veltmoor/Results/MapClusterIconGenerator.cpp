@@ -26,8 +26,8 @@ MapClusterIconGenerator::MapClusterIconGenerator(const QList<int>& buckets, cons
 
 QImage MapClusterIconGenerator::iconForSize(quint64 size)
 {
-    const QFont font = UIFont::named(Constants::Fonts::GloberKernedBook, 13)
-                           .value_or(UIFont::systemFont(12, QFont::Normal));
+    const QFont font
+        = UIFont::named(Constants::Fonts::GloberKernedBook, 13).value_or(UIFont::systemFont(12, QFont::Normal));
     const std::optional<QImage> base = UIImage::named(QStringLiteral("map_view_annotation"));
     if (!base)
         return {};

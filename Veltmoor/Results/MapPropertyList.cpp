@@ -4,7 +4,8 @@
 
 #include <QDebug>
 
-MapPropertyList::MapPropertyList(qint64 totalEntriesCount, const Items& locationItems, const Groups& coupledLocationItems)
+MapPropertyList::MapPropertyList(
+    qint64 totalEntriesCount, const Items& locationItems, const Groups& coupledLocationItems)
     : totalEntriesCount(totalEntriesCount)
     , locationItems(locationItems)
     , coupledLocationItems(coupledLocationItems)
@@ -38,7 +39,8 @@ std::shared_ptr<MapPropertyList> MapPropertyList::copiedMapPropertyList(const Ma
 
     copy->coupledLocationItems = Groups();
     if (source.coupledLocationItems) {
-        for (auto group = source.coupledLocationItems->cbegin(); group != source.coupledLocationItems->cend(); ++group) {
+        for (auto group = source.coupledLocationItems->cbegin(); group != source.coupledLocationItems->cend();
+             ++group) {
             Items items;
             for (const auto& item : group.value()) {
                 // An item grouped without standing in the list still gets a copy of its own.

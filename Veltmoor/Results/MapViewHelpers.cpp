@@ -190,7 +190,8 @@ std::shared_ptr<GeoJsonLayer> addGeometry(MapView& mapView, const QList<GeoJsonF
     style.title = title.value_or(QString());
     auto layer = std::make_shared<GeoJsonLayer>(&mapView.model(), geometries, style);
     layer->render();
-    layer->titleOverlays(QStringLiteral("Polygon color: ") + (color ? UIColor::toHexString(*color) : QStringLiteral("none")));
+    layer->titleOverlays(
+        QStringLiteral("Polygon color: ") + (color ? UIColor::toHexString(*color) : QStringLiteral("none")));
     return layer;
 }
 

@@ -52,12 +52,14 @@ QPointF point(const platform::map::MapView& mapView, const platform::map::Coordi
 QList<QPointF> points(const platform::map::MapView& mapView, const QList<platform::map::Coordinate>& coordinates);
 QList<platform::map::Coordinate> coordinates(const platform::map::MapView& mapView, const QList<QPointF>& points);
 // The coordinate under a touch at `touchPoint` of the view, and the point itself.
-std::pair<platform::map::Coordinate, QPointF> coordinate(const platform::map::MapView& mapView, const QPointF& touchPoint);
+std::pair<platform::map::Coordinate, QPointF> coordinate(
+    const platform::map::MapView& mapView, const QPointF& touchPoint);
 
 // --- Overlays
 platform::map::MutablePath paths(const QList<platform::map::Coordinate>& coordinates);
 // A tappable circle of 100 m at each coordinate: stroke 3 in the colour, z-index 20.
-void addCircles(platform::map::MapView& mapView, const QList<platform::map::Coordinate>& coordinates, const QColor& color);
+void addCircles(
+    platform::map::MapView& mapView, const QList<platform::map::Coordinate>& coordinates, const QColor& color);
 // Tappable, titled "Polygon color: #rrggbb", filled with the colour at alpha 0.25, z-index 0; the stroke
 // takes the colour and width only when a width is given.
 std::shared_ptr<platform::map::PolygonOverlay> addPolygon(platform::map::MapView& mapView,
@@ -74,7 +76,8 @@ std::shared_ptr<platform::map::GeoJsonLayer> addGeometry(platform::map::MapView&
     const QList<platform::map::GeoJsonFeature>& geometries, double strokeWidth = 0.25,
     const std::optional<QColor>& color = {}, const QString& styleID = {}, const std::optional<QString>& title = {});
 // The boundary editor's delete handle: the image in a white 30-point circle.
-std::shared_ptr<DeleteMarker> addAnnotation(platform::map::MapView& mapView, const platform::map::Coordinate& coordinate,
-    const QImage& image, std::shared_ptr<platform::map::PolygonOverlay> polygon);
+std::shared_ptr<DeleteMarker> addAnnotation(platform::map::MapView& mapView,
+    const platform::map::Coordinate& coordinate, const QImage& image,
+    std::shared_ptr<platform::map::PolygonOverlay> polygon);
 
 } // namespace MapViewHelpers

@@ -22,8 +22,8 @@ public:
     static constexpr double Width = 30;
 
     // forGMS: the pictures are scaled to fit the pin; otherwise drawn centred at their own size.
-    PropertyMapAnnotationView(std::shared_ptr<platform::map::Annotation> annotation, const QString& reuseIdentifier,
-        bool forGMS = false);
+    PropertyMapAnnotationView(
+        std::shared_ptr<platform::map::Annotation> annotation, const QString& reuseIdentifier, bool forGMS = false);
 
     int count() const { return m_count; }
 

@@ -1,7 +1,7 @@
 // The annotation quadtree clustering: zoom levels and cell sizes, the tree's storage and box queries,
 // the clustering pass over grid cells, its refusals, and the display diff on an annotation surface.
-#include "Veltmoor/OrvAnnotationClustering/OrvAnnotationCluster.h"
 #include "Veltmoor/OrvAnnotationClustering/OrvClusteringManager.h"
+#include "Veltmoor/OrvAnnotationClustering/OrvAnnotationCluster.h"
 #include "Veltmoor/Results/OrvAnnotation.h"
 #include "platform/map/AnnotationSurface.h"
 #include "platform/map/MapModel.h"
@@ -123,8 +123,8 @@ TEST(OrvClusteringManager, OneAnnotationACellIsItselfAndMoreAreAClusterAtTheirMe
 
 TEST(OrvClusteringManager, AnAnnotationOnASharedCellEdgeIsReportedByBothCells)
 {
-    const OrvBoundingBox west = OrvQuadTreeNode::OrvBoundingBoxForMapRect(
-        MapRect { { baseX * cell, baseY * cell }, { cell, cell } });
+    const OrvBoundingBox west
+        = OrvQuadTreeNode::OrvBoundingBoxForMapRect(MapRect { { baseX * cell, baseY * cell }, { cell, cell } });
     const auto edge = at((west.x0 + west.xf) / 2, west.yf);
     OrvClusteringManager manager({ edge });
     const Annotations result = manager.clusteredAnnotationsWithinMapRect(cellsRect(2, 1), scale);

@@ -259,7 +259,8 @@ void saveSheet(const QString& name, const QList<QList<Entry>>& rows)
             const double x = column * double(c) + (column - size.width()) / 2;
             painter.drawImage(QRectF(QPointF(x, y + heights[r] - size.height()), size), entry.picture);
             painter.setPen(QColor(0x50, 0x50, 0x50));
-            painter.drawText(QRectF(column * double(c), y + heights[r] + 2, column, caption), Qt::AlignCenter, entry.caption);
+            painter.drawText(
+                QRectF(column * double(c), y + heights[r] + 2, column, caption), Qt::AlignCenter, entry.caption);
         }
         y += heights[r] + caption + gap;
     }
@@ -278,7 +279,8 @@ TEST_F(MapMarkers, Gallery)
             PropertyMapClusteredAnnotationView pin;
             pin.setTheCount(count);
             select ? pin.showAsSelected() : pin.showAsNormal();
-            (select ? selected : normal) << Entry { QString::number(count) + (select ? u" selected"_qs : QString()), pictureOf(pin) };
+            (select ? selected : normal) << Entry { QString::number(count) + (select ? u" selected"_qs : QString()),
+                pictureOf(pin) };
         }
     }
     PropertyMapClusteredAnnotationView hidden;

@@ -43,9 +43,9 @@ QJsonObject object(const char* json)
 
 TEST(GoogleMapsZoom, RawValuesAndTheClusterBand)
 {
-    const std::pair<GoogleMapsZoom, float> levels[] = { { GoogleMapsZoom::world, 1 },
-        { GoogleMapsZoom::landmassOrContinent, 5 }, { GoogleMapsZoom::city, 10 }, { GoogleMapsZoom::streets, 15 },
-        { GoogleMapsZoom::buildings, 20 } };
+    const std::pair<GoogleMapsZoom, float> levels[]
+        = { { GoogleMapsZoom::world, 1 }, { GoogleMapsZoom::landmassOrContinent, 5 }, { GoogleMapsZoom::city, 10 },
+              { GoogleMapsZoom::streets, 15 }, { GoogleMapsZoom::buildings, 20 } };
     for (const auto& [level, raw] : levels) {
         EXPECT_EQ(level.rawValue(), raw);
         ASSERT_TRUE(GoogleMapsZoom::fromRawValue(raw).has_value());
@@ -151,7 +151,8 @@ TEST_F(MapClusterManagerTest, ReclustersAtRestOnlyWhenTheWholeZoomChanges)
 TEST_F(MapClusterManagerTest, ClearingAndAddingItemsReclustersOnceWithTheCameraStill)
 {
     manager->clearItems();
-    manager->addItems({ std::make_shared<POIItem>(city, 1), std::make_shared<POIItem>(coordinateAtDistance(city, 50, 0), 2) });
+    manager->addItems(
+        { std::make_shared<POIItem>(city, 1), std::make_shared<POIItem>(coordinateAtDistance(city, 50, 0), 2) });
     EXPECT_TRUE(manager->hasPendingCluster());
     advance(199);
     EXPECT_EQ(renderer->renders, 0);
@@ -188,10 +189,12 @@ TEST(POIItem, RoundTripKeepsIdentifierKindAndPosition)
         { "plain", std::make_shared<MapPropertyItem>(object(R"({"id": 5, "location": [[40.71], [-74.01]]})")),
             std::nullopt, 5 },
         { "tagged listing",
-            std::make_shared<MapEntityItem>(object(R"({"id": 7, "type": "Property", "latitude": 40.71, "longitude": -74.01})")),
+            std::make_shared<MapEntityItem>(
+                object(R"({"id": 7, "type": "Property", "latitude": 40.71, "longitude": -74.01})")),
             true, 7 },
         { "tagged building",
-            std::make_shared<MapEntityItem>(object(R"({"id": "8", "type": "Building", "latitude": "40.71", "longitude": -74.01})")),
+            std::make_shared<MapEntityItem>(
+                object(R"({"id": "8", "type": "Building", "latitude": "40.71", "longitude": -74.01})")),
             false, 8 },
         { "without identifier", std::make_shared<MapPropertyItem>(object(R"({"location": [[40.71], [-74.01]]})")),
             std::nullopt, std::nullopt },
@@ -440,16 +443,16 @@ TEST_F(MapViewHelpersTest, CityCameraZoomRangeAndStyle)
     }
     qInstallMessageHandler(previous);
     EXPECT_EQ(g_debugLines,
-        (QStringList { QStringLiteral("Loading map style failed. ") + QUrl::fromLocalFile(dir.filePath("missing.json")).toString(),
+        (QStringList {
+            QStringLiteral("Loading map style failed. ") + QUrl::fromLocalFile(dir.filePath("missing.json")).toString(),
             QStringLiteral("Loading map style failed. ") + QUrl::fromLocalFile(malformed).toString() }));
 }
 
 TEST_F(MapViewHelpersTest, ShowLocationFollowsTheAuthorisation)
 {
     using S = services::LocationAuthorizationStatus;
-    const std::pair<S, bool> cases[]
-        = { { S::notDetermined, false }, { S::restricted, false }, { S::denied, false }, { S::authorizedAlways, true },
-              { S::authorizedWhenInUse, true } };
+    const std::pair<S, bool> cases[] = { { S::notDetermined, false }, { S::restricted, false }, { S::denied, false },
+        { S::authorizedAlways, true }, { S::authorizedWhenInUse, true } };
     for (const auto& [status, shown] : cases) {
         services::LocationService::shared().setAuthorizationStatus(status);
         map().setMyLocationEnabled(false);
@@ -568,8 +571,8 @@ TEST_F(MapViewHelpersTest, ZoomToCoordinatesEndsOnTheLastCallsBounds)
 
     const QList<Coordinate> far { { 40.60, -74.10 }, { 40.62, -74.08 } };
     const QList<Coordinate> near { coordinateAtDistance(city, 200, 0), coordinateAtDistance(city, 200, 180) };
-    const auto expected = CameraUpdate::fit(CoordinateBounds(near)).resolve(map().camera(), map().viewSize(),
-        map().minimumZoom(), map().maximumZoom());
+    const auto expected = CameraUpdate::fit(CoordinateBounds(near))
+                              .resolve(map().camera(), map().viewSize(), map().minimumZoom(), map().maximumZoom());
     ASSERT_TRUE(expected.has_value());
     for (int round = 0; round < 5; ++round) {
         MapViewHelpers::zoomToCoordinates(view, far);
