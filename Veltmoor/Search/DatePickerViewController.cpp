@@ -33,6 +33,8 @@ QIcon icon(const QString& name)
 class DatePickerView : public platform::View
 {
 public:
+    // The screen's safe area: the bars above and the home indicator below.
+    platform::EdgeInsets safeArea;
     QPointer<platform::HorizontalPickerView> years;
     QPointer<CalendarView> calendar;
     QPointer<platform::Button> previous;
@@ -42,17 +44,19 @@ protected:
     void layoutSubviews() override
     {
         const double w = bounds().width();
-        const double h = bounds().height();
+        const double h = bounds().height() - safeArea.bottom;
+        const double safeTop = safeArea.top;
         const double stripHeight = 56;
-        years->setFrame(QRectF(0, 8, w, stripHeight));
+        years->setFrame(QRectF(0, safeTop + 8, w, stripHeight));
         // Square days: the calendar is as tall as six rows of a seventh of its width, under its header.
         const double calendarWidth = std::min(w, 560.0);
         const double calendarHeight
-            = std::min(h - stripHeight - 16, CalendarView::Style::HeaderHeight + calendarWidth / 7 * 6);
+            = std::min(h - safeTop - stripHeight - 16, CalendarView::Style::HeaderHeight + calendarWidth / 7 * 6);
         const double left = (w - calendarWidth) / 2;
-        calendar->setFrame(QRectF(left, stripHeight + 16, calendarWidth, std::max(0.0, calendarHeight)));
-        previous->setFrame(QRectF(left + 8, stripHeight + 16, 44, 29));
-        next->setFrame(QRectF(left + calendarWidth - 52, stripHeight + 16, 44, 29));
+        const double top = safeTop + stripHeight + 16;
+        calendar->setFrame(QRectF(left, top, calendarWidth, std::max(0.0, calendarHeight)));
+        previous->setFrame(QRectF(left + 8, top, 44, 29));
+        next->setFrame(QRectF(left + calendarWidth - 52, top, 44, 29));
     }
 };
 
@@ -104,6 +108,13 @@ void DatePickerViewController::loadView()
     previousMonthButton = root->previous;
     nextMonthButton = root->next;
     setView(root);
+}
+
+void DatePickerViewController::viewWillLayoutSubviews()
+{
+    VeltmoorViewController::viewWillLayoutSubviews();
+    if (auto* root = dynamic_cast<DatePickerView*>(view()))
+        root->safeArea = safeAreaInsets();
 }
 
 void DatePickerViewController::viewDidLoad()

@@ -89,6 +89,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
 
 private:

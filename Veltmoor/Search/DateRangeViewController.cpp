@@ -32,6 +32,8 @@ namespace {
 class DateRangeView : public platform::View
 {
 public:
+    // The screen's safe area: the bars above and the home indicator below.
+    platform::EdgeInsets safeArea;
     QPointer<platform::Button> allDates;
     QPointer<platform::Label> allDatesTitle;
     QPointer<platform::View> allDatesVeil;
@@ -48,14 +50,15 @@ protected:
     void layoutSubviews() override
     {
         const double w = bounds().width();
-        const double h = bounds().height();
+        const double h = bounds().height() - safeArea.bottom;
+        const double safeTop = safeArea.top;
         const double column = std::min(w - 32, 520.0);
         const double left = (w - column) / 2;
         const double rowHeight = 56;
-        allDates->setFrame(QRectF(left, 16, 32, 32));
-        allDatesTitle->setFrame(QRectF(left + 44, 16, column - 44, 32));
-        allDatesVeil->setFrame(QRectF(0, 0, w, rowHeight + 8));
-        const double top = rowHeight + 16;
+        allDates->setFrame(QRectF(left, safeTop + 16, 32, 32));
+        allDatesTitle->setFrame(QRectF(left + 44, safeTop + 16, column - 44, 32));
+        allDatesVeil->setFrame(QRectF(0, safeTop, w, rowHeight + 8));
+        const double top = safeTop + rowHeight + 16;
         range->setFrame(QRectF(left, top, 32, 32));
         rangeTitle->setFrame(QRectF(left + 44, top, column - 44, 32));
         const double pickerHeight = std::min(180.0, std::max(0.0, (h - top - 150) / 2 - 28));
@@ -165,6 +168,13 @@ void DateRangeViewController::loadView()
     rangeSelectionButton = root->range;
 }
 
+void DateRangeViewController::viewWillLayoutSubviews()
+{
+    VeltmoorViewController::viewWillLayoutSubviews();
+    if (auto* root = dynamic_cast<DateRangeView*>(view()))
+        root->safeArea = safeAreaInsets();
+}
+
 void DateRangeViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
@@ -201,8 +211,10 @@ void DateRangeViewController::configureNavBar()
     }
     const QString title
         = dateRangeType == DateRangeType::openHouse ? QStringLiteral("Open Houses") : QStringLiteral("Date Range");
-    if (navBarTitleLabel)
+    if (navBarTitleLabel) {
         navBarTitleLabel->setText(title.toUpper());
+        navBarTitleLabel->sizeToFit();
+    }
 }
 
 void DateRangeViewController::configureSubmitButton()

@@ -69,6 +69,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
 
 private:

@@ -81,6 +81,8 @@ QImage questionMark()
 class PriceRangeView : public platform::View
 {
 public:
+    // The screen's safe area: the bars above and the home indicator below.
+    platform::EdgeInsets safeArea;
     QPointer<platform::PickerView> minimum;
     QPointer<platform::PickerView> maximum;
     QPointer<platform::Label> minimumTitle;
@@ -93,11 +95,12 @@ protected:
     void layoutSubviews() override
     {
         const double w = bounds().width();
-        const double h = bounds().height();
-        const double wheelHeight = std::min(380.0, std::max(0.0, h - 200));
+        const double h = bounds().height() - safeArea.bottom;
+        const double safeTop = safeArea.top;
+        const double wheelHeight = std::min(380.0, std::max(0.0, h - safeTop - 160));
         const double columns = std::min(w, 700.0);
         const double left = (w - columns) / 2;
-        const double top = 56;
+        const double top = safeTop + 48;
         if (minimumTitle)
             minimumTitle->setFrame(QRectF(left, top - 32, columns / 2, 24));
         if (maximumTitle)
@@ -107,7 +110,7 @@ protected:
         if (maximum)
             maximum->setFrame(QRectF(left + columns / 2 + 8, top, columns / 2 - 16, wheelHeight));
         if (question)
-            question->setFrame(QRectF(w - 44, 8, 28, 28));
+            question->setFrame(QRectF(w - 44, safeTop + 8, 28, 28));
         if (resetButton)
             resetButton->setFrame(QRectF(16, h - 70, 80, 36));
         if (button) {
@@ -356,6 +359,13 @@ void PriceRangeViewController::loadView()
     root->addSubview(button);
 }
 
+void PriceRangeViewController::viewWillLayoutSubviews()
+{
+    BaseViewController::viewWillLayoutSubviews();
+    if (auto* root = dynamic_cast<PriceRangeView*>(view()))
+        root->safeArea = safeAreaInsets();
+}
+
 void PriceRangeViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
@@ -423,8 +433,10 @@ void PriceRangeViewController::configureNavBar()
             break;
         }
     }
-    if (navBarTitleLabel)
+    if (navBarTitleLabel) {
         navBarTitleLabel->setText(title.toUpper());
+        navBarTitleLabel->sizeToFit();
+    }
     if (minimumPricePicker)
         minimumPricePicker->reloadAllComponents();
     if (maximumPricePicker)

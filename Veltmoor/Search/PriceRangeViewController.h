@@ -121,6 +121,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
 
 private:
