@@ -1,9 +1,9 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
-#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
@@ -232,11 +232,9 @@ MessagesViewController* DiscussionsVC()
 
 platform::NavigationController* TagsVC()
 {
-    platform::ViewController* made
-        = StoryboardNames::storyboard(StoryboardName::tags).instantiateInitialViewController();
+    platform::ViewController* made = StoryboardNames::storyboard(StoryboardName::tags).instantiateInitialViewController();
     auto* navigation = dynamic_cast<platform::NavigationController*>(made);
-    const QList<platform::ViewController*> stack
-        = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
     if (!navigation || stack.isEmpty() || !dynamic_cast<TagsViewController*>(stack.first())) {
         delete made;
         return nullptr;
@@ -436,9 +434,8 @@ void registerScenes()
     registry.registerScene<TagsViewController>(tags);
     // The tags storyboard opens on a navigation stack holding the tags screen.
     const QString tagsNavigation = QStringLiteral("TagsNavigationController");
-    registry.registerScene(tags, tagsNavigation, [] {
-        return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController));
-    });
+    registry.registerScene(tags, tagsNavigation,
+        [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
     // The sign-in window opens on a navigation stack holding the landing screen.

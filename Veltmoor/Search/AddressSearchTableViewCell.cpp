@@ -88,8 +88,7 @@ void AddressSearchTableViewCell::setUpAppearance(const AddressTypeahead& result)
     if (result.listingCountDescription)
         m_cellActiveSalesLabel->setText(*result.listingCountDescription);
     if (result.buildingImageURL)
-        ImageViewExtension::sd_setImageWithURLWithFade(
-            m_buildingImage, QUrl(*result.buildingImageURL), placeholderImage());
+        ImageViewExtension::sd_setImageWithURLWithFade(m_buildingImage, QUrl(*result.buildingImageURL), placeholderImage());
     else
         m_buildingImage->setImage(placeholderImage());
     TableViewCellExtension::showSeparator(this, true, kSidePadding);

@@ -60,8 +60,8 @@ void AddressSearchViewController::loadView()
     m_header = new platform::View(root);
     m_header->setBackgroundColor(Constants::Colors::searchBarBackgroundColor());
 
-    m_streetSignImage
-        = new platform::ImageView(UIImage::named(QStringLiteral("street_sign")).value_or(QImage()), m_header);
+    m_streetSignImage = new platform::ImageView(
+        UIImage::named(QStringLiteral("street_sign")).value_or(QImage()), m_header);
     m_streetSignImage->setContentMode(platform::ContentMode::scaleAspectFit);
 
     m_addressSearchBar = new platform::TextField(m_header);
@@ -126,7 +126,8 @@ void AddressSearchViewController::layoutContent()
     const bool phone = onPhone();
     m_closeButton->setHidden(!phone);
     const double closeWidth = phone ? 44 : 0;
-    m_streetSignImage->setFrame(QRectF(kPadding, (kHeaderHeight - kSignSide) / 2, kSignSide, kSignSide));
+    m_streetSignImage->setFrame(
+        QRectF(kPadding, (kHeaderHeight - kSignSide) / 2, kSignSide, kSignSide));
     const double fieldLeft = kPadding + kSignSide + 10;
     m_addressSearchBar->setFrame(
         QRectF(fieldLeft, 12, bounds.width() - fieldLeft - kPadding - closeWidth, kHeaderHeight - 24));
@@ -306,8 +307,7 @@ int AddressSearchViewController::numberOfRows(platform::TableView*, int)
     return isCurrentlyANoResultSearch() ? 1 : 0;
 }
 
-platform::TableViewCell* AddressSearchViewController::cellForRow(
-    platform::TableView* table, const platform::IndexPath& path)
+platform::TableViewCell* AddressSearchViewController::cellForRow(platform::TableView* table, const platform::IndexPath& path)
 {
     auto* cell = dynamic_cast<AddressSearchTableViewCell*>(
         table->dequeueReusableCell(Constants::CellIdentifiers::AddressSearchsCellReuseIdentifier, path));

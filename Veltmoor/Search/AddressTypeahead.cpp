@@ -46,8 +46,7 @@ AddressTypeahead::AddressTypeahead(const QJsonObject& rawData)
     buildingImageURL = string(rawData, kBuildingImageURLKey);
 
     listingCountDescription = listingsCountText(activeSalesCount.value_or(0), activeRentalsCount.value_or(0)).toUpper();
-    addressDescription
-        = addressDescriptionText(displayAddress.value_or(QString()), displayName.value_or(QString())).toUpper();
+    addressDescription = addressDescriptionText(displayAddress.value_or(QString()), displayName.value_or(QString())).toUpper();
     buildingDescription
         = buildingDescriptionText(neighborhood.value_or(QString()), buildingType.value_or(QString())).toUpper();
 }

@@ -45,8 +45,7 @@ QStringList Amenity::listingKeys()
     return rawValues(AmenityType::listingTypes());
 }
 
-QList<std::shared_ptr<Amenity>> Amenity::parse(
-    const QJsonObject& object, const QStringList& forKeys, bool onlyTrueState)
+QList<std::shared_ptr<Amenity>> Amenity::parse(const QJsonObject& object, const QStringList& forKeys, bool onlyTrueState)
 {
     QList<std::shared_ptr<Amenity>> amenities;
     for (const QString& key : forKeys) {
@@ -77,6 +76,5 @@ std::optional<QJsonObject> Amenity::json() const
 {
     if (m_state == BoolState::ignore)
         return std::nullopt;
-    return QJsonObject { { m_type.rawValue(),
-        m_state == BoolState::yes ? QStringLiteral("true") : QStringLiteral("false") } };
+    return QJsonObject { { m_type.rawValue(), m_state == BoolState::yes ? QStringLiteral("true") : QStringLiteral("false") } };
 }

@@ -13,8 +13,8 @@ BuildingSearchViewModel::BuildingSearchViewModel()
     auto& center = platform::NotificationCenter::defaultCenter();
     m_reachabilityObserver = center.addObserver(
         platform::Reachability::changedNotification, [this](const platform::Notification&) { networkStatusChanged(); });
-    m_activeObserver = center.addObserver(Constants::NotificationKey::AppDidBecomeActive,
-        [this](const platform::Notification&) { networkStatusChanged(); });
+    m_activeObserver = center.addObserver(
+        Constants::NotificationKey::AppDidBecomeActive, [this](const platform::Notification&) { networkStatusChanged(); });
 }
 
 BuildingSearchViewModel::~BuildingSearchViewModel()

@@ -48,8 +48,9 @@ NeighborhoodGroupSelectorTableViewCell::NeighborhoodGroupSelectorTableViewCell(
     m_chevronUpButton = new platform::Button(platform::Button::Type::custom, contentView());
     m_chevronUpButton->setImage(asset("chevronUp"));
     m_chevronUpButton->setAccessibilityLabel(QStringLiteral("Expand"));
-    m_chevronUpButton->addTarget(
-        platform::ControlEvent::touchUpInside, [this](platform::Control*) { expandButtonTouched(); });
+    m_chevronUpButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
+        expandButtonTouched();
+    });
 }
 
 void NeighborhoodGroupSelectorTableViewCell::assignExpanded(bool expanded)

@@ -105,8 +105,8 @@ void NeighborhoodSearchViewController::layoutContent()
     const double top = safeAreaInsets().top;
     m_tagContainerView->setFrame(QRectF(0, top, bounds.width(), kTagContainerHeight));
     const double tableTop = top + kTagContainerHeight;
-    m_tableView->setFrame(QRectF(
-        0, tableTop, bounds.width(), std::max(0.0, bounds.height() - tableTop - m_neighborhoodsTableBottomInset)));
+    m_tableView->setFrame(QRectF(0, tableTop, bounds.width(),
+        std::max(0.0, bounds.height() - tableTop - m_neighborhoodsTableBottomInset)));
 }
 
 void NeighborhoodSearchViewController::configureTableView()
@@ -224,8 +224,7 @@ platform::TableViewCell* NeighborhoodSearchViewController::cellForRow(
 {
     const auto rows = viewModel().filteredNeighborhoods();
     if (rows.isEmpty()) {
-        auto* cell
-            = dynamic_cast<NeighborhoodSelectorTableViewCell*>(table->dequeueReusableCell(kNeighborhoodCell, path));
+        auto* cell = dynamic_cast<NeighborhoodSelectorTableViewCell*>(table->dequeueReusableCell(kNeighborhoodCell, path));
         if (cell)
             cell->setUpAsNoResultsCell();
         return cell;
@@ -368,8 +367,7 @@ int NeighborhoodSearchViewController::tagListViewNumberOfItems(TagListView*, int
     return int(viewModel().selectedTags().size());
 }
 
-std::optional<QString> NeighborhoodSearchViewController::tagListViewTextAt(
-    TagListView*, const platform::IndexPath& path)
+std::optional<QString> NeighborhoodSearchViewController::tagListViewTextAt(TagListView*, const platform::IndexPath& path)
 {
     const auto tags = viewModel().selectedTags();
     if (path.row < 0 || path.row >= tags.size())

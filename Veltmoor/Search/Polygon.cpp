@@ -99,9 +99,7 @@ std::optional<QString> Polygon::http(int position) const
 {
     const QString prefix = QStringLiteral("custom_boundaries[%1]").arg(position);
     QStringList pairs;
-    auto add = [&](const QString& key, const QString& value) {
-        pairs.append(encoded(prefix + key) + u'=' + encoded(value));
-    };
+    auto add = [&](const QString& key, const QString& value) { pairs.append(encoded(prefix + key) + u'=' + encoded(value)); };
     add(QStringLiteral("[id]"), QString::number(id.value_or(position)));
     add(QStringLiteral("[name]"), name.value_or(defaultName(position)));
     add(QStringLiteral("[color]"), UIColor::toHexString(color));

@@ -237,7 +237,4 @@ void Region::deselectAll()
 }
 
 // Resetting a search needs the shared tree's default selection and its neighbourhoods.
-[[maybe_unused]] static const bool kSearchRegionAccessInstalled
-    = (SearchModel::setRegionAccess({ [] { Region::sharedInstance()->selectDefault(); },
-           [] { return Region::sharedInstance()->neighborhoodIDs(); } }),
-        true);
+[[maybe_unused]] static const bool kSearchRegionAccessInstalled = (SearchModel::setRegionAccess({ [] { Region::sharedInstance()->selectDefault(); }, [] { return Region::sharedInstance()->neighborhoodIDs(); } }), true);

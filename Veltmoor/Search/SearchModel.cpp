@@ -194,13 +194,14 @@ std::shared_ptr<SearchModel> SearchModel::copy() const
 
 void SearchModel::setYearBuilt(std::optional<qint64> min, std::optional<qint64> max, bool includeNil)
 {
-    m_yearBuilt = VLRange<qint64>(min, max, includeNil, SearchConstants::yearBuilt.min, SearchConstants::yearBuilt.max);
+    m_yearBuilt = VLRange<qint64>(
+        min, max, includeNil, SearchConstants::yearBuilt.min, SearchConstants::yearBuilt.max);
 }
 
 void SearchModel::setFloorNumber(std::optional<qint64> min, std::optional<qint64> max, bool includeNil)
 {
-    m_floorNumber
-        = VLRange<qint64>(min, max, includeNil, SearchConstants::floorNumber.min, SearchConstants::floorNumber.max);
+    m_floorNumber = VLRange<qint64>(
+        min, max, includeNil, SearchConstants::floorNumber.min, SearchConstants::floorNumber.max);
 }
 
 void SearchModel::setBedroomParameters(qint64 min, qint64 max)
@@ -363,8 +364,8 @@ void SearchModel::searchWasModified(
     if (m_currentColumns.contains(*column))
         return;
     m_currentColumns.insert(*column);
-    m_webColumns.prepend(ColumnEntry {
-        { ColumnKey::Field, column->rawValue() }, { ColumnKey::Direction, direction.value_or(ColumnOrder::None) } });
+    m_webColumns.prepend(
+        ColumnEntry { { ColumnKey::Field, column->rawValue() }, { ColumnKey::Direction, direction.value_or(ColumnOrder::None) } });
 }
 
 // --- Columns and sort ---

@@ -119,8 +119,7 @@ QString activityWords(const SearchModel& search)
 QString statusCodes(const SearchModel& search)
 {
     if (search.acceptedListingStatuses().isEmpty())
-        return QStringLiteral("%1,%2")
-            .arg(ListingStatusCode(ListingStatusCode::active).rawValue())
+        return QStringLiteral("%1,%2").arg(ListingStatusCode(ListingStatusCode::active).rawValue())
             .arg(ListingStatusCode(ListingStatusCode::acceptedOffer).rawValue());
     QList<qint64> codes;
     for (const ListingStatusCode& status : search.acceptedListingStatuses())
@@ -139,7 +138,8 @@ QString configurationWords(const SearchModel& search)
 }
 
 // A choice list holding only "any" asks for nothing, exactly as an empty one does: "any" is never sent.
-template<class Value> QList<Value> realChoices(const std::optional<QList<Value>>& values)
+template<class Value>
+QList<Value> realChoices(const std::optional<QList<Value>>& values)
 {
     QList<Value> chosen;
     for (const Value& value : values.value_or(QList<Value>())) {
@@ -212,9 +212,8 @@ QString SearchModel::httpParams(int page, int perPage, std::optional<PropertySor
         number(APIkSquareFeetMinKey, *m_sqFeetRange.min);
     if (m_sqFeetRange.max && *m_sqFeetRange.max <= qint64(SearchConstants::sqftMax))
         number(APIkSquareFeetMaxKey, *m_sqFeetRange.max);
-    if (m_widthRange
-        && (m_widthRange->min != qint64(SearchConstants::widthMin)
-            || m_widthRange->max != qint64(SearchConstants::widthMax))) {
+    if (m_widthRange && (m_widthRange->min != qint64(SearchConstants::widthMin)
+                            || m_widthRange->max != qint64(SearchConstants::widthMax))) {
         // An end left open does not limit, so it is left out rather than guessed.
         if (m_widthRange->min)
             number(APIkWidthMinKey, snappedWidth(*m_widthRange->min));
@@ -296,8 +295,8 @@ QString SearchModel::httpParams(int page, int perPage, std::optional<PropertySor
         APIkFinancingMaxKey, APIkFinancingIncludeNilKey);
     bounded(m_yearBuilt, *SearchConstants::yearBuilt.min, *SearchConstants::yearBuilt.max, APIkYearBuiltMinKey,
         APIkYearBuiltMaxKey, APIkYearBuiltIncludeNilKey);
-    bounded(m_floorNumber, *SearchConstants::floorNumber.min, *SearchConstants::floorNumber.max, APIkFloorNumberMinKey,
-        APIkFloorNumberMaxKey, APIkFloorNumberIncludeNilKey);
+    bounded(m_floorNumber, *SearchConstants::floorNumber.min, *SearchConstants::floorNumber.max,
+        APIkFloorNumberMinKey, APIkFloorNumberMaxKey, APIkFloorNumberIncludeNilKey);
     if (const auto start = dayStartText(m_openHouseRange.min))
         pair(APIkOpenHouseMinKey, StringExtension::urlEncode(*start));
     if (const auto end = dayEndText(m_openHouseRange.max))
@@ -349,9 +348,8 @@ QJsonObject SearchModel::searchObject(std::optional<PropertySortingKey> sorting,
         search.insert(APIkNumberOfRoomsMinKey, *m_totalRoomsRange.min);
     if (m_totalRoomsRange.max)
         search.insert(APIkNumberOfRoomsMaxKey, *m_totalRoomsRange.max);
-    if (m_widthRange
-        && (m_widthRange->min != qint64(SearchConstants::widthMin)
-            || m_widthRange->max != qint64(SearchConstants::widthMax))) {
+    if (m_widthRange && (m_widthRange->min != qint64(SearchConstants::widthMin)
+                            || m_widthRange->max != qint64(SearchConstants::widthMax))) {
         if (m_widthRange->min) {
             if (*m_widthRange->min == qint64(SearchConstants::widthMin))
                 search.insert(APIkWidthMinKey, SearchConstants::widthMin);
@@ -462,8 +460,7 @@ QJsonObject SearchModel::searchObject(std::optional<PropertySortingKey> sorting,
         columns.insert(QString::number(i), entry);
     }
     columns.insert(QString::number(m_webColumns.size()),
-        QJsonObject {
-            { ColumnKey::Field, Column(Column::ID).rawValue() }, { ColumnKey::Direction, ColumnOrder::Descending } });
+        QJsonObject { { ColumnKey::Field, Column(Column::ID).rawValue() }, { ColumnKey::Direction, ColumnOrder::Descending } });
     search.insert(APIkColumnsKey, columns);
     return search;
 }

@@ -96,7 +96,8 @@ QList<qint64> wholeNumbers(const QString& text)
 
 // Both values read the same way, or nothing.
 template<class Read>
-auto bothRead(const QJsonValue& first, const QJsonValue& second, Read read) -> std::optional<std::pair<qint64, qint64>>
+auto bothRead(const QJsonValue& first, const QJsonValue& second, Read read)
+    -> std::optional<std::pair<qint64, qint64>>
 {
     const std::optional<qint64> a = read(first);
     const std::optional<qint64> b = read(second);
@@ -292,8 +293,8 @@ void SearchModel::readSearchParams(const QJsonObject& params)
     if (const std::optional<bool> flag = boolean(sponsored))
         m_resaleFilter = *flag ? ResaleFilterValue::sponsor : ResaleFilterValue::resale;
     else if (sponsored.isString() && !sponsored.toString().isEmpty())
-        m_resaleFilter
-            = sponsored.toString() == QLatin1String("true") ? ResaleFilterValue::sponsor : ResaleFilterValue::resale;
+        m_resaleFilter = sponsored.toString() == QLatin1String("true") ? ResaleFilterValue::sponsor
+                                                                         : ResaleFilterValue::resale;
     else
         m_resaleFilter = ResaleFilterValue::either;
 
@@ -430,8 +431,8 @@ void SearchModel::parseMinMaxFilter(const QJsonObject& params)
         m_widthRange->setDefaultMin(widthMin, widthMax);
 
     // 5. Price per bedroom: a price, so it takes the price scale.
-    if (auto pair
-        = readPair(params, APIkAskingPriceBedroomMinKey, APIkAskingPriceBedroomMaxKey, PairReading::numbersFirst))
+    if (auto pair = readPair(
+            params, APIkAskingPriceBedroomMinKey, APIkAskingPriceBedroomMaxKey, PairReading::numbersFirst))
         m_askingPriceBedroom = VLRange<qint64>(pair->first, pair->second);
     if (m_askingPriceBedroom)
         m_askingPriceBedroom->setDefaultMin(SearchConstants::priceMin, SearchConstants::priceMax);
@@ -447,9 +448,7 @@ void SearchModel::parseMinMaxFilter(const QJsonObject& params)
     m_monthlies.setDefaultMin(SearchConstants::monthliesMin, SearchConstants::monthliesMax);
 
     // 8 to 10. A missing include-nil key counts as true only when no bound of the criterion is named.
-    auto value = [&](const QString& key) {
-        return params.contains(key) ? params.value(key) : QJsonValue(QJsonValue::Undefined);
-    };
+    auto value = [&](const QString& key) { return params.contains(key) ? params.value(key) : QJsonValue(QJsonValue::Undefined); };
     auto includeNil = [&](const QString& key, bool anyBound) {
         if (!params.contains(key))
             return !anyBound;
@@ -460,8 +459,8 @@ void SearchModel::parseMinMaxFilter(const QJsonObject& params)
         m_financing = VLRange<qint64>(parseInt(value(APIkFinancingMinKey)), parseInt(value(APIkFinancingMaxKey)),
             includeNil(APIkFinancingIncludeNilKey, true));
     } else {
-        m_financing = VLRange<qint64>::withDefaults(includeNil(APIkFinancingIncludeNilKey, false),
-            SearchConstants::financingMin, SearchConstants::financingMax);
+        m_financing = VLRange<qint64>::withDefaults(
+            includeNil(APIkFinancingIncludeNilKey, false), SearchConstants::financingMin, SearchConstants::financingMax);
     }
 
     const bool yearBound = params.contains(APIkYearBuiltMinKey) || params.contains(APIkYearBuiltMaxKey);
