@@ -415,7 +415,7 @@ platform::Toolbar* MinMaxView::setupKeyboardToolbar(platform::TextField* textFie
     toolbar->setItems({ previous, next, platform::Toolbar::flexibleSpace(), done });
     toolbar->sizeToFit();
     // Replacing the accessory view lets the previous toolbar go.
-    QWidget* old = textField->inputAccessoryView();
+    QPointer<QWidget> old = textField->inputAccessoryView();
     textField->setInputAccessoryView(toolbar);
     if (old && old != toolbar)
         old->deleteLater();
