@@ -185,6 +185,10 @@ void DatePickerViewController::setupTitleNavigation()
     titleView->addSubview(control);
     navigationItem()->setTitleView(titleView);
     titleView->setHidden(showSingleDatePicker);
+    // The bar shows its title view when it lays out; the control and its pills stay hidden with it.
+    for (platform::View* part : { static_cast<platform::View*>(control), segmentedCntrlSelectedBgView.data(),
+             segmentedCntrlDeselectedBgView.data() })
+        part->setHidden(showSingleDatePicker);
 }
 
 void DatePickerViewController::setupYearPickerView()
