@@ -407,6 +407,9 @@ void ChronellPicker::configureView()
             | platform::Calendar::Hour | platform::Calendar::Minute,
         m_selectedDate));
     m_contentView->setHidden(false);
+    // The columns load their rows now, so the rows chosen next are not lost to their first load.
+    for (auto* table : { hourTableView.data(), minuteTableView.data(), amPmTableView.data() })
+        table->layoutIfNeeded();
     resetTime();
 
     platform::AnimationOptions options;
@@ -498,7 +501,19 @@ void ChronellPicker::resetTime()
     if (const auto minute = m_components->minute)
         minuteTableView->selectRow(IndexPath(0, *minute == 0 ? 120 : *minute + 60), true, Position::middle);
     for (auto* table : { hourTableView.data(), minuteTableView.data(), amPmTableView.data() })
-        table->reloadData();
+        recolour(table);
+}
+
+void ChronellPicker::recolour(platform::TableView* table)
+{
+    const auto chosen = table->indexPathForSelectedRow();
+    for (platform::TableViewCell* cell : table->visibleCells()) {
+        QLabel* label = cell->textLabel();
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText,
+            chosen && table->indexPathForCell(cell) == chosen ? m_highlightColor : withAlpha(m_darkColor, 0.4));
+        label->setPalette(palette);
+    }
 }
 
 void ChronellPicker::resetDateTitle()
@@ -544,7 +559,7 @@ void ChronellPicker::chooseRow(platform::TableView* table, int r)
     if (!table || !m_components)
         return;
     table->selectRow(IndexPath(0, r), true, platform::TableView::ScrollPosition::middle);
-    table->reloadData();
+    recolour(table);
     if (table == hourTableView.data() && !m_is12HourFormat) {
         m_components->hour = wrap(r - 24, 24);
     } else if (table == hourTableView.data()) {

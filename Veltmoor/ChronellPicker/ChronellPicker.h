@@ -124,6 +124,8 @@ protected:
 
 private:
     void commitComponents();
+    // The chosen row in the highlight colour, the others faint.
+    void recolour(platform::TableView* table);
     void alignScrollView(platform::ScrollView* scrollView);
     bool sameDay(const QDateTime& a, const QDateTime& b) const;
     QSizeF screenSize() const;
