@@ -1,6 +1,7 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Search/RangePickerSupport.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
@@ -64,7 +65,7 @@ void WebViewViewController::viewDidLoad()
     navigationItem()->setTitle(screenTitle);
     if (shouldDisplayNavBack) {
         QPointer<WebViewViewController> self(this);
-        const QIcon back(QPixmap::fromImage(UIImage::named(QStringLiteral("chevronLeft")).value_or(QImage())));
+        const QIcon back = RangePickerSupport::icon(QStringLiteral("chevronLeft"));
         navigationItem()->setLeftBarButtonItem(
             new platform::BarButtonItem(back, platform::BarButtonItem::Style::done, [self] {
                 if (self && self->navigationController())

@@ -173,40 +173,35 @@ void ChronellPicker::setDoneButtonTitle(const QString& title)
 }
 
 // A mode flag rebuilds the picker when it changes, and only once it has been built.
-void ChronellPicker::setIs12HourFormat(bool value)
+void ChronellPicker::setModeFlag(bool& flag, bool value, bool* exclusive)
 {
-    const bool changed = value != m_is12HourFormat;
-    m_is12HourFormat = value;
+    const bool changed = value != flag;
+    flag = value;
+    // The date-only and time-only modes exclude each other.
+    if (value && exclusive)
+        *exclusive = false;
     if (changed && m_built)
         configureView();
+}
+
+void ChronellPicker::setIs12HourFormat(bool value)
+{
+    setModeFlag(m_is12HourFormat, value);
 }
 
 void ChronellPicker::setIsDatePickerOnly(bool value)
 {
-    const bool changed = value != m_isDatePickerOnly;
-    m_isDatePickerOnly = value;
-    if (value)
-        m_isTimePickerOnly = false;
-    if (changed && m_built)
-        configureView();
+    setModeFlag(m_isDatePickerOnly, value, &m_isTimePickerOnly);
 }
 
 void ChronellPicker::setIsTimePickerOnly(bool value)
 {
-    const bool changed = value != m_isTimePickerOnly;
-    m_isTimePickerOnly = value;
-    if (value)
-        m_isDatePickerOnly = false;
-    if (changed && m_built)
-        configureView();
+    setModeFlag(m_isTimePickerOnly, value, &m_isDatePickerOnly);
 }
 
 void ChronellPicker::setIncludeMonth(bool value)
 {
-    const bool changed = value != m_includeMonth;
-    m_includeMonth = value;
-    if (changed && m_built)
-        configureView();
+    setModeFlag(m_includeMonth, value);
 }
 
 void ChronellPicker::setComponents(const std::optional<platform::DateComponents>& components)
@@ -653,9 +648,7 @@ platform::CollectionViewCell* ChronellPicker::cellForItem(platform::CollectionVi
 {
     platform::CollectionViewCell* cell = view->dequeueReusableCell(dateCell, path);
     const QDateTime date = dates.value(path.item());
-    if (auto* full = qobject_cast<FullDateCollectionViewCell*>(cell))
-        full->populateItem(date, m_highlightColor, m_darkColor);
-    else if (auto* day = qobject_cast<DateCollectionViewCell*>(cell))
+    if (auto* day = qobject_cast<DateCollectionViewCell*>(cell))
         day->populateItem(date, m_highlightColor, m_darkColor);
     return cell;
 }

@@ -123,6 +123,7 @@ protected:
     void layoutSubviews() override;
 
 private:
+    void setModeFlag(bool& flag, bool value, bool* exclusive = nullptr);
     void commitComponents();
     // The chosen row in the highlight colour, the others faint.
     void recolour(platform::TableView* table);

@@ -10,6 +10,13 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
+QString formatted(const QDateTime& date, const QString& pattern)
+{
+    platform::DateFormatter formatter;
+    formatter.setDateFormat(pattern);
+    return formatter.string(date);
+}
+
 // The cells are made before the collection gives them a frame: they are laid out for the strip's 75-point
 // tiles, as their frame would have said.
 constexpr double tileWidth = 75;
@@ -17,16 +24,16 @@ constexpr double tileWidth = 75;
 } // namespace
 
 DateCollectionViewCell::DateCollectionViewCell(QWidget* parent)
+    : DateCollectionViewCell(QRectF(5, 15, tileWidth - 10, 20), 9, QRectF(5, 30, tileWidth - 10, 40), parent)
+{
+}
+
+DateCollectionViewCell::DateCollectionViewCell(
+    const QRectF& dayFrame, double daySize, const QRectF& numberFrame, QWidget* parent)
     : platform::CollectionViewCell(parent)
 {
-    dayLabel = new VeltmoorLabel;
-    dayLabel->setFrame(QRectF(5, 15, tileWidth - 10, 20));
-    dayLabel->setFontSize(9);
-    dayLabel->setTextAlignment(platform::TextAlignment::Center);
-    numberLabel = new VeltmoorLabel;
-    numberLabel->setFrame(QRectF(5, 30, tileWidth - 10, 40));
-    numberLabel->setFontSize(25);
-    numberLabel->setTextAlignment(platform::TextAlignment::Center);
+    dayLabel = makeLabel(dayFrame, daySize);
+    numberLabel = makeLabel(numberFrame, 25);
     contentView()->addSubview(dayLabel);
     contentView()->addSubview(numberLabel);
     contentView()->setBackgroundColor(Qt::white);
@@ -37,21 +44,30 @@ DateCollectionViewCell::DateCollectionViewCell(QWidget* parent)
 
 DateCollectionViewCell::~DateCollectionViewCell() = default;
 
+VeltmoorLabel* DateCollectionViewCell::makeLabel(const QRectF& frame, double size)
+{
+    auto* label = new VeltmoorLabel;
+    label->setFrame(frame);
+    label->setFontSize(size);
+    label->setTextAlignment(platform::TextAlignment::Center);
+    return label;
+}
+
+QColor DateCollectionViewCell::textColor(double alpha) const
+{
+    return isSelected() ? QColor(Qt::white) : withAlpha(darkColor, alpha);
+}
+
 void DateCollectionViewCell::populateItem(const QDateTime& date, const QColor& highlight, const QColor& dark)
 {
     highlightColor = highlight;
     darkColor = dark;
-    const bool selected = isSelected();
-    platform::DateFormatter weekday;
-    weekday.setDateFormat(QStringLiteral("EEEE"));
-    dayLabel->setText(weekday.string(date).toUpper());
-    dayLabel->setFontColor(selected ? QColor(Qt::white) : withAlpha(dark, 0.5));
-    platform::DateFormatter day;
-    day.setDateFormat(QStringLiteral("d"));
-    numberLabel->setText(day.string(date));
-    numberLabel->setFontColor(selected ? QColor(Qt::white) : dark);
+    dayLabel->setText(formatted(date, QStringLiteral("EEEE")).toUpper());
+    dayLabel->setFontColor(textColor(0.5));
+    numberLabel->setText(formatted(date, QStringLiteral("d")));
+    numberLabel->setFontColor(textColor(1));
     contentView()->setBorderColor(withAlpha(dark, 0.2));
-    contentView()->setBackgroundColor(selected ? highlight : QColor(Qt::white));
+    contentView()->setBackgroundColor(isSelected() ? highlight : QColor(Qt::white));
 }
 
 void DateCollectionViewCell::setSelected(bool selected)
@@ -62,9 +78,8 @@ void DateCollectionViewCell::setSelected(bool selected)
 
 void DateCollectionViewCell::applySelectionLook()
 {
-    const bool selected = isSelected();
-    dayLabel->setFontColor(selected ? QColor(Qt::white) : withAlpha(darkColor, 0.5));
-    numberLabel->setFontColor(selected ? QColor(Qt::white) : darkColor);
-    contentView()->setBackgroundColor(selected ? highlightColor : QColor(Qt::white));
-    contentView()->setBorderWidth(selected ? 0 : 1);
+    dayLabel->setFontColor(textColor(0.5));
+    numberLabel->setFontColor(textColor(1));
+    contentView()->setBackgroundColor(isSelected() ? highlightColor : QColor(Qt::white));
+    contentView()->setBorderWidth(isSelected() ? 0 : 1);
 }

@@ -22,9 +22,14 @@ public:
     QColor darkColor { 0, 22, 39 };
     QColor highlightColor { 0, 199, 194 };
 
-    void populateItem(const QDateTime& date, const QColor& highlightColor, const QColor& darkColor);
+    virtual void populateItem(const QDateTime& date, const QColor& highlightColor, const QColor& darkColor);
     void setSelected(bool selected) override;
 
-private:
-    void applySelectionLook();
+protected:
+    // The weekday's and the day number's places and sizes: the month-showing cell has its own.
+    DateCollectionViewCell(const QRectF& dayFrame, double daySize, const QRectF& numberFrame, QWidget* parent);
+    static VeltmoorLabel* makeLabel(const QRectF& frame, double size);
+    // The texts' colour for the selection: white when selected, else the dark colour at `alpha`.
+    QColor textColor(double alpha) const;
+    virtual void applySelectionLook();
 };

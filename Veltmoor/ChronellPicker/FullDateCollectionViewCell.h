@@ -1,15 +1,10 @@
 #pragma once
 
-#include "Veltmoor/Views/VeltmoorLabel.h"
-
-#include "platform/ui/CollectionViewCell.h"
-
-#include <QDateTime>
-#include <QPointer>
+#include "Veltmoor/ChronellPicker/DateCollectionViewCell.h"
 
 // A day of the date-and-time picker's strip when months are shown: the weekday, the day of the month large,
-// and the month's name, on a white card that fills with the highlight colour when selected.
-class FullDateCollectionViewCell : public platform::CollectionViewCell
+// and the month's name below, on the same card as the plain day.
+class FullDateCollectionViewCell : public DateCollectionViewCell
 {
     Q_OBJECT
 
@@ -18,14 +13,9 @@ public:
     ~FullDateCollectionViewCell() override;
 
     QPointer<VeltmoorLabel> monthLabel;
-    QPointer<VeltmoorLabel> dayLabel;
-    QPointer<VeltmoorLabel> numberLabel;
-    QColor darkColor { 0, 22, 39 };
-    QColor highlightColor { 0, 199, 194 };
 
-    void populateItem(const QDateTime& date, const QColor& highlightColor, const QColor& darkColor);
-    void setSelected(bool selected) override;
+    void populateItem(const QDateTime& date, const QColor& highlightColor, const QColor& darkColor) override;
 
-private:
-    void applySelectionLook();
+protected:
+    void applySelectionLook() override;
 };

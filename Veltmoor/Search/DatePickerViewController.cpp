@@ -6,6 +6,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Extension/Date.h"
+#include "Veltmoor/Search/RangePickerSupport.h"
 #include "Veltmoor/TesselCalendar/TesselCalendar/CalendarView/CalendarHeaderView.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -23,11 +24,6 @@
 #include <QIcon>
 
 namespace {
-
-QIcon icon(const QString& name)
-{
-    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
-}
 
 // The scene: the year strip above the calendar, with the month buttons either side of the month's name.
 class DatePickerView : public platform::View
@@ -130,8 +126,8 @@ void DatePickerViewController::viewDidLoad()
 void DatePickerViewController::setupLeftNavigationItem()
 {
     QPointer<DatePickerViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(
-        new platform::BarButtonItem(icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
+    navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
+        RangePickerSupport::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
             if (self)
                 self->dismissButtonTouched();
         }));
@@ -142,8 +138,8 @@ void DatePickerViewController::setupRightNavigationItem()
     if (showSingleDatePicker)
         return;
     QPointer<DatePickerViewController> self(this);
-    navigationItem()->setRightBarButtonItem(
-        new platform::BarButtonItem(icon(QStringLiteral("refresh")), platform::BarButtonItem::Style::done, [self] {
+    navigationItem()->setRightBarButtonItem(new platform::BarButtonItem(
+        RangePickerSupport::icon(QStringLiteral("refresh")), platform::BarButtonItem::Style::done, [self] {
             if (self)
                 self->refreshButtonTouched();
         }));

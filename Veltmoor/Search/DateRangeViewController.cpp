@@ -1,5 +1,7 @@
 #include "Veltmoor/Search/DateRangeViewController.h"
 
+#include "Veltmoor/Search/RangePickerSupport.h"
+
 #include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
@@ -104,7 +106,7 @@ void DateRangeViewController::loadView()
     navigationItem()->setTitleView(title);
     QPointer<DateRangeViewController> self(this);
     if (DeviceManager::sharedInstance().iPhone()) {
-        const QIcon close(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage())));
+        const QIcon close = RangePickerSupport::icon(QStringLiteral("x"));
         navigationItem()->setLeftBarButtonItem(
             new platform::BarButtonItem(close, platform::BarButtonItem::Style::done, [self] {
                 if (self)
@@ -188,12 +190,7 @@ void DateRangeViewController::viewDidLoad()
 void DateRangeViewController::configureNotifications()
 {
     // Kept for the screen's life: a closed or destroyed screen hears no more links.
-    QPointer<DateRangeViewController> self(this);
-    m_universalLinkObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        Constants::NotificationKey::UniversalLinkTapped, [self](const platform::Notification&) {
-            if (self)
-                self->dismiss();
-        });
+    m_universalLinkObserver = RangePickerSupport::closeOnUniversalLink(this, [this] { dismiss(); });
 }
 
 void DateRangeViewController::configureNavBar()
@@ -202,7 +199,7 @@ void DateRangeViewController::configureNavBar()
         navigationItem()->setRightBarButtonItem(nullptr);
     } else {
         QPointer<DateRangeViewController> self(this);
-        const QIcon back(QPixmap::fromImage(UIImage::named(QStringLiteral("chevronLeft")).value_or(QImage())));
+        const QIcon back = RangePickerSupport::icon(QStringLiteral("chevronLeft"));
         navigationItem()->setLeftBarButtonItem(
             new platform::BarButtonItem(back, platform::BarButtonItem::Style::done, [self] {
                 if (self)
@@ -268,44 +265,32 @@ void DateRangeViewController::configureDateRangePickers()
 
 void DateRangeViewController::shouldSearchByAllDates(QObject*)
 {
-    if (!rangeSelectionOpaqueOverlay->isHiddenView())
-        return;
-    allDatesButton->setSelected(true);
-    allDatesButton->setTintColor(UIConstants::BaseColors::First());
-    rangeSelectionButton->setSelected(false);
-    rangeSelectionButton->setTintColor(Constants::Colors::alabasterColor());
-    searchByAllDates = true;
-    rangeSelectionOpaqueOverlay->setAlpha(0);
-    rangeSelectionOpaqueOverlay->setHidden(false);
-    QPointer<platform::View> hide = allDatesOpaqueOverlay;
-    QPointer<platform::View> fadeIn = rangeSelectionOpaqueOverlay;
-    platform::animate(
-        0.15,
-        [hide, fadeIn] {
-            if (hide)
-                hide->setAlpha(0);
-            if (fadeIn)
-                fadeIn->setAlpha(0.75);
-        },
-        [hide](bool) {
-            if (hide)
-                hide->setHidden(true);
-        });
+    choose(true);
 }
 
 void DateRangeViewController::shouldSearchByDateRange(QObject*)
 {
-    if (!allDatesOpaqueOverlay->isHiddenView())
+    choose(false);
+}
+
+void DateRangeViewController::choose(bool allDates)
+{
+    // The part chosen loses its veil; the other fades under one that catches taps.
+    platform::View* chosenVeil = allDates ? allDatesOpaqueOverlay.data() : rangeSelectionOpaqueOverlay.data();
+    platform::View* otherVeil = allDates ? rangeSelectionOpaqueOverlay.data() : allDatesOpaqueOverlay.data();
+    if (!otherVeil->isHiddenView())
         return;
-    allDatesButton->setSelected(false);
-    allDatesButton->setTintColor(Constants::Colors::alabasterColor());
-    rangeSelectionButton->setSelected(true);
-    rangeSelectionButton->setTintColor(UIConstants::BaseColors::First());
-    searchByAllDates = false;
-    allDatesOpaqueOverlay->setAlpha(0);
-    allDatesOpaqueOverlay->setHidden(false);
-    QPointer<platform::View> hide = rangeSelectionOpaqueOverlay;
-    QPointer<platform::View> fadeIn = allDatesOpaqueOverlay;
+    platform::Button* chosenBox = allDates ? allDatesButton.data() : rangeSelectionButton.data();
+    platform::Button* otherBox = allDates ? rangeSelectionButton.data() : allDatesButton.data();
+    chosenBox->setSelected(true);
+    chosenBox->setTintColor(UIConstants::BaseColors::First());
+    otherBox->setSelected(false);
+    otherBox->setTintColor(Constants::Colors::alabasterColor());
+    searchByAllDates = allDates;
+    otherVeil->setAlpha(0);
+    otherVeil->setHidden(false);
+    QPointer<platform::View> hide = chosenVeil;
+    QPointer<platform::View> fadeIn = otherVeil;
     platform::animate(
         0.15,
         [hide, fadeIn] {
@@ -342,14 +327,7 @@ void DateRangeViewController::rangeSubmitted(QObject*)
 void DateRangeViewController::dismiss(QObject*)
 {
     m_universalLinkObserver = platform::ObserverToken();
-    if (DeviceManager::sharedInstance().iPhone()) {
-        if (platform::ViewController* presenter = presentingViewController())
-            presenter->dismiss(true);
-    } else if (presentedInModal) {
-        NavigationManager::sharedInstance().didDismissModal();
-    } else if (platform::NavigationController* navigation = navigationController()) {
-        navigation->popViewController(false);
-    }
+    RangePickerSupport::close(this, presentedInModal);
 }
 
 void DateRangeViewController::cancel()

@@ -73,5 +73,8 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // Switches to all dates (true) or the range (false); nothing when that part is already chosen.
+    void choose(bool allDates);
+
     platform::ObserverToken m_universalLinkObserver;
 };

@@ -1,5 +1,7 @@
 #include "Veltmoor/Search/PriceRangeViewController.h"
 
+#include "Veltmoor/Search/RangePickerSupport.h"
+
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/BuildSettings.h"
@@ -54,11 +56,6 @@ std::optional<qint64> parse(const QString& entry)
     bool ok = false;
     const qint64 value = entry.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-QIcon icon(const QString& name)
-{
-    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
 }
 
 // The help icon: a ringed question mark, drawn as a template so tinting colours it.
@@ -289,8 +286,8 @@ void PriceRangeViewController::loadView()
 
     QPointer<PriceRangeViewController> self(this);
     if (phone) {
-        navigationItem()->setLeftBarButtonItem(
-            new platform::BarButtonItem(icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
+        navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
+            RangePickerSupport::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
                 if (self)
                     self->dismiss();
             }));
@@ -394,7 +391,7 @@ void PriceRangeViewController::configureNavBar()
         }
         QPointer<PriceRangeViewController> self(this);
         navigationItem()->setLeftBarButtonItem(new platform::BarButtonItem(
-            icon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::done, [self] {
+            RangePickerSupport::icon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::done, [self] {
                 if (self)
                     self->dismiss();
             }));
@@ -463,13 +460,8 @@ void PriceRangeViewController::configureRangeButton()
 
 void PriceRangeViewController::configureNotifications()
 {
-    // The token lives as long as the screen, so a closed screen hears no more links.
-    QPointer<PriceRangeViewController> self(this);
-    m_universalLinkObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        Constants::NotificationKey::UniversalLinkTapped, [self](const platform::Notification&) {
-            if (self)
-                self->dismiss();
-        });
+    // The token lives as long as the screen, so a closed or destroyed screen hears no more links.
+    m_universalLinkObserver = RangePickerSupport::closeOnUniversalLink(this, [this] { dismiss(); });
 }
 
 void PriceRangeViewController::viewWillAppear(bool animated)
@@ -514,14 +506,7 @@ void PriceRangeViewController::reset(QObject*)
 void PriceRangeViewController::dismiss(QObject*)
 {
     m_universalLinkObserver = platform::ObserverToken();
-    if (DeviceManager::sharedInstance().iPhone()) {
-        if (platform::ViewController* presenter = presentingViewController())
-            presenter->dismiss(true);
-    } else if (presentedInModal) {
-        NavigationManager::sharedInstance().didDismissModal();
-    } else if (platform::NavigationController* navigation = navigationController()) {
-        navigation->popViewController(false);
-    }
+    RangePickerSupport::close(this, presentedInModal);
 }
 
 void PriceRangeViewController::cancel()

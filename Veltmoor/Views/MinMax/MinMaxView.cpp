@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Search/RangePickerSupport.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/StringNumbers.h"
@@ -30,11 +31,6 @@ QColor normalTextColor()
 QColor errorTextColor()
 {
     return UIConstants::BaseColors::StandardRed.value();
-}
-
-QIcon icon(const QString& name)
-{
-    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
 }
 
 // The nib's content: the title over the row of two fields, the separator and the message line. Its
@@ -399,12 +395,12 @@ platform::Toolbar* MinMaxView::setupKeyboardToolbar(platform::TextField* textFie
     toolbar->setFrame(QRectF(0, 0, width, 50));
     QPointer<MinMaxView> self(this);
     auto* previous = new platform::BarButtonItem(
-        icon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::plain, [self] {
+        RangePickerSupport::icon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::plain, [self] {
             if (self)
                 self->previousNumberPad();
         });
     auto* next = new platform::BarButtonItem(
-        icon(QStringLiteral("chevronRight")), platform::BarButtonItem::Style::plain, [self] {
+        RangePickerSupport::icon(QStringLiteral("chevronRight")), platform::BarButtonItem::Style::plain, [self] {
             if (self)
                 self->nextNumberPad();
         });
