@@ -97,13 +97,7 @@ void DateRangeViewController::loadView()
     root->setBackgroundColor(Qt::white);
     setView(root);
 
-    auto* title = new platform::Label;
-    title->setFont(UIFont::semiBoldFont(14));
-    title->setTextColor(Constants::Colors::gray96());
-    title->setTextAlignment(platform::TextAlignment::Center);
-    title->setFrame(QRectF(0, 0, 240, 31));
-    navBarTitleLabel = title;
-    navigationItem()->setTitleView(title);
+    navBarTitleLabel = RangePickerSupport::installTitleLabel(this);
     QPointer<DateRangeViewController> self(this);
     if (DeviceManager::sharedInstance().iPhone()) {
         const QIcon close = RangePickerSupport::icon(QStringLiteral("x"));

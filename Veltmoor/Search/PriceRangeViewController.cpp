@@ -276,13 +276,7 @@ void PriceRangeViewController::loadView()
     setView(root);
     const bool phone = DeviceManager::sharedInstance().iPhone();
 
-    auto* title = new platform::Label;
-    title->setFont(UIFont::semiBoldFont(14));
-    title->setTextColor(Constants::Colors::gray96());
-    title->setTextAlignment(platform::TextAlignment::Center);
-    title->setFrame(QRectF(0, 0, 240, 31));
-    navBarTitleLabel = title;
-    navigationItem()->setTitleView(title);
+    navBarTitleLabel = RangePickerSupport::installTitleLabel(this);
 
     QPointer<PriceRangeViewController> self(this);
     if (phone) {

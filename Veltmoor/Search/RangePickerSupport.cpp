@@ -3,9 +3,13 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -15,6 +19,17 @@ namespace RangePickerSupport {
 QIcon icon(const QString& name)
 {
     return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
+}
+
+platform::Label* installTitleLabel(platform::ViewController* screen)
+{
+    auto* title = new platform::Label;
+    title->setFont(UIFont::semiBoldFont(14));
+    title->setTextColor(Constants::Colors::gray96());
+    title->setTextAlignment(platform::TextAlignment::Center);
+    title->setFrame(QRectF(0, 0, 240, 31));
+    screen->navigationItem()->setTitleView(title);
+    return title;
 }
 
 void close(platform::ViewController* screen, bool presentedInModal)

@@ -8,8 +8,9 @@
 #include <functional>
 
 namespace platform {
+class Label;
 class ViewController;
-}
+} // namespace platform
 
 // What the search form's range and date pickers share: bar icons from the app's images, closing the way
 // they were opened, and giving way to a universal link.
@@ -17,6 +18,9 @@ namespace RangePickerSupport {
 
 // The app image of this name as a bar button or toolbar icon (empty when the image is missing).
 QIcon icon(const QString& name);
+
+// The picker's title in its bar: a label in the pickers' type that the screen fills in.
+platform::Label* installTitleLabel(platform::ViewController* screen);
 
 // Closes a picker the form opened: on the phone its presenter dismisses it, animated; on the tablet the
 // shell's modal pane closes when it stood there, else its navigation stack pops it without animation.
