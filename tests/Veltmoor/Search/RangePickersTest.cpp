@@ -603,6 +603,10 @@ TEST_F(RangePickers, DateRangeOpensFromTheRangeItIsGiven)
     EXPECT_TRUE(screen->allDatesOpaqueOverlay->isHiddenView());
     gallery(QStringLiteral("date-range-all"), QStringLiteral("phone"));
     m_fixture.reset();
+    start(platform::DeviceProfile::tablet());
+    ASSERT_TRUE(openDates(DateRange()));
+    gallery(QStringLiteral("date-range-all"), QStringLiteral("tablet"));
+    m_fixture.reset();
 
     const QDateTime first = QDateTime(QDate(2026, 4, 2), QTime(0, 0));
     start(platform::DeviceProfile::phone());
