@@ -5,10 +5,14 @@
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/Search/DatePickerViewController.h"
+#include "Veltmoor/Search/DateRangeViewController.h"
+#include "Veltmoor/Search/PriceRangeViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
@@ -105,10 +109,6 @@ const QStringList notBuiltScenes {
     Boards::Conversations + u'/' + Scenes::ChatViewController,
     Boards::Accounts + QStringLiteral("/(initial)"),
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
-    Boards::Search + u'/' + Scenes::DatePickerViewController,
-    Boards::Authentication + u'/' + Scenes::WebViewViewController,
-    Boards::Search + u'/' + Scenes::PriceRangeViewControlleriPad,
-    Boards::Search + u'/' + Scenes::DateRangeViewControlleriPad,
     Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportResultDetailItemSelectorViewController,
@@ -259,22 +259,26 @@ SettingsViewController* SettingsVC()
 
 DatePickerViewController* DatePickerVC()
 {
-    return notBuilt(Boards::Search, Scenes::DatePickerViewController);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<DatePickerViewController>(Scenes::DatePickerViewController);
 }
 
 WebViewViewController* WebViewVC()
 {
-    return notBuilt(Boards::Authentication, Scenes::WebViewViewController);
+    return StoryboardNames::storyboard(StoryboardName::authentication)
+        .instantiateViewController<WebViewViewController>(Scenes::WebViewViewController);
 }
 
 PriceRangeViewController* iPadPriceRangeVC()
 {
-    return notBuilt(Boards::Search, Scenes::PriceRangeViewControlleriPad);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<PriceRangeViewController>(Scenes::PriceRangeViewControlleriPad);
 }
 
 DateRangeViewController* iPadDateRangeVC()
 {
-    return notBuilt(Boards::Search, Scenes::DateRangeViewControlleriPad);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<DateRangeViewController>(Scenes::DateRangeViewControlleriPad);
 }
 
 namespace Analytics {
@@ -454,6 +458,24 @@ void registerScenes()
     const QString tabletMain = QStringLiteral("iPadMain");
     registry.registerScene<iPadContainerViewController>(tabletMain);
     registry.setInitialScene(tabletMain, platform::typeName<iPadContainerViewController>());
+
+    // The search form's range and date pickers: the tablet's scenes, the calendar picker, and on the phone
+    // the navigation stacks the form's segues present, each holding its picker as the root.
+    const QString search = StoryboardNames::rawValue(StoryboardName::search);
+    registry.registerScene(search, Scenes::PriceRangeViewControlleriPad,
+        [] { return static_cast<platform::ViewController*>(new PriceRangeViewController); });
+    registry.registerScene(search, Scenes::DateRangeViewControlleriPad,
+        [] { return static_cast<platform::ViewController*>(new DateRangeViewController); });
+    registry.registerScene(search, Scenes::DatePickerViewController,
+        [] { return static_cast<platform::ViewController*>(new DatePickerViewController); });
+    registry.registerScene(search, Scenes::PriceRangeNavigationController, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new PriceRangeViewController));
+    });
+    registry.registerScene(search, QStringLiteral("DateRangeNavigationController"), [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new DateRangeViewController));
+    });
+    registry.registerScene(auth, Scenes::WebViewViewController,
+        [] { return static_cast<platform::ViewController*>(new WebViewViewController); });
 }
 
 } // namespace Storyboard

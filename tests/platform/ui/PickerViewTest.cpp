@@ -1,6 +1,7 @@
 // Picker wheels and the date picker built on them, turned as a user turns them.
 #include "platform/ui/PickerView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/HorizontalPickerView.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +165,49 @@ TEST(DatePicker, TimeWheelsWithMeridiem)
     wheels->spin(picker.columnIndex(DatePicker::Column::minute), 2);
     EXPECT_EQ(picker.date().time(), QTime(21, 0)) << "minutes wrap round the hour";
     AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
+
+namespace {
+
+struct Years : HorizontalPickerViewDataSource, HorizontalPickerViewDelegate
+{
+    int count = 10;
+    QList<int> picked;
+    int numberOfItems(HorizontalPickerView*) override { return count; }
+    QString titleForItem(HorizontalPickerView*, int item) override { return QStringLiteral(" %1 ").arg(2000 + item); }
+    void didSelectItem(HorizontalPickerView*, int item) override { picked << item; }
+};
+
+} // namespace
+
+TEST(HorizontalPicker, KeepsTheSelectedItemCentredAndReportsOnlyTheUsersChoices)
+{
+    Years years;
+    HorizontalPickerView strip;
+    strip.setFrame(QRectF(0, 0, 320, 60));
+    strip.dataSource = &years;
+    strip.delegate = &years;
+    strip.reloadData();
+    EXPECT_EQ(strip.numberOfItems(), 10);
+    EXPECT_EQ(strip.selectedItem(), 0);
+    EXPECT_DOUBLE_EQ(strip.itemCenterX(0), 160);
+    strip.selectItem(6, true);
+    EXPECT_EQ(strip.selectedItem(), 6);
+    EXPECT_DOUBLE_EQ(strip.itemCenterX(6), 160);
+    EXPECT_TRUE(years.picked.isEmpty()) << "a selection from code is not reported";
+    // A drag settles on the item then nearest the centre; one far past the end stops on the last item.
+    strip.drag(strip.itemCenterX(6) - strip.itemCenterX(8));
+    EXPECT_EQ(strip.selectedItem(), 8);
+    strip.drag(-5000);
+    EXPECT_EQ(strip.selectedItem(), 9);
+    EXPECT_EQ(years.picked, QList<int>({ 8, 9 }));
+    // A tap on an item turns to it.
+    strip.show();
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(int(strip.itemCenterX(7)), 30));
+    EXPECT_EQ(strip.selectedItem(), 7);
+    EXPECT_EQ(years.picked.last(), 7);
+    EXPECT_EQ(strip.itemAt(strip.itemCenterX(7)), 7);
+    years.count = 0;
+    strip.reloadData();
+    EXPECT_EQ(strip.selectedItem(), -1);
 }
