@@ -41,6 +41,7 @@ void DetailTextCell::clearContent()
 
 void DetailTextCell::layoutSubviews()
 {
+    platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
     const bool icon = !cellDescriptionImageView->image().isNull();
     const double left = icon ? 52 : 20;

@@ -151,7 +151,9 @@ void ListingTableViewController::viewDidLayoutSubviews()
 {
     BaseListingDetailViewController::viewDidLayoutSubviews();
     const QRectF bounds = view()->bounds();
-    tableView->setFrame(bounds);
+    // Below the navigation bar, which lies over the top of the screen's view.
+    const double top = safeAreaInset().top;
+    tableView->setFrame(bounds.adjusted(0, top, 0, 0));
     buttonView->setFrame(QRectF(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68));
 }
 
@@ -604,6 +606,8 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
 {
     property = listing;
     const std::shared_ptr<Property> merged = property;
+    if (m_viewModel)
+        m_viewModel->property = merged;
     loadOpenHouses(merged);
     if (propertyInfoHeaderView)
         propertyInfoHeaderView->reloadPriceContainer(merged, true);

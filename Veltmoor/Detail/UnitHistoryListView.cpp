@@ -60,6 +60,7 @@ void UnitHistoryListView::reloadData()
         }
     }
     m_timeline->setText(lines.join(u'\n'));
+    setNeedsLayout();
 }
 
 void UnitHistoryListView::layoutSubviews()
@@ -67,5 +68,8 @@ void UnitHistoryListView::layoutSubviews()
     const QRectF bounds = this->bounds();
     const double top = m_showSelection ? 72 : 0;
     m_selection->setFrame(QRectF(20, 20, bounds.width() - 40, 32));
-    m_timeline->setFrame(QRectF(20, top, bounds.width() - 40, bounds.height() - top));
+    // From the top down, as the timeline runs.
+    const int lines = m_timeline->text().isEmpty() ? 0 : int(m_timeline->text().count(u'\n')) + 1;
+    const double textHeight = QFontMetricsF(m_timeline->font()).lineSpacing() * lines + 4;
+    m_timeline->setFrame(QRectF(20, top, bounds.width() - 40, std::min(textHeight, bounds.height() - top)));
 }

@@ -28,6 +28,7 @@ void UnitHistoryTableViewCell::showViewAllButton(bool show)
 
 void UnitHistoryTableViewCell::layoutSubviews()
 {
+    platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
     const double button = m_showViewAll ? 45 : 0;
     unitHistoryListView->setFrame(QRectF(0, 0, bounds.width(), bounds.height() - button));

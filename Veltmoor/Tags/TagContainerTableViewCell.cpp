@@ -52,6 +52,7 @@ void TagContainerTableViewCell::reloadData()
 
 void TagContainerTableViewCell::layoutSubviews()
 {
+    platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
     const double buttonRoom = m_buttonShown ? buttonHeight : 0;
     tagListView->setFrame(QRectF(12, buttomOffset, bounds.width() - 24,

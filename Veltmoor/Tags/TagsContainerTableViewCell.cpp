@@ -28,6 +28,7 @@ void TagsContainerTableViewCell::reloadData(bool animated)
 
 void TagsContainerTableViewCell::layoutSubviews()
 {
+    platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
     m_titleLabel->setFrame(QRectF(leadingOffset + 5, 8, bounds.width() - 30, 21));
     const QRectF below(leadingOffset, topHeight, bounds.width() - leadingOffset - trailingOffset,

@@ -859,3 +859,68 @@ TEST_F(ListingDetailScreen, TheStaticMapIsCachedWithoutItsKey)
     EXPECT_FALSE(key.contains(QStringLiteral("SECRET")));
     EXPECT_TRUE(key.contains(QStringLiteral("center=1,2")));
 }
+
+// ---- The look: gallery/listing-detail-NN-phone.png and -tablet.png beside the test program ----
+
+namespace {
+
+void savePage(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 3; ++i) {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+// As it opens, then every collapsible section open and a screen at a time to the end.
+void savePages(ListingTableViewController* screen, QWidget* shown, const QString& device)
+{
+    int page = 1;
+    auto name = [&] { return QStringLiteral("listing-detail-%1-%2.png").arg(page++, 2, 10, QLatin1Char('0')).arg(device); };
+    savePage(shown, name());
+    for (int section : { 1, 2, 3, 4, 5, 6, 7, 8 }) {
+        if (screen->collapsedSections.contains(section))
+            screen->unCollapse(section);
+    }
+    platform::TableView* table = screen->tableView;
+    table->layoutIfNeeded();
+    const double height = table->frame().height();
+    const double end = std::max(0.0, table->contentSize().height() - height);
+    for (double offset = 0; page < 40; offset = std::min(end, offset + height)) {
+        table->setContentOffset(QPointF(0, offset));
+        table->layoutIfNeeded();
+        savePage(shown, name());
+        if (offset >= end)
+            break;
+    }
+}
+
+} // namespace
+
+TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
+{
+    ListingTableViewController* phone = open();
+    ASSERT_TRUE(loaded(phone));
+    savePages(phone, fixture->window, QStringLiteral("phone"));
+    navigation.reset();
+    fixture.reset();
+
+    useDevice(platform::DeviceProfile::tablet());
+    const QSizeF screenSize = platform::Device::current().screenSize();
+    const double inspectorWidth = std::round(0.31 * std::max(screenSize.width(), screenSize.height()));
+    auto* made = dynamic_cast<ListingTableViewController*>(StoryboardNames::viewController(
+        StoryboardName::property, Constants::ViewControllerIdentifiers::ListingTableViewController));
+    ASSERT_TRUE(made);
+    std::unique_ptr<ListingTableViewController> tablet(made);
+    tablet->property = listing(searchResultJson());
+    tablet->view()->setFrame(QRectF(0, 0, inspectorWidth, std::min(screenSize.width(), screenSize.height())));
+    tablet->view()->layoutIfNeeded();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return tablet->tableViewContentFullyLoaded && !tablet->fetchingOpenHouses;
+    }));
+    savePages(tablet.get(), tablet->view(), QStringLiteral("tablet"));
+}
