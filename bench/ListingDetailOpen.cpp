@@ -5,8 +5,8 @@
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
-#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/ui/Device.h"

@@ -1,10 +1,10 @@
 #include "Veltmoor/Detail/AboutCell.h"
 
-#include <QFontMetricsF>
 #include "platform/ui/Device.h"
-#include <cmath>
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include <QFontMetricsF>
+#include <cmath>
 
 AboutCell::AboutCell(QWidget* parent)
     : DetailTextCell(platform::typeName<AboutCell>(), parent)

@@ -92,10 +92,11 @@ TagsContainerTableViewCell* BaseListingDetailViewController::tagsContainerCell()
     if (!cell->contentView()->property("tagsTap").toBool()) {
         cell->contentView()->setProperty("tagsTap", true);
         QPointer<BaseListingDetailViewController> self(this);
-        cell->contentView()->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-            if (self)
-                self->handleTagsContainerTapGesture();
-        }));
+        cell->contentView()->addGestureRecognizer(
+            new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+                if (self)
+                    self->handleTagsContainerTapGesture();
+            }));
     }
     return cell;
 }
@@ -110,12 +111,13 @@ double BaseListingDetailViewController::tagsContainerHeight()
         texts.append(tag ? tag->originalName() : QString());
         modes.append(tagViewMode(tag));
     }
-    const double list = TagListView::collectionViewHeightForWidth(width, texts, modes, QSizeF(width, 25),
-        TagListViewMode::button, 2, TagView::labelFont());
+    const double list = TagListView::collectionViewHeightForWidth(
+        width, texts, modes, QSizeF(width, 25), TagListViewMode::button, 2, TagView::labelFont());
     return TagsContainerTableViewCell::topHeight + std::max(TagsContainerTableViewCell::minBottomHeight, list) + 10;
 }
 
-void BaseListingDetailViewController::reloadTableView(const QList<int>& sections, platform::TableView::RowAnimation animation)
+void BaseListingDetailViewController::reloadTableView(
+    const QList<int>& sections, platform::TableView::RowAnimation animation)
 {
     if (!delegate)
         return;

@@ -59,8 +59,8 @@ public:
     double tagsContainerHeight();
     // Reloads the given sections the table has, in ascending order, and skips the rest. Without
     // animation the reload runs with view animations off.
-    void reloadTableView(
-        const QList<int>& sections, platform::TableView::RowAnimation animation = platform::TableView::RowAnimation::none);
+    void reloadTableView(const QList<int>& sections,
+        platform::TableView::RowAnimation animation = platform::TableView::RowAnimation::none);
     void handleTagsContainerTapGesture();
     // Pushes the edit-tags screen for the item; none without an item or when it could not be shown.
     EditTagsViewController* presentEditTagsViewController();

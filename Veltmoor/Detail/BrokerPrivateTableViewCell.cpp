@@ -7,4 +7,3 @@ BrokerPrivateTableViewCell::BrokerPrivateTableViewCell(QWidget* parent)
     : DetailTextCell(platform::typeName<BrokerPrivateTableViewCell>(), parent)
 {
 }
-

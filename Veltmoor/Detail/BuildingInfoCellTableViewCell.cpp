@@ -1,7 +1,7 @@
 #include "Veltmoor/Detail/BuildingInfoCellTableViewCell.h"
 
-#include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/Models/Building.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

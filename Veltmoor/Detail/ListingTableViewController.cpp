@@ -6,9 +6,9 @@
 #include "Veltmoor/Constants/UIConstantsListing.h"
 #include "Veltmoor/Detail/AreaCell.h"
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
+#include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 #include "Veltmoor/Detail/TransactionPartiesTableViewCell.h"
 #include "Veltmoor/Detail/UnitHistoryTableViewCell.h"
-#include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/Location.h"
 #include "Veltmoor/Extension/Navigation.h"
@@ -25,16 +25,16 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
-#include "platform/ui/Device.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -64,23 +64,40 @@ QString ListingTableViewController::reuseIdentifier(Section section)
 {
     namespace Ids = Constants::CellIdentifiers;
     switch (section) {
-    case Section::tagsContainer: return platform::typeName<TagsContainerTableViewCell>();
-    case Section::openHouses: return Ids::OpenHousesTableViewCellIdentifier;
-    case Section::propertyAbout: return Ids::AboutCellIdentifier;
-    case Section::propertyFeaturesAndAmenities: return Ids::AmenitiesCellIdentifier;
-    case Section::unitHistory: return UnitHistoryTableViewCell::identifier;
-    case Section::propertyMoreInfoItems: return Ids::MoreInfoCellIdentifier;
-    case Section::station: return Ids::NearbyStationsIdentifier;
-    case Section::buildingRules: return Ids::BuildingRulesTableViewCellIdentifier;
-    case Section::brokerPrivate: return Ids::BrokerPrivateTableViewCellIdentifier;
-    case Section::calculator: return Ids::CalculatorTableViewCellIdentifier;
-    case Section::agentInformation: return Ids::ListingAgentIdentifier;
-    case Section::buildingInfo: return Ids::BuildingInfoCellTableViewCellIdentifier;
-    case Section::parties: return Ids::TransactionPartiesTableViewCellIdentifier;
-    case Section::listingCharts: return Ids::AnalyticsTableViewCellIdentifier;
-    case Section::propertyArea: return Ids::AreaCellIdentifier;
-    case Section::teaserTitle: return Ids::EmptyCellIdentifier;
-    case Section::teaser: return Ids::PropertyTeaserIdentifier;
+    case Section::tagsContainer:
+        return platform::typeName<TagsContainerTableViewCell>();
+    case Section::openHouses:
+        return Ids::OpenHousesTableViewCellIdentifier;
+    case Section::propertyAbout:
+        return Ids::AboutCellIdentifier;
+    case Section::propertyFeaturesAndAmenities:
+        return Ids::AmenitiesCellIdentifier;
+    case Section::unitHistory:
+        return UnitHistoryTableViewCell::identifier;
+    case Section::propertyMoreInfoItems:
+        return Ids::MoreInfoCellIdentifier;
+    case Section::station:
+        return Ids::NearbyStationsIdentifier;
+    case Section::buildingRules:
+        return Ids::BuildingRulesTableViewCellIdentifier;
+    case Section::brokerPrivate:
+        return Ids::BrokerPrivateTableViewCellIdentifier;
+    case Section::calculator:
+        return Ids::CalculatorTableViewCellIdentifier;
+    case Section::agentInformation:
+        return Ids::ListingAgentIdentifier;
+    case Section::buildingInfo:
+        return Ids::BuildingInfoCellTableViewCellIdentifier;
+    case Section::parties:
+        return Ids::TransactionPartiesTableViewCellIdentifier;
+    case Section::listingCharts:
+        return Ids::AnalyticsTableViewCellIdentifier;
+    case Section::propertyArea:
+        return Ids::AreaCellIdentifier;
+    case Section::teaserTitle:
+        return Ids::EmptyCellIdentifier;
+    case Section::teaser:
+        return Ids::PropertyTeaserIdentifier;
     }
     return {};
 }
@@ -135,9 +152,11 @@ void ListingTableViewController::loadView()
     // The rows the screen's own scene provides, beside those configureTableView() registers.
     namespace Ids = Constants::CellIdentifiers;
     tableView->registerCell(Ids::ListingAgentIdentifier, [] { return new AgentInformationCell; });
-    tableView->registerCell(Ids::BuildingInfoCellTableViewCellIdentifier, [] { return new BuildingInfoCellTableViewCell; });
+    tableView->registerCell(
+        Ids::BuildingInfoCellTableViewCellIdentifier, [] { return new BuildingInfoCellTableViewCell; });
     tableView->registerCell(Ids::AreaCellIdentifier, [] { return new AreaCell; });
-    tableView->registerCell(Ids::EmptyCellIdentifier, [] { return new platform::TableViewCell(Constants::CellIdentifiers::EmptyCellIdentifier); });
+    tableView->registerCell(Ids::EmptyCellIdentifier,
+        [] { return new platform::TableViewCell(Constants::CellIdentifiers::EmptyCellIdentifier); });
     buttonView = new platform::View(root);
     buttonView->setBackgroundColor(Qt::transparent);
     shareButton = new CircleButton(QRectF(0, 0, 60, 60), buttonView);
@@ -234,7 +253,8 @@ int ListingTableViewController::supportedOrientations() const
     namespace O = platform::InterfaceOrientationMask;
     const bool phone = platform::Device::current().isPhone();
     if (isShowingPhotoGallery())
-        return phone ? int(O::portrait | O::landscapeLeft | O::landscapeRight) : int(O::landscapeLeft | O::landscapeRight);
+        return phone ? int(O::portrait | O::landscapeLeft | O::landscapeRight)
+                     : int(O::landscapeLeft | O::landscapeRight);
     return phone ? int(O::portrait) : int(O::landscapeLeft | O::landscapeRight);
 }
 
@@ -283,7 +303,8 @@ void ListingTableViewController::configureTableView()
 {
     namespace Ids = Constants::CellIdentifiers;
     platform::TableView* table = tableView.data();
-    table->registerCell(platform::typeName<TagsContainerTableViewCell>(), [] { return new TagsContainerTableViewCell; });
+    table->registerCell(
+        platform::typeName<TagsContainerTableViewCell>(), [] { return new TagsContainerTableViewCell; });
     table->registerCell(Ids::AboutCellIdentifier, [] { return new AboutCell; });
     table->registerCell(Ids::PropertyTeaserIdentifier, [] { return new SimilarListingTableViewCell; });
     table->registerCell(Ids::NearbyStationsIdentifier, [] { return new StationsTableViewCell; });
@@ -296,15 +317,16 @@ void ListingTableViewController::configureTableView()
     table->registerCell(Ids::MoreInfoCellIdentifier, [] { return new MoreInfoAndAmenityCell; });
     table->registerCell(Ids::CalculatorTableViewCellIdentifier, [] { return new CalculatorTableViewCell; });
     table->registerCell(Ids::AnalyticsTableViewCellIdentifier, [] { return new AnalyticsTableViewCell; });
-    table->registerCell(Ids::TransactionPartiesTableViewCellIdentifier, [] { return new TransactionPartiesTableViewCell; });
+    table->registerCell(
+        Ids::TransactionPartiesTableViewCellIdentifier, [] { return new TransactionPartiesTableViewCell; });
     table->registerCell(Ids::PropertyTeaserMoreIdentifier, [] {
         auto* cell = new ShowMoreTableViewCell;
         cell->awakeFromNib();
         return cell;
     });
-    for (Section section : { Section::propertyMoreInfoItems, Section::propertyFeaturesAndAmenities, Section::station,
-             Section::openHouses, Section::unitHistory, Section::buildingRules, Section::brokerPrivate,
-             Section::propertyAbout })
+    for (Section section :
+        { Section::propertyMoreInfoItems, Section::propertyFeaturesAndAmenities, Section::station, Section::openHouses,
+            Section::unitHistory, Section::buildingRules, Section::brokerPrivate, Section::propertyAbout })
         collapsedSections.insert(int(section));
     table->setScrollsToTop(true);
     table->setTableFooterView(new platform::View);
@@ -313,8 +335,7 @@ void ListingTableViewController::configureTableView()
 void ListingTableViewController::configureNavBar()
 {
     if (property && property->address && !property->address->isEmpty())
-        navigationItem()->setTitleView(
-            UIViewExtension::navigationBarViewWithTitle(property->address->toUpper(), 16));
+        navigationItem()->setTitleView(UIViewExtension::navigationBarViewWithTitle(property->address->toUpper(), 16));
     // The navigation stack here has no toolbar to make opaque.
 }
 
@@ -324,8 +345,8 @@ void ListingTableViewController::configureCompareIcon()
     auto* icon = new platform::ImageView;
     icon->setFrame(QRectF(0, 0, 20, 20));
     icon->setContentMode(platform::ContentMode::scaleAspectFit);
-    icon->setImage(UIImage::fromAssetIdentifier(toCompare ? UIImage::AssetIdentifier::CompareTintedGray
-                                                           : UIImage::AssetIdentifier::CompareTinted)
+    icon->setImage(UIImage::fromAssetIdentifier(
+        toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                        .value_or(QImage()));
     icon->setFixedSize(28, 28);
     icon->addGestureRecognizer(new platform::TapGestureRecognizer([](platform::GestureRecognizer&) {
@@ -392,7 +413,9 @@ void ListingTableViewController::loadMapImage(const QUrl& url, platform::ImageVi
         shared.store(result.image, result.data, key);
         if (target)
             target->setImage(result.image);
-    });
+    })
+        // The picture is kept in the cache whether or not the screen is still there to show it.
+        .detach();
 }
 
 void ListingTableViewController::tryPrefetchBuildingLocationImage()
@@ -566,7 +589,8 @@ void ListingTableViewController::tagContainerTableViewCellTouched(TagContainerTa
     if (!property || !tableView)
         return;
     UITableViewExtension::update(tableView, UITableViewUpdate::reload,
-        { platform::IndexPath(int(Section::propertyFeaturesAndAmenities), int(property->amenitiesWithImages().size())) },
+        { platform::IndexPath(
+            int(Section::propertyFeaturesAndAmenities), int(property->amenitiesWithImages().size())) },
         platform::TableView::RowAnimation::automatic);
 }
 
@@ -618,8 +642,8 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
         propertyInfoHeaderView->loadTitleLabels(merged);
         if (merged->imageListWithoutFloorplans.size() != merged->imageList.size())
             propertyInfoHeaderView->loadFloorPlansButton();
-        if (const std::optional<int> index
-            = floorplanIndex(propertyInfoHeaderView->collectionViewDataSource.pictures, merged->imageListWithoutFloorplans))
+        if (const std::optional<int> index = floorplanIndex(
+                propertyInfoHeaderView->collectionViewDataSource.pictures, merged->imageListWithoutFloorplans))
             propertyInfoHeaderView->setFloorplanIndex(*index);
     }
     if (!merged->similar.isEmpty())
@@ -909,27 +933,55 @@ int ListingTableViewController::rowsInSection(int index)
     const bool collapsed = collapsedSections.contains(index);
     int rows = 0;
     switch (*section) {
-    case Section::tagsContainer: rows = 1; break;
-    case Section::openHouses: rows = collapsed || !property ? 0 : std::min(int(property->openHouses.size()), 6); break;
-    case Section::propertyAbout: rows = collapsed ? 0 : 1; break;
+    case Section::tagsContainer:
+        rows = 1;
+        break;
+    case Section::openHouses:
+        rows = collapsed || !property ? 0 : std::min(int(property->openHouses.size()), 6);
+        break;
+    case Section::propertyAbout:
+        rows = collapsed ? 0 : 1;
+        break;
     case Section::propertyFeaturesAndAmenities:
         rows = collapsed || !property
             ? 0
             : int(property->amenitiesWithImages().size()) + (additionalAmenityNames().isEmpty() ? 0 : 1);
         break;
-    case Section::unitHistory: rows = collapsed ? 0 : 1; break;
-    case Section::propertyMoreInfoItems: rows = collapsed || !property ? 0 : int(property->moreInfoItems().size()); break;
-    case Section::station: rows = collapsed || !property ? 0 : int(property->nearbyStations.size()); break;
+    case Section::unitHistory:
+        rows = collapsed ? 0 : 1;
+        break;
+    case Section::propertyMoreInfoItems:
+        rows = collapsed || !property ? 0 : int(property->moreInfoItems().size());
+        break;
+    case Section::station:
+        rows = collapsed || !property ? 0 : int(property->nearbyStations.size());
+        break;
     case Section::buildingRules:
-    case Section::brokerPrivate: rows = 0; break;
-    case Section::calculator: rows = 1; break;
-    case Section::agentInformation: rows = isActive(Section::agentInformation) ? 1 : 0; break;
-    case Section::buildingInfo: rows = 1; break;
-    case Section::parties: rows = property ? int(property->parties.size()) : 0; break;
+    case Section::brokerPrivate:
+        rows = 0;
+        break;
+    case Section::calculator:
+        rows = 1;
+        break;
+    case Section::agentInformation:
+        rows = isActive(Section::agentInformation) ? 1 : 0;
+        break;
+    case Section::buildingInfo:
+        rows = 1;
+        break;
+    case Section::parties:
+        rows = property ? int(property->parties.size()) : 0;
+        break;
     case Section::listingCharts:
-    case Section::propertyArea: rows = 1; break;
-    case Section::teaserTitle: rows = 0; break;
-    case Section::teaser: rows = int(previewListings.size()) + 1; break;
+    case Section::propertyArea:
+        rows = 1;
+        break;
+    case Section::teaserTitle:
+        rows = 0;
+        break;
+    case Section::teaser:
+        rows = int(previewListings.size()) + 1;
+        break;
     }
     rowsPerSection.insert(*section, rows);
     return rows;
@@ -941,7 +993,8 @@ void ListingTableViewController::setupKeyboardNotification()
 {
     m_keyboardObservers.clear();
     QPointer<ListingTableViewController> self(this);
-    for (const QString& name : { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
+    for (const QString& name :
+        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
         m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
             name, [self](const platform::Notification& notification) {
                 if (self)

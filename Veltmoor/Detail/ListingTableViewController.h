@@ -142,8 +142,8 @@ public:
     QSet<Section> activeSections;
     QHash<Section, int> rowsPerSection;
     QSet<int> collapsedSections;
-    QPointer<CollapsibleHeader> featuresAndAmenitiesHeader, moreInfoHeader, nearbyStationsHeader,
-        propertyAboutHeader, openHousesHeader, buildingRulesHeader, brokerPrivateHeader, unitHistoryHeader;
+    QPointer<CollapsibleHeader> featuresAndAmenitiesHeader, moreInfoHeader, nearbyStationsHeader, propertyAboutHeader,
+        openHousesHeader, buildingRulesHeader, brokerPrivateHeader, unitHistoryHeader;
     std::shared_ptr<Property> property;
     bool showAdditionalAmenities = false;
     QList<std::shared_ptr<Property>> previewListings;
@@ -242,7 +242,8 @@ public:
     void reloadBuildingSections();
     // The index of the first floor plan in a photo strip whose pages are the pictures wrapped (the last
     // picture, all of them, the first): searched among pages 1 … n only.
-    static std::optional<int> floorplanIndex(const QList<QUrl>& pictures, const QList<QUrl>& imageListWithoutFloorplans);
+    static std::optional<int> floorplanIndex(
+        const QList<QUrl>& pictures, const QList<QUrl>& imageListWithoutFloorplans);
 
     // ---- Sections and rows ----
     void determineInitialActivePropertySections(const std::shared_ptr<Property>& listing);
@@ -269,9 +270,11 @@ public:
     qreal heightForHeader(platform::TableView* table, int section) override;
     qreal heightForFooter(platform::TableView* table, int section) override;
     platform::View* viewForHeader(platform::TableView* table, int section) override;
-    std::optional<platform::IndexPath> willSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
+    std::optional<platform::IndexPath> willSelectRow(
+        platform::TableView* table, const platform::IndexPath& path) override;
     void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
-    void willDisplayCell(platform::TableView* table, platform::TableViewCell* cell, const platform::IndexPath& path) override;
+    void willDisplayCell(
+        platform::TableView* table, platform::TableViewCell* cell, const platform::IndexPath& path) override;
     void didEndDisplayingCell(
         platform::TableView* table, platform::TableViewCell* cell, const platform::IndexPath& path) override;
     void scrollViewWillBeginDragging(platform::ScrollView* scrollView) override;

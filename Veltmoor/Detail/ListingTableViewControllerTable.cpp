@@ -51,9 +51,20 @@ template<class Cell> Cell* as(platform::TableViewCell* cell)
     return nullptr;
 }
 
+// The dequeued cell filled, when it is of the class the row needs; a plain empty cell otherwise.
+template<class Cell, class Fill> platform::TableViewCell* filled(platform::TableViewCell* dequeued, Fill fill)
+{
+    Cell* cell = as<Cell>(dequeued);
+    if (!cell)
+        return plainCell();
+    fill(cell);
+    return cell;
+}
+
 } // namespace
 
-platform::TableViewCell* ListingTableViewController::cellForRow(platform::TableView* table, const platform::IndexPath& path)
+platform::TableViewCell* ListingTableViewController::cellForRow(
+    platform::TableView* table, const platform::IndexPath& path)
 {
     const std::optional<Section> section = sectionFromRawValue(path.section);
     if (!section)
@@ -65,200 +76,165 @@ platform::TableViewCell* ListingTableViewController::cellForRow(platform::TableV
         platform::TableViewCell* cell = tagsContainerCell();
         return cell ? cell : plainCell();
     }
-    case Section::openHouses: {
-        auto* cell = as<OpenHousesTableViewCell>(dequeue(table, Ids::OpenHousesTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (!property)
-            return cell;
-        const int count = int(property->openHouses.size());
-        if (row >= count)
-            return cell;
-        if (row < 5)
-            cell->setUpAppearance(property->openHouses.at(row));
-        else
-            cell->setUpCenterLabel(QStringLiteral("VIEW ALL ") + QString::number(count) + QStringLiteral(" OPEN HOUSES"));
-        cell->bottomSeparator->setHidden(row == count - 1);
-        return cell;
-    }
-    case Section::propertyAbout: {
-        auto* cell = as<AboutCell>(dequeue(table, Ids::AboutCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (property && property->marketingDescription)
-            cell->setUpAppearance(*property->marketingDescription);
-        return cell;
-    }
+    case Section::openHouses:
+        return filled<OpenHousesTableViewCell>(
+            dequeue(table, Ids::OpenHousesTableViewCellIdentifier), [&](OpenHousesTableViewCell* cell) {
+                cell->delegate = this;
+                if (!property)
+                    return;
+                const int count = int(property->openHouses.size());
+                if (row >= count)
+                    return;
+                if (row < 5)
+                    cell->setUpAppearance(property->openHouses.at(row));
+                else
+                    cell->setUpCenterLabel(
+                        QStringLiteral("VIEW ALL ") + QString::number(count) + QStringLiteral(" OPEN HOUSES"));
+                cell->bottomSeparator->setHidden(row == count - 1);
+            });
+    case Section::propertyAbout:
+        return filled<AboutCell>(dequeue(table, Ids::AboutCellIdentifier), [&](AboutCell* cell) {
+            cell->delegate = this;
+            if (property && property->marketingDescription)
+                cell->setUpAppearance(*property->marketingDescription);
+        });
     case Section::propertyFeaturesAndAmenities: {
         const int withImages = property ? int(property->amenitiesWithImages().size()) : 0;
         if (row == withImages) {
-            auto* cell = as<TagContainerTableViewCell>(dequeue(table, platform::typeName<TagContainerTableViewCell>()));
-            if (!cell)
-                return plainCell();
-            cell->showButton(withImages > 0);
-            cell->setButtonTitle(showAdditionalAmenities ? QStringLiteral("- Additional amenities")
-                                                         : QStringLiteral("+ Additional amenities"));
-            cell->delegate = this;
-            cell->reloadData();
-            return cell;
+            return filled<TagContainerTableViewCell>(
+                dequeue(table, platform::typeName<TagContainerTableViewCell>()), [&](TagContainerTableViewCell* cell) {
+                    cell->showButton(withImages > 0);
+                    cell->setButtonTitle(showAdditionalAmenities ? QStringLiteral("- Additional amenities")
+                                                                 : QStringLiteral("+ Additional amenities"));
+                    cell->delegate = this;
+                    cell->reloadData();
+                });
         }
-        auto* cell = as<MoreInfoAndAmenityCell>(dequeue(table, Ids::AmenitiesCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->moreInfoDelegate = nullptr;
-        cell->featuresAndAmenitiesDelegate = this;
-        cell->clearContent();
-        if (!property)
-            return cell;
-        const auto amenities = property->amenitiesWithImages();
-        if (row < amenities.size() && amenities.at(row)) {
-            if (const std::optional<QImage> image = amenities.at(row)->image())
-                cell->setUpAppearance(amenities.at(row)->name(), *image);
-        }
-        cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);
-        return cell;
+        return filled<MoreInfoAndAmenityCell>(
+            dequeue(table, Ids::AmenitiesCellIdentifier), [&](MoreInfoAndAmenityCell* cell) {
+                cell->moreInfoDelegate = nullptr;
+                cell->featuresAndAmenitiesDelegate = this;
+                cell->clearContent();
+                if (!property)
+                    return;
+                const auto amenities = property->amenitiesWithImages();
+                if (row < amenities.size() && amenities.at(row)) {
+                    if (const std::optional<QImage> image = amenities.at(row)->image())
+                        cell->setUpAppearance(amenities.at(row)->name(), *image);
+                }
+                cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);
+            });
     }
-    case Section::unitHistory: {
-        auto* cell = as<UnitHistoryTableViewCell>(dequeue(table, UnitHistoryTableViewCell::identifier));
-        if (!cell)
-            return plainCell();
-        decorateUnitHistoryCell(cell);
-        return cell;
-    }
-    case Section::propertyMoreInfoItems: {
-        auto* cell = as<MoreInfoAndAmenityCell>(dequeue(table, Ids::MoreInfoCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->featuresAndAmenitiesDelegate = nullptr;
-        cell->moreInfoDelegate = this;
-        cell->clearContent();
-        if (!property)
-            return cell;
-        const QList<Property::InfoItem> items = property->moreInfoItems();
-        if (row < items.size())
-            cell->setUpAppearance(items.at(row).itemTitle, items.at(row).itemValue);
-        cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);
-        return cell;
-    }
-    case Section::station: {
-        auto* cell = as<StationsTableViewCell>(dequeue(table, Ids::NearbyStationsIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (!property)
-            return cell;
-        cell->separator->setHidden(false);
-        cell->nameLabel->setText(QString());
-        cell->distanceLabel->setText(QString());
-        if (row < property->nearbyStations.size())
-            cell->setUpAppearance(property->nearbyStations.at(row));
-        cell->separator->setHidden(row == property->nearbyStations.size() - 1);
-        return cell;
-    }
-    case Section::buildingRules: {
-        auto* cell = as<BuildingRulesTableViewCell>(dequeue(table, Ids::BuildingRulesTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (!property)
-            return cell;
-        const QList<Property::InfoItem> rules = property->buildingRules();
-        if (row < rules.size())
-            cell->setUpAppearance(rules.at(row));
-        cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);
-        return cell;
-    }
-    case Section::brokerPrivate: {
-        auto* cell = as<BrokerPrivateTableViewCell>(dequeue(table, Ids::BrokerPrivateTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        return cell;
-    }
-    case Section::calculator: {
-        auto* cell = as<CalculatorTableViewCell>(dequeue(table, Ids::CalculatorTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (property)
-            cell->setUpAppearance(property);
-        return cell;
-    }
-    case Section::agentInformation: {
-        auto* cell = as<AgentInformationCell>(dequeue(table, Ids::ListingAgentIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (property)
-            cell->setupAppearance(property);
-        return cell;
-    }
-    case Section::buildingInfo: {
-        auto* cell = as<BuildingInfoCellTableViewCell>(dequeue(table, Ids::BuildingInfoCellTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        if (preFetchedBuilding)
-            cell->setUpAppearance(preFetchedBuilding, currencyFormatter);
-        return cell;
-    }
-    case Section::parties: {
-        auto* cell = as<TransactionPartiesTableViewCell>(dequeue(table, Ids::TransactionPartiesTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        if (property && row < property->parties.size())
-            cell->setUpAppearance(property->parties.at(row), property->parties.size() > 1);
-        return cell;
-    }
-    case Section::listingCharts: {
-        auto* cell = as<AnalyticsTableViewCell>(dequeue(table, Ids::AnalyticsTableViewCellIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->setUpAppearance(charts);
-        cell->delegate = this;
-        return cell;
-    }
-    case Section::propertyArea: {
-        auto* cell = as<AreaCell>(dequeue(table, Ids::AreaCellIdentifier));
-        if (!cell)
-            return plainCell();
-        if (mapImage)
-            cell->mapImageView->setImage(mapImage->image());
-        return cell;
-    }
+    case Section::unitHistory:
+        return filled<UnitHistoryTableViewCell>(dequeue(table, UnitHistoryTableViewCell::identifier),
+            [&](UnitHistoryTableViewCell* cell) { decorateUnitHistoryCell(cell); });
+    case Section::propertyMoreInfoItems:
+        return filled<MoreInfoAndAmenityCell>(
+            dequeue(table, Ids::MoreInfoCellIdentifier), [&](MoreInfoAndAmenityCell* cell) {
+                cell->featuresAndAmenitiesDelegate = nullptr;
+                cell->moreInfoDelegate = this;
+                cell->clearContent();
+                if (!property)
+                    return;
+                const QList<Property::InfoItem> items = property->moreInfoItems();
+                if (row < items.size())
+                    cell->setUpAppearance(items.at(row).itemTitle, items.at(row).itemValue);
+                cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);
+            });
+    case Section::station:
+        return filled<StationsTableViewCell>(
+            dequeue(table, Ids::NearbyStationsIdentifier), [&](StationsTableViewCell* cell) {
+                cell->delegate = this;
+                if (!property)
+                    return;
+                cell->separator->setHidden(false);
+                cell->nameLabel->setText(QString());
+                cell->distanceLabel->setText(QString());
+                if (row < property->nearbyStations.size())
+                    cell->setUpAppearance(property->nearbyStations.at(row));
+                cell->separator->setHidden(row == property->nearbyStations.size() - 1);
+            });
+    case Section::buildingRules:
+        return filled<BuildingRulesTableViewCell>(
+            dequeue(table, Ids::BuildingRulesTableViewCellIdentifier), [&](BuildingRulesTableViewCell* cell) {
+                cell->delegate = this;
+                if (!property)
+                    return;
+                const QList<Property::InfoItem> rules = property->buildingRules();
+                if (row < rules.size())
+                    cell->setUpAppearance(rules.at(row));
+                cell->bottomSeparator->setHidden(row == rowsInSection(path.section) - 1);
+            });
+    case Section::brokerPrivate:
+        return filled<BrokerPrivateTableViewCell>(dequeue(table, Ids::BrokerPrivateTableViewCellIdentifier),
+            [&](BrokerPrivateTableViewCell* cell) { cell->delegate = this; });
+    case Section::calculator:
+        return filled<CalculatorTableViewCell>(
+            dequeue(table, Ids::CalculatorTableViewCellIdentifier), [&](CalculatorTableViewCell* cell) {
+                cell->delegate = this;
+                if (property)
+                    cell->setUpAppearance(property);
+            });
+    case Section::agentInformation:
+        return filled<AgentInformationCell>(
+            dequeue(table, Ids::ListingAgentIdentifier), [&](AgentInformationCell* cell) {
+                cell->delegate = this;
+                if (property)
+                    cell->setupAppearance(property);
+            });
+    case Section::buildingInfo:
+        return filled<BuildingInfoCellTableViewCell>(
+            dequeue(table, Ids::BuildingInfoCellTableViewCellIdentifier), [&](BuildingInfoCellTableViewCell* cell) {
+                cell->delegate = this;
+                if (preFetchedBuilding)
+                    cell->setUpAppearance(preFetchedBuilding, currencyFormatter);
+            });
+    case Section::parties:
+        return filled<TransactionPartiesTableViewCell>(
+            dequeue(table, Ids::TransactionPartiesTableViewCellIdentifier), [&](TransactionPartiesTableViewCell* cell) {
+                if (property && row < property->parties.size())
+                    cell->setUpAppearance(property->parties.at(row), property->parties.size() > 1);
+            });
+    case Section::listingCharts:
+        return filled<AnalyticsTableViewCell>(
+            dequeue(table, Ids::AnalyticsTableViewCellIdentifier), [&](AnalyticsTableViewCell* cell) {
+                cell->setUpAppearance(charts);
+                cell->delegate = this;
+            });
+    case Section::propertyArea:
+        return filled<AreaCell>(dequeue(table, Ids::AreaCellIdentifier), [&](AreaCell* cell) {
+            if (mapImage)
+                cell->mapImageView->setImage(mapImage->image());
+        });
     case Section::teaserTitle: {
         platform::TableViewCell* cell = dequeue(tableView, Ids::EmptyCellIdentifier);
         return cell ? cell : plainCell();
     }
-    case Section::teaser: {
+    case Section::teaser:
         if (row == previewListings.size()) {
-            auto* cell = as<ShowMoreTableViewCell>(dequeue(table, Ids::PropertyTeaserMoreIdentifier));
-            if (!cell)
-                return plainCell();
-            cell->delegate = this;
-            cell->setProperty("row", row);
-            cell->hideAllCells();
-            if (showMorePreviewListings) {
-                if (previewListings.isEmpty())
-                    cell->showLabelCell(QStringLiteral("NO MATCH"));
-            } else if (getPreviewListings().size() > numberOfShowMorePreviewListings()) {
-                cell->showMoreCell();
-            }
-            return cell;
+            return filled<ShowMoreTableViewCell>(
+                dequeue(table, Ids::PropertyTeaserMoreIdentifier), [&](ShowMoreTableViewCell* cell) {
+                    cell->delegate = this;
+                    cell->setProperty("row", row);
+                    cell->hideAllCells();
+                    if (showMorePreviewListings) {
+                        if (previewListings.isEmpty())
+                            cell->showLabelCell(QStringLiteral("NO MATCH"));
+                    } else if (getPreviewListings().size() > numberOfShowMorePreviewListings()) {
+                        cell->showMoreCell();
+                    }
+                });
         }
-        auto* cell = as<SimilarListingTableViewCell>(dequeue(table, Ids::PropertyTeaserIdentifier));
-        if (!cell)
-            return plainCell();
-        cell->delegate = this;
-        cell->setProperty("row", row);
-        if (row < previewListings.size() && previewListings.at(row)) {
-            cell->setUpAppearanceForProperty(previewListings.at(row));
-            cell->setAccessibilityIdentifier(QStringLiteral("Table View Cell: ") + previewListings.at(row)->objectId());
-        }
-        return cell;
-    }
+        return filled<SimilarListingTableViewCell>(
+            dequeue(table, Ids::PropertyTeaserIdentifier), [&](SimilarListingTableViewCell* cell) {
+                cell->delegate = this;
+                cell->setProperty("row", row);
+                if (row < previewListings.size() && previewListings.at(row)) {
+                    cell->setUpAppearanceForProperty(previewListings.at(row));
+                    cell->setAccessibilityIdentifier(
+                        QStringLiteral("Table View Cell: ") + previewListings.at(row)->objectId());
+                }
+            });
     }
     return plainCell();
 }
@@ -266,7 +242,8 @@ platform::TableViewCell* ListingTableViewController::cellForRow(platform::TableV
 void ListingTableViewController::decorateUnitHistoryCell(UnitHistoryTableViewCell* cell)
 {
     UnitHistoryListView* list = cell->unitHistoryListView;
-    const bool bothKinds = property && !property->unitSaleHistories.isEmpty() && !property->unitRentalHistories.isEmpty();
+    const bool bothKinds
+        = property && !property->unitSaleHistories.isEmpty() && !property->unitRentalHistories.isEmpty();
     list->setupSubview();
     list->showSelectionView(bothKinds);
     cell->showViewAllButton(showUnitHistoryViewAllButton());
@@ -304,7 +281,8 @@ bool ListingTableViewController::openActivityLink(const std::optional<QString>& 
     const QUrl url(*urlString, QUrl::StrictMode);
     // Only web addresses: a history link comes from the server and must not start another program.
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || url.host().isEmpty())
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        || url.host().isEmpty())
         return false;
     platform::UrlOpener& opener = platform::UrlOpener::shared();
     if (!opener.canOpen(url))
@@ -366,12 +344,15 @@ qreal ListingTableViewController::heightForRow(platform::TableView*, const platf
     namespace Row = UIConstants::ListingTable::RowHeight;
     const bool active = isActive(*section);
     switch (*section) {
-    case Section::tagsContainer: return tagsContainerHeight();
+    case Section::tagsContainer:
+        return tagsContainerHeight();
     case Section::openHouses:
     case Section::propertyMoreInfoItems:
     case Section::buildingRules:
-    case Section::brokerPrivate: return active ? Row::Standard : leastHeight;
-    case Section::propertyAbout: return active ? estimateHeightOfPropertyAboutCell() : leastHeight;
+    case Section::brokerPrivate:
+        return active ? Row::Standard : leastHeight;
+    case Section::propertyAbout:
+        return active ? estimateHeightOfPropertyAboutCell() : leastHeight;
     case Section::propertyFeaturesAndAmenities: {
         const int withImages = property ? int(property->amenitiesWithImages().size()) : 0;
         if (path.row == withImages) {
@@ -381,7 +362,8 @@ qreal ListingTableViewController::heightForRow(platform::TableView*, const platf
         }
         return active ? Row::Standard : leastHeight;
     }
-    case Section::unitHistory: return heightOfUnitHistoryCell();
+    case Section::unitHistory:
+        return heightOfUnitHistoryCell();
     case Section::station: {
         if (!active || !property)
             return leastHeight;
@@ -391,17 +373,20 @@ qreal ListingTableViewController::heightForRow(platform::TableView*, const platf
     }
     case Section::calculator:
     case Section::agentInformation:
-    case Section::buildingInfo: return active ? UIConstants::CardSectionTableViewHeight : leastHeight;
+    case Section::buildingInfo:
+        return active ? UIConstants::CardSectionTableViewHeight : leastHeight;
     case Section::parties: {
         if (!property || path.row >= property->parties.size())
             return leastHeight;
         const TransactionParties& parties = property->parties.at(path.row);
-        return Row::Parties(
-            int(parties.totalParties()), parties.additionalBuyers > 0 || parties.additionalSellers > 0);
+        return Row::Parties(int(parties.totalParties()), parties.additionalBuyers > 0 || parties.additionalSellers > 0);
     }
-    case Section::listingCharts: return UIConstants::Charts::Cell::Height * double(charts.size()) + 5;
-    case Section::propertyArea: return active ? Row::Area(view()->width()) : leastHeight;
-    case Section::teaserTitle: return leastHeight;
+    case Section::listingCharts:
+        return UIConstants::Charts::Cell::Height * double(charts.size()) + 5;
+    case Section::propertyArea:
+        return active ? Row::Area(view()->width()) : leastHeight;
+    case Section::teaserTitle:
+        return leastHeight;
     case Section::teaser:
         if (showMorePreviewListings && path.row == previewListings.size())
             return estimateHeightOfShowMoreCell(keyboardHeight);
@@ -437,7 +422,8 @@ double ListingTableViewController::estimateHeightOfPropertyAboutCell()
 {
     if (!property || !property->marketingDescription || !tableView)
         return leastHeight;
-    auto* cell = dynamic_cast<AboutCell*>(tableView->dequeueReusableCell(Constants::CellIdentifiers::AboutCellIdentifier));
+    auto* cell
+        = dynamic_cast<AboutCell*>(tableView->dequeueReusableCell(Constants::CellIdentifiers::AboutCellIdentifier));
     if (!cell)
         return leastHeight;
     const double height = cell->getHeight(*property->marketingDescription);
@@ -453,9 +439,9 @@ double ListingTableViewController::additionalAmenitiesCellHeight()
     QList<TagViewMode> modes;
     for (int i = 0; i < names.size(); ++i)
         modes.append(TagViewMode::labelOnly);
-    const double tagsHeight = TagListView::collectionViewHeightForWidth(width, names, modes,
-        TagListView::maxCellSize(width), TagListViewMode::none, std::numeric_limits<double>::max(),
-        TagContainerTableViewCell::font());
+    const double tagsHeight
+        = TagListView::collectionViewHeightForWidth(width, names, modes, TagListView::maxCellSize(width),
+            TagListViewMode::none, std::numeric_limits<double>::max(), TagContainerTableViewCell::font());
     if (property && !property->amenitiesWithImages().isEmpty())
         return tagsHeight + TagContainerTableViewCell::buttonHeight + TagContainerTableViewCell::buttomOffset;
     return tagsHeight + 2 * TagContainerTableViewCell::buttomOffset;
@@ -514,15 +500,32 @@ platform::View* ListingTableViewController::viewForHeader(platform::TableView*, 
         return nullptr;
     CollapsibleHeader* header = collapsibleHeader(*title, index);
     switch (*section) {
-    case Section::openHouses: openHousesHeader = header; break;
-    case Section::propertyAbout: propertyAboutHeader = header; break;
-    case Section::propertyFeaturesAndAmenities: featuresAndAmenitiesHeader = header; break;
-    case Section::unitHistory: unitHistoryHeader = header; break;
-    case Section::propertyMoreInfoItems: moreInfoHeader = header; break;
-    case Section::station: nearbyStationsHeader = header; break;
-    case Section::buildingRules: buildingRulesHeader = header; break;
-    case Section::brokerPrivate: brokerPrivateHeader = header; break;
-    default: break;
+    case Section::openHouses:
+        openHousesHeader = header;
+        break;
+    case Section::propertyAbout:
+        propertyAboutHeader = header;
+        break;
+    case Section::propertyFeaturesAndAmenities:
+        featuresAndAmenitiesHeader = header;
+        break;
+    case Section::unitHistory:
+        unitHistoryHeader = header;
+        break;
+    case Section::propertyMoreInfoItems:
+        moreInfoHeader = header;
+        break;
+    case Section::station:
+        nearbyStationsHeader = header;
+        break;
+    case Section::buildingRules:
+        buildingRulesHeader = header;
+        break;
+    case Section::brokerPrivate:
+        brokerPrivateHeader = header;
+        break;
+    default:
+        break;
     }
     return header;
 }
@@ -605,7 +608,8 @@ void ListingTableViewController::scroll(platform::TableView* table, const platfo
 
 // ---- Display and selection ----
 
-void ListingTableViewController::willDisplayCell(platform::TableView*, platform::TableViewCell* cell, const platform::IndexPath&)
+void ListingTableViewController::willDisplayCell(
+    platform::TableView*, platform::TableViewCell* cell, const platform::IndexPath&)
 {
     platform::ImageView* round = nullptr;
     if (auto* agent = dynamic_cast<AgentInformationCell*>(cell))

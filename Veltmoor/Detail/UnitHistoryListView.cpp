@@ -21,7 +21,7 @@ double UnitHistoryListView::estimateCellHeight(const QString& title)
     font.setPointSizeF(12);
     const QRectF text = QFontMetricsF(font).boundingRect(QRectF(0, 0, 168.5, 29), Qt::TextWordWrap, title);
     return std::min(text.height(), 29.0) <= defaultTitleLabelHeight ? defaultItemHeight
-                                                                       : defaultTitleLabelHeight + defaultItemHeight;
+                                                                    : defaultTitleLabelHeight + defaultItemHeight;
 }
 
 void UnitHistoryListView::setupSubview()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Veltmoor/Views/WeakDelegate.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableViewCell.h"
-#include "Veltmoor/Views/WeakDelegate.h"
 
 #include <QList>
 #include <QPointer>

@@ -24,8 +24,8 @@ APIClient::RequestHandle APIClient::fetchCharts(
     RequestHandle last;
     for (int index = 0; index < 2; ++index) {
         const QJsonObject body { { QStringLiteral("property_id"), entityID }, { QStringLiteral("index"), index } };
-        last = rawanswer::sendJudged<std::optional<TileModel>>(platform::HttpMethod::Post, QStringLiteral("POST"), url,
-            url, body, rawanswer::Cancellation::drop,
+        last = rawanswer::sendJudged<std::optional<TileModel>>(
+            platform::HttpMethod::Post, QStringLiteral("POST"), url, url, body, rawanswer::Cancellation::drop,
             [pair, index](APIResponse<std::optional<TileModel>> result) {
                 if (pair->failed)
                     return;

@@ -12,6 +12,6 @@ public:
     // POST "/tags/set_tag" with {"tag": {"type", "id": ids, "name", "add"}}: puts the tag named `name` on
     // the items, or takes it off them. The answer object goes to dictionaryClosure, any failure to
     // errorClosure, both on the main thread.
-    static APIClient::RequestHandle setTag(const QString& name, bool addTag, const QString& type, const QStringList& ids,
-        APIClient::DictionaryClosure dictionaryClosure, APIClient::ErrorClosure errorClosure);
+    static APIClient::RequestHandle setTag(const QString& name, bool addTag, const QString& type,
+        const QStringList& ids, APIClient::DictionaryClosure dictionaryClosure, APIClient::ErrorClosure errorClosure);
 };

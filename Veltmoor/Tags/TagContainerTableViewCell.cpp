@@ -55,8 +55,8 @@ void TagContainerTableViewCell::layoutSubviews()
     platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
     const double buttonRoom = m_buttonShown ? buttonHeight : 0;
-    tagListView->setFrame(QRectF(12, buttomOffset, bounds.width() - 24,
-        std::max(0.0, bounds.height() - buttonRoom - 2 * buttomOffset)));
+    tagListView->setFrame(
+        QRectF(12, buttomOffset, bounds.width() - 24, std::max(0.0, bounds.height() - buttonRoom - 2 * buttomOffset)));
     button->setFrame(QRectF(12, bounds.height() - buttomOffset - buttonRoom, bounds.width() - 24, buttonRoom));
 }
 

@@ -24,7 +24,9 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -35,6 +37,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -187,9 +190,10 @@ TEST_F(ListingDetailScreen, PhoneOpensPushedWithoutTheBottomBarAndLoadsEverySect
     ASSERT_TRUE(screen->tableView->tableFooterView());
     EXPECT_EQ(screen->tableView->tableFooterView()->frame().height(), 46);
     EXPECT_EQ(screen->activeSections,
-        QSet<Section>({ Section::openHouses, Section::propertyAbout, Section::propertyFeaturesAndAmenities,
-            Section::unitHistory, Section::propertyMoreInfoItems, Section::station, Section::agentInformation,
-            Section::calculator, Section::buildingInfo, Section::propertyArea, Section::teaser, Section::teaserTitle }));
+        QSet<Section>(
+            { Section::openHouses, Section::propertyAbout, Section::propertyFeaturesAndAmenities, Section::unitHistory,
+                Section::propertyMoreInfoItems, Section::station, Section::agentInformation, Section::calculator,
+                Section::buildingInfo, Section::propertyArea, Section::teaser, Section::teaserTitle }));
     // The button view springs in once the listing is there, and onboarding hears of it.
     EXPECT_EQ(screen->buttonViewBottomConstant, 8);
     EXPECT_EQ(OnboardingProcessManager::sharedManager().readyScreens().size(), 1);
@@ -383,8 +387,8 @@ TEST_F(ListingDetailScreen, ComingBackFromTheCalculatorReloadsTheTableOnce)
 
 TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutAChartIsShown)
 {
-    auto user = std::make_shared<User>(QJsonObject { { "id", "17" }, { "email", "ann@example.com" },
-        { "user_flag_set", QJsonArray { "detail_modal_charts" } } });
+    auto user = std::make_shared<User>(QJsonObject {
+        { "id", "17" }, { "email", "ann@example.com" }, { "user_flag_set", QJsonArray { "detail_modal_charts" } } });
     user->setAuthToken(QStringLiteral("t"));
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
     ASSERT_TRUE(UserManager::sharedManager().enabledFeatures().contains(UserManager::Feature::EntityDetailCharts));
@@ -440,8 +444,10 @@ TEST_F(ListingDetailTable, ActiveSectionsFollowTheListing)
             { Section::buildingRules, Section::brokerPrivate, Section::openHouses, Section::buildingInfo } },
         { "rental", [](QJsonObject& j) { j.insert("sale_or_rental", "R"); }, {}, { Section::calculator } },
         { "no history",
-            [](QJsonObject& j) { j.insert("unit", QJsonObject { { "history", QJsonObject() } }); }, {},
-            { Section::unitHistory } },
+            [](QJsonObject& j) {
+                j.insert("unit", QJsonObject { { "history", QJsonObject() } });
+            },
+            {}, { Section::unitHistory } },
         { "no location",
             [](QJsonObject& j) {
                 for (const char* key : { "location", "latitude", "longitude" })
@@ -541,7 +547,8 @@ TEST_F(ListingDetailTable, TheAmenityNamesRowIsItsButtonClosedAndTheTagsOpen)
         onlyNames->collapsedSections.clear();
         EXPECT_EQ(onlyNames->rowsInSection(int(Section::propertyFeaturesAndAmenities)), 1);
         EXPECT_TRUE(onlyNames->activeSections.contains(Section::propertyFeaturesAndAmenities));
-        const double height = onlyNames->heightForRow(onlyNames->tableView, { int(Section::propertyFeaturesAndAmenities), 0 });
+        const double height
+            = onlyNames->heightForRow(onlyNames->tableView, { int(Section::propertyFeaturesAndAmenities), 0 });
         EXPECT_DOUBLE_EQ(height, onlyNames->additionalAmenitiesCellHeight());
         auto* cell = dynamic_cast<TagContainerTableViewCell*>(
             onlyNames->cellForRow(onlyNames->tableView, { int(Section::propertyFeaturesAndAmenities), 0 }));
@@ -629,7 +636,8 @@ TEST_F(ListingDetailTable, RowsOfUnknownSectionsAndSelection)
     namespace Ids = Constants::CellIdentifiers;
     EXPECT_TRUE(dynamic_cast<MoreInfoAndAmenityCell*>(table->dequeueReusableCell(Ids::AmenitiesCellIdentifier)));
     EXPECT_TRUE(dynamic_cast<MoreInfoAndAmenityCell*>(table->dequeueReusableCell(Ids::MoreInfoCellIdentifier)));
-    EXPECT_TRUE(dynamic_cast<UnitHistoryTableViewCell*>(table->dequeueReusableCell(UnitHistoryTableViewCell::identifier)));
+    EXPECT_TRUE(
+        dynamic_cast<UnitHistoryTableViewCell*>(table->dequeueReusableCell(UnitHistoryTableViewCell::identifier)));
     EXPECT_TRUE(dynamic_cast<ShowMoreTableViewCell*>(table->dequeueReusableCell(Ids::PropertyTeaserMoreIdentifier)));
 }
 
@@ -688,8 +696,9 @@ TEST_F(ListingDetailScreen, TheKeyboardInsetsTheTableAndHidingZeroesIt)
 TEST_F(ListingDetailTable, TagsShowSortedAndTheRowNeverLowerThanSixtySeven)
 {
     QJsonObject json = fullListingJson();
-    json.insert("tags", QJsonArray { QJsonObject { { "name", "banana" } }, QJsonObject { { "name", "Apple" } },
-                            QJsonObject { { "name", "cherry" } } });
+    json.insert("tags",
+        QJsonArray { QJsonObject { { "name", "banana" } }, QJsonObject { { "name", "Apple" } },
+            QJsonObject { { "name", "cherry" } } });
     auto screen = screenFor(json);
     screen->updateTagBubblesContainer();
     QStringList shown;
@@ -734,8 +743,9 @@ TEST_F(ListingDetailScreen, HeaderRemovalsGoOneAtATimeAndTheLatestWaitingListIsS
     const auto account = server.createUser(QJsonObject { { "email", "bo@example.com" }, { "first_name", "Bo" } });
     signIn(account.token, QStringLiteral("bo@example.com"), account.id);
     QJsonObject json = fullListingJson();
-    json.insert("tags", QJsonArray { QJsonObject { { "name", "A" } }, QJsonObject { { "name", "B" } },
-                            QJsonObject { { "name", "C" } }, QJsonObject { { "name", "D" } } });
+    json.insert("tags",
+        QJsonArray { QJsonObject { { "name", "A" } }, QJsonObject { { "name", "B" } }, QJsonObject { { "name", "C" } },
+            QJsonObject { { "name", "D" } } });
     ListingTableViewController* screen = open(listing(json));
     ASSERT_TRUE(loaded(screen));
     screen->property->setTags(listing(json)->tags());
@@ -743,10 +753,12 @@ TEST_F(ListingDetailScreen, HeaderRemovalsGoOneAtATimeAndTheLatestWaitingListIsS
     screen->removeTagWithIdentifier(QStringLiteral("A"));
     screen->removeTagWithIdentifier(QStringLiteral("B"));
     screen->removeTagWithIdentifier(QStringLiteral("C"));
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        settle();
-        return !screen->isUpdatingTags();
-    }, 8000));
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return !screen->isUpdatingTags();
+        },
+        8000));
     QStringList accepted;
     for (const auto& tag : screen->acceptedTags())
         accepted << tag->name();
@@ -860,6 +872,26 @@ TEST_F(ListingDetailScreen, TheStaticMapIsCachedWithoutItsKey)
     EXPECT_TRUE(key.contains(QStringLiteral("center=1,2")));
 }
 
+TEST_F(ListingDetailScreen, TheAreaMapLoadsFromTheStandInAndItsKeyNeverReachesTheCache)
+{
+    server.useForStaticMaps();
+    ListingTableViewController* screen = open();
+    ASSERT_TRUE(screen->mapUrl);
+    EXPECT_TRUE(QUrlQuery(*screen->mapUrl).hasQueryItem(QStringLiteral("key")));
+    platform::ImageLoader& cache = platform::ImageLoader::shared();
+    const QString keyless = ListingTableViewController::staticMapCacheKey(*screen->mapUrl);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !cache.imageFromDiskOrMemory(keyless).isNull();
+    }));
+    cache.waitForDiskOperations();
+    EXPECT_TRUE(cache.imageFromDiskOrMemory(platform::ImageLoader::cacheKey(*screen->mapUrl)).isNull());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->mapImage->image().isNull();
+    }));
+}
+
 // ---- The look: gallery/listing-detail-NN-phone.png and -tablet.png beside the test program ----
 
 namespace {
@@ -879,7 +911,8 @@ void savePage(QWidget* widget, const QString& name)
 void savePages(ListingTableViewController* screen, QWidget* shown, const QString& device)
 {
     int page = 1;
-    auto name = [&] { return QStringLiteral("listing-detail-%1-%2.png").arg(page++, 2, 10, QLatin1Char('0')).arg(device); };
+    auto name
+        = [&] { return QStringLiteral("listing-detail-%1-%2.png").arg(page++, 2, 10, QLatin1Char('0')).arg(device); };
     savePage(shown, name());
     for (int section : { 1, 2, 3, 4, 5, 6, 7, 8 }) {
         if (screen->collapsedSections.contains(section))
