@@ -78,8 +78,12 @@ void OpenListingDetail(benchmark::State& state)
 
         state.PauseTiming();
         screen.cancelAPIRequests();
+        // What the event loop does between frames: views given up during the frame go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    // Stays flat from run to run: nothing the screen makes per frame is left behind.
+    state.counters["widgets"] = double(view->findChildren<QWidget*>().size());
 }
 BENCHMARK(OpenListingDetail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

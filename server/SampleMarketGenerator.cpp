@@ -862,8 +862,9 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         qint64 pastId = 900000 + id * 3 + k;
         QString pastText = withUnit;
         if (building.listings.size() > 1) {
-            const ListingPlan& other = m_listings[building.listings[(static_cast<size_t>(k) + 1
-                + static_cast<size_t>(id)) % building.listings.size()]];
+            const ListingPlan& other
+                = m_listings[building.listings[(static_cast<size_t>(k) + 1 + static_cast<size_t>(id))
+                    % building.listings.size()]];
             if (other.id != id) {
                 pastId = other.id;
                 pastText = other.unit.isEmpty() ? street : street + QStringLiteral(" #") + other.unit;
@@ -901,8 +902,9 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
             { "links",
                 QJsonArray { QJsonObject { { "link_text", QStringLiteral("Listing record") },
                     { "url",
-                        id % 97 == 5 ? QString()
-                                     : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
+                        id % 97 == 5
+                            ? QString()
+                            : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
             { "pct_change", 0.0 }, { "pct_change_text", QString() } });
         for (int k = 0; k < changes; ++k) {
             const double cut = extra.real(0.005, 0.03);

@@ -404,16 +404,18 @@ void ListingTableViewController::loadMapImage(const QUrl& url, platform::ImageVi
     if (into)
         into->setImage(UIImage::named(QStringLiteral("staticmap")).value_or(QImage()));
     QPointer<platform::ImageView> target(into);
-    loader.load(url, platform::ImagePriority::High, [key, url, target](const platform::ImageLoadResult& result) {
-        platform::ImageLoader& shared = platform::ImageLoader::shared();
-        // The download was cached under its full address, key included: it moves to the keyless one.
-        shared.removeImage(platform::ImageLoader::cacheKey(url));
-        if (result.image.isNull())
-            return;
-        shared.store(result.image, result.data, key);
-        if (target)
-            target->setImage(result.image);
-    })
+    loader
+        .load(url, platform::ImagePriority::High,
+            [key, url, target](const platform::ImageLoadResult& result) {
+                platform::ImageLoader& shared = platform::ImageLoader::shared();
+                // The download was cached under its full address, key included: it moves to the keyless one.
+                shared.removeImage(platform::ImageLoader::cacheKey(url));
+                if (result.image.isNull())
+                    return;
+                shared.store(result.image, result.data, key);
+                if (target)
+                    target->setImage(result.image);
+            })
         // The picture is kept in the cache whether or not the screen is still there to show it.
         .detach();
 }

@@ -345,6 +345,7 @@ private:
     bool m_isAnimating = false;
     std::optional<int> m_numberOfShowMorePreviewListings;
     std::unique_ptr<ListingDetailViewModel> m_viewModel;
+    std::unique_ptr<AboutCell> m_measuringAboutCell;
     std::vector<platform::ObserverToken> m_keyboardObservers;
     bool m_galleryShown = false;
 };

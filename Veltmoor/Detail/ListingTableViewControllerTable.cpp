@@ -422,14 +422,14 @@ double ListingTableViewController::estimateHeightOfPropertyAboutCell()
 {
     if (!property || !property->marketingDescription || !tableView)
         return leastHeight;
-    auto* cell
-        = dynamic_cast<AboutCell*>(tableView->dequeueReusableCell(Constants::CellIdentifiers::AboutCellIdentifier));
-    if (!cell)
+    // One row kept aside for measuring, so asking for the height makes no row each time.
+    if (!m_measuringAboutCell)
+        m_measuringAboutCell.reset(
+            dynamic_cast<AboutCell*>(tableView->dequeueReusableCell(Constants::CellIdentifiers::AboutCellIdentifier)));
+    if (!m_measuringAboutCell)
         return leastHeight;
-    const double height = cell->getHeight(*property->marketingDescription);
-    // Measured only: the cell goes back to nobody.
-    delete cell;
-    return height;
+    m_measuringAboutCell->setParent(nullptr);
+    return m_measuringAboutCell->getHeight(*property->marketingDescription);
 }
 
 double ListingTableViewController::additionalAmenitiesCellHeight()
@@ -499,33 +499,40 @@ platform::View* ListingTableViewController::viewForHeader(platform::TableView*, 
     if (!title)
         return nullptr;
     CollapsibleHeader* header = collapsibleHeader(*title, index);
+    QPointer<CollapsibleHeader>* slot = nullptr;
     switch (*section) {
     case Section::openHouses:
-        openHousesHeader = header;
+        slot = &openHousesHeader;
         break;
     case Section::propertyAbout:
-        propertyAboutHeader = header;
+        slot = &propertyAboutHeader;
         break;
     case Section::propertyFeaturesAndAmenities:
-        featuresAndAmenitiesHeader = header;
+        slot = &featuresAndAmenitiesHeader;
         break;
     case Section::unitHistory:
-        unitHistoryHeader = header;
+        slot = &unitHistoryHeader;
         break;
     case Section::propertyMoreInfoItems:
-        moreInfoHeader = header;
+        slot = &moreInfoHeader;
         break;
     case Section::station:
-        nearbyStationsHeader = header;
+        slot = &nearbyStationsHeader;
         break;
     case Section::buildingRules:
-        buildingRulesHeader = header;
+        slot = &buildingRulesHeader;
         break;
     case Section::brokerPrivate:
-        brokerPrivateHeader = header;
+        slot = &brokerPrivateHeader;
         break;
     default:
         break;
+    }
+    if (slot) {
+        // The table asks again only once it has put the section's last header away, and it keeps the
+        // headers it was given: the one this replaces goes now, or every reload would leave one behind.
+        delete slot->data();
+        *slot = header;
     }
     return header;
 }

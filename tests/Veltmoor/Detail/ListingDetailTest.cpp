@@ -23,8 +23,8 @@
 #include "support/TestSupport.h"
 
 #include "platform/core/NotificationCenter.h"
-#include "platform/net/Reachability.h"
 #include "platform/net/ImageLoader.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -621,6 +621,20 @@ TEST_F(ListingDetailTable, CollapsingAndExpandingAndTheGuardedScroll)
     EXPECT_EQ(table->contentOffset().y(), 300);
     screen->scroll(table, { int(Section::tagsContainer), 0 }, platform::TableView::ScrollPosition::top, false);
     EXPECT_EQ(table->contentOffset().y(), 0);
+}
+
+TEST_F(ListingDetailScreen, ReloadsLeaveNoHeadersBehind)
+{
+    ListingTableViewController* screen = open();
+    ASSERT_TRUE(loaded(screen));
+    for (int i = 0; i < 5; ++i) {
+        screen->reloadPropertySections();
+        screen->tableView->layoutIfNeeded();
+    }
+    settle();
+    EXPECT_LE(screen->tableView->findChildren<CollapsibleHeader*>().size(), 8);
+    ASSERT_TRUE(screen->propertyAboutHeader);
+    EXPECT_FALSE(screen->propertyAboutHeader->isHidden());
 }
 
 TEST_F(ListingDetailTable, RowsOfUnknownSectionsAndSelection)
