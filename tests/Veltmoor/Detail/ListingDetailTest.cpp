@@ -752,6 +752,57 @@ TEST_F(ListingDetailScreen, AHeaderRemovalTheServiceRefusesPutsTheTagsBack)
     EXPECT_EQ(alert()->message().value_or(QString()), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
 }
 
+TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTheServiceAgrees)
+{
+    QJsonObject json = fullListingJson();
+    json.insert("tags", QJsonArray { QJsonObject { { "name", "Apple" } }, QJsonObject { { "name", "Pear" } } });
+    ListingTableViewController* screen = open(listing(json));
+    ASSERT_TRUE(loaded(screen));
+    auto names = [&] {
+        QStringList list;
+        for (const auto& tag : screen->property->tags())
+            list << tag->originalName();
+        return list;
+    };
+    // The service knows the listing without tags; these are the tags the user sees.
+    screen->property->setTags(listing(json)->tags());
+    screen->updateTagBubblesContainer();
+    // Nobody is signed in: the service refuses, the bubble stays and the user is told.
+    screen->tagListViewRemoveTagAtRow(nullptr, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->message().value_or(QString()), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    EXPECT_EQ(names(), QStringList({ "Apple", "Pear" }));
+    navigation.reset();
+    fixture.reset();
+
+    // Signed in, with the tag on the listing: the tapped tag goes, found by its name even when the
+    // listing's tags changed meanwhile; a row past the end sends nothing.
+    const auto account = server.createUser(QJsonObject { { "email", "cy@example.com" }, { "first_name", "Cy" } });
+    signIn(account.token, QStringLiteral("cy@example.com"), account.id);
+    bool put = false;
+    APIClient::sharedClient().updateTags(listing(json)->tags(), QStringLiteral("5"), EntityType::property,
+        [&](APIResponse<bool> result) { put = result.isSuccess(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return put; }));
+    screen = open(listing(json));
+    ASSERT_TRUE(loaded(screen));
+    screen->property->setTags(listing(json)->tags());
+    screen->updateTagBubblesContainer();
+    screen->tagListViewRemoveTagAtRow(nullptr, 7);
+    screen->tagListViewRemoveTagAtRow(nullptr, 1); // Pear
+    TagList reordered = screen->property->tags();
+    std::reverse(reordered.begin(), reordered.end());
+    screen->property->setTags(reordered);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->property->tags().size() == 1;
+    }));
+    EXPECT_EQ(names(), QStringList({ "Apple" }));
+    EXPECT_FALSE(alert());
+}
+
 TEST_F(ListingDetailScreen, HeaderRemovalsGoOneAtATimeAndTheLatestWaitingListIsSent)
 {
     const auto account = server.createUser(QJsonObject { { "email", "bo@example.com" }, { "first_name", "Bo" } });
