@@ -26,6 +26,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -1007,6 +1008,7 @@ TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
     fixture.reset();
 
     useDevice(platform::DeviceProfile::tablet());
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     const QSizeF screenSize = platform::Device::current().screenSize();
     const double inspectorWidth = std::round(0.31 * std::max(screenSize.width(), screenSize.height()));
     auto* made = dynamic_cast<ListingTableViewController*>(StoryboardNames::viewController(
@@ -1020,5 +1022,7 @@ TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
         settle();
         return tablet->tableViewContentFullyLoaded && !tablet->fetchingOpenHouses;
     }));
+    tablet->view()->show();
     savePages(tablet.get(), tablet->view(), QStringLiteral("tablet"));
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
 }
