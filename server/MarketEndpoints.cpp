@@ -614,6 +614,34 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             sendMarketJson(request, response,
                 context.market.visibility(callerOf(request, context)).withoutHiddenListings(*building));
         });
+
+    // The two market-report charts of a listing or a building ("index" 0 and 1). The stand-in draws no
+    // chart yet: each answer has the contract's shape with an empty chart list, the query it would run
+    // and the state it would run it in.
+    for (const bool forBuilding : { false, true }) {
+        router.add("POST", forBuilding ? "/report/building_graph" : "/report/listing_graph", { Access::Public },
+            [&context, forBuilding](const ApiRequest& request, httplib::Response& response) {
+                const QJsonValue idValue = request.body.value("property_id");
+                const auto id = idValue.isString() ? parseId(idValue.toString().toStdString())
+                    : idValue.isDouble()           ? parseId(std::to_string(qint64(idValue.toDouble())))
+                                                   : std::nullopt;
+                const QJsonValue index = request.body.value("index");
+                if (!id || !index.isDouble() || (index.toInt() != 0 && index.toInt() != 1)) {
+                    sendError(response, 400, "Expected {\"property_id\": id text, \"index\": 0|1}");
+                    return;
+                }
+                const bool exists = forBuilding ? buildingById(context.database, *id).has_value()
+                                                : visibleListing(request, context, *id).has_value();
+                if (!exists) {
+                    sendError(response, 404, forBuilding ? "No such building" : "No such listing");
+                    return;
+                }
+                const QJsonObject query { { forBuilding ? "building_id" : "listing_id", double(*id) },
+                    { "index", index.toInt() } };
+                sendMarketJson(request, response,
+                    QJsonObject { { "chart", QJsonArray() }, { "query", query }, { "state", QJsonObject() } });
+            });
+    }
 }
 
 std::vector<Migration> marketMigrations()

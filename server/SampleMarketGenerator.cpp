@@ -168,7 +168,7 @@ struct StationPlan
     const char* name;
     double lat; // offsets from the centre, in degrees
     double lng;
-    const char* routes[3];
+    const char* routes[10];
 };
 const StationPlan kStations[] = {
     { "Quayside Terminal", -0.055, -0.035, { "1", "2", nullptr } },
@@ -195,6 +195,8 @@ const StationPlan kStations[] = {
     { "Crestview", 0.052, -0.012, { "E", "M", nullptr } },
     { "Stonebridge", 0.049, 0.012, { "2", "5", nullptr } },
     { "Bellhaven", 0.053, 0.035, { "FS", "L", nullptr } },
+    // The hub in the middle of town: more lines than one row of a phone's station row holds.
+    { "Grand Junction", -0.001, 0.001, { "1", "2", "3", "A", "C", "E", "N", "Q", "R", "7" } },
 };
 
 // Every status and every property type the app knows, so each shows up in any market.
@@ -806,12 +808,15 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     // Open houses: coming ones for listings on the market, none for the rest.
     QJsonArray openHouses;
     QJsonArray openHouseDates;
+    // What the detail screens need beyond the first draws comes from a stream of its own, so the records
+    // drawn before stay as they were.
+    SampleRandom extra(plan.seed ^ 0x9e3779b97f4a7c15ULL);
     if ((plan.statusCode == 100 || plan.statusCode == 200) && random.chance(0.6)) {
         const int count = random.uniform(1, 3);
         const QDate firstSunday = referenceDay().addDays(7 - referenceDay().dayOfWeek() + 7 * random.uniform(1, 8));
-        for (int k = 0; k < count; ++k) {
+        auto addOpenHouse = [&](int k, SampleRandom& draw) {
             const QDate day = firstSunday.addDays(7 * k);
-            const int start = (11 + random.uniform(0, 4)) * 60;
+            const int start = (11 + draw.uniform(0, 4)) * 60;
             const int end = start + 90;
             const QString startTime = timestamp(day, start);
             openHouses.append(QJsonObject {
@@ -828,6 +833,14 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
                 { "remarks", k == 2 ? QStringLiteral("By appointment with the listing agent.") : QString() },
             });
             openHouseDates.append(startTime);
+        };
+        for (int k = 0; k < count; ++k)
+            addOpenHouse(k, random);
+        // Some listings show open houses every week for a while: more than the detail screen lists.
+        if (extra.chance(0.15)) {
+            const int total = extra.uniform(6, 9);
+            for (int k = count; k < total; ++k)
+                addOpenHouse(k, extra);
         }
         doc.insert("next_open_house",
             QLocale(QLocale::English).toString(firstSunday, QStringLiteral("ddd, MMM d")) + QStringLiteral(", ")
@@ -845,10 +858,21 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         const QDate day = listDay.addDays(-random.uniform(400, 3000) - 3000 * k);
         const std::int64_t price = std::max<std::int64_t>(
             wasRental ? 500 : 50000, static_cast<std::int64_t>(plan.price * random.real(0.6, 0.95)));
-        const qint64 pastId = 900000 + id * 3 + k;
+        // An earlier listing is one of the market's own listings of the building, where it has another.
+        qint64 pastId = 900000 + id * 3 + k;
+        QString pastText = withUnit;
+        if (building.listings.size() > 1) {
+            const ListingPlan& other
+                = m_listings[building.listings[(static_cast<size_t>(k) + 1 + static_cast<size_t>(id))
+                    % building.listings.size()]];
+            if (other.id != id) {
+                pastId = other.id;
+                pastText = other.unit.isEmpty() ? street : street + QStringLiteral(" #") + other.unit;
+            }
+        }
         QJsonObject deal {
             { "sort_date", isoDay(day) },
-            { "listings", QJsonArray { QJsonObject { { "id", pastId }, { "text", withUnit } } } },
+            { "listings", QJsonArray { QJsonObject { { "id", pastId }, { "text", pastText } } } },
             { "activity",
                 QJsonArray {
                     QJsonObject { { "price", static_cast<double>(price) }, { "title", QStringLiteral("Listed") },
@@ -866,6 +890,34 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
                 } },
         };
         (wasRental ? unitRentals : unitSales).append(deal);
+    }
+    // The listing's own history: listed, then its price changes; a few units have changed hands so often
+    // that their history runs past what a detail row shows, and one listing's link has no address.
+    {
+        const int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
+        double price = static_cast<double>(plan.price) * (1 + 0.01 * changes);
+        QJsonArray activity;
+        activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
+            { "time", isoDay(listDay) }, { "terminus", false },
+            { "links",
+                QJsonArray { QJsonObject { { "link_text", QStringLiteral("Listing record") },
+                    { "url",
+                        id % 97 == 5
+                            ? QString()
+                            : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
+            { "pct_change", 0.0 }, { "pct_change_text", QString() } });
+        for (int k = 0; k < changes; ++k) {
+            const double cut = extra.real(0.005, 0.03);
+            price *= 1 - cut;
+            activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
+                { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
+                { "links", QJsonArray() }, { "pct_change", -std::round(cut * 1000) / 10 },
+                { "pct_change_text", QStringLiteral("price change") } });
+        }
+        QJsonObject own { { "sort_date", isoDay(listDay) },
+            { "listings", QJsonArray { QJsonObject { { "id", id }, { "text", withUnit } } } },
+            { "activity", activity } };
+        (plan.rental ? unitRentals : unitSales).append(own);
     }
     doc.insert(
         "unit", QJsonObject { { "history", QJsonObject { { "sales", unitSales }, { "rentals", unitRentals } } } });
@@ -904,14 +956,17 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     doc.insert("recommendations", QJsonArray());
 
     // Neighbours in the building, and similar listings: same neighborhood, same side of the market.
+    // How many of each a listing shows varies: up to twenty in the building and a dozen similar ones.
+    const qsizetype inBuildingCap = extra.uniform(0, 20);
+    const qsizetype similarCap = extra.uniform(0, 12);
     QJsonArray inBuilding;
     for (size_t other : building.listings) {
-        if (other != index && inBuilding.size() < 3)
+        if (other != index && inBuilding.size() < inBuildingCap)
             inBuilding.append(listingSummary(m_listings[other]));
     }
     doc.insert("other_listings_in_building", inBuilding);
     QJsonArray similar;
-    for (size_t step = 1; step < m_listings.size() && similar.size() < 3 && step < 400; ++step) {
+    for (size_t step = 1; step < m_listings.size() && similar.size() < similarCap && step < 400; ++step) {
         const ListingPlan& other = m_listings[(index + step) % m_listings.size()];
         if (other.rental == plan.rental && m_buildings[other.building].neighborhood == building.neighborhood)
             similar.append(listingSummary(other));

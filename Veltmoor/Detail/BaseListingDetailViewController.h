@@ -1,13 +1,108 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "Veltmoor/Models/Entity.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/Tags/TagsContainerTableViewCell.h"
+#include "Veltmoor/Views/WeakDelegate.h"
+#include "VeltmoorUI/TagListView/TagListView.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
 
-// What the listing and building detail screens share.
-class BaseListingDetailViewController : public platform::ViewController
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class BaseListingDetailViewController;
+class EditTagsViewController;
+
+// What a detail screen tells its base: its table, its item and where the tags row sits.
+class BaseListingDetailViewControllerDelegate
 {
 public:
-    using platform::ViewController::ViewController;
+    virtual ~BaseListingDetailViewControllerDelegate() = default;
+    virtual platform::TableView* tableViewFor(BaseListingDetailViewController* screen) = 0;
+    virtual Entity getEntity(BaseListingDetailViewController* screen) = 0;
+    virtual platform::IndexPath tagsContainerCellIndexPath(BaseListingDetailViewController* screen) = 0;
+};
 
-    // Whether the screen offers to start a market report with its listing.
-    bool enableReportWizard = false;
+// What the listing and building detail screens share: the tags row at the top of their table (its
+// bubbles, height and the tap that opens tag editing), a section reload that skips sections the table
+// does not have, and the one way an item's tags are changed on the service.
+class BaseListingDetailViewController : public VeltmoorViewController,
+                                        public TagsContainerTableViewCellDataSource,
+                                        public TagListViewDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit BaseListingDetailViewController(QObject* parent = nullptr);
+    ~BaseListingDetailViewController() override;
+
+    // The tags the tags row shows, in order.
+    TagList tags;
+    // Whether the screen may offer the report wizard; handed on to the detail screens it opens.
+    bool enableReportWizard = true;
+    // Not owned; the subclass sets itself when its view loads.
+    WeakDelegate<BaseListingDetailViewControllerDelegate> delegate;
+
+    void clearTags();
+    // Appends the tag, or removes the first equal one (same original name and context); then, when asked
+    // and there is a table, reloads the whole table.
+    void addOrRemove(bool add, const std::shared_ptr<Tag>& tag, bool reloadData = false);
+    void removeTag(int index);
+    // The configured tags row, or none without a delegate or when the table gives no such cell.
+    TagsContainerTableViewCell* tagsContainerCell();
+    // Never below 67 points: the title strip, at least 20 points of bubbles, and a margin.
+    double tagsContainerHeight();
+    // Reloads the given sections the table has, in ascending order, and skips the rest. Without
+    // animation the reload runs with view animations off.
+    void reloadTableView(const QList<int>& sections,
+        platform::TableView::RowAnimation animation = platform::TableView::RowAnimation::none);
+    void handleTagsContainerTapGesture();
+    // Pushes the edit-tags screen for the item; none without an item or when it could not be shown.
+    EditTagsViewController* presentEditTagsViewController();
+
+    // ---- Changing the item's tags on the service ----
+    // Sends the item's whole tag list ("/tags/add_tag"). Updates go one at a time: a list asked for
+    // while one is on its way waits, and only the newest waiting list is sent. A failed update puts the
+    // item's tags back to the list the service last accepted, rebuilds the tags row and header
+    // (itemTagsDidChange) and tells the user. An update still on its way when the screen closes runs to
+    // its end without touching the closed screen.
+    void updateItemTags(const TagList& tags);
+    // The list the service is known to hold for the item: what a failed change returns to.
+    void noteAcceptedTags(const TagList& tags);
+    TagList acceptedTags() const;
+    bool isUpdatingTags() const;
+    // Called when a failed change restored the item's tags; subclasses rebuild what shows them.
+    virtual void itemTagsDidChange() { }
+    // Tells the user that a change of tags did not reach the service.
+    void showTagChangeFailure();
+
+    // Equal tags: the same original name and the same context.
+    static bool sameTag(const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b);
+    static TagViewMode tagViewMode(const std::shared_ptr<Tag>& tag);
+    static QColor tagColor(const std::shared_ptr<Tag>& tag);
+
+    // TagsContainerTableViewCellDataSource
+    int tagsContainerTableViewCellNumberOfItems(TagsContainerTableViewCell* cell, int section) override;
+    std::optional<QString> tagsContainerTableViewCellTextAt(
+        TagsContainerTableViewCell* cell, const platform::IndexPath& path) override;
+    TagViewMode tagsContainerTableViewCellTagViewModeAt(
+        TagsContainerTableViewCell* cell, const platform::IndexPath& path) override;
+    std::optional<QColor> tagsContainerTableViewCellColorAt(TagsContainerTableViewCell* cell, int index) override;
+
+    // TagListViewDelegate: removal is the subclass's; a tap opens editing; a new height reloads the row's.
+    void tagListViewRemoveTagAtRow(TagListView* tagListView, int row) override;
+    void tagListViewHandleTapGesture(TagListView* tagListView, platform::GestureRecognizer* recognizer) override;
+    void tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool isExpanded) override;
+
+private:
+    struct TagUpdates;
+    static void sendTagUpdate(const std::shared_ptr<TagUpdates>& updates, const TagList& list,
+        QPointer<BaseListingDetailViewController> self);
+
+    std::shared_ptr<TagUpdates> m_tagUpdates;
 };

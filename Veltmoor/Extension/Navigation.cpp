@@ -244,7 +244,7 @@ void presentListingDetailViewController(
     ZarHUD::sharedHUD().show();
     QPointer<platform::ViewController> asking(self);
     ListingDetailViewModel::fetchListingDetail(
-        QString::number(listingId),
+        listingId,
         [asking](std::shared_ptr<Property> property) {
             ZarHUD::sharedHUD().hide(true, [asking, property](bool) {
                 ListingTableViewController* screen = Storyboard::Instantiate::PropertyInfoTableVC(nullptr, property);

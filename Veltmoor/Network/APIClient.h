@@ -32,6 +32,7 @@ class Property;
 enum class PushNotificationType;
 class SearchModel;
 class Tag;
+class TileModel;
 struct SearchResults;
 class User;
 
@@ -223,6 +224,15 @@ public:
     // failed request completes with the parse error carrying the transport's error under "response".
     RequestHandle setSavedSearchAlertStatus(
         qint64 identifier, bool generatesAlerts, std::function<void(APIResponse<bool>)> completion);
+
+    // ---- Reports: the market-report charts of one listing or building (APIClientReports.cpp) ----
+
+    // POST "/report/listing_graph" (a listing) or "/report/building_graph" (a building), once with
+    // {"property_id": id, "index": 0} and once with index 1. Completes once, on the main thread, with the
+    // tiles in index order (an answer of another shape is left out) or with the first failure. A
+    // cancelled request calls nothing. The handle is that of the second request.
+    RequestHandle fetchCharts(
+        EntityType entityType, const QString& entityID, Completion<QList<TileModel>> completionHandler);
 
     // ---- Tags, sharing, listing-agent contact and geographies (APIClientTags.cpp, APIClientSharing.cpp) ----
 

@@ -11,4 +11,7 @@ public:
     using platform::ViewController::ViewController;
 
     QPointer<platform::ViewController> parentVC;
+    // Set by a screen opened from this one whose changes may touch the tags listed here: the next
+    // appearance clears it and fetches the tags again.
+    bool refetchTags = false;
 };

@@ -191,7 +191,7 @@ TEST_F(APIClientListings, DetailCallsReadTheFullRecord)
 
     std::optional<std::shared_ptr<Property>> viaViewModel;
     ListingDetailViewModel::fetchListingDetail(
-        QStringLiteral("1003"), [&](std::shared_ptr<Property> p) { viaViewModel = p; }, {});
+        1003, [&](std::shared_ptr<Property> p) { viaViewModel = p; }, {});
     ASSERT_TRUE(arrives(viaViewModel));
     EXPECT_EQ((*viaViewModel)->objectId(), QStringLiteral("1003"));
 }
@@ -202,7 +202,7 @@ TEST_F(APIClientListings, DetailFailures)
     std::optional<platform::Error> viaViewModel;
     APIClient::sharedClient().propertyDetails(QStringLiteral("77"), [&](ListingResult r) { unknown = r; });
     ListingDetailViewModel::fetchListingDetail(
-        QStringLiteral("77"), {}, [&](const platform::Error& e) { viaViewModel = e; });
+        77, {}, [&](const platform::Error& e) { viaViewModel = e; });
     ASSERT_TRUE(arrives(unknown));
     ASSERT_TRUE(arrives(viaViewModel));
     ASSERT_TRUE(unknown->isError());

@@ -1,0 +1,21 @@
+#include "Veltmoor/App/OnboardingProcessManager.h"
+
+#include "Veltmoor/Detail/ListingTableViewController.h"
+
+OnboardingProcessManager& OnboardingProcessManager::sharedManager()
+{
+    static OnboardingProcessManager manager;
+    return manager;
+}
+
+void OnboardingProcessManager::readyToShowStep(OnboardingProtocol* screen)
+{
+    if (screen)
+        m_ready.append(screen);
+}
+
+void OnboardingProcessManager::reset()
+{
+    listingTableViewController = nullptr;
+    m_ready.clear();
+}

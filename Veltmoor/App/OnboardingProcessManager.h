@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class ListingTableViewController;
+class OnboardingProtocol;
+
+// Decides when a screen's first-time coach marks start. For now it records the screens that report
+// they are ready; the story itself comes with the onboarding.
+class OnboardingProcessManager
+{
+public:
+    static OnboardingProcessManager& sharedManager();
+
+    // The listing detail screen that runs coach marks on the phone; not owned.
+    QPointer<ListingTableViewController> listingTableViewController;
+
+    // The screen has finished its first load.
+    void readyToShowStep(OnboardingProtocol* screen);
+    QList<const OnboardingProtocol*> readyScreens() const { return m_ready; }
+    void reset();
+
+private:
+    QList<const OnboardingProtocol*> m_ready;
+};

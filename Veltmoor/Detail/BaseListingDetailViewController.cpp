@@ -1,0 +1,264 @@
+#include "Veltmoor/Detail/BaseListingDetailViewController.h"
+
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Tags/Tag.h"
+#include "VeltmoorUI/Extension/UITableViewExtension.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <algorithm>
+
+// The service's view of one item's tags, kept apart from the screen so that an update on its way
+// outlives a closed screen.
+struct BaseListingDetailViewController::TagUpdates
+{
+    Entity entity;
+    bool hasEntity = false;
+    std::optional<TagList> accepted;
+    bool inFlight = false;
+    std::optional<TagList> waiting;
+    APIClient::RequestHandle request;
+};
+
+BaseListingDetailViewController::BaseListingDetailViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+    , m_tagUpdates(std::make_shared<TagUpdates>())
+{
+}
+
+BaseListingDetailViewController::~BaseListingDetailViewController() = default;
+
+void BaseListingDetailViewController::clearTags()
+{
+    tags = TagList();
+}
+
+bool BaseListingDetailViewController::sameTag(const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->originalName() == b->originalName() && a->context() == b->context();
+}
+
+TagViewMode BaseListingDetailViewController::tagViewMode(const std::shared_ptr<Tag>&)
+{
+    return TagViewMode::labelAndButton;
+}
+
+QColor BaseListingDetailViewController::tagColor(const std::shared_ptr<Tag>& tag)
+{
+    return tag && tag->context() == QStringLiteral("system") ? UIColor::tradewindLight() : UIColor::grayImage();
+}
+
+void BaseListingDetailViewController::addOrRemove(bool add, const std::shared_ptr<Tag>& tag, bool reloadData)
+{
+    if (add) {
+        tags.append(tag);
+    } else {
+        const auto found = std::find_if(
+            tags.begin(), tags.end(), [&](const std::shared_ptr<Tag>& shown) { return sameTag(shown, tag); });
+        if (found != tags.end())
+            tags.erase(found);
+    }
+    if (!reloadData || !delegate)
+        return;
+    if (platform::TableView* table = delegate->tableViewFor(this))
+        table->reloadData();
+}
+
+void BaseListingDetailViewController::removeTag(int index)
+{
+    if (index >= 0 && index < tags.size())
+        tags.removeAt(index);
+}
+
+TagsContainerTableViewCell* BaseListingDetailViewController::tagsContainerCell()
+{
+    if (!delegate)
+        return nullptr;
+    platform::TableView* table = delegate->tableViewFor(this);
+    if (!table)
+        return nullptr;
+    auto* cell = dynamic_cast<TagsContainerTableViewCell*>(
+        table->dequeueReusableCell(platform::typeName<TagsContainerTableViewCell>()));
+    if (!cell)
+        return nullptr;
+    cell->dataSource = this;
+    cell->tagListView->delegate = this;
+    cell->reloadData(false);
+    // One recognizer per cell, however often the cell is reused.
+    if (!cell->contentView()->property("tagsTap").toBool()) {
+        cell->contentView()->setProperty("tagsTap", true);
+        QPointer<BaseListingDetailViewController> self(this);
+        cell->contentView()->addGestureRecognizer(
+            new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+                if (self)
+                    self->handleTagsContainerTapGesture();
+            }));
+    }
+    return cell;
+}
+
+double BaseListingDetailViewController::tagsContainerHeight()
+{
+    const double width
+        = view()->width() - TagsContainerTableViewCell::leadingOffset - TagsContainerTableViewCell::trailingOffset;
+    QStringList texts;
+    QList<TagViewMode> modes;
+    for (const auto& tag : tags) {
+        texts.append(tag ? tag->originalName() : QString());
+        modes.append(tagViewMode(tag));
+    }
+    const double list = TagListView::collectionViewHeightForWidth(
+        width, texts, modes, QSizeF(width, 25), TagListViewMode::button, 2, TagView::labelFont());
+    return TagsContainerTableViewCell::topHeight + std::max(TagsContainerTableViewCell::minBottomHeight, list) + 10;
+}
+
+void BaseListingDetailViewController::reloadTableView(
+    const QList<int>& sections, platform::TableView::RowAnimation animation)
+{
+    if (!delegate)
+        return;
+    platform::TableView* table = delegate->tableViewFor(this);
+    if (!table)
+        return;
+    platform::View::setAnimationsEnabled(animation != platform::TableView::RowAnimation::none);
+    QList<int> ordered = sections;
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    for (int section : ordered) {
+        if (section >= 0 && section < table->numberOfSections())
+            table->reloadSections({ section }, animation);
+    }
+    platform::View::setAnimationsEnabled(true);
+}
+
+void BaseListingDetailViewController::handleTagsContainerTapGesture()
+{
+    presentEditTagsViewController();
+}
+
+EditTagsViewController* BaseListingDetailViewController::presentEditTagsViewController()
+{
+    if (!delegate)
+        return nullptr;
+    QPointer<EditTagsViewController> editor
+        = ViewControllerExtension::editTagsViewController(this, delegate->getEntity(this));
+    if (!editor)
+        return nullptr;
+    // pushVC deletes a screen it cannot show.
+    ViewControllerExtension::pushVC(this, editor);
+    return editor.data();
+}
+
+void BaseListingDetailViewController::noteAcceptedTags(const TagList& list)
+{
+    m_tagUpdates->accepted = list;
+}
+
+TagList BaseListingDetailViewController::acceptedTags() const
+{
+    return m_tagUpdates->accepted.value_or(TagList());
+}
+
+bool BaseListingDetailViewController::isUpdatingTags() const
+{
+    return m_tagUpdates->inFlight;
+}
+
+void BaseListingDetailViewController::showTagChangeFailure()
+{
+    ViewControllerExtension::presentConnectionErrorNotification(this);
+}
+
+void BaseListingDetailViewController::updateItemTags(const TagList& list)
+{
+    if (!delegate)
+        return;
+    const std::shared_ptr<TagUpdates> updates = m_tagUpdates;
+    updates->entity = delegate->getEntity(this);
+    updates->hasEntity = true;
+    if (updates->inFlight) {
+        updates->waiting = list;
+        return;
+    }
+    sendTagUpdate(updates, list, this);
+}
+
+void BaseListingDetailViewController::sendTagUpdate(
+    const std::shared_ptr<TagUpdates>& updates, const TagList& list, QPointer<BaseListingDetailViewController> self)
+{
+    updates->inFlight = true;
+    const Entity entity = updates->entity;
+    const EntityType type = entity.building() ? EntityType::building : EntityType::property;
+    updates->request = APIClient::sharedClient().updateTags(
+        list, entity.objectId(), type, [updates, self, list](APIResponse<bool> result) {
+            updates->inFlight = false;
+            updates->request = {};
+            if (result.isSuccess() && result.value()) {
+                updates->accepted = list;
+                if (updates->waiting) {
+                    const TagList next = *updates->waiting;
+                    updates->waiting.reset();
+                    sendTagUpdate(updates, next, self);
+                }
+                return;
+            }
+            // What the user sees goes back to what the service holds; a newer list that waited was
+            // built on the refused one and goes too.
+            updates->waiting.reset();
+            if (updates->accepted)
+                updates->entity.resetTags(*updates->accepted);
+            if (!self)
+                return;
+            self->itemTagsDidChange();
+            self->showTagChangeFailure();
+        });
+}
+
+int BaseListingDetailViewController::tagsContainerTableViewCellNumberOfItems(TagsContainerTableViewCell*, int)
+{
+    return int(tags.size());
+}
+
+std::optional<QString> BaseListingDetailViewController::tagsContainerTableViewCellTextAt(
+    TagsContainerTableViewCell*, const platform::IndexPath& path)
+{
+    if (path.row < 0 || path.row >= tags.size() || !tags.at(path.row))
+        return std::nullopt;
+    return tags.at(path.row)->originalName();
+}
+
+TagViewMode BaseListingDetailViewController::tagsContainerTableViewCellTagViewModeAt(
+    TagsContainerTableViewCell*, const platform::IndexPath& path)
+{
+    return tagViewMode(path.row >= 0 && path.row < tags.size() ? tags.at(path.row) : nullptr);
+}
+
+std::optional<QColor> BaseListingDetailViewController::tagsContainerTableViewCellColorAt(
+    TagsContainerTableViewCell*, int index)
+{
+    if (index < 0 || index >= tags.size())
+        return std::nullopt;
+    return tagColor(tags.at(index));
+}
+
+void BaseListingDetailViewController::tagListViewRemoveTagAtRow(TagListView*, int) { }
+
+void BaseListingDetailViewController::tagListViewHandleTapGesture(TagListView*, platform::GestureRecognizer*)
+{
+    presentEditTagsViewController();
+}
+
+void BaseListingDetailViewController::tagListViewWillAnimateToHeight(TagListView*, double, bool)
+{
+    if (!delegate)
+        return;
+    platform::TableView* table = delegate->tableViewFor(this);
+    if (!table)
+        return;
+    UITableViewExtension::reloadRowHeights(
+        table, { delegate->tagsContainerCellIndexPath(this) }, platform::TableView::RowAnimation::automatic);
+}
