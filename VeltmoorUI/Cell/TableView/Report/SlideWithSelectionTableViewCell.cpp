@@ -2,13 +2,8 @@
 
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUI/VeltmoorUI.h"
-#include "VeltmoorUtils/Extension/UIColor.h"
-#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NibRegistry.h"
-
-namespace anchors = platform::AnchorLayout;
-using Attribute = platform::AnchorConstraint::Attribute;
 
 void SlideWithSelectionTableViewCell::registerNib()
 {
@@ -24,22 +19,6 @@ SlideWithSelectionTableViewCell::SlideWithSelectionTableViewCell(const QString& 
 {
 }
 
-SlideWithSelectionTableViewCell::~SlideWithSelectionTableViewCell()
-{
-    if (m_requiredView && !m_requiredView->parentWidget())
-        delete m_requiredView;
-}
-
-platform::View* SlideWithSelectionTableViewCell::requiredView()
-{
-    if (!m_requiredView) {
-        m_requiredView = new platform::View;
-        m_requiredView->setBackgroundColor(UIColor::red218());
-        m_requiredView->setHidden(true);
-    }
-    return m_requiredView;
-}
-
 void SlideWithSelectionTableViewCell::awakeFromNib()
 {
     VeltmoorUI::registerViews();
@@ -52,12 +31,7 @@ void SlideWithSelectionTableViewCell::setupSubview()
     slideSelectionView->delegate = sliderDelegate();
     setupSlideSelectionView();
     setupListingSelectionView();
-    platform::View* required = requiredView();
-    contentView()->addSubview(required);
-    anchors::pinEdge(required, Attribute::left, contentView());
-    anchors::pinEdge(required, Attribute::top, contentView());
-    anchors::pinEdge(required, Attribute::bottom, contentView());
-    anchors::setSize(required, Attribute::width, 3);
+    m_required.install(contentView());
 }
 
 void SlideWithSelectionTableViewCell::reloadData()
@@ -67,7 +41,7 @@ void SlideWithSelectionTableViewCell::reloadData()
 
 void SlideWithSelectionTableViewCell::showRequiredView(bool show)
 {
-    requiredView()->setHidden(!show);
+    m_required.show(show);
 }
 
 void SlideWithSelectionTableViewCell::setCellTitle(const QString& title, const QStringList& slide, int selected)

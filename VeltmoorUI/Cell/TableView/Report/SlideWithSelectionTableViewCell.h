@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VeltmoorUI/Cell/TableView/Report/RequiredMarker.h"
 #include "VeltmoorUI/Cell/TableView/Report/SlideWithSelectionParts.h"
 #include "VeltmoorUtils/Protocol/NibLoadableView.h"
 #include "VeltmoorUtils/Protocol/ReusableView.h"
@@ -16,13 +17,12 @@ class SlideWithSelectionTableViewCell : public platform::TableViewCell,
 
 public:
     explicit SlideWithSelectionTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
-    ~SlideWithSelectionTableViewCell() override;
     static void registerNib();
 
     // Outlet, filled by the nib.
     platform::Label* cellTitleLabel = nullptr;
     // The required strip, made on first use, hidden.
-    platform::View* requiredView();
+    platform::View* requiredView() { return m_required.view(); }
 
     virtual void awakeFromNib();
     virtual void setupSubview();
@@ -32,5 +32,5 @@ public:
     void setCellTitle(const QString& title, const QStringList& slide, int selected);
 
 private:
-    platform::View* m_requiredView = nullptr;
+    RequiredMarker m_required;
 };
