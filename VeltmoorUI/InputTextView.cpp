@@ -116,8 +116,12 @@ platform::Toolbar* InputTextView::toolbar()
     if (!m_toolbar) {
         m_toolbar = new platform::Toolbar;
         m_toolbar->setFrame(QRectF(0, 0, platform::Device::current().screenBounds().width(), 50));
-        m_toolbar->setItems({ new platform::BarButtonItem(countLabel(), m_toolbar), platform::Toolbar::flexibleSpace(m_toolbar),
-            new platform::BarButtonItem(doneButton(), m_toolbar) });
+        // The bar restyles a button it holds as an item of its own, so Done sits in a holder.
+        auto* done = new platform::View;
+        done->setFrame(QRectF(QPointF(0, 0), doneButton()->frame().size()));
+        done->addSubview(doneButton());
+        m_toolbar->setItems({ new platform::BarButtonItem(countLabel(), m_toolbar),
+            platform::Toolbar::flexibleSpace(m_toolbar), new platform::BarButtonItem(done, m_toolbar) });
         m_toolbar->sizeToFit();
     }
     return m_toolbar;
