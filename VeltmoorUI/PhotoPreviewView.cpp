@@ -104,6 +104,9 @@ void PhotoPreviewView::adjustHeight(bool showMinHeight)
         m_heightConstraint->setConstant(height);
     else
         m_heightConstraint = anchors::setSize(this, Attribute::height, height);
+    // A view standing alone has no superview to apply the constraint.
+    if (!parentWidget())
+        setFrame(QRectF(frame().topLeft(), QSizeF(frame().width(), height)));
     layoutIfNeeded();
     reloadData();
 }

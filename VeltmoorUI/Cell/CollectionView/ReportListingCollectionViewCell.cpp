@@ -18,6 +18,8 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/StackView.h"
 
+#include <QPointer>
+
 namespace anchors = platform::AnchorLayout;
 using Attribute = platform::AnchorConstraint::Attribute;
 
@@ -249,11 +251,13 @@ void ReportListingCollectionViewCell::animateTranparentBackground(bool transpare
             frontView->setBackgroundColor(white);
             setBackgroundColor(white);
         },
-        [this, transparent](bool) {
-            if (transparent)
+        // The completion may come after the card is gone (a reuse without animation still
+        // completes on a later turn).
+        [self = QPointer<ReportListingCollectionViewCell>(this), transparent](bool) {
+            if (transparent || !self)
                 return;
-            dragButton->setTintColor(UIColor::grayImage());
-            buttonStackView->setHidden(false);
+            self->dragButton->setTintColor(UIColor::grayImage());
+            self->buttonStackView->setHidden(false);
         });
 }
 
