@@ -74,6 +74,9 @@ void TextFieldTableViewCell::pinTextField(platform::TextField* field, platform::
     anchors::pin(field, Attribute::left, Relation::greaterOrEqual, title, Attribute::right, 10);
     anchors::pinEdge(field, Attribute::centerY, bar);
     anchors::setSize(field, Attribute::height, textFieldSize.height());
+    // A field sizes itself by its text alone, so an empty one would shrink under its placeholder:
+    // it prefers the report field's width and gives way to the title.
+    anchors::setSize(field, Attribute::width, textFieldSize.width(), platform::AnchorConstraint::Relation::equal, 250);
 }
 
 void TextFieldTableViewCell::setTextFieldPrefix(const std::optional<QString>& prefix)
