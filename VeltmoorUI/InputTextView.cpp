@@ -76,6 +76,7 @@ void InputTextView::setUp()
     VeltmoorUI::registerViews();
     // The nib's content fills the view, so the text view's bottom is pinned to this view's.
     UIViewExtension::loadNib(this, this, QStringLiteral("InputTextView"));
+    setBackgroundColor(Qt::white);
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     m_showObserver = center.addObserver(platform::Keyboard::willShowNotification,
         [this](const platform::Notification& notification) { keyboardWillShow(notification); });

@@ -108,6 +108,7 @@ void PhotosEditView::setupSubview()
 {
     VeltmoorUI::registerViews();
     UIViewExtension::loadNib(this);
+    setBackgroundColor(Qt::white);
     collectionView->registerCellClass<SelectImageCollectionViewCell>(photoCell);
     collectionView->registerCellClass<platform::CollectionViewCell>(plainCell);
     collectionView->setDataSource(this);

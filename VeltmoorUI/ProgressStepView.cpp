@@ -12,6 +12,8 @@
 
 #include <QFontMetricsF>
 
+#include <cmath>
+
 namespace anchors = platform::AnchorLayout;
 using Attribute = platform::AnchorConstraint::Attribute;
 
@@ -128,7 +130,8 @@ QSizeF ProgressStepView::intrinsicContentSize() const
 
 void ProgressStepView::setWidth(double width)
 {
+    // Frames fall on whole points: round up, so the title is never cut short by a fraction.
     const QRectF f = frame();
-    setFrame(QRectF(f.topLeft(), QSizeF(width, f.height())));
+    setFrame(QRectF(f.topLeft(), QSizeF(std::ceil(width), f.height())));
     invalidateIntrinsicContentSize();
 }

@@ -274,9 +274,11 @@ TEST_F(ReportGallery, Cards)
         auto* dragged = card(4, true, false);
         dragged->animateTranparentBackground(true, false);
         auto* under = strip(cardWidth, ReportListingCollectionViewCell::height, UIColor::lightGray230());
-        dragged->setParent(under);
-        dragged->show();
-        m_owned.erase(std::find_if(m_owned.begin(), m_owned.end(), [dragged](const auto& p) { return p.get() == dragged; }));
+        under->addSubview(dragged);
+        // The strip under it holds it now.
+        const auto held = std::find_if(m_owned.begin(), m_owned.end(), [dragged](const auto& p) { return p.get() == dragged; });
+        held->release();
+        m_owned.erase(held);
         views << std::make_pair(QStringLiteral("See-through while dragged (over the list)"), under);
         save(QStringLiteral("kit-report-cards"), device, views, width);
     }
