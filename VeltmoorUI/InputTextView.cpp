@@ -50,7 +50,8 @@ void InputTextView::registerNib()
             view->textViewBottomConstraint = bottom;
             shrink->addTarget(
                 platform::ControlEvent::touchUpInside,
-                [view](platform::Control* sender) { view->shrinkButtonTouched(static_cast<platform::Button*>(sender)); },
+                [view](
+                    platform::Control* sender) { view->shrinkButtonTouched(static_cast<platform::Button*>(sender)); },
                 view);
         }
         return content;

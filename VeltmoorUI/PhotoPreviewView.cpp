@@ -122,7 +122,8 @@ int PhotoPreviewView::numberOfItems(platform::CollectionView*, int)
     return photoCount();
 }
 
-platform::CollectionViewCell* PhotoPreviewView::cellForItem(platform::CollectionView* view, const platform::IndexPath& path)
+platform::CollectionViewCell* PhotoPreviewView::cellForItem(
+    platform::CollectionView* view, const platform::IndexPath& path)
 {
     auto* cell = dynamic_cast<SelectImageCollectionViewCell*>(view->dequeueReusableCell(photoCell, path));
     if (!cell)

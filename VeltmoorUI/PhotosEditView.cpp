@@ -85,7 +85,8 @@ void PhotosEditView::registerNib()
             view->collectionView = grid;
             close->addTarget(
                 platform::ControlEvent::touchUpInside,
-                [view](platform::Control* sender) { view->shrinkButtonTouched(static_cast<platform::Button*>(sender)); },
+                [view](
+                    platform::Control* sender) { view->shrinkButtonTouched(static_cast<platform::Button*>(sender)); },
                 view);
         }
         return content;
@@ -153,7 +154,8 @@ int PhotosEditView::numberOfItems(platform::CollectionView*, int)
     return imagesClosure ? int(imagesClosure().size()) : 0;
 }
 
-platform::CollectionViewCell* PhotosEditView::cellForItem(platform::CollectionView* view, const platform::IndexPath& path)
+platform::CollectionViewCell* PhotosEditView::cellForItem(
+    platform::CollectionView* view, const platform::IndexPath& path)
 {
     auto* cell = dynamic_cast<SelectImageCollectionViewCell*>(view->dequeueReusableCell(photoCell, path));
     if (!cell || !imagesClosure || !selectionsClosure)

@@ -4,10 +4,10 @@
 #include "VeltmoorUI/PhotoPreviewView.h"
 #include "VeltmoorUI/PhotosEditView.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
@@ -212,7 +212,8 @@ TEST_F(PhotoViews, ThePreviewCountsItsPhotosAndCollapsesWithoutThem)
         EXPECT_EQ(preview.frame().height(), c.height) << c.photos << c.showMinHeight;
     }
     kittest::settleAll(&preview);
-    auto* cell = dynamic_cast<SelectImageCollectionViewCell*>(preview.collectionView->cellForItem(platform::IndexPath(0, 1)));
+    auto* cell
+        = dynamic_cast<SelectImageCollectionViewCell*>(preview.collectionView->cellForItem(platform::IndexPath(0, 1)));
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->checkBoxImageView()->isHiddenView());
     EXPECT_TRUE(cell->label()->isHiddenView());

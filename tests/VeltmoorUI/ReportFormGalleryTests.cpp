@@ -215,7 +215,8 @@ TEST_F(ReportGallery, ChoiceCells)
         auto* sub = row<SlideWithSelectionTableViewCell>(width, SlideWithSelectionParts::viewHeight(width, floors));
         sub->fieldClosure = [floors] { return floors; };
         sub->isSelectClosure = [](int index) { return index == 0 || index == 3; };
-        sub->setCellTitle(QStringLiteral("Floors"), { QStringLiteral("Wood"), QStringLiteral("Stone"), QStringLiteral("Carpet") }, 0);
+        sub->setCellTitle(
+            QStringLiteral("Floors"), { QStringLiteral("Wood"), QStringLiteral("Stone"), QStringLiteral("Carpet") }, 0);
         sub->showRequiredView(true);
         sub->setSelectionCountLabel(QStringLiteral("2 of 4 selected"));
         kittest::settleAll(sub);
@@ -232,9 +233,8 @@ TEST_F(ReportGallery, Progress)
         QList<std::pair<QString, QWidget*>> views;
         const QStringList steps { QStringLiteral("Type"), QStringLiteral("Subject"), QStringLiteral("Comparables"),
             QStringLiteral("Details"), QStringLiteral("Send") };
-        for (const auto& [index, caption] : QList<std::pair<int, QString>> {
-                 { 0, QStringLiteral("At the first step") }, { 2, QStringLiteral("At a middle step") },
-                 { 5, QStringLiteral("Past the last step") } }) {
+        for (const auto& [index, caption] : QList<std::pair<int, QString>> { { 0, QStringLiteral("At the first step") },
+                 { 2, QStringLiteral("At a middle step") }, { 5, QStringLiteral("Past the last step") } }) {
             auto* progress = own(new ReportProgressView(steps));
             progress->setFrame(QRectF(0, 0, width, 44));
             progress->setBackgroundColor(Qt::white);
@@ -256,7 +256,8 @@ TEST_F(ReportGallery, Cards)
             auto* made = row<ReportListingCollectionViewCell>(cardWidth, ReportListingCollectionViewCell::height);
             made->setAddress(QStringLiteral("245 West 21st Street, Unit 4B"));
             made->setLine2Text({ QStringLiteral("$1,250,000"), QStringLiteral("Open Sun 1-3 PM") });
-            made->setLine3Text({ QStringLiteral("Condo"), QStringLiteral("2 bd"), QStringLiteral("2 ba"), QStringLiteral("1,100 ft2") });
+            made->setLine3Text({ QStringLiteral("Condo"), QStringLiteral("2 bd"), QStringLiteral("2 ba"),
+                QStringLiteral("1,100 ft2") });
             made->setupSlidableViewButtons(edit);
             made->setOrderLabel(number > 0 ? std::optional<QString>(QString::number(number)) : std::nullopt);
             made->setUpGestureRecognition();
@@ -276,7 +277,8 @@ TEST_F(ReportGallery, Cards)
         auto* under = strip(cardWidth, ReportListingCollectionViewCell::height, UIColor::lightGray230());
         under->addSubview(dragged);
         // The strip under it holds it now.
-        const auto held = std::find_if(m_owned.begin(), m_owned.end(), [dragged](const auto& p) { return p.get() == dragged; });
+        const auto held
+            = std::find_if(m_owned.begin(), m_owned.end(), [dragged](const auto& p) { return p.get() == dragged; });
         held->release();
         m_owned.erase(held);
         views << std::make_pair(QStringLiteral("See-through while dragged (over the list)"), under);
@@ -304,11 +306,11 @@ TEST_F(ReportGallery, PhotoEditGrid)
         view->setTitle(QStringLiteral("Photos"), QStringLiteral("Tap to choose, drag a badge to reorder"));
         view->setCountLabel(QStringLiteral("4/8"));
         view->setCellSize(device.profile.idiom == platform::UserInterfaceIdiom::phone ? PhotosEditView::smallCellSize
-                                                                                        : QSizeF(230, 172));
+                                                                                      : QSizeF(230, 172));
         view->reloadData();
         kittest::settleAll(view);
-        save(QStringLiteral("kit-photo-edit-grid"), device, { { QStringLiteral("Some photos selected and numbered"), view } },
-            width);
+        save(QStringLiteral("kit-photo-edit-grid"), device,
+            { { QStringLiteral("Some photos selected and numbered"), view } }, width);
     }
 }
 
@@ -362,7 +364,8 @@ TEST_F(ReportGallery, ButtonsHeadersAndTags)
             header->setBackgroundColor(Qt::white);
             header->label()->setText(add ? QStringLiteral("Comparables") : QStringLiteral("Subject property"));
             header->showButton(add);
-            views << std::make_pair(add ? QStringLiteral("Header with its add button") : QStringLiteral("Header"), header);
+            views << std::make_pair(
+                add ? QStringLiteral("Header with its add button") : QStringLiteral("Header"), header);
         }
 
         auto* tags = row<TagsContainerCollectionViewCell>(width, 96);

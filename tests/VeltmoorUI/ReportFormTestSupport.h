@@ -45,8 +45,8 @@ inline QImage photo(const QSize& size, int seed)
     painter.fillRect(QRect(0, size.height() * 2 / 3, size.width(), size.height() / 3), QColor(96, 150, 80));
     painter.fillRect(QRect(size.width() / 4, size.height() / 3, size.width() / 2, size.height() / 2),
         QColor::fromHsv((20 + seed * 47) % 360, 60, 200));
-    painter.fillRect(QRect(size.width() * 9 / 20, size.height() / 2, size.width() / 10, size.height() / 3),
-        QColor(80, 60, 50));
+    painter.fillRect(
+        QRect(size.width() * 9 / 20, size.height() / 2, size.width() / 10, size.height() / 3), QColor(80, 60, 50));
     return image;
 }
 

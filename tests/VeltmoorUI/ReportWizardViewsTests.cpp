@@ -105,8 +105,8 @@ TEST_F(ReportWizardViews, StepsAreFinishedCurrentOrWaitingAroundTheIndex)
             if (state == State::editing) {
                 const QString title = row.titles.at(i);
                 EXPECT_EQ(step->titleLabel->text(), title);
-                EXPECT_DOUBLE_EQ(
-                    ProgressStepView::viewWidth(title), QFontMetricsF(UIFont::semiBoldFont(13)).horizontalAdvance(title) + 30);
+                EXPECT_DOUBLE_EQ(ProgressStepView::viewWidth(title),
+                    QFontMetricsF(UIFont::semiBoldFont(13)).horizontalAdvance(title) + 30);
                 // The row lays the current step out as wide as its title needs.
                 EXPECT_NEAR(step->frame().width(), ProgressStepView::viewWidth(title), 1);
             } else {

@@ -123,7 +123,8 @@ void ReportListingCollectionViewCell::layoutSubviews()
     const QRectF front = frontView->frame();
     frontView->setFrame(QRectF(front.x(), 0, bounds.width(), bounds.height()));
     const double left = leftView->isHiddenView() ? 23 : leftView->frame().width();
-    listingInfoView->setFrame(QRectF(std::max(left, 23.0), 14, bounds.width() - std::max(left, 23.0) - 16, bounds.height() - 28));
+    listingInfoView->setFrame(
+        QRectF(std::max(left, 23.0), 14, bounds.width() - std::max(left, 23.0) - 16, bounds.height() - 28));
 }
 
 double ReportListingCollectionViewCell::pointOfNoReturn() const

@@ -58,7 +58,6 @@ protected:
     void layoutSubviews() override;
 
 public:
-
     void setOrderLabel(const std::optional<QString>& text);
     // Line 1: the address, ordinal suffixes raised, shrinking to fit.
     void setAddress(const std::optional<QString>& address);

@@ -83,8 +83,7 @@ int TagsContainerCollectionViewCell::tagListViewNumberOfItems(TagListView* list,
     return int(tags.size());
 }
 
-std::optional<QString> TagsContainerCollectionViewCell::tagListViewTextAt(
-    TagListView*, const platform::IndexPath& path)
+std::optional<QString> TagsContainerCollectionViewCell::tagListViewTextAt(TagListView*, const platform::IndexPath& path)
 {
     if (path.row < 0 || path.row >= tags.size())
         return std::nullopt;

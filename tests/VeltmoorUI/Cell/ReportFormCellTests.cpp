@@ -35,7 +35,8 @@ class ReportFormCells : public kittest::KitTest
 SelectionCollectionViewCell* option(ListingSelectionView* grid, int index)
 {
     grid->collectionView()->layoutIfNeeded();
-    return dynamic_cast<SelectionCollectionViewCell*>(grid->collectionView()->cellForItem(platform::IndexPath(0, index)));
+    return dynamic_cast<SelectionCollectionViewCell*>(
+        grid->collectionView()->cellForItem(platform::IndexPath(0, index)));
 }
 
 // The text an edit of `range` by `replacement` offers the owner, and whether the field took it.
@@ -164,7 +165,8 @@ TEST_F(ReportFormCells, TheTextInputRowPassesReportsOnOnlyForTheFourKindsOfInput
         entered << std::make_pair(text, type.rawValue());
     };
     row->removeTagClosure = [&removed](int index) { removed << index; };
-    const QList<std::pair<int, bool>> tags { { 0, true }, { 1, true }, { 2, true }, { 3, true }, { 4, false }, { -1, false } };
+    const QList<std::pair<int, bool>> tags { { 0, true }, { 1, true }, { 2, true }, { 3, true }, { 4, false },
+        { -1, false } };
     for (const auto& [tag, passes] : tags) {
         entered.clear();
         removed.clear();
@@ -188,8 +190,9 @@ TEST_F(ReportFormCells, TheTextInputRowPassesReportsOnOnlyForTheFourKindsOfInput
 
 TEST_F(ReportFormCells, ARowIsTheMeasuredTextNinetyPointsTallerAndGivesItsTextAreaTheRest)
 {
-    const QString text = QStringLiteral("North-facing living room with two windows over the garden, a wood-burning fireplace "
-                                        "and built-in shelves. The kitchen was redone last year.");
+    const QString text
+        = QStringLiteral("North-facing living room with two windows over the garden, a wood-burning fireplace "
+                         "and built-in shelves. The kitchen was redone last year.");
     const QSizeF measured = CGSize::estimateSize(text, InputTextView::textViewFont(), QSizeF(300, 240));
     const QSizeF size = TextInputTableViewCell::cellHeight(text, 300);
     EXPECT_EQ(size.width(), measured.width());
@@ -222,8 +225,9 @@ TEST_F(ReportFormCells, TheEditorOffersEveryChangeAndFinishesOncePerPress)
     EXPECT_TRUE(text->delegate()->textViewShouldChangeText(text, { 5, 0 }, QStringLiteral("!")));
     EXPECT_TRUE(text->delegate()->textViewShouldChangeText(text, { 4, 1 }, QString()));
     EXPECT_TRUE(text->delegate()->textViewShouldChangeText(text, { 0, 5 }, QStringLiteral("Bright")));
-    EXPECT_EQ(offered, (QList<std::pair<QString, bool>> { { QStringLiteral("Sunny!"), false },
-                           { QStringLiteral("Sunn"), true }, { QStringLiteral("Bright"), false } }));
+    EXPECT_EQ(offered,
+        (QList<std::pair<QString, bool>> { { QStringLiteral("Sunny!"), false }, { QStringLiteral("Sunn"), true },
+            { QStringLiteral("Bright"), false } }));
 
     // The bar above the keyboard: the owner's count, a space, and Done.
     platform::Toolbar* bar = editor.toolbar();
@@ -255,12 +259,13 @@ TEST_F(ReportFormCells, TheEditorsTextFollowsTheKeyboardUpAndBackDown)
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     const double lift = 300 - (UIDevice::isIphoneXOrAbove() ? editor.toolbar()->frame().height() / 2 : 0);
 
-    center.post(platform::Keyboard::willShowNotification,
-        { { platform::Keyboard::frameEndKey, QRectF(0, 544, 390, 300) } });
+    center.post(
+        platform::Keyboard::willShowNotification, { { platform::Keyboard::frameEndKey, QRectF(0, 544, 390, 300) } });
     EXPECT_EQ(editor.textView->frame().bottom(), 600 - lift);
     // A notification without an end frame, or with something else under the key, changes nothing.
     center.post(platform::Keyboard::willShowNotification, {});
-    center.post(platform::Keyboard::willShowNotification, { { platform::Keyboard::frameEndKey, QStringLiteral("300") } });
+    center.post(
+        platform::Keyboard::willShowNotification, { { platform::Keyboard::frameEndKey, QStringLiteral("300") } });
     EXPECT_EQ(editor.textView->frame().bottom(), 600 - lift);
     center.post(platform::Keyboard::willHideNotification, {});
     EXPECT_EQ(editor.textView->frame().bottom(), 600);
@@ -313,8 +318,8 @@ TEST_F(ReportFormCells, ChoiceRowsReportTapsAndShowWhatTheOwnerSaysIsSelected)
     const QStringList options { QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("East"),
         QStringLiteral("West") };
     const double height = MultiSelectionGrid::viewHeight(375, options);
-    EXPECT_DOUBLE_EQ(height,
-        52 + ListingSelectionView::collectionViewHeight(327, options, UIFont::semiBoldFont(12), 1.5) + 20);
+    EXPECT_DOUBLE_EQ(
+        height, 52 + ListingSelectionView::collectionViewHeight(327, options, UIFont::semiBoldFont(12), 1.5) + 20);
     EXPECT_EQ(MultiSelectionCollectionViewCell::viewHeight(375, options, QSizeF(1, 1)), height);
 
     auto row = awake<MultiSelectionTableViewCell>(QRectF(0, 0, 375, height));
@@ -374,7 +379,8 @@ TEST_F(ReportFormCells, SubSelectionRowsAskTheOwnerAndTellWhichMainOptionWasChos
     EXPECT_DOUBLE_EQ(SlideWithSelectionParts::viewHeight(375, subOptions),
         ListingSelectionView::collectionViewHeight(327, subOptions, UIFont::semiBoldFont(12), 1.5) + 193);
 
-    auto row = awake<SlideWithSelectionTableViewCell>(QRectF(0, 0, 375, SlideWithSelectionParts::viewHeight(375, subOptions)));
+    auto row = awake<SlideWithSelectionTableViewCell>(
+        QRectF(0, 0, 375, SlideWithSelectionParts::viewHeight(375, subOptions)));
     kittest::settleAll(row.get());
     // A fresh row: no marker; the grid empty without fieldClosure, in multiple choice.
     EXPECT_TRUE(row->requiredView()->isHiddenView());
@@ -436,5 +442,6 @@ TEST_F(ReportFormCells, SubSelectionRowsAskTheOwnerAndTellWhichMainOptionWasChos
     auto item = awake<SlideWithSelectionCollectionViewCell>(QRectF(0, 0, 375, 260));
     item->setSlideSelectionTitles({ QStringLiteral("Yes"), QStringLiteral("No") }, 1);
     EXPECT_EQ(item->slideSelectionView->selectedIndex, 1);
-    EXPECT_EQ(item->listingSelectionViewShouldSelect(item->listingSelectionView, platform::IndexPath(0, 0), true), true);
+    EXPECT_EQ(
+        item->listingSelectionViewShouldSelect(item->listingSelectionView, platform::IndexPath(0, 0), true), true);
 }

@@ -93,8 +93,8 @@ void MultiSelectionGrid::showSelection(const std::optional<QString>& selection, 
 double MultiSelectionGrid::viewHeight(double viewWidth, const QStringList& selectionStrings, const QSizeF&)
 {
     return BaseReportCollectionViewCell::cellHeight
-        + ListingSelectionView::collectionViewHeight(viewWidth - 2 * BaseView::collectionViewSidePadding,
-            selectionStrings, UIFont::semiBoldFont(12), 1.5)
+        + ListingSelectionView::collectionViewHeight(
+            viewWidth - 2 * BaseView::collectionViewSidePadding, selectionStrings, UIFont::semiBoldFont(12), 1.5)
         + BaseSearchTableViewCell::baseViewBottomSpacing;
 }
 

@@ -44,7 +44,8 @@ public:
 
     int numberOfItems(ListingSelectionView*) override;
     QString listingSelectionViewTextAt(ListingSelectionView*, const platform::IndexPath& path) override;
-    bool listingSelectionViewShouldSelect(ListingSelectionView*, const platform::IndexPath& path, bool toState) override;
+    bool listingSelectionViewShouldSelect(
+        ListingSelectionView*, const platform::IndexPath& path, bool toState) override;
 
 protected:
     MultiSelectionGrid() = default;

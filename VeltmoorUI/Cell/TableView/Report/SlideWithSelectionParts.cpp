@@ -85,7 +85,8 @@ void SlideWithSelectionParts::setupListingSelectionView()
     listingSelectionView->delegate = this;
     listingSelectionView->dataSource = this;
     listingSelectionView->setupSubview(0);
-    listingSelectionView->setCollectionViewPadding(BaseView::collectionViewSidePadding, BaseView::collectionViewSidePadding);
+    listingSelectionView->setCollectionViewPadding(
+        BaseView::collectionViewSidePadding, BaseView::collectionViewSidePadding);
     listingSelectionView->reloadData();
 }
 
@@ -129,7 +130,8 @@ QString SlideWithSelectionParts::listingSelectionViewTextAt(ListingSelectionView
     return fieldClosure ? fieldClosure().value(path.row) : QString();
 }
 
-bool SlideWithSelectionParts::listingSelectionViewIsItemSelectedAt(ListingSelectionView*, const platform::IndexPath& path)
+bool SlideWithSelectionParts::listingSelectionViewIsItemSelectedAt(
+    ListingSelectionView*, const platform::IndexPath& path)
 {
     return isSelectClosure ? isSelectClosure(path.row) : false;
 }

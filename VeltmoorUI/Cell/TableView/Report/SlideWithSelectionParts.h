@@ -18,8 +18,7 @@ class View;
 // sub-options and a count text. The rows keep no answer: they ask the owner for the sub-options
 // and their states at every request, ask before every change, and tell which main option the user
 // slid to.
-class SlideWithSelectionParts : public ListingSelectionViewDataSource,
-                                public ListingSelectionViewDelegate
+class SlideWithSelectionParts : public ListingSelectionViewDataSource, public ListingSelectionViewDelegate
 {
 public:
     // Height of the top section, and of the bottom section without its grid.
@@ -58,7 +57,8 @@ public:
     int numberOfItems(ListingSelectionView*) override;
     QString listingSelectionViewTextAt(ListingSelectionView*, const platform::IndexPath& path) override;
     bool listingSelectionViewIsItemSelectedAt(ListingSelectionView*, const platform::IndexPath& path) override;
-    bool listingSelectionViewShouldSelect(ListingSelectionView*, const platform::IndexPath& path, bool toState) override;
+    bool listingSelectionViewShouldSelect(
+        ListingSelectionView*, const platform::IndexPath& path, bool toState) override;
 
 protected:
     SlideWithSelectionParts() = default;

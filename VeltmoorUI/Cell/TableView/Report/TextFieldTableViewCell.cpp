@@ -46,8 +46,8 @@ void TextFieldTableViewCell::applyDefaultStyle(platform::TextField* field)
 void TextFieldTableViewCell::alignAfterEditing(platform::TextField* field, const QSizeF& box)
 {
     const double width = CGSize::estimateSize(field->text(), field->font(), box).width();
-    field->setTextAlignment(width > field->frame().width() ? platform::TextAlignment::Left
-                                                           : platform::TextAlignment::Right);
+    field->setTextAlignment(
+        width > field->frame().width() ? platform::TextAlignment::Left : platform::TextAlignment::Right);
 }
 
 QString TextFieldTableViewCell::changedText(

@@ -23,7 +23,8 @@ public:
     static constexpr double titleViewTopOffset = 24;
     static constexpr double titleViewHeight = 30;
     static constexpr double titleViewBottomToTextViewTopOffset = 18;
-    static constexpr double textViewTopOffset = titleViewTopOffset + titleViewHeight + titleViewBottomToTextViewTopOffset;
+    static constexpr double textViewTopOffset
+        = titleViewTopOffset + titleViewHeight + titleViewBottomToTextViewTopOffset;
     static constexpr double textViewBottomOffset = titleViewBottomToTextViewTopOffset;
     static constexpr double maxHeight = 240;
 
