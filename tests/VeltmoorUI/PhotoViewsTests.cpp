@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -102,6 +103,32 @@ TEST_F(PhotoViews, APhotoCellHugsItsPhotoAndShowsItsSelection)
     auto* pan = new platform::PanGestureRecognizer;
     cell.addGestureRecognizer(pan);
     EXPECT_EQ(pan->view(), cell.containerView());
+}
+
+TEST_F(PhotoViews, ALargePhotoIsDrawnFromOneScaledCopyPerSize)
+{
+    const QImage large = kittest::photo(QSize(1600, 1200), 2);
+    const QImage small = kittest::photo(QSize(120, 90), 3);
+    const double scale = platform::Device::current().scale();
+    const QImage thumb = ImageCollectionViewCell::thumbnail(large, QSizeF(161, 117));
+    // Fitted within the box's pixels, with the photo's shape.
+    EXPECT_LE(thumb.width(), std::ceil(161 * scale));
+    EXPECT_LE(thumb.height(), std::ceil(117 * scale));
+    EXPECT_NEAR(double(thumb.width()) / thumb.height(), 4.0 / 3.0, 0.01);
+    EXPECT_EQ(ImageCollectionViewCell::thumbnail(large, QSizeF(161, 117)).cacheKey(), thumb.cacheKey());
+    EXPECT_EQ(ImageCollectionViewCell::thumbnail(small, QSizeF(161, 117)).cacheKey(), small.cacheKey());
+    EXPECT_TRUE(ImageCollectionViewCell::thumbnail(QImage(), QSizeF(161, 117)).isNull());
+
+    // A cell that grows draws from a copy made for its new size.
+    SelectImageCollectionViewCell cell;
+    cell.setFrame(QRectF(0, 0, 100, 75));
+    cell.layoutIfNeeded();
+    cell.setImage(large);
+    const int before = cell.imageView()->image().width();
+    cell.setFrame(QRectF(0, 0, 200, 150));
+    cell.layoutIfNeeded();
+    EXPECT_GT(cell.imageView()->image().width(), before);
+    EXPECT_EQ(cell.highlightView()->frame(), QRectF(0, 0, 200, 150));
 }
 
 TEST_F(PhotoViews, TheGridFillsFromTheOwnerAndTapsToggle)

@@ -61,8 +61,9 @@ platform::ImageView* SelectImageCollectionViewCell::checkBoxImageView()
             UIImageExtension::frameworkImageNamed(QStringLiteral("unselectedCheckboxCircle")).value_or(QImage()));
         m_checkBoxImageView->setFrame(checkBoxFrame);
         m_checkBoxImageView->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.2));
+        // The round background and the round image need no clipping: a clipped view is drawn
+        // apart and composited, which a grid of many photos cannot afford at every frame.
         m_checkBoxImageView->setCornerRadius(checkBoxFrame.height() / 2);
-        m_checkBoxImageView->setClipsToBounds(true);
     }
     return m_checkBoxImageView;
 }
@@ -78,7 +79,6 @@ platform::Label* SelectImageCollectionViewCell::label()
         m_label->setFont(UIFont::boldFont(13));
         m_label->setTextColor(Qt::white);
         m_label->setCornerRadius(checkBoxFrame.height() / 2);
-        m_label->setClipsToBounds(true);
     }
     return m_label;
 }
@@ -101,7 +101,6 @@ void SelectImageCollectionViewCell::setCellSelected(bool selected)
     frame->setBorderWidth(selected ? 3 : 1);
     frame->setCornerRadius(2);
     frame->setBorderColor(selected ? UIColor::tradewindLight() : UIColor::rgb(223, 227, 233, 1));
-    frame->setClipsToBounds(true);
     checkBoxImageView()->setHidden(selected);
     label()->setHidden(!selected);
 }
