@@ -7,6 +7,27 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The frame over the photo. It also rounds the photo's corners by painting the grid's white
+// outside them: a masked photo would be drawn apart and composited, at every frame of a scroll.
+class PhotoFrame : public platform::View
+{
+public:
+    void draw(QPainter& painter, const QRectF&) override
+    {
+        QPainterPath corners;
+        corners.addRect(bounds());
+        corners = corners.subtracted(roundedRectPath(bounds(), cornerRadius()));
+        painter.fillPath(corners, Qt::white);
+    }
+};
+
+} // namespace
+
 SelectImageCollectionViewCell::SelectImageCollectionViewCell(QWidget* parent)
     : ImageCollectionViewCell(parent)
 {
@@ -26,7 +47,7 @@ SelectImageCollectionViewCell::~SelectImageCollectionViewCell()
 platform::View* SelectImageCollectionViewCell::highlightView()
 {
     if (!m_highlightView) {
-        m_highlightView = new platform::View;
+        m_highlightView = new PhotoFrame;
         m_highlightView->setBackgroundColor(Qt::transparent);
         m_highlightView->setUserInteractionEnabled(false);
     }
@@ -88,7 +109,7 @@ void SelectImageCollectionViewCell::setupSubview()
     ImageCollectionViewCell::setupSubview();
     setCellSelected(isSelected());
     addSubview(highlightView());
-    // The photo is clipped to the mask's rounded rectangle (see fitToPhoto()).
+    // The mask's rounded rectangle is the photo's outline; the frame paints outside it.
     maskImageView();
     addSubview(containerView());
     containerView()->addSubview(checkBoxImageView());
@@ -117,7 +138,6 @@ void SelectImageCollectionViewCell::fitToPhoto()
     containerView()->setFrame(QRectF(photo.topLeft(), containerFrame.size()));
     highlightView()->setFrame(photo);
     maskImageView()->setFrame(photo);
-    imageView()->setMaskPath(platform::View::roundedRectPath(photo.translated(-imageView()->frame().topLeft()), 2));
 }
 
 void SelectImageCollectionViewCell::layoutSubviews()
