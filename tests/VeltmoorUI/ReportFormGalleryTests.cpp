@@ -30,19 +30,9 @@ using kittest::devices;
 
 namespace {
 
-class ReportGallery : public kittest::KitTest
+class ReportGallery : public kittest::GalleryTest
 {
 protected:
-    void SetUp() override
-    {
-        kittest::KitTest::SetUp();
-        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
-    }
-    double widthOf(const Device& device)
-    {
-        platform::Device::configure(device.profile);
-        return device.profile.portraitSize.width();
-    }
     template<class T> T* own(std::unique_ptr<T> view)
     {
         T* raw = view.release();
