@@ -21,6 +21,29 @@
 #include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
 #include "VeltmoorUI/TagListView/cell/TagView/TagView.h"
 #include "VeltmoorUI/TextInputView.h"
+#include "VeltmoorUI/Button/RoundButton.h"
+#include "VeltmoorUI/Button/SubmitButton.h"
+#include "VeltmoorUI/Cell/CollectionView/HeaderCollectionReusableView.h"
+#include "VeltmoorUI/Cell/CollectionView/ImageCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/MultiSelectionCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/ReportListingCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/RoundButtonCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/SelectImageCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/SlideWithSelectionCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/TagsContainerCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/TextFieldCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/TitleHeaderCollectionReusableView.h"
+#include "VeltmoorUI/Cell/TableView/Report/MultiSelectionTableViewCell.h"
+#include "VeltmoorUI/Cell/TableView/Report/PhotoPreviewTableViewCell.h"
+#include "VeltmoorUI/Cell/TableView/Report/SlideWithSelectionTableViewCell.h"
+#include "VeltmoorUI/Cell/TableView/Report/TextFieldTableViewCell.h"
+#include "VeltmoorUI/Cell/TableView/Report/TextInputTableViewCell.h"
+#include "VeltmoorUI/InputTextView.h"
+#include "VeltmoorUI/PhotoPreviewView.h"
+#include "VeltmoorUI/PhotosEditView.h"
+#include "VeltmoorUI/ProgressStepView.h"
+#include "VeltmoorUI/ReportProgressView.h"
+#include "VeltmoorUI/TableViewSectionHeaderView.h"
 #include "platform/ui/NibRegistry.h"
 
 const char* VeltmoorUI::frameworkVersion()
@@ -97,4 +120,42 @@ void VeltmoorUI::registerViews()
     registerClass<SegmentedControlCollectionViewCell>(registry);
     registerClass<AmenityCollectionViewCell>(registry);
     registerClass<ListingInfoView>(registry);
+    registerNib(QStringLiteral("TextInputTableViewCell"), &TextInputTableViewCell::registerNib);
+    registerNib(QStringLiteral("InputTextView"), &InputTextView::registerNib);
+    registerNib(QStringLiteral("MultiSelectionTableViewCell"), &MultiSelectionTableViewCell::registerNib);
+    registerNib(QStringLiteral("MultiSelectionCollectionViewCell"), &MultiSelectionCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("SlideWithSelectionTableViewCell"), &SlideWithSelectionTableViewCell::registerNib);
+    registerNib(QStringLiteral("SlideWithSelectionCollectionViewCell"), &SlideWithSelectionCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("ProgressStepView"), &ProgressStepView::registerNib);
+    registerNib(QStringLiteral("ReportProgressView"), &ReportProgressView::registerNib);
+    registerNib(QStringLiteral("ReportListingCollectionViewCell"), &ReportListingCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("PhotosEditView"), &PhotosEditView::registerNib);
+    registerNib(QStringLiteral("PhotoPreviewView"), &PhotoPreviewView::registerNib);
+    registerNib(QStringLiteral("PhotoPreviewTableViewCell"), &PhotoPreviewTableViewCell::registerNib);
+    registerNib(QStringLiteral("RoundButtonCollectionViewCell"), &RoundButtonCollectionViewCell::registerNib);
+    registerNib(QStringLiteral("TableViewSectionHeaderView"), &TableViewSectionHeaderView::registerNib);
+    registerNib(QStringLiteral("TagsContainerCollectionViewCell"), &TagsContainerCollectionViewCell::registerNib);
+    registerClass<TextFieldTableViewCell>(registry);
+    registerClass<TextFieldCollectionViewCell>(registry);
+    registerClass<TextInputTableViewCell>(registry);
+    registerClass<InputTextView>(registry);
+    registerClass<MultiSelectionTableViewCell>(registry);
+    registerClass<MultiSelectionCollectionViewCell>(registry);
+    registerClass<SlideWithSelectionTableViewCell>(registry);
+    registerClass<SlideWithSelectionCollectionViewCell>(registry);
+    registerClass<ProgressStepView>(registry);
+    registerClass<ReportProgressView>(registry);
+    registerClass<ReportListingCollectionViewCell>(registry);
+    registerClass<ImageCollectionViewCell>(registry);
+    registerClass<SelectImageCollectionViewCell>(registry);
+    registerClass<PhotosEditView>(registry);
+    registerClass<PhotoPreviewView>(registry);
+    registerClass<PhotoPreviewTableViewCell>(registry);
+    registerClass<RoundButton>(registry);
+    registerClass<SubmitButton>(registry);
+    registerClass<RoundButtonCollectionViewCell>(registry);
+    registerClass<HeaderCollectionReusableView>(registry);
+    registerClass<TitleHeaderCollectionReusableView>(registry);
+    registerClass<TableViewSectionHeaderView>(registry);
+    registerClass<TagsContainerCollectionViewCell>(registry);
 }

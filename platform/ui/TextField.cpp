@@ -223,7 +223,8 @@ protected:
         if (m_owner->m_alignment == TextAlignment::Center)
             x = (width() - size.width()) / 2;
         else if (m_owner->m_alignment == TextAlignment::Right)
-            x = width() - size.width() - x0;
+            // An empty right-aligned line puts its cursor at the right end: the placeholder ends there.
+            x = std::min<double>(x0, width()) - size.width();
         painter.setClipRect(rect());
         shown.draw(painter, QRectF(x, (height() - size.height()) / 2, width() - x, size.height() + 1));
     }

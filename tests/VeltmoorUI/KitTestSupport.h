@@ -124,6 +124,23 @@ inline QList<Device> devices()
         { QStringLiteral("tablet"), platform::DeviceProfile::tablet() } };
 }
 
+// A gallery's test: animations finish at once, and widthOf() puts the device in place and gives
+// its screen's width.
+class GalleryTest : public KitTest
+{
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    }
+    static double widthOf(const Device& device)
+    {
+        platform::Device::configure(device.profile);
+        return device.profile.portraitSize.width();
+    }
+};
+
 // Stacks the views top to bottom with their captions on white, `width` points wide, into
 // gallery/<name>-<device>.png beside the test program.
 inline void saveGallery(

@@ -1,0 +1,89 @@
+#include "VeltmoorUI/Cell/TableView/Report/TextInputTableViewCell.h"
+
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUI/InputTextView.h"
+#include "VeltmoorUI/VeltmoorUI.h"
+#include "VeltmoorUtils/Extension/ViewHelpers.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/NibRegistry.h"
+
+namespace anchors = platform::AnchorLayout;
+
+namespace {
+
+// The kind of input the view's tag names; none for a tag outside the kinds (negative ones too).
+std::optional<TextInputViewType> inputType(const TextInputView* view)
+{
+    return TextInputViewType::fromRawValue(view->tag());
+}
+
+} // namespace
+
+void TextInputTableViewCell::registerNib()
+{
+    platform::NibRegistry::shared().registerNib(
+        QStringLiteral("TextInputTableViewCell"), [](QObject* owner) -> QWidget* {
+            auto* content = new platform::View;
+            auto* input = new TextInputView;
+            content->addSubview(input);
+            anchors::pinEdges(input, content);
+            if (auto* cell = qobject_cast<TextInputTableViewCell*>(owner))
+                cell->textInputView = input;
+            return content;
+        });
+}
+
+TextInputTableViewCell::TextInputTableViewCell(const QString& reuseIdentifier, QWidget* parent)
+    : platform::TableViewCell(reuseIdentifier, parent)
+{
+}
+
+QSizeF TextInputTableViewCell::cellHeight(const QString& text, double maxWidth)
+{
+    const QSizeF size = CGSize::estimateSize(text, InputTextView::textViewFont(), QSizeF(maxWidth, maxHeight));
+    return QSizeF(size.width(), size.height() + textViewTopOffset + textViewBottomOffset);
+}
+
+void TextInputTableViewCell::awakeFromNib()
+{
+    VeltmoorUI::registerViews();
+    UIViewExtension::loadNib(this, contentView(), QStringLiteral("TextInputTableViewCell"));
+    textInputView->delegate = this;
+}
+
+void TextInputTableViewCell::layoutSubviews()
+{
+    platform::TableViewCell::layoutSubviews();
+    if (!textInputView)
+        return;
+    textInputView->setTextViewHeight(frame().height() - textViewTopOffset);
+    textInputView->layoutIfNeeded();
+}
+
+QStringList TextInputTableViewCell::tags(TextInputView*)
+{
+    return tagsClosure ? tagsClosure() : QStringList();
+}
+
+QList<TagViewMode> TextInputTableViewCell::tagViewModes(TextInputView*)
+{
+    return tagViewModesClosure ? tagViewModesClosure() : QList<TagViewMode>();
+}
+
+void TextInputTableViewCell::textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text)
+{
+    const std::optional<TextInputViewType> type = inputType(view);
+    if (type && didEnterTextClosure)
+        didEnterTextClosure(text, *type);
+}
+
+void TextInputTableViewCell::textInputViewRemoveTagAtRow(TextInputView* view, int row)
+{
+    if (inputType(view) && removeTagClosure)
+        removeTagClosure(row);
+}
+
+bool TextInputTableViewCell::textInputViewShouldBeginEditing(TextInputView*, QWidget*)
+{
+    return shouldBeginEditingClosure ? shouldBeginEditingClosure() : true;
+}
