@@ -150,6 +150,8 @@ private:
     // Counts the list's page requests, so an overtaken one knows whether a newer one runs.
     quint64 m_pageSerial = 0;
     bool m_sortRequestRunning = false;
+    // Counts the drop-down animations: only the last one's end closes the overlay.
+    quint64 m_dropdownSerial = 0;
     // What a sort change replaced, restored when its page fails.
     struct SortUndo
     {

@@ -160,6 +160,7 @@ void PropertiesTableViewController::showTopViewDropdown(bool show, double height
     view()->bringSubviewToFront(topView);
 
     QPointer<PropertiesTableViewController> self(this);
+    const quint64 serial = ++m_dropdownSerial;
     UIViewExtension::animateusingSpringWithDamping(
         show, 0.7,
         [self, show] {
@@ -169,8 +170,9 @@ void PropertiesTableViewController::showTopViewDropdown(bool show, double height
             self->view()->layoutIfNeeded();
             self->transparentOverlay->setAlpha(show ? 1 : 0);
         },
-        [self, show, completion](bool finished) {
-            if (self) {
+        [self, show, serial, completion](bool finished) {
+            // An animation overtaken by a newer one leaves the overlay and the toggle to it.
+            if (self && serial == self->m_dropdownSerial) {
                 self->expandTopView = !show;
                 if (!show)
                     self->transparentOverlay->setHidden(true);

@@ -40,33 +40,8 @@ public:
 protected:
     void layoutSubviews() override
     {
-        PropertyTableViewCell* cell = m_owner;
-        if (!cell || !cell->slideableView())
-            return;
-        const QRectF b = bounds();
-        const double w = b.width();
-        const double h = b.height();
-        cell->background()->setFrame(b);
-        cell->container()->setFrame(QRectF(w - 100, 0, 100, h));
-        const double third = h / 3;
-        cell->quickCompareContainer->setFrame(QRectF(0, 0, 100, third));
-        cell->discussionsContainer->setFrame(QRectF(0, third, 100, third));
-        cell->tagsContainer->setFrame(QRectF(0, 2 * third, 100, third));
-        // The front view keeps its x (it slides); only its size follows the row.
-        const QRectF front = cell->slideableView()->frame();
-        cell->slideableView()->setFrame(QRectF(front.x(), 0, w, h));
-        const double photo = h - 20;
-        cell->propertyImageView->setFrame(QRectF(10, 10, photo * 1.3, photo));
-        cell->ribbonImageView->setFrame(QRectF(10, 10, 60, 60));
-        const double textX = 20 + photo * 1.3;
-        const double textWidth = std::max(0.0, w - textX - 10);
-        cell->addressLabel->setFrame(QRectF(textX, 10, textWidth, 20));
-        cell->neighborhoodLabel->setFrame(QRectF(textX, 32, textWidth, 16));
-        cell->priceLabelContainer->setFrame(QRectF(textX, 50, textWidth, 24));
-        cell->basicInfoLabel->setFrame(QRectF(textX, 76, textWidth, 16));
-        cell->buildingInfoContainer->setFrame(QRectF(textX, 76, textWidth, 18));
-        cell->openHouseContainer->setFrame(QRectF(textX, h - 30, textWidth / 2 - 4, 20));
-        cell->exclusiveContainer->setFrame(QRectF(textX + textWidth / 2, h - 30, textWidth / 2, 20));
+        if (m_owner)
+            m_owner->layoutCard(bounds());
     }
 
 private:
@@ -202,6 +177,38 @@ void PropertyTableViewCell::awakeFromNib()
 void PropertyTableViewCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
+    layoutCard(contentView()->bounds());
+}
+
+void PropertyTableViewCell::layoutCard(const QRectF& bounds)
+{
+    PropertyTableViewCell* cell = this;
+    if (!slideableView())
+        return;
+    const QRectF b = bounds;
+    const double w = b.width();
+    const double h = b.height();
+    cell->background()->setFrame(b);
+    cell->container()->setFrame(QRectF(w - 100, 0, 100, h));
+    const double third = h / 3;
+    cell->quickCompareContainer->setFrame(QRectF(0, 0, 100, third));
+    cell->discussionsContainer->setFrame(QRectF(0, third, 100, third));
+    cell->tagsContainer->setFrame(QRectF(0, 2 * third, 100, third));
+    // The front view keeps its x (it slides); only its size follows the row.
+    const QRectF front = cell->slideableView()->frame();
+    cell->slideableView()->setFrame(QRectF(front.x(), 0, w, h));
+    const double photo = h - 20;
+    cell->propertyImageView->setFrame(QRectF(10, 10, photo * 1.3, photo));
+    cell->ribbonImageView->setFrame(QRectF(10, 10, 60, 60));
+    const double textX = 20 + photo * 1.3;
+    const double textWidth = std::max(0.0, w - textX - 10);
+    cell->addressLabel->setFrame(QRectF(textX, 10, textWidth, 20));
+    cell->neighborhoodLabel->setFrame(QRectF(textX, 32, textWidth, 16));
+    cell->priceLabelContainer->setFrame(QRectF(textX, 50, textWidth, 24));
+    cell->basicInfoLabel->setFrame(QRectF(textX, 76, textWidth, 16));
+    cell->buildingInfoContainer->setFrame(QRectF(textX, 76, textWidth, 18));
+    cell->openHouseContainer->setFrame(QRectF(textX, h - 30, textWidth / 2 - 4, 20));
+    cell->exclusiveContainer->setFrame(QRectF(textX + textWidth / 2, h - 30, textWidth / 2, 20));
 }
 
 void PropertyTableViewCell::prepareForReuse()

@@ -88,6 +88,8 @@ public:
     void panGestureDetected(platform::PanGestureRecognizer* recognizer) override;
 
     SlideableCellDelegate* delegate = nullptr;
+    // Places the card's views in `bounds` (the row's content); the front view keeps its x.
+    void layoutCard(const QRectF& bounds);
 
 protected:
     void layoutSubviews() override;
