@@ -46,8 +46,8 @@ protected:
         m_owner->imgView->setFrame(QRectF(0, 0, w, photoHeight));
         m_owner->selectButton->setFrame(QRectF(w - 44, 4, 40, 40));
         m_owner->priceLabelContainer->setFrame(QRectF(10, photoHeight - 10 - 28, 170, 28));
-        m_owner->listingInfoView->setFrame(QRectF(10, photoHeight + 8, w - 20 - 90, b.height() - photoHeight - 16));
-        m_owner->tagButton->setFrame(QRectF(w - 92, photoHeight + 30, 44, 44));
+        m_owner->listingInfoView->setFrame(QRectF(10, photoHeight + 8, w - 20, b.height() - photoHeight - 16));
+        m_owner->tagButton->setFrame(QRectF(w - 116, photoHeight + 30, 68, 44));
         m_owner->discussButton->setFrame(QRectF(w - 48, photoHeight + 30, 44, 44));
         m_owner->layoutPills();
     }

@@ -71,6 +71,8 @@ public:
     void updateProperties(const QList<std::shared_ptr<Property>>& properties);
     void reloadData();
     void displayPropertyItems(const QList<std::shared_ptr<MapPropertyItem>>& items);
+    // Appends a further page: its rows are inserted in one batch, the rows shown stay where they are.
+    void appendPage(const QList<std::shared_ptr<Property>>& listings);
 
     // Pull to refresh.
     void setupPullToRefresh();
@@ -136,7 +138,6 @@ protected:
 private:
     void configureTableView();
     void pageArrived(quint64 serial, const APIResponse<SearchResults>& response);
-    void appendPage(const QList<std::shared_ptr<Property>>& listings);
     void endRefreshing();
     void finishRefresh(bool success);
     void sortArrived(PropertySortingKey key, const APIResponse<SearchResults>& response);

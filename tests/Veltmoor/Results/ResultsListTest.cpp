@@ -855,3 +855,136 @@ TEST_F(ResultsList, SwipeableRowShowsListingsAndBuildingsAndForgetsTheLastOne)
     EXPECT_EQ(row->state(), State::closed);
     EXPECT_EQ(row->slideableView()->frame().x(), 0);
 }
+
+// ---- Gallery
+
+namespace {
+
+QString galleryFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void save(QWidget* view, const QString& name)
+{
+    settle();
+    testsupport::waitUntil([] { return false; }, 300); // photos from the stand-in
+    settle();
+    EXPECT_TRUE(view->grab().save(galleryFolder() + name)) << qPrintable(name);
+}
+
+// Every pill combination, a rental, the exclusivity badge of the broker's own brokerage.
+QList<std::shared_ptr<Property>> galleryListings()
+{
+    return {
+        fixtureListing(QStringLiteral("101"), [](Property& p) {
+            p.nextOpenHouse = QStringLiteral("Sun 1pm");
+            p.statusCode = ListingStatusCode::underContract;
+            p.brokerageID = 7;
+            p.setTags(tags(3));
+        }),
+        fixtureListing(QStringLiteral("102"), [](Property& p) {
+            p.statusCode = ListingStatusCode::sold;
+            p.isRental = true;
+            p.price = platform::Decimal::fromString(QStringLiteral("3500")).value();
+            p.beds = 0;
+            p.propertyTypeCode = 540;
+        }),
+        fixtureListing(QStringLiteral("103"), [](Property& p) {
+            p.nextOpenHouse = QStringLiteral("Sat 11am");
+            p.brokerageID = 7;
+            p.coexclusive = true;
+        }),
+        fixtureListing(QStringLiteral("104"), [](Property& p) { p.statusCode = ListingStatusCode::temporarilyOffMarket; p.setTags(tags(120)); }),
+    };
+}
+
+} // namespace
+
+TEST_F(ResultsListServer, Gallery)
+{
+    signInAs(Role::Broker);
+    for (const bool phone : { true, false }) {
+        useDevice(phone);
+        const QString device = phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+        const double width = phone ? 390 : UIConstants::iPad::Inspector::Width.value();
+        const double height = phone ? 760 : 1100;
+        auto search = std::make_shared<SearchModel>();
+        SearchModelManager::sharedManager().updateCurrentSearch(search);
+
+        // A page from the stand-in, pushed in as the shells do.
+        auto list = makeList(width, height);
+        std::optional<APIResponse<SearchResults>> first;
+        list->viewModel()->retrievePage(1, std::nullopt, search, [&](APIResponse<SearchResults> response) { first = response; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
+        ASSERT_TRUE(first->isSuccess());
+        list->setTotalPages(first->value().totalPages);
+        list->updateResultsCount(first->value().total);
+        list->setProperties(first->value().properties);
+        save(list->view(), QStringLiteral("results-list-%1.png").arg(device));
+
+        list->showSortPanel(true);
+        save(list->view(), QStringLiteral("results-list-sort-%1.png").arg(device));
+        list->showSortPanel(false);
+        settle();
+
+        // Fixture rows, one selected.
+        auto rows = makeList(width, height);
+        rows->updateResultsCount(4);
+        rows->setProperties(galleryListings());
+        settle();
+        rows->viewModel()->setProperties({ rows->properties().at(1) }, true);
+        rows->tableView->reloadData();
+        rows->topView->animateTopView(Mode::none);
+        save(rows->view(), QStringLiteral("results-list-rows-%1.png").arg(device));
+
+        // Two selected, the Broker's actions open.
+        rows->viewModel()->setProperties({ rows->properties().at(0) }, true);
+        rows->tableView->reloadData();
+        rows->showMoreOptionDropdown(true);
+        save(rows->view(), QStringLiteral("results-list-multiselect-%1.png").arg(device));
+
+        auto empty = makeList(width, height);
+        if (!phone) {
+            empty->setProperties({});
+        } else {
+            // On the phone the shell decides; a shell whose search finished allows it.
+            auto* shell = new iPhoneRootViewController;
+            shell->canShowEmptyScreen = true;
+            empty->setRootViewController(shell);
+            empty->setProperties({});
+            empty->tableView->reloadData();
+            save(empty->view(), QStringLiteral("results-list-empty-%1.png").arg(device));
+            delete shell;
+            continue;
+        }
+        empty->tableView->reloadData();
+        save(empty->view(), QStringLiteral("results-list-empty-%1.png").arg(device));
+    }
+
+    // The swipeable row: a listing, and a building slid open.
+    useDevice(true);
+    platform::View canvas;
+    canvas.setFrame(QRectF(0, 0, 390, 250));
+    canvas.setBackgroundColor(Qt::white);
+    auto* listingRow = PropertyTableViewCell::make();
+    listingRow->setParent(&canvas);
+    listingRow->setFrame(QRectF(0, 0, 390, 120));
+    listingRow->setUpAppearanceForProperty(*galleryListings().at(0));
+    auto* buildingRow = PropertyTableViewCell::make();
+    buildingRow->setParent(&canvas);
+    buildingRow->setFrame(QRectF(0, 125, 390, 120));
+    Building building { QJsonObject {} };
+    building.displayName = QStringLiteral("The Harbor House");
+    building.sectionOfNeighborhood = QStringLiteral("Harbor");
+    building.averageSalePrice = 1850000;
+    building.activeSalesCount = 4;
+    buildingRow->setUpAppearanceForBuilding(building);
+    settle();
+    listingRow->layoutIfNeeded();
+    buildingRow->layoutIfNeeded();
+    buildingRow->animateOpen(buildingRow->slideableView()->frame());
+    save(&canvas, QStringLiteral("property-row-phone.png"));
+}
