@@ -117,19 +117,15 @@ void ListingTableViewCell::registerNib()
         owner->tagButton = tag;
         owner->discussButton = discuss;
 
-        QPointer<ListingTableViewCell> weak(owner);
-        select->addTarget(platform::ControlEvent::touchUpInside, [weak, select](platform::Control*) {
-            if (weak)
-                weak->selectButtonTouched(select);
-        });
-        tag->addTarget(platform::ControlEvent::touchUpInside, [weak, tag](platform::Control*) {
-            if (weak)
-                weak->tagButtonTouched(tag);
-        });
-        discuss->addTarget(platform::ControlEvent::touchUpInside, [weak, discuss](platform::Control*) {
-            if (weak)
-                weak->discussButtonTouched(discuss);
-        });
+        // Each button's target goes with the row.
+        const auto connect = [owner](platform::Button* button, void (ListingTableViewCell::*action)(platform::Button*)) {
+            button->addTarget(
+                platform::ControlEvent::touchUpInside, [owner, button, action](platform::Control*) { (owner->*action)(button); },
+                owner);
+        };
+        connect(select, &ListingTableViewCell::selectButtonTouched);
+        connect(tag, &ListingTableViewCell::tagButtonTouched);
+        connect(discuss, &ListingTableViewCell::discussButtonTouched);
         return content;
     });
 }
@@ -399,28 +395,28 @@ void ListingTableViewCell::setAddress(const std::optional<QString>& text, const 
 
 void ListingTableViewCell::setListingType(const std::optional<QString>& text, const std::optional<QString>& accID)
 {
-    if (!text)
-        return;
-    platform::Label* typeLabel = label();
-    QColor colour = UIColor::gray96();
-    colour.setAlphaF(0.6);
-    typeLabel->setTextColor(colour);
-    typeLabel->setText(*text);
-    typeLabel->setAccessibilityIdentifier(accID.value_or(QString()));
-    listingInfoView->addLabelToLine2(typeLabel);
+    addToLine2(text, accID, false);
 }
 
 void ListingTableViewCell::setNeighborhood(const std::optional<QString>& text, const std::optional<QString>& accID)
 {
+    addToLine2(text, accID, true);
+}
+
+void ListingTableViewCell::addToLine2(const std::optional<QString>& text, const std::optional<QString>& accID, bool scaled)
+{
     if (!text)
         return;
-    platform::Label* neighborhoodLabel = label();
+    platform::Label* lineLabel = label();
     QColor colour = UIColor::gray96();
     colour.setAlphaF(0.6);
-    neighborhoodLabel->setTextColor(colour);
-    UILabelExtension::setScaledText(neighborhoodLabel, text);
-    neighborhoodLabel->setAccessibilityIdentifier(accID.value_or(QString()));
-    listingInfoView->addLabelToLine2(neighborhoodLabel);
+    lineLabel->setTextColor(colour);
+    if (scaled)
+        UILabelExtension::setScaledText(lineLabel, text);
+    else
+        lineLabel->setText(*text);
+    lineLabel->setAccessibilityIdentifier(accID.value_or(QString()));
+    listingInfoView->addLabelToLine2(lineLabel);
 }
 
 void ListingTableViewCell::setPrice(const std::optional<QString>& text,

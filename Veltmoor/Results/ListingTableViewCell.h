@@ -112,6 +112,8 @@ private:
     void setupSubview();
     void updateSubviews(bool selected);
     void updateAccessibilityIDs(bool selected);
+    // The grey type and neighbourhood texts of the second line; the neighbourhood shrinks to fit.
+    void addToLine2(const std::optional<QString>& text, const std::optional<QString>& accID, bool scaled);
     static void sizePill(platform::Label* pill, const std::optional<QString>& text, double height);
 
     std::optional<QString> m_address;

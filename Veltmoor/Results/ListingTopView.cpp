@@ -158,27 +158,17 @@ void ListingTopView::registerNib()
         owner->sortListingsByLabel = heading;
         owner->closeSortPanelButton = close;
 
-        QPointer<ListingTopView> weak(owner);
-        sortButton->addTarget(platform::ControlEvent::touchUpInside, [weak, sortButton](platform::Control*) {
-            if (weak)
-                weak->sortButtonTapped(sortButton);
-        });
-        close->addTarget(platform::ControlEvent::touchUpInside, [weak, close](platform::Control*) {
-            if (weak)
-                weak->closeSortPanelButtonTouched(close);
-        });
-        selectAll->addTarget(platform::ControlEvent::touchUpInside, [weak, selectAll](platform::Control*) {
-            if (weak)
-                weak->selectAllButtonTouched(selectAll);
-        });
-        deselectAll->addTarget(platform::ControlEvent::touchUpInside, [weak, deselectAll](platform::Control*) {
-            if (weak)
-                weak->deselectAllButtonTouched(deselectAll);
-        });
-        more->addTarget(platform::ControlEvent::touchUpInside, [weak, more](platform::Control*) {
-            if (weak)
-                weak->moreActionButtonTouchedAction(more);
-        });
+        // Each button's target goes with the bar.
+        const auto connect = [owner](platform::Button* button, void (ListingTopView::*action)(platform::Button*)) {
+            button->addTarget(
+                platform::ControlEvent::touchUpInside, [owner, button, action](platform::Control*) { (owner->*action)(button); },
+                owner);
+        };
+        connect(sortButton, &ListingTopView::sortButtonTapped);
+        connect(close, &ListingTopView::closeSortPanelButtonTouched);
+        connect(selectAll, &ListingTopView::selectAllButtonTouched);
+        connect(deselectAll, &ListingTopView::deselectAllButtonTouched);
+        connect(more, &ListingTopView::moreActionButtonTouchedAction);
         table->setDataSource(owner);
         table->setDelegate(owner);
         return content;

@@ -227,6 +227,18 @@ protected:
         }
         return ids;
     }
+    // What the tablet shell does for a new search: page 1 through the list's view model, pushed in
+    // as total pages, count and listings.
+    static void pushFirstPage(PropertiesTableViewController& list, std::shared_ptr<SearchModel> search)
+    {
+        std::optional<APIResponse<SearchResults>> first;
+        list.viewModel()->retrievePage(1, std::nullopt, search, [&](APIResponse<SearchResults> response) { first = response; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
+        ASSERT_TRUE(first->isSuccess());
+        list.setTotalPages(first->value().totalPages);
+        list.updateResultsCount(first->value().total);
+        list.setProperties(first->value().properties);
+    }
     static QStringList idsOf(const QList<std::shared_ptr<Property>>& listings)
     {
         QStringList ids;
@@ -757,13 +769,7 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
     auto search = std::make_shared<SearchModel>();
     SearchModelManager::sharedManager().updateCurrentSearch(search);
     auto list = makeList(UIConstants::iPad::Inspector::Width.value(), 900);
-    std::optional<APIResponse<SearchResults>> first;
-    list->viewModel()->retrievePage(1, std::nullopt, search, [&](APIResponse<SearchResults> response) { first = response; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
-    ASSERT_TRUE(first->isSuccess());
-    list->setTotalPages(first->value().totalPages);
-    list->updateResultsCount(first->value().total);
-    list->setProperties(first->value().properties);
+    pushFirstPage(*list, search);
     settle();
     list->didSelectRow(list->tableView, IndexPath(0, 1));
     EXPECT_EQ(shell.opened, QStringList { list->properties().at(1)->objectId() });
@@ -916,13 +922,7 @@ TEST_F(ResultsListServer, Gallery)
 
         // A page from the stand-in, pushed in as the shells do.
         auto list = makeList(width, height);
-        std::optional<APIResponse<SearchResults>> first;
-        list->viewModel()->retrievePage(1, std::nullopt, search, [&](APIResponse<SearchResults> response) { first = response; });
-        ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
-        ASSERT_TRUE(first->isSuccess());
-        list->setTotalPages(first->value().totalPages);
-        list->updateResultsCount(first->value().total);
-        list->setProperties(first->value().properties);
+        pushFirstPage(*list, search);
         save(list->view(), QStringLiteral("results-list-%1.png").arg(device));
 
         list->showSortPanel(true);
