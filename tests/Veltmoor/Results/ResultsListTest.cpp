@@ -671,6 +671,38 @@ TEST_F(ResultsListServer, AWrongAnswerStopsPagingAndKeepsTheRows)
     EXPECT_FALSE(list.isLoading);
 }
 
+TEST_F(ResultsListServer, PullToRefreshRerunsTheShellsSearchAndConnectivityStopsAndResumesPaging)
+{
+    Phone phone = phoneWithSearch();
+    PropertiesTableViewController& list = *phone.list;
+    list.loadPage(list.page);
+    ASSERT_TRUE(loads(list));
+    ASSERT_EQ(list.properties().size(), 40);
+
+    list.pullToRefresh();
+    EXPECT_TRUE(list.isPullToRefreshing);
+    list.loadPage(list.page); // no page while the refresh runs
+    EXPECT_FALSE(list.isLoading);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !list.isPullToRefreshing; }, 10000));
+    settle();
+    EXPECT_EQ(list.properties().size(), 20);
+    EXPECT_EQ(list.page, 1);
+    EXPECT_TRUE(list.shouldTryToLoadNewPage);
+    EXPECT_EQ(list.presentedViewController(), nullptr);
+
+    // Going offline cancels the running page: paging stops, the footer goes, the rows stay.
+    server.setFault(QStringLiteral("/search/fetch"), QJsonObject { { QStringLiteral("delay_ms"), 1500 } });
+    list.loadPage(list.page);
+    ASSERT_TRUE(list.isLoading);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    ASSERT_TRUE(loads(list));
+    EXPECT_FALSE(list.shouldTryToLoadNewPage);
+    EXPECT_EQ(list.properties().size(), 20);
+    // Back online with results on show: scrolling pages again.
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    EXPECT_TRUE(list.shouldTryToLoadNewPage);
+}
+
 TEST_F(ResultsListServer, ANewSearchOvertakesARunningPageAndClearsTheSelection)
 {
     Phone phone = phoneWithSearch();
