@@ -43,6 +43,11 @@ iPhoneRootViewController::iPhoneRootViewController(QObject* parent)
     registerSegues();
 }
 
+PropertiesTableViewController* iPhoneRootViewController::propertiesTableViewController() const
+{
+    return m_list.data();
+}
+
 void iPhoneRootViewController::viewDidLoad()
 {
     platform::View* root = view();

@@ -26,7 +26,7 @@ public:
 
     platform::View* resultsArea() const { return m_resultsArea; }
     // The results list, made with the shell's view.
-    PropertiesTableViewController* propertiesTableViewController() const { return m_list.data(); }
+    PropertiesTableViewController* propertiesTableViewController() const;
 
     // The search the shell shows.
     std::shared_ptr<SearchModel> searchModel() const { return m_searchModel; }
