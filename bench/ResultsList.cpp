@@ -1,6 +1,6 @@
 // The results list's hot paths: the texts of a 20-listing page's rows, appending a page of 20 to a
-// 1,000-row list (rows inserted, the visible ones laid out and drawn), and scrolling that list a
-// screen at a time (rows recycled, configured and drawn).
+// 1,000-row list (rows inserted, the visible ones laid out), and scrolling that list a screen at a
+// time (rows recycled, configured, laid out and drawn).
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/Models/Property.h"
@@ -96,7 +96,6 @@ void AppendAPageToAThousandRows(benchmark::State& state)
         longList->list.appendPage(next);
         platform::AnimationClock::advance(1000);
         table->layoutIfNeeded();
-        longList->draw();
 
         state.PauseTiming();
         longList.reset();

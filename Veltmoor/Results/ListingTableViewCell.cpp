@@ -237,6 +237,10 @@ void ListingTableViewCell::setCellSelected(bool selected, bool animated)
     if (!animated) {
         updateSubviews(selected);
         updateAccessibilityIDs(selected);
+        // A transparent tint looks like none, but would still be drawn through an offscreen layer
+        // on every frame while the list scrolls.
+        if (!selected)
+            overlay->setHidden(true);
         return;
     }
     QPointer<ListingTableViewCell> self(this);
@@ -294,8 +298,9 @@ void ListingTableViewCell::setOpenhouse(const std::optional<QString>& text, cons
     m_openHouseTopPriority = text ? openHouseWithTextPriority : openHouseWithoutTextPriority;
     openHouseLabel->setAccessibilityIdentifier(accID.value_or(QString()));
     openHouseLabel->setHidden(!text);
+    // The rounded background is drawn as the label's outline: a clipped label would be drawn
+    // through an offscreen layer on every frame, for the same look.
     openHouseLabel->setCornerRadius(UILabelExtension::listingCornerRadius);
-    openHouseLabel->setClipsToBounds(true);
     layoutPills();
 }
 
@@ -317,7 +322,6 @@ void ListingTableViewCell::setExclusive(const std::optional<QString>& text, cons
     exclusiveLabel->setAccessibilityIdentifier(accID.value_or(QString()));
     exclusiveLabel->setHidden(!text);
     exclusiveLabel->setCornerRadius(UILabelExtension::listingCornerRadius);
-    exclusiveLabel->setClipsToBounds(true);
     layoutPills();
 }
 

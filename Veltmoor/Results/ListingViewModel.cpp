@@ -297,7 +297,9 @@ std::optional<QString> ListingViewModel::sqftNumberText(const Property& property
 {
     if (!property.sqft)
         return std::nullopt;
-    const std::optional<QString> text = SimpleDecimalFormatter().string(double(*property.sqft));
+    // One formatter for every row: making one costs more than all the row's other texts.
+    static const SimpleDecimalFormatter formatter;
+    const std::optional<QString> text = formatter.string(double(*property.sqft));
     if (!text || *text == QLatin1String("0"))
         return std::nullopt;
     return text;

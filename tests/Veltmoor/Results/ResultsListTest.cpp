@@ -446,11 +446,11 @@ TEST_F(ResultsList, PillsStackByTheirPriorities)
     EXPECT_EQ(cell->exclusiveLabel->frame().height(), 24);
     EXPECT_EQ(cell->exclusiveLabel->frame().bottom(), cell->pillsView->frame().height() - 10);
 
-    // Selection: unanimated keeps the tint un-hidden at alpha 0; the identifiers name the state.
+    // Selection: an unselected row shows no tint; the identifiers name the state.
     cell->id = QStringLiteral("77");
     cell->setAddress(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     cell->setCellSelected(false, false);
-    EXPECT_FALSE(cell->transparentOverlay()->isHidden());
+    EXPECT_TRUE(cell->transparentOverlay()->isHidden());
     EXPECT_EQ(cell->transparentOverlay()->alpha(), 0);
     EXPECT_EQ(cell->selectButton->accessibilityIdentifier(), QStringLiteral("Select button: unselected  77"));
     EXPECT_EQ(cell->transparentOverlay()->accessibilityIdentifier(), QStringLiteral("Transparent overlay view color: #37d2be 77"));
