@@ -30,9 +30,8 @@ void registerSegues()
         return;
     platform::SegueDefinition showListing;
     showListing.kind = platform::SegueKind::show;
-    showListing.destination = [] {
-        return static_cast<platform::ViewController*>(ViewControllerExtension::listingTableViewController());
-    };
+    showListing.destination
+        = [] { return static_cast<platform::ViewController*>(ViewControllerExtension::listingTableViewController()); };
     registry.registerSegue<iPhoneRootViewController>(Constants::SegueIdentifier::ShowPropertyInfo, showListing);
 }
 } // namespace
@@ -108,44 +107,45 @@ void iPhoneRootViewController::searchViewControllerDidDefineSearch(
     list->viewModel()->displayingAnnotationGroup = false;
     QPointer<iPhoneRootViewController> self(this);
     QPointer<PropertiesTableViewController> weakList(list);
-    list->viewModel()->retrievePage(1, sort, running, [self, weakList, sort, completion](APIResponse<SearchResults> response) {
-        if (!self || !weakList) {
-            if (completion)
-                completion(false);
-            return;
-        }
-        if (const platform::Error* error = response.errorIfFailed()) {
-            // A newer search of the shell overtook this one: it decides what the list shows.
-            if (ListingViewModel::isSuperseded(*error)) {
+    list->viewModel()->retrievePage(
+        1, sort, running, [self, weakList, sort, completion](APIResponse<SearchResults> response) {
+            if (!self || !weakList) {
                 if (completion)
-                    completion(true);
+                    completion(false);
                 return;
             }
-            self->searchIsInProgress = false;
-            weakList->shouldTryToLoadNewPage = false;
-            ZarHUD::sharedHUD().hide(true);
-            const bool cancelled = error->code == platform::UrlError::cancelled;
-            if (!cancelled && DeviceReachability::isOnline() && !weakList->viewReappearedHandler) {
-                weakList->viewReappearedHandler = [self] {
-                    if (self)
-                        self->searchViewControllerDidDefineSearch(self->m_searchModel, false, true);
-                };
+            if (const platform::Error* error = response.errorIfFailed()) {
+                // A newer search of the shell overtook this one: it decides what the list shows.
+                if (ListingViewModel::isSuperseded(*error)) {
+                    if (completion)
+                        completion(true);
+                    return;
+                }
+                self->searchIsInProgress = false;
+                weakList->shouldTryToLoadNewPage = false;
+                ZarHUD::sharedHUD().hide(true);
+                const bool cancelled = error->code == platform::UrlError::cancelled;
+                if (!cancelled && DeviceReachability::isOnline() && !weakList->viewReappearedHandler) {
+                    weakList->viewReappearedHandler = [self] {
+                        if (self)
+                            self->searchViewControllerDidDefineSearch(self->m_searchModel, false, true);
+                    };
+                }
+                if (completion)
+                    completion(cancelled);
+                return;
             }
+            const SearchResults& results = response.value();
+            self->searchIsInProgress = false;
+            self->sortButtonEnabled = results.total > 0;
+            weakList->setTotalPages(results.totalPages);
+            weakList->updateResultsCount(results.total);
+            weakList->updateFloatingButtonForSort(sort);
+            weakList->setProperties(results.properties);
+            ZarHUD::sharedHUD().hide(true);
             if (completion)
-                completion(cancelled);
-            return;
-        }
-        const SearchResults& results = response.value();
-        self->searchIsInProgress = false;
-        self->sortButtonEnabled = results.total > 0;
-        weakList->setTotalPages(results.totalPages);
-        weakList->updateResultsCount(results.total);
-        weakList->updateFloatingButtonForSort(sort);
-        weakList->setProperties(results.properties);
-        ZarHUD::sharedHUD().hide(true);
-        if (completion)
-            completion(true);
-    });
+                completion(true);
+        });
 }
 
 void iPhoneRootViewController::showTabBarView(bool show)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Veltmoor/People/MessageContext.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/People/MessageContext.h"
 
 #include <QPointer>
 

@@ -118,11 +118,12 @@ void ListingTableViewCell::registerNib()
         owner->discussButton = discuss;
 
         // Each button's target goes with the row.
-        const auto connect = [owner](platform::Button* button, void (ListingTableViewCell::*action)(platform::Button*)) {
-            button->addTarget(
-                platform::ControlEvent::touchUpInside, [owner, button, action](platform::Control*) { (owner->*action)(button); },
-                owner);
-        };
+        const auto connect
+            = [owner](platform::Button* button, void (ListingTableViewCell::*action)(platform::Button*)) {
+                  button->addTarget(
+                      platform::ControlEvent::touchUpInside,
+                      [owner, button, action](platform::Control*) { (owner->*action)(button); }, owner);
+              };
         connect(select, &ListingTableViewCell::selectButtonTouched);
         connect(tag, &ListingTableViewCell::tagButtonTouched);
         connect(discuss, &ListingTableViewCell::discussButtonTouched);
@@ -193,7 +194,8 @@ void ListingTableViewCell::layoutSubviews()
 {
     shadowCornerRadius = listingCellShadowCornerRadius;
     BaseSearchTableViewCell::layoutSubviews();
-    const QRectF frame(0, 0, bounds().width(), bounds().height() - BaseSearchTableViewCell::listingShadowViewInsets.bottom);
+    const QRectF frame(
+        0, 0, bounds().width(), bounds().height() - BaseSearchTableViewCell::listingShadowViewInsets.bottom);
     transparentOverlay()->setFrame(frame);
 }
 
@@ -273,7 +275,8 @@ void ListingTableViewCell::updateAccessibilityIDs(bool selected)
         QStringLiteral("Select button: ") + state + u' ' + m_address.value_or(QString()) + u' ' + id);
     const QColor background = transparentOverlay()->backgroundColor();
     const QString colour = background.isValid() ? UIColor::toHexString(background) : QStringLiteral("N/A");
-    transparentOverlay()->setAccessibilityIdentifier(QStringLiteral("Transparent overlay view color: ") + colour + u' ' + id);
+    transparentOverlay()->setAccessibilityIdentifier(
+        QStringLiteral("Transparent overlay view color: ") + colour + u' ' + id);
     if (m_addressLabel) {
         const std::optional<QString> label = selectionLabelClosure ? selectionLabelClosure(selected) : std::nullopt;
         m_addressLabel->setAccessibilityLabel(label.value_or(QString()));
@@ -340,8 +343,8 @@ void ListingTableViewCell::layoutPills()
     openHouseLabel->setFrame(QRectF(QPointF(pillInset, openHouseTop), openHouseSize));
     statusLabel->setFrame(QRectF(QPointF(pillInset, openHouseTop + openHouseSize.height() + pillInset), statusSize));
     const QSizeF exclusiveSize = exclusiveLabel->size();
-    exclusiveLabel->setFrame(QRectF(QPointF(area.width() - pillInset - exclusiveSize.width(),
-                                        area.height() - pillInset - exclusiveSize.height()),
+    exclusiveLabel->setFrame(QRectF(
+        QPointF(area.width() - pillInset - exclusiveSize.width(), area.height() - pillInset - exclusiveSize.height()),
         exclusiveSize));
 }
 
@@ -407,7 +410,8 @@ void ListingTableViewCell::setNeighborhood(const std::optional<QString>& text, c
     addToLine2(text, accID, true);
 }
 
-void ListingTableViewCell::addToLine2(const std::optional<QString>& text, const std::optional<QString>& accID, bool scaled)
+void ListingTableViewCell::addToLine2(
+    const std::optional<QString>& text, const std::optional<QString>& accID, bool scaled)
 {
     if (!text)
         return;

@@ -161,8 +161,8 @@ void ListingTopView::registerNib()
         // Each button's target goes with the bar.
         const auto connect = [owner](platform::Button* button, void (ListingTopView::*action)(platform::Button*)) {
             button->addTarget(
-                platform::ControlEvent::touchUpInside, [owner, button, action](platform::Control*) { (owner->*action)(button); },
-                owner);
+                platform::ControlEvent::touchUpInside,
+                [owner, button, action](platform::Control*) { (owner->*action)(button); }, owner);
         };
         connect(sortButton, &ListingTopView::sortButtonTapped);
         connect(close, &ListingTopView::closeSortPanelButtonTouched);
@@ -175,7 +175,8 @@ void ListingTopView::registerNib()
     });
 }
 
-ListingTopView::ListingTopView(const QRectF& frame, std::function<void(platform::Button*)> buttonClosure, QWidget* parent)
+ListingTopView::ListingTopView(
+    const QRectF& frame, std::function<void(platform::Button*)> buttonClosure, QWidget* parent)
     : platform::View(parent)
     , sortButtonTouched(std::move(buttonClosure))
 {
@@ -407,7 +408,8 @@ void ListingTopView::setResults(int count, const QString& unit)
 
 void ListingTopView::setSortingText(const std::optional<QString>& text)
 {
-    sortListingButton->setAccessibilityIdentifier(QStringLiteral("Sort Button: ") + text.value_or(QStringLiteral("N/A")));
+    sortListingButton->setAccessibilityIdentifier(
+        QStringLiteral("Sort Button: ") + text.value_or(QStringLiteral("N/A")));
     sortedBy->setHidden(!text);
     sortListingButton->setHidden(!text);
     if (text)
@@ -512,8 +514,8 @@ platform::TableViewCell* ListingTopView::cellForRow(platform::TableView* table, 
             dot->setAccessibilityLabel(QStringLiteral("cell: green dot"));
             cell->setAccessory(dot);
         }
-        cell->title->setAccessibilityIdentifier(
-            QStringLiteral("cell: ") + (*isCurrent ? QStringLiteral("selected ") : QStringLiteral("deselected ")) + text);
+        cell->title->setAccessibilityIdentifier(QStringLiteral("cell: ")
+            + (*isCurrent ? QStringLiteral("selected ") : QStringLiteral("deselected ")) + text);
         return cell;
     }
 

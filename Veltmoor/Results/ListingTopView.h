@@ -40,8 +40,8 @@ public:
     static constexpr double optionCellHeight = 54;
     static inline const QString cellIdentifier = QStringLiteral("ListingTopViewCell");
 
-    explicit ListingTopView(const QRectF& frame = {}, std::function<void(platform::Button*)> buttonClosure = {},
-        QWidget* parent = nullptr);
+    explicit ListingTopView(
+        const QRectF& frame = {}, std::function<void(platform::Button*)> buttonClosure = {}, QWidget* parent = nullptr);
     // The layout "ListingTopView" with the bar as its owner.
     static void registerNib();
 

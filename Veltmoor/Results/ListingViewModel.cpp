@@ -69,8 +69,8 @@ ListingViewModel::Completion ListingViewModel::guarded(quint64 generation, Compl
         if (generation != m_generation) {
             // A newer request started before this answer was handled: its page must not land.
             if (completion)
-                completion(APIResponse<SearchResults>::error(platform::Error(platform::UrlError::domain,
-                    platform::UrlError::cancelled, { { supersededKey, true } })));
+                completion(APIResponse<SearchResults>::error(platform::Error(
+                    platform::UrlError::domain, platform::UrlError::cancelled, { { supersededKey, true } })));
             return;
         }
         m_running = false;
@@ -137,7 +137,8 @@ APIClient::RequestHandle ListingViewModel::fetchForAnnotationGroup(
     int page, PropertySortingKey sortKey, Completion completion)
 {
     const int offset = (page - 1) * Constants::Properties::PageSize;
-    return APIClient::sharedClient().searchPropertiesByID(m_annotationPropertyIDs, sortKey, offset, std::move(completion));
+    return APIClient::sharedClient().searchPropertiesByID(
+        m_annotationPropertyIDs, sortKey, offset, std::move(completion));
 }
 
 void ListingViewModel::cancelRequest()

@@ -54,7 +54,8 @@ ListingViewModel* PropertiesTableViewController::viewModel()
                 return;
             const int count = self->m_viewModel->numberOfHashedSelections();
             self->topView->setNumberOfSelectedListings(count);
-            self->topView->animateTopView(count > 0 ? ListingTopViewSelectType::multiselect : ListingTopViewSelectType::none);
+            self->topView->animateTopView(
+                count > 0 ? ListingTopViewSelectType::multiselect : ListingTopViewSelectType::none);
             if (DeviceManager::sharedInstance().iPhone() && self->m_rootViewController)
                 self->m_rootViewController->showTabBarView(count == 0);
         };
@@ -115,9 +116,8 @@ void PropertiesTableViewController::viewDidLoad()
 void PropertiesTableViewController::configureTableView()
 {
     view()->setBackgroundColor(Constants::Colors::alabasterColor());
-    tableView->registerCell(ListingTableViewCell::identifier, [] {
-        return static_cast<platform::TableViewCell*>(ListingTableViewCell::make());
-    });
+    tableView->registerCell(ListingTableViewCell::identifier,
+        [] { return static_cast<platform::TableViewCell*>(ListingTableViewCell::make()); });
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 }

@@ -10,8 +10,8 @@
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
-#include "Veltmoor/Views/PaddingLabel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Views/PaddingLabel.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -49,7 +49,8 @@ qreal PropertiesTableViewController::heightForRow(platform::TableView*, const pl
 platform::TableViewCell* PropertiesTableViewController::cellForRow(
     platform::TableView* table, const platform::IndexPath& path)
 {
-    auto* cell = dynamic_cast<ListingTableViewCell*>(table->dequeueReusableCell(ListingTableViewCell::identifier, path));
+    auto* cell
+        = dynamic_cast<ListingTableViewCell*>(table->dequeueReusableCell(ListingTableViewCell::identifier, path));
     if (!cell || path.row < 0 || path.row >= m_properties.size() || !m_properties.at(path.row))
         return cell ? cell : new platform::TableViewCell;
     const std::shared_ptr<Property> property = m_properties.at(path.row);
@@ -91,8 +92,8 @@ platform::TableViewCell* PropertiesTableViewController::cellForRow(
     const std::optional<QString> exclusive = model->exclusive(listing);
     cell->setExclusive(exclusive, QStringLiteral("EXCLUSIVE: ") + orNA(exclusive) + u' ' + id);
 
-    cell->setAddress(model->address(listing), model->addressAccessibilityID(listing), selectionLabel(listing.isSelected),
-        orNA(listing.address));
+    cell->setAddress(model->address(listing), model->addressAccessibilityID(listing),
+        selectionLabel(listing.isSelected), orNA(listing.address));
     const std::optional<QString> type = model->propertyType(listing);
     cell->setListingType(type, QStringLiteral("LISTING TYPE: ") + orNA(type) + u' ' + id);
     std::optional<QString> neighborhood = model->neighborhood(listing);

@@ -142,7 +142,8 @@ void PropertiesTableViewController::showDropdown(bool show, platform::AnimationC
         showSortPanel(show, std::move(completion));
 }
 
-void PropertiesTableViewController::showTopViewDropdown(bool show, double height, platform::AnimationCompletion completion)
+void PropertiesTableViewController::showTopViewDropdown(
+    bool show, double height, platform::AnimationCompletion completion)
 {
     if (const std::optional<QImage> image
         = UIImage::named(show ? QStringLiteral("cross16") : QStringLiteral("openMultiselectOptions")))
@@ -298,7 +299,8 @@ void PropertiesTableViewController::undoSort()
     }
 }
 
-void PropertiesTableViewController::updateFloatingButtonForSort(std::optional<PropertySortingKey> sort, bool initialLoad)
+void PropertiesTableViewController::updateFloatingButtonForSort(
+    std::optional<PropertySortingKey> sort, bool initialLoad)
 {
     const PropertySortingKey key = sort.value_or(sortInForce());
     if (currentListingsCount)
@@ -358,8 +360,8 @@ void PropertiesTableViewController::addedOrRemovedTags(const QVariantMap& userIn
         if (!listing || !ids.contains(listing->objectId()))
             continue;
         TagList tags = listing->tags();
-        const auto same = std::find_if(
-            tags.begin(), tags.end(), [&tag](const std::shared_ptr<Tag>& other) { return other && other->isSameTag(*tag); });
+        const auto same = std::find_if(tags.begin(), tags.end(),
+            [&tag](const std::shared_ptr<Tag>& other) { return other && other->isSameTag(*tag); });
         if (adding) {
             // A listing that already carries the tag keeps one copy, so its count stays true.
             if (same == tags.end())
@@ -452,5 +454,6 @@ void PropertiesTableViewController::presentDiscussionsViewController(int row)
         return;
     }
     if (!NavigationManager::sharedInstance().isOffline())
-        NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(std::make_shared<PropertyMessageContext>(listing));
+        NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(
+            std::make_shared<PropertyMessageContext>(listing));
 }

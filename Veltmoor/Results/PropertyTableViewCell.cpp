@@ -142,7 +142,8 @@ void PropertyTableViewCell::registerNib()
 
 PropertyTableViewCell::PropertyTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::TableViewCell(
-        reuseIdentifier.isEmpty() ? Constants::CellIdentifiers::PropertyTableViewCellIdentifier : reuseIdentifier, parent)
+        reuseIdentifier.isEmpty() ? Constants::CellIdentifiers::PropertyTableViewCellIdentifier : reuseIdentifier,
+        parent)
     , m_placeholderImage(UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage()))
     , m_minX(UIConstants::PropertyCell::MinX())
 {
@@ -332,7 +333,8 @@ void PropertyTableViewCell::setUpAppearanceForBuilding(const Building& building)
     if (count > 0) {
         listingsCountLabel->setText(QString::number(count));
         UILabelExtension::setScaledText(listingsText,
-            StringExtension::pluralize(QStringLiteral("ACTIVE LISTING"), int(std::min<qint64>(count, INT_MAX))).toUpper());
+            StringExtension::pluralize(QStringLiteral("ACTIVE LISTING"), int(std::min<qint64>(count, INT_MAX)))
+                .toUpper());
     } else {
         listingsCountLabel->setText(QString());
         listingsText->setText(QString());

@@ -1,7 +1,7 @@
 // The results list's view model: which pages may be asked for, one request at a time against the
 // stand-in server, the selection kept by identifier, and the texts of a listing row.
-#include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Results/ListingViewModel.h"
+#include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
@@ -31,10 +31,12 @@ std::shared_ptr<Property> listing(const QString& id)
     return property;
 }
 
-void signInAs(Role role, const QString& brokerageId = QStringLiteral("7"), std::optional<QString> shortName = QStringLiteral("VLT"))
+void signInAs(Role role, const QString& brokerageId = QStringLiteral("7"),
+    std::optional<QString> shortName = QStringLiteral("VLT"))
 {
-    auto user = std::make_shared<User>(QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("email"), QStringLiteral("a@b.c") },
-        { QStringLiteral("first_name"), QStringLiteral("Ann") } });
+    auto user = std::make_shared<User>(
+        QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("email"), QStringLiteral("a@b.c") },
+            { QStringLiteral("first_name"), QStringLiteral("Ann") } });
     user->setRole(role);
     QJsonObject brokerage { { QStringLiteral("id"), brokerageId } };
     if (shortName)
@@ -73,9 +75,15 @@ TEST(ListingViewModelPaging, PageOneAlwaysThenUpToTheCount)
         bool allowed;
     };
     const Case cases[] = {
-        { 3, 1, true }, { 3, 2, true }, { 3, 3, true }, { 3, 4, false }, { 3, 0, false }, { 3, -1, false },
+        { 3, 1, true },
+        { 3, 2, true },
+        { 3, 3, true },
+        { 3, 4, false },
+        { 3, 0, false },
+        { 3, -1, false },
         // A new search asks for its first page while the count is the previous (empty) search's.
-        { 0, 1, true }, { 0, 2, false },
+        { 0, 1, true },
+        { 0, 2, false },
         // No count known yet: every page.
         { std::numeric_limits<qint64>::max(), 5000, true },
     };
@@ -90,7 +98,8 @@ TEST(ListingViewModelPaging, RefusedPagesAndMissingSearchesCompleteAtOnce)
 {
     ListingViewModel model;
     model.totalPages = 3;
-    for (auto [page, search] : { std::pair { 4, std::make_shared<SearchModel>() }, std::pair { 2, std::shared_ptr<SearchModel>() } }) {
+    for (auto [page, search] :
+        { std::pair { 4, std::make_shared<SearchModel>() }, std::pair { 2, std::shared_ptr<SearchModel>() } }) {
         int calls = 0;
         std::optional<platform::Error> error;
         model.retrievePage(page, std::nullopt, search, [&](APIResponse<SearchResults> response) {
@@ -110,7 +119,8 @@ TEST(ListingViewModelGroup, IdentifiersFollowTheItemsAndSkipThoseWithout)
 {
     ListingViewModel model;
     QList<std::shared_ptr<MapPropertyItem>> items;
-    for (const QJsonValue& id : { QJsonValue(11), QJsonValue(), QJsonValue(QStringLiteral("12")), QJsonValue(QStringLiteral("x")), QJsonValue(13) }) {
+    for (const QJsonValue& id : { QJsonValue(11), QJsonValue(), QJsonValue(QStringLiteral("12")),
+             QJsonValue(QStringLiteral("x")), QJsonValue(13) }) {
         QJsonObject raw;
         if (!id.isNull())
             raw.insert(QStringLiteral("id"), id);
@@ -176,7 +186,8 @@ TEST(ListingViewModelTags, UniqueTagsByNameAndContext)
     QStringList names;
     for (const auto& tag : unique)
         names << tag->originalName() + u'/' + tag->context().value_or(QString());
-    EXPECT_EQ(names, (QStringList { QStringLiteral("Park/tag"), QStringLiteral("Park/system"), QStringLiteral("Loft/tag") }));
+    EXPECT_EQ(
+        names, (QStringList { QStringLiteral("Park/tag"), QStringLiteral("Park/system"), QStringLiteral("Loft/tag") }));
 }
 
 TEST_F(ListingTexts, RowTextsOfTheListing)
@@ -190,21 +201,56 @@ TEST_F(ListingTexts, RowTextsOfTheListing)
         QString info;
     };
     const Case cases[] = {
-        { "two beds", [](Property& p) { p.beds = 2; p.baths = 1.0; p.sqft = 900; }, QStringLiteral("2 BD"),
-            QStringLiteral("1 BA"), QStringLiteral("900 FT2"), QStringLiteral("2 BD  |  1 BA  |  900 FT2") },
-        { "studio", [](Property& p) { p.beds = 0; p.propertyTypeCode = 540; p.baths = 2.5; }, QStringLiteral("STUDIO"),
-            QStringLiteral("2½ BA"), std::nullopt, QStringLiteral("STUDIO  |  2½ BA") },
-        { "town house 580", [](Property& p) { p.beds = 0; p.propertyTypeCode = 580; p.baths = 1.25; }, std::nullopt,
-            QStringLiteral("1¼ BA"), std::nullopt, QStringLiteral("1¼ BA") },
-        { "town house 560", [](Property& p) { p.propertyTypeCode = 560; p.baths = 3.75; }, std::nullopt,
-            QStringLiteral("3¾ BA"), std::nullopt, QStringLiteral("3¾ BA") },
-        { "nothing known", [](Property& p) { p.baths = 0; p.sqft = 0; }, std::nullopt, std::nullopt, std::nullopt, QString() },
+        { "two beds",
+            [](Property& p) {
+                p.beds = 2;
+                p.baths = 1.0;
+                p.sqft = 900;
+            },
+            QStringLiteral("2 BD"), QStringLiteral("1 BA"), QStringLiteral("900 FT2"),
+            QStringLiteral("2 BD  |  1 BA  |  900 FT2") },
+        { "studio",
+            [](Property& p) {
+                p.beds = 0;
+                p.propertyTypeCode = 540;
+                p.baths = 2.5;
+            },
+            QStringLiteral("STUDIO"), QStringLiteral("2½ BA"), std::nullopt, QStringLiteral("STUDIO  |  2½ BA") },
+        { "town house 580",
+            [](Property& p) {
+                p.beds = 0;
+                p.propertyTypeCode = 580;
+                p.baths = 1.25;
+            },
+            std::nullopt, QStringLiteral("1¼ BA"), std::nullopt, QStringLiteral("1¼ BA") },
+        { "town house 560",
+            [](Property& p) {
+                p.propertyTypeCode = 560;
+                p.baths = 3.75;
+            },
+            std::nullopt, QStringLiteral("3¾ BA"), std::nullopt, QStringLiteral("3¾ BA") },
+        { "nothing known",
+            [](Property& p) {
+                p.baths = 0;
+                p.sqft = 0;
+            },
+            std::nullopt, std::nullopt, std::nullopt, QString() },
         { "size only", [](Property& p) { p.sqft = 1250; }, std::nullopt, std::nullopt, QStringLiteral("1,250 FT2"),
             QStringLiteral("1,250 FT2") },
-        { "condop", [](Property& p) { p.sqft = 1250; p.propertyType = QStringLiteral("Condop"); }, std::nullopt, std::nullopt,
-            QStringLiteral("Approx. 1,250 FT2"), QStringLiteral("Approx. 1,250 FT2") },
-        { "co-op", [](Property& p) { p.beds = 1; p.sqft = 700; p.propertyType = QStringLiteral("co-op"); }, QStringLiteral("1 BD"),
-            std::nullopt, QStringLiteral("Approx. 700 FT2"), QStringLiteral("1 BD  |  Approx. 700 FT2") },
+        { "condop",
+            [](Property& p) {
+                p.sqft = 1250;
+                p.propertyType = QStringLiteral("Condop");
+            },
+            std::nullopt, std::nullopt, QStringLiteral("Approx. 1,250 FT2"), QStringLiteral("Approx. 1,250 FT2") },
+        { "co-op",
+            [](Property& p) {
+                p.beds = 1;
+                p.sqft = 700;
+                p.propertyType = QStringLiteral("co-op");
+            },
+            QStringLiteral("1 BD"), std::nullopt, QStringLiteral("Approx. 700 FT2"),
+            QStringLiteral("1 BD  |  Approx. 700 FT2") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,7 +303,8 @@ TEST_F(ListingTexts, ExclusivityBadgeOnlyForABrokerOfTheListingsBrokerage)
         { "broker, co-exclusive", [] { signInAs(Role::Broker); }, true, QStringLiteral("VLT CO-EXCLUSIVE") },
         { "client", [] { signInAs(Role::Client); }, std::nullopt, std::nullopt },
         { "other brokerage", [] { signInAs(Role::Broker, QStringLiteral("8")); }, std::nullopt, std::nullopt },
-        { "no short name", [] { signInAs(Role::Broker, QStringLiteral("7"), std::nullopt); }, std::nullopt, std::nullopt },
+        { "no short name", [] { signInAs(Role::Broker, QStringLiteral("7"), std::nullopt); }, std::nullopt,
+            std::nullopt },
         { "signed out", [] { UserManager::resetSharedForTesting(); }, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
@@ -338,7 +385,8 @@ protected:
         return ids;
     }
 
-    testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"), QStringLiteral("500") } };
+    testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"),
+        QStringLiteral("500") } };
     std::shared_ptr<SearchModel> search = std::make_shared<SearchModel>();
     ListingViewModel model;
 };

@@ -60,11 +60,12 @@ void settle()
 
 void signInAs(Role role, const QString& brokerageId = QStringLiteral("7"))
 {
-    auto user = std::make_shared<User>(QJsonObject { { QStringLiteral("id"), 1 },
-        { QStringLiteral("email"), QStringLiteral("a@b.c") }, { QStringLiteral("first_name"), QStringLiteral("Ann") } });
+    auto user = std::make_shared<User>(
+        QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("email"), QStringLiteral("a@b.c") },
+            { QStringLiteral("first_name"), QStringLiteral("Ann") } });
     user->setRole(role);
-    user->setBrokerage(std::make_shared<Brokerage>(
-        QJsonObject { { QStringLiteral("id"), brokerageId }, { QStringLiteral("short_name"), QStringLiteral("VLT") } }));
+    user->setBrokerage(std::make_shared<Brokerage>(QJsonObject {
+        { QStringLiteral("id"), brokerageId }, { QStringLiteral("short_name"), QStringLiteral("VLT") } }));
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
 }
 
@@ -232,7 +233,8 @@ protected:
     static void pushFirstPage(PropertiesTableViewController& list, std::shared_ptr<SearchModel> search)
     {
         std::optional<APIResponse<SearchResults>> first;
-        list.viewModel()->retrievePage(1, std::nullopt, search, [&](APIResponse<SearchResults> response) { first = response; });
+        list.viewModel()->retrievePage(
+            1, std::nullopt, search, [&](APIResponse<SearchResults> response) { first = response; });
         ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
         ASSERT_TRUE(first->isSuccess());
         list.setTotalPages(first->value().totalPages);
@@ -247,7 +249,8 @@ protected:
         return ids;
     }
 
-    testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"), QStringLiteral("300") } };
+    testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"),
+        QStringLiteral("300") } };
 };
 
 } // namespace
@@ -345,7 +348,8 @@ TEST_F(ResultsList, TopBarModesRowsAndCallbacks)
     EXPECT_EQ(bar.allOptions(),
         (QStringList { QStringLiteral("Contact Listing Agents"), QStringLiteral("Create Report"),
             QStringLiteral("Tag Selected Listings") }));
-    EXPECT_EQ(bar.allOptionImageNames(), (QStringList { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") }));
+    EXPECT_EQ(bar.allOptionImageNames(),
+        (QStringList { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") }));
     EXPECT_TRUE(bar.optionImage(1).has_value());
     EXPECT_FALSE(bar.optionImage(3).has_value());
     bar.didSelectRow(bar.tableView, IndexPath(0, 1));
@@ -378,7 +382,8 @@ TEST_F(ResultsList, DropDownHeightsFollowTheRowsAndTheRole)
         bool sortPanel;
         double height;
     };
-    for (const Case& c : { Case { Role::Client, true, 423 }, Case { Role::Broker, false, 207 }, Case { Role::Client, false, 99 } }) {
+    for (const Case& c :
+        { Case { Role::Client, true, 423 }, Case { Role::Broker, false, 207 }, Case { Role::Client, false, 99 } }) {
         signInAs(c.role);
         auto list = makeList();
         if (c.sortPanel) {
@@ -453,7 +458,8 @@ TEST_F(ResultsList, PillsStackByTheirPriorities)
     EXPECT_TRUE(cell->transparentOverlay()->isHidden());
     EXPECT_EQ(cell->transparentOverlay()->alpha(), 0);
     EXPECT_EQ(cell->selectButton->accessibilityIdentifier(), QStringLiteral("Select button: unselected  77"));
-    EXPECT_EQ(cell->transparentOverlay()->accessibilityIdentifier(), QStringLiteral("Transparent overlay view color: #37d2be 77"));
+    EXPECT_EQ(cell->transparentOverlay()->accessibilityIdentifier(),
+        QStringLiteral("Transparent overlay view color: #37d2be 77"));
     cell->setCellSelected(true);
     settle();
     EXPECT_EQ(cell->transparentOverlay()->alpha(), 1);
@@ -474,9 +480,21 @@ TEST_F(ResultsList, RowsShowStatusTagsBadgesAndPrices)
     useDevice(false);
     auto list = makeList(UIConstants::iPad::Inspector::Width.value(), 2400);
     list->setProperties({
-        fixtureListing(QStringLiteral("1"), [](Property& p) { p.statusCode = ListingStatusCode::underContract; p.setTags(tags(100)); }),
-        fixtureListing(QStringLiteral("2"), [](Property& p) { p.setTags(tags(99)); p.brokerageID = 7; }),
-        fixtureListing(QStringLiteral("3"), [](Property& p) { p.statusCode = ListingStatusCode::expired; p.isRental = true; }),
+        fixtureListing(QStringLiteral("1"),
+            [](Property& p) {
+                p.statusCode = ListingStatusCode::underContract;
+                p.setTags(tags(100));
+            }),
+        fixtureListing(QStringLiteral("2"),
+            [](Property& p) {
+                p.setTags(tags(99));
+                p.brokerageID = 7;
+            }),
+        fixtureListing(QStringLiteral("3"),
+            [](Property& p) {
+                p.statusCode = ListingStatusCode::expired;
+                p.isRental = true;
+            }),
         fixtureListing(QStringLiteral("4"), [](Property& p) { p.statusCode = ListingStatusCode::sold; }),
     });
     settle();
@@ -512,7 +530,8 @@ TEST_F(ResultsList, RowsShowStatusTagsBadgesAndPrices)
     ListingTableViewCell* rental = cellAt(*list, 2);
     bool monthly = false;
     for (auto* label : rental->listingInfoView->findChildren<platform::Label*>())
-        monthly |= label->accessibilityIdentifier() == QStringLiteral("PRICE: 1250000 3") && label->text() == QStringLiteral("$1,250,000/MO");
+        monthly |= label->accessibilityIdentifier() == QStringLiteral("PRICE: 1250000 3")
+            && label->text() == QStringLiteral("$1,250,000/MO");
     EXPECT_TRUE(monthly);
     EXPECT_EQ(cellAt(*list, 1)->exclusiveLabel->text(), QStringLiteral("VLT EXCLUSIVE"));
 }
@@ -522,8 +541,10 @@ TEST_F(ResultsList, TheTagNotificationAddsATagOnceAndIgnoresBadInput)
     auto list = makeList();
     const auto a = fixtureListing(QStringLiteral("1")), b = fixtureListing(QStringLiteral("2"));
     list->setProperties({ a, b });
-    auto park = std::make_shared<Tag>(QJsonObject { { QStringLiteral("name"), QStringLiteral("Park") }, { QStringLiteral("context"), QStringLiteral("tag") } });
-    auto samePark = std::make_shared<Tag>(QJsonObject { { QStringLiteral("name"), QStringLiteral("Park") }, { QStringLiteral("context"), QStringLiteral("tag") } });
+    auto park = std::make_shared<Tag>(QJsonObject {
+        { QStringLiteral("name"), QStringLiteral("Park") }, { QStringLiteral("context"), QStringLiteral("tag") } });
+    auto samePark = std::make_shared<Tag>(QJsonObject {
+        { QStringLiteral("name"), QStringLiteral("Park") }, { QStringLiteral("context"), QStringLiteral("tag") } });
     auto post = [](const QVariantMap& info) {
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AddedOrRemovedTags, info);
     };
@@ -538,9 +559,10 @@ TEST_F(ResultsList, TheTagNotificationAddsATagOnceAndIgnoresBadInput)
     EXPECT_EQ(b->tags().size(), 0);
 
     // Missing or mistyped keys change nothing.
-    for (const QVariantMap& bad : {
-             QVariantMap { { QStringLiteral("addTag"), true }, { QStringLiteral("listingIDs"), QStringList { QStringLiteral("2") } } },
-             QVariantMap { { QStringLiteral("addTag"), QStringLiteral("yes") }, { QStringLiteral("tag"), QVariant::fromValue(park) },
+    for (const QVariantMap& bad : { QVariantMap { { QStringLiteral("addTag"), true },
+                                        { QStringLiteral("listingIDs"), QStringList { QStringLiteral("2") } } },
+             QVariantMap { { QStringLiteral("addTag"), QStringLiteral("yes") },
+                 { QStringLiteral("tag"), QVariant::fromValue(park) },
                  { QStringLiteral("listingIDs"), QStringList { QStringLiteral("2") } } },
              QVariantMap { { QStringLiteral("addTag"), true }, { QStringLiteral("tag"), QStringLiteral("Park") },
                  { QStringLiteral("listingIDs"), QStringList { QStringLiteral("2") } } },
@@ -788,7 +810,8 @@ TEST_F(ResultsListServer, BulkActionsUseTheSelectedListingsOnShow)
     settle();
     auto* form = dynamic_cast<ContactListingAgentsViewController*>(phone.navigation->topViewController());
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->listingIDs, (QStringList { list.properties().at(0)->objectId(), list.properties().at(2)->objectId() }));
+    EXPECT_EQ(
+        form->listingIDs, (QStringList { list.properties().at(0)->objectId(), list.properties().at(2)->objectId() }));
 }
 
 // ---- On the tablet
@@ -917,25 +940,32 @@ void save(QWidget* view, const QString& name)
 QList<std::shared_ptr<Property>> galleryListings()
 {
     return {
-        fixtureListing(QStringLiteral("101"), [](Property& p) {
-            p.nextOpenHouse = QStringLiteral("Sun 1pm");
-            p.statusCode = ListingStatusCode::underContract;
-            p.brokerageID = 7;
-            p.setTags(tags(3));
-        }),
-        fixtureListing(QStringLiteral("102"), [](Property& p) {
-            p.statusCode = ListingStatusCode::sold;
-            p.isRental = true;
-            p.price = platform::Decimal::fromString(QStringLiteral("3500")).value();
-            p.beds = 0;
-            p.propertyTypeCode = 540;
-        }),
-        fixtureListing(QStringLiteral("103"), [](Property& p) {
-            p.nextOpenHouse = QStringLiteral("Sat 11am");
-            p.brokerageID = 7;
-            p.coexclusive = true;
-        }),
-        fixtureListing(QStringLiteral("104"), [](Property& p) { p.statusCode = ListingStatusCode::temporarilyOffMarket; p.setTags(tags(120)); }),
+        fixtureListing(QStringLiteral("101"),
+            [](Property& p) {
+                p.nextOpenHouse = QStringLiteral("Sun 1pm");
+                p.statusCode = ListingStatusCode::underContract;
+                p.brokerageID = 7;
+                p.setTags(tags(3));
+            }),
+        fixtureListing(QStringLiteral("102"),
+            [](Property& p) {
+                p.statusCode = ListingStatusCode::sold;
+                p.isRental = true;
+                p.price = platform::Decimal::fromString(QStringLiteral("3500")).value();
+                p.beds = 0;
+                p.propertyTypeCode = 540;
+            }),
+        fixtureListing(QStringLiteral("103"),
+            [](Property& p) {
+                p.nextOpenHouse = QStringLiteral("Sat 11am");
+                p.brokerageID = 7;
+                p.coexclusive = true;
+            }),
+        fixtureListing(QStringLiteral("104"),
+            [](Property& p) {
+                p.statusCode = ListingStatusCode::temporarilyOffMarket;
+                p.setTags(tags(120));
+            }),
     };
 }
 
