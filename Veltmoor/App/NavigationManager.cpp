@@ -1,5 +1,11 @@
 #include "Veltmoor/App/NavigationManager.h"
 
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "platform/core/NotificationCenter.h"
+
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -73,4 +79,61 @@ void NavigationManager::shouldPresentAddressSearchModal()
         return;
     }
     m_container->presentModal(navigation, UIConstants::iPad::Modal::AddressSearch::Frame.value());
+}
+
+void NavigationManager::didDefineSearchModel(
+    std::shared_ptr<SearchModel> search, bool isDirty, std::function<void(bool)> completion)
+{
+    const bool defined = m_container && m_container->defineSearch(std::move(search), isDirty);
+    if (completion)
+        completion(defined);
+}
+
+void NavigationManager::didModifySearch()
+{
+    if (m_container)
+        m_container->searchDidChange();
+}
+
+InterfaceState NavigationManager::currentState() const
+{
+    const InterfaceState* state = m_container ? m_container->currentState() : nullptr;
+    return state ? *state : InterfaceState();
+}
+
+iPadContainerViewController* NavigationManager::iPadContainer() const
+{
+    return m_container ? m_container->containerViewController() : nullptr;
+}
+
+void NavigationManager::shouldPresentContactListingAgentsViewController(
+    const QStringList& listingIDs, std::function<void(bool)> completion)
+{
+    auto* form = dynamic_cast<ContactListingAgentsViewController*>(
+        StoryboardNames::viewController(StoryboardName::contacts, platform::typeName<ContactListingAgentsViewController>()));
+    if (!form || !m_container) {
+        delete form;
+        if (completion)
+            completion(false);
+        return;
+    }
+    form->listingIDs = listingIDs;
+    m_container->presentModal(new platform::NavigationController(form), QRectF());
+    if (completion)
+        completion(true);
+}
+
+void NavigationManager::shouldPresentDiscussionsInterface(
+    std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo)
+{
+    if (m_container)
+        m_container->presentDiscussions(std::move(context), newMessageTo);
+}
+
+void NavigationManager::shouldPresentSearchViewController(std::function<void()> completion)
+{
+    if (!m_container)
+        return;
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
+    m_container->presentSearch(std::move(completion));
 }

@@ -5,9 +5,17 @@
 #include <QRectF>
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
+class InterfaceState;
+class MessageContext;
 class Property;
+class SearchModel;
+class ShortContact;
+class iPadContainerViewController;
 
 namespace platform {
 class ViewController;
@@ -34,7 +42,23 @@ public:
         virtual void presentModal(platform::ViewController* viewController, const QRectF& frame);
         // Moves and resizes the modal pane now shown.
         virtual void updateModalFrame(const QRectF& /*frame*/) { }
+        // Runs a newly defined search for the default state, which then pushes its first page into
+        // the results list; false when the shell has no navigation history to return to.
+        virtual bool defineSearch(std::shared_ptr<SearchModel> /*search*/, bool /*isDirty*/) { return false; }
+        // The save button follows the current search.
+        virtual void searchDidChange() { }
+        // The discussions pane for a listing or building (and a contact to write to).
+        virtual void presentDiscussions(std::shared_ptr<MessageContext> /*context*/, const ShortContact* /*contact*/) { }
+        // The search form for the current search, in the tablet's search frame.
+        virtual void presentSearch(std::function<void()> /*completion*/) { }
+        // The shell's controller, when the shell is one.
+        virtual iPadContainerViewController* containerViewController() { return nullptr; }
+        // The state the shell shows now.
+        virtual const InterfaceState* currentState() const { return nullptr; }
     };
+
+    // The kinds of state of the shell's navigation history.
+    enum class StateType { default_, property, building, discussions, search };
 
     static NavigationManager& sharedInstance();
 
@@ -59,6 +83,26 @@ public:
     void shouldUpdateCurrentModalWith(const QRectF& newFrame);
     // The search by address, on its own navigation stack, as a modal pane.
     void shouldPresentAddressSearchModal();
+
+    // A search defined elsewhere (pull to refresh): with a shell that has a history, the completion
+    // gets true at once and the shell re-runs the search for its default state; otherwise false.
+    void didDefineSearchModel(
+        std::shared_ptr<SearchModel> search, bool isDirty, std::function<void(bool)> completion = {});
+    // The current search changed (the save button follows); nothing without a shell.
+    void didModifySearch();
+    // The state shown now: a default state without a shell.
+    InterfaceState currentState() const;
+    // The tablet container, or none.
+    iPadContainerViewController* iPadContainer() const;
+    // The form to the agents of these listings as a modal pane; while that form is not part of the
+    // app, or without a shell, nothing opens and the completion (when given) gets false.
+    void shouldPresentContactListingAgentsViewController(
+        const QStringList& listingIDs, std::function<void(bool)> completion = {});
+    // The discussions about `context` in the shell's discussions pane; nothing without a shell.
+    void shouldPresentDiscussionsInterface(
+        std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
+    // The search form for the current search; nothing without a shell.
+    void shouldPresentSearchViewController(std::function<void()> completion = {});
 
 private:
     NavigationManager() = default;

@@ -10,6 +10,7 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/DatePickerViewController.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
 #include "Veltmoor/Search/PriceRangeViewController.h"
@@ -94,7 +95,6 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // The factories below whose screen class does not exist yet, each named "Storyboard/scene".
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
-    Boards::main + u'/' + Scenes::PropertiesTableViewController,
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
     Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a building)"),
     Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a prefetched building)"),
@@ -106,6 +106,7 @@ const QStringList notBuiltScenes {
     Boards::Search + u'/' + Scenes::SavedSearchesNavigationViewController,
     Boards::contacts + u'/' + Scenes::VeltmoorUserListViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
+    Boards::contacts + QStringLiteral("/ContactListingAgentsViewController"),
     Boards::Conversations + u'/' + Scenes::ChatViewController,
     Boards::Accounts + QStringLiteral("/(initial)"),
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
@@ -147,9 +148,13 @@ iPhoneRootViewController* RootVC()
         .instantiateViewController<iPhoneRootViewController>(Scenes::iPhoneRootViewController);
 }
 
-PropertiesTableViewController* PropertiesTableVC(iPhoneRootViewController*)
+PropertiesTableViewController* PropertiesTableVC(iPhoneRootViewController* root)
 {
-    return notBuilt(Boards::main, Scenes::PropertiesTableViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::main)
+                       .instantiateViewController<PropertiesTableViewController>(Scenes::PropertiesTableViewController);
+    if (screen && root)
+        screen->setRootViewController(root);
+    return screen;
 }
 
 PropertyAnalyticsViewController* PropertyAnalyticsVC()
@@ -454,6 +459,8 @@ void registerScenes()
     // The main window's roots: the phone shell and the tablet shell.
     const QString main = StoryboardNames::rawValue(StoryboardName::main);
     registry.registerScene<iPhoneRootViewController>(main);
+    registry.registerScene(main, Scenes::PropertiesTableViewController,
+        [] { return static_cast<platform::ViewController*>(new PropertiesTableViewController); });
     registry.setInitialScene(main, platform::typeName<iPhoneRootViewController>());
     const QString tabletMain = QStringLiteral("iPadMain");
     registry.registerScene<iPadContainerViewController>(tabletMain);

@@ -51,3 +51,9 @@ void iPadContainerViewController::viewWillLayoutSubviews()
     m_resultsArea->setFrame(QRectF(0, contentTop, paneWidth, bounds.height() - contentTop));
     m_mapArea->setFrame(QRectF(paneWidth, contentTop, bounds.width() - paneWidth, bounds.height() - contentTop));
 }
+
+void iPadContainerViewController::updateNavigationBarForDefaultState(const InterfaceState&, bool)
+{
+    if (m_bar)
+        m_bar->setHidden(false);
+}

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 
+class InterfaceState;
+
 namespace platform {
 class Label;
 class View;
@@ -17,6 +19,9 @@ public:
 
     platform::View* resultsArea() const { return m_resultsArea; }
     platform::View* mapArea() const { return m_mapArea; }
+
+    // Shows the bar of the default state for `state`; the bar has no state-dependent buttons yet.
+    void updateNavigationBarForDefaultState(const InterfaceState& state, bool didDefineSearch = false);
 
 protected:
     void viewDidLoad() override;

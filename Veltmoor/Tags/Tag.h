@@ -44,6 +44,11 @@ public:
     std::optional<QString> fullName() const { return m_fullName; }
     // "system" or "tag".
     std::optional<QString> context() const { return m_context; }
+    // One tag for the user: the same name as the service gave it and the same context.
+    bool isSameTag(const Tag& other) const
+    {
+        return m_originalName == other.m_originalName && m_context == other.m_context;
+    }
 
 private:
     QString m_name;

@@ -2,6 +2,7 @@
 // is listed as not built yet, and the built factories check the class and set what they promise.
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
@@ -184,9 +185,19 @@ TEST_F(StoryboardFactory, AScreenOfAnotherClassGivesNothing)
     EXPECT_NE(root, nullptr);
 }
 
+TEST_F(StoryboardFactory, TheResultsListTakesTheRootScreenOnlyWhenGiven)
+{
+    std::unique_ptr<iPhoneRootViewController> root(new iPhoneRootViewController);
+    std::unique_ptr<PropertiesTableViewController> phoneList(Storyboard::Instantiate::PropertiesTableVC(root.get()));
+    ASSERT_NE(phoneList, nullptr);
+    EXPECT_EQ(phoneList->rootViewController(), root.get());
+    std::unique_ptr<PropertiesTableViewController> tabletList(Storyboard::Instantiate::PropertiesTableVC());
+    ASSERT_NE(tabletList, nullptr);
+    EXPECT_EQ(tabletList->rootViewController(), nullptr);
+}
+
 TEST_F(StoryboardFactory, UnbuiltFactoriesGiveNothingAndThePeriodSelectorPicksItsSceneByDevice)
 {
-    EXPECT_EQ(Storyboard::Instantiate::PropertiesTableVC(), nullptr);
     EXPECT_EQ(Storyboard::Instantiate::ChatVC(), nullptr);
     EXPECT_EQ(Storyboard::Instantiate::ContactsVC(), nullptr);
     EXPECT_EQ(Storyboard::Instantiate::Compare::VC(), nullptr);
