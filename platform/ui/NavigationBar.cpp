@@ -374,6 +374,10 @@ void NavigationBar::rebuild()
     QWidget* titleView = m_top ? m_top->titleView() : nullptr;
     if (m_titleView && m_titleView != titleView)
         m_titleView->hide();
+    if (m_titleView != titleView) {
+        m_titleViewWanted = QSize();
+        m_titleViewGiven = QSize(-1, -1);
+    }
     m_titleView = titleView;
     const QFont titleFont = m_titleAttributes.font.value_or(defaultTitleFont());
     const QColor titleColor = m_titleAttributes.foregroundColor.value_or(Appearance::label());
@@ -482,13 +486,16 @@ void NavigationBar::layoutSubviews()
     // The title is centred on the bar, and moved off centre only as far as the buttons need.
     const double room = std::max(0.0, right - left);
     if (m_titleView) {
-        QSize size = m_titleView->size();
+        if (m_titleView->size() != m_titleViewGiven)
+            m_titleViewWanted = m_titleView->size();
+        QSize size = m_titleViewWanted;
         if (size.isEmpty())
             size = m_titleView->sizeHint();
         const double w = std::min<double>(size.width() > 0 ? size.width() : room, room);
         const double h = std::min<double>(size.height() > 0 ? size.height() : rowHeight, rowHeight);
         const double x = std::clamp(width / 2 - w / 2, left, std::max(left, right - w));
         m_titleView->setGeometry(QRectF(x, rowTop + (rowHeight - h) / 2, w, h).toRect());
+        m_titleViewGiven = m_titleView->size();
     }
     if (m_titleLabel) {
         const double natural = static_cast<BarLabel*>(m_titleLabel)->naturalWidth() + 2;

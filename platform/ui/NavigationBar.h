@@ -93,6 +93,10 @@ private:
     View* m_backButton = nullptr;
     View* m_titleLabel = nullptr;
     QPointer<QWidget> m_titleView;
+    // The size the title view's owner gave it, and the size the bar last fitted it to: a title
+    // the bar had to narrow keeps asking for its own width once there is room again.
+    QSize m_titleViewWanted;
+    QSize m_titleViewGiven { -1, -1 };
     QList<View*> m_leftButtons;
     QList<View*> m_rightButtons;
     QList<QPointer<QWidget>> m_customViews;

@@ -129,6 +129,17 @@ TEST_F(NavigationFixture, BarShowsTitleBackButtonAndItems)
     screens[2]->navigationItem()->setTitleView(titleView);
     EXPECT_EQ(titleView->parentWidget(), bar);
     EXPECT_TRUE(bar->titleLabelView()->isHidden());
+
+    // A title view the bar had to narrow gets its own width back once there is room again.
+    const QRectF wide = bar->frame();
+    bar->setFrame(QRectF(wide.topLeft(), QSizeF(150, wide.height())));
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    EXPECT_LT(titleView->width(), 100);
+    bar->setFrame(wide);
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    EXPECT_EQ(titleView->width(), 100);
 }
 
 TEST_F(NavigationFixture, HiddenAndOpaqueBarsMoveTheContent)
