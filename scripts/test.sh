@@ -13,3 +13,10 @@ cmake --build --preset "$preset" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" -j "$jobs"
+
+# Then every fuzz target for a short while (VELTMOOR_FUZZ_SECONDS each, 20 by default; 0 skips):
+# a crash, hang or sanitizer report fails the run with the input printed in hex.
+fuzz_seconds=${VELTMOOR_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" != 0 ]; then
+  bash scripts/fuzz.sh all "$fuzz_seconds"
+fi

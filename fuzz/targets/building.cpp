@@ -1,0 +1,19 @@
+// A building answer read into a building.
+#include "RecordInvariants.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::startApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::optional<QJsonValue> value = fuzz::json(data, size);
+    if (!value || !value->isObject())
+        return 0;
+    const auto building = std::make_shared<Building>(value->toObject());
+    fuzz::checkBuilding(*building);
+    fuzz::checkArchiveRoundTrip(*building);
+    return 0;
+}
