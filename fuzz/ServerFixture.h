@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 
+#include "AccountEndpoints.h"
 #include "VeltmoorServer.h"
 
 #include <httplib.h>
@@ -66,7 +67,9 @@ private:
         options.demoPassword = "fuzz-demo-password";
         m_server = std::make_unique<standin::VeltmoorServer>(options);
         std::string error;
-        if (!m_server->open(error)) {
+        if (!m_server->open(error)
+            || !standin::seedDemoAccounts(m_server->database(), m_server->users(), options.demoPassword,
+                standin::demoPasswordPath(options.databasePath), error)) {
             std::fprintf(stderr, "cannot open the stand-in server: %s\n", error.c_str());
             std::abort();
         }

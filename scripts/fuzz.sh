@@ -43,7 +43,8 @@ for name in "${targets[@]}"; do
   echo "fuzz: $name for $seconds s"
   stamp=$(mktemp)
   status=0
-  "$fuzzdir/fuzz_$name" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
+  LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS} \
+    "$fuzzdir/fuzz_$name" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" | sed "s/^/fuzz: $name /" || true
   if [ "$status" -ne 0 ]; then
     failed+=("$name")

@@ -696,7 +696,10 @@ void Property::read(const QJsonObject& d, Mode mode)
     if (auto texts = json::arrayOfStrings(d, kImageListWithoutFloorplansKey))
         imageListWithoutFloorplans = urlList(*texts);
     if (auto text = json::string(d, kMainImgKey)) {
-        mainImgURL = urlFrom(*text);
+        // A text that is no address leaves the first photo of the list as the main image, so a
+        // listing reads back from its archive (which holds the image only) as it was.
+        if (auto url = urlFrom(*text); url || imageList.isEmpty())
+            mainImgURL = url;
     } else if (auto texts = json::arrayOfStrings(d, kESImageListLargeKey); texts && !texts->isEmpty()) {
         // An empty list is no list of photos: the photos already held stay.
         imageList = urlList(*texts);
@@ -1908,6 +1911,8 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
         listing->listingPricePerSqFt = amount;
     if (auto amount = exact(kMonthlyPayment))
         listing->monthlyPayment = amount;
+    else if (!coder.containsValueForKey(kMonthlyPayment))
+        listing->monthlyPayment = std::nullopt; // stored without one (a search-index listing): the full read's 0 is not its own
     if (auto amount = exact(kHOAKey))
         listing->hoaFee = amount;
     // The discussions, which a JSON dictionary cannot hold as records.

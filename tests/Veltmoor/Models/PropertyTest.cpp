@@ -780,6 +780,45 @@ TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
     EXPECT_TRUE(quietBack->conversations->isEmpty());
 }
 
+// Listings that once changed on the way through their archive (found by fuzzing the readers): each
+// reads back as the same record, archive for archive.
+TEST(PropertyArchive, InputsThatBrokeTheRoundTrip)
+{
+    struct Case
+    {
+        const char* json;
+        bool searchHit;
+        std::function<void(const Property&)> check;
+    };
+    const Case cases[] = {
+        // A search-index listing has no monthly payment; its archive holds none, and none comes back.
+        { R"({"id": [60], "listing_price": [16125]})", true,
+            [](const Property& p) { EXPECT_FALSE(p.monthlyPayment); } },
+        // A main image that is no address leaves the first photo as the main image.
+        { R"({"id": 1, "image_list_original": ["http://127.0.0.1:18947/photos/listing/1/1.png"], "main_img": "a b"})",
+            false,
+            [](const Property& p) {
+                EXPECT_EQ(p.mainImgURL, QUrl(QStringLiteral("http://127.0.0.1:18947/photos/listing/1/1.png")));
+            } },
+        { R"({"id": 2, "main_img": ""})", false, [](const Property& p) { EXPECT_FALSE(p.mainImgURL); } },
+        // A year of five digits is no date: no archive can hold it.
+        { R"({"id": [60], "list_date": ["15112-09-16T13:08:00.000+0000"]})", true,
+            [](const Property& p) { EXPECT_FALSE(p.listDate); } },
+        { R"({"id": 3, "list_date": "15112-09-16T13:08:00.000+0000"})", false,
+            [](const Property& p) { EXPECT_FALSE(p.listDate); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property listing(object(c.json), c.searchHit);
+        c.check(listing);
+        const QByteArray archive = platform::KeyedArchiver::archivedData(listing);
+        const auto back = platform::KeyedUnarchiver::unarchivedObject<Property>(archive);
+        ASSERT_TRUE(back);
+        c.check(*back);
+        EXPECT_EQ(platform::KeyedArchiver::archivedData(*back).toHex(), archive.toHex());
+    }
+}
+
 TEST(PropertyArchive, TheDecodedDictionaryAlwaysHoldsTheAlwaysWrittenFlags)
 {
     const QStringList alwaysWritten { "must_have_rooftop", "must_have_pool", "building_garage",

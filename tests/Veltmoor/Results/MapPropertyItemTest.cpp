@@ -1,3 +1,4 @@
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Results/MapEntityItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
 
@@ -31,6 +32,10 @@ TEST(MapPropertyItem, IdentifierAndPosition)
         { R"({"id": 1.5, "location": [["40.5"], [-74.25]]})", std::nullopt, false },
         { R"({"id": null, "location": {"lat": 40.5, "lng": -74.25}})", std::nullopt, false },
         { R"({"id": "99999999999999999999"})", std::nullopt, false },
+        // Positions off the globe (found by fuzzing the located-results answer).
+        { R"({"id": 60, "location": [[40.7686623], [-983.762034]]})", 60, false },
+        { R"({"id": 61, "location": [[90.5], [-74.25]]})", 61, false },
+        { R"({"id": 62, "location": [[1e308], [1e308]]})", 62, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -63,6 +68,9 @@ TEST(MapEntityItem, KindAndLoosePosition)
             platform::map::Coordinate { 0, 3 } },
         { R"({"type": "Building", "latitude": null, "longitude": 3})", MapEntityItem::Type::building, std::nullopt },
         { R"({"type": 2, "latitude": 1})", MapEntityItem::Type::property, std::nullopt },
+        { R"({"type": "Building", "latitude": "40.5", "longitude": "-983.76"})", MapEntityItem::Type::building,
+            std::nullopt },
+        { R"({"type": "Property", "latitude": -91, "longitude": 3})", MapEntityItem::Type::property, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -85,6 +93,21 @@ TEST(MapPropertyList, StartsWithTheTotalAndNoItems)
     EXPECT_EQ(list.totalEntriesCount, 42);
     ASSERT_TRUE(list.locationItems.has_value());
     EXPECT_TRUE(list.locationItems->isEmpty());
+}
+
+// Answers of "/search/fetchall" that once gave items no map can place (found by fuzzing the reader).
+TEST(MapPropertyList, InputsThatBrokeTheReader)
+{
+    const char* answers[] = {
+        R"([{"total_entries":60},[{"id":60,"location":[[40.7686623],[-983.762034]]},{"id'":59,"location":[[40.7591975],[-74.0366242]]},{"ied":"61","location":[40.7,-73.9]}]])",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        const auto list = APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(answer).array());
+        ASSERT_TRUE(list && list->locationItems);
+        for (const auto& item : *list->locationItems)
+            EXPECT_TRUE(!item->itemLocation || item->itemLocation->isValid());
+    }
 }
 
 } // namespace
