@@ -32,8 +32,10 @@
 
 namespace fuzz {
 
-// Brings up the application once, with its files in a folder of its own.
-inline void startApplication()
+// Brings up the application once, with its files in a folder of its own. The record targets
+// run without one: a listing read where no application runs fetches no photo, where otherwise
+// every input would queue a download that nothing here ever serves.
+inline void startApplication(bool withApplication = true)
 {
     static bool started = false;
     if (started)
@@ -53,12 +55,14 @@ inline void startApplication()
             std::abort();
         }
     });
+    QCoreApplication::setOrganizationName(QStringLiteral("VeltmoorFuzz"));
+    QCoreApplication::setApplicationName(QStringLiteral("fuzz"));
+    if (!withApplication)
+        return;
     static int argc = 1;
     static char name[] = "veltmoor-fuzz";
     static char* argv[] = { name, nullptr };
     new QApplication(argc, argv); // lives as long as the process
-    QApplication::setOrganizationName(QStringLiteral("VeltmoorFuzz"));
-    QApplication::setApplicationName(QStringLiteral("fuzz"));
 }
 
 inline QByteArray bytes(const uint8_t* data, size_t size)

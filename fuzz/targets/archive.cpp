@@ -17,7 +17,7 @@ template<class T, class Check> void readArchive(const QByteArray& file, Check ch
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::startApplication();
+    fuzz::startApplication(false);
     return 0;
 }
 

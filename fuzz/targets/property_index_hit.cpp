@@ -6,7 +6,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    fuzz::startApplication();
+    fuzz::startApplication(false);
     return 0;
 }
 
