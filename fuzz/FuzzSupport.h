@@ -30,6 +30,14 @@
         }                                                                                                              \
     } while (0)
 
+// libFuzzer's start-up hook of a target: the application as startApplication() brings it up.
+#define FUZZ_START_APPLICATION(withApplication)                                                                        \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                                 \
+    {                                                                                                                  \
+        fuzz::startApplication(withApplication);                                                                       \
+        return 0;                                                                                                      \
+    }
+
 namespace fuzz {
 
 // Brings up the application once, with its files in a folder of its own. The record targets

@@ -17,6 +17,14 @@
 
 #include <string>
 
+// libFuzzer's start-up hook of a server target: the stand-in is opened before the first input.
+#define FUZZ_START_SERVER()                                                                                            \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                                                 \
+    {                                                                                                                  \
+        fuzz::ServerFixture::shared();                                                                                 \
+        return 0;                                                                                                      \
+    }
+
 namespace fuzz {
 
 class ServerFixture

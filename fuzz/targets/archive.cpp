@@ -15,11 +15,7 @@ template<class T, class Check> void readArchive(const QByteArray& file, Check ch
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication(false);
-    return 0;
-}
+FUZZ_START_APPLICATION(false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

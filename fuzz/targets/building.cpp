@@ -1,11 +1,7 @@
 // A building answer read into a building.
 #include "RecordInvariants.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication(false);
-    return 0;
-}
+FUZZ_START_APPLICATION(false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,11 +3,7 @@
 
 #include "platform/map/GeoJsonParser.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication();
-    return 0;
-}
+FUZZ_START_APPLICATION(false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -45,11 +45,7 @@ void readMembers(const QJsonObject& object, int depth)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication();
-    return 0;
-}
+FUZZ_START_APPLICATION(false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

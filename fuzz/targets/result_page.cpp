@@ -5,11 +5,7 @@
 
 #include <QJsonArray>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication(false);
-    return 0;
-}
+FUZZ_START_APPLICATION(false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,11 +4,7 @@
 
 #include "Veltmoor/Search/SearchModel.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::startApplication();
-    return 0;
-}
+FUZZ_START_APPLICATION(true)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,11 +7,7 @@
 
 #include <sstream>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::ServerFixture::shared();
-    return 0;
-}
+FUZZ_START_SERVER()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,11 +2,7 @@
 // byte says whether the request carries the token of a signed-in user.
 #include "ServerFixture.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::ServerFixture::shared();
-    return 0;
-}
+FUZZ_START_SERVER()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
