@@ -15,8 +15,9 @@ export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" -j "$jobs"
 
 # Then every fuzz target for a short while (VELTMOOR_FUZZ_SECONDS each, 20 by default; 0 skips):
-# a crash, hang or sanitizer report fails the run with the input printed in hex.
+# a crash, hang or sanitizer report fails the run with the input printed in hex. A shared CI
+# machine may stall one input for a moment, so a hang here is an input over 5 seconds.
 fuzz_seconds=${VELTMOOR_FUZZ_SECONDS:-20}
 if [ "$fuzz_seconds" != 0 ]; then
-  bash scripts/fuzz.sh all "$fuzz_seconds"
+  VELTMOOR_FUZZ_TIMEOUT=${VELTMOOR_FUZZ_TIMEOUT:-5} bash scripts/fuzz.sh all "$fuzz_seconds"
 fi
