@@ -93,8 +93,8 @@ template<class T> void checkArchiveRoundTrip(const T& record)
     FUZZ_CHECK(back);
     const QByteArray second = platform::KeyedArchiver::archivedData(*back);
     if (first != second) {
-        std::fprintf(stderr, "archive of the record:\n%s\narchive of its read-back:\n%s\n",
-            first.toHex().constData(), second.toHex().constData());
+        std::fprintf(stderr, "archive of the record:\n%s\narchive of its read-back:\n%s\n", first.toHex().constData(),
+            second.toHex().constData());
         FUZZ_CHECK(first == second);
     }
 }

@@ -1912,7 +1912,7 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
     if (auto amount = exact(kMonthlyPayment))
         listing->monthlyPayment = amount;
     else if (!coder.containsValueForKey(kMonthlyPayment))
-        listing->monthlyPayment = std::nullopt; // stored without one (a search-index listing): the full read's 0 is not its own
+        listing->monthlyPayment = std::nullopt; // stored without one (a search-index listing): the 0 is not its own
     if (auto amount = exact(kHOAKey))
         listing->hoaFee = amount;
     // The discussions, which a JSON dictionary cannot hold as records.

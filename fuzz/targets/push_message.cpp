@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::startApplication();
     PushNotificationsManager::Actions actions;
-    actions.refreshConversations = [] { };
-    actions.removeDeletedConversation = [](qint64) { };
-    actions.updateConversationFromPushNotification = [](qint64) { };
-    actions.fetchUpdatedProfilePicture = [] { };
-    actions.refreshCurrentUser = [] { };
+    actions.refreshConversations = [] {};
+    actions.removeDeletedConversation = [](qint64) {};
+    actions.updateConversationFromPushNotification = [](qint64) {};
+    actions.fetchUpdatedProfilePicture = [] {};
+    actions.refreshCurrentUser = [] {};
     PushNotificationsManager::SharedManager().setActions(actions);
     return 0;
 }

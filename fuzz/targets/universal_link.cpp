@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     platform::LinkRouter router;
     if (newline >= 0)
-        router.addRoute(text.mid(newline + 1), [](const platform::RouteMatch&) { });
+        router.addRoute(text.mid(newline + 1), [](const platform::RouteMatch&) {});
     const QStringList patterns = UniversalLinks::routePatterns(UniversalLinks::siteHost());
     for (qsizetype i = 0; i < patterns.size(); ++i) {
         const bool bySlug = i < 2;
