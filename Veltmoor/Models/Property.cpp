@@ -235,6 +235,14 @@ std::optional<double> numericText(const QJsonValue& value)
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
+// A count below zero (a damaged answer or archive) counts nothing: the field is left unknown.
+void dropNegativeCounts(std::initializer_list<std::optional<qint64>*> counts)
+{
+    for (std::optional<qint64>* count : counts)
+        if (*count && **count < 0)
+            count->reset();
+}
+
 std::optional<qint64> integerText(const QJsonValue& value)
 {
     if (!value.isString())
@@ -445,6 +453,7 @@ void Property::readSearchHit(const QJsonObject& fields)
         realEstateTax = taxValue;
     if (auto entries = json::arrayOfObjects(fields, kHistoryKey); entries && !entries->isEmpty())
         updateListingHistoryArray(*entries);
+    dropNegativeCounts({ &beds, &sqft });
     if (beds)
         numBedrooms = double(*beds);
     numBaths = baths;
@@ -805,6 +814,7 @@ void Property::read(const QJsonObject& d, Mode mode)
     updateBrokerPrivateInformation(d);
     updateParties(d);
 
+    dropNegativeCounts({ &beds, &rooms, &sqft });
     numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
     numBaths = baths;
     computeDefaultPropertyCalculatorValues();

@@ -218,7 +218,8 @@ std::shared_ptr<MapPropertyList> APIClient::locatedItemsFromAnswer(const QJsonVa
     const std::optional<QJsonObject> head = platform::json::object(list->at(0));
     const auto total = head ? platform::json::integer(*head, MapPropertyList::kTotalEntriesKey) : std::nullopt;
     const auto entries = platform::json::arrayOfObjects(list->at(1));
-    if (!total || !entries)
+    // A count below zero is no count: the answer is not one the server sends.
+    if (!total || *total < 0 || !entries)
         return nullptr;
     auto result = std::make_shared<MapPropertyList>(*total);
     QList<std::shared_ptr<MapPropertyItem>> items;

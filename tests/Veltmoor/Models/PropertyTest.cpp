@@ -617,7 +617,8 @@ TEST(PropertyDisplay, LinesAndWords)
             std::nullopt, QStringLiteral("$1.25M ASKING") },
         { R"({"num_bedrooms": 0, "property_type": "Condo"})", QStringLiteral("STUDIO"), std::nullopt },
         { R"({"num_bedrooms": 0})", QStringLiteral("STUDIO"), std::nullopt },
-        { R"({"num_bedrooms": -1})", QStringLiteral("-1 BEDROOMS"), std::nullopt },
+        // A count below zero is no count.
+        { R"({"num_bedrooms": -1})", std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -817,6 +818,38 @@ TEST(PropertyArchive, InputsThatBrokeTheRoundTrip)
         c.check(*back);
         EXPECT_EQ(platform::KeyedArchiver::archivedData(*back).toHex(), archive.toHex());
     }
+}
+
+// Counts below zero, from an answer, an edit form or an archive (found by fuzzing the readers), are
+// left unknown.
+TEST(PropertyReading, CountsBelowZeroAreUnknown)
+{
+    struct Case
+    {
+        const char* json;
+        bool searchHit;
+    };
+    const Case cases[] = {
+        { R"({"id": 1, "num_bedrooms": -3, "num_rooms": -1, "sqft": -900})", false },
+        { R"({"id": 1, "num_bedrooms": "-3", "sqft": "-1,200"})", false },
+        { R"({"id": 1, "beds": "-2"})", false },
+        { R"({"id": [1], "num_bedrooms": [-2], "sqft": [-5]})", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property listing(object(c.json), c.searchHit);
+        EXPECT_FALSE(listing.beds || listing.rooms || listing.sqft || listing.numBedrooms);
+    }
+    Property edited(object(R"({"id": 1, "num_bedrooms": 2, "num_rooms": 4})"));
+    edited.mergeProperty(object(R"({"num_bedrooms": "-1", "num_rooms": -4})"));
+    EXPECT_FALSE(edited.beds || edited.rooms);
+    const auto archived = modelfixtures::fromArchiveValues<Property>([](platform::KeyedArchiver& archiver) {
+        archiver.encodeString(QStringLiteral("1"), QStringLiteral("id"));
+        archiver.encodeInteger(-3, QStringLiteral("num_bedrooms"));
+        archiver.encodeInteger(-700, QStringLiteral("sqft"));
+    });
+    ASSERT_TRUE(archived);
+    EXPECT_FALSE(archived->beds || archived->sqft);
 }
 
 TEST(PropertyArchive, TheDecodedDictionaryAlwaysHoldsTheAlwaysWrittenFlags)

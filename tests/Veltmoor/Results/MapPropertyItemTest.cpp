@@ -98,13 +98,25 @@ TEST(MapPropertyList, StartsWithTheTotalAndNoItems)
 // Answers of "/search/fetchall" that once gave items no map can place (found by fuzzing the reader).
 TEST(MapPropertyList, InputsThatBrokeTheReader)
 {
-    const char* answers[] = {
-        R"([{"total_entries":60},[{"id":60,"location":[[40.7686623],[-983.762034]]},{"id'":59,"location":[[40.7591975],[-74.0366242]]},{"ied":"61","location":[40.7,-73.9]}]])",
+    struct Case
+    {
+        const char* answer;
+        bool readable;
     };
-    for (const char* answer : answers) {
-        SCOPED_TRACE(answer);
-        const auto list = APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(answer).array());
-        ASSERT_TRUE(list && list->locationItems);
+    const Case cases[] = {
+        { R"([{"total_entries":60},[{"id":60,"location":[[40.7686623],[-983.762034]]},{"id'":59,"location":[[40.7591975],[-74.0366242]]},{"ied":"61","location":[40.7,-73.9]}]])",
+            true },
+        // A total below zero.
+        { R"([{"total_entries":-60},[{"]d9}.,2i`":59,"l+ocatio&n":[20.7,-73.9]}]])", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto list = APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(c.answer).array());
+        ASSERT_EQ(bool(list), c.readable);
+        if (!list)
+            continue;
+        ASSERT_TRUE(list->locationItems && list->totalEntriesCount);
+        EXPECT_GE(*list->totalEntriesCount, 0);
         for (const auto& item : *list->locationItems)
             EXPECT_TRUE(!item->itemLocation || item->itemLocation->isValid());
     }
