@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-inter fontconfig xvfb xauth
 )
+# Callers may need more (the fuzz targets: clang and its libFuzzer and sanitizer runtimes).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,3 +13,11 @@ cmake --build --preset "$preset" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" -j "$jobs"
+
+# Then every fuzz target for a short while (VELTMOOR_FUZZ_SECONDS each, 20 by default; 0 skips):
+# a crash, hang or sanitizer report fails the run with the input printed in hex. A shared CI
+# machine may stall one input for a moment, so a hang here is an input over 5 seconds.
+fuzz_seconds=${VELTMOOR_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" != 0 ]; then
+  VELTMOOR_FUZZ_TIMEOUT=${VELTMOOR_FUZZ_TIMEOUT:-5} bash scripts/fuzz.sh all "$fuzz_seconds"
+fi

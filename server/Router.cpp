@@ -79,6 +79,18 @@ void Router::add(const std::string& method, const std::string& pattern, RouteOpt
     m_routes.push_back(Route { method, split(pattern), options, std::move(handler) });
 }
 
+std::vector<std::pair<std::string, std::string>> Router::routeTable() const
+{
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const Route& route : m_routes) {
+        std::string pattern;
+        for (const std::string& segment : route.segments)
+            pattern += "/" + segment;
+        table.emplace_back(route.method, pattern);
+    }
+    return table;
+}
+
 bool Router::match(
     const Route& route, const std::vector<std::string>& segments, std::map<std::string, std::string>& params)
 {

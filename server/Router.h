@@ -67,6 +67,9 @@ public:
     // Answers one request.
     void dispatch(const httplib::Request& request, httplib::Response& response) const;
 
+    // The method and path pattern of every route, in the order they were added.
+    std::vector<std::pair<std::string, std::string>> routeTable() const;
+
     // The query items every request of the app carries, which no endpoint reads.
     static bool isCommonQueryItem(const std::string& name);
     static bool isLoopbackAddress(const std::string& address);

@@ -235,6 +235,14 @@ std::optional<double> numericText(const QJsonValue& value)
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
+// A count below zero (a damaged answer or archive) counts nothing: the field is left unknown.
+void dropNegativeCounts(std::initializer_list<std::optional<qint64>*> counts)
+{
+    for (std::optional<qint64>* count : counts)
+        if (*count && **count < 0)
+            count->reset();
+}
+
 std::optional<qint64> integerText(const QJsonValue& value)
 {
     if (!value.isString())
@@ -445,6 +453,7 @@ void Property::readSearchHit(const QJsonObject& fields)
         realEstateTax = taxValue;
     if (auto entries = json::arrayOfObjects(fields, kHistoryKey); entries && !entries->isEmpty())
         updateListingHistoryArray(*entries);
+    dropNegativeCounts({ &beds, &sqft });
     if (beds)
         numBedrooms = double(*beds);
     numBaths = baths;
@@ -696,7 +705,10 @@ void Property::read(const QJsonObject& d, Mode mode)
     if (auto texts = json::arrayOfStrings(d, kImageListWithoutFloorplansKey))
         imageListWithoutFloorplans = urlList(*texts);
     if (auto text = json::string(d, kMainImgKey)) {
-        mainImgURL = urlFrom(*text);
+        // A text that is no address leaves the first photo of the list as the main image, so a
+        // listing reads back from its archive (which holds the image only) as it was.
+        if (auto url = urlFrom(*text); url || imageList.isEmpty())
+            mainImgURL = url;
     } else if (auto texts = json::arrayOfStrings(d, kESImageListLargeKey); texts && !texts->isEmpty()) {
         // An empty list is no list of photos: the photos already held stay.
         imageList = urlList(*texts);
@@ -802,6 +814,7 @@ void Property::read(const QJsonObject& d, Mode mode)
     updateBrokerPrivateInformation(d);
     updateParties(d);
 
+    dropNegativeCounts({ &beds, &rooms, &sqft });
     numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
     numBaths = baths;
     computeDefaultPropertyCalculatorValues();
@@ -1908,6 +1921,8 @@ std::shared_ptr<Property> Property::fromCoder(platform::KeyedUnarchiver& coder)
         listing->listingPricePerSqFt = amount;
     if (auto amount = exact(kMonthlyPayment))
         listing->monthlyPayment = amount;
+    else if (!coder.containsValueForKey(kMonthlyPayment))
+        listing->monthlyPayment = std::nullopt; // stored without one (a search-index listing): the 0 is not its own
     if (auto amount = exact(kHOAKey))
         listing->hoaFee = amount;
     // The discussions, which a JSON dictionary cannot hold as records.

@@ -74,7 +74,8 @@ std::optional<QDateTime> fromText(const QString& text)
     if (const auto msecs = fixedFormMSecs(text))
         return QDateTime::fromMSecsSinceEpoch(*msecs, deviceZone());
     auto date = Constants::API::Elasticsearch::DateFormatter().date(text);
-    if (!date || !date->isValid())
+    // The formatter also reads years of five digits, which no archive or answer can write back.
+    if (!date || !date->isValid() || date->date().year() < 1 || date->date().year() > 9999)
         return std::nullopt;
     return date;
 }

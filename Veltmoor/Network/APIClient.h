@@ -187,6 +187,8 @@ public:
     // "_source" adds open houses and history.
     static std::optional<QList<std::shared_ptr<Property>>> listingsFromHits(
         const QJsonValue& answer, bool withSource, qint64* total = nullptr);
+    // The located results of a "/search/fetchall" answer, or nothing when its shape is wrong.
+    static std::shared_ptr<MapPropertyList> locatedItemsFromAnswer(const QJsonValue& answer);
 
     // ---- Saved searches: the list, one search state, a fresh default search, save as, overwrite, rename,
     // delete and alerts (APIClientSavedSearches.cpp) ----

@@ -210,6 +210,25 @@ void APIClient::propertyIDsForSearch(const QString& query, Completion<QList<qint
         });
 }
 
+std::shared_ptr<MapPropertyList> APIClient::locatedItemsFromAnswer(const QJsonValue& answer)
+{
+    const std::optional<QJsonArray> list = platform::json::array(answer);
+    if (!list || list->size() < 2)
+        return nullptr;
+    const std::optional<QJsonObject> head = platform::json::object(list->at(0));
+    const auto total = head ? platform::json::integer(*head, MapPropertyList::kTotalEntriesKey) : std::nullopt;
+    const auto entries = platform::json::arrayOfObjects(list->at(1));
+    // A count below zero is no count: the answer is not one the server sends.
+    if (!total || *total < 0 || !entries)
+        return nullptr;
+    auto result = std::make_shared<MapPropertyList>(*total);
+    QList<std::shared_ptr<MapPropertyItem>> items;
+    for (const QJsonObject& entry : *entries)
+        items.append(std::make_shared<MapPropertyItem>(entry));
+    result->locationItems = items;
+    return result;
+}
+
 APIClient::RequestHandle APIClient::requestListAllPropertiesForMap(
     const QString& query, Completion<std::shared_ptr<MapPropertyList>> completionHandler)
 {
@@ -217,20 +236,9 @@ APIClient::RequestHandle APIClient::requestListAllPropertiesForMap(
     return rawanswer::send<std::shared_ptr<MapPropertyList>>(platform::HttpMethod::Get, QStringLiteral("GET"), url, url,
         std::nullopt, rawanswer::Cancellation::report, std::move(completionHandler),
         [](const QJsonValue& answer) -> std::optional<std::shared_ptr<MapPropertyList>> {
-            const std::optional<QJsonArray> list = platform::json::array(answer);
-            if (!list || list->size() < 2)
-                return std::nullopt;
-            const std::optional<QJsonObject> head = platform::json::object(list->at(0));
-            const auto total = head ? platform::json::integer(*head, MapPropertyList::kTotalEntriesKey) : std::nullopt;
-            const auto entries = platform::json::arrayOfObjects(list->at(1));
-            if (!total || !entries)
-                return std::nullopt;
-            auto result = std::make_shared<MapPropertyList>(*total);
-            QList<std::shared_ptr<MapPropertyItem>> items;
-            for (const QJsonObject& entry : *entries)
-                items.append(std::make_shared<MapPropertyItem>(entry));
-            result->locationItems = items;
-            return result;
+            if (std::shared_ptr<MapPropertyList> result = locatedItemsFromAnswer(answer))
+                return result;
+            return std::nullopt;
         });
 }
 

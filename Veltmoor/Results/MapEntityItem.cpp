@@ -31,7 +31,7 @@ MapEntityItem::MapEntityItem(const QJsonObject& rawData)
 
     const std::optional<double> longitude = looseDouble(rawData.value(kLongitudeKey));
     const std::optional<double> latitude = looseDouble(rawData.value(kLatitudeKey));
-    if (latitude && longitude)
+    if (latitude && longitude && platform::map::Coordinate { *latitude, *longitude }.isValid())
         itemLocation = platform::map::Coordinate { *latitude, *longitude };
 }
 

@@ -33,7 +33,8 @@ MapPropertyItem::MapPropertyItem(const QJsonObject& rawData)
     if (location && location->size() >= 2) {
         const std::optional<double> latitude = firstNumber(location->at(0));
         const std::optional<double> longitude = firstNumber(location->at(1));
-        if (latitude && longitude) {
+        // A position off the globe places no marker: the item is kept without one.
+        if (latitude && longitude && platform::map::Coordinate { *latitude, *longitude }.isValid()) {
             itemLocation = platform::map::Coordinate { *latitude, *longitude };
             itemLocationCoordinate = itemLocation;
         }

@@ -617,7 +617,8 @@ TEST(PropertyDisplay, LinesAndWords)
             std::nullopt, QStringLiteral("$1.25M ASKING") },
         { R"({"num_bedrooms": 0, "property_type": "Condo"})", QStringLiteral("STUDIO"), std::nullopt },
         { R"({"num_bedrooms": 0})", QStringLiteral("STUDIO"), std::nullopt },
-        { R"({"num_bedrooms": -1})", QStringLiteral("-1 BEDROOMS"), std::nullopt },
+        // A count below zero is no count.
+        { R"({"num_bedrooms": -1})", std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -778,6 +779,77 @@ TEST(PropertyArchive, RoundTripKeepsEveryArchivedField)
     const auto quietBack = modelfixtures::roundTrip(quiet);
     ASSERT_TRUE(quietBack && quietBack->conversations);
     EXPECT_TRUE(quietBack->conversations->isEmpty());
+}
+
+// Listings that once changed on the way through their archive (found by fuzzing the readers): each
+// reads back as the same record, archive for archive.
+TEST(PropertyArchive, InputsThatBrokeTheRoundTrip)
+{
+    struct Case
+    {
+        const char* json;
+        bool searchHit;
+        std::function<void(const Property&)> check;
+    };
+    const Case cases[] = {
+        // A search-index listing has no monthly payment; its archive holds none, and none comes back.
+        { R"({"id": [60], "listing_price": [16125]})", true,
+            [](const Property& p) { EXPECT_FALSE(p.monthlyPayment); } },
+        // A main image that is no address leaves the first photo as the main image.
+        { R"({"id": 1, "image_list_original": ["http://127.0.0.1:18947/photos/listing/1/1.png"], "main_img": "a b"})",
+            false,
+            [](const Property& p) {
+                EXPECT_EQ(p.mainImgURL, QUrl(QStringLiteral("http://127.0.0.1:18947/photos/listing/1/1.png")));
+            } },
+        { R"({"id": 2, "main_img": ""})", false, [](const Property& p) { EXPECT_FALSE(p.mainImgURL); } },
+        // A year of five digits is no date: no archive can hold it.
+        { R"({"id": [60], "list_date": ["15112-09-16T13:08:00.000+0000"]})", true,
+            [](const Property& p) { EXPECT_FALSE(p.listDate); } },
+        { R"({"id": 3, "list_date": "15112-09-16T13:08:00.000+0000"})", false,
+            [](const Property& p) { EXPECT_FALSE(p.listDate); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property listing(object(c.json), c.searchHit);
+        c.check(listing);
+        const QByteArray archive = platform::KeyedArchiver::archivedData(listing);
+        const auto back = platform::KeyedUnarchiver::unarchivedObject<Property>(archive);
+        ASSERT_TRUE(back);
+        c.check(*back);
+        EXPECT_EQ(platform::KeyedArchiver::archivedData(*back).toHex(), archive.toHex());
+    }
+}
+
+// Counts below zero, from an answer, an edit form or an archive (found by fuzzing the readers), are
+// left unknown.
+TEST(PropertyReading, CountsBelowZeroAreUnknown)
+{
+    struct Case
+    {
+        const char* json;
+        bool searchHit;
+    };
+    const Case cases[] = {
+        { R"({"id": 1, "num_bedrooms": -3, "num_rooms": -1, "sqft": -900})", false },
+        { R"({"id": 1, "num_bedrooms": "-3", "sqft": "-1,200"})", false },
+        { R"({"id": 1, "beds": "-2"})", false },
+        { R"({"id": [1], "num_bedrooms": [-2], "sqft": [-5]})", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property listing(object(c.json), c.searchHit);
+        EXPECT_FALSE(listing.beds || listing.rooms || listing.sqft || listing.numBedrooms);
+    }
+    Property edited(object(R"({"id": 1, "num_bedrooms": 2, "num_rooms": 4})"));
+    edited.mergeProperty(object(R"({"num_bedrooms": "-1", "num_rooms": -4})"));
+    EXPECT_FALSE(edited.beds || edited.rooms);
+    const auto archived = modelfixtures::fromArchiveValues<Property>([](platform::KeyedArchiver& archiver) {
+        archiver.encodeString(QStringLiteral("1"), QStringLiteral("id"));
+        archiver.encodeInteger(-3, QStringLiteral("num_bedrooms"));
+        archiver.encodeInteger(-700, QStringLiteral("sqft"));
+    });
+    ASSERT_TRUE(archived);
+    EXPECT_FALSE(archived->beds || archived->sqft);
 }
 
 TEST(PropertyArchive, TheDecodedDictionaryAlwaysHoldsTheAlwaysWrittenFlags)

@@ -68,3 +68,16 @@ TEST_F(ServiceTimestampTest, TextsGoBackToTheSameInstant)
     EXPECT_TRUE(ServiceTimestamp::text(QDateTime()).isEmpty());
     EXPECT_EQ(ServiceTimestamp::read(modelfixtures::object(R"({"d": 5})"), u"d"), std::nullopt);
 }
+
+// Texts the general formatter reads to years no archive or answer can write back (found by fuzzing
+// the listing readers): nothing, so that no record holds a date it cannot store.
+TEST_F(ServiceTimestampTest, YearsBeyondFourDigitsAreNoDates)
+{
+    for (const char* raw : { "15112-09-16T13:08:00.000+0000", "99999-01-01T00:00:00.000+0000" }) {
+        SCOPED_TRACE(raw);
+        EXPECT_EQ(ServiceTimestamp::fromText(QString::fromUtf8(raw)), std::nullopt);
+    }
+    const auto last = ServiceTimestamp::fromText(QStringLiteral("9999-12-31T00:00:00.000+0000"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->toUTC().date(), QDate(9999, 12, 31));
+}

@@ -1,3 +1,4 @@
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Results/MapEntityItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
 
@@ -33,6 +34,10 @@ TEST(MapPropertyItem, IdentifierAndPosition)
         { R"({"id": "99999999999999999999"})", std::nullopt, false },
         { R"({"id": "00123", "location": [[40.5, 9], [-74.25]]})", 123, true },
         { R"({"id": 77, "location": [[40.5]]})", 77, false },
+        // Positions off the globe (found by fuzzing the located-results answer).
+        { R"({"id": 60, "location": [[40.7686623], [-983.762034]]})", 60, false },
+        { R"({"id": 61, "location": [[90.5], [-74.25]]})", 61, false },
+        { R"({"id": 62, "location": [[1e308], [1e308]]})", 62, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -65,6 +70,9 @@ TEST(MapEntityItem, KindAndLoosePosition)
             platform::map::Coordinate { 0, 3 } },
         { R"({"type": "Building", "latitude": null, "longitude": 3})", MapEntityItem::Type::building, std::nullopt },
         { R"({"type": 2, "latitude": 1})", MapEntityItem::Type::property, std::nullopt },
+        { R"({"type": "Building", "latitude": "40.5", "longitude": "-983.76"})", MapEntityItem::Type::building,
+            std::nullopt },
+        { R"({"type": "Property", "latitude": -91, "longitude": 3})", MapEntityItem::Type::property, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -226,6 +234,33 @@ TEST(MapPropertyList, FullCopyHoldsItsOwnItemsOfTheSameKindInTheSourcesGroups)
     ASSERT_TRUE(bareCopy->locationItems.has_value());
     EXPECT_TRUE(bareCopy->locationItems->isEmpty());
     EXPECT_TRUE(bareCopy->coupledLocationItems->isEmpty());
+}
+
+// Answers of "/search/fetchall" that once gave items no map can place (found by fuzzing the reader).
+TEST(MapPropertyList, InputsThatBrokeTheReader)
+{
+    struct Case
+    {
+        const char* answer;
+        bool readable;
+    };
+    const Case cases[] = {
+        { R"([{"total_entries":60},[{"id":60,"location":[[40.7686623],[-983.762034]]},{"id'":59,"location":[[40.7591975],[-74.0366242]]},{"ied":"61","location":[40.7,-73.9]}]])",
+            true },
+        // A total below zero.
+        { R"([{"total_entries":-60},[{"]d9}.,2i`":59,"l+ocatio&n":[20.7,-73.9]}]])", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto list = APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(c.answer).array());
+        ASSERT_EQ(bool(list), c.readable);
+        if (!list)
+            continue;
+        ASSERT_TRUE(list->locationItems && list->totalEntriesCount);
+        EXPECT_GE(*list->totalEntriesCount, 0);
+        for (const auto& item : *list->locationItems)
+            EXPECT_TRUE(!item->itemLocation || item->itemLocation->isValid());
+    }
 }
 
 } // namespace
