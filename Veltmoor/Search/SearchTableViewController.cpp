@@ -46,6 +46,12 @@ void SearchTableViewController::viewDidLoad()
     setUpTableView();
 }
 
+void SearchTableViewController::viewWillLayoutSubviews()
+{
+    if (m_tableView)
+        m_tableView->setFrame(view()->bounds());
+}
+
 void SearchTableViewController::setUpTableView()
 {
     Q_ASSERT(m_tableView);

@@ -181,6 +181,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
 
 private:
     void setUpTableView();
