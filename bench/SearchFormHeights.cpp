@@ -79,7 +79,12 @@ void BM_SearchFormHeights(benchmark::State& state)
     Region::setSharedInstanceForTesting(nullptr);
 }
 // The phone's and the tablet's table widths.
-BENCHMARK(BM_SearchFormHeights)->Arg(390)->Arg(1024)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchFormHeights)
+    ->Arg(390)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -15,7 +15,9 @@ class CustomBoundaryViewControllerDelegate
 public:
     virtual ~CustomBoundaryViewControllerDelegate() = default;
     virtual QList<Polygon> boundaries(CustomBoundaryViewController* controller) = 0;
-    virtual void customBoundaryViewControllerUpdate(CustomBoundaryViewController* controller, const QList<Polygon>& update) = 0;
+    virtual void customBoundaryViewControllerUpdate(
+        CustomBoundaryViewController* controller, const QList<Polygon>& update)
+        = 0;
 };
 
 // The boundary drawing screen, so far its hand-over: its delegate and the state it starts in.

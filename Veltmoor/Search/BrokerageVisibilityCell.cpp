@@ -21,7 +21,8 @@ BrokerageVisibilityCell::BrokerageVisibilityCell(const QString& reuseIdentifier,
         button = new platform::Button(platform::Button::Type::custom, bgView);
         button->setFrame(QRectF(0, 0, 105, 32));
         button->setTag(tag);
-        button->addTarget(platform::ControlEvent::touchUpInside,
+        button->addTarget(
+            platform::ControlEvent::touchUpInside,
             [this](platform::Control* sender) { toggleSelection(static_cast<platform::Button*>(sender)); }, this);
     };
     makeToggle(0, brokerageInternalButton, brokerageInternalLabel);
@@ -34,8 +35,9 @@ BrokerageVisibilityCell::BrokerageVisibilityCell(const QString& reuseIdentifier,
 void BrokerageVisibilityCell::awakeFromNib()
 {
     BaseSearchTableViewCell::awakeFromNib();
-    switches = { { brokerageInternalButton, brokerageInternalLabel }, { brokerageExternalButton, brokerageExternalLabel },
-        { nonBrokerageExternalButton, nonBrokerageExternalLabel } };
+    switches
+        = { { brokerageInternalButton, brokerageInternalLabel }, { brokerageExternalButton, brokerageExternalLabel },
+              { nonBrokerageExternalButton, nonBrokerageExternalLabel } };
     const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
     const std::optional<QString> shortName
         = user && user->brokerage() ? user->brokerage()->shortName() : std::optional<QString>();
@@ -68,7 +70,8 @@ void BrokerageVisibilityCell::paint(platform::Label* label, bool selected)
 {
     label->setFont(Constants::Fonts::semiBold12Font());
     label->setTextColor(selected ? MultiSelect::selectedTextColor() : MultiSelect::deselectedTextColor());
-    label->setBackgroundColor(selected ? MultiSelect::selectedBackgroundColor() : MultiSelect::deselectedBackgroundColor());
+    label->setBackgroundColor(
+        selected ? MultiSelect::selectedBackgroundColor() : MultiSelect::deselectedBackgroundColor());
 }
 
 void BrokerageVisibilityCell::toggleSelection(platform::Button* sender)
@@ -118,6 +121,6 @@ void BrokerageVisibilityCell::updateAccID(platform::Label* label, bool isSelecte
 {
     if (label->text().isEmpty())
         return;
-    label->setAccessibilityIdentifier(QStringLiteral("brokerage: ") + (isSelected ? "selected" : "deselected")
-        + QLatin1Char(' ') + label->text());
+    label->setAccessibilityIdentifier(
+        QStringLiteral("brokerage: ") + (isSelected ? "selected" : "deselected") + QLatin1Char(' ') + label->text());
 }

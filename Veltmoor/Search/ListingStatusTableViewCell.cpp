@@ -56,14 +56,16 @@ double ListingStatusTableViewCell::viewHeight(
     double viewWidth, const QStringList& statusStrings, const QStringList& activityStrings)
 {
     const QFont font = UIFont::semiBoldFont(12);
-    return titleViewHeight + ListingSelectionView::viewHeight(viewWidth, statusStrings, font, BaseSearchTableViewCell::buttonWidthRatio)
-        + kDateBandHeight + ListingSelectionView::viewHeight(viewWidth, activityStrings, font, BaseSearchTableViewCell::buttonWidthRatio);
+    return titleViewHeight
+        + ListingSelectionView::viewHeight(viewWidth, statusStrings, font, BaseSearchTableViewCell::buttonWidthRatio)
+        + kDateBandHeight
+        + ListingSelectionView::viewHeight(viewWidth, activityStrings, font, BaseSearchTableViewCell::buttonWidthRatio);
 }
 
 double ListingStatusTableViewCell::gridHeight(ListingSelectionView* view, int)
 {
-    return ListingSelectionView::viewHeight(
-               m_container->frame().width(), textsOf(view, this), UIFont::semiBoldFont(12), BaseSearchTableViewCell::buttonWidthRatio);
+    return ListingSelectionView::viewHeight(m_container->frame().width(), textsOf(view, this), UIFont::semiBoldFont(12),
+        BaseSearchTableViewCell::buttonWidthRatio);
 }
 
 void ListingStatusTableViewCell::layoutSubviews()
@@ -104,7 +106,8 @@ int ListingStatusTableViewCell::numberOfItems(ListingSelectionView* view)
     return view == m_statusView ? delegate->numberOfStatuses(this) : delegate->numberOfActivityTypes(this);
 }
 
-QString ListingStatusTableViewCell::listingSelectionViewTextAt(ListingSelectionView* view, const platform::IndexPath& path)
+QString ListingStatusTableViewCell::listingSelectionViewTextAt(
+    ListingSelectionView* view, const platform::IndexPath& path)
 {
     if (!delegate)
         return {};

@@ -17,22 +17,31 @@ public:
     using DateCompletion = std::function<void(const std::optional<QDateTime>&, bool)>;
     virtual ~ListingStatusTableViewCellDelegate() = default;
     virtual bool listingStatusTableViewCellShouldDisplayVisibleListingStatusAt(
-        ListingStatusTableViewCell* cell, const platform::IndexPath& path) = 0;
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path)
+        = 0;
     virtual void listingStatusTableViewCellDidSetListingStatusAt(
-        ListingStatusTableViewCell* cell, const platform::IndexPath& path, bool toState) = 0;
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path, bool toState)
+        = 0;
     virtual int numberOfStatuses(ListingStatusTableViewCell* cell) = 0;
-    virtual QString listingStatusTableViewCellStatusAt(ListingStatusTableViewCell* cell, const platform::IndexPath& path) = 0;
+    virtual QString listingStatusTableViewCellStatusAt(
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path)
+        = 0;
     virtual bool listingStatusTableViewCellShouldDisplayActivityTypeAt(
-        ListingStatusTableViewCell* cell, const platform::IndexPath& path) = 0;
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path)
+        = 0;
     virtual void listingStatusTableViewCellDidSetActivityTypeAt(
-        ListingStatusTableViewCell* cell, const platform::IndexPath& path, bool toState) = 0;
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path, bool toState)
+        = 0;
     virtual int numberOfActivityTypes(ListingStatusTableViewCell* cell) = 0;
     virtual QString listingStatusTableViewCellActivityTypeAt(
-        ListingStatusTableViewCell* cell, const platform::IndexPath& path) = 0;
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path)
+        = 0;
     virtual void listingStatusTableViewCellRequiresDate(
-        ListingStatusTableViewCell* cell, DateCompletion completion, bool isMinimum) = 0;
+        ListingStatusTableViewCell* cell, DateCompletion completion, bool isMinimum)
+        = 0;
     virtual void listingStatusTableViewCellDidSetDate(
-        ListingStatusTableViewCell* cell, const std::optional<QDateTime>& date, bool isMinimum) = 0;
+        ListingStatusTableViewCell* cell, const std::optional<QDateTime>& date, bool isMinimum)
+        = 0;
 };
 
 // The listing-status row: a grid of statuses, a "From" / "To" pair for the activity period and a
@@ -64,7 +73,8 @@ public:
     int numberOfItems(ListingSelectionView* view) override;
     QString listingSelectionViewTextAt(ListingSelectionView* view, const platform::IndexPath& path) override;
     bool listingSelectionViewIsItemSelectedAt(ListingSelectionView* view, const platform::IndexPath& path) override;
-    bool listingSelectionViewShouldSelect(ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
+    bool listingSelectionViewShouldSelect(
+        ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
     void minMaxView(const std::optional<QString>&, const std::optional<QString>&) override { }
     void minMaxView(bool didSelectMinimum) override { requestDate(didSelectMinimum); }
 

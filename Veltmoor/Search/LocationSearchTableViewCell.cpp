@@ -68,7 +68,8 @@ TagViewMode LocationSearchTableViewCell::searchTableHeaderViewTagViewModeAt(
                     : TagViewMode(TagViewMode::labelAndButton);
 }
 
-void LocationSearchTableViewCell::searchTableHeaderViewRemoveTagAt(SearchTableHeaderView*, int row, TagListViewType type)
+void LocationSearchTableViewCell::searchTableHeaderViewRemoveTagAt(
+    SearchTableHeaderView*, int row, TagListViewType type)
 {
     if (delegate)
         delegate->locationSearchTableViewCellRemoveTagAt(this, row, type);

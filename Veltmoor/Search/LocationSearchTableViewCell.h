@@ -12,18 +12,26 @@ class LocationSearchTableViewCellDelegate
 {
 public:
     virtual ~LocationSearchTableViewCellDelegate() = default;
-    virtual void locationSearchTableViewCellShouldBeginSearch(LocationSearchTableViewCell* cell, TagListViewType type) = 0;
+    virtual void locationSearchTableViewCellShouldBeginSearch(LocationSearchTableViewCell* cell, TagListViewType type)
+        = 0;
     virtual void locationSearchTableViewCellWillAnimateToHeight(
-        LocationSearchTableViewCell* cell, double height, bool isExpanded, int row) = 0;
+        LocationSearchTableViewCell* cell, double height, bool isExpanded, int row)
+        = 0;
     virtual int locationSearchTableViewCellNumberOfTags(LocationSearchTableViewCell* cell, TagListViewType type) = 0;
     virtual std::optional<QString> locationSearchTableViewCellTagAt(
-        LocationSearchTableViewCell* cell, const platform::IndexPath& path, TagListViewType type) = 0;
+        LocationSearchTableViewCell* cell, const platform::IndexPath& path, TagListViewType type)
+        = 0;
     virtual std::optional<QColor> locationSearchTableViewCellColorAt(
-        LocationSearchTableViewCell* cell, int row, TagListViewType type) = 0;
+        LocationSearchTableViewCell* cell, int row, TagListViewType type)
+        = 0;
     virtual TagViewMode locationSearchTableViewCellTagViewModeAt(
-        LocationSearchTableViewCell* cell, const platform::IndexPath& path, TagListViewType type) = 0;
-    virtual void locationSearchTableViewCellRemoveTagAt(LocationSearchTableViewCell* cell, int row, TagListViewType type) = 0;
-    virtual void locationSearchTableViewCellDidSelect(LocationSearchTableViewCell* cell, int row, TagListViewType type) = 0;
+        LocationSearchTableViewCell* cell, const platform::IndexPath& path, TagListViewType type)
+        = 0;
+    virtual void locationSearchTableViewCellRemoveTagAt(
+        LocationSearchTableViewCell* cell, int row, TagListViewType type)
+        = 0;
+    virtual void locationSearchTableViewCellDidSelect(LocationSearchTableViewCell* cell, int row, TagListViewType type)
+        = 0;
 };
 
 // The LOCATION row of the search form: the location header under the row title.
@@ -52,7 +60,8 @@ public:
     int searchTableHeaderViewNumberOfTags(SearchTableHeaderView* view, TagListViewType type) override;
     std::optional<QString> searchTableHeaderViewTagAt(
         SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type) override;
-    std::optional<QColor> searchTableHeaderViewColorAt(SearchTableHeaderView* view, int row, TagListViewType type) override;
+    std::optional<QColor> searchTableHeaderViewColorAt(
+        SearchTableHeaderView* view, int row, TagListViewType type) override;
     TagViewMode searchTableHeaderViewTagViewModeAt(
         SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type) override;
     void searchTableHeaderViewRemoveTagAt(SearchTableHeaderView* view, int row, TagListViewType type) override;

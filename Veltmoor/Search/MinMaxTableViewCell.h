@@ -15,7 +15,8 @@ class MinMaxTableViewCellDelegate
 public:
     virtual ~MinMaxTableViewCellDelegate() = default;
     virtual void minMaxTableViewCellDidUpdate(
-        MinMaxTableViewCell* cell, const std::optional<QString>& min, const std::optional<QString>& max, int at) = 0;
+        MinMaxTableViewCell* cell, const std::optional<QString>& min, const std::optional<QString>& max, int at)
+        = 0;
     virtual void minMaxTableViewCellDidSelectMinimum(MinMaxTableViewCell* cell, bool minimum, int at) = 0;
     virtual void minMaxTableViewCellDidSlideTo(MinMaxTableViewCell* cell, int index, int at) = 0;
     virtual void didBeginEditing(MinMaxTableViewCell* cell, int at) = 0;
@@ -41,8 +42,8 @@ public:
     void set(const QString& title) override;
     // Writes a formatted text into one field when it is a number within the range (no text clears
     // the field), then checks the pair again.
-    void updateTextField(platform::TextField* textField, const std::optional<QString>& text,
-        const std::optional<QList<double>>& range);
+    void updateTextField(
+        platform::TextField* textField, const std::optional<QString>& text, const std::optional<QList<double>>& range);
     double keyboardHeightOffset() override;
     void slideSelectionView(SlideSelectionView* view, int didSelect) override;
 

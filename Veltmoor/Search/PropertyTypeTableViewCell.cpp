@@ -36,8 +36,9 @@ QList<VisiblePropertyType> PropertyTypeTableViewCell::visiblePropertyTypes() con
 bool PropertyTypeTableViewCell::isChosen(VisiblePropertyType type) const
 {
     const QList<PropertyType> codes = type.PropertyTypes();
-    return !codes.isEmpty()
-        && std::all_of(codes.begin(), codes.end(), [&](PropertyType code) { return selectedPropertyTypeCodes.contains(code); });
+    return !codes.isEmpty() && std::all_of(codes.begin(), codes.end(), [&](PropertyType code) {
+        return selectedPropertyTypeCodes.contains(code);
+    });
 }
 
 double PropertyTypeTableViewCell::numberOfRows(double viewWidth, const QList<std::optional<QString>>& propertyTypes)
@@ -79,7 +80,8 @@ QString PropertyTypeTableViewCell::listingSelectionViewTextAt(ListingSelectionVi
     return path.row >= 0 && path.row < types.size() ? types[path.row].toString() : QString();
 }
 
-bool PropertyTypeTableViewCell::listingSelectionViewIsItemSelectedAt(ListingSelectionView*, const platform::IndexPath& path)
+bool PropertyTypeTableViewCell::listingSelectionViewIsItemSelectedAt(
+    ListingSelectionView*, const platform::IndexPath& path)
 {
     const auto types = visiblePropertyTypes();
     return path.row >= 0 && path.row < types.size() && isChosen(types[path.row]);

@@ -28,7 +28,8 @@ void RangeSelectionTableViewCell::setupSubview(int selectedOption)
 double RangeSelectionTableViewCell::viewHeight(double viewWidth, const QStringList& suboptionStrings)
 {
     return titleViewHeight + 32 + 10
-        + ListingSelectionView::viewHeight(viewWidth, suboptionStrings, UIFont::semiBoldFont(12), BaseSearchTableViewCell::buttonWidthRatio);
+        + ListingSelectionView::viewHeight(
+            viewWidth, suboptionStrings, UIFont::semiBoldFont(12), BaseSearchTableViewCell::buttonWidthRatio);
 }
 
 void RangeSelectionTableViewCell::layoutSubviews()
@@ -53,11 +54,13 @@ int RangeSelectionTableViewCell::numberOfItems(ListingSelectionView*)
 
 QString RangeSelectionTableViewCell::listingSelectionViewTextAt(ListingSelectionView*, const platform::IndexPath& path)
 {
-    const QStringList texts = delegate ? delegate->selectableSubOptions(this, m_selectionView->selectedIndex) : QStringList();
+    const QStringList texts
+        = delegate ? delegate->selectableSubOptions(this, m_selectionView->selectedIndex) : QStringList();
     return path.row >= 0 && path.row < texts.size() ? texts[path.row] : QString();
 }
 
-bool RangeSelectionTableViewCell::listingSelectionViewIsItemSelectedAt(ListingSelectionView*, const platform::IndexPath& path)
+bool RangeSelectionTableViewCell::listingSelectionViewIsItemSelectedAt(
+    ListingSelectionView*, const platform::IndexPath& path)
 {
     return delegate && delegate->rangeSelectionTableViewCellShouldDisplaySubOptionAt(this, path);
 }

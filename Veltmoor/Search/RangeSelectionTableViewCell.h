@@ -16,9 +16,11 @@ public:
     virtual void rangeSelectionTableViewCellDidSetOptionAt(RangeSelectionTableViewCell* cell, int index) = 0;
     virtual QStringList selectableSubOptions(RangeSelectionTableViewCell* cell, int option) = 0;
     virtual bool rangeSelectionTableViewCellShouldDisplaySubOptionAt(
-        RangeSelectionTableViewCell* cell, const platform::IndexPath& path) = 0;
+        RangeSelectionTableViewCell* cell, const platform::IndexPath& path)
+        = 0;
     virtual void rangeSelectionTableViewCellDidSetSubOptionAt(
-        RangeSelectionTableViewCell* cell, const platform::IndexPath& path, bool toState) = 0;
+        RangeSelectionTableViewCell* cell, const platform::IndexPath& path, bool toState)
+        = 0;
 };
 
 // The bedrooms or bathrooms row: a "Minimum" / "Range" selector above five options. After each
@@ -49,7 +51,8 @@ public:
     int numberOfItems(ListingSelectionView* view) override;
     QString listingSelectionViewTextAt(ListingSelectionView* view, const platform::IndexPath& path) override;
     bool listingSelectionViewIsItemSelectedAt(ListingSelectionView* view, const platform::IndexPath& path) override;
-    bool listingSelectionViewShouldSelect(ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
+    bool listingSelectionViewShouldSelect(
+        ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
 
 protected:
     void layoutSubviews() override;

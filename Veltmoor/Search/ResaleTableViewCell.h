@@ -34,7 +34,8 @@ public:
     int numberOfItems(ListingSelectionView* view) override;
     QString listingSelectionViewTextAt(ListingSelectionView* view, const platform::IndexPath& path) override;
     bool listingSelectionViewIsItemSelectedAt(ListingSelectionView* view, const platform::IndexPath& path) override;
-    bool listingSelectionViewShouldSelect(ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
+    bool listingSelectionViewShouldSelect(
+        ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
 
 private:
     ListingSelectionView* m_options = nullptr;

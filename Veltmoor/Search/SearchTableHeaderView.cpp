@@ -115,7 +115,8 @@ int SearchTableHeaderView::tagListViewNumberOfItems(TagListView* tagListView, in
     return delegate ? delegate->searchTableHeaderViewNumberOfTags(this, tagListView->type) : 0;
 }
 
-std::optional<QString> SearchTableHeaderView::tagListViewTextAt(TagListView* tagListView, const platform::IndexPath& path)
+std::optional<QString> SearchTableHeaderView::tagListViewTextAt(
+    TagListView* tagListView, const platform::IndexPath& path)
 {
     return delegate ? delegate->searchTableHeaderViewTagAt(this, path, tagListView->type) : std::nullopt;
 }

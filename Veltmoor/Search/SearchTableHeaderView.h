@@ -21,13 +21,18 @@ class SearchTypeDelegate
 public:
     virtual ~SearchTypeDelegate() = default;
     virtual void searchTableHeaderViewShouldBeginSearch(SearchTableHeaderView* view, TagListViewType type) = 0;
-    virtual void searchTableHeaderViewWillAnimateToHeight(SearchTableHeaderView* view, double height, bool isExpanded) = 0;
+    virtual void searchTableHeaderViewWillAnimateToHeight(SearchTableHeaderView* view, double height, bool isExpanded)
+        = 0;
     virtual int searchTableHeaderViewNumberOfTags(SearchTableHeaderView* view, TagListViewType type) = 0;
     virtual std::optional<QString> searchTableHeaderViewTagAt(
-        SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type) = 0;
-    virtual std::optional<QColor> searchTableHeaderViewColorAt(SearchTableHeaderView* view, int row, TagListViewType type) = 0;
+        SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type)
+        = 0;
+    virtual std::optional<QColor> searchTableHeaderViewColorAt(
+        SearchTableHeaderView* view, int row, TagListViewType type)
+        = 0;
     virtual TagViewMode searchTableHeaderViewTagViewModeAt(
-        SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type) = 0;
+        SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type)
+        = 0;
     virtual void searchTableHeaderViewRemoveTagAt(SearchTableHeaderView* view, int row, TagListViewType type) = 0;
     virtual void searchTableHeaderViewDidSelect(SearchTableHeaderView* view, int row, TagListViewType type) = 0;
 };

@@ -1,11 +1,11 @@
 // The search form screen: its table, set-up, the search it edits and how changes are recorded.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/Search/BrokerageVisibilityCell.h"
 #include "Veltmoor/Search/RangeSliderCell.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/VLRangeSlider.h"
-#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "platform/ui/NavigationController.h"
@@ -56,25 +56,34 @@ void SearchTableViewController::setUpTableView()
 {
     Q_ASSERT(m_tableView);
     namespace Ids = Constants::CellIdentifiers;
-    m_tableView->registerCell(Ids::ResetFilterTableViewCell, [] { return new BaseSearchTableViewCell(Ids::ResetFilterTableViewCell); });
-    m_tableView->registerCell(Ids::LocationSearchTableViewCell, [] { return new LocationSearchTableViewCell(Ids::LocationSearchTableViewCell); });
-    m_tableView->registerCell(Ids::ResaleTableViewCell, [] { return new ResaleTableViewCell(Ids::ResaleTableViewCell); });
-    m_tableView->registerCell(Ids::MinMaxTableViewCell, [] { return new MinMaxTableViewCell(Ids::MinMaxTableViewCell); });
-    m_tableView->registerCell(Ids::RangeSelectionTableViewCell, [] { return new RangeSelectionTableViewCell(Ids::RangeSelectionTableViewCell); });
-    m_tableView->registerCell(Ids::PropertyTypeTableViewCell, [] { return new PropertyTypeTableViewCell(Ids::PropertyTypeTableViewCell); });
+    m_tableView->registerCell(
+        Ids::ResetFilterTableViewCell, [] { return new BaseSearchTableViewCell(Ids::ResetFilterTableViewCell); });
+    m_tableView->registerCell(Ids::LocationSearchTableViewCell,
+        [] { return new LocationSearchTableViewCell(Ids::LocationSearchTableViewCell); });
+    m_tableView->registerCell(
+        Ids::ResaleTableViewCell, [] { return new ResaleTableViewCell(Ids::ResaleTableViewCell); });
+    m_tableView->registerCell(
+        Ids::MinMaxTableViewCell, [] { return new MinMaxTableViewCell(Ids::MinMaxTableViewCell); });
+    m_tableView->registerCell(Ids::RangeSelectionTableViewCell,
+        [] { return new RangeSelectionTableViewCell(Ids::RangeSelectionTableViewCell); });
+    m_tableView->registerCell(
+        Ids::PropertyTypeTableViewCell, [] { return new PropertyTypeTableViewCell(Ids::PropertyTypeTableViewCell); });
     m_tableView->registerCell(Ids::AmenityTableViewCell, [] {
         auto* cell = new AmenityTableViewCell(Ids::AmenityTableViewCell);
         cell->awakeFromNib();
         return cell;
     });
-    m_tableView->registerCell(Ids::ListingStatusTableViewCell, [] { return new ListingStatusTableViewCell(Ids::ListingStatusTableViewCell); });
-    m_tableView->registerCell(Ids::TextSearchTableViewCellIdentifier, [] { return new TextSearchTableViewCell(Ids::TextSearchTableViewCellIdentifier); });
+    m_tableView->registerCell(Ids::ListingStatusTableViewCell,
+        [] { return new ListingStatusTableViewCell(Ids::ListingStatusTableViewCell); });
+    m_tableView->registerCell(Ids::TextSearchTableViewCellIdentifier,
+        [] { return new TextSearchTableViewCell(Ids::TextSearchTableViewCellIdentifier); });
     m_tableView->registerCell(QStringLiteral("ListingSelectionTableViewCell"), [] {
         auto* cell = new ListingSelectionTableViewCell(QStringLiteral("ListingSelectionTableViewCell"));
         cell->awakeFromNib();
         return cell;
     });
-    m_tableView->registerCell(kBrokerageVisibilityTableViewCellIdentifier, [] { return new BrokerageVisibilityCell(kBrokerageVisibilityTableViewCellIdentifier); });
+    m_tableView->registerCell(kBrokerageVisibilityTableViewCellIdentifier,
+        [] { return new BrokerageVisibilityCell(kBrokerageVisibilityTableViewCellIdentifier); });
     m_tableView->registerCell(kRangeCellIdentifier, [] { return new RangeSliderCell(kRangeCellIdentifier); });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

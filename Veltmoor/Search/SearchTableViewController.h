@@ -26,7 +26,8 @@ class BrokerageVisibilityCell;
 class RangeSliderCell;
 class VLRangeSlider;
 
-inline const QString kBrokerageVisibilityTableViewCellIdentifier = QStringLiteral("BrokerageVisibilityTableViewCellIdentifier");
+inline const QString kBrokerageVisibilityTableViewCellIdentifier
+    = QStringLiteral("BrokerageVisibilityTableViewCellIdentifier");
 inline const QString kRangeCellIdentifier = QStringLiteral("rangeCellIdentifier");
 
 // The search form: one search as a single-section table of criteria rows. The view model keeps the
@@ -83,7 +84,8 @@ public:
     int numberOfRows(platform::TableView* tableView, int section) override;
     platform::TableViewCell* cellForRow(platform::TableView* tableView, const platform::IndexPath& path) override;
     qreal heightForRow(platform::TableView* tableView, const platform::IndexPath& path) override;
-    std::optional<platform::IndexPath> willSelectRow(platform::TableView* tableView, const platform::IndexPath& path) override;
+    std::optional<platform::IndexPath> willSelectRow(
+        platform::TableView* tableView, const platform::IndexPath& path) override;
     bool shouldHighlightRow(platform::TableView* tableView, const platform::IndexPath& path) override;
     void didSelectRow(platform::TableView* tableView, const platform::IndexPath& path) override;
     void scrollViewDidScroll(platform::ScrollView* scrollView) override;
@@ -118,12 +120,15 @@ public:
         LocationSearchTableViewCell* cell, int row, TagListViewType type) override;
     TagViewMode locationSearchTableViewCellTagViewModeAt(
         LocationSearchTableViewCell* cell, const platform::IndexPath& path, TagListViewType type) override;
-    void locationSearchTableViewCellRemoveTagAt(LocationSearchTableViewCell* cell, int row, TagListViewType type) override;
-    void locationSearchTableViewCellDidSelect(LocationSearchTableViewCell* cell, int row, TagListViewType type) override;
+    void locationSearchTableViewCellRemoveTagAt(
+        LocationSearchTableViewCell* cell, int row, TagListViewType type) override;
+    void locationSearchTableViewCellDidSelect(
+        LocationSearchTableViewCell* cell, int row, TagListViewType type) override;
     void didEnterSearchWithNeighborhoods(const QList<qint64>& ids) override;
     void didChangeNeighborhoodSelection() override;
     QList<Polygon> boundaries(CustomBoundaryViewController* controller) override;
-    void customBoundaryViewControllerUpdate(CustomBoundaryViewController* controller, const QList<Polygon>& update) override;
+    void customBoundaryViewControllerUpdate(
+        CustomBoundaryViewController* controller, const QList<Polygon>& update) override;
 
     // The bedroom and bathroom rows.
     QStringList selectableOptions(RangeSelectionTableViewCell* cell) override;
@@ -140,7 +145,8 @@ public:
     void listingStatusTableViewCellDidSetListingStatusAt(
         ListingStatusTableViewCell* cell, const platform::IndexPath& path, bool toState) override;
     int numberOfStatuses(ListingStatusTableViewCell* cell) override;
-    QString listingStatusTableViewCellStatusAt(ListingStatusTableViewCell* cell, const platform::IndexPath& path) override;
+    QString listingStatusTableViewCellStatusAt(
+        ListingStatusTableViewCell* cell, const platform::IndexPath& path) override;
     bool listingStatusTableViewCellShouldDisplayActivityTypeAt(
         ListingStatusTableViewCell* cell, const platform::IndexPath& path) override;
     void listingStatusTableViewCellDidSetActivityTypeAt(
@@ -162,7 +168,9 @@ public:
 
     // Rows whose answers the form does not act on yet: adopted so the cells can be shown.
     void minMaxTableViewCellDidUpdate(
-        MinMaxTableViewCell*, const std::optional<QString>&, const std::optional<QString>&, int) override { }
+        MinMaxTableViewCell*, const std::optional<QString>&, const std::optional<QString>&, int) override
+    {
+    }
     void minMaxTableViewCellDidSelectMinimum(MinMaxTableViewCell*, bool, int) override { }
     void minMaxTableViewCellDidSlideTo(MinMaxTableViewCell*, int, int) override { }
     void didBeginEditing(MinMaxTableViewCell*, int) override { }

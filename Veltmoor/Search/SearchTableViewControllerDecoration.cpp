@@ -30,21 +30,29 @@ std::optional<MinMaxRow> minMaxRow(K row)
 {
     switch (row) {
     case K::kAskingPriceRow:
-        return MinMaxRow { InputType::currency, "PRICE", "Asking Price", QList<double> { double(Limits::priceMin), double(Limits::priceMax) } };
+        return MinMaxRow { InputType::currency, "PRICE", "Asking Price",
+            QList<double> { double(Limits::priceMin), double(Limits::priceMax) } };
     case K::kNumberOfRoomsRow:
-        return MinMaxRow { InputType::double_, "TOTAL ROOMS", "TOTAL ROOMS", QList<double> { Limits::roomsMin + 0.1, Limits::roomsMax - 0.1 } };
+        return MinMaxRow { InputType::double_, "TOTAL ROOMS", "TOTAL ROOMS",
+            QList<double> { Limits::roomsMin + 0.1, Limits::roomsMax - 0.1 } };
     case K::kSqFeetRangeRow:
-        return MinMaxRow { InputType::number, "SQUARE FEET", "SQUARE FEET", QList<double> { Limits::sqftMin, Limits::sqftMax } };
+        return MinMaxRow { InputType::number, "SQUARE FEET", "SQUARE FEET",
+            QList<double> { Limits::sqftMin, Limits::sqftMax } };
     case K::kAskingPriceSqFeetRatioRow:
-        return MinMaxRow { InputType::currency, "PRICE / SQ FT", "Asking Price Per FT\u00B2", QList<double> { double(Limits::pricePerSFMin), double(Limits::pricePerSFMax) } };
+        return MinMaxRow { InputType::currency, "PRICE / SQ FT", "Asking Price Per FT\u00B2",
+            QList<double> { double(Limits::pricePerSFMin), double(Limits::pricePerSFMax) } };
     case K::kMonthliesRow:
-        return MinMaxRow { InputType::currency, "MONTHLIES", "Monthlies", QList<double> { double(Limits::monthliesMin), double(Limits::monthliesMax) } };
+        return MinMaxRow { InputType::currency, "MONTHLIES", "Monthlies",
+            QList<double> { double(Limits::monthliesMin), double(Limits::monthliesMax) } };
     case K::kPercentFinancing:
-        return MinMaxRow { InputType::percent, "% FINANCING", "% Financing", QList<double> { double(Limits::financingMin), double(Limits::financingMax) } };
+        return MinMaxRow { InputType::percent, "% FINANCING", "% Financing",
+            QList<double> { double(Limits::financingMin), double(Limits::financingMax) } };
     case K::kYearBuilt:
-        return MinMaxRow { InputType::year, "Year Built", "Year Built", QList<double> { double(*Limits::yearBuilt.min), double(*Limits::yearBuilt.max) } };
+        return MinMaxRow { InputType::year, "Year Built", "Year Built",
+            QList<double> { double(*Limits::yearBuilt.min), double(*Limits::yearBuilt.max) } };
     case K::kFloorNumber:
-        return MinMaxRow { InputType::number, "Floor Number", "Floor Number", QList<double> { double(*Limits::floorNumber.min), double(*Limits::floorNumber.max) } };
+        return MinMaxRow { InputType::number, "Floor Number", "Floor Number",
+            QList<double> { double(*Limits::floorNumber.min), double(*Limits::floorNumber.max) } };
     case K::kOpenHousesRow:
         return MinMaxRow { InputType::date, "OPEN HOUSES", "Open Houses", std::nullopt };
     default:
@@ -141,8 +149,10 @@ void SearchTableViewController::decorateListing(ListingStatusTableViewCell* cell
     cell->setTitleLayout(TitleLayout::topLeft, true);
     cell->setCellExpanded(expanded);
     const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel();
-    cell->minMaxView()->setMin(search ? search->listingActivityDateRange().minDateString().value_or(QString()) : QString());
-    cell->minMaxView()->setMax(search ? search->listingActivityDateRange().maxDateString().value_or(QString()) : QString());
+    cell->minMaxView()->setMin(
+        search ? search->listingActivityDateRange().minDateString().value_or(QString()) : QString());
+    cell->minMaxView()->setMax(
+        search ? search->listingActivityDateRange().maxDateString().value_or(QString()) : QString());
     cell->reloadData();
 }
 
@@ -211,7 +221,8 @@ void SearchTableViewController::decorateRange(RangeSliderCell* cell, SearchModel
     slider->setAbsoluteMinimumValue(rangeType.minValue());
     slider->setTag(cell->tag());
     if (width) {
-        slider->addTarget(platform::ControlEvent::valueChanged,
+        slider->addTarget(
+            platform::ControlEvent::valueChanged,
             [this](platform::Control* sender) { handleSliderChanged(static_cast<VLRangeSlider*>(sender)); }, this);
         slider->minKnobImageView()->setAccessibilityIdentifier(QStringLiteral("slider min: N/A"));
         slider->maxKnobImageView()->setAccessibilityIdentifier(QStringLiteral("slider max: N/A"));
@@ -237,7 +248,8 @@ void SearchTableViewController::decorateRange(RangeSliderCell* cell, SearchModel
             target->setTextColor(Qt::lightGray);
             return;
         }
-        const double shown = rangeType.dataType() == SearchModel::RangeFilter::DataType::integer ? double(qint64(value)) : value;
+        const double shown
+            = rangeType.dataType() == SearchModel::RangeFilter::DataType::integer ? double(qint64(value)) : value;
         target->setText(formatter.string(shown).value_or(QString()));
         target->setTextColor(Qt::black);
     };
@@ -309,8 +321,8 @@ void SearchTableViewController::decorateMinMax(MinMaxTableViewCell* cell, Search
     case K::kFloorNumber:
         if (search) {
             const VLRange<qint64>& range = row == K::kPercentFinancing ? search->financing()
-                : row == K::kYearBuilt                                  ? search->yearBuilt()
-                                                                        : search->floorNumber();
+                : row == K::kYearBuilt                                 ? search->yearBuilt()
+                                                                       : search->floorNumber();
             cell->slideSelectionIndex = range.includeNil ? 0 : 1;
             if (row == K::kPercentFinancing)
                 show(search->financingMinString(), search->financingMaxString());

@@ -2,9 +2,9 @@
 // to the configuration row.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
+#include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
-#include "Veltmoor/AlertController.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Extension/Date.h"
 #include "Veltmoor/Extension/StringHelpers.h"
@@ -13,8 +13,7 @@
 
 namespace {
 
-template <typename List>
-bool holds(const List& list, int row)
+template<typename List> bool holds(const List& list, int row)
 {
     return row >= 0 && row < list.size();
 }
@@ -134,11 +133,10 @@ void SearchTableViewController::listingStatusTableViewCellDidSetDate(
             cell->minMaxView()->setMin(range.minDateString().value_or(QString()));
             cell->minMaxView()->setMax(range.maxDateString().value_or(QString()));
         }
-        platform::ViewController::present(
-            Constants::Alert(QStringLiteral("PLEASE SELECT A DIFFERENT DATE"),
-                isMinimum ? QStringLiteral("START DATE MUST COME BEFORE END DATE")
-                          : QStringLiteral("END DATE MUST COME AFTER START DATE"),
-                QStringLiteral("OK")),
+        platform::ViewController::present(Constants::Alert(QStringLiteral("PLEASE SELECT A DIFFERENT DATE"),
+                                              isMinimum ? QStringLiteral("START DATE MUST COME BEFORE END DATE")
+                                                        : QStringLiteral("END DATE MUST COME AFTER START DATE"),
+                                              QStringLiteral("OK")),
             true);
         return;
     }

@@ -27,7 +27,8 @@ void SearchTableViewController::locationSearchTableViewCellWillAnimateToHeight(
     m_tableView->endUpdates();
 }
 
-int SearchTableViewController::locationSearchTableViewCellNumberOfTags(LocationSearchTableViewCell*, TagListViewType type)
+int SearchTableViewController::locationSearchTableViewCellNumberOfTags(
+    LocationSearchTableViewCell*, TagListViewType type)
 {
     switch (type) {
     case TagListViewType::neighborhoods:
@@ -88,7 +89,8 @@ void SearchTableViewController::locationSearchTableViewCellRemoveTagAt(
         return;
     }
     QPointer<LocationSearchTableViewCell> target(cell);
-    ViewControllerExtension::presentAlert(this, QString(), QStringLiteral("Would you like to delete ") + name + QStringLiteral("?"),
+    ViewControllerExtension::presentAlert(
+        this, QString(), QStringLiteral("Would you like to delete ") + name + QStringLiteral("?"),
         QStringLiteral("Yes"),
         [this, row, type, target] {
             if (target)
@@ -127,7 +129,8 @@ void SearchTableViewController::removeTag(int index, TagListViewType type, Locat
     searchWasModified(Column::Location);
 }
 
-void SearchTableViewController::locationSearchTableViewCellDidSelect(LocationSearchTableViewCell*, int, TagListViewType type)
+void SearchTableViewController::locationSearchTableViewCellDidSelect(
+    LocationSearchTableViewCell*, int, TagListViewType type)
 {
     if (type == TagListViewType::customBoundaries)
         presentCustomBoundariesViewController(DrawingState::none);

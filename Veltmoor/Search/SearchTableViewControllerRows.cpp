@@ -205,7 +205,8 @@ double SearchTableViewController::heightForRow(std::optional<SearchFormTableView
         const QSizeF maxTag(width, 25);
         const bool expanded = m_viewModel.locationSearchTableViewCellIsExpanded;
         auto listHeight = [&](const SearchTableViewModel::TagTexts& tags) {
-            return LocationSearchTableViewCell::tagCollectionViewHeightForWidth(width, tags.first, tags.second, maxTag, expanded);
+            return LocationSearchTableViewCell::tagCollectionViewHeightForWidth(
+                width, tags.first, tags.second, maxTag, expanded);
         };
         auto atLeastPadding = [](double h) { return h > TagListView::defaultHeight ? h : TagListView::bottomPadding; };
         height = title + atLeastPadding(listHeight(m_viewModel.neighborhoodTags()))

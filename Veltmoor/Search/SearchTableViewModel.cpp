@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename List>
-bool holds(const List& list, int index)
+template<typename List> bool holds(const List& list, int index)
 {
     return index >= 0 && index < list.size();
 }
@@ -24,8 +23,8 @@ bool isSales(const SearchModel& search)
 } // namespace
 
 SearchTableViewModel::SearchTableViewModel()
-    : listingStatuses(VisibleListingStatus::DefaultCodes(
-          UserManager::sharedManager().hasPrivilege(Privilege::CanSearchInBrokerage)))
+    : listingStatuses(
+        VisibleListingStatus::DefaultCodes(UserManager::sharedManager().hasPrivilege(Privilege::CanSearchInBrokerage)))
     , listingActivityTypes(ListingActivityType::Defaults())
     , configurations(Configuration::allCases())
 {

@@ -8,8 +8,7 @@ namespace {
 constexpr int kOptionCount = 5;
 
 // A list that names exactly the five values the row offers, in any order, is no filter.
-template <typename Value>
-bool namesEveryOption(const QList<Value>& list, const QList<Value>& offered)
+template<typename Value> bool namesEveryOption(const QList<Value>& list, const QList<Value>& offered)
 {
     if (list.size() != offered.size())
         return false;
@@ -31,8 +30,7 @@ QList<SearchModel::BathroomsValues> offeredBathrooms()
 
 // The "Range" rule: a first tap starts a range, a second one closes it over every value between the
 // two, a tap on a finished range starts again, and a tap on a lone choice clears it.
-template <typename Value, typename Make>
-void selectRun(std::optional<QList<Value>>& list, Value tapped, Make make)
+template<typename Value, typename Make> void selectRun(std::optional<QList<Value>>& list, Value tapped, Make make)
 {
     if (!list)
         return;
@@ -57,8 +55,7 @@ void selectRun(std::optional<QList<Value>>& list, Value tapped, Make make)
 }
 
 // "Minimum": the tapped value alone, or nothing when it was the one chosen.
-template <typename Value>
-void selectMinimum(std::optional<QList<Value>>& list, Value tapped)
+template<typename Value> void selectMinimum(std::optional<QList<Value>>& list, Value tapped)
 {
     if (!list)
         return;
@@ -170,8 +167,7 @@ void SearchTableViewModel::resetBedrooms(SearchModel& search)
         list = QList<SearchModel::BedroomsValues>();
     else if (namesEveryOption(*list, offeredBedrooms()))
         list->clear();
-    else if (search.useBedroomsRange() && !list->isEmpty()
-        && list->first() == SearchModel::BedroomsValues::studio)
+    else if (search.useBedroomsRange() && !list->isEmpty() && list->first() == SearchModel::BedroomsValues::studio)
         list->clear();
     setUseBedroomsRange(search.useBedroomsRange());
 }

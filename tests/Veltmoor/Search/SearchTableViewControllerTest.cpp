@@ -35,8 +35,7 @@ namespace {
 using K = SearchFormTableViewRowKeys;
 using Beds = SearchModel::BedroomsValues;
 
-template <typename T>
-std::shared_ptr<T> await(std::function<void(std::function<void(APIResponse<T>)>)> call)
+template<typename T> std::shared_ptr<T> await(std::function<void(std::function<void(APIResponse<T>)>)> call)
 {
     std::optional<std::shared_ptr<T>> result;
     call([&](APIResponse<T> response) {
@@ -71,10 +70,7 @@ void save(QWidget* widget, const QString& name)
 class SearchForm : public networktest::NetworkTestBase
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new testsupport::StandInServer({ "--seed", "--seed-size", "40" });
-    }
+    static void SetUpTestSuite() { server = new testsupport::StandInServer({ "--seed", "--seed-size", "40" }); }
     static void TearDownTestSuite()
     {
         delete server;
@@ -133,7 +129,8 @@ protected:
         s.setTextSearchTerms(QStringLiteral("garden terrace"));
         s.setCustomBoundaries({ polygon("Drawn area 1"), polygon("Waterfront", QColor(240, 120, 60)) });
         s.setBuildings({ polygon("The Harbor"), polygon("Mill Lane Lofts") });
-        s.setBrokerageVisibility(QSet<SearchModel::BrokerageVisibility> { SearchModel::BrokerageVisibility::internalPrivate });
+        s.setBrokerageVisibility(
+            QSet<SearchModel::BrokerageVisibility> { SearchModel::BrokerageVisibility::internalPrivate });
         s.financing() = VLRange<qint64>(20, 80, false);
     }
 
@@ -151,8 +148,7 @@ protected:
         return form;
     }
 
-    template <typename Cell>
-    static Cell* cellAt(SearchTableViewController* form, K row)
+    template<typename Cell> static Cell* cellAt(SearchTableViewController* form, K row)
     {
         const int index = SearchFormTableViewRowKeys::rowFor(row, true);
         form->tableView()->scrollToRow({ 0, index }, platform::TableView::ScrollPosition::top, false);
@@ -224,7 +220,8 @@ TEST_F(SearchForm, RowsShowTheDefaultSearchAndASavedState)
         ASSERT_TRUE(configuration);
         EXPECT_EQ(configuration->listingSelectionViewTextAt(configuration->listingSelectionView, { 0, 4 }),
             QStringLiteral("Maisonette"));
-        EXPECT_EQ(configuration->listingSelectionViewIsItemSelectedAt(configuration->listingSelectionView, { 0, 3 }), rich);
+        EXPECT_EQ(
+            configuration->listingSelectionViewIsItemSelectedAt(configuration->listingSelectionView, { 0, 3 }), rich);
 
         auto* text = cellAt<TextSearchTableViewCell>(form, K::kTextSearchRow);
         ASSERT_TRUE(text);
@@ -279,7 +276,8 @@ TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
     auto* baths = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBathroomsRow);
     ASSERT_TRUE(baths);
     baths->listingSelectionViewShouldSelect(baths->optionsView(), { 0, 4 }, true);
-    EXPECT_EQ(search->bathrooms(), std::optional(QList<SearchModel::BathroomsValues> { SearchModel::BathroomsValues::fourPlus }));
+    EXPECT_EQ(search->bathrooms(),
+        std::optional(QList<SearchModel::BathroomsValues> { SearchModel::BathroomsValues::fourPlus }));
     expectRecorded(Column::Bathrooms);
 
     auto* status = cellAt<ListingStatusTableViewCell>(form, K::kListingRow);
@@ -359,8 +357,8 @@ TEST_F(SearchForm, HeightsFollowTheViewModelAtPhoneAndTabletWidths)
 {
     const std::shared_ptr<SearchModel> search = defaultSearch();
     ASSERT_TRUE(search);
-    for (const auto& [device, profile] :
-        { std::pair { "phone", platform::DeviceProfile::phone() }, std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
         SCOPED_TRACE(device);
         SearchTableViewController* form = show(profile, search);
         SearchTableViewModel& model = form->viewModel();
@@ -498,8 +496,8 @@ TEST_F(SearchForm, Gallery)
     const std::shared_ptr<SearchModel> search = defaultSearch();
     ASSERT_TRUE(search);
     enrich(*search);
-    for (const auto& [device, profile] :
-        { std::pair { "phone", platform::DeviceProfile::phone() }, std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
         region->selectDefault();
         SearchTableViewController* form = show(profile, search);
         platform::TableView* table = form->tableView();

@@ -107,7 +107,8 @@ TEST_F(SearchTableViewModelTest, HandOverNormalisesPropertyTypesAndBrokerageVisi
         std::optional<QSet<Visibility>> given;
         std::optional<QSet<Visibility>> kept;
     } visibilities[] = {
-        { "all three", QSet<Visibility> { Visibility::internalPrivate, Visibility::internalPublic, Visibility::external },
+        { "all three",
+            QSet<Visibility> { Visibility::internalPrivate, Visibility::internalPublic, Visibility::external },
             QSet<Visibility>() },
         { "two stay", QSet<Visibility> { Visibility::internalPrivate, Visibility::external },
             QSet<Visibility> { Visibility::internalPrivate, Visibility::external } },
@@ -139,8 +140,8 @@ TEST_F(SearchTableViewModelTest, HandOverNormalisesBedroomAndBathroomLists)
         { "missing lists become empty", true, std::nullopt, std::nullopt, {}, {} },
         { "minimum from studio or one bath is no filter", true, QList<Beds> { Beds::studio },
             QList<Baths> { Baths::one }, {}, {} },
-        { "a real minimum stays", true, QList<Beds> { Beds::two }, QList<Baths> { Baths::oneAndHalf },
-            { Beds::two }, { Baths::oneAndHalf } },
+        { "a real minimum stays", true, QList<Beds> { Beds::two }, QList<Baths> { Baths::oneAndHalf }, { Beds::two },
+            { Baths::oneAndHalf } },
         { "a studio range stays", false, QList<Beds> { Beds::studio }, QList<Baths> { Baths::one }, { Beds::studio },
             { Baths::one } },
         { "the five offered values, in any order, are no filter", false,
@@ -214,7 +215,7 @@ TEST_F(SearchTableViewModelTest, BedroomsAndBathroomsInBothModes)
     model.selectBedroomsRange(false);
     model.selectBathroomsRange(false);
     EXPECT_TRUE(s->bedrooms()->isEmpty()); // choosing a mode clears the row
-    EXPECT_FALSE(s->useBedroomsRange());   // and is mirrored into the search
+    EXPECT_FALSE(s->useBedroomsRange()); // and is mirrored into the search
     EXPECT_EQ(model.bedroomsSubOptions(), QStringList({ "Studio", "1", "2", "3", "4+" }));
     const Tap rangeTaps[] = { { true, 3, { 3 } }, { true, 1, { 1, 2, 3 } }, { true, 2, { 2 } }, { true, 2, {} },
         { true, 0, { 0 } }, { true, 4, { 0, 1, 2, 3, 4 } }, { false, 1, { 2 } }, { false, 4, { 2, 3, 4, 5 } },
