@@ -517,18 +517,23 @@ TEST_F(SearchForm, Gallery)
         table->layoutIfNeeded();
         save(form->view(), QStringLiteral("search-rows-collapsed-%1.png").arg(device));
 
-        // A min/max pair in error, the unknown selector, the brokerage captions of the agent.
-        for (int row = 0; row < table->numberOfRows(0); ++row) {
-            if (auto* cell = qobject_cast<BaseSearchTableViewCell*>(table->cellForRow({ 0, row })))
-                form->searchTableViewCell(cell, true);
-        }
+        // A min/max pair in error, the unknown selector, the brokerage captions of the agent: every row
+        // expanded again, all of them on the screen at once, so no cell is reused for another row.
+        SearchTableViewModel& model = form->viewModel();
+        for (bool* flag : { &model.isCellLocationExpanded, &model.isCellBedroomsExpanded, &model.isCellBathroomsExpanded,
+                 &model.isCellPropertyTypeExpanded, &model.isCellFeaturesAndAmenitiesExpanded,
+                 &model.isCellListingStatusExpanded, &model.isCellTextSearchExpanded, &model.isCellResaleOrSponsorExpanded,
+                 &model.isCellConfigurationExpanded, &model.isCellBrokerageExpanded, &model.isCellBuildingWidthExpanded })
+            *flag = true;
+        form->view()->setFrame(QRectF(0, 0, form->view()->frame().width(), total + 64));
+        form->view()->layoutIfNeeded();
+        table->reloadData();
         table->layoutIfNeeded();
-        auto* price = cellAt<MinMaxTableViewCell>(form, K::kAskingPriceRow);
+        auto* price = qobject_cast<MinMaxTableViewCell*>(table->cellForRow({ 0, int(K::kAskingPriceRow) }));
         ASSERT_TRUE(price);
         price->minMaxView()->setMin(QStringLiteral("$900,000"));
         price->minMaxView()->setMax(QStringLiteral("$100,000"));
         price->minMaxView()->validateTextFields();
-        table->scrollToRow({ 0, int(K::kPercentFinancing) }, platform::TableView::ScrollPosition::top, false);
         table->layoutIfNeeded();
         save(form->view(), QStringLiteral("search-rows-states-%1.png").arg(device));
     }
