@@ -510,10 +510,23 @@ TEST_F(SearchForm, Gallery)
         table->layoutIfNeeded();
         save(form->view(), QStringLiteral("search-rows-expanded-%1.png").arg(device));
 
+        // The chevron collapses a row; every row collapsed, all on the screen at once.
         for (int row = 0; row < table->numberOfRows(0); ++row) {
             if (auto* cell = qobject_cast<BaseSearchTableViewCell*>(table->cellForRow({ 0, row })))
                 form->searchTableViewCell(cell, false);
         }
+        SearchTableViewModel& flags = form->viewModel();
+        for (bool* flag : { &flags.isCellLocationExpanded, &flags.isCellBedroomsExpanded, &flags.isCellBathroomsExpanded,
+                 &flags.isCellPropertyTypeExpanded, &flags.isCellFeaturesAndAmenitiesExpanded,
+                 &flags.isCellListingStatusExpanded, &flags.isCellTextSearchExpanded, &flags.isCellResaleOrSponsorExpanded,
+                 &flags.isCellConfigurationExpanded, &flags.isCellBrokerageExpanded, &flags.isCellBuildingWidthExpanded })
+            *flag = false;
+        double collapsed = 0;
+        for (int row = 0; row < table->numberOfRows(0); ++row)
+            collapsed += form->heightForRow(table, { 0, row });
+        form->view()->setFrame(QRectF(0, 0, form->view()->frame().width(), collapsed + 64));
+        form->view()->layoutIfNeeded();
+        table->reloadData();
         table->layoutIfNeeded();
         save(form->view(), QStringLiteral("search-rows-collapsed-%1.png").arg(device));
 
