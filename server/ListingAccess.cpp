@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -46,6 +47,8 @@ ListingOwner listingOwnerOf(const QJsonObject& listing)
     owner.brokerage = wholeNumberOf(listing.value("brokerage_id")).value_or(-1);
     owner.isPrivate
         = flagOf(listing.value("private")) || listing.value("brokerage_scope").toString() == QLatin1String("private");
+    const std::optional<std::int64_t> status = wholeNumberOf(listing.value("status_code"));
+    owner.isBrokeragePipeline = status && (*status == 25 || *status == 50);
     return owner;
 }
 
@@ -63,6 +66,8 @@ SearchCaller callerOf(const ApiRequest& request, ServerContext& context)
             ? document->value("brokerage").toObject().value("id")
             : document->value("brokerage_id");
         caller.brokerageId = wholeNumberOf(brokerage);
+        const QJsonArray privileges = document->value("brokerage_privileges").toArray();
+        caller.searchesInBrokerage = privileges.contains(QJsonValue(QStringLiteral("search_in_brokerage")));
     }
     return caller;
 }

@@ -16,6 +16,8 @@ struct ServerContext;
 struct SearchCaller
 {
     std::optional<std::int64_t> brokerageId;
+    // The user's brokerage privileges hold "search_in_brokerage".
+    bool searchesInBrokerage = false;
 };
 
 // What of a listing decides who may see it.
@@ -23,6 +25,8 @@ struct ListingOwner
 {
     std::int64_t brokerage = -1;
     bool isPrivate = false;
+    // "Lead" (25) and "Future" (50) listings are the brokerages' own pipeline, not the market.
+    bool isBrokeragePipeline = false;
 };
 
 // Read from a listing document, or from the short form of a listing that other documents carry.
@@ -35,11 +39,19 @@ inline bool isOwnListing(const ListingOwner& owner, const SearchCaller& caller)
 }
 
 // The one rule for every answer that carries listings: another brokerage's private listing is never
-// anyone else's to find, list, open or tag. Searches filter by it, and an answer naming a listing by
-// its identifier treats a hidden listing as one that does not exist.
+// anyone else's to find, list, open or tag, and lead and future listings are only for callers who
+// may search in their brokerage. Searches filter by it, and an answer naming a listing by its
+// identifier treats a hidden listing as one that does not exist.
 inline bool isVisibleTo(const ListingOwner& owner, const SearchCaller& caller)
 {
-    return !owner.isPrivate || isOwnListing(owner, caller);
+    return (!owner.isPrivate || isOwnListing(owner, caller))
+        && (!owner.isBrokeragePipeline || caller.searchesInBrokerage);
+}
+
+// Some caller may not see the listing, so an answer carrying it cannot be shared between callers.
+inline bool isHiddenFromSome(const ListingOwner& owner)
+{
+    return owner.isPrivate || owner.isBrokeragePipeline;
 }
 
 // The caller of any route, guests included: the token's user when a known token came.

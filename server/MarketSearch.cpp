@@ -389,7 +389,8 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
     for (const Searchable& s : index->listings) {
         for (const auto& [id, owner] : s.carried) {
             const auto stored = index->byId.find(id);
-            if (owner.isPrivate || (stored != index->byId.end() && index->listings[stored->second].owner.isPrivate))
+            if (isHiddenFromSome(owner)
+                || (stored != index->byId.end() && isHiddenFromSome(index->listings[stored->second].owner)))
                 index->carryingPrivate.insert(s.id);
         }
     }

@@ -75,3 +75,13 @@ void SearchBar::setupViews()
         }
     }
 }
+
+void SearchBar::setClearButton(bool isAccessibilityElement)
+{
+    platform::TextField* field = searchTextField();
+    platform::Button* clear = field ? field->clearButton() : nullptr;
+    if (!clear)
+        return;
+    clear->setFocusPolicy(isAccessibilityElement ? Qt::TabFocus : Qt::NoFocus);
+    clear->setProperty("isAccessibilityElement", isAccessibilityElement);
+}

@@ -31,6 +31,10 @@ public:
     // font when the face is missing), black on the bar's grey. Made once, the first time a bar is set up.
     static void applyAppearanceOnce();
 
+    // Whether assistive technologies and the keyboard reach the field's clear button; the client and
+    // agent lists turn it on once their search stops editing.
+    void setClearButton(bool isAccessibilityElement);
+
 private:
     std::optional<QString> m_placeholder;
 };

@@ -412,6 +412,55 @@ TEST_F(MarketEndpoints, AnotherBrokeragesPrivateListingIsHiddenFromEveryAnswer)
                   .json().value("total").toInt(), 1);
 }
 
+// Lead and future listings are the brokerages' own pipeline: only a user whose brokerage privileges
+// hold "search_in_brokerage" finds them, by search or by identifier; anyone else asking for those
+// statuses simply gets none.
+TEST_F(MarketEndpoints, LeadAndFutureListingsOnlyForBrokerageSearchers)
+{
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
+        QJsonObject { { "id", 7201 }, { "status_code", 25 }, { "listing_price", 641111 },
+            { "location", QJsonArray { 40.71, -73.95 } } },
+        // The status as text, as some documents carry it.
+        QJsonObject { { "id", 7202 }, { "status_code", "50" }, { "listing_price", 642222 },
+            { "location", QJsonArray { 40.72, -73.95 } } },
+        QJsonObject { { "id", 7203 }, { "status_code", 100 }, { "listing_price", 643333 },
+            { "location", QJsonArray { 40.73, -73.95 } },
+            { "similar_listings", QJsonArray { QJsonObject { { "id", 7201 }, { "status_code", 25 } } } } },
+    })).status, 200);
+    const auto searcher = server.createUser(QJsonObject { { "email", "lead@example.com" }, { "role", "broker" },
+        { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
+    const auto broker = server.createUser(QJsonObject { { "email", "nolead@example.com" }, { "role", "broker" },
+        { "brokerage_privileges", QJsonArray { "other_privilege" } } });
+    const Caller cases[] = {
+        { "guest", QString(), false },
+        { "broker without the privilege", broker.token, false },
+        { "user who searches in the brokerage", searcher.token, true },
+    };
+    const QJsonObject criteria { { "status_code", "25,50,100" }, { "price_min", 641000 }, { "price_max", 644000 },
+        { "columns", QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "desc" } } } } } };
+    for (const Caller& c : cases) {
+        SCOPED_TRACE(c.who);
+        const std::vector<int> want = c.sees ? std::vector { 7203, 7202, 7201 } : std::vector { 7203 };
+        QJsonObject body = criteria;
+        body["page"] = 1;
+        body["per_page"] = 20;
+        EXPECT_EQ(idsIn(jsonOf(post("/search/fetch", body, c.token).body).toArray().at(1)), want);
+        EXPECT_EQ(idsIn(jsonOf(get("/search/fetchall?status_code=25,50,100&price_min=641000&price_max=644000"
+                                   "&columns[0][field]=listing_price&columns[0][dir]=desc&page=1&per_page=20",
+                                    c.token)
+                                   .body)
+                             .toArray()
+                             .at(1)),
+            want);
+        if (c.sees)
+            EXPECT_EQ(get("/api/v3/listings/7201", c.token).status, 200);
+        else
+            expectErrorShape(get("/api/v3/listings/7201", c.token), 404);
+        EXPECT_EQ(idsIn(get("/api/v3/listings/7203", c.token).json().value("similar_listings")),
+            c.sees ? std::vector { 7201 } : std::vector<int> {});
+    }
+}
+
 TEST_F(MarketEndpoints, PriceRecalculationNeedsThreeNumbers)
 {
     const QJsonObject answer = post("/listings/1001/calculate_with_params",

@@ -425,7 +425,8 @@ TEST_F(MarketSearch, TheCriteriaAlsoComeWrappedAndInBothBoundaryShapes)
         { "page", 1 }, { "per_page", 5 } };
     const auto reply = post(wrapped);
     ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(reply.body).array()[0].toObject().value("total_entries").toInt(), kSeedSize);
+    EXPECT_EQ(QJsonDocument::fromJson(reply.body).array()[0].toObject().value("total_entries").toInt(),
+        static_cast<int>(expected([](const QJsonObject&) { return true; }).size()));
     // A "+" offset sent unencoded reads as the space it decodes to, and still means "+".
     const auto plain = server->request("GET", "/search/fetchids?open_house_dates_min=2026-12-01T00:00:00.000+0100");
     const auto encoded = server->request("GET", "/search/fetchids?open_house_dates_min=2026-12-01T00:00:00.000%2B0100");

@@ -592,11 +592,21 @@ protected:
             method, path, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact), headers);
     }
 
+    // The whole market, lead and future listings included, is seen by users who search in their brokerage.
+    static QString searcherToken()
+    {
+        static const QString token = server->createUser(QJsonObject { { "email", "searcher@example.com" },
+                                                           { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } })
+                                         .token;
+        return token;
+    }
+
     static QJsonArray page(const QString& field, const QString& direction, int number, int perPage)
     {
         const auto reply = call("POST", "/search/fetch",
             QJsonObject { { "page", number }, { "per_page", perPage },
-                { "columns", QJsonObject { { "0", QJsonObject { { "field", field }, { "dir", direction } } } } } });
+                { "columns", QJsonObject { { "0", QJsonObject { { "field", field }, { "dir", direction } } } } } },
+            searcherToken());
         EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
         const QJsonArray answer = QJsonDocument::fromJson(reply.body).array();
         EXPECT_EQ(answer.at(0).toObject().value("total_entries").toInteger(), kServedSize);
@@ -704,7 +714,7 @@ TEST_F(SeededServer, OnlyBrokersReceiveTheAgentOnlyTerms)
         { "query",
             QJsonObject { { "filtered",
                 QJsonObject {
-                    { "filter", QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 3, 4 } } } } } } } } } },
+                    { "filter", QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 4, 5 } } } } } } } } } },
         { "_source", QJsonArray { "commission_total", "commission_amount", "history" } },
         { "fields", QJsonArray { "id", "commission_type", "listing_price" } } };
     const QJsonObject firstPage { { "page", 1 }, { "per_page", 30 } };

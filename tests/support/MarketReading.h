@@ -14,13 +14,23 @@ namespace testsupport {
 using ListingPredicate = std::function<bool(const QJsonObject&)>;
 using ListingSortKey = std::function<std::optional<double>(const QJsonObject&)>;
 
-// The ids of the matching documents, ordered by the key (missing values last; no key keeps no
-// order of its own), then the newest id first.
+// Lead (25) and future (50) listings are found only by callers who may search in their brokerage.
+inline bool isVisibleListing(const QJsonObject& doc, bool callerSearchesInBrokerage)
+{
+    const int status = doc.value("status_code").toInt();
+    return callerSearchesInBrokerage || (status != 25 && status != 50);
+}
+
+// The ids of the matching documents the caller may see, ordered by the key (missing values last; no
+// key keeps no order of its own), then the newest id first.
 inline std::vector<qint64> expectedListingIds(const std::vector<QJsonObject>& listings,
-    const ListingPredicate& matches, const ListingSortKey& key = {}, bool descending = false)
+    const ListingPredicate& matches, const ListingSortKey& key = {}, bool descending = false,
+    bool callerSearchesInBrokerage = false)
 {
     std::vector<QJsonObject> found;
-    std::copy_if(listings.begin(), listings.end(), std::back_inserter(found), matches);
+    std::copy_if(listings.begin(), listings.end(), std::back_inserter(found), [&](const QJsonObject& doc) {
+        return isVisibleListing(doc, callerSearchesInBrokerage) && matches(doc);
+    });
     std::stable_sort(found.begin(), found.end(), [&](const QJsonObject& a, const QJsonObject& b) {
         if (key) {
             const auto left = key(a);

@@ -13,7 +13,8 @@ TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
 {
     testsupport::StandInServer server({ "--seed", "--seed-size", "120" });
     ASSERT_TRUE(server.isRunning());
-    const auto broker = server.createUser({ { "email", "seed-check@example.com" }, { "role", "broker" } });
+    const auto broker = server.createUser({ { "email", "seed-check@example.com" }, { "role", "broker" },
+        { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
     ASSERT_FALSE(broker.token.isEmpty());
 
     int checked = 0;

@@ -87,3 +87,16 @@ TEST(SearchBar, CancelButtonIsApplyOnlyWhenShownAtSetUp)
 }
 
 } // namespace
+
+TEST(SearchBar, ClearButtonReachableOnlyWhenAsked)
+{
+    SearchBar bar;
+    platform::Button* clear = bar.searchTextField()->clearButton();
+    ASSERT_TRUE(clear);
+    bar.setClearButton(true);
+    EXPECT_EQ(clear->focusPolicy(), Qt::TabFocus);
+    EXPECT_TRUE(clear->property("isAccessibilityElement").toBool());
+    bar.setClearButton(false);
+    EXPECT_EQ(clear->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(clear->property("isAccessibilityElement").toBool());
+}

@@ -59,7 +59,11 @@ protected:
             if (listings.size() < 100)
                 break;
         }
-        ASSERT_EQ(market->size(), size_t(kSeedSize));
+        // A guest reads all of it but the brokerages' lead and future listings.
+        ASSERT_LT(market->size(), size_t(kSeedSize));
+        ASSERT_GT(market->size(), size_t(kSeedSize) * 9 / 10);
+        for (const QJsonObject& listing : *market)
+            ASSERT_TRUE(testsupport::isVisibleListing(listing, false)) << listing.value("id").toInteger();
     }
     static void TearDownTestSuite()
     {

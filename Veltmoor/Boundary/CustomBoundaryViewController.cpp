@@ -1,0 +1,6 @@
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+
+CustomBoundaryViewController::CustomBoundaryViewController(QObject* parent)
+    : platform::ViewController(parent)
+{
+}

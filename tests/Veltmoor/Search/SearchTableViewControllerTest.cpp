@@ -1,0 +1,555 @@
+// The search form's table inside its screen, on searches from a seeded stand-in server (the new default
+// search and a saved state) with the geography tree loaded from it: the rows show the search, their
+// controls write it and record their columns, heights follow the view model at phone and tablet widths,
+// taps, expand and collapse; the gallery of rows is written to gallery/search-rows-*.png.
+#include "Veltmoor/Search/SearchTableViewController.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/BrokerageVisibilityCell.h"
+#include "Veltmoor/Search/City.h"
+#include "Veltmoor/Search/DatePickerViewController.h"
+#include "Veltmoor/Search/GeographicalScope.h"
+#include "Veltmoor/Search/RangeSliderCell.h"
+#include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/TextField.h"
+
+#include "../Network/NetworkTestSupport.h"
+#include "support/StandInServer.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = SearchFormTableViewRowKeys;
+using Beds = SearchModel::BedroomsValues;
+
+template<typename T> std::shared_ptr<T> await(std::function<void(std::function<void(APIResponse<T>)>)> call)
+{
+    std::optional<std::shared_ptr<T>> result;
+    call([&](APIResponse<T> response) {
+        const T* value = response.valueIfSuccess();
+        result = value ? std::make_shared<T>(*value) : nullptr;
+    });
+    EXPECT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }, 10000));
+    return result ? *result : nullptr;
+}
+
+std::shared_ptr<SearchModel> defaultSearch()
+{
+    auto answer = await<std::shared_ptr<SearchModel>>(
+        [](auto done) { APIClient::sharedClient().createNewDefaultSearch(std::move(done)); });
+    return answer ? *answer : nullptr;
+}
+
+Polygon polygon(const QString& name, const QColor& color = QColor(55, 210, 190))
+{
+    return Polygon(name, {}, color, TagViewMode::labelAndButton, QStringLiteral("custom_boundary"));
+}
+
+void save(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+class SearchForm : public networktest::NetworkTestBase
+{
+protected:
+    static void SetUpTestSuite() { server = new testsupport::StandInServer({ "--seed", "--seed-size", "40" }); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        NetworkTestBase::SetUp();
+        Storyboard::registerScenes();
+        ASSERT_TRUE(server->isRunning());
+        APIClient::setRootURL(server->rootURL());
+        SearchModelManager::resetSharedForTesting();
+        signIn(true);
+        std::optional<bool> loaded;
+        Region::initializeRegion([&](bool ok) { loaded = ok; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+        ASSERT_TRUE(*loaded);
+        region = Region::sharedInstance();
+        region->deselectAll();
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        UserManager::sharedManager().purgeCurrentUser();
+        SearchModelManager::resetSharedForTesting();
+        DeviceManager::sharedInstance().reset();
+        NetworkTestBase::TearDown();
+    }
+
+    static void signIn(bool agent)
+    {
+        QJsonObject fields { { "email", agent ? "agent@example.com" : "client@example.com" }, { "first_name", "Avery" },
+            { "role", agent ? "broker" : "user" } };
+        if (agent) {
+            fields["privileges"] = QJsonArray { "manage_listings" };
+            fields["brokerage_privileges"] = QJsonArray { "search_in_brokerage" };
+            fields["brokerage"] = QJsonObject { { "id", 7 }, { "name", "Harbor Realty" }, { "short_name", "Harbor" } };
+        }
+        static int accounts = 0;
+        fields["email"] = QString::number(++accounts) + fields["email"].toString();
+        const auto account = server->createUser(fields);
+        auto user = std::make_shared<User>(account.user);
+        user->setAuthToken(account.token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+
+    // A rich search: every row has something to show.
+    static void enrich(SearchModel& s)
+    {
+        s.askingPriceRange() = VLRange<qint64>(500000, 2000000);
+        s.setBedrooms(QList<Beds> { Beds::two });
+        s.setBathrooms(QList<SearchModel::BathroomsValues> { SearchModel::BathroomsValues::oneAndHalf });
+        s.setConfigurations({ Configuration::loft });
+        s.setListingActivityTypes({ ListingActivityType::PriceDrop });
+        s.setTextSearchTerms(QStringLiteral("garden terrace"));
+        s.setCustomBoundaries({ polygon("Drawn area 1"), polygon("Waterfront", QColor(240, 120, 60)) });
+        s.setBuildings({ polygon("The Harbor"), polygon("Mill Lane Lofts") });
+        s.setBrokerageVisibility(
+            QSet<SearchModel::BrokerageVisibility> { SearchModel::BrokerageVisibility::internalPrivate });
+        s.financing() = VLRange<qint64>(20, 80, false);
+    }
+
+    SearchTableViewController* show(const platform::DeviceProfile& profile, const std::shared_ptr<SearchModel>& search)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto* form = new SearchTableViewController;
+        ui->show(new platform::NavigationController(form));
+        if (search)
+            form->setSearchModel(search);
+        form->view()->layoutIfNeeded();
+        form->tableView()->layoutIfNeeded();
+        return form;
+    }
+
+    template<typename Cell> static Cell* cellAt(SearchTableViewController* form, K row)
+    {
+        const int index = SearchFormTableViewRowKeys::rowFor(row, true);
+        form->tableView()->scrollToRow({ 0, index }, platform::TableView::ScrollPosition::top, false);
+        form->tableView()->layoutIfNeeded();
+        return qobject_cast<Cell*>(form->tableView()->cellForRow({ 0, index }));
+    }
+
+    static inline testsupport::StandInServer* server = nullptr;
+    std::shared_ptr<Region> region;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+};
+
+TEST_F(SearchForm, RowsShowTheDefaultSearchAndASavedState)
+{
+    const std::shared_ptr<SearchModel> fresh = defaultSearch();
+    ASSERT_TRUE(fresh);
+    enrich(*fresh);
+    auto savedId = await<qint64>([&](auto done) {
+        APIClient::sharedClient().saveSearchStateAsNewSearch(fresh->searchId(), *fresh, std::move(done));
+    });
+    ASSERT_TRUE(savedId);
+    auto saved = await<std::shared_ptr<SearchModel>>(
+        [&](auto done) { APIClient::sharedClient().requestGetSearchModelForSearchId(*savedId, std::move(done)); });
+    ASSERT_TRUE(saved && *saved);
+
+    for (const auto& [name, search] : { std::pair { "default", defaultSearch() }, std::pair { "saved", *saved } }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(search);
+        region->updateRegionForSearchModel(*search);
+        SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+        EXPECT_EQ(form->tableView()->numberOfRows(0), 21);
+        const bool rich = QLatin1String(name) == QLatin1String("saved");
+
+        auto* location = cellAt<LocationSearchTableViewCell>(form, K::kLocationSearch);
+        ASSERT_TRUE(location);
+        EXPECT_EQ(location->titleLabel()->text(), QStringLiteral("LOCATION"));
+        EXPECT_EQ(location->searchTableHeaderView->customBoundariesTagListView()->numberOfItems(),
+            search->customBoundaries().size());
+        EXPECT_EQ(location->searchTableHeaderView->buildingsTagListView()->numberOfItems(), search->buildings().size());
+        // A search without a location shows the whole region.
+        EXPECT_EQ(location->searchTableHeaderView->neighborhoodsTagListView()->numberOfItems(),
+            rich ? 0 : region->citiesCount());
+
+        auto* beds = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBedroomsRow);
+        ASSERT_TRUE(beds);
+        EXPECT_EQ(beds->cellType, RangeSelectionCellType::bedrooms);
+        EXPECT_EQ(beds->listingSelectionViewTextAt(beds->optionsView(), { 0, 0 }), QStringLiteral("Studio +"));
+        EXPECT_EQ(beds->listingSelectionViewIsItemSelectedAt(beds->optionsView(), { 0, 2 }), rich);
+        auto* baths = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBathroomsRow);
+        ASSERT_TRUE(baths);
+        EXPECT_EQ(baths->listingSelectionViewIsItemSelectedAt(baths->optionsView(), { 0, 1 }), rich);
+
+        auto* price = cellAt<MinMaxTableViewCell>(form, K::kAskingPriceRow);
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->minMaxView()->minTextField->accessibilityIdentifier(), "Asking Price Minimum Value Input");
+        if (rich) {
+            EXPECT_FALSE(search->askingPriceMinString().isEmpty());
+            EXPECT_EQ(price->minMaxView()->minTextField->text(), search->askingPriceMinString());
+        }
+
+        auto* status = cellAt<ListingStatusTableViewCell>(form, K::kListingRow);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->titleLabel()->text(), QStringLiteral("CURRENT STATUS"));
+        EXPECT_EQ(status->numberOfItems(status->statusView()), 7); // the agent may search in the brokerage
+        EXPECT_TRUE(status->listingSelectionViewIsItemSelectedAt(status->statusView(), { 0, 0 })); // Active
+        EXPECT_EQ(status->listingSelectionViewIsItemSelectedAt(status->activityView(), { 0, 6 }), rich);
+
+        auto* configuration = cellAt<ListingSelectionTableViewCell>(form, K::kConfiguration);
+        ASSERT_TRUE(configuration);
+        EXPECT_EQ(configuration->listingSelectionViewTextAt(configuration->listingSelectionView, { 0, 4 }),
+            QStringLiteral("Maisonette"));
+        EXPECT_EQ(
+            configuration->listingSelectionViewIsItemSelectedAt(configuration->listingSelectionView, { 0, 3 }), rich);
+
+        auto* text = cellAt<TextSearchTableViewCell>(form, K::kTextSearchRow);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->searchTermsBar()->text(), rich ? QStringLiteral("garden terrace") : QString());
+
+        auto* financing = cellAt<MinMaxTableViewCell>(form, K::kPercentFinancing);
+        ASSERT_TRUE(financing);
+        EXPECT_EQ(financing->slideSelectionIndex, rich ? 1 : 0);
+        EXPECT_TRUE(financing->includeUnknownSelector);
+
+        auto* brokerage = cellAt<BrokerageVisibilityCell>(form, K::kBrokerageVisibilityRow);
+        ASSERT_TRUE(brokerage);
+        EXPECT_EQ(brokerage->brokerageInternalLabel->text(), QStringLiteral("Harbor Internal"));
+        EXPECT_EQ(brokerage->brokerageInternalButton->isSelected(), rich);
+        EXPECT_FALSE(brokerage->nonBrokerageExternalButton->isSelected());
+
+        auto* width = cellAt<RangeSliderCell>(form, K::kWidthRangeRow);
+        ASSERT_TRUE(width);
+        EXPECT_EQ(width->minLabel->text(), QStringLiteral("NO MIN"));
+        EXPECT_EQ(width->maxLabel->text(), QStringLiteral("50'+"));
+    }
+}
+
+TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    search->setBuildings({ polygon("The Harbor"), polygon("Mill Lane Lofts") });
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    ASSERT_FALSE(search->isModified());
+    ASSERT_FALSE(form->isSaveButtonShown());
+
+    auto expectRecorded = [&](Column column) {
+        EXPECT_TRUE(search->isModified());
+        EXPECT_TRUE(search->currentColumns().contains(column)) << int(Column::Value(column));
+        EXPECT_TRUE(form->isSaveButtonShown());
+        search->setIsModified(false);
+    };
+
+    auto* beds = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBedroomsRow);
+    ASSERT_TRUE(beds);
+    beds->listingSelectionViewShouldSelect(beds->optionsView(), { 0, 3 }, true);
+    EXPECT_EQ(search->bedrooms(), std::optional(QList<Beds> { Beds::three }));
+    expectRecorded(Column::Bedrooms);
+    // The mode switch clears the row without recording anything.
+    beds->slideSelectionView(beds->selectionView(), 1);
+    EXPECT_TRUE(search->bedrooms()->isEmpty());
+    EXPECT_FALSE(search->useBedroomsRange());
+    EXPECT_FALSE(search->isModified());
+    EXPECT_EQ(beds->listingSelectionViewTextAt(beds->optionsView(), { 0, 0 }), QStringLiteral("Studio"));
+
+    auto* baths = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBathroomsRow);
+    ASSERT_TRUE(baths);
+    baths->listingSelectionViewShouldSelect(baths->optionsView(), { 0, 4 }, true);
+    EXPECT_EQ(search->bathrooms(),
+        std::optional(QList<SearchModel::BathroomsValues> { SearchModel::BathroomsValues::fourPlus }));
+    expectRecorded(Column::Bathrooms);
+
+    auto* status = cellAt<ListingStatusTableViewCell>(form, K::kListingRow);
+    ASSERT_TRUE(status);
+    status->listingSelectionViewShouldSelect(status->statusView(), { 0, 3 }, true); // Sold/Rented
+    EXPECT_TRUE(search->acceptedListingStatuses().contains(ListingStatusCode::sold));
+    EXPECT_TRUE(search->acceptedListingStatuses().contains(ListingStatusCode::rented));
+    expectRecorded(Column::ListingStatus);
+    status->listingSelectionViewShouldSelect(status->statusView(), { 0, 0 }, false); // Active off
+    EXPECT_FALSE(search->acceptedListingStatuses().contains(ListingStatusCode::active));
+    status->listingSelectionViewShouldSelect(status->activityView(), { 0, 0 }, true);
+    EXPECT_TRUE(search->listingActivityTypes().contains(ListingActivityType::Listed));
+    expectRecorded(Column::ListingActivity);
+
+    auto* configuration = cellAt<ListingSelectionTableViewCell>(form, K::kConfiguration);
+    ASSERT_TRUE(configuration);
+    configuration->listingSelectionViewShouldSelect(configuration->listingSelectionView, { 0, 1 }, true);
+    EXPECT_EQ(search->configurations(), QSet<Configuration>({ Configuration::triplex }));
+    expectRecorded(Column::Configuration);
+
+    auto* location = cellAt<LocationSearchTableViewCell>(form, K::kLocationSearch);
+    ASSERT_TRUE(location);
+    TagListView* buildings = location->searchTableHeaderView->buildingsTagListView();
+    ASSERT_EQ(buildings->numberOfItems(), 2);
+    form->locationSearchTableViewCellRemoveTagAt(location, 0, TagListViewType::buildings);
+    EXPECT_EQ(search->buildings().size(), 1);
+    EXPECT_EQ(buildings->numberOfItems(), 1);
+    EXPECT_TRUE(buildings->isCollectionViewExpanded);
+    expectRecorded(Column::Location);
+    // A stale index from the cell removes nothing, and the streets list has nothing to remove.
+    form->locationSearchTableViewCellRemoveTagAt(location, 5, TagListViewType::buildings);
+    form->locationSearchTableViewCellRemoveTagAt(location, 0, TagListViewType::streets);
+    EXPECT_EQ(search->buildings().size(), 1);
+    expectRecorded(Column::Location);
+
+    // The drawing screen hands back a new list; a boundary narrows the whole region.
+    region->selectDefault();
+    form->customBoundaryViewControllerUpdate(nullptr, { polygon("Drawn area 1") });
+    EXPECT_EQ(search->customBoundaries().size(), 1);
+    EXPECT_EQ(region->numberOfSelectedCities(), 0);
+    expectRecorded(Column::Location);
+    EXPECT_EQ(form->locationSearchTableViewCellColorAt(location, 0, TagListViewType::customBoundaries),
+        std::optional(QColor(55, 210, 190)));
+    EXPECT_EQ(form->locationSearchTableViewCellColorAt(location, 0, TagListViewType::buildings), std::nullopt);
+}
+
+TEST_F(SearchForm, RemovingACityWithChosenNeighborhoodsReloadsTheTokens)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    region->deselectAll();
+    const std::shared_ptr<City> city = region->cities().first();
+    const auto groups = city->constituentScopes();
+    ASSERT_GE(groups.size(), 2);
+    groups[0]->setSelected(true);
+    groups[1]->constituentScopes().first()->setSelected(true);
+    const int before = form->viewModel().numberOfNeighborhoodTags();
+    ASSERT_GE(before, 2);
+    form->didChangeNeighborhoodSelection();
+    auto* location = cellAt<LocationSearchTableViewCell>(form, K::kLocationSearch);
+    ASSERT_TRUE(location);
+    TagListView* list = location->searchTableHeaderView->neighborhoodsTagListView();
+    ASSERT_EQ(list->numberOfItems(), before);
+    // Selecting the city makes one token stand for all of it; removing it takes every token away.
+    city->setSelected(true);
+    const int index = form->viewModel().neighborhoods().indexOf(city);
+    if (index < 0)
+        GTEST_SKIP() << "the city does not show as its own token";
+    form->locationSearchTableViewCellRemoveTagAt(location, index, TagListViewType::neighborhoods);
+    EXPECT_EQ(form->viewModel().numberOfNeighborhoodTags(), 0);
+    EXPECT_EQ(list->numberOfItems(), 0);
+    EXPECT_FALSE(list->isCollectionViewExpanded);
+}
+
+TEST_F(SearchForm, HeightsFollowTheViewModelAtPhoneAndTabletWidths)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        SearchTableViewController* form = show(profile, search);
+        SearchTableViewModel& model = form->viewModel();
+        const double width = form->tableView()->frame().width();
+        auto height = [&](K row) { return form->heightForRow(row, width); };
+        EXPECT_EQ(height(K::kResetFilter), 43);
+        EXPECT_EQ(height(K::kAskingPriceRow), 75);
+        EXPECT_EQ(height(K::kFloorNumber), 127);
+        EXPECT_EQ(height(K::kTextSearchRow), 195);
+        EXPECT_EQ(height(K::kWidthRangeRow), 160);
+        EXPECT_EQ(form->heightForRow(std::nullopt, width), 0);
+        const double expandedList = height(K::kListingRow);
+        EXPECT_GT(expandedList, 75 + 70);
+        for (K row : { K::kLocationSearch, K::kNumberOfBedroomsRow, K::kPropertyTypeRow, K::kListingRow,
+                 K::kConfiguration, K::kTextSearchRow, K::kResaleRow, K::kBrokerageVisibilityRow, K::kWidthRangeRow }) {
+            auto* cell = cellAt<BaseSearchTableViewCell>(form, row);
+            ASSERT_TRUE(cell) << int(row);
+            form->searchTableViewCell(cell, false);
+            EXPECT_EQ(height(row), 75) << int(row);
+            cell = cellAt<BaseSearchTableViewCell>(form, row);
+            EXPECT_FALSE(cell->isCellExpanded()) << int(row);
+            form->searchTableViewCell(cell, true);
+            EXPECT_TRUE(cellAt<BaseSearchTableViewCell>(form, row)->isCellExpanded()) << int(row);
+        }
+        EXPECT_EQ(height(K::kListingRow), expandedList);
+        // The rooms row has no chevron: its flag leaves it as it is.
+        model.isCellTotalRoomsExpanded = false;
+        EXPECT_EQ(height(K::kNumberOfRoomsRow), 75);
+        // Collapsed token lists are 40 high: the first two then count their padding, the buildings list
+        // its own height.
+        model.locationSearchTableViewCellIsExpanded = false;
+        EXPECT_EQ(height(K::kLocationSearch), 72 + 19 + 19 + 40 + 3);
+        model.locationSearchTableViewCellIsExpanded = true;
+        // Sales and rentals offer different chips.
+        model.setSaleOrRental(false);
+        const double rentals = height(K::kPropertyTypeRow);
+        model.setSaleOrRental(true);
+        EXPECT_GE(rentals, height(K::kPropertyTypeRow));
+    }
+}
+
+TEST_F(SearchForm, TapsOnRowsAndTheReset)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    search->setTextSearchTerms(QStringLiteral("garden"));
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    platform::TableView* table = form->tableView();
+    for (int row = 0; row < table->numberOfRows(0); ++row) {
+        const bool selectable = row == 0 || !SearchTableViewController::UnselectableRows().contains(*form->key(row));
+        EXPECT_EQ(form->shouldHighlightRow(table, { 0, row }), selectable) << row;
+        EXPECT_EQ(form->willSelectRow(table, { 0, row }).has_value(), selectable) << row;
+    }
+    for (const auto& [row, column] : { std::pair { K::kOpenHousesRow, Column::OpenHouses },
+             std::pair { K::kAskingPriceSqFeetRatioRow, Column::AskingPricePerSF },
+             std::pair { K::kMonthliesRow, Column::Monthlies } }) {
+        form->didSelectRow(table, { 0, int(row) });
+        EXPECT_TRUE(search->currentColumns().contains(column));
+        EXPECT_EQ(form->navigationController()->viewControllers().size(), 1); // nothing opens yet
+    }
+    search->setIsModified(false);
+    form->didSelectRow(table, { 0, 0 });
+    EXPECT_TRUE(search->textSearchTerms().isEmpty());
+    EXPECT_TRUE(search->isModified());
+
+    // Without the privilege the brokerage row is gone and the width row moves up.
+    signIn(false);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRows(0), 20);
+    EXPECT_EQ(form->key(19), std::optional<SearchFormTableViewRowKeys>(K::kWidthRangeRow));
+}
+
+TEST_F(SearchForm, WithoutASearchRowsDrawWithoutRequestsAndATapLoadsOnce)
+{
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), nullptr);
+    auto* beds = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBedroomsRow);
+    ASSERT_TRUE(beds);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(beds->listingSelectionViewIsItemSelectedAt(beds->optionsView(), { 0, i }));
+    EXPECT_FALSE(form->isFetchingSearchModel());
+    beds->listingSelectionViewShouldSelect(beds->optionsView(), { 0, 1 }, true);
+    EXPECT_TRUE(form->isFetchingSearchModel());
+    // Further taps while the request runs start nothing more.
+    beds->listingSelectionViewShouldSelect(beds->optionsView(), { 0, 2 }, true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return form->viewModel().searchModel() != nullptr; }, 10000));
+    EXPECT_FALSE(form->isFetchingSearchModel());
+    EXPECT_TRUE(form->viewModel().searchModel()->bedrooms()->isEmpty());
+}
+
+TEST_F(SearchForm, ActivityDatesAndTheTermsLimit)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    auto* status = cellAt<ListingStatusTableViewCell>(form, K::kListingRow);
+    ASSERT_TRUE(status);
+
+    status->requestDate(true);
+    platform::ViewController* presented = form->presentedViewController();
+    if (!presented)
+        presented = form->navigationController()->presentedViewController();
+    auto* modal = qobject_cast<platform::NavigationController*>(presented);
+    ASSERT_TRUE(modal); // on a phone, in a navigation controller of its own
+    auto* picker = qobject_cast<DatePickerViewController*>(modal->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->dateType, DateType::start);
+    ASSERT_EQ(picker->dates.size(), 2);
+    EXPECT_EQ(picker->dates.first().date(), QDate(1980, 1, 1));
+    const QDateTime start(QDate(2026, 3, 10), QTime(0, 0));
+    picker->selectionHandler(start, true);
+    EXPECT_EQ(search->listingActivityDateRange().min, std::optional(start));
+    EXPECT_TRUE(search->currentColumns().contains(Column::ListingActivity));
+    EXPECT_FALSE(status->minMaxView()->minTextField->text().isEmpty());
+
+    // An end before the start is refused with the picker's alert and changes nothing.
+    const QString startText = status->minMaxView()->minTextField->text();
+    form->listingStatusTableViewCellDidSetDate(status, QDateTime(QDate(2026, 3, 1), QTime(0, 0)), false);
+    EXPECT_EQ(search->listingActivityDateRange().max, std::nullopt);
+    EXPECT_TRUE(status->minMaxView()->maxTextField->text().isEmpty());
+    EXPECT_EQ(status->minMaxView()->minTextField->text(), startText);
+    // Clearing an end stores no date there.
+    form->listingStatusTableViewCellDidSetDate(status, std::nullopt, true);
+    EXPECT_EQ(search->listingActivityDateRange().min, std::nullopt);
+
+    auto* text = cellAt<TextSearchTableViewCell>(form, K::kTextSearchRow);
+    ASSERT_TRUE(text);
+    const QString paste(250, QLatin1Char('a'));
+    EXPECT_FALSE(text->textFieldShouldChangeCharacters(text->searchTermsBar(), {}, paste));
+    EXPECT_EQ(text->searchTermsBar()->text().size(), TextSearchTableViewCell::MaximumQueryLength);
+    EXPECT_TRUE(text->textFieldShouldChangeCharacters(text->searchTermsBar(), { 0, 200 }, QStringLiteral("short")));
+}
+
+TEST_F(SearchForm, Gallery)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        region->selectDefault();
+        SearchTableViewController* form = show(profile, search);
+        platform::TableView* table = form->tableView();
+        // Every row, expanded, in one tall picture.
+        double total = 0;
+        for (int row = 0; row < table->numberOfRows(0); ++row)
+            total += form->heightForRow(table, { 0, row });
+        form->view()->setFrame(QRectF(0, 0, form->view()->frame().width(), total + 64));
+        form->view()->layoutIfNeeded();
+        table->layoutIfNeeded();
+        save(form->view(), QStringLiteral("search-rows-expanded-%1.png").arg(device));
+
+        // The chevron collapses a row; every row collapsed, all on the screen at once.
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            if (auto* cell = qobject_cast<BaseSearchTableViewCell*>(table->cellForRow({ 0, row })))
+                form->searchTableViewCell(cell, false);
+        }
+        SearchTableViewModel& flags = form->viewModel();
+        for (bool* flag : { &flags.isCellLocationExpanded, &flags.isCellBedroomsExpanded, &flags.isCellBathroomsExpanded,
+                 &flags.isCellPropertyTypeExpanded, &flags.isCellFeaturesAndAmenitiesExpanded,
+                 &flags.isCellListingStatusExpanded, &flags.isCellTextSearchExpanded, &flags.isCellResaleOrSponsorExpanded,
+                 &flags.isCellConfigurationExpanded, &flags.isCellBrokerageExpanded, &flags.isCellBuildingWidthExpanded })
+            *flag = false;
+        double collapsed = 0;
+        for (int row = 0; row < table->numberOfRows(0); ++row)
+            collapsed += form->heightForRow(table, { 0, row });
+        form->view()->setFrame(QRectF(0, 0, form->view()->frame().width(), collapsed + 64));
+        form->view()->layoutIfNeeded();
+        table->reloadData();
+        table->layoutIfNeeded();
+        save(form->view(), QStringLiteral("search-rows-collapsed-%1.png").arg(device));
+
+        // A min/max pair in error, the unknown selector, the brokerage captions of the agent: every row
+        // expanded again, all of them on the screen at once, so no cell is reused for another row.
+        SearchTableViewModel& model = form->viewModel();
+        for (bool* flag : { &model.isCellLocationExpanded, &model.isCellBedroomsExpanded, &model.isCellBathroomsExpanded,
+                 &model.isCellPropertyTypeExpanded, &model.isCellFeaturesAndAmenitiesExpanded,
+                 &model.isCellListingStatusExpanded, &model.isCellTextSearchExpanded, &model.isCellResaleOrSponsorExpanded,
+                 &model.isCellConfigurationExpanded, &model.isCellBrokerageExpanded, &model.isCellBuildingWidthExpanded })
+            *flag = true;
+        form->view()->setFrame(QRectF(0, 0, form->view()->frame().width(), total + 64));
+        form->view()->layoutIfNeeded();
+        table->reloadData();
+        table->layoutIfNeeded();
+        auto* price = qobject_cast<MinMaxTableViewCell*>(table->cellForRow({ 0, int(K::kAskingPriceRow) }));
+        ASSERT_TRUE(price);
+        price->minMaxView()->setMin(QStringLiteral("$900,000"));
+        price->minMaxView()->setMax(QStringLiteral("$100,000"));
+        price->minMaxView()->validateTextFields();
+        table->layoutIfNeeded();
+        save(form->view(), QStringLiteral("search-rows-states-%1.png").arg(device));
+    }
+}
+
+} // namespace
