@@ -384,7 +384,10 @@ bool Label::isTruncated() const
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
 {
-    const double innerWidth = size.width() > 0 ? size.width() - m_insets.left - m_insets.right : 0;
+    // A one-line label asks for its whole text, whatever width it has now: fitting it to the
+    // width of an earlier, shorter text would keep the new one cut for good.
+    const double innerWidth
+        = m_numberOfLines != 1 && size.width() > 0 ? size.width() - m_insets.left - m_insets.right : 0;
     const Fitted f = fit(effectiveText(), QSizeF(innerWidth, 0), m_numberOfLines, m_lineBreakMode, false, 1);
     if (m_text.isEmpty())
         return QSizeF(0, 0);

@@ -96,6 +96,28 @@ TEST(Label, AttributedTextKeepsItsRunsAndSizesToFit)
     EXPECT_LT(label.displayedText().attributesAt(0).foregroundColor->alphaF(), 0.5);
 }
 
+TEST(Label, OneLineLabelSizesToItsWholeTextWhateverItsWidthWas)
+{
+    Label label;
+    label.setText("PRICE");
+    label.sizeToFit();
+    const double shortWidth = label.width();
+    // A reused row: the same label sized to a longer title keeps none of the old width.
+    label.setText("BATHROOMS AND HALF BATHS");
+    label.sizeToFit();
+    EXPECT_GT(label.width(), shortWidth * 3);
+    EXPECT_FALSE(label.isTruncated());
+
+    // A label of several lines still wraps at the width it has.
+    Label lines;
+    lines.setNumberOfLines(0);
+    lines.setFrame(QRectF(0, 0, 60, 10));
+    lines.setText("BATHROOMS AND HALF BATHS");
+    lines.sizeToFit();
+    EXPECT_LE(lines.width(), 60);
+    EXPECT_GT(lines.height(), 20);
+}
+
 TEST(ImageView, ContentModesPlaceTheImage)
 {
     const QSizeF image(100, 50);
