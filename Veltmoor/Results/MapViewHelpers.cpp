@@ -109,6 +109,12 @@ void zoomToCoordinates(MapView& mapView, const QList<Coordinate>& coordinates)
     });
 }
 
+void supersedePendingZoom(MapView& mapView)
+{
+    MapModel& model = mapView.model();
+    model.setProperty(zoomRequestProperty, model.property(zoomRequestProperty).toULongLong() + 1);
+}
+
 QPointF point(const MapView& mapView, const Coordinate& coordinate)
 {
     return mapView.model().projection().pointForCoordinate(coordinate);

@@ -50,6 +50,8 @@ void showLocation(platform::map::MapView& mapView, bool show);
 // Moves the camera, animated, to show every coordinate. The bounds are worked out off the main thread;
 // when calls overlap, the camera ends on the last call's bounds.
 void zoomToCoordinates(platform::map::MapView& mapView, const QList<platform::map::Coordinate>& coordinates);
+// A camera move made now: a zoomToCoordinates still working out its bounds no longer moves the camera.
+void supersedePendingZoom(platform::map::MapView& mapView);
 
 // --- Conversions through the map's current projection
 QPointF point(const platform::map::MapView& mapView, const platform::map::Coordinate& coordinate);

@@ -399,8 +399,10 @@ CoordinateBounds PropertiesMapViewController::bounds(const MapRect& rect)
 
 void PropertiesMapViewController::zoom(const MapRect& mapRect)
 {
-    if (googleMapView)
-        googleMapView->model().animateCamera(CameraUpdate::fit(bounds(mapRect)));
+    if (!googleMapView)
+        return;
+    MapViewHelpers::supersedePendingZoom(*googleMapView);
+    googleMapView->model().animateCamera(CameraUpdate::fit(bounds(mapRect)));
 }
 
 void PropertiesMapViewController::moveTo(const Coordinate& position, float zoomLevel)
@@ -410,8 +412,10 @@ void PropertiesMapViewController::moveTo(const Coordinate& position, float zoomL
 
 void PropertiesMapViewController::moveTo(const CameraPosition& camera)
 {
-    if (googleMapView)
-        googleMapView->model().animateToCamera(camera);
+    if (!googleMapView)
+        return;
+    MapViewHelpers::supersedePendingZoom(*googleMapView);
+    googleMapView->model().animateToCamera(camera);
 }
 
 // ---- Overlays
@@ -451,6 +455,9 @@ void PropertiesMapViewController::showNeighborhoodsAndBoundaries()
 
 void PropertiesMapViewController::setAnnotationsForSingleEntityMode(const Coordinate& coordinate)
 {
+    // The tablet shell may call before the map exists: nothing to show yet.
+    if (!isViewLoaded() || !googleMapView)
+        return;
     singleEntityMode = true;
     multipleEntityMode = false;
     add(std::make_shared<POIItem>(coordinate));
@@ -458,6 +465,9 @@ void PropertiesMapViewController::setAnnotationsForSingleEntityMode(const Coordi
 
 void PropertiesMapViewController::setAnnotationsForMultipleEntityMode(std::shared_ptr<MapPropertyList> list)
 {
+    // The tablet shell may call before the map exists: nothing to show yet.
+    if (!isViewLoaded() || !googleMapView)
+        return;
     singleEntityMode = false;
     multipleEntityMode = true;
     setMapPropertyList(list);
@@ -472,6 +482,9 @@ void PropertiesMapViewController::setAnnotationsForMultipleEntityMode(std::share
 
 void PropertiesMapViewController::setAnnotationsForDefaultMode()
 {
+    // The tablet shell may call before the map exists: nothing to show yet.
+    if (!isViewLoaded() || !googleMapView)
+        return;
     if (!singleEntityMode && !multipleEntityMode)
         return;
     if (searchResultsPropertyList) {
@@ -515,6 +528,8 @@ std::optional<MapRect> PropertiesMapViewController::zoomRect(const MapPropertyLi
 
 void PropertiesMapViewController::zoomToFitMapAnnotations(std::shared_ptr<MapPropertyList> list)
 {
+    if (!isViewLoaded() || !googleMapView)
+        return;
     post(Constants::NotificationKey::MapAnimationDidComplete);
     if (onPhone()) {
         hideSelectionAndPropertyCards();
@@ -533,6 +548,8 @@ void PropertiesMapViewController::zoomToFitMapAnnotations(std::shared_ptr<MapPro
 
 void PropertiesMapViewController::zoomToFitCoordinates(const Coordinate&, const std::optional<MapRect>&)
 {
+    if (!isViewLoaded() || !googleMapView)
+        return;
     post(Constants::NotificationKey::MapAnimationDidComplete);
     const InterfaceState state = NavigationManager::sharedInstance().currentState();
     if (state.selectedCoordinatesForRefresh) {
@@ -547,6 +564,8 @@ void PropertiesMapViewController::zoomToFitCoordinates(const Coordinate&, const 
 
 void PropertiesMapViewController::zoomToFitCoordinates(const Coordinate& coordinate, const CameraPosition& camera)
 {
+    if (!isViewLoaded() || !googleMapView)
+        return;
     didChangeCamera = true;
     if (googleMapView && googleMapView->model().camera() == camera) {
         // No idle event follows a move to where the camera already is.
@@ -561,6 +580,8 @@ void PropertiesMapViewController::zoomToFitCoordinates(const Coordinate& coordin
 
 void PropertiesMapViewController::dropPins(const std::optional<MapRect>& rect, const std::optional<Coordinate>&)
 {
+    if (!isViewLoaded() || !googleMapView)
+        return;
     if (rect) {
         zoom(*rect);
         return;

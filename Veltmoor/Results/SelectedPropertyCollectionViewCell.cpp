@@ -184,7 +184,7 @@ void SelectedPropertyCollectionViewCell::setUpAppearanceForProperty(Property& pr
 
     if (const std::optional<QString> baths = bathroomText(property.baths)) {
         bathroomCountLabel->setText(*baths);
-        bathContainerView->setHidden(bedContainerView->isHidden());
+        bathContainerView->setHidden(bedContainerView->isHiddenView());
     } else {
         bathContainerView->setHidden(true);
     }
