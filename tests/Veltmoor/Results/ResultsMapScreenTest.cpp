@@ -47,6 +47,8 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
@@ -790,4 +792,151 @@ TEST_F(ResultsMapServer, TheSingleLocationMap)
     EXPECT_FALSE(nowhere->panoramaView->requestedCoordinate().has_value());
     // Not authorised: the view's load leaves one check pending, and the appearance replaces it.
     EXPECT_TRUE(nowhere->locationPermission()->hasPendingCheck());
+}
+
+// ---- Gallery: the full 20,000-listing market, seeded once for the program and read only.
+
+namespace {
+
+class ResultsMapGallery : public ResultsMapScreen
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        market = new testsupport::StandInServer(
+            { QStringLiteral("--seed"), QStringLiteral("--seed-size"), QStringLiteral("20000") }, 300000);
+    }
+    static void TearDownTestSuite()
+    {
+        delete market;
+        market = nullptr;
+    }
+    void SetUp() override
+    {
+        ResultsMapScreen::SetUp();
+        ASSERT_TRUE(market && market->isRunning());
+        APIClient::setRootURL(market->rootURL());
+    }
+
+    // Waits for the tiles of every map in the view, then writes gallery/<name>.
+    static void save(QWidget* view, const QString& name)
+    {
+        settle();
+        QList<platform::map::MapView*> maps = view->findChildren<platform::map::MapView*>();
+        if (auto* self = qobject_cast<platform::map::MapView*>(view))
+            maps << self;
+        for (auto* map : maps) {
+            if (map->isHiddenView())
+                continue;
+            map->grab();
+            EXPECT_TRUE(testsupport::waitUntil([&] { return map->tileLayer().pendingLoads() == 0; }, 120000));
+        }
+        testsupport::waitUntil([] { return false; }, 300); // card photos
+        settle();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(view->grab().save(folder + name)) << qPrintable(name);
+    }
+    static bool loaded(PropertiesMapViewController& map)
+    {
+        const bool ended = testsupport::waitUntil([&] { return !map.completePropertyListRequest; }, 60000);
+        settle();
+        return ended && markersPlaced(map);
+    }
+
+    static inline testsupport::StandInServer* market = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResultsMapGallery, ResultsMapScreens)
+{
+    signInAs(Role::Broker);
+    for (const bool phone : { true, false }) {
+        useDevice(phone);
+        const QString device = phone ? QStringLiteral("phone") : QStringLiteral("tablet");
+        const QSizeF size = phone ? QSizeF(390, 760) : QSizeF(700, 900);
+        SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+
+        // The default search at its first camera.
+        auto map = makeMap(nullptr, size.width(), size.height());
+        ASSERT_TRUE(loaded(*map));
+        map->googleMapView->model().setCamera(
+            platform::map::CameraPosition(Constants::Map::VeltmoorCoordinates, phone ? 12.5f : 13));
+        map->clusterManager->cluster();
+        save(map->view(), QStringLiteral("results-map-%1.png").arg(device));
+
+        // Two neighborhoods, a drawn boundary and a building, with their outlines.
+        std::optional<bool> tree;
+        Region::initializeRegion([&](bool ok) { tree = ok; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return tree.has_value(); }, 20000));
+        auto limited = std::make_shared<SearchModel>();
+        const QList<qint64> ids = Region::sharedInstance()->neighborhoodIDs();
+        ASSERT_GE(ids.size(), 2);
+        limited->setNeighborhoods(QList<qint64> { ids.at(0), ids.at(1) });
+        const Coordinate c = Constants::Map::VeltmoorCoordinates;
+        limited->setCustomBoundaries({ ::Polygon(QStringLiteral("Drawn"),
+            { { c.latitude + 0.012, c.longitude - 0.015 }, { c.latitude + 0.016, c.longitude + 0.012 },
+                { c.latitude - 0.006, c.longitude + 0.018 }, { c.latitude - 0.010, c.longitude - 0.008 } },
+            QColor(0x2e, 0x86, 0xde), TagViewMode::none, QStringLiteral("custom")) });
+        limited->setBuildings({ ::Polygon(QStringLiteral("The Harbor House"),
+            { { c.latitude + 0.0010, c.longitude - 0.0012 }, { c.latitude + 0.0010, c.longitude + 0.0012 },
+                { c.latitude - 0.0010, c.longitude + 0.0012 }, { c.latitude - 0.0010, c.longitude - 0.0012 } },
+            QColor(0xe6, 0x7e, 0x22), TagViewMode::none, QStringLiteral("building")) });
+        SearchModelManager::sharedManager().updateCurrentSearch(limited);
+        auto boundaries = makeMap(nullptr, size.width(), size.height());
+        ASSERT_TRUE(loaded(*boundaries));
+        boundaries->googleMapView->model().setCamera(platform::map::CameraPosition(c, 12));
+        boundaries->clusterManager->cluster();
+        boundaries->showNeighborhoodsAndBoundaries();
+        save(boundaries->view(), QStringLiteral("results-map-boundaries-%1.png").arg(device));
+        Region::setSharedInstanceForTesting(nullptr);
+        SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+
+        if (phone) {
+            // A tapped cluster with its cards and top bar, then the card sort panel.
+            map->configureSelectedPropertiesCollectionView();
+            QList<std::shared_ptr<MapPropertyItem>> group;
+            for (const auto& item : *map->mapPropertyList()->locationItems) {
+                if (group.size() < 24)
+                    group << item;
+            }
+            map->selectedProperties = group;
+            map->didSelectPosition(*group.first()->itemLocation);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 20000));
+            map->configureSelectedPropertiesCollectionView();
+            map->selectedPropertiesCollectionView->reloadData();
+            save(map->view(), QStringLiteral("results-map-cards-phone.png"));
+            map->showSortPanel(true);
+            save(map->view(), QStringLiteral("results-map-sort-phone.png"));
+            map->showSortPanel(false);
+            settle();
+        }
+
+        // The location pre-prompt over the map, in a window so the alert is drawn.
+        {
+            platform::Screen screen;
+            auto* window = new platform::Window(&screen);
+            auto* prompted = Storyboard::Instantiate::PropertiesMapVC();
+            window->setRootViewController(prompted);
+            window->makeKeyAndVisible();
+            settle();
+            ASSERT_TRUE(loaded(*prompted));
+            prompted->locationPermission()->showPrePermissionDialog();
+            settle();
+            if (prompted->presentedViewController())
+                prompted->presentedViewController()->view()->layoutIfNeeded();
+            save(&screen, QStringLiteral("results-map-location-prompt-%1.png").arg(device));
+        }
+
+        // The single-location map, and on the phone its panorama.
+        std::unique_ptr<MapViewController> single(Storyboard::Instantiate::MapVC(Coordinate { 40.7411, -73.9897 }));
+        single->view()->setFrame(QRectF(QPointF(0, 0), size));
+        single->view()->layoutIfNeeded();
+        save(single->view(), QStringLiteral("single-location-map-%1.png").arg(device));
+        if (phone) {
+            single->navBarCenterButtonTapped(single->navBarStreetViewButton);
+            save(single->view(), QStringLiteral("single-location-panorama-phone.png"));
+        }
+    }
 }
