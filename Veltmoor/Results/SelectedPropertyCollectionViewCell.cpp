@@ -5,6 +5,7 @@
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Results/ListingViewModel.h"
 #include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/Role.h"
 #include "Veltmoor/User/UserManager.h"
@@ -143,14 +144,7 @@ std::optional<QString> SelectedPropertyCollectionViewCell::neighborhoodText(cons
 
 std::optional<QString> SelectedPropertyCollectionViewCell::exclusiveText(const Property& property)
 {
-    UserManager& users = UserManager::sharedManager();
-    if (users.currentUserRole() != Role::Broker || !property.brokerageID)
-        return std::nullopt;
-    const std::shared_ptr<Brokerage> brokerage = users.currentUserBrokerage();
-    if (!brokerage || QString::number(*property.brokerageID) != brokerage->objectId() || !brokerage->shortName())
-        return std::nullopt;
-    return *brokerage->shortName()
-        + (property.coexclusive.value_or(false) ? QStringLiteral(" CO-EXCL") : QStringLiteral(" EXCL"));
+    return ListingViewModel::exclusiveText(property, QStringLiteral(" EXCL"), QStringLiteral(" CO-EXCL"));
 }
 
 void SelectedPropertyCollectionViewCell::setUpAppearanceForProperty(Property& property)
