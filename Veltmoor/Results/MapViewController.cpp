@@ -55,8 +55,8 @@ void MapViewController::viewWillLayoutSubviews()
     m_bar->setFrame(QRectF(0, 0, bounds.width(), barHeight));
     backButton->setFrame(QRectF(8, 20, 60, 40));
     const double centre = bounds.width() / 2;
-    navBarMapButton->setFrame(QRectF(centre - 110, 20, 100, 40));
-    navBarStreetViewButton->setFrame(QRectF(centre + 10, 20, 110, 40));
+    navBarMapButton->setFrame(QRectF(centre - 115, 20, 95, 40));
+    navBarStreetViewButton->setFrame(QRectF(centre - 10, 20, 150, 40));
     const QRectF content(0, barHeight, bounds.width(), std::max(0.0, bounds.height() - barHeight));
     mapViewContainerView->setFrame(content);
     streetViewContainerView->setFrame(content);
