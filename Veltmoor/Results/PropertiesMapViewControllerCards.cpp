@@ -28,14 +28,6 @@ platform::Error pageRefusal()
     return platform::Error(ListingViewModel::retrieveErrorDomain, 0);
 }
 
-void preloadMainImagesForPropertyList(const QList<std::shared_ptr<Property>>& listings)
-{
-    for (const auto& listing : listings) {
-        if (listing)
-            listing->preloadMainImage();
-    }
-}
-
 } // namespace
 
 void PropertiesMapViewController::updateResultsCount(int count)
@@ -99,11 +91,11 @@ void PropertiesMapViewController::cardsArrived(quint64 serial, const APIResponse
     if (firstPage) {
         setTotalPages(results.totalPages);
         selectedPropertyModels = results.properties;
-        preloadMainImagesForPropertyList(selectedPropertyModels);
+        Property::preloadMainImagesForPropertyList(selectedPropertyModels);
         selectedPropertiesCollectionView->reloadData();
         revealSelectedItemsCollectionView();
     } else {
-        preloadMainImagesForPropertyList(results.properties);
+        Property::preloadMainImagesForPropertyList(results.properties);
         const int start = int(selectedPropertyModels.size());
         QList<platform::IndexPath> paths;
         for (int i = 0; i < results.properties.size(); ++i) {
@@ -300,7 +292,7 @@ void PropertiesMapViewController::changeSort(PropertySortingKey key)
             if (self)
                 self->selectedPropertiesCollectionView->reloadData();
         });
-        preloadMainImagesForPropertyList(self->selectedPropertyModels);
+        Property::preloadMainImagesForPropertyList(self->selectedPropertyModels);
         self->finishLoading();
     });
 }
