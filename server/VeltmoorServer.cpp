@@ -8,6 +8,7 @@
 #include "MapTiles.h"
 #include "MarketEndpoints.h"
 #include "PushRegistrationEndpoints.h"
+#include "AccessRequestEndpoints.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "Schema.h"
@@ -106,6 +107,7 @@ void VeltmoorServer::installRoutes()
     registerSavedSearchEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
+    registerAccessRequestEndpoints(m_router, *context);
     registerMapEndpoints(m_router, *context, MapTiles::cacheFolderFor(m_options.databasePath));
     m_context = context;
 

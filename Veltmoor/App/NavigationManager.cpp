@@ -137,3 +137,38 @@ void NavigationManager::shouldPresentSearchViewController(std::function<void()> 
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
     m_container->presentSearch(std::move(completion));
 }
+
+void NavigationManager::updateCurrentState(const std::function<void(InterfaceState&)>& change)
+{
+    if (InterfaceState* state = m_container ? m_container->currentStateForUpdate() : nullptr)
+        change(*state);
+}
+
+void NavigationManager::willNavigateToProperty(qint64 propertyID, bool singlePropertyView)
+{
+    if (m_container)
+        m_container->navigateToPropertyWithID(propertyID, singlePropertyView);
+}
+
+void NavigationManager::willRevealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items,
+    const platform::map::Coordinate& location, const platform::map::CameraPosition& camera)
+{
+    if (m_container)
+        m_container->revealMapAnnotationDetail(items, location, camera);
+}
+
+void NavigationManager::willRevealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items)
+{
+    if (m_container)
+        m_container->revealTaggedMapAnnotationDetail(items);
+}
+
+void NavigationManager::shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
+    std::function<void()> cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
+    const std::optional<QString>& message)
+{
+    if (m_container)
+        m_container->presentFailureAlert(std::move(retry), retryText, std::move(cancel), cancelText,
+            title.value_or(QStringLiteral("Unable to load")),
+            message.value_or(QStringLiteral("Please check your connection and try again")));
+}

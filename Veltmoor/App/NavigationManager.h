@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class InterfaceState;
+class MapPropertyItem;
 class MessageContext;
 class Property;
 class SearchModel;
@@ -20,6 +22,10 @@ class iPadContainerViewController;
 namespace platform {
 class ViewController;
 }
+namespace platform::map {
+struct CameraPosition;
+struct Coordinate;
+} // namespace platform::map
 
 // The tablet shell's navigation coordinator: it shows screens in the shell's inspector pane
 // and tracks whether the shell is there and online.
@@ -55,10 +61,27 @@ public:
         virtual iPadContainerViewController* containerViewController() { return nullptr; }
         // The state the shell shows now.
         virtual const InterfaceState* currentState() const { return nullptr; }
+        // The same state, for the results map to write what it fitted.
+        virtual InterfaceState* currentStateForUpdate() { return nullptr; }
+        // Opens the listing numbered `propertyID`.
+        virtual void navigateToPropertyWithID(qint64 /*propertyID*/, bool /*singlePropertyView*/) { }
+        // The list of a tapped map spot's items, with the spot and the camera at the tap.
+        virtual void revealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& /*items*/,
+            const platform::map::Coordinate& /*location*/, const platform::map::CameraPosition& /*camera*/)
+        {
+        }
+        // The list of a tapped spot's tagged items.
+        virtual void revealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& /*items*/) { }
+        // The failure alert on the shell; its buttons run the actions.
+        virtual void presentFailureAlert(std::function<void()> /*retry*/, const std::optional<QString>& /*retryText*/,
+            std::function<void()> /*cancel*/, const std::optional<QString>& /*cancelText*/,
+            const std::optional<QString>& /*title*/, const std::optional<QString>& /*message*/)
+        {
+        }
     };
 
     // The kinds of state of the shell's navigation history.
-    enum class StateType { default_, property, building, discussions, search };
+    enum class StateType { default_, property, building, discussions, search, annotationDetail };
 
     static NavigationManager& sharedInstance();
 
@@ -103,6 +126,19 @@ public:
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
     // The search form for the current search; nothing without a shell.
     void shouldPresentSearchViewController(std::function<void()> completion = {});
+
+    // For the results map. Each does nothing without a shell.
+    // Writes into the state shown now.
+    void updateCurrentState(const std::function<void(InterfaceState&)>& change);
+    void willNavigateToProperty(qint64 propertyID, bool singlePropertyView = false);
+    void willRevealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items,
+        const platform::map::Coordinate& location, const platform::map::CameraPosition& camera);
+    void willRevealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items);
+    // "Unable to load" / "Please check your connection and try again" with "Retry" and "Cancel" unless
+    // other texts are given.
+    void shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText = std::nullopt,
+        std::function<void()> cancel = {}, const std::optional<QString>& cancelText = std::nullopt,
+        const std::optional<QString>& title = std::nullopt, const std::optional<QString>& message = std::nullopt);
 
 private:
     NavigationManager() = default;

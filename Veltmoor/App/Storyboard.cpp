@@ -10,6 +10,8 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/Results/MapViewController.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/DatePickerViewController.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
@@ -98,7 +100,6 @@ const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
     Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a building)"),
     Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a prefetched building)"),
-    Boards::main + u'/' + Scenes::PropertiesMapViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportsMainViewController,
     Boards::Search + u'/' + Scenes::AddressSearchViewController,
     Boards::Search + u'/' + Scenes::MainSearchContainerViewController,
@@ -195,9 +196,22 @@ BuildingTableViewController* BuildingInfoTableVCWithPrefetchedBuilding(
     return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
 }
 
-PropertiesMapViewController* PropertiesMapVC(iPhoneRootViewController*)
+PropertiesMapViewController* PropertiesMapVC(iPhoneRootViewController* root)
 {
-    return notBuilt(Boards::main, Scenes::PropertiesMapViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::main)
+                       .instantiateViewController<PropertiesMapViewController>(Scenes::PropertiesMapViewController);
+    if (screen)
+        screen->setRootViewController(root);
+    return screen;
+}
+
+MapViewController* MapVC(std::optional<platform::map::Coordinate> location)
+{
+    auto* screen = StoryboardNames::storyboard(StoryboardName::property)
+                       .instantiateViewController<MapViewController>(platform::typeName<MapViewController>());
+    if (screen)
+        screen->location = location;
+    return screen;
 }
 
 MarketReportsMainViewController* MarketReportsMainVC(iPhoneRootViewController*)
@@ -434,6 +448,8 @@ void registerScenes()
     const QString report = StoryboardNames::rawValue(StoryboardName::report);
 
     registry.registerScene<ListingTableViewController>(property);
+    // The single-location map the detail screens open.
+    registry.registerScene<MapViewController>(property);
     registry.registerScene<BuildingTableViewController>(building);
     registry.registerScene<EditTagsViewController>(tags);
     registry.registerScene<TagsViewController>(tags);
@@ -461,6 +477,8 @@ void registerScenes()
     registry.registerScene<iPhoneRootViewController>(main);
     registry.registerScene(main, Scenes::PropertiesTableViewController,
         [] { return static_cast<platform::ViewController*>(new PropertiesTableViewController); });
+    registry.registerScene(main, Scenes::PropertiesMapViewController,
+        [] { return static_cast<platform::ViewController*>(new PropertiesMapViewController); });
     registry.setInitialScene(main, platform::typeName<iPhoneRootViewController>());
     const QString tabletMain = QStringLiteral("iPadMain");
     registry.registerScene<iPadContainerViewController>(tabletMain);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/map/Coordinate.h"
 #include "platform/ui/Storyboard.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ class EditListingViewController;
 class ListingHistoryViewController;
 class ListingTableViewController;
 class MainSearchContainerViewController;
+class MapViewController;
 class MarketReportChartReorderViewController;
 class MarketReportHistoricalPeriodSelectorViewController;
 class MarketReportResultDetailItemSelectorViewController;
@@ -106,6 +108,8 @@ BuildingTableViewController* BuildingInfoTableVCWithPrefetchedBuilding(
 // These two always set the root screen, absent included.
 PropertiesMapViewController* PropertiesMapVC(iPhoneRootViewController* root = nullptr);
 MarketReportsMainViewController* MarketReportsMainVC(iPhoneRootViewController* root = nullptr);
+// The single-location map of a detail screen, for `location` (none: the default map).
+MapViewController* MapVC(std::optional<platform::map::Coordinate> location);
 AddressSearchViewController* AddressSearchVC();
 MainSearchContainerViewController* SearchContainerVC();
 platform::NavigationController* SearchNavigationController();

@@ -2022,6 +2022,14 @@ void Property::loadThumbImage()
         .detach();
 }
 
+void Property::preloadMainImagesForPropertyList(const QList<std::shared_ptr<Property>>& listings)
+{
+    for (const auto& listing : listings) {
+        if (listing)
+            listing->preloadMainImage();
+    }
+}
+
 void Property::preloadMainImage(platform::ImagePriority priority)
 {
     if (!mainImgURL)

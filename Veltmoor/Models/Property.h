@@ -256,6 +256,8 @@ public:
     void setThumbImage(const std::optional<QImage>& image);
     // Downloads the main photo into the shared image cache, where cells look it up by address.
     void preloadMainImage(platform::ImagePriority priority = platform::ImagePriority::High);
+    // The main photo of every listing of a page, so its rows or cards find them cached.
+    static void preloadMainImagesForPropertyList(const QList<std::shared_ptr<Property>>& listings);
     // The main photos of the similar listings, then of the other listings in the building, at low priority.
     void preloadSimilarAndOtherInBuildingImages();
     // The main image file in the documents folder.

@@ -339,6 +339,18 @@ public:
     void updateDeviceToken(const QString& token, const QString& userId, PushNotificationType pushType,
         const QString& deviceId, std::function<void(APIResponse<bool>)> completionHandler);
 
+    // ---- Permission pre-prompts (APIClientAccessRequests.cpp) ----
+
+    // GET "/api/access_requests/show_pre?r_type=<type>&vendor_id=<this install's vendor identifier>":
+    // the answer's Boolean "show_pre" (whether the app shows its own prompt first); anything else is
+    // the parse error.
+    RequestHandle requestShouldShowLocationPermissionAlert(
+        const QString& type, std::function<void(APIResponse<bool>)> completionHandler);
+    // POST "/api/access_requests/add" with {"access_request": {"r_type", "vendor_id", "result",
+    // "device_type"}}: the answer's Boolean "success"; anything else is the parse error.
+    RequestHandle updateAccessRequest(
+        const QString& type, bool result, std::function<void(APIResponse<bool>)> completionHandler);
+
 private:
     APIClient() = default;
     static RequestHandle sendVerb(platform::HttpMethod method, const QString& verb,

@@ -3,6 +3,7 @@
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/SimpleDecimalFormatter.h"
 #include "Veltmoor/Extension/StringHelpers.h"
+#include "Veltmoor/Search/SortOption.h"
 #include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
@@ -557,4 +558,14 @@ platform::View* ListingTopView::greentDotView()
     circle->setBackgroundColor(UIColor::tradewindLight());
     UIViewExtension::makeCircular(circle);
     return container;
+}
+
+std::pair<QVariant, std::optional<bool>> ListingTopView::sortOptionRow(
+    const QList<std::shared_ptr<SortOption>>& options, int row)
+{
+    if (row < 0 || row >= options.size())
+        return { QVariant(), std::nullopt };
+    const std::shared_ptr<SortOption>& option = options.at(row);
+    const QString title = option->sort ? StringExtension::capitalizingFirstLetter(option->sort->name()) : QString();
+    return { QVariant(title), option->selected };
 }

@@ -12,7 +12,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class SortOption;
 
 namespace platform {
 class AnchorConstraint;
@@ -88,6 +91,10 @@ public:
     void resetTableView(double height);
     // Takes the count label out of the bar for good.
     void removeListingResults();
+    // A sort panel row of `options`: the sort's name with each word capitalised (empty without a sort)
+    // and whether it is the one chosen; nothing for a row beyond the options.
+    static std::pair<QVariant, std::optional<bool>> sortOptionRow(
+        const QList<std::shared_ptr<SortOption>>& options, int row);
     QStringList allOptions() const;
     QStringList allOptionImageNames() const;
     QString option(int index) const;

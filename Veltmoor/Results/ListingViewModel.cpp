@@ -323,14 +323,19 @@ QString ListingViewModel::basicInfoText(const Property& property)
 
 std::optional<QString> ListingViewModel::exclusiveText(const Property& property)
 {
+    return exclusiveText(property, QStringLiteral(" EXCLUSIVE"), QStringLiteral(" CO-EXCLUSIVE"));
+}
+
+std::optional<QString> ListingViewModel::exclusiveText(
+    const Property& property, const QString& exclusiveSuffix, const QString& coexclusiveSuffix)
+{
     const UserManager& users = UserManager::sharedManager();
     if (users.currentUserRole() != Role::Broker || !property.brokerageID)
         return std::nullopt;
     const std::shared_ptr<Brokerage> brokerage = users.currentUserBrokerage();
     if (!brokerage || QString::number(*property.brokerageID) != brokerage->objectId() || !brokerage->shortName())
         return std::nullopt;
-    return *brokerage->shortName()
-        + (property.coexclusive.value_or(false) ? QStringLiteral(" CO-EXCLUSIVE") : QStringLiteral(" EXCLUSIVE"));
+    return *brokerage->shortName() + (property.coexclusive.value_or(false) ? coexclusiveSuffix : exclusiveSuffix);
 }
 
 std::optional<QString> ListingViewModel::bed(const Property& property) const

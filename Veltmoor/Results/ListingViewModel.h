@@ -113,6 +113,9 @@ public:
     static QString basicInfoText(const Property& property);
     // "<short name> EXCLUSIVE" or " CO-EXCLUSIVE" for a broker of the listing's brokerage.
     static std::optional<QString> exclusiveText(const Property& property);
+    // The same rule with the words the caller shows after the brokerage's short name.
+    static std::optional<QString> exclusiveText(
+        const Property& property, const QString& exclusiveSuffix, const QString& coexclusiveSuffix);
 
 private:
     // Sends the request for `generation`, once the geography tree is known.

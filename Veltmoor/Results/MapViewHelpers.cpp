@@ -1,6 +1,7 @@
 #include "Veltmoor/Results/MapViewHelpers.h"
 
 #include "Veltmoor/Boundary/DeleteMarker.h"
+#include "Veltmoor/Extension/Location.h"
 #include "Veltmoor/Results/GoogleMapsZoom.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Dispatch.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -59,6 +61,23 @@ void setStyle(MapView& mapView, const QUrl& url)
     mapView.model().setStyle(*style);
 }
 
+void setBundledStyle(MapView& mapView)
+{
+    const QString path = QStringLiteral(":/resources/map_styles.json");
+    if (!QFile::exists(path))
+        return;
+    if (const std::optional<MapStyle> style = MapStyle::fromFile(path))
+        mapView.model().setStyle(*style);
+    else
+        qDebug().noquote() << QStringLiteral("loading map style failed");
+}
+
+void useAppTiles(MapView& mapView)
+{
+    if (const auto tiles = CoordinateExtension::MapTileSettings::current())
+        mapView.setTileURLTemplate(tiles->text());
+}
+
 void showLocation(MapView& mapView, bool show)
 {
     if (!show) {
@@ -88,6 +107,12 @@ void zoomToCoordinates(MapView& mapView, const QList<Coordinate>& coordinates)
                 model->animateCamera(update);
         });
     });
+}
+
+void supersedePendingZoom(MapView& mapView)
+{
+    MapModel& model = mapView.model();
+    model.setProperty(zoomRequestProperty, model.property(zoomRequestProperty).toULongLong() + 1);
 }
 
 QPointF point(const MapView& mapView, const Coordinate& coordinate)

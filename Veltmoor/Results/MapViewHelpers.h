@@ -41,11 +41,17 @@ void setVeltmoorPosition(platform::map::MapView& mapView, float zoom = 10);
 void setDefaultZoomRange(platform::map::MapView& mapView);
 // A file that does not load leaves the style as it was and says so on the debug console.
 void setStyle(platform::map::MapView& mapView, const QUrl& url);
+// The bundle's "map_styles.json"; a style that does not load leaves the default one.
+void setBundledStyle(platform::map::MapView& mapView);
+// The map tiles the app is set up with (the API's own unless configured otherwise).
+void useAppTiles(platform::map::MapView& mapView);
 // On only while the app may use the device's location; off always.
 void showLocation(platform::map::MapView& mapView, bool show);
 // Moves the camera, animated, to show every coordinate. The bounds are worked out off the main thread;
 // when calls overlap, the camera ends on the last call's bounds.
 void zoomToCoordinates(platform::map::MapView& mapView, const QList<platform::map::Coordinate>& coordinates);
+// A camera move made now: a zoomToCoordinates still working out its bounds no longer moves the camera.
+void supersedePendingZoom(platform::map::MapView& mapView);
 
 // --- Conversions through the map's current projection
 QPointF point(const platform::map::MapView& mapView, const platform::map::Coordinate& coordinate);

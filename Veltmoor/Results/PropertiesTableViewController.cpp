@@ -276,10 +276,7 @@ void PropertiesTableViewController::appendPage(const QList<std::shared_ptr<Prope
 
 void PropertiesTableViewController::preloadMainImages(const QList<std::shared_ptr<Property>>& listings)
 {
-    for (const auto& listing : listings) {
-        if (listing)
-            listing->preloadMainImage();
-    }
+    Property::preloadMainImagesForPropertyList(listings);
 }
 
 void PropertiesTableViewController::displayPropertyItems(const QList<std::shared_ptr<MapPropertyItem>>& items)

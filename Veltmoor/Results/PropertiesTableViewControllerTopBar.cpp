@@ -79,12 +79,7 @@ void PropertiesTableViewController::setupTopView()
     topView->getTitleAtIndex = [self](int row) -> std::pair<QVariant, std::optional<bool>> {
         if (!self)
             return { QVariant(), std::nullopt };
-        const QList<std::shared_ptr<SortOption>> options = self->sortOptions();
-        if (row < 0 || row >= options.size())
-            return { QVariant(), std::nullopt };
-        const std::shared_ptr<SortOption>& option = options.at(row);
-        const QString title = option->sort ? StringExtension::capitalizingFirstLetter(option->sort->name()) : QString();
-        return { QVariant(title), option->selected };
+        return ListingTopView::sortOptionRow(self->sortOptions(), row);
     };
     topView->closeSortButtonTouched = [self](platform::Button*) {
         if (self)

@@ -1,4 +1,5 @@
-// The stand-in's push-registration service: what it takes, what it refuses and what it keeps.
+// The stand-in's push-registration service: what it takes, what it refuses and what it keeps; and the
+// permission pre-prompt answers (access requests) beside it.
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
@@ -91,3 +92,103 @@ TEST_F(PushRegistrationEndpoints, RefusesTokensAndBodiesItCannotUse)
 }
 
 } // namespace
+
+namespace {
+
+QJsonObject accessRequest(const QJsonObject& inner)
+{
+    return QJsonObject { { "access_request", inner } };
+}
+
+// The answer of show_pre for this query, or the status when it is no 200.
+QJsonValue showPre(const StandInServer& server, const QString& query)
+{
+    const StandInServer::Reply reply = server.request("GET", "/api/access_requests/show_pre?" + query);
+    if (reply.status != 200)
+        return reply.status;
+    return reply.json().value("show_pre");
+}
+
+} // namespace
+
+TEST_F(PushRegistrationEndpoints, ThePreGeoPromptShowsUntilThatVendorAnswered)
+{
+    // Per vendor identifier and type; an empty identifier is one like any other.
+    const struct
+    {
+        const char* query;
+        QJsonValue expected;
+    } before[] = {
+        { "r_type=pre-geo&vendor_id=V1", true },
+        { "r_type=pre-geo&vendor_id=", true },
+        { "r_type=pre-geo", true },
+        { "r_type=geo&vendor_id=V1", false },
+        { "r_type=pre-push&vendor_id=V1", false },
+        { "vendor_id=V1", 400 },
+    };
+    for (const auto& row : before)
+        EXPECT_EQ(showPre(server, row.query), row.expected) << row.query;
+
+    const auto answer = [&](const char* vendor, const QJsonValue& result, const QString& type = "pre-geo") {
+        return server.request("POST", "/api/access_requests/add",
+            json(accessRequest({ { "r_type", type }, { "vendor_id", vendor }, { "result", result },
+                { "device_type", "iPhone" } })));
+    };
+    const StandInServer::Reply recorded = answer("V1", false);
+    ASSERT_EQ(recorded.status, 200);
+    EXPECT_EQ(recorded.json(), QJsonObject({ { "success", true } }));
+    ASSERT_EQ(answer("", true).status, 200);
+    // A "geo" answer says nothing about the pre-prompt.
+    ASSERT_EQ(answer("V2", true, "geo").status, 200);
+    EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V1"), QJsonValue(false));
+    EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id="), QJsonValue(false));
+    EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V2"), QJsonValue(true));
+
+    // A test sets the answer per pair; a null lifts it.
+    ASSERT_EQ(server.request("POST", "/__admin/access_requests/show_pre",
+                        json({ { "r_type", "pre-geo" }, { "vendor_id", "V1" }, { "show_pre", true } }))
+                  .status,
+        200);
+    ASSERT_EQ(server.request("POST", "/__admin/access_requests/show_pre",
+                        json({ { "r_type", "geo" }, { "vendor_id", "V1" }, { "show_pre", true } }))
+                  .status,
+        200);
+    EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V1"), QJsonValue(true));
+    EXPECT_EQ(showPre(server, "r_type=geo&vendor_id=V1"), QJsonValue(true));
+    ASSERT_EQ(server.request("POST", "/__admin/access_requests/show_pre",
+                        json({ { "r_type", "pre-geo" }, { "vendor_id", "V1" }, { "show_pre", QJsonValue() } }))
+                  .status,
+        200);
+    EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V1"), QJsonValue(false));
+}
+
+TEST_F(PushRegistrationEndpoints, AccessRequestAnswersKeepTheUserAndRefuseWhatTheyCannotUse)
+{
+    const StandInServer::Account account = server.createUser({ { "email", "pre@geo.test" } });
+    const QJsonObject body = accessRequest(
+        { { "r_type", "pre-geo" }, { "vendor_id", "V9" }, { "result", true }, { "device_type", "iPad" } });
+    ASSERT_EQ(server.request("POST", "/api/access_requests/add", json(body),
+                        { { "authorization", account.token.toUtf8() } })
+                  .status,
+        200);
+    ASSERT_EQ(server.request("POST", "/api/access_requests/add", json(body)).status, 200);
+    const QJsonArray kept = server.adminGet("/__admin/access_requests").value("requests").toArray();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept.at(0).toObject().value("user_id").toInteger(), account.id.toLongLong());
+    EXPECT_EQ(kept.at(0).toObject().value("device_type").toString(), QStringLiteral("iPad"));
+    EXPECT_TRUE(kept.at(0).toObject().value("result").toBool());
+    EXPECT_TRUE(kept.at(1).toObject().value("user_id").isNull());
+
+    const QJsonObject refused[] = {
+        {},
+        { { "r_type", "pre-geo" } },
+        accessRequest({ { "vendor_id", "V9" }, { "result", true } }),
+        accessRequest({ { "r_type", "pre-geo" }, { "result", "true" } }),
+        accessRequest({ { "r_type", "pre-geo" }, { "result", 1 } }),
+        accessRequest({ { "r_type", "pre-geo" } }),
+    };
+    for (const QJsonObject& bad : refused)
+        EXPECT_EQ(server.request("POST", "/api/access_requests/add", json(bad)).status, 400)
+            << QJsonDocument(bad).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(server.adminGet("/__admin/access_requests").value("requests").toArray().size(), 2);
+}

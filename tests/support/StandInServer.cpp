@@ -27,7 +27,7 @@ constexpr int kRequestTimeoutMs = 10000;
 const QString kListeningPrefix = QStringLiteral("veltmoor-server listening on ");
 } // namespace
 
-StandInServer::StandInServer(const QStringList& extraArgs)
+StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
     : m_process(std::make_unique<QProcess>())
 {
     QStringList args { "--port", "0", "--host", "127.0.0.1", "--db", databasePath(), "--fast-hash" };
@@ -43,7 +43,7 @@ StandInServer::StandInServer(const QStringList& extraArgs)
         ADD_FAILURE() << "veltmoor-server did not start: " << m_process->errorString().toStdString();
         return;
     }
-    QDeadlineTimer deadline(kStartTimeoutMs);
+    QDeadlineTimer deadline(startTimeoutMs);
     while (!deadline.hasExpired()) {
         while (m_process->canReadLine()) {
             const QString line = QString::fromUtf8(m_process->readLine()).trimmed();

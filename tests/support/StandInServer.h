@@ -19,7 +19,8 @@ namespace testsupport {
 class StandInServer
 {
 public:
-    explicit StandInServer(const QStringList& extraArgs = {});
+    // A seeded market of many listings takes longer than the default start time-out.
+    explicit StandInServer(const QStringList& extraArgs = {}, int startTimeoutMs = 10000);
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;

@@ -1,0 +1,146 @@
+#include "Veltmoor/Results/MapViewController.h"
+
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Results/LocationPrePermission.h"
+#include "Veltmoor/Results/MapViewHelpers.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/map/MapView.h"
+#include "platform/map/Marker.h"
+#include "platform/services/LocationManager.h"
+#include "platform/services/PanoramaView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+constexpr double barHeight = 64;
+constexpr float placeZoom = 15;
+
+} // namespace
+
+MapViewController::MapViewController(QObject* parent)
+    : platform::ViewController(parent)
+{
+    m_permission = new LocationPrePermission(this);
+}
+
+void MapViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setAccessibilityIdentifier(QStringLiteral("MapViewController"));
+    root->setBackgroundColor(Qt::white);
+    mapViewContainerView = new platform::View(root);
+    streetViewContainerView = new platform::View(root);
+    streetViewContainerView->setHidden(true);
+    m_bar = new platform::View(root);
+    m_bar->setBackgroundColor(Qt::white);
+    backButton = new platform::Button(platform::Button::Type::custom, m_bar);
+    backButton->setTitle(QStringLiteral("Back"));
+    backButton->setTitleColor(Qt::black);
+    for (auto [button, title] : { std::pair { &navBarMapButton, QStringLiteral("MAP") },
+             std::pair { &navBarStreetViewButton, QStringLiteral("STREET VIEW") } }) {
+        *button = new platform::Button(platform::Button::Type::custom, m_bar);
+        (*button)->setTitle(title);
+        (*button)->setTitleColor(QColor(0x9b, 0x9b, 0x9b));
+        (*button)->setTitleColor(Qt::black, platform::ControlState::selected);
+    }
+    setView(root);
+}
+
+void MapViewController::viewWillLayoutSubviews()
+{
+    platform::ViewController::viewWillLayoutSubviews();
+    const QRectF bounds = view()->bounds();
+    m_bar->setFrame(QRectF(0, 0, bounds.width(), barHeight));
+    backButton->setFrame(QRectF(8, 20, 60, 40));
+    const double centre = bounds.width() / 2;
+    navBarMapButton->setFrame(QRectF(centre - 115, 20, 95, 40));
+    navBarStreetViewButton->setFrame(QRectF(centre - 10, 20, 150, 40));
+    const QRectF content(0, barHeight, bounds.width(), std::max(0.0, bounds.height() - barHeight));
+    mapViewContainerView->setFrame(content);
+    streetViewContainerView->setFrame(content);
+    // Pinned to all four edges of their containers.
+    if (mapView)
+        mapView->setFrame(mapViewContainerView->bounds());
+    if (panoramaView)
+        panoramaView->setFrame(streetViewContainerView->bounds());
+}
+
+void MapViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    updateCenterNavBarButtons();
+    backButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
+    for (platform::Button* button : { navBarMapButton.data(), navBarStreetViewButton.data() })
+        button->addTarget(platform::ControlEvent::touchUpInside,
+            [this](platform::Control* sender) { navBarCenterButtonTapped(qobject_cast<platform::Button*>(sender)); }, this);
+
+    panoramaView = new platform::services::PanoramaView(streetViewContainerView);
+    mapView = new platform::map::MapView(mapViewContainerView);
+    mapView->model().setRotateGestures(false);
+    MapViewHelpers::useAppTiles(*mapView);
+    MapViewHelpers::setBundledStyle(*mapView);
+
+    if (platform::services::isAuthorized(platform::services::LocationManager::authorizationStatus()))
+        mapView->model().setMyLocationEnabled(true);
+    else
+        m_permission->scheduleCheck(5000);
+
+    if (location) {
+        panoramaView->moveNearCoordinate(*location, platform::services::PanoramaSource::outdoor);
+        mapView->model().setCamera(platform::map::CameraPosition(*location, placeZoom, 0, 0));
+        MapViewHelpers::setDefaultZoomRange(*mapView);
+        marker = platform::map::Marker::markerWithPosition(*location);
+        if (const std::optional<QImage> image = UIImage::named(QStringLiteral("map_view_annotation_selected"))) {
+            auto* icon = new platform::ImageView;
+            icon->setImage(*image);
+            icon->setContentMode(platform::ContentMode::scaleAspectFit);
+            icon->setFrame(QRectF(0, 0, 30, 30));
+            marker->setIconView(icon);
+        }
+        marker->setTracksViewChanges(true);
+        marker->setMap(&mapView->model());
+    }
+}
+
+void MapViewController::viewDidAppear(bool animated)
+{
+    platform::ViewController::viewDidAppear(animated);
+    // One check pending: this one replaces the view's load's, so the server is asked once.
+    if (!platform::services::isAuthorized(platform::services::LocationManager::authorizationStatus()))
+        m_permission->scheduleCheck(1000);
+}
+
+void MapViewController::viewWillDisappear(bool animated)
+{
+    platform::ViewController::viewWillDisappear(animated);
+    m_permission->screenWillDisappear();
+}
+
+void MapViewController::backButtonTapped()
+{
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void MapViewController::navBarCenterButtonTapped(platform::Button* sender)
+{
+    if (sender && sender == navBarMapButton && currentMapMode != ActiveMapMode::map) {
+        currentMapMode = ActiveMapMode::map;
+        updateCenterNavBarButtons();
+        mapViewContainerView->setHidden(false);
+        streetViewContainerView->setHidden(true);
+    } else if (sender && sender == navBarStreetViewButton && currentMapMode != ActiveMapMode::streetView) {
+        currentMapMode = ActiveMapMode::streetView;
+        updateCenterNavBarButtons();
+        mapViewContainerView->setHidden(true);
+        streetViewContainerView->setHidden(false);
+    }
+}
+
+void MapViewController::updateCenterNavBarButtons()
+{
+    navBarMapButton->setSelected(currentMapMode == ActiveMapMode::map);
+    navBarStreetViewButton->setSelected(currentMapMode == ActiveMapMode::streetView);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/map/Coordinate.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class LocationPrePermission;
+namespace platform {
+class Button;
+class View;
+namespace map {
+class MapView;
+class Marker;
+} // namespace map
+namespace services {
+class PanoramaView;
+}
+} // namespace platform
+
+// One place on a map, for the detail screens: the map with one marker at zoom 15, or the street-level
+// panorama near the place, switched by the two centre buttons of the bar. Without a place: the
+// default map, no marker and a blank panorama.
+class MapViewController : public platform::ViewController
+{
+    Q_OBJECT
+
+public:
+    enum class ActiveMapMode { map, streetView };
+
+    explicit MapViewController(QObject* parent = nullptr);
+
+    QPointer<platform::Button> navBarMapButton;
+    QPointer<platform::Button> navBarStreetViewButton;
+    QPointer<platform::Button> backButton;
+    QPointer<platform::View> streetViewContainerView;
+    QPointer<platform::View> mapViewContainerView;
+    QPointer<platform::map::MapView> mapView;
+    QPointer<platform::services::PanoramaView> panoramaView;
+    std::shared_ptr<platform::map::Marker> marker;
+
+    // The place; set before the view loads.
+    std::optional<platform::map::Coordinate> location;
+    ActiveMapMode currentMapMode = ActiveMapMode::map;
+
+    LocationPrePermission* locationPermission() const { return m_permission; }
+
+    void backButtonTapped();
+    void navBarCenterButtonTapped(platform::Button* sender);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void updateCenterNavBarButtons();
+
+    LocationPrePermission* m_permission = nullptr;
+    platform::View* m_bar = nullptr;
+};

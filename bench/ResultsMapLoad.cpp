@@ -1,0 +1,130 @@
+// Loading the results map over the stand-in's 20,000-listing market: the server's "/search/fetchall"
+// answer for the default search, and the client's work from that answer to the first markers placed
+// (reading the answer, grouping the items by spot, storing the list, handing the items to the cluster
+// manager, the first clustering and rendering at the first camera). The HUD's minimum display and the
+// 0.4 s pause before the markers are waits, not work, and are left out. Budget for the client: 100 ms.
+#include "BenchServer.h"
+#include "WidgetBenchMain.h"
+
+#include "Veltmoor/Results/MapClusterManager.h"
+#include "Veltmoor/Results/MapPropertyItem.h"
+#include "Veltmoor/Results/MapPropertyList.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "platform/core/Json.h"
+#include "platform/map/MapView.h"
+#include "platform/map/Marker.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray get(QNetworkAccessManager& network, const QString& url)
+{
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+void ServerFetchAll(benchmark::State& state, const QString& url)
+{
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = get(network, url).size();
+    state.counters["answer_bytes"] = double(bytes);
+}
+
+// The answer read as the client reads it: the total, then one located item per entry.
+std::shared_ptr<MapPropertyList> readAnswer(const QByteArray& body)
+{
+    const QJsonArray answer = QJsonDocument::fromJson(body).array();
+    const auto head = platform::json::object(answer.at(0));
+    const auto total = head ? platform::json::integer(*head, MapPropertyList::kTotalEntriesKey) : std::nullopt;
+    const auto entries = platform::json::arrayOfObjects(answer.at(1));
+    if (!total || !entries)
+        return nullptr;
+    auto list = std::make_shared<MapPropertyList>(*total);
+    QList<std::shared_ptr<MapPropertyItem>> items;
+    items.reserve(entries->size());
+    for (const QJsonObject& entry : *entries)
+        items.append(std::make_shared<MapPropertyItem>(entry));
+    list->locationItems = items;
+    return list;
+}
+
+void ClientAnswerToFirstMarkers(benchmark::State& state, const QByteArray& body)
+{
+    PropertiesMapViewController screen;
+    screen.view()->setFrame(QRectF(0, 0, 390, 760));
+    screen.view()->layoutIfNeeded();
+    qint64 markers = 0;
+    qint64 items = 0;
+    for (auto _ : state) {
+        const std::shared_ptr<MapPropertyList> list = readAnswer(body);
+        list->coupleLocationItems();
+        screen.setMapPropertyList(list);
+        screen.searchResultsPropertyList = list;
+        screen.add(list->locationItems);
+        while (screen.hasPendingItems())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        screen.clusterManager->cluster();
+        markers = screen.googleMapView->model().markers().size();
+        items = list->locationItems->size();
+    }
+    state.counters["items"] = double(items);
+    state.counters["markers"] = double(markers);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QTemporaryDir dir;
+    QProcess server;
+    const auto root = benchserver::start(
+        server, dir.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
+    if (!root) {
+        std::fprintf(stderr, "the stand-in server did not start\n");
+        return 1;
+    }
+    const QString url = *root + QStringLiteral("/search/fetchall?") + SearchModel().httpParams(1, 20);
+    QNetworkAccessManager network;
+    network.setProxy(QNetworkProxy::NoProxy);
+    const QByteArray body = get(network, url);
+    benchmark::RegisterBenchmark("ServerFetchAllOf20000", [url](benchmark::State& state) { ServerFetchAll(state, url); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ClientAnswerToFirstMarkersOf20000",
+        [body](benchmark::State& state) { ClientAnswerToFirstMarkers(state, body); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    server.terminate();
+    server.waitForFinished(5000);
+    return 0;
+}
