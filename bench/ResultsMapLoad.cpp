@@ -6,6 +6,7 @@
 #include "BenchServer.h"
 #include "WidgetBenchMain.h"
 
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Results/MapClusterManager.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
@@ -50,22 +51,10 @@ void ServerFetchAll(benchmark::State& state, const QString& url)
     state.counters["answer_bytes"] = double(bytes);
 }
 
-// The answer read as the client reads it: the total, then one located item per entry.
+// The answer read by the client's own reader of located results.
 std::shared_ptr<MapPropertyList> readAnswer(const QByteArray& body)
 {
-    const QJsonArray answer = QJsonDocument::fromJson(body).array();
-    const auto head = platform::json::object(answer.at(0));
-    const auto total = head ? platform::json::integer(*head, MapPropertyList::kTotalEntriesKey) : std::nullopt;
-    const auto entries = platform::json::arrayOfObjects(answer.at(1));
-    if (!total || !entries)
-        return nullptr;
-    auto list = std::make_shared<MapPropertyList>(*total);
-    QList<std::shared_ptr<MapPropertyItem>> items;
-    items.reserve(entries->size());
-    for (const QJsonObject& entry : *entries)
-        items.append(std::make_shared<MapPropertyItem>(entry));
-    list->locationItems = items;
-    return list;
+    return APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(body).array());
 }
 
 void ClientAnswerToFirstMarkers(benchmark::State& state, const QByteArray& body)
