@@ -124,9 +124,10 @@ TEST_F(StoryboardFactory, EverySceneConstantMakesAScreenOrIsReportedAsNotBuiltYe
     for (const QString& entry : Storyboard::notBuiltYet()) {
         const QString scene = entry.section(u'/', 1).section(u' ', 0, 0);
         const QString board = entry.section(u'/', 0, 0);
-        if (scene != QLatin1String("(initial)") && !entry.contains(u' '))
+        if (scene != QLatin1String("(initial)") && !entry.contains(u' ')) {
             EXPECT_FALSE(platform::SceneRegistry::shared().contains(board, scene))
                 << entry.toStdString() << " is built now: give it its factory and take it off the list";
+        }
     }
     std::cout << "Scenes built (" << built.size() << "): " << built.join(", ").toStdString() << "\n"
               << "Scenes not built yet (" << notBuilt.size() << "): " << notBuilt.join(", ").toStdString() << "\n"

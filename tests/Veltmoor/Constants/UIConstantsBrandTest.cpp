@@ -104,8 +104,9 @@ TEST_F(UIConstantsBrandTest, EachFunctionReadsItsOwnSchemeKey)
         EXPECT_EQ(hex(function()), QStringLiteral("#123456"));
         // Every other function still answers its fallback.
         for (const auto& [otherKey, other] : cases) {
-            if (other != function)
+            if (other != function) {
                 EXPECT_NE(hex(other()), QStringLiteral("#123456")) << otherKey;
+            }
         }
     }
 }

@@ -374,11 +374,13 @@ TEST(PropertyReading, EveryListingOfTheSampleMarketBuilds)
         SCOPED_TRACE(raw.value("id").toVariant().toString().toStdString());
         const Property p(raw);
         EXPECT_NE(p.objectId(), QStringLiteral("NA"));
-        if (raw.value("listing_price").isDouble())
+        if (raw.value("listing_price").isDouble()) {
             EXPECT_EQ(p.price.toDouble(), raw.value("listing_price").toDouble());
-        if (raw.value("status_code").isDouble())
+        }
+        if (raw.value("status_code").isDouble()) {
             EXPECT_EQ(int(ListingStatusCode::Value(p.statusCode)) == raw.value("status_code").toInt(),
                 ListingStatusCode::fromRawValue(raw.value("status_code").toInt()).has_value());
+        }
         EXPECT_EQ(p.location.has_value(), raw.contains("location") || raw.contains("latitude"));
     }
 }
@@ -431,8 +433,9 @@ TEST(PropertySearchHit, FieldsAsOneElementLists)
         EXPECT_EQ(hit.objectId(), QString::fromLatin1(c.id));
         EXPECT_EQ(hit.statusCode, c.status);
         EXPECT_EQ(hit.hoaFee.has_value(), c.hoa.has_value());
-        if (c.hoa && hit.hoaFee)
+        if (c.hoa && hit.hoaFee) {
             EXPECT_EQ(hit.hoaFee->toDouble(), *c.hoa);
+        }
         EXPECT_EQ(hit.location.has_value(), c.located);
         EXPECT_FALSE(hit.isRental);
     }
@@ -624,8 +627,9 @@ TEST(PropertyDisplay, LinesAndWords)
         SCOPED_TRACE(c.json);
         const Property p(object(c.json));
         EXPECT_EQ(p.getBedsString(), c.beds);
-        if (c.info)
+        if (c.info) {
             EXPECT_EQ(p.info(), c.info);
+        }
     }
 
     Property p(object(R"({"address_with_unit_hashed": "hashed", "nh": "Harbor", "listing_price": 1250000})"));

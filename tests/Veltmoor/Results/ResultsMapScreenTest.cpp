@@ -351,8 +351,9 @@ TEST_F(SelectedPropertyCardFill, AReusedCardKeepsNothingOfTheListingBefore)
             p.coexclusive = row.coexclusive;
         });
         EXPECT_EQ(!card.exclusiveContainer->isHiddenView(), row.badge.has_value());
-        if (row.badge)
+        if (row.badge) {
             EXPECT_EQ(card.exclusiveLabel->text(), *row.badge);
+        }
     }
     card.showLoading();
     EXPECT_TRUE(card.exclusiveContainer->isHiddenView());

@@ -66,8 +66,9 @@ TEST_F(HUDTest, EachContentTypeBuildsItsView)
         SCOPED_TRACE(int(c.content.kind));
         std::unique_ptr<View> view(c.content.makeContentView());
         EXPECT_TRUE(c.isExpected(view.get()));
-        if (auto* square = dynamic_cast<ZarHUDSquareBaseView*>(view.get()))
+        if (auto* square = dynamic_cast<ZarHUDSquareBaseView*>(view.get())) {
             EXPECT_EQ(square->titleLabel()->text(), c.title);
+        }
     }
     std::unique_ptr<View> label(HUDContentType::label(QString()).makeContentView());
     auto* text = dynamic_cast<ZarHUDTextView*>(label.get());

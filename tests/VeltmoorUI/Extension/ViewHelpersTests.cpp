@@ -83,8 +83,9 @@ TEST_F(ViewHelpers, BordersComeAndGo)
     view.setFrame(QRectF(0, 0, 300, 60));
     view.layoutIfNeeded();
     for (platform::View* sub : view.subviewViews()) {
-        if (sub->tag() == bottomBorderTag)
+        if (sub->tag() == bottomBorderTag) {
             EXPECT_EQ(sub->frame().width(), 300);
+        }
     }
     removeBorder(&view);
     for (platform::View* sub : view.subviewViews())
