@@ -1,6 +1,7 @@
 #include "platform/ui/LayerAnimation.h"
 
 #include <QEasingCurve>
+#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
