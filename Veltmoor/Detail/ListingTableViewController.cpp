@@ -489,6 +489,8 @@ void ListingTableViewController::stationsCellTapped() { }
 void ListingTableViewController::openHousesCellTapped() { }
 void ListingTableViewController::buildingRulesCellTapped() { }
 void ListingTableViewController::brokerPrivateCellTapped() { }
+void ListingTableViewController::featuresAndAmenitiesCellTapped() { }
+void ListingTableViewController::moreInfoItemsCellTapped() { }
 void ListingTableViewController::showCalculator() { }
 void ListingTableViewController::showAgentInformation() { }
 void ListingTableViewController::showBuildingInfo() { }

@@ -313,6 +313,8 @@ public:
     void openHousesCellTapped() override;
     void buildingRulesCellTapped() override;
     void brokerPrivateCellTapped() override;
+    void featuresAndAmenitiesCellTapped() override;
+    void moreInfoItemsCellTapped() override;
     void showCalculator() override;
     void showAgentInformation() override;
     void showBuildingInfo() override;
