@@ -9,6 +9,8 @@ OpenHousesTableViewCell::OpenHousesTableViewCell(QWidget* parent)
 {
     dateLabel = cellTitleLabel;
     timeLabel = cellDescriptionLabel;
+    timeLabel->setAdjustsFontSizeToFitWidth(true);
+    timeLabel->setMinimumScaleFactor(0.7);
     QPointer<OpenHousesTableViewCell> self(this);
     addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
         if (self)
@@ -48,4 +50,14 @@ void OpenHousesTableViewCell::cellTapped()
 {
     if (OpenHousesTableViewCellDelegate* target = delegate.get())
         target->openHousesCellTapped();
+}
+
+void OpenHousesTableViewCell::layoutSubviews()
+{
+    DetailTextCell::layoutSubviews();
+    // The hours take the larger share: "STARTING AT" and a range are longer than a day.
+    const QRectF bounds = contentView()->bounds();
+    const double split = bounds.width() * 0.42;
+    dateLabel->setFrame(QRectF(20, 0, split - 20, bounds.height()));
+    timeLabel->setFrame(QRectF(split, 0, bounds.width() - split - 20, bounds.height()));
 }

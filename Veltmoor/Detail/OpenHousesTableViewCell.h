@@ -46,4 +46,7 @@ public:
     void setUpCenterLabel(const QString& text);
     // What a tap anywhere on the row does: tells the delegate, when there is one.
     void cellTapped();
+
+protected:
+    void layoutSubviews() override;
 };

@@ -55,8 +55,9 @@ void OpenHousesViewController::viewDidLoad()
 void OpenHousesViewController::viewWillLayoutSubviews()
 {
     VeltmoorViewController::viewWillLayoutSubviews();
+    // Below the navigation bar, which the screen's view reaches under.
     if (tableView)
-        tableView->setFrame(view()->bounds());
+        tableView->setFrame(view()->bounds().adjusted(0, safeAreaInset().top, 0, 0));
 }
 
 void OpenHousesViewController::configureTableView()

@@ -274,23 +274,30 @@ void saveOpenHouses(const platform::DeviceProfile& profile, const QString& name)
         screen->openHouses << openHouse(days.at(i % 3), QStringLiteral("%1:00 PM").arg(1 + i % 4), end);
     }
     auto* navigation = new platform::NavigationController(new platform::ViewController);
-    fixture.show(navigation);
-    navigation->pushViewController(screen, false);
-    fixture.settle();
     QWidget* shown = fixture.window;
-    if (!DeviceManager::sharedInstance().iPhone()) {
-        // The tablet shows the screen in its inspector pane: a third of the screen's long side.
+    if (DeviceManager::sharedInstance().iPhone()) {
+        fixture.show(navigation);
+        navigation->pushViewController(screen, false);
+    } else {
+        // The tablet shows the screen in its inspector pane, 0.31 of the screen's long side wide, on a
+        // navigation stack of its own.
+        delete navigation;
+        navigation = new platform::NavigationController(screen);
         const QSizeF size = platform::Device::current().screenSize();
         navigation->view()->setFrame(QRectF(0, 0, std::round(0.31 * std::max(size.width(), size.height())),
             std::min(size.width(), size.height())));
+        navigation->view()->show();
         shown = navigation->view();
     }
+    fixture.settle();
     for (int i = 0; i < 3; ++i) {
         fixture.settle();
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(screen->tableView->numberOfRows(0), 12);
     ASSERT_TRUE(shown->grab().save(galleryPath(name)));
+    if (shown != fixture.window)
+        delete navigation;
 }
 
 } // namespace
