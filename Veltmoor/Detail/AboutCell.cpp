@@ -5,7 +5,6 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QTimer>
 
@@ -20,11 +19,7 @@ AboutCell::AboutCell(QWidget* parent)
     fullTextLabel->setLineBreakMode(platform::LineBreakMode::WordWrap);
     cellDescriptionLabel->setHidden(true);
     bottomSeparator->setHidden(true);
-    QPointer<AboutCell> self(this);
-    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
-            self->aboutCellTapped();
-    }));
+    addRowTapAction([this] { aboutCellTapped(); });
 }
 
 platform::AttributedString AboutCell::styledText(const QString& text)

@@ -7,7 +7,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 MoreInfoAndAmenityCell::MoreInfoAndAmenityCell(QWidget* parent)
     : DetailTextCell(platform::typeName<MoreInfoAndAmenityCell>(), parent)
@@ -17,11 +16,7 @@ MoreInfoAndAmenityCell::MoreInfoAndAmenityCell(QWidget* parent)
     stackView->setAlignment(platform::StackView::Alignment::center);
     stackView->setSpacing(8);
     stackView->setHidden(true);
-    QPointer<MoreInfoAndAmenityCell> self(this);
-    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
-            self->cellTapped();
-    }));
+    addRowTapAction([this] { cellTapped(); });
 }
 
 void MoreInfoAndAmenityCell::setTitle(const QString& title, platform::TextAlignment alignment)
