@@ -22,6 +22,7 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/TestSupport.h"
 
+#include "platform/ui/AnchorConstraint.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -486,6 +487,15 @@ TEST_F(DetailRows, MoreInfoLinkListHandsEachPillsLinkToTheDelegate)
     cell.setUpAppearance({ { QStringLiteral("Deed"), deed }, { QStringLiteral("Map"), map } });
     const QList<QWidget*> pills = cell.stackView->arrangedSubviews();
     ASSERT_EQ(pills.size(), 2);
+    cell.layoutIfNeeded();
+    cell.stackView->layoutIfNeeded();
+    // Each pill half again as wide as its title, side by side from the left.
+    for (QWidget* pill : pills) {
+        auto* button = static_cast<VeltmoorButton*>(pill);
+        ASSERT_TRUE(button->widthConstraint());
+        EXPECT_NEAR(button->frame().width(), button->widthConstraint()->constant(), 1.5);
+    }
+    EXPECT_LT(pills.at(0)->geometry().right(), pills.at(1)->geometry().left());
     // No delegate: the pill's tap goes nowhere.
     static_cast<VeltmoorButton*>(pills.at(1))->sendActions(platform::ControlEvent::touchUpInside);
     Taps taps;
@@ -807,3 +817,4 @@ TEST_F(DetailRows, TagBubbleContainerAddsRemovesAndCounts)
         bubbles.removeTagWith(QStringLiteral("t%1").arg(i));
     EXPECT_EQ(taps.heights, (QList<double> { 54, 0 }));
 }
+
