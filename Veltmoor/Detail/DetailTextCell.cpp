@@ -56,6 +56,6 @@ void DetailTextCell::layoutSubviews()
 void DetailTextCell::addRowTapAction(std::function<void()> tapped)
 {
     // The recogniser belongs to the row and goes with it.
-    addGestureRecognizer(new platform::TapGestureRecognizer(
-        [tapped = std::move(tapped)](platform::GestureRecognizer&) { tapped(); }));
+    addGestureRecognizer(
+        new platform::TapGestureRecognizer([tapped = std::move(tapped)](platform::GestureRecognizer&) { tapped(); }));
 }
