@@ -15,7 +15,8 @@ QList<QUrl> pages(const QList<QUrl>& photos, const std::optional<QUrl>& mainPict
         return QList<QUrl> { photos.last() } + photos + QList<QUrl> { photos.first() };
     if (mainPicture)
         return { *mainPicture };
-    return {};
+    // A single picture without a main image is still a picture to show.
+    return photos;
 }
 
 std::optional<int> jumpTarget(int page, int photoCount)

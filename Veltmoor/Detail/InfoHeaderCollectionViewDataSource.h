@@ -19,7 +19,8 @@ class ImageView;
 // either copy, jumps without animation to the photo it repeats. With fewer photos there is no wrap.
 namespace PhotoStripPaging {
 
-// The pages for `photos`: last, all, first with two or more; otherwise the main picture alone, or none.
+// The pages for `photos`: last, all, first with two or more; otherwise the main picture alone, or the
+// photos as they are (one or none).
 QList<QUrl> pages(const QList<QUrl>& photos, const std::optional<QUrl>& mainPicture);
 // Whether a strip of `photoCount` photos is wrapped.
 inline bool isWrapped(int photoCount)

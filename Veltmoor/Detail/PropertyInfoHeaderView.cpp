@@ -1,21 +1,64 @@
 #include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsListing.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/PropertyPictureCollectionViewCell.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/Views/PaddingLabel.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace {
+
+constexpr double tagsTitleHeight = 30;
 
 platform::Label* headerLabel(QWidget* parent, const QFont& font, const QColor& colour)
 {
     auto* label = new platform::Label(parent);
     label->setFont(font);
     label->setTextColor(colour);
+    label->setTextAlignment(platform::TextAlignment::Center);
     return label;
+}
+
+// A group of the facts band: a figure over its word (or, for the bed group, the studio word in the
+// figure's place), centred in whatever width the band's row gives the group.
+class FactGroup : public platform::View
+{
+public:
+    explicit FactGroup(QWidget* parent = nullptr)
+        : platform::View(parent)
+    {
+    }
+    QList<QPointer<platform::Label>> figures;
+    QPointer<platform::Label> word;
+
+protected:
+    void layoutSubviews() override
+    {
+        const double width = bounds().width();
+        for (const QPointer<platform::Label>& figure : figures) {
+            if (figure)
+                figure->setFrame(QRectF(4, 18, std::max(0.0, width - 8), 28));
+        }
+        if (word)
+            word->setFrame(QRectF(4, 48, std::max(0.0, width - 8), 18));
+    }
+};
+
+// An empty view at the foot of a column: it takes the room the labels leave, so they stay at the top.
+platform::View* columnFiller()
+{
+    return new platform::View;
 }
 
 } // namespace
@@ -24,13 +67,18 @@ PropertyInfoHeaderView::PropertyInfoHeaderView(const QRectF& frame, QWidget* par
     : platform::View(frame, parent)
 {
     setBackgroundColor(Qt::white);
+    setClipsToBounds(true);
     const double width = frame.width();
     auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
     layout->setScrollDirection(platform::CollectionViewFlowLayout::ScrollDirection::horizontal);
+    // Only a first guess: every page is the strip's own size (sizeForItem).
     layout->setItemSize(QSizeF(width, width / 75 * 52));
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
-    collectionView = new platform::CollectionView(QRectF(0, 0, width, width / 75 * 52), std::move(layout), this);
+    noImageImageView = new platform::ImageView(UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage()), this);
+    noImageImageView->setContentMode(platform::ContentMode::scaleAspectFill);
+    noImageImageView->setClipsToBounds(true);
+    collectionView = new platform::CollectionView(QRectF(0, 0, width, 2 * width / 3), std::move(layout), this);
     collectionView->setPagingEnabled(true);
     collectionView->setScrollsToTop(false);
     collectionView->setDelegate(this);
@@ -38,26 +86,110 @@ PropertyInfoHeaderView::PropertyInfoHeaderView(const QRectF& frame, QWidget* par
         InfoHeaderCollectionViewDataSource::imageCellReuseIdentifier);
     collectionView->setDataSource(&collectionViewDataSource);
 
-    titleLabel = headerLabel(this, Constants::Fonts::semiBoldFont(17), Qt::black);
-    statusRibbonLabel = headerLabel(this, Constants::Fonts::semiBoldFont(11), Qt::white);
-    statusRibbonLabel->setBackgroundColor(QColor(0x37, 0xD2, 0xBE));
-    statusRibbonLabel->setTextAlignment(platform::TextAlignment::Center);
-    priceLabel = headerLabel(nullptr, Constants::Fonts::semiBoldFont(20), Qt::black);
-    monthliesLabel = headerLabel(nullptr, Constants::Fonts::regularFont(13), Qt::darkGray);
-    priceLabel->setTextAlignment(platform::TextAlignment::Center);
-    monthliesLabel->setTextAlignment(platform::TextAlignment::Center);
-    priceStackView = new platform::StackView(QList<QWidget*> { priceLabel });
-    monthliesStackView = new platform::StackView(QList<QWidget*> { monthliesLabel });
+    openhouseLabel = new PaddingLabel(this);
+    openhouseLabel->setHidden(true);
+    statusLabel = new PaddingLabel(this);
+    statusLabel->setHidden(true);
+    exclusiveContainer = new platform::View(this);
+    exclusiveContainer->setUserInteractionEnabled(false);
+    exclusiveLabel = new PaddingLabel(exclusiveContainer);
+    exclusiveLabel->setHidden(true);
+    floorplansButton = new CircleButton(QRectF(0, 0, 40, 40), this);
+    floorplansButton->icon = UIImage::named(QStringLiteral("ruler"));
+    floorplansButton->setup(QColor(0, 0, 0, 150), Qt::white);
+    floorplansButton->setAccessibilityLabel(QStringLiteral("FLOOR PLANS"));
+    floorplansButton->setHidden(true);
+    floorplansButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
+        floorplanButtonTapped();
+    });
+
+    neighborhoodLabel = headerLabel(this, Constants::Fonts::semiBoldFont(18), Constants::Colors::green68());
+    propertyTypeLabel = headerLabel(this, Constants::Fonts::regularFont(12), Constants::Colors::gray96());
+
+    buildPriceArea();
+    buildFactsBand();
+
+    tagsContainer = new platform::View(this);
+}
+
+void PropertyInfoHeaderView::buildPriceArea()
+{
+    const QColor grey = Constants::Colors::gray96();
+    askingPriceLabel = headerLabel(nullptr, Constants::Fonts::semiBoldFont(22), Constants::Colors::green68());
+    askingPriceSQFTLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
+    vsPreviousLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
+    vsPreviousLabel->setHidden(true);
+    acrisClosingButton = new platform::Button(QStringLiteral("CLOSING RECORD"), platform::Button::Type::system);
+    acrisClosingButton->setTitleFont(Constants::Fonts::semiBoldFont(11));
+    if (const std::optional<QImage> icon = UIImage::named(QStringLiteral("external_link")))
+        acrisClosingButton->setImage(*icon);
+    acrisClosingButton->setHidden(true);
+    acrisClosingButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
+        closingButtonTapped();
+    });
+    monthlyPaymentLabel = headerLabel(nullptr, Constants::Fonts::semiBoldFont(22), Constants::Colors::green68());
+    monthliesLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
+    monthliesLabel->setText(QStringLiteral("MONTHLIES"));
+    commonChargesLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
+    taxesLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
+
+    auto column = [](const QList<QWidget*>& views) {
+        auto* stack = new platform::StackView(views);
+        stack->addArrangedSubview(columnFiller());
+        stack->setAxis(platform::StackView::Axis::vertical);
+        stack->setSpacing(3);
+        stack->setLayoutMargins(platform::EdgeInsets { 18, 8, 8, 8 });
+        return stack;
+    };
+    priceStackView = column({ askingPriceLabel, askingPriceSQFTLabel, vsPreviousLabel, acrisClosingButton });
+    monthliesStackView = column({ monthlyPaymentLabel, monthliesLabel, commonChargesLabel, taxesLabel });
     priceContainerStackView = new platform::StackView(QList<QWidget*> { priceStackView, monthliesStackView }, this);
     priceContainerStackView->setDistribution(platform::StackView::Distribution::fillEqually);
-    basicInformationLabel = headerLabel(this, Constants::Fonts::regularFont(13), Qt::black);
-    basicInformationLabel->setTextAlignment(platform::TextAlignment::Center);
+}
+
+void PropertyInfoHeaderView::buildFactsBand()
+{
+    const QFont figureFont = Constants::Fonts::semiBoldFont(20);
+    const QFont wordFont = Constants::Fonts::regularFont(11);
+    const QColor figureColour = Constants::Colors::green68();
+    const QColor wordColour = Constants::Colors::gray96();
+    basicDetailsContainer = new platform::View(this);
+    auto* rule = new platform::View(basicDetailsContainer);
+    rule->setObjectName(QStringLiteral("rule"));
+    rule->setBackgroundColor(Constants::Colors::gray233());
+
+    auto group = [&](QPointer<platform::Label>& figure, QPointer<platform::Label>& word) {
+        auto* view = new FactGroup;
+        figure = headerLabel(view, figureFont, figureColour);
+        word = headerLabel(view, wordFont, wordColour);
+        view->figures.append(figure);
+        view->word = word;
+        // The layout starts every group hidden: each load shows what the listing has.
+        view->setHidden(true);
+        return view;
+    };
+    auto* beds = group(bedroomsLabel, bedStringLabel);
+    studioLabel = headerLabel(beds, figureFont, figureColour);
+    studioLabel->setHidden(true);
+    beds->figures.append(studioLabel);
+    bedPropertiesView = beds;
+    bathPropertiesView = group(bathroomsLabel, bathStringLabel);
+    sqftPropertiesView = group(sqftLabel, sqftStringLabel);
+    QPointer<platform::Label> daysWord;
+    daysOnMarketContainer = group(daysOnMarketCountLabel, daysWord);
+    daysWord->setText(QStringLiteral("DAYS ON MARKET"));
+    propertiesStackView = new platform::StackView(
+        QList<QWidget*> { bedPropertiesView, bathPropertiesView, sqftPropertiesView, daysOnMarketContainer },
+        basicDetailsContainer);
+    propertiesStackView->setDistribution(platform::StackView::Distribution::fillEqually);
 }
 
 void PropertyInfoHeaderView::layoutSubviews()
 {
     const double width = bounds().width();
-    const double imageHeight = width / 75 * 52;
+    // The strip keeps the height planned for the width the header was made at, so the parts below it
+    // stay where the header's planned height has room for them.
+    const double imageHeight = std::min(collectionView->frame().height(), std::max(0.0, bounds().height()));
     // A page is as wide as the header, also when the table gives the header another width than it
     // was made with: the strip keeps showing the photo it showed.
     auto* layout = static_cast<platform::CollectionViewFlowLayout*>(collectionView->collectionViewLayout());
@@ -74,22 +206,74 @@ void PropertyInfoHeaderView::layoutSubviews()
             scrollToPage(PhotoStripPaging::firstRealPage(m_photoCount));
     }
     collectionView->setFrame(QRectF(0, 0, width, imageHeight));
-    statusRibbonLabel->setFrame(QRectF(width - 120, 12, 108, 22));
-    titleLabel->setFrame(QRectF(16, imageHeight, width - 32, 70));
-    priceContainerStackView->setFrame(QRectF(0, imageHeight + 70, width, 100));
-    basicInformationLabel->setFrame(QRectF(16, imageHeight + 170, width - 32, 88));
+    noImageImageView->setFrame(QRectF(0, 0, width, imageHeight));
+    noImageImageView->setHidden(!collectionView->isHidden());
+    layoutBadges(width, imageHeight);
+
+    double top = imageHeight;
+    neighborhoodLabel->setFrame(QRectF(16, top + 12, width - 32, 26));
+    propertyTypeLabel->setFrame(QRectF(16, top + 40, width - 32, 18));
+    top += UIConstants::ListingTable::Header::TitleHeight;
+    priceContainerStackView->setFrame(QRectF(0, top, width, UIConstants::ListingTable::Header::PriceContainerHeight));
+    top += UIConstants::ListingTable::Header::PriceContainerHeight;
+    if (!m_basicDetailsRemoved) {
+        layoutFactsBand(width, top);
+        top += UIConstants::ListingTable::Header::BasicInfoHeight;
+    }
+    tagsContainer->setFrame(QRectF(0, top, width, std::max(0.0, bounds().height() - top)));
 }
+
+void PropertyInfoHeaderView::layoutBadges(double width, double imageHeight)
+{
+    // The stronger of the two wishes to stand at the top wins; the other badge keeps its distance.
+    const double openHouseHeight = badgeHeight;
+    double openHouseTop = badgeInset;
+    double statusTop = openHouseTop + openHouseHeight + badgeInset;
+    if (statusTopPriority > openhouseTopPriority) {
+        statusTop = badgeInset;
+        openHouseTop = statusTop - badgeInset - openHouseHeight;
+    }
+    openhouseLabel->setFrame(QRectF(badgeInset, openHouseTop, openhouseLabel->frame().width(), openHouseHeight));
+    statusLabel->setFrame(QRectF(badgeInset, statusTop, statusLabel->frame().width(), badgeHeight));
+    exclusiveContainer->setFrame(QRectF(0, 0, width, imageHeight));
+    const double exclusiveWidth = exclusiveLabel->frame().width();
+    exclusiveLabel->setFrame(QRectF(width - badgeInset - exclusiveWidth, badgeInset, exclusiveWidth, badgeHeight));
+    const double button = floorplansButton->frame().width();
+    floorplansButton->setFrame(QRectF(width - badgeInset - button, imageHeight - badgeInset - button, button, button));
+}
+
+void PropertyInfoHeaderView::layoutFactsBand(double width, double top)
+{
+    const double height = UIConstants::ListingTable::Header::BasicInfoHeight;
+    basicDetailsContainer->setFrame(QRectF(0, top, width, height));
+    if (auto* rule = basicDetailsContainer->findChild<platform::View*>(QStringLiteral("rule"), Qt::FindDirectChildrenOnly))
+        rule->setFrame(QRectF(16, 0, std::max(0.0, width - 32), 1));
+    propertiesStackView->setFrame(QRectF(8, 1, std::max(0.0, width - 16), height - 1));
+}
+
+// ---- Photo strip ----
 
 void PropertyInfoHeaderView::loadPhotoGallery(const std::shared_ptr<Property>& property)
 {
     if (!property)
         return;
+    floorplansButton->setHidden(true);
     m_photoCount = int(property->imageList.size());
     collectionViewDataSource.pictures = PhotoStripPaging::pages(property->imageList, property->mainImgURL);
     if (!PhotoStripPaging::isWrapped(m_photoCount))
         m_photoCount = int(collectionViewDataSource.pictures.size());
     collectionView->setHidden(collectionViewDataSource.pictures.isEmpty());
+    noImageImageView->setHidden(!collectionView->isHidden());
     collectionView->reloadData();
+    setFirstScrollImage();
+    loadOpenHouseBadge(property);
+    loadExclusiveBadge(property);
+}
+
+void PropertyInfoHeaderView::setFirstScrollImage()
+{
+    if (!PhotoStripPaging::isWrapped(m_photoCount))
+        return;
     collectionView->layoutIfNeeded();
     scrollToPage(PhotoStripPaging::firstRealPage(m_photoCount));
 }
@@ -114,6 +298,12 @@ void PropertyInfoHeaderView::stripDidComeToRest()
         scrollToPage(*target);
 }
 
+std::optional<QSizeF> PropertyInfoHeaderView::sizeForItem(
+    platform::CollectionView* view, platform::CollectionViewLayout*, const platform::IndexPath&)
+{
+    return view ? std::optional<QSizeF>(view->frame().size()) : std::nullopt;
+}
+
 void PropertyInfoHeaderView::scrollViewDidEndDecelerating(platform::ScrollView*)
 {
     stripDidComeToRest();
@@ -124,52 +314,59 @@ void PropertyInfoHeaderView::scrollViewDidEndScrollingAnimation(platform::Scroll
     stripDidComeToRest();
 }
 
-void PropertyInfoHeaderView::loadBasicInformationFields(const std::shared_ptr<Property>& property)
-{
-    if (property)
-        basicInformationLabel->setText(property->infoAttributedString().string());
-}
-
-void PropertyInfoHeaderView::loadTitleLabels(const std::shared_ptr<Property>& property)
-{
-    if (property)
-        titleLabel->setText(property->addressDisplay().toUpper());
-}
-
-void PropertyInfoHeaderView::loadPriceLabels(const std::shared_ptr<Property>& property)
-{
-    if (!property)
-        return;
-    priceLabel->setText(property->priceString().value_or(QString()));
-    monthliesLabel->setText(property->isRental || property->totalMonthlyPayment < 1
-            ? QString()
-            : QStringLiteral("$%L1 / MONTH").arg(qRound(property->totalMonthlyPayment)));
-}
-
-void PropertyInfoHeaderView::loadStatusRibbon(const std::shared_ptr<Property>& property)
-{
-    if (!property)
-        return;
-    const QString status = property->statusCodeString().toUpper();
-    statusRibbonLabel->setText(status);
-    statusRibbonLabel->setHidden(status.isEmpty());
-}
-
-void PropertyInfoHeaderView::reloadPriceContainer(const std::shared_ptr<Property>& property, bool)
-{
-    loadPriceLabels(property);
-    loadBasicInformationFields(property);
-    loadStatusRibbon(property);
-}
-
 void PropertyInfoHeaderView::loadFloorPlansButton()
 {
-    floorPlansButtonShown = true;
+    floorplansButton->setHidden(false);
 }
 
 void PropertyInfoHeaderView::setFloorplanIndex(int index)
 {
     firstFloorplan = index;
+}
+
+void PropertyInfoHeaderView::floorplanButtonTapped()
+{
+    // The strip's own count, not the pictures': an index from an older list must not reach a page
+    // the strip does not have.
+    if (collectionView->numberOfSections() < 1 || firstFloorplan < 0
+        || firstFloorplan >= collectionView->numberOfItems(0))
+        return;
+    collectionView->layoutIfNeeded();
+    collectionView->scrollToItem(
+        platform::IndexPath(0, firstFloorplan), platform::CollectionView::ScrollPosition::right, false);
+    // A jump onto a copy at either end shows the photo the copy repeats.
+    stripDidComeToRest();
+}
+
+// ---- Tag bubbles ----
+
+void PropertyInfoHeaderView::configureTagBubblesContainer(ListingTableViewController* controller)
+{
+    if (!controller || !controller->property)
+        return;
+    layoutIfNeeded();
+    const QRectF area = tagsContainer->frame();
+    delete tagBubblesContainer.data();
+    auto* bubbles = new TagBubbleContainer(
+        QRectF(0, tagsTitleHeight, area.width(), std::max(0.0, area.height() - tagsTitleHeight)), false,
+        QStringLiteral("TAP TO ADD TAGS TO THIS PROPERTY"));
+    bubbles->addOverflowLabel();
+    bubbles->delegate = this;
+    for (const std::shared_ptr<Tag>& tag : controller->property->tags()) {
+        if (!tag)
+            continue;
+        const TagContext type
+            = tag->context() ? TagContext::fromRawValue(*tag->context()).value_or(TagContext()) : TagContext();
+        bubbles->addTagWith(tag->name(), tag->originalName(), type);
+    }
+    tagBubblesContainer = bubbles;
+    tagsContainer->addSubview(bubbles);
+    bubbles->show();
+    QPointer<ListingTableViewController> host(controller);
+    tagsContainer->addGestureRecognizer(new platform::TapGestureRecognizer([host](platform::GestureRecognizer&) {
+        if (host)
+            host->presentEditTagsView();
+    }));
 }
 
 void PropertyInfoHeaderView::removedTagWith(const QString& identifier)

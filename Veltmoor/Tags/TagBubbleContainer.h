@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Tags/TagContext.h"
 #include "Veltmoor/Views/WeakDelegate.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 
 namespace platform {
 class Button;
-class Label;
 } // namespace platform
 
 class TagBubbleContainerDelegate
