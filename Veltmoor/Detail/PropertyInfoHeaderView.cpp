@@ -8,6 +8,7 @@
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/PaddingLabel.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr double tagsTitleHeight = 30;
+
+// The planned heights of the parts below the photo: title lines, price area and facts band.
+double partsBelowThePhoto(bool facts, bool tags)
+{
+    using namespace UIConstants::ListingTable::Header;
+    return TitleHeight + PriceContainerHeight + (facts ? BasicInfoHeight : 0)
+        + (tags ? PropertyInfoHeaderView::tagsAreaHeight : 0);
+}
 
 platform::Label* headerLabel(QWidget* parent, const QFont& font, const QColor& colour)
 {
@@ -78,7 +87,10 @@ PropertyInfoHeaderView::PropertyInfoHeaderView(const QRectF& frame, QWidget* par
     noImageImageView = new platform::ImageView(UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage()), this);
     noImageImageView->setContentMode(platform::ContentMode::scaleAspectFill);
     noImageImageView->setClipsToBounds(true);
-    collectionView = new platform::CollectionView(QRectF(0, 0, width, 2 * width / 3), std::move(layout), this);
+    // The photo takes what the planned height leaves the other parts: 2/3 of the width as the screen
+    // plans it, and never a gap under the facts band whatever height the header is given.
+    const double imageHeight = std::max(0.0, frame.height() - partsBelowThePhoto(true, false));
+    collectionView = new platform::CollectionView(QRectF(0, 0, width, imageHeight), std::move(layout), this);
     collectionView->setPagingEnabled(true);
     collectionView->setScrollsToTop(false);
     collectionView->setDelegate(this);
@@ -133,6 +145,9 @@ void PropertyInfoHeaderView::buildPriceArea()
     commonChargesLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
     taxesLabel = headerLabel(nullptr, Constants::Fonts::regularFont(11), grey);
 
+    for (platform::Label* label : { askingPriceLabel.data(), askingPriceSQFTLabel.data(), vsPreviousLabel.data(),
+             monthlyPaymentLabel.data(), monthliesLabel.data(), commonChargesLabel.data(), taxesLabel.data() })
+        UILabelExtension::applyScaling(label);
     auto column = [](const QList<QWidget*>& views) {
         auto* stack = new platform::StackView(views);
         stack->addArrangedSubview(columnFiller());
@@ -162,6 +177,8 @@ void PropertyInfoHeaderView::buildFactsBand()
         auto* view = new FactGroup;
         figure = headerLabel(view, figureFont, figureColour);
         word = headerLabel(view, wordFont, wordColour);
+        UILabelExtension::applyScaling(figure);
+        UILabelExtension::applyScaling(word);
         view->figures.append(figure);
         view->word = word;
         // The layout starts every group hidden: each load shows what the listing has.
@@ -187,9 +204,8 @@ void PropertyInfoHeaderView::buildFactsBand()
 void PropertyInfoHeaderView::layoutSubviews()
 {
     const double width = bounds().width();
-    // The strip keeps the height planned for the width the header was made at, so the parts below it
-    // stay where the header's planned height has room for them.
-    const double imageHeight = std::min(collectionView->frame().height(), std::max(0.0, bounds().height()));
+    const double imageHeight
+        = std::max(0.0, bounds().height() - partsBelowThePhoto(!m_basicDetailsRemoved, m_tagsAreaShown));
     // A page is as wide as the header, also when the table gives the header another width than it
     // was made with: the strip keeps showing the photo it showed.
     auto* layout = static_cast<platform::CollectionViewFlowLayout*>(collectionView->collectionViewLayout());
@@ -220,7 +236,7 @@ void PropertyInfoHeaderView::layoutSubviews()
         layoutFactsBand(width, top);
         top += UIConstants::ListingTable::Header::BasicInfoHeight;
     }
-    tagsContainer->setFrame(QRectF(0, top, width, std::max(0.0, bounds().height() - top)));
+    tagsContainer->setFrame(QRectF(0, top, width, m_tagsAreaShown ? tagsAreaHeight : 0));
 }
 
 void PropertyInfoHeaderView::layoutBadges(double width, double imageHeight)
@@ -344,6 +360,8 @@ void PropertyInfoHeaderView::configureTagBubblesContainer(ListingTableViewContro
 {
     if (!controller || !controller->property)
         return;
+    m_tagsAreaShown = true;
+    setNeedsLayout();
     layoutIfNeeded();
     const QRectF area = tagsContainer->frame();
     delete tagBubblesContainer.data();

@@ -81,9 +81,10 @@ public:
     QPointer<platform::StackView> priceStackView;
     QPointer<platform::StackView> monthliesStackView;
 
-    // Receives the tag bubbles when a host asks for them; it takes the room the header has below its
-    // other parts, so a host that wants bubbles makes the header that much taller.
+    // Receives the tag bubbles when a host asks for them: then it takes its height at the header's foot
+    // from the photo, and the header keeps its size.
     QPointer<platform::View> tagsContainer;
+    static constexpr double tagsAreaHeight = 94;
     QPointer<TagBubbleContainer> tagBubblesContainer;
     QPointer<ListingTableViewController> enclosingViewController;
     // The strip page of the first floor plan; 0 until the host sets it.
@@ -162,5 +163,6 @@ private:
     int m_photoCount = 0;
     bool m_monthliesRemoved = false;
     bool m_basicDetailsRemoved = false;
+    bool m_tagsAreaShown = false;
     quint64 m_separatorTicker = 0;
 };

@@ -621,7 +621,8 @@ TEST_F(ListingDetailTable, CollapsingAndExpandingAndTheGuardedScroll)
     screen->scroll(table, { int(Section::calculator), 1 }, platform::TableView::ScrollPosition::top, false);
     EXPECT_EQ(table->contentOffset().y(), 300);
     screen->scroll(table, { int(Section::tagsContainer), 0 }, platform::TableView::ScrollPosition::top, false);
-    EXPECT_EQ(table->contentOffset().y(), 0);
+    // The first section starts below the listing's header.
+    EXPECT_EQ(table->contentOffset().y(), table->rectForSection(int(Section::tagsContainer)).top());
 }
 
 TEST_F(ListingDetailScreen, ReloadsLeaveNoHeadersBehind)
@@ -973,6 +974,21 @@ void savePage(QWidget* widget, const QString& name)
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
+// The listing as a search hit of the sample market carries it, with its status in contract, a price
+// change and its next open house, so that the pictures show the whole header.
+QJsonObject pictureSummaryJson()
+{
+    QJsonObject json = searchResultJson();
+    const QJsonObject full = fullListingJson();
+    for (const char* key : { "monthly_payment", "hoa_fee", "real_estate_tax", "listing_price_per_sqft", "sqft",
+             "property_type", "property_type_code", "list_date", "nh", "history" })
+        json.insert(QLatin1String(key), full.value(QLatin1String(key)));
+    json.insert(QStringLiteral("status_code"), 240);
+    json.insert(QStringLiteral("price_percent_change"), -0.035);
+    json.insert(QStringLiteral("next_open_house"), QStringLiteral("Sat 1/12 11:00 AM"));
+    return json;
+}
+
 // As it opens, then every collapsible section open and a screen at a time to the end.
 void savePages(ListingTableViewController* screen, QWidget* shown, const QString& device)
 {
@@ -1001,7 +1017,7 @@ void savePages(ListingTableViewController* screen, QWidget* shown, const QString
 
 TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
 {
-    ListingTableViewController* phone = open();
+    ListingTableViewController* phone = open(listing(pictureSummaryJson()));
     ASSERT_TRUE(loaded(phone));
     savePages(phone, fixture->window, QStringLiteral("phone"));
     navigation.reset();
@@ -1015,7 +1031,7 @@ TEST_F(ListingDetailScreen, GalleryOnThePhoneAndAtTheTabletInspectorWidth)
         StoryboardName::property, Constants::ViewControllerIdentifiers::ListingTableViewController));
     ASSERT_TRUE(made);
     std::unique_ptr<ListingTableViewController> tablet(made);
-    tablet->property = listing(searchResultJson());
+    tablet->property = listing(pictureSummaryJson());
     tablet->view()->setFrame(QRectF(0, 0, inspectorWidth, std::min(screenSize.width(), screenSize.height())));
     tablet->view()->layoutIfNeeded();
     ASSERT_TRUE(testsupport::waitUntil([&] {

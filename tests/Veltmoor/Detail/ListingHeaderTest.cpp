@@ -781,13 +781,15 @@ TEST_F(ListingHeader, TheFloorPlansButtonJumpsToTheFirstFloorPlanAndIgnoresAnInd
 TEST_F(ListingHeader, TheTagAreaShowsTheListingsTagsAndHandsRemovalsToTheHost)
 {
     APIClient::setRootURL(QStringLiteral("http://127.0.0.1:9"));
-    const double tagsRoom = 94;
-    header = make(390, headerHeight() + tagsRoom);
     auto property = listing();
+    property->beds = 2;
+    property->imageList = { photoA, photoB };
     property->setTags({ tag(QStringLiteral("Favourites")), tag(QStringLiteral("Open now"), QStringLiteral("system")) });
     auto host = std::make_unique<ListingTableViewController>();
     host->property = property;
     header->enclosingViewController = host.get();
+    load(property);
+    EXPECT_EQ(header->tagsContainer->frame().height(), 0);
 
     // Without a host nothing is built.
     header->configureTagBubblesContainer(nullptr);
@@ -797,14 +799,17 @@ TEST_F(ListingHeader, TheTagAreaShowsTheListingsTagsAndHandsRemovalsToTheHost)
     TagBubbleContainer* bubbles = header->tagBubblesContainer;
     ASSERT_TRUE(bubbles);
     EXPECT_EQ(bubbles->parentWidget(), header->tagsContainer.data());
-    EXPECT_EQ(header->tagsContainer->frame(), QRectF(0, headerHeight(), 390, tagsRoom));
-    EXPECT_EQ(bubbles->frame(), QRectF(0, 30, 390, tagsRoom - 30));
+    // The area comes at the foot and the photo gives up the room: the header keeps its size.
+    EXPECT_EQ(header->frame().height(), headerHeight());
+    EXPECT_EQ(header->tagsContainer->frame(), QRectF(0, headerHeight() - 94, 390, 94));
+    EXPECT_EQ(header->collectionView->frame().height(), 260 - 94);
+    EXPECT_EQ(header->collectionView->contentOffset().x(), 390); // still on the first photo
+    EXPECT_EQ(bubbles->frame(), QRectF(0, 30, 390, 64));
     EXPECT_FALSE(bubbles->collapsingWhenEmpty());
     EXPECT_TRUE(bubbles->overflowLabel());
     EXPECT_EQ(bubbles->identifiers(), (QStringList { QStringLiteral("Favourites"), QStringLiteral("Open now") }));
-    // The header keeps its size whatever the bubbles would need.
     header->willChangeContainerHeightTo(300);
-    EXPECT_EQ(header->frame().height(), headerHeight() + tagsRoom);
+    EXPECT_EQ(header->frame().height(), headerHeight());
 
     // A removed bubble takes the tag off the host's listing; once the host is gone, nothing happens.
     header->removedTagWith(QStringLiteral("Favourites"));
@@ -815,7 +820,7 @@ TEST_F(ListingHeader, TheTagAreaShowsTheListingsTagsAndHandsRemovalsToTheHost)
     EXPECT_EQ(property->tags().size(), 1);
 }
 
-TEST_F(ListingHeader, WithoutTagsTheAreaInvitesToAddSomeAndAtThePlannedHeightItHasNoRoom)
+TEST_F(ListingHeader, WithoutTagsTheAreaInvitesToAddSome)
 {
     ListingTableViewController host;
     host.property = listing();
@@ -825,7 +830,20 @@ TEST_F(ListingHeader, WithoutTagsTheAreaInvitesToAddSomeAndAtThePlannedHeightItH
     EXPECT_TRUE(bubbles->identifiers().isEmpty());
     ASSERT_TRUE(bubbles->noTagsLabel());
     EXPECT_EQ(bubbles->noTagsLabel()->text(), QStringLiteral("TAP TO ADD TAGS TO THIS PROPERTY"));
-    EXPECT_EQ(bubbles->frame().height(), 0);
+    EXPECT_FALSE(bubbles->noTagsLabel()->isHidden());
+}
+
+TEST_F(ListingHeader, GivenMoreHeightThanPlannedThePhotoTakesIt)
+{
+    // As on a tablet pane wider than planned: no gap opens under the facts band.
+    header = make(423, headerHeight());
+    auto property = listing();
+    property->beds = 2;
+    property->imageList = { photoA, photoB };
+    load(property);
+    EXPECT_EQ(header->collectionView->frame(), QRectF(0, 0, 423, 260));
+    EXPECT_EQ(header->basicDetailsContainer->frame().bottom(), headerHeight());
+    EXPECT_EQ(header->collectionView->contentOffset().x(), 423);
 }
 
 // ---- Bad input ----
