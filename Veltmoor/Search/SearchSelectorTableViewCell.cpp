@@ -49,13 +49,14 @@ void SearchSelectorTableViewCell::layoutSubviews()
     BaseSearchTableViewCell::layoutSubviews();
     if (!backgroundFill || buttons.isEmpty())
         return;
-    // Round buttons spread evenly over the row.
+    // Fully rounded buttons spread evenly over the row, as wide as their share of it.
     const QRectF bounds = backgroundFill->bounds();
     const double slot = bounds.width() / buttons.size();
-    const double side = std::max(0.0, std::min(bounds.height(), slot - 6));
+    const double height = std::max(0.0, std::min(bounds.height(), itemHeight));
+    const double width = std::max(0.0, slot - 6);
     for (int i = 0; i < buttons.size(); ++i) {
         if (platform::Button* button = buttons.at(i)) {
-            button->setFrame(QRectF(i * slot + (slot - side) / 2, (bounds.height() - side) / 2, side, side));
+            button->setFrame(QRectF(i * slot + 3, (bounds.height() - height) / 2, width, height));
             button->setCornerRadius(UIViewExtension::halfHeight(button));
         }
     }

@@ -609,8 +609,8 @@ TEST_F(SearchCells, GalleryOfTheCells)
     place(price, 52);
 
     SearchBedroomSelectorTableViewCell bedrooms;
-    bedrooms.setTitleLayout(TitleLayout::topLeftFullBottomWidth);
     bedrooms.set(QStringLiteral("BEDROOMS"));
+    bedrooms.setTitleLayout(TitleLayout::topLeftFullBottomWidth);
     bedrooms.setFrame(QRectF(0, 0, width, 130));
     bedrooms.layoutIfNeeded();
     bedrooms.saveSelection(buttonTagged(bedrooms, 2));
