@@ -357,6 +357,29 @@ TEST_F(NeighborhoodPicker, RemovingATokenKeepsTheTokenListInStepWithTheSelection
     }
 }
 
+TEST_F(NeighborhoodPicker, TokensAreTheSelectedPlacesInTheirOwnLook)
+{
+    const std::shared_ptr<City> city = region->cities().first();
+    const auto group = city->constituentScopes().first();
+    group->selectAllConstituents();
+    group->setSelected(true);
+    NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
+    TagListView* list = picker->tagContainerView();
+    const auto tags = picker->viewModel().selectedTags();
+    ASSERT_EQ(tags.size(), 1 + group->constituentScopes().size());
+    ASSERT_EQ(list->dataSource->tagListViewNumberOfItems(list, 0), tags.size());
+    for (int row = 0; row < tags.size(); ++row) {
+        const platform::IndexPath path(0, row);
+        EXPECT_EQ(list->dataSource->tagListViewTextAt(list, path), tags.at(row)->name());
+        EXPECT_EQ(list->dataSource->tagListViewTagViewModeAt(list, path), tags.at(row)->tagMode());
+        // The list's own colours and font.
+        EXPECT_FALSE(list->dataSource->tagListViewColorAt(list, row));
+        EXPECT_FALSE(list->dataSource->tagListViewLabelTextColorAt(list, row));
+        EXPECT_FALSE(list->dataSource->tagListViewLabelFontAt(list, row));
+        EXPECT_FALSE(list->dataSource->tagListViewBorderColorAt(list, row));
+    }
+}
+
 TEST_F(NeighborhoodPicker, TypedTextFiltersAndClearingTheFieldShowsEveryPlaceAgain)
 {
     NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
