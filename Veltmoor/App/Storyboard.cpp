@@ -16,6 +16,7 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/DatePickerViewController.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
+#include "Veltmoor/Search/NeighborhoodTagListViewController.h"
 #include "Veltmoor/Search/PriceRangeViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
@@ -503,6 +504,9 @@ void registerScenes()
     });
     registry.registerScene(auth, Scenes::WebViewViewController,
         [] { return static_cast<platform::ViewController*>(new WebViewViewController); });
+    // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
+    registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
+        [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });
 }
 
 } // namespace Storyboard
