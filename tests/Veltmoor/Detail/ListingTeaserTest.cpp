@@ -815,6 +815,23 @@ TEST_F(TeaserScreen, ATeaserRowOpensItsListingAndAnIndexOutsideOpensNothing)
     EXPECT_EQ(opened->property, screen->previewListings.at(2));
     EXPECT_TRUE(opened->enableReportWizard);
     delete row;
+    navigation->popViewController(false);
+    settle();
+
+    // A click on a row the table shows opens one screen, not two.
+    platform::TableView* table = screen->tableView;
+    table->layoutIfNeeded();
+    table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
+    table->layoutIfNeeded();
+    settle();
+    platform::TableViewCell* shown = table->cellForRow({ int(Section::teaser), 1 });
+    ASSERT_TRUE(shown);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(200, 50));
+    settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    opened = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->property, screen->previewListings.at(1));
 }
 
 // ---- The look: gallery/listing-detail-teaser-phone.png and -tablet.png beside the test program ----
