@@ -114,8 +114,9 @@ void SimilarListingTableViewCell::setUpPropertyInformationFields(Property& prope
         neighborhoodLabel->setAccessibilityIdentifier(QStringLiteral("Neighborhood: ") + neighborhood + id);
     }
     if (addressLabel) {
-        // A teaser listing without an address shows an empty line rather than another listing's.
-        const QString address = property.address.value_or(QString()).toUpper();
+        // The short listings of a detail answer may carry only the address with its unit; a row never
+        // keeps the address of the listing it showed before.
+        const QString address = property.address.value_or(property.addressDisplay()).toUpper();
         UILabelExtension::setSuperscriptedText(addressLabel, address);
         addressLabel->setAccessibilityIdentifier(QStringLiteral("Address: ") + address + id);
     }

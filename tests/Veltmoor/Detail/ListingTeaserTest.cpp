@@ -472,10 +472,15 @@ TEST(SimilarListingRow, FieldsTapsAndAReusedRowWithoutAPrice)
     EXPECT_EQ(row->exclusiveLabel->fontColor(), QColor(Qt::white));
     EXPECT_FALSE(row->imgView->image().isNull());
 
-    // A reused row for a listing without a price keeps nothing of the previous price.
-    auto unpriced = std::make_shared<Property>(shortListing({ 42, std::nullopt, 1, 4 }));
+    // A reused row for a listing without a price keeps nothing of the previous price; a listing that has
+    // only its address with the unit shows that one.
+    QJsonObject unitOnly = shortListing({ 42, std::nullopt, 1, 4 });
+    unitOnly.remove("address_with_unit_hashed");
+    unitOnly.insert("address_with_unit", "396 Thistle Row #16E");
+    auto unpriced = std::make_shared<Property>(unitOnly);
     unpriced->setPriceString(std::nullopt);
     row->setUpAppearanceForProperty(unpriced);
+    EXPECT_EQ(row->addressLabel->text(), QStringLiteral("396 THISTLE ROW #16E"));
     EXPECT_EQ(row->priceLabel->text(), QString());
     EXPECT_EQ(row->priceLabel->accessibilityIdentifier(), QString());
     EXPECT_FALSE(row->priceLabel->property("isAccessibilityElement").toBool());
