@@ -9,6 +9,7 @@
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/OpenHousesViewController.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
@@ -130,7 +131,6 @@ const QStringList notBuiltScenes {
     Boards::MyListings + u'/' + Scenes::NewListingSubmitViewController,
     Boards::MyListings + u'/' + Scenes::EditListingViewController,
     Boards::MyListings + u'/' + Scenes::MyListingsViewController,
-    Boards::Popover + u'/' + Scenes::sortPanelCollectionViewController,
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -428,7 +428,8 @@ MyListingsViewController* VC()
 namespace Popover {
 SortPanelCollectionViewController* sortPanelCollectionViewController()
 {
-    return notBuilt(Boards::Popover, Scenes::sortPanelCollectionViewController);
+    return StoryboardNames::storyboard(StoryboardName::popover)
+        .instantiateViewController<SortPanelCollectionViewController>(Scenes::sortPanelCollectionViewController);
 }
 } // namespace Popover
 
@@ -462,6 +463,8 @@ void registerScenes()
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
     registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
+    // The sort choices the detail screens open over their teasers.
+    registry.registerScene<SortPanelCollectionViewController>(StoryboardNames::rawValue(StoryboardName::popover));
     // The sign-in window opens on a navigation stack holding the landing screen.
     const QString auth = StoryboardNames::rawValue(StoryboardName::authentication);
     registry.registerScene<LandingViewController>(auth);

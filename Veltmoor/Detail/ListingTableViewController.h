@@ -7,9 +7,11 @@
 #include "Veltmoor/Detail/BrokerPrivateTableViewCell.h"
 #include "Veltmoor/Detail/BuildingInfoCellTableViewCell.h"
 #include "Veltmoor/Detail/BuildingRulesTableViewCell.h"
+#include "Veltmoor/Detail/ListingPreviewSearchView.h"
 #include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
 #include "Veltmoor/Detail/OpenHousesTableViewCell.h"
 #include "Veltmoor/Detail/SimilarListingTableViewCell.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Detail/UnitHistoryListView.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
@@ -36,10 +38,12 @@
 namespace platform {
 class ImageView;
 struct Notification;
+class SegmentedControl;
 } // namespace platform
 class Building;
 class ChartBaseModel;
 class CircleButton;
+class InfoTableViewHeaderView;
 class ListingDetailViewModel;
 class OpenHouse;
 class PropertyInfoHeaderView;
@@ -72,7 +76,9 @@ class ListingTableViewController : public BaseListingDetailViewController,
                                    public BuildingInfoCellDelegate,
                                    public AnalyticsTableViewCellDelegate,
                                    public SimilarListingTableViewCellDelegate,
-                                   public ShowMoreTableViewCellDelegate
+                                   public ShowMoreTableViewCellDelegate,
+                                   public ListingPreviewSearchViewDelegate,
+                                   public SortPanelCollectionViewControllerDelegate
 {
     Q_OBJECT
 
@@ -325,6 +331,28 @@ public:
     static bool openActivityLink(const std::optional<QString>& urlString);
     // Opens another listing of the unit's history; a listing that cannot be loaded tells the user.
     void openUnitHistoryListing(int historySection);
+
+    // ---- The teaser: group choice, filter, sort panel and show more ----
+    // The teaser's segmented header as last built; each request for the header replaces it.
+    QPointer<InfoTableViewHeaderView> headerView;
+    // Filters the shown group with `text` through the listings' own matching, keeps the row limit
+    // unless all rows are wanted, and refreshes the teaser.
+    void searchPreviewListing(const QString& text);
+    void refreshTeaserSection();
+    // The header's segment action: switches the group and filters it with the current text.
+    void sortByValueChanged(platform::SegmentedControl* sender);
+    // Turns the header's sort caret back to closed.
+    void willDismissPopover();
+    void dismissPopover();
+    // Asked when the user taps outside the open sort panel: the caret turns back, and the panel may close.
+    bool popoverPresentationControllerShouldDismissPopover();
+    void listingPreviewSearchViewShouldBeginEditing(
+        ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewDidUpdateSearchText(ListingPreviewSearchView* view, const QString& text) override;
+    void listingPreviewSearchViewDidEndEditing(ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewTouchedButton(ListingPreviewSearchView* view, platform::Button* button) override;
+    void sortPanelCollectionViewController(SortPanelCollectionViewController* panel, int didSelect) override;
+    void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* tappedButton) override;
 
 protected:
     void loadView() override;

@@ -229,6 +229,7 @@ platform::TableViewCell* ListingTableViewController::cellForRow(
             dequeue(table, Ids::PropertyTeaserIdentifier), [&](SimilarListingTableViewCell* cell) {
                 cell->delegate = this;
                 cell->setProperty("row", row);
+                cell->setTag(row);
                 if (row < previewListings.size() && previewListings.at(row)) {
                     cell->setUpAppearanceForProperty(previewListings.at(row));
                     cell->setAccessibilityIdentifier(
