@@ -34,6 +34,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "Veltmoor/ZarHUD/Window.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/map/Cluster.h"
@@ -972,6 +973,32 @@ TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
     }
 }
 
+TEST_F(ResultsMapServer, AFailedCardSortLeavesTheSortTheCardsAreIn)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    const QList<qint64> ids = locatedIds(server);
+    auto map = makeMap();
+    ASSERT_TRUE(loads(*map));
+    map->configureSelectedPropertiesCollectionView();
+    map->selectedProperties = groupOf(ids.mid(0, 5));
+    map->didSelectPosition(Coordinate { 40.72, -74.0 });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    settle();
+    const std::optional<PropertySortingKey> before = map->currentSort;
+    ASSERT_TRUE(before.has_value());
+    const QList<qint64> cards = cardIds(*map);
+
+    server.setFault(QStringLiteral("/report/search"), QJsonObject { { "status", 500 } });
+    map->changeSort(*before == PropertySortingKey::priceHighestFirst ? PropertySortingKey::priceLowestFirst
+                                                                     : PropertySortingKey::priceHighestFirst);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    settle();
+    EXPECT_EQ(map->currentSort, before);
+    EXPECT_EQ(map->topView()->sortListingButton->accessibilityIdentifier(),
+        QStringLiteral("Sort Button: ") + PropertySorting::sortText(*before));
+    EXPECT_EQ(cardIds(*map), cards);
+}
+
 TEST_F(ResultsMapServer, BuildingOutlinesGoIntoTheSearchBeingLoaded)
 {
     const QJsonObject building = server.request("GET", "/api/buildings/small/1").json();
@@ -1359,8 +1386,8 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
         // The default search at its first camera: the screen's own fit of every located result.
         auto map = makeMap(nullptr, size.width(), size.height());
         ASSERT_TRUE(loaded(*map));
-        EXPECT_GT(map->googleMapView->model().markers().size(), 1);
         save(map->view(), QStringLiteral("results-map-%1.png").arg(device));
+        EXPECT_GT(map->googleMapView->model().markers().size(), 1);
 
         // Two neighborhoods side by side, a boundary drawn across their shared edge and a building of
         // theirs, the outline fetched as the screen does: markers of the market inside each area.
@@ -1374,30 +1401,46 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
         limited->setCustomBoundaries({ ::Polygon(QStringLiteral("Drawn"), area.boundary, QColor(0x2e, 0x86, 0xde),
             TagViewMode::none, QStringLiteral("custom")) });
         limited->setBuildings({ ::Polygon(QJsonObject { { "id", *area.building }, { "type", "building" },
-            { "name", area.buildingAddress }, { "display_name", area.buildingAddress }, { "color", "#e67e22" } }) });
+            { "name", area.buildingAddress }, { "display_name", area.buildingAddress }, { "color", "#c0392b" } }) });
         SearchModelManager::sharedManager().updateCurrentSearch(limited);
         auto boundaries = makeMap(nullptr, size.width(), size.height());
         ASSERT_TRUE(loaded(*boundaries));
         ASSERT_TRUE(testsupport::waitUntil([&] { return !limited->buildings().first().coordinates.isEmpty(); }, 20000));
+        save(boundaries->view(), QStringLiteral("results-map-boundaries-%1.png").arg(device));
         EXPECT_GT(boundaries->mapPropertyList()->locationItems->size(), 0);
         EXPECT_GT(boundaries->googleMapView->model().markers().size(), 1);
-        save(boundaries->view(), QStringLiteral("results-map-boundaries-%1.png").arg(device));
         Region::setSharedInstanceForTesting(nullptr);
         SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
 
         if (phone) {
             // A tapped cluster with its cards and top bar, then the card sort panel.
             map->configureSelectedPropertiesCollectionView();
-            QList<std::shared_ptr<MapPropertyItem>> group;
-            for (const auto& item : *map->mapPropertyList()->locationItems) {
-                if (group.size() < 24)
-                    group << item;
+            auto& model = map->googleMapView->model();
+            std::shared_ptr<platform::map::Marker> cluster;
+            for (const auto& marker : model.markers()) {
+                const QPointF at = model.projection().pointForCoordinate(marker->position());
+                if (std::any_cast<std::shared_ptr<platform::map::Cluster>>(&marker->userData())
+                    && map->view()->bounds().adjusted(40, 120, -40, -260).contains(at))
+                    cluster = marker;
             }
-            map->selectedProperties = group;
-            map->didSelectPosition(*group.first()->itemLocation);
+            ASSERT_NE(cluster, nullptr);
+            model.tap(model.projection().pointForCoordinate(cluster->position()));
+            ASSERT_FALSE(map->selectedProperties.isEmpty());
             ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 20000));
-            map->configureSelectedPropertiesCollectionView();
-            map->selectedPropertiesCollectionView->reloadData();
+            settle();
+            // The cards' photos.
+            const QImage placeholder = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] {
+                    AnimationClock::advance(50);
+                    for (auto* cell : map->selectedPropertiesCollectionView->visibleCells()) {
+                        auto* card = dynamic_cast<SelectedPropertyCollectionViewCell*>(cell);
+                        if (card && card->cellImageView->image() == placeholder)
+                            return false;
+                    }
+                    return true;
+                },
+                20000));
             save(map->view(), QStringLiteral("results-map-cards-phone.png"));
             map->showSortPanel(true);
             save(map->view(), QStringLiteral("results-map-sort-phone.png"));
