@@ -238,6 +238,15 @@ protected:
         return ended && markersPlaced(map);
     }
     static int clusteredItems(PropertiesMapViewController& map) { return itemCount(map); }
+    // A phone map of the default search with its markers placed and its card strip set up.
+    std::unique_ptr<PropertiesMapViewController> loadedDefaultMap()
+    {
+        SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+        auto map = makeMap();
+        EXPECT_TRUE(loads(*map));
+        map->configureSelectedPropertiesCollectionView();
+        return map;
+    }
 
     testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"),
         QStringLiteral("300") } };
@@ -845,6 +854,17 @@ void appear(platform::ViewController& screen, bool appearing = true)
     screen.endAppearanceTransition();
 }
 
+// Opens the cards of `ids` as a tapped spot does, and waits for them.
+bool openCards(PropertiesMapViewController& map, const QList<qint64>& ids)
+{
+    map.selectedProperties = groupOf(ids);
+    map.didSelectPosition(Coordinate { 40.72, -74.0 });
+    settle();
+    const bool ended = testsupport::waitUntil([&] { return !map.isLoading; }, 10000);
+    settle();
+    return ended;
+}
+
 } // namespace
 
 TEST_F(ResultsMapServer, WithoutASearchNothingIsSentAndNothingWaits)
@@ -888,14 +908,11 @@ TEST_F(ResultsMapServer, WithoutASearchNothingIsSentAndNothingWaits)
 
 TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
 {
-    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
     const QList<qint64> ids = locatedIds(server);
     ASSERT_GE(ids.size(), 40);
     const QList<qint64> thirty = ids.mid(0, 30);
     const QList<qint64> three = ids.mid(30, 3);
-    auto map = makeMap();
-    ASSERT_TRUE(loads(*map));
-    map->configureSelectedPropertiesCollectionView();
+    auto map = loadedDefaultMap();
     auto* strip = map->selectedPropertiesCollectionView.data();
 
     // What overtakes the outstanding page 2 of a group of 30; what the strip holds afterwards.
@@ -922,11 +939,7 @@ TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
         for (const Overtaking& overtaking : cases) {
             SCOPED_TRACE(std::string(overtaking.name) + (late ? ", answered late" : ", cancelled"));
             server.clearFaults();
-            map->selectedProperties = groupOf(thirty);
-            map->didSelectPosition(Coordinate { 40.72, -74.0 });
-            settle();
-            ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-            settle();
+            ASSERT_TRUE(openCards(*map, thirty));
             ASSERT_EQ(map->selectedPropertyModels.size(), 20);
             const QList<qint64> pageOne = cardIds(*map);
 
@@ -975,15 +988,11 @@ TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
 
 TEST_F(ResultsMapServer, AFailedCardSortLeavesTheSortTheCardsAreIn)
 {
-    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
-    const QList<qint64> ids = locatedIds(server);
-    auto map = makeMap();
-    ASSERT_TRUE(loads(*map));
-    map->configureSelectedPropertiesCollectionView();
-    map->selectedProperties = groupOf(ids.mid(0, 5));
-    map->didSelectPosition(Coordinate { 40.72, -74.0 });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    auto map = loadedDefaultMap();
+    ASSERT_TRUE(openCards(*map, locatedIds(server).mid(0, 5)));
+    // The cards come with their photos.
+    ASSERT_FALSE(map->selectedPropertyModels.isEmpty());
+    EXPECT_FALSE(map->selectedPropertyModels.first()->mainImgURL.value_or(QUrl()).isEmpty());
     const std::optional<PropertySortingKey> before = map->currentSort;
     ASSERT_TRUE(before.has_value());
     const QList<qint64> cards = cardIds(*map);
@@ -1133,11 +1142,8 @@ TEST_F(ResultsMapServer, PhoneReloadsOnReconnectionAndReappearanceUntilALoadSucc
 
 TEST_F(ResultsMapServer, TimingsOnTheAnimationClock)
 {
-    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
     const QList<qint64> ids = locatedIds(server);
-    auto map = makeMap();
-    ASSERT_TRUE(loads(*map));
-    map->configureSelectedPropertiesCollectionView();
+    auto map = loadedDefaultMap();
     auto* strip = map->selectedPropertiesCollectionView.data();
 
     // The strip fades in over 0.3 s and springs up over 0.6 s.
@@ -1171,10 +1177,7 @@ TEST_F(ResultsMapServer, TimingsOnTheAnimationClock)
     EXPECT_EQ(dissolves(bar), barBefore);
 
     // The cards of a new sort cross-dissolve in 0.4 s.
-    map->selectedProperties = groupOf(ids.mid(0, 5));
-    map->didSelectPosition(Coordinate { 40.72, -74.0 });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
-    settle();
+    ASSERT_TRUE(openCards(*map, ids.mid(0, 5)));
     const int stripBefore = dissolves(strip);
     map->changeSort(PropertySortingKey::priceLowestFirst);
     ASSERT_TRUE(testsupport::waitUntil([&] { return dissolves(strip) > stripBefore; }, 10000));
