@@ -1469,6 +1469,8 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
 
         // The single-location map, and on the phone its panorama.
         std::unique_ptr<MapViewController> single(Storyboard::Instantiate::MapVC(Coordinate { 40.7411, -73.9897 }));
+        // The location prompt has its own pictures: none over these.
+        single->locationPermission()->screenWillDisappear();
         single->view()->setFrame(QRectF(QPointF(0, 0), size));
         single->view()->layoutIfNeeded();
         save(single->view(), QStringLiteral("single-location-map-%1.png").arg(device));
