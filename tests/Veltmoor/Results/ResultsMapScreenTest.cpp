@@ -1085,6 +1085,9 @@ TEST_F(ResultsMapServer, TheMapStaysUsableWhileItsLocationsLoad)
         << touched->metaObject()->className();
     model.tap(point);
     EXPECT_FALSE(map->selectedProperties.isEmpty());
+    ASSERT_NE(model.selectedMarker(), nullptr);
+    auto* pin = qobject_cast<PropertyMapClusteredAnnotationView*>(model.selectedMarker()->iconView());
+    EXPECT_TRUE(pin && pin->appearsAsSelected());
     EXPECT_TRUE(map->isLoading);
     ASSERT_NE(map->completePropertyListRequest, nullptr);
 
