@@ -200,6 +200,16 @@ protected:
         map->view()->layoutIfNeeded();
         return map;
     }
+    // A screen from the factory as the root of a shown window on `screen` (which owns both).
+    static PropertiesMapViewController* makeMapInWindow(platform::Screen& screen)
+    {
+        auto* window = new platform::Window(&screen);
+        auto* map = Storyboard::Instantiate::PropertiesMapVC();
+        window->setRootViewController(map);
+        window->makeKeyAndVisible();
+        settle();
+        return map;
+    }
     // Until the markers of the last hand-over are clustered and on the map.
     static bool markersPlaced(PropertiesMapViewController& map)
     {
@@ -1055,11 +1065,7 @@ TEST_F(ResultsMapServer, TheMapStaysUsableWhileItsLocationsLoad)
     // On a screen, so the HUD has a window over the map's; no location prompt over either.
     LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
     platform::Screen screen;
-    auto* window = new platform::Window(&screen);
-    auto* map = Storyboard::Instantiate::PropertiesMapVC();
-    window->setRootViewController(map);
-    window->makeKeyAndVisible();
-    settle();
+    auto* map = makeMapInWindow(screen);
     ASSERT_TRUE(loads(*map));
     map->configureSelectedPropertiesCollectionView();
 
@@ -1128,16 +1134,16 @@ TEST_F(ResultsMapServer, PhoneReloadsOnReconnectionAndReappearanceUntilALoadSucc
         ASSERT_TRUE(loads(*map));
         map->didLoadCompletePropertyList = row.loaded;
         if (row.reconnection) {
+            // The change is told at once; no events are run before the check, or a fast answer could
+            // already have ended the reload.
             platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
-            QCoreApplication::processEvents();
             EXPECT_EQ(map->completePropertyListRequest, nullptr);
             platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-            QCoreApplication::processEvents();
         } else {
             appear(*map, false);
             appear(*map);
         }
-        EXPECT_EQ(map->completePropertyListRequest != nullptr, row.reloads) << map->firstDidAppear << map->didLoadCompletePropertyList;
+        EXPECT_EQ(map->completePropertyListRequest != nullptr, row.reloads);
         ASSERT_TRUE(loads(*map));
         appear(*map, false);
     }
@@ -1457,11 +1463,7 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
         // The location pre-prompt over the map, in a window so the alert is drawn.
         {
             platform::Screen screen;
-            auto* window = new platform::Window(&screen);
-            auto* prompted = Storyboard::Instantiate::PropertiesMapVC();
-            window->setRootViewController(prompted);
-            window->makeKeyAndVisible();
-            settle();
+            auto* prompted = makeMapInWindow(screen);
             ASSERT_TRUE(loaded(*prompted));
             prompted->locationPermission()->showPrePermissionDialog();
             settle();
