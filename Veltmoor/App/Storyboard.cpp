@@ -7,7 +7,9 @@
 
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingHistoryViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
@@ -118,8 +120,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
     Boards::Compare + QStringLiteral("/(initial)"),
-    Boards::ListingHistory + u'/' + Scenes::ListingHistoryViewController,
-    Boards::ListingHistory + u'/' + Scenes::UnitHistoryListViewController,
     Boards::OpenHouses + u'/' + Scenes::OpenHousesViewController,
     Boards::Tags + u'/' + Scenes::ShareTagsViewController,
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
@@ -357,14 +357,16 @@ CompareViewController* VC()
 namespace ListingHistory {
 ListingHistoryViewController* VC()
 {
-    return notBuilt(Boards::ListingHistory, Scenes::ListingHistoryViewController);
+    return StoryboardNames::storyboard(StoryboardName::listingHistory)
+        .instantiateViewController<ListingHistoryViewController>(Scenes::ListingHistoryViewController);
 }
 } // namespace ListingHistory
 
 namespace UnitHistory {
 UnitHistoryListViewController* VC()
 {
-    return notBuilt(Boards::ListingHistory, Scenes::UnitHistoryListViewController);
+    return StoryboardNames::storyboard(StoryboardName::listingHistory)
+        .instantiateViewController<UnitHistoryListViewController>(Scenes::UnitHistoryListViewController);
 }
 } // namespace UnitHistory
 
@@ -501,6 +503,11 @@ void registerScenes()
     });
     registry.registerScene(auth, Scenes::WebViewViewController,
         [] { return static_cast<platform::ViewController*>(new WebViewViewController); });
+
+    // The unit's history and the listing's price history.
+    const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);
+    registry.registerScene<UnitHistoryListViewController>(listingHistory);
+    registry.registerScene<ListingHistoryViewController>(listingHistory);
 }
 
 } // namespace Storyboard

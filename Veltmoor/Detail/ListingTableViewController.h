@@ -306,6 +306,14 @@ public:
     QString titleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
     QString subtitleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
     std::optional<QString> headerTitle(UnitHistoryListView* view, int section) override;
+    // ---- Unit history (answers and wiring in ListingTableViewControllerUnitHistory.cpp) ----
+    UnitHistoryVerticalSeparator verticalSeparator(UnitHistoryListView* view, const platform::IndexPath& path) override;
+    UnitHistoryButtonTitle buttonTitle(UnitHistoryListView* view, const platform::IndexPath& path) override;
+    std::optional<std::pair<QString, bool>> percentChangeDescription(
+        UnitHistoryListView* view, const platform::IndexPath& path) override;
+    std::optional<QColor> headerSeparatorColor(UnitHistoryListView* view, int section) override;
+    std::optional<QColor> headerVerticalSeparatorColor(UnitHistoryListView* view, int section) override;
+    // ---- end of unit history ----
 
     // ---- Cell taps, completed with the screen's navigation ----
     void aboutCellTapped() override;

@@ -1,0 +1,116 @@
+// The unit-history row of the listing detail screen: its wiring and the answers the hosted list asks for,
+// read from the screen's view model by the rules the full "UNIT HISTORY" screen shares.
+#include "Veltmoor/Detail/ListingDetailViewModel.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Detail/UnitHistoryListViewController.h"
+#include "Veltmoor/Detail/UnitHistoryTableViewCell.h"
+
+using Section = ListingTableViewController::Section;
+using RowAnimation = platform::TableView::RowAnimation;
+
+void ListingTableViewController::decorateUnitHistoryCell(UnitHistoryTableViewCell* cell)
+{
+    UnitHistoryListView* list = cell->unitHistoryListView;
+    cell->setupSubview();
+    list->setupSubview();
+    cell->showSelectionView(UnitHistoryListViewController::hasBothKinds(property.get()));
+    cell->showViewAllButton(showUnitHistoryViewAllButton());
+    list->dataSource = this;
+    // The row is as tall as the whole list.
+    list->collectionView->setScrollEnabled(false);
+    list->slideSelectionView->setCurrentSelection(viewModel().salesAndRentalsToggleSelection.rawValue());
+    QPointer<ListingTableViewController> self(this);
+    list->salesRentalsToggleButtonClosure = [self](platform::Button*, int index) {
+        if (!self)
+            return;
+        const std::optional<ListingTypeClass> choice = ListingTypeClass::fromRawValue(index);
+        if (!choice)
+            return;
+        self->viewModel().salesAndRentalsToggleSelection = *choice;
+        self->reloadTableView({ int(Section::unitHistory) }, RowAnimation::automatic);
+    };
+    list->headerButtonClosure = [self](platform::Button*, int section) {
+        if (self)
+            self->openUnitHistoryListing(section);
+    };
+    list->linkButtonClosure = [self](platform::Button*, const platform::IndexPath& path) {
+        if (self)
+            openActivityLink(self->viewModel().activityLinkUrlString(path));
+    };
+    cell->viewAllButtonClosure = [self](platform::Button*) {
+        if (self)
+            self->presentUnitHistoryDetail();
+    };
+    list->collectionView->reloadData();
+}
+
+bool ListingTableViewController::openActivityLink(const std::optional<QString>& urlString)
+{
+    return ListingDetailViewModel::openActivityLink(urlString);
+}
+
+void ListingTableViewController::openUnitHistoryListing(int historySection)
+{
+    if (!property)
+        return;
+    UnitHistoryListViewController::openListing(this, viewModel().listingToOpen(historySection, property->objectId()));
+}
+
+// ---- UnitHistoryListViewDataSource ----
+
+int ListingTableViewController::numberOfSections(UnitHistoryListView*)
+{
+    return viewModel().numberOfUnitHistories();
+}
+
+int ListingTableViewController::numberOfItemsInSection(UnitHistoryListView*, int section)
+{
+    return viewModel().numberOfActivities(section);
+}
+
+QString ListingTableViewController::dateLabel(UnitHistoryListView*, const platform::IndexPath& path)
+{
+    return viewModel().dateString(path);
+}
+
+QString ListingTableViewController::titleLabel(UnitHistoryListView*, const platform::IndexPath& path)
+{
+    return viewModel().activityTitle(path);
+}
+
+QString ListingTableViewController::subtitleLabel(UnitHistoryListView*, const platform::IndexPath& path)
+{
+    return viewModel().priceString(path);
+}
+
+UnitHistoryVerticalSeparator ListingTableViewController::verticalSeparator(
+    UnitHistoryListView*, const platform::IndexPath& path)
+{
+    return viewModel().verticalSeparator(path, property ? property->objectId() : QString());
+}
+
+UnitHistoryButtonTitle ListingTableViewController::buttonTitle(UnitHistoryListView*, const platform::IndexPath& path)
+{
+    return viewModel().buttonTitle(path);
+}
+
+std::optional<std::pair<QString, bool>> ListingTableViewController::percentChangeDescription(
+    UnitHistoryListView*, const platform::IndexPath& path)
+{
+    return viewModel().activityPercentChangeDescription(path);
+}
+
+std::optional<QString> ListingTableViewController::headerTitle(UnitHistoryListView*, int section)
+{
+    return viewModel().unitActivityListingName(section);
+}
+
+std::optional<QColor> ListingTableViewController::headerSeparatorColor(UnitHistoryListView*, int section)
+{
+    return ListingDetailViewModel::headerSeparatorColor(section);
+}
+
+std::optional<QColor> ListingTableViewController::headerVerticalSeparatorColor(UnitHistoryListView*, int section)
+{
+    return ListingDetailViewModel::headerVerticalSeparatorColor(section);
+}
