@@ -8,7 +8,6 @@
 #include "Veltmoor/Models/ListingHistory.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
-#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -30,10 +29,16 @@ void ListingHistoryViewController::loadView()
     tableView->setDataSource(this);
     tableView->setDelegate(this);
     tableView->setSeparatorsVisible(false);
-    platform::AnchorLayout::pinEdges(tableView, root);
     navBarTitleLabel = UIViewExtension::navigationBarViewWithTitle(QString());
     navigationItem()->setTitleView(navBarTitleLabel);
     setView(root);
+}
+
+void ListingHistoryViewController::viewDidLayoutSubviews()
+{
+    VeltmoorViewController::viewDidLayoutSubviews();
+    // Below the navigation bar, which lies over the top of the screen's view.
+    tableView->setFrame(view()->bounds().adjusted(0, safeAreaInset().top, 0, 0));
 }
 
 void ListingHistoryViewController::viewDidLoad()

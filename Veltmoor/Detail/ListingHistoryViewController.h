@@ -43,4 +43,5 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 };

@@ -4,7 +4,6 @@
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Models/Property.h"
-#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/NavigationItem.h"
 
 UnitHistoryListViewController::UnitHistoryListViewController(QObject* parent)
@@ -34,8 +33,14 @@ void UnitHistoryListViewController::loadView()
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
     unitHistoryListView = new UnitHistoryListView(root);
-    platform::AnchorLayout::pinEdges(unitHistoryListView, root);
     setView(root);
+}
+
+void UnitHistoryListViewController::viewDidLayoutSubviews()
+{
+    platform::ViewController::viewDidLayoutSubviews();
+    // Below the navigation bar, which lies over the top of the screen's view.
+    unitHistoryListView->setFrame(view()->bounds().adjusted(0, safeAreaInsets().top, 0, 0));
 }
 
 void UnitHistoryListViewController::viewDidLoad()

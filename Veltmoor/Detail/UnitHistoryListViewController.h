@@ -53,6 +53,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
 private:
     QString shownObjectId() const;

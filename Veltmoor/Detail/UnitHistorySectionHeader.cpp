@@ -79,9 +79,12 @@ platform::Button* UnitHistorySectionHeader::button()
 void UnitHistorySectionHeader::layoutSubviews()
 {
     button()->setFrame(bounds());
-    QRectF frame = label()->frame();
-    frame.moveCenter(QPointF(frame.center().x(), bounds().height() / 2));
-    label()->setFrame(frame);
+    // The list makes its headers before it sizes them, so the line and the title take their width from the
+    // header's size, 20 points in from each side.
+    const double width = std::max(0.0, bounds().width() - 40);
+    topSeparator()->setFrame(QRectF(20, 0, width, 1));
+    const double labelHeight = label()->frame().height();
+    label()->setFrame(QRectF(label()->frame().x(), (bounds().height() - labelHeight) / 2, width, labelHeight));
 }
 
 void UnitHistorySectionHeader::setTitle(const std::optional<QString>& title)
