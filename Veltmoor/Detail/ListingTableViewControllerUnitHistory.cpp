@@ -1,5 +1,5 @@
-// The unit-history row of the listing detail screen: its wiring and the answers the hosted list asks for,
-// read from the screen's view model by the rules the full "UNIT HISTORY" screen shares.
+// The unit-history row of the listing detail screen: its wiring. The list's answers come from the screen's view
+// model by the rules the full "UNIT HISTORY" screen shares (UnitHistoryViewModelDataSource).
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
@@ -56,61 +56,7 @@ void ListingTableViewController::openUnitHistoryListing(int historySection)
     UnitHistoryListViewController::openListing(this, viewModel().listingToOpen(historySection, property->objectId()));
 }
 
-// ---- UnitHistoryListViewDataSource ----
-
-int ListingTableViewController::numberOfSections(UnitHistoryListView*)
+QString ListingTableViewController::unitHistoryShownObjectId() const
 {
-    return viewModel().numberOfUnitHistories();
-}
-
-int ListingTableViewController::numberOfItemsInSection(UnitHistoryListView*, int section)
-{
-    return viewModel().numberOfActivities(section);
-}
-
-QString ListingTableViewController::dateLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().dateString(path);
-}
-
-QString ListingTableViewController::titleLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().activityTitle(path);
-}
-
-QString ListingTableViewController::subtitleLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().priceString(path);
-}
-
-UnitHistoryVerticalSeparator ListingTableViewController::verticalSeparator(
-    UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().verticalSeparator(path, property ? property->objectId() : QString());
-}
-
-UnitHistoryButtonTitle ListingTableViewController::buttonTitle(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().buttonTitle(path);
-}
-
-std::optional<std::pair<QString, bool>> ListingTableViewController::percentChangeDescription(
-    UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().activityPercentChangeDescription(path);
-}
-
-std::optional<QString> ListingTableViewController::headerTitle(UnitHistoryListView*, int section)
-{
-    return viewModel().unitActivityListingName(section);
-}
-
-std::optional<QColor> ListingTableViewController::headerSeparatorColor(UnitHistoryListView*, int section)
-{
-    return ListingDetailViewModel::headerSeparatorColor(section);
-}
-
-std::optional<QColor> ListingTableViewController::headerVerticalSeparatorColor(UnitHistoryListView*, int section)
-{
-    return ListingDetailViewModel::headerVerticalSeparatorColor(section);
+    return property ? property->objectId() : QString();
 }

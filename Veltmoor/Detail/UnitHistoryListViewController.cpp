@@ -66,7 +66,7 @@ void UnitHistoryListViewController::setupSubview()
     };
     list->headerButtonClosure = [self](platform::Button*, int section) {
         if (self)
-            openListing(self, self->viewModel().listingToOpen(section, self->shownObjectId()));
+            openListing(self, self->viewModel().listingToOpen(section, self->unitHistoryShownObjectId()));
     };
     list->linkButtonClosure = [self](platform::Button*, const platform::IndexPath& path) {
         if (self)
@@ -91,64 +91,7 @@ void UnitHistoryListViewController::openListing(platform::ViewController* screen
     });
 }
 
-QString UnitHistoryListViewController::shownObjectId() const
+QString UnitHistoryListViewController::unitHistoryShownObjectId() const
 {
     return property ? property->objectId() : QString();
-}
-
-int UnitHistoryListViewController::numberOfSections(UnitHistoryListView*)
-{
-    return viewModel().numberOfUnitHistories();
-}
-
-int UnitHistoryListViewController::numberOfItemsInSection(UnitHistoryListView*, int section)
-{
-    return viewModel().numberOfActivities(section);
-}
-
-QString UnitHistoryListViewController::dateLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().dateString(path);
-}
-
-QString UnitHistoryListViewController::titleLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().activityTitle(path);
-}
-
-QString UnitHistoryListViewController::subtitleLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().priceString(path);
-}
-
-UnitHistoryVerticalSeparator UnitHistoryListViewController::verticalSeparator(
-    UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().verticalSeparator(path, shownObjectId());
-}
-
-UnitHistoryButtonTitle UnitHistoryListViewController::buttonTitle(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().buttonTitle(path);
-}
-
-std::optional<std::pair<QString, bool>> UnitHistoryListViewController::percentChangeDescription(
-    UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().activityPercentChangeDescription(path);
-}
-
-std::optional<QString> UnitHistoryListViewController::headerTitle(UnitHistoryListView*, int section)
-{
-    return viewModel().unitActivityListingName(section);
-}
-
-std::optional<QColor> UnitHistoryListViewController::headerSeparatorColor(UnitHistoryListView*, int section)
-{
-    return ListingDetailViewModel::headerSeparatorColor(section);
-}
-
-std::optional<QColor> UnitHistoryListViewController::headerVerticalSeparatorColor(UnitHistoryListView*, int section)
-{
-    return ListingDetailViewModel::headerVerticalSeparatorColor(section);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/Detail/UnitHistoryListView.h"
+#include "Veltmoor/Detail/UnitHistoryViewModelDataSource.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ class Property;
 // selector when the unit has both kinds, headers that open the unit's other listings and link buttons that
 // open web pages. Nothing is loaded: the histories are those the listing already holds. The opener sets
 // `property` before the screen loads.
-class UnitHistoryListViewController : public platform::ViewController, public UnitHistoryListViewDataSource
+class UnitHistoryListViewController : public platform::ViewController, public UnitHistoryViewModelDataSource
 {
     Q_OBJECT
 
@@ -36,19 +37,9 @@ public:
     // the connection-error notification. Nothing for none.
     static void openListing(platform::ViewController* screen, std::optional<qint64> listingId);
 
-    // UnitHistoryListViewDataSource
-    int numberOfSections(UnitHistoryListView* view) override;
-    int numberOfItemsInSection(UnitHistoryListView* view, int section) override;
-    QString dateLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    QString titleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    QString subtitleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    UnitHistoryVerticalSeparator verticalSeparator(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    UnitHistoryButtonTitle buttonTitle(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    std::optional<std::pair<QString, bool>> percentChangeDescription(
-        UnitHistoryListView* view, const platform::IndexPath& path) override;
-    std::optional<QString> headerTitle(UnitHistoryListView* view, int section) override;
-    std::optional<QColor> headerSeparatorColor(UnitHistoryListView* view, int section) override;
-    std::optional<QColor> headerVerticalSeparatorColor(UnitHistoryListView* view, int section) override;
+    // UnitHistoryViewModelDataSource
+    ListingDetailViewModel& unitHistoryViewModel() override { return viewModel(); }
+    QString unitHistoryShownObjectId() const override;
 
 protected:
     void loadView() override;
@@ -56,7 +47,5 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    QString shownObjectId() const;
-
     std::unique_ptr<ListingDetailViewModel> m_viewModel;
 };

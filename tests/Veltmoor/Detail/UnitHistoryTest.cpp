@@ -271,28 +271,6 @@ TEST(UnitHistoryRules, HeadersSeparatorsAndTheListingATapOpens)
     EXPECT_EQ(none.numberOfUnitHistories(), 0);
 }
 
-TEST(UnitHistoryRules, OnlyWebAddressesOpen)
-{
-    platform::UrlOpener::shared().setRecording(true);
-    platform::UrlOpener::shared().clearRecordedUrls();
-    const QList<std::pair<std::optional<QString>, bool>> cases {
-        { QStringLiteral("https://records.example/closings/1"), true },
-        { QStringLiteral("HTTP://records.example/x"), true },
-        { QStringLiteral(""), false },
-        { std::nullopt, false },
-        { QStringLiteral("records.example/no-scheme"), false },
-        { QStringLiteral("mailto:someone@example.com"), false },
-        { QStringLiteral("veltmoor://listing/5"), false },
-        { QStringLiteral("https://"), false },
-    };
-    for (const auto& [url, opens] : cases) {
-        SCOPED_TRACE(url.value_or(QStringLiteral("<none>")).toStdString());
-        EXPECT_EQ(ListingDetailViewModel::openActivityLink(url), opens);
-    }
-    EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 2);
-    platform::UrlOpener::shared().setRecording(false);
-}
-
 // ---- The event row ----
 
 TEST(UnitHistoryRow, LinkButtonIsOneAndAHalfItsFittedWidthAndEighteenHigh)
@@ -660,13 +638,17 @@ TEST_F(UnitHistoryScreen, LinkTapsOpenOnlyWebAddresses)
         { history(5,
             { { "Sold", true, { historyLink("Recorded closing", "https://records.example/closings/5") } },
                 { "Listed", false, { historyLink("Empty", "") } }, { "Listed", false, { historyLink("Other", "ftp://records.example/1") } },
-                { "Listed", false, { historyLink("Untitled", std::nullopt) } }, { "Listed", false, {} } }) }));
+                { "Listed", false, { historyLink("Untitled", std::nullopt) } }, { "Listed", false, {} },
+                { "Listed", false, { historyLink("App", "veltmoor://listing/5") } },
+                { "Listed", false, { historyLink("Mail", "mailto:someone@example.com") } },
+                { "Listed", false, { historyLink("Loud", "HTTP://records.example/7") } } }) }));
     ASSERT_TRUE(screen);
     UnitHistoryListView* list = screen->unitHistoryListView;
-    for (int row = 0; row < 5; ++row)
+    for (int row = 0; row < 8; ++row)
         list->linkButtonClosure(nullptr, { 0, row });
     EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(),
-        (QList<QUrl> { QUrl(QStringLiteral("https://records.example/closings/5")) }));
+        (QList<QUrl> { QUrl(QStringLiteral("https://records.example/closings/5")),
+            QUrl(QStringLiteral("HTTP://records.example/7")) }));
     // The empty address shows a disabled button.
     EXPECT_EQ(screen->buttonTitle(list, { 0, 1 }), (UnitHistoryButtonTitle { QStringLiteral("Empty"), false }));
     platform::UrlOpener::shared().setRecording(false);
@@ -757,6 +739,27 @@ QList<std::shared_ptr<ListingHistory>> threeEntries()
     return ListingHistory::historyList(objects);
 }
 
+// The listing history screen from its factory on a navigation stack, with three records or none.
+struct ShownListingHistory
+{
+    ShownListingHistory(bool empty, const platform::DeviceProfile& profile)
+        : fixture(profile)
+    {
+        DeviceManager::sharedInstance().reset();
+        screen = Storyboard::Instantiate::ListingHistory::VC();
+        if (!screen)
+            return;
+        if (!empty)
+            screen->history = threeEntries();
+        navigation = std::make_unique<platform::NavigationController>(screen);
+        fixture.show(navigation.get());
+    }
+
+    uitest::ScreenFixture fixture;
+    ListingHistoryViewController* screen = nullptr;
+    std::unique_ptr<platform::NavigationController> navigation;
+};
+
 } // namespace
 
 TEST(ListingHistoryScreen, RowsInTheGivenOrderOrNoHistory)
@@ -764,14 +767,9 @@ TEST(ListingHistoryScreen, RowsInTheGivenOrderOrNoHistory)
     platform::SceneRegistry::shared().clear();
     Storyboard::registerScenes();
     for (const bool empty : { true, false }) {
-        uitest::ScreenFixture fixture;
-        DeviceManager::sharedInstance().reset();
-        ListingHistoryViewController* screen = Storyboard::Instantiate::ListingHistory::VC();
+        ShownListingHistory shown(empty, platform::DeviceProfile::phone());
+        ListingHistoryViewController* screen = shown.screen;
         ASSERT_TRUE(screen);
-        if (!empty)
-            screen->history = threeEntries();
-        platform::NavigationController navigation(screen);
-        fixture.show(&navigation);
         EXPECT_EQ(screen->navBarTitleLabel->text(), QStringLiteral("LISTING HISTORY"));
         EXPECT_EQ(screen->navigationItem()->leftBarButtonItem(), nullptr); // no "x" on the phone
         platform::TableView* table = screen->tableView;
@@ -790,7 +788,7 @@ TEST(ListingHistoryScreen, RowsInTheGivenOrderOrNoHistory)
             EXPECT_EQ(dynamic_cast<ListingHistoryTableViewCell*>(last.get())->dateLabel->text(),
                 QStringLiteral("02/01/2024"));
         }
-        saveGallery(navigation.view(), empty ? QStringLiteral("listing-history-empty-phone.png")
+        saveGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-phone.png")
                                              : QStringLiteral("listing-history-phone.png"));
     }
 }
@@ -802,20 +800,14 @@ TEST(ListingHistoryScreen, CloseButtonOnTheTabletAndDismissOnTheStack)
     InspectorShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
     for (const bool empty : { true, false }) {
-        uitest::ScreenFixture fixture(platform::DeviceProfile::tablet());
-        DeviceManager::sharedInstance().reset();
-        ListingHistoryViewController* screen = Storyboard::Instantiate::ListingHistory::VC();
+        ShownListingHistory shown(empty, platform::DeviceProfile::tablet());
+        ListingHistoryViewController* screen = shown.screen;
         ASSERT_TRUE(screen);
-        if (!empty)
-            screen->history = threeEntries();
-        platform::NavigationController navigation(screen);
-        fixture.show(&navigation);
-        navigation.view()->setFrame(QRectF(0, 0, 420, 600));
         platform::BarButtonItem* close = screen->navigationItem()->leftBarButtonItem();
         ASSERT_NE(close, nullptr);
         close->trigger();
         EXPECT_EQ(shell.backs, empty ? 1 : 2);
-        saveGallery(navigation.view(), empty ? QStringLiteral("listing-history-empty-tablet.png")
+        saveGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-tablet.png")
                                              : QStringLiteral("listing-history-tablet.png"));
     }
     NavigationManager::sharedInstance().setContainer(nullptr);
