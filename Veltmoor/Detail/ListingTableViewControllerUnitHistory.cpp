@@ -12,7 +12,6 @@ void ListingTableViewController::decorateUnitHistoryCell(UnitHistoryTableViewCel
 {
     UnitHistoryListView* list = cell->unitHistoryListView;
     cell->setupSubview();
-    list->setupSubview();
     cell->showSelectionView(UnitHistoryListViewController::hasBothKinds(property.get()));
     cell->showViewAllButton(showUnitHistoryViewAllButton());
     list->dataSource = this;

@@ -99,8 +99,10 @@ platform::CollectionViewCell* UnitHistoryListView::cellForItem(
             self->linkButtonClosure(button, path);
     };
     // Laid out at its final size first, so the connector is drawn to the row's height.
-    cell->setFrame(QRectF(cell->frame().topLeft(), sizeForItem(view, nullptr, path).value_or(QSizeF())));
-    cell->layoutIfNeeded();
+    if (const auto placed = view->layoutAttributesForItem(path)) {
+        cell->setFrame(placed->frame);
+        cell->layoutIfNeeded();
+    }
     UnitHistoryListViewDataSource* source = dataSource.get();
     const QString date = source->dateLabel(this, path);
     const QString title = source->titleLabel(this, path);

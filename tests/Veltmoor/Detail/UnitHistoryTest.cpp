@@ -1,4 +1,5 @@
 #include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -330,6 +331,10 @@ TEST(UnitHistoryRow, NodeLineAndBadge)
     EXPECT_FALSE(row.lineImageView->isHiddenView());
     EXPECT_FALSE(row.lineImageView->image().isNull());
     EXPECT_EQ(row.circleView->cornerRadius(), row.circleView->frame().height() / 2);
+    // Dotted is another picture than solid.
+    const QImage solid = row.lineImageView->image();
+    row.setConnectorLineViewLineColor(accent, accent, LineStyle::dotted, true, false);
+    EXPECT_NE(row.lineImageView->image(), solid);
     // Filled, and no connector at all.
     row.setConnectorLineViewLineColor(accent, accent, LineStyle::dotted, false, true);
     EXPECT_EQ(row.circleView->backgroundColor(), accent);
@@ -495,10 +500,15 @@ TEST(UnitHistoryList, FillsRowsAndHeadersAndHandsTheTapsToTheHost)
     list->slideSelectionView->setCurrentSelection(0);
     EXPECT_EQ(toggles.size(), 2);
 
-    // Asked for a kind of view it does not have, the list gives an empty one and goes on.
+    // Asked for a kind of view it does not have, the list gives an empty one, says so and goes on.
+    const bool logging = DebugManager::isEnabled();
+    DebugManager::setEnabled(true);
+    const int lines = DebugManager::lineCount();
     EXPECT_EQ(list->viewForSupplementaryElement(
                   list->collectionView, platform::CollectionView::elementKindSectionFooter, { 0, 0 }),
         nullptr);
+    EXPECT_EQ(DebugManager::lineCount(), lines + 1);
+    DebugManager::setEnabled(logging);
 }
 
 // ---- The "UNIT HISTORY" screen ----
@@ -654,6 +664,44 @@ TEST_F(UnitHistoryScreen, LinkTapsOpenOnlyWebAddresses)
     platform::UrlOpener::shared().setRecording(false);
 }
 
+TEST_F(UnitHistoryScreen, TheDetailScreensRowIsWiredToItsViewModel)
+{
+    APIClient::setRootURL(QStringLiteral("http://127.0.0.1:9")); // nothing answers; nothing is loaded
+    auto screen = std::make_unique<ListingTableViewController>();
+    screen->property = unitWithBothKinds();
+    screen->view()->setFrame(QRectF(0, 0, 390, 844));
+    screen->cancelAPIRequests();
+    screen->determineActivePropertySections(screen->property);
+    platform::TableView* table = screen->tableView;
+    std::unique_ptr<platform::TableViewCell> made(
+        screen->cellForRow(table, { int(ListingTableViewController::Section::unitHistory), 0 }));
+    auto* cell = dynamic_cast<UnitHistoryTableViewCell*>(made.get());
+    ASSERT_TRUE(cell);
+    UnitHistoryListView* list = cell->unitHistoryListView;
+    EXPECT_EQ(list->dataSource.get(), static_cast<UnitHistoryListViewDataSource*>(screen.get()));
+    EXPECT_TRUE(list->isSelectionViewShown());
+    EXPECT_FALSE(list->collectionView->isScrollEnabled());
+    EXPECT_EQ(list->slideSelectionView->getSelectedIndex(), 0);
+    EXPECT_EQ(cell->viewAllButtonHeightConstraint()->constant(), 0); // six events: no view-all button
+    EXPECT_TRUE(cell->viewAllButtonClosure);
+    EXPECT_EQ(list->numberOfSections(list->collectionView), 3);
+    // The screen answers by the shared rules, its own listing in the accent colour.
+    EXPECT_EQ(screen->verticalSeparator(list, { 0, 0 }).circleColor, UIColor::tradewindLight());
+    EXPECT_EQ(screen->verticalSeparator(list, { 1, 0 }).circleColor, UIColor::lightGray230());
+    EXPECT_EQ(screen->buttonTitle(list, { 0, 0 }), (UnitHistoryButtonTitle { QStringLiteral("Recorded closing"), true }));
+    EXPECT_EQ(screen->headerSeparatorColor(list, 1), UIColor::paleGrey());
+
+    // The selector stores the choice in the view model; an index that is no kind changes nothing.
+    list->salesRentalsToggleButtonClosure(nullptr, 7);
+    EXPECT_EQ(screen->viewModel().salesAndRentalsToggleSelection, ListingTypeClass::sales);
+    list->slideSelectionViewDidSelect(1);
+    EXPECT_EQ(screen->viewModel().salesAndRentalsToggleSelection, ListingTypeClass::rentals);
+    EXPECT_EQ(list->numberOfSections(list->collectionView), 1);
+    // A tap on the header of the listing shown opens nothing.
+    list->headerButtonClosure(nullptr, 0);
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+}
+
 TEST_F(UnitHistoryScreen, Gallery)
 {
     for (const auto& [device, profile] :
@@ -807,6 +855,8 @@ TEST(ListingHistoryScreen, CloseButtonOnTheTabletAndDismissOnTheStack)
         ASSERT_NE(close, nullptr);
         close->trigger();
         EXPECT_EQ(shell.backs, empty ? 1 : 2);
+        // The tablet shows the screen in its inspector pane.
+        shown.navigation->view()->setFrame(QRectF(0, 0, 423, 1024));
         saveGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-tablet.png")
                                              : QStringLiteral("listing-history-tablet.png"));
     }
