@@ -855,8 +855,6 @@ TEST(ListingHistoryScreen, CloseButtonOnTheTabletAndDismissOnTheStack)
         ASSERT_NE(close, nullptr);
         close->trigger();
         EXPECT_EQ(shell.backs, empty ? 1 : 2);
-        // The tablet shows the screen in its inspector pane.
-        shown.navigation->view()->setFrame(QRectF(0, 0, 423, 1024));
         saveGallery(shown.navigation->view(), empty ? QStringLiteral("listing-history-empty-tablet.png")
                                              : QStringLiteral("listing-history-tablet.png"));
     }
