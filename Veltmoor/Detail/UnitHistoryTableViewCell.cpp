@@ -35,10 +35,17 @@ void UnitHistoryTableViewCell::showSelectionView(bool show)
 void UnitHistoryTableViewCell::showViewAllButton(bool show)
 {
     const double height = show ? viewAllButtonHeight : 0;
-    if (!m_viewAllHeight)
-        m_viewAllHeight = platform::AnchorLayout::setSize(viewAllButton, platform::AnchorConstraint::Attribute::height, height);
-    else
+    if (!m_viewAllHeight) {
+        using Attribute = platform::AnchorConstraint::Attribute;
+        namespace Layout = platform::AnchorLayout;
+        // Across the bottom of the row, under the list.
+        Layout::pinEdge(viewAllButton, Attribute::left);
+        Layout::pinEdge(viewAllButton, Attribute::right);
+        Layout::pinEdge(viewAllButton, Attribute::bottom);
+        m_viewAllHeight = Layout::setSize(viewAllButton, Attribute::height, height);
+    } else {
         m_viewAllHeight->setConstant(height);
+    }
     setNeedsLayout();
 }
 
@@ -54,5 +61,4 @@ void UnitHistoryTableViewCell::layoutSubviews()
     const QRectF bounds = contentView()->bounds();
     const double button = m_viewAllHeight ? m_viewAllHeight->constant() : 0;
     unitHistoryListView->setFrame(QRectF(0, 0, bounds.width(), std::max(0.0, bounds.height() - button)));
-    viewAllButton->setFrame(QRectF(0, bounds.height() - button, bounds.width(), button));
 }
