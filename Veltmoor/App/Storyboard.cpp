@@ -7,9 +7,11 @@
 
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingHistoryViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/OpenHousesViewController.h"
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
+#include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
@@ -121,8 +123,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
     Boards::Compare + QStringLiteral("/(initial)"),
-    Boards::ListingHistory + u'/' + Scenes::ListingHistoryViewController,
-    Boards::ListingHistory + u'/' + Scenes::UnitHistoryListViewController,
     Boards::Tags + u'/' + Scenes::ShareTagsViewController,
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
     Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
@@ -358,14 +358,16 @@ CompareViewController* VC()
 namespace ListingHistory {
 ListingHistoryViewController* VC()
 {
-    return notBuilt(Boards::ListingHistory, Scenes::ListingHistoryViewController);
+    return StoryboardNames::storyboard(StoryboardName::listingHistory)
+        .instantiateViewController<ListingHistoryViewController>(Scenes::ListingHistoryViewController);
 }
 } // namespace ListingHistory
 
 namespace UnitHistory {
 UnitHistoryListViewController* VC()
 {
-    return notBuilt(Boards::ListingHistory, Scenes::UnitHistoryListViewController);
+    return StoryboardNames::storyboard(StoryboardName::listingHistory)
+        .instantiateViewController<UnitHistoryListViewController>(Scenes::UnitHistoryListViewController);
 }
 } // namespace UnitHistory
 
@@ -510,6 +512,11 @@ void registerScenes()
     // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
     registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
         [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });
+
+    // The unit's history and the listing's price history.
+    const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);
+    registry.registerScene<UnitHistoryListViewController>(listingHistory);
+    registry.registerScene<ListingHistoryViewController>(listingHistory);
 }
 
 } // namespace Storyboard

@@ -14,6 +14,7 @@
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Detail/UnitHistoryListView.h"
+#include "Veltmoor/Detail/UnitHistoryViewModelDataSource.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/Models/Property.h"
@@ -62,7 +63,7 @@ class ListingTableViewController : public BaseListingDetailViewController,
                                    public platform::TableViewDataSource,
                                    public platform::TableViewDelegate,
                                    public CollapsibleHeaderDelegate,
-                                   public UnitHistoryListViewDataSource,
+                                   public UnitHistoryViewModelDataSource,
                                    public TagContainerTableViewCellDelegate,
                                    public AboutCellDelegate,
                                    public FeaturesAndAmenityCellDelegate,
@@ -305,13 +306,9 @@ public:
     void dismissKeyboard();
     void hideKeyboardWhenTappedAround();
 
-    // ---- UnitHistoryListViewDataSource ----
-    int numberOfSections(UnitHistoryListView* view) override;
-    int numberOfItemsInSection(UnitHistoryListView* view, int section) override;
-    QString dateLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    QString titleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    QString subtitleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    std::optional<QString> headerTitle(UnitHistoryListView* view, int section) override;
+    // ---- Unit history (its row's wiring in ListingTableViewControllerUnitHistory.cpp) ----
+    ListingDetailViewModel& unitHistoryViewModel() override { return viewModel(); }
+    QString unitHistoryShownObjectId() const override;
 
     // ---- Cell taps, completed with the screen's navigation ----
     void aboutCellTapped() override;
