@@ -366,7 +366,8 @@ TEST_F(ListingActions, OnTheTabletTheStripsPagesFollowTheHeadersWidth)
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->itemSize().width(), header->width());
     EXPECT_EQ(header->collectionView->contentOffset().x(), header->width());
-    EXPECT_EQ(screen->propertyInfoHeaderView->frame().height(), UIConstants::ListingTable::Header::Height.value());
+    // The table lays its header out on whole points.
+    EXPECT_NEAR(screen->propertyInfoHeaderView->frame().height(), UIConstants::ListingTable::Header::Height.value(), 0.5);
 }
 
 TEST_F(ListingActions, PictureCellsShowThePlaceholderUntilTheirPictureArrives)
