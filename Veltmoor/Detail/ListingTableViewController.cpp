@@ -106,11 +106,20 @@ QString ListingTableViewController::reuseIdentifier(Section section)
 ListingTableViewController::ListingTableViewController(QObject* parent)
     : BaseListingDetailViewController(parent)
 {
+    registerSegues();
+    addUnwindAction(Constants::SegueIdentifier::UnwindFromSharing, [this](platform::StoryboardSegue&) {
+        unwindFromSharing();
+    });
 }
 
 ListingTableViewController::~ListingTableViewController()
 {
     cancelAPIRequests();
+    // A gallery still open outlives the screen's answers to it.
+    if (photosViewController) {
+        photosViewController->setDelegate(nullptr);
+        photosViewController->dismiss();
+    }
 }
 
 int ListingTableViewController::numberOfShowMorePreviewListings()
@@ -352,8 +361,10 @@ void ListingTableViewController::configureCompareIcon()
         toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                        .value_or(QImage()));
     icon->setFixedSize(28, 28);
-    icon->addGestureRecognizer(new platform::TapGestureRecognizer([](platform::GestureRecognizer&) {
-        // The compare toggle comes with the screen's actions.
+    QPointer<ListingTableViewController> self(this);
+    icon->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->toggleToCompare();
     }));
     auto* item = new platform::BarButtonItem(icon, navigationItem());
     item->setAccessibilityIdentifier(QStringLiteral("Compare Bar Button"));
@@ -446,32 +457,6 @@ void ListingTableViewController::unwindFromSharing()
     dim(Direction::out, Qt::black, 0, dimSpeed());
     isDimmed = false;
 }
-
-// ---- Completed with the header, teaser, share sheet and actions ----
-
-void ListingTableViewController::configureShareButton() { }
-
-void ListingTableViewController::galleryTapped() { }
-
-void ListingTableViewController::loadTableHeader() { }
-
-void ListingTableViewController::presentUnitHistoryDetail() { }
-
-void ListingTableViewController::presentEditTagsView()
-{
-    presentEditTagsViewController();
-}
-
-void ListingTableViewController::aboutCellTapped() { }
-void ListingTableViewController::stationsCellTapped() { }
-void ListingTableViewController::openHousesCellTapped() { }
-void ListingTableViewController::buildingRulesCellTapped() { }
-void ListingTableViewController::brokerPrivateCellTapped() { }
-void ListingTableViewController::featuresAndAmenitiesCellTapped() { }
-void ListingTableViewController::moreInfoItemsCellTapped() { }
-void ListingTableViewController::showCalculator() { }
-void ListingTableViewController::showAgentInformation() { }
-void ListingTableViewController::showBuildingInfo() { }
 
 // ---- Tags ----
 

@@ -237,10 +237,3 @@ void ListingTableViewController::similarListingTableViewCell(SimilarListingTable
         itemSelectedAtRealIndex(cell->tag());
 }
 
-void ListingTableViewController::itemSelectedAtRealIndex(int row)
-{
-    // The show-more row lies one past the listings and opens nothing.
-    if (row < 0 || row >= previewListings.size() || !previewListings.at(row))
-        return;
-    ViewControllerExtension::pushToDetailViewController(this, Entity(previewListings.at(row)), enableReportWizard);
-}
