@@ -1,8 +1,9 @@
 // Loading the results map over the stand-in's 20,000-listing market: the server's "/search/fetchall"
 // answer for the default search, and the client's work from that answer to the first markers placed
 // (reading the answer, grouping the items by spot, storing the list, handing the items to the cluster
-// manager, the first clustering and rendering at the first camera). The HUD's minimum display and the
-// 0.4 s pause before the markers are waits, not work, and are left out. Budget for the client: 100 ms.
+// manager, the first clustering and rendering at the first camera, which is the screen's fit of every
+// located result, as after a load). The HUD's minimum display, the 0.4 s pause before the markers and
+// the camera's animation are waits, not work, and are left out. Budget for the client: 100 ms.
 #include "BenchServer.h"
 #include "WidgetBenchMain.h"
 
@@ -13,6 +14,7 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "platform/core/Json.h"
+#include "platform/map/CameraUpdate.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
 
@@ -25,6 +27,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -57,27 +60,57 @@ std::shared_ptr<MapPropertyList> readAnswer(const QByteArray& body)
     return APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(body).array());
 }
 
+// Lets whatever the last round left running end (old markers fading, drop-ins), outside the timing.
+void settleScreen()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    platform::AnimationClock::advance(2000);
+    QCoreApplication::processEvents();
+}
+
 void ClientAnswerToFirstMarkers(benchmark::State& state, const QByteArray& body)
 {
     PropertiesMapViewController screen;
     screen.view()->setFrame(QRectF(0, 0, 390, 760));
     screen.view()->layoutIfNeeded();
+    platform::map::MapModel& map = screen.googleMapView->model();
+    const platform::map::CameraPosition startCamera = map.camera();
     qint64 markers = 0;
     qint64 items = 0;
+    float zoom = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        // Each round starts where the screen starts: its city camera, nothing on the map.
+        screen.clusterManager->clearItems();
+        screen.clusterManager->cluster();
+        map.moveCamera(platform::map::CameraUpdate::setCamera(startCamera));
+        settleScreen();
+        state.ResumeTiming();
+
         const std::shared_ptr<MapPropertyList> list = readAnswer(body);
         list->coupleLocationItems();
         screen.setMapPropertyList(list);
         screen.searchResultsPropertyList = list;
+        // The first camera: the fit of every located result (worked out off the main thread). Its
+        // animation is a wait: the clock jumps to its end.
+        screen.zoom(*list->locationItems);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        platform::AnimationClock::advance(platform::map::MapModel::animationDurationMs);
         screen.add(list->locationItems);
         while (screen.hasPendingItems())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // The clustering a hand-over asks for, without its coalescing delay.
         screen.clusterManager->cluster();
-        markers = screen.googleMapView->model().markers().size();
+
+        markers = map.markers().size();
         items = list->locationItems->size();
+        zoom = map.camera().zoom;
     }
     state.counters["items"] = double(items);
     state.counters["markers"] = double(markers);
+    state.counters["zoom"] = double(zoom);
 }
 
 } // namespace

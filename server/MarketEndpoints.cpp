@@ -216,7 +216,8 @@ bool isUpcoming(const QJsonObject& openHouse, const QDateTime& now)
     return !moment.isValid() || moment >= now;
 }
 
-// One search-index hit: the asked fields as one-element lists, and the asked parts of the document.
+// One search-index hit: the asked fields as lists of their values (one for a plain value, every member
+// for a list, as the index stores a multi-valued field), and the asked parts of the document.
 QJsonObject hitFor(const QJsonObject& doc, const QJsonArray& fields, const QJsonArray& source, bool wholeSource)
 {
     QJsonObject hit { { "_id", QString::number(doc.value("id").toInteger()) } };
@@ -226,7 +227,7 @@ QJsonObject hitFor(const QJsonObject& doc, const QJsonArray& fields, const QJson
             const QString name = field.toString();
             const QJsonValue value = doc.value(name);
             if (!name.isEmpty() && !value.isUndefined() && !value.isNull())
-                values.insert(name, QJsonArray { value });
+                values.insert(name, value.isArray() ? value : QJsonValue(QJsonArray { value }));
         }
         hit.insert("fields", values);
     }

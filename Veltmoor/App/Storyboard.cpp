@@ -7,8 +7,11 @@
 
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingHistoryViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/OpenHousesViewController.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
+#include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
@@ -16,6 +19,7 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/DatePickerViewController.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
+#include "Veltmoor/Search/NeighborhoodTagListViewController.h"
 #include "Veltmoor/Search/PriceRangeViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
@@ -119,8 +123,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
     Boards::Compare + QStringLiteral("/(initial)"),
-    Boards::ListingHistory + u'/' + Scenes::ListingHistoryViewController,
-    Boards::ListingHistory + u'/' + Scenes::UnitHistoryListViewController,
     Boards::Tags + u'/' + Scenes::ShareTagsViewController,
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
     Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
@@ -129,7 +131,6 @@ const QStringList notBuiltScenes {
     Boards::MyListings + u'/' + Scenes::NewListingSubmitViewController,
     Boards::MyListings + u'/' + Scenes::EditListingViewController,
     Boards::MyListings + u'/' + Scenes::MyListingsViewController,
-    Boards::Popover + u'/' + Scenes::sortPanelCollectionViewController,
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -357,14 +358,16 @@ CompareViewController* VC()
 namespace ListingHistory {
 ListingHistoryViewController* VC()
 {
-    return notBuilt(Boards::ListingHistory, Scenes::ListingHistoryViewController);
+    return StoryboardNames::storyboard(StoryboardName::listingHistory)
+        .instantiateViewController<ListingHistoryViewController>(Scenes::ListingHistoryViewController);
 }
 } // namespace ListingHistory
 
 namespace UnitHistory {
 UnitHistoryListViewController* VC()
 {
-    return notBuilt(Boards::ListingHistory, Scenes::UnitHistoryListViewController);
+    return StoryboardNames::storyboard(StoryboardName::listingHistory)
+        .instantiateViewController<UnitHistoryListViewController>(Scenes::UnitHistoryListViewController);
 }
 } // namespace UnitHistory
 
@@ -427,7 +430,8 @@ MyListingsViewController* VC()
 namespace Popover {
 SortPanelCollectionViewController* sortPanelCollectionViewController()
 {
-    return notBuilt(Boards::Popover, Scenes::sortPanelCollectionViewController);
+    return StoryboardNames::storyboard(StoryboardName::popover)
+        .instantiateViewController<SortPanelCollectionViewController>(Scenes::sortPanelCollectionViewController);
 }
 } // namespace Popover
 
@@ -461,6 +465,8 @@ void registerScenes()
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
     registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
+    // The sort choices the detail screens open over their teasers.
+    registry.registerScene<SortPanelCollectionViewController>(StoryboardNames::rawValue(StoryboardName::popover));
     // The sign-in window opens on a navigation stack holding the landing screen.
     const QString auth = StoryboardNames::rawValue(StoryboardName::authentication);
     registry.registerScene<LandingViewController>(auth);
@@ -503,6 +509,14 @@ void registerScenes()
     });
     registry.registerScene(auth, Scenes::WebViewViewController,
         [] { return static_cast<platform::ViewController*>(new WebViewViewController); });
+    // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
+    registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
+        [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });
+
+    // The unit's history and the listing's price history.
+    const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);
+    registry.registerScene<UnitHistoryListViewController>(listingHistory);
+    registry.registerScene<ListingHistoryViewController>(listingHistory);
 }
 
 } // namespace Storyboard

@@ -2,7 +2,11 @@
 
 #include "Veltmoor/Models/Activity.h"
 #include "Veltmoor/Models/Property.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Json.h"
+#include "platform/net/UrlOpener.h"
+
+#include <QUrl>
 
 ListingDetailViewModel::ListingDetailViewModel(std::shared_ptr<Property> property_,
     std::function<void()> reloadClosure_, std::function<void(const platform::Error&)> errorClosure_)
@@ -116,4 +120,63 @@ std::optional<std::pair<QString, bool>> ListingDetailViewModel::activityPercentC
     if (!text || !increase)
         return std::nullopt;
     return std::make_pair(*text, *increase);
+}
+
+UnitHistoryVerticalSeparator ListingDetailViewModel::verticalSeparator(
+    const platform::IndexPath& path, const QString& shownObjectId) const
+{
+    const QList<History> histories = unitHistories();
+    const History history = histories.value(path.section);
+    const bool lastActivity = path.row == int(history.activities.size()) - 1;
+    const bool lastHistory = path.section == int(histories.size()) - 1;
+    const bool shownListing = QString::number(history.listingID().value_or(0)) == shownObjectId;
+    UnitHistoryVerticalSeparator separator;
+    separator.circleColor = shownListing ? UIColor::tradewindLight() : UIColor::lightGray230();
+    separator.lineColor = lastActivity ? UIColor::lightGray230() : separator.circleColor;
+    separator.lineStyle = lastActivity ? LineStyle::dotted : LineStyle::line;
+    separator.showLine = !(lastActivity && lastHistory);
+    separator.fillCircle = history.activities.value(path.row).isTerminus;
+    return separator;
+}
+
+UnitHistoryButtonTitle ListingDetailViewModel::buttonTitle(const platform::IndexPath& path) const
+{
+    const std::optional<QString> title = activityLinkTitle(path);
+    const std::optional<QString> url = activityLinkUrlString(path);
+    if (!title || !url)
+        return {};
+    return { title, !url->isEmpty() };
+}
+
+std::optional<QColor> ListingDetailViewModel::headerSeparatorColor(int section)
+{
+    return section == 0 ? std::nullopt : std::optional<QColor>(UIColor::paleGrey());
+}
+
+std::optional<QColor> ListingDetailViewModel::headerVerticalSeparatorColor(int section)
+{
+    return section == 0 ? std::nullopt : std::optional<QColor>(UIColor::lightGray230());
+}
+
+std::optional<qint64> ListingDetailViewModel::listingToOpen(int section, const QString& shownObjectId) const
+{
+    const std::optional<qint64> listingId = unitHistory(section).listingID();
+    if (!listingId || QString::number(*listingId) == shownObjectId)
+        return std::nullopt;
+    return listingId;
+}
+
+bool ListingDetailViewModel::openActivityLink(const std::optional<QString>& urlString)
+{
+    if (!urlString)
+        return false;
+    const QUrl url(*urlString, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        || url.host().isEmpty())
+        return false;
+    platform::UrlOpener& opener = platform::UrlOpener::shared();
+    if (!opener.canOpen(url))
+        return false;
+    return opener.open(url);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/Detail/UnitHistoryListViewDataSource.h"
 #include "Veltmoor/Models/History.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Views/BaseViewModel.h"
@@ -52,4 +53,22 @@ public:
     std::optional<QString> activityLinkTitle(const platform::IndexPath& path) const;
     std::optional<QString> activityLinkUrlString(const platform::IndexPath& path) const;
     std::optional<std::pair<QString, bool>> activityPercentChangeDescription(const platform::IndexPath& path) const;
+
+    // ---- The rules both unit-history lists draw by ----
+    // The event's node and line: the accent colour for the histories of the listing numbered `shownObjectId`,
+    // light grey for the unit's other listings; solid lines within a history, a dotted grey one from each
+    // history's last event to the next history; no line under the very last event; filled nodes for events
+    // that end a listing.
+    UnitHistoryVerticalSeparator verticalSeparator(const platform::IndexPath& path, const QString& shownObjectId) const;
+    // The first link's title, enabled when its address is not empty; no title without a link, a title or an
+    // address.
+    UnitHistoryButtonTitle buttonTitle(const platform::IndexPath& path) const;
+    // The first history has no line above its header; every later one has both.
+    static std::optional<QColor> headerSeparatorColor(int section);
+    static std::optional<QColor> headerVerticalSeparatorColor(int section);
+    // The listing a header tap opens: none for a history without a listing or for the listing already shown.
+    std::optional<qint64> listingToOpen(int section, const QString& shownObjectId) const;
+    // Opens an event's link outside the app when it is an http or https address the system can open; the
+    // server sends these, and any other scheme could start another program. False when nothing opened.
+    static bool openActivityLink(const std::optional<QString>& urlString);
 };

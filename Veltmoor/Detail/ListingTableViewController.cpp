@@ -34,6 +34,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -329,16 +330,18 @@ void ListingTableViewController::configureTableView()
     table->registerCell(
         Ids::TransactionPartiesTableViewCellIdentifier, [] { return new TransactionPartiesTableViewCell; });
     table->registerCell(Ids::PropertyTeaserMoreIdentifier, [] {
-        auto* cell = new ShowMoreTableViewCell;
-        cell->awakeFromNib();
-        return cell;
+        // From its layout, so the row has its more button and its message line.
+        if (!platform::NibRegistry::shared().contains(Constants::NibNames::ShowMoreTableViewCell))
+            ShowMoreTableViewCell::registerNib();
+        return platform::NibRegistry::shared().make<ShowMoreTableViewCell>(Constants::NibNames::ShowMoreTableViewCell);
     });
     for (Section section :
         { Section::propertyMoreInfoItems, Section::propertyFeaturesAndAmenities, Section::station, Section::openHouses,
             Section::unitHistory, Section::buildingRules, Section::brokerPrivate, Section::propertyAbout })
         collapsedSections.insert(int(section));
     table->setScrollsToTop(true);
-    table->setTableFooterView(new platform::View);
+    // An empty footer that takes no room: the table ends with its last section.
+    table->setTableFooterView(new platform::View(QRectF()));
 }
 
 void ListingTableViewController::configureNavBar()
@@ -454,35 +457,6 @@ void ListingTableViewController::unwindFromSharing()
     dim(Direction::out, Qt::black, 0, dimSpeed());
     isDimmed = false;
 }
-
-// ---- The teaser (completed with the teaser) ----
-
-platform::View* ListingTableViewController::setUpTeaserHeader()
-{
-    return nullptr;
-}
-
-void ListingTableViewController::sortPreviewListing(int option)
-{
-    selectedSortOption = option;
-    previewListings.clear();
-}
-
-QList<std::shared_ptr<Property>> ListingTableViewController::getPreviewListings() const
-{
-    if (!property)
-        return {};
-    return showingTeaserGroup == Teaser::similar ? property->similar : property->inBuilding;
-}
-
-int ListingTableViewController::estimateNumberOfPreviewListingRows()
-{
-    return 3;
-}
-
-void ListingTableViewController::presentUnitHistoryDetail() { }
-
-void ListingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell*, platform::Button*) { }
 
 // ---- Tags ----
 

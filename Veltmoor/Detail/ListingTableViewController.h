@@ -7,11 +7,14 @@
 #include "Veltmoor/Detail/BrokerPrivateTableViewCell.h"
 #include "Veltmoor/Detail/BuildingInfoCellTableViewCell.h"
 #include "Veltmoor/Detail/BuildingRulesTableViewCell.h"
+#include "Veltmoor/Detail/ListingPreviewSearchView.h"
 #include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
 #include "Veltmoor/Detail/OpenHousesTableViewCell.h"
 #include "Veltmoor/Detail/SimilarListingTableViewCell.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Detail/UnitHistoryListView.h"
+#include "Veltmoor/Detail/UnitHistoryViewModelDataSource.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/Models/Property.h"
@@ -41,10 +44,12 @@
 namespace platform {
 class ImageView;
 struct Notification;
+class SegmentedControl;
 } // namespace platform
 class Building;
 class ChartBaseModel;
 class CircleButton;
+class InfoTableViewHeaderView;
 class ListingDetailViewModel;
 class OpenHouse;
 class PropertyInfoHeaderView;
@@ -71,7 +76,7 @@ class ListingTableViewController : public BaseListingDetailViewController,
                                    public platform::TableViewDataSource,
                                    public platform::TableViewDelegate,
                                    public CollapsibleHeaderDelegate,
-                                   public UnitHistoryListViewDataSource,
+                                   public UnitHistoryViewModelDataSource,
                                    public TagContainerTableViewCellDelegate,
                                    public AboutCellDelegate,
                                    public FeaturesAndAmenityCellDelegate,
@@ -85,7 +90,9 @@ class ListingTableViewController : public BaseListingDetailViewController,
                                    public BuildingInfoCellDelegate,
                                    public AnalyticsTableViewCellDelegate,
                                    public SimilarListingTableViewCellDelegate,
-                                   public ShowMoreTableViewCellDelegate
+                                   public ShowMoreTableViewCellDelegate,
+                                   public ListingPreviewSearchViewDelegate,
+                                   public SortPanelCollectionViewControllerDelegate
 {
     Q_OBJECT
 
@@ -312,13 +319,9 @@ public:
     void dismissKeyboard();
     void hideKeyboardWhenTappedAround();
 
-    // ---- UnitHistoryListViewDataSource ----
-    int numberOfSections(UnitHistoryListView* view) override;
-    int numberOfItemsInSection(UnitHistoryListView* view, int section) override;
-    QString dateLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    QString titleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    QString subtitleLabel(UnitHistoryListView* view, const platform::IndexPath& path) override;
-    std::optional<QString> headerTitle(UnitHistoryListView* view, int section) override;
+    // ---- Unit history (its row's wiring in ListingTableViewControllerUnitHistory.cpp) ----
+    ListingDetailViewModel& unitHistoryViewModel() override { return viewModel(); }
+    QString unitHistoryShownObjectId() const override;
 
     // ---- Cell taps, completed with the screen's navigation ----
     void aboutCellTapped() override;
@@ -339,6 +342,27 @@ public:
     // Opens another listing of the unit's history; a listing that cannot be loaded tells the user.
     void openUnitHistoryListing(int historySection);
 
+    // ---- The teaser: group choice, filter, sort panel and show more ----
+    // The teaser's segmented header as last built; each request for the header replaces it.
+    QPointer<InfoTableViewHeaderView> headerView;
+    // Filters the shown group with `text` through the listings' own matching, keeps the row limit
+    // unless all rows are wanted, and refreshes the teaser.
+    void searchPreviewListing(const QString& text);
+    void refreshTeaserSection();
+    // The header's segment action: switches the group and filters it with the current text.
+    void sortByValueChanged(platform::SegmentedControl* sender);
+    // Turns the header's sort caret back to closed.
+    void willDismissPopover();
+    void dismissPopover();
+    // Asked when the user taps outside the open sort panel: the caret turns back, and the panel may close.
+    bool popoverPresentationControllerShouldDismissPopover();
+    void listingPreviewSearchViewShouldBeginEditing(
+        ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewDidUpdateSearchText(ListingPreviewSearchView* view, const QString& text) override;
+    void listingPreviewSearchViewDidEndEditing(ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewTouchedButton(ListingPreviewSearchView* view, platform::Button* button) override;
+    void sortPanelCollectionViewController(SortPanelCollectionViewController* panel, int didSelect) override;
+    void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* tappedButton) override;
 
     // ---- Header and gallery, compare, calculator, price, share sheet and navigation ----
     // The gallery open over the screen (the listing holds it weakly to refresh photos that arrive).
@@ -386,12 +410,9 @@ public:
     static void registerSegues();
     void setAgentContactFields(SendMessageViewController* form);
     void presentOpenHousesDetail();
-    // Pushed on the phone; on the tablet in a new navigation stack in the inspector pane.
-    void presentDetailScreen(platform::ViewController* screen);
     void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
     void displayChartDetailSelections(
         MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
-    void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* button);
     // Collapses the section when it is shown and expanded; anything else is left alone.
     void collapseIfExpanded(Section section, CollapsibleHeader* header);
 

@@ -1,5 +1,5 @@
 // The table side of the listing detail screen: sections, cells and their filling, heights, headers,
-// collapsing, selection and the unit-history row.
+// collapsing and selection.
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
@@ -229,6 +229,7 @@ platform::TableViewCell* ListingTableViewController::cellForRow(
             dequeue(table, Ids::PropertyTeaserIdentifier), [&](SimilarListingTableViewCell* cell) {
                 cell->delegate = this;
                 cell->setProperty("row", row);
+                cell->setTag(row);
                 if (row < previewListings.size() && previewListings.at(row)) {
                     cell->setUpAppearanceForProperty(previewListings.at(row));
                     cell->setAccessibilityIdentifier(
@@ -237,101 +238,6 @@ platform::TableViewCell* ListingTableViewController::cellForRow(
             });
     }
     return plainCell();
-}
-
-void ListingTableViewController::decorateUnitHistoryCell(UnitHistoryTableViewCell* cell)
-{
-    UnitHistoryListView* list = cell->unitHistoryListView;
-    const bool bothKinds
-        = property && !property->unitSaleHistories.isEmpty() && !property->unitRentalHistories.isEmpty();
-    list->setupSubview();
-    list->showSelectionView(bothKinds);
-    cell->showViewAllButton(showUnitHistoryViewAllButton());
-    list->dataSource = this;
-    list->setCurrentSelection(int(viewModel().salesAndRentalsToggleSelection));
-    QPointer<ListingTableViewController> self(this);
-    list->salesRentalsToggleButtonClosure = [self](platform::Button*, int index) {
-        if (!self)
-            return;
-        const std::optional<ListingTypeClass> choice = ListingTypeClass::fromRawValue(index);
-        if (!choice)
-            return;
-        self->viewModel().salesAndRentalsToggleSelection = *choice;
-        self->reloadTableView({ int(Section::unitHistory) }, RowAnimation::automatic);
-    };
-    list->headerButtonClosure = [self](platform::Button*, int section) {
-        if (self)
-            self->openUnitHistoryListing(section);
-    };
-    list->linkButtonClosure = [self](platform::Button*, const platform::IndexPath& path) {
-        if (self)
-            openActivityLink(self->viewModel().activityLinkUrlString(path));
-    };
-    cell->viewAllButtonClosure = [self] {
-        if (self)
-            self->presentUnitHistoryDetail();
-    };
-    list->reloadData();
-}
-
-bool ListingTableViewController::openActivityLink(const std::optional<QString>& urlString)
-{
-    if (!urlString)
-        return false;
-    const QUrl url(*urlString, QUrl::StrictMode);
-    // Only web addresses: a history link comes from the server and must not start another program.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
-        || url.host().isEmpty())
-        return false;
-    platform::UrlOpener& opener = platform::UrlOpener::shared();
-    if (!opener.canOpen(url))
-        return false;
-    return opener.open(url);
-}
-
-void ListingTableViewController::openUnitHistoryListing(int historySection)
-{
-    const std::optional<qint64> listingId = viewModel().unitHistory(historySection).listingID();
-    if (!listingId || !property || QString::number(*listingId) == property->objectId())
-        return;
-    QPointer<ListingTableViewController> self(this);
-    ViewControllerExtension::presentListingDetailViewController(this, int(*listingId), [self](const platform::Error&) {
-        if (self)
-            ViewControllerExtension::presentConnectionErrorNotification(self);
-    });
-}
-
-// ---- Unit-history list ----
-
-int ListingTableViewController::numberOfSections(UnitHistoryListView*)
-{
-    return viewModel().numberOfUnitHistories();
-}
-
-int ListingTableViewController::numberOfItemsInSection(UnitHistoryListView*, int section)
-{
-    return viewModel().numberOfActivities(section);
-}
-
-QString ListingTableViewController::dateLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().dateString(path);
-}
-
-QString ListingTableViewController::titleLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().activityTitle(path);
-}
-
-QString ListingTableViewController::subtitleLabel(UnitHistoryListView*, const platform::IndexPath& path)
-{
-    return viewModel().priceString(path);
-}
-
-std::optional<QString> ListingTableViewController::headerTitle(UnitHistoryListView*, int section)
-{
-    return viewModel().unitActivityListingName(section);
 }
 
 // ---- Heights ----

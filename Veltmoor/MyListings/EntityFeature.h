@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,8 @@ public:
     // Exact, case-sensitive match of the raw text.
     static std::optional<EntityFeature> fromRawValue(const QString& rawValue);
     static QList<EntityFeature> allCases();
+    // The feature's icon; an empty image when the catalogue lacks it.
+    static QImage Image(EntityFeature feature);
 
 private:
     Value m_value;

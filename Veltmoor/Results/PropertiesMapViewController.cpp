@@ -517,24 +517,28 @@ void PropertiesMapViewController::fetchBuildingCoordinates(std::shared_ptr<Searc
         return;
     const QList<Polygon> buildings = search->buildings();
     std::weak_ptr<SearchModel> target = search;
+    QPointer<PropertiesMapViewController> self(this);
     for (const Polygon& building : buildings) {
         if (!building.id || !building.coordinates.isEmpty())
             continue;
         Polygon copy = building;
-        APIClient::sharedClient().buildingSmall(
-            QString::number(*building.id), [target, copy](APIResponse<std::shared_ptr<Polygon>> answer) mutable {
+        APIClient::sharedClient().buildingSmall(QString::number(*building.id),
+            [self, target, copy](APIResponse<std::shared_ptr<Polygon>> answer) mutable {
                 const std::shared_ptr<SearchModel> owner = target.lock();
-                if (!owner)
+                if (!owner || !answer.isSuccess() || !answer.value())
                     return;
-                if (answer.isSuccess() && answer.value())
-                    copy.coordinates = answer.value()->coordinates;
-                QList<Polygon>& current = owner->buildings();
-                for (Polygon& kept : current) {
-                    if (kept.id == copy.id) {
+                copy.coordinates = answer.value()->coordinates;
+                bool written = false;
+                for (Polygon& kept : owner->buildings()) {
+                    if (kept.id == copy.id && kept.coordinates.isEmpty()) {
                         kept = copy;
-                        return;
+                        written = true;
                     }
                 }
+                // An outline that comes after the markers is drawn with the search's other outlines.
+                if (written && self && self->isViewLoaded()
+                    && SearchModelManager::sharedManager().currentSearchModel() == owner)
+                    self->showNeighborhoodsAndBoundaries();
             });
     }
 }

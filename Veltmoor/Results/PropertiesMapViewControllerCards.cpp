@@ -264,6 +264,7 @@ void PropertiesMapViewController::changeSort(PropertySortingKey key)
     const PropertySortingKey current = currentSort.value_or(SearchModelManager::sharedManager().currentSort());
     if (key == current)
         return;
+    const std::optional<PropertySortingKey> previous = currentSort;
     currentSort = key;
     updateFloatingButtonForSort(key, false);
     cancelCardRequest();
@@ -272,10 +273,13 @@ void PropertiesMapViewController::changeSort(PropertySortingKey key)
     page = 1;
     const quint64 serial = ++m_cardsSerial;
     QPointer<PropertiesMapViewController> self(this);
-    retrievePage(1, std::nullopt, [self, serial](APIResponse<SearchResults> response) {
+    retrievePage(1, std::nullopt, [self, serial, previous, current](APIResponse<SearchResults> response) {
         if (!self || serial != self->m_cardsSerial)
             return;
         if (!response.isSuccess()) {
+            // The cards keep their order, so the sort they were loaded in stays the one in force.
+            self->currentSort = previous;
+            self->updateFloatingButtonForSort(current, false);
             self->shouldTryToLoadNewPage = false;
             self->finishLoading();
             return;

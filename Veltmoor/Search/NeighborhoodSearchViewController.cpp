@@ -390,7 +390,10 @@ void NeighborhoodSearchViewController::tagListViewRemoveTagAtRow(TagListView* ta
     if (row < 0 || row >= tags.size())
         return;
     tags.at(row)->deselectAllConstituents();
-    if (tags.size() > 1) {
+    // A city or group with chosen places inside it takes all their tokens with it; only a removal of
+    // exactly one token can be shown as one bubble deleted, anything else is read again.
+    const qsizetype remaining = viewModel().selectedTags().size();
+    if (tags.size() > 1 && remaining == tags.size() - 1) {
         tagListView->deleteTag(row);
     } else {
         tagListView->collectionView()->reloadData();

@@ -73,6 +73,8 @@ protected:
     void viewDidLayoutSubviews() override;
     virtual void configureTableView();
     virtual void configureTagContainerView();
+    // platform::TableViewDataSource
+    int numberOfRows(platform::TableView*, int section) override;
 
 private:
     void update(platform::TableView* tableView, const platform::IndexPath& selectionAt);
@@ -81,7 +83,6 @@ private:
     void layoutContent();
 
     // platform::TableViewDataSource
-    int numberOfRows(platform::TableView*, int section) override;
     platform::TableViewCell* cellForRow(platform::TableView*, const platform::IndexPath& path) override;
     // platform::TableViewDelegate
     qreal heightForRow(platform::TableView*, const platform::IndexPath&) override { return rowHeight; }

@@ -63,6 +63,9 @@ void Marker::setTracksViewChanges(bool tracks)
 {
     if (m_tracksViewChanges == tracks)
         return;
+    // The picture kept from now on is the view as it is now, also when it changed since it was last drawn.
+    if (!tracks)
+        iconPicture();
     m_tracksViewChanges = tracks;
     changed();
 }

@@ -191,7 +191,8 @@ TEST_F(MarketEndpoints, SearchIndexAnswersHitsInTheEngineShape)
                 QJsonObject { { "filter",
                     QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 1001, 1002, 1003 } } } } } } } } } },
         { "sort", QJsonObject { { "listing_price", "desc" } } }, { "from", 1 },
-        { "fields", QJsonArray { "id", "listing_price", "latitude", "commission_amount" } }, { "size", 20 } };
+        { "fields", QJsonArray { "id", "listing_price", "latitude", "commission_amount", "image_list_large" } },
+        { "size", 20 } };
     const auto reply = post("/report/search", byIds);
     ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
     const QJsonObject hits = reply.json().value("hits").toObject();
@@ -201,6 +202,10 @@ TEST_F(MarketEndpoints, SearchIndexAnswersHitsInTheEngineShape)
     const QJsonObject last = list[1].toObject();
     EXPECT_EQ(last.value("fields").toObject().value("id"), (QJsonArray { 1001 }));
     EXPECT_EQ(last.value("fields").toObject().value("listing_price"), (QJsonArray { 525000 }));
+    // A list-valued field lists its members, as the index keeps a field of several values.
+    const QJsonArray photos = last.value("fields").toObject().value("image_list_large").toArray();
+    ASSERT_FALSE(photos.isEmpty());
+    EXPECT_TRUE(photos.first().isString());
     // Fields the document lacks are left out, and so are broker-only ones for a guest.
     EXPECT_FALSE(last.value("fields").toObject().contains("latitude"));
     EXPECT_EQ(last.value("_source").toObject().value("open_houses").toArray().size(), 2);

@@ -137,6 +137,7 @@ TEST_F(StoryboardFactory, EverySceneConstantMakesAScreenOrIsReportedAsNotBuiltYe
     EXPECT_TRUE(built.contains(Scenes::iPhoneRootViewController));
     EXPECT_TRUE(built.contains(Scenes::ListingTableViewController));
     EXPECT_TRUE(built.contains(Scenes::BuildingTableViewController));
+    EXPECT_TRUE(built.contains(Scenes::sortPanelCollectionViewController));
 }
 
 TEST_F(StoryboardFactory, BuiltFactoriesSetWhatTheyPromise)
@@ -202,7 +203,6 @@ TEST_F(StoryboardFactory, UnbuiltFactoriesGiveNothingAndThePeriodSelectorPicksIt
     EXPECT_EQ(Storyboard::Instantiate::ChatVC(), nullptr);
     EXPECT_EQ(Storyboard::Instantiate::ContactsVC(), nullptr);
     EXPECT_EQ(Storyboard::Instantiate::Compare::VC(), nullptr);
-    EXPECT_EQ(Storyboard::Instantiate::Popover::sortPanelCollectionViewController(), nullptr);
 
     platform::Device::configure(platform::DeviceProfile::phone());
     DeviceManager::sharedInstance().reset();

@@ -184,12 +184,12 @@ TEST_F(ListingDetailScreen, PhoneOpensPushedWithoutTheBottomBarAndLoadsEverySect
     EXPECT_EQ(screen->property->openHouses.size(), 9);
     ASSERT_TRUE(screen->preFetchedBuilding);
     EXPECT_EQ(screen->preFetchedBuilding->objectId(), "5");
-    // No teaser rows yet: the two teaser sections go and the table ends in the 46-point footer.
-    EXPECT_FALSE(screen->hasPreviewListings);
-    EXPECT_EQ(screen->numberOfSections(screen->tableView), 15);
-    EXPECT_EQ(screen->tableView->numberOfSections(), 15);
+    // The listing's similar listings fill the teaser: all seventeen sections, and a footer that takes no room.
+    EXPECT_TRUE(screen->hasPreviewListings);
+    EXPECT_EQ(screen->numberOfSections(screen->tableView), 17);
+    EXPECT_EQ(screen->tableView->numberOfSections(), 17);
     ASSERT_TRUE(screen->tableView->tableFooterView());
-    EXPECT_EQ(screen->tableView->tableFooterView()->frame().height(), 46);
+    EXPECT_EQ(screen->tableView->tableFooterView()->frame().height(), 0);
     EXPECT_EQ(screen->activeSections,
         QSet<Section>(
             { Section::openHouses, Section::propertyAbout, Section::propertyFeaturesAndAmenities, Section::unitHistory,
@@ -621,8 +621,9 @@ TEST_F(ListingDetailTable, CollapsingAndExpandingAndTheGuardedScroll)
     screen->scroll(table, { int(Section::calculator), 1 }, platform::TableView::ScrollPosition::top, false);
     EXPECT_EQ(table->contentOffset().y(), 300);
     screen->scroll(table, { int(Section::tagsContainer), 0 }, platform::TableView::ScrollPosition::top, false);
-    // The first section starts below the listing's header.
-    EXPECT_EQ(table->contentOffset().y(), table->rectForSection(int(Section::tagsContainer)).top());
+    // The tags row starts right under the table's header (the photos and prices).
+    ASSERT_TRUE(table->tableHeaderView());
+    EXPECT_EQ(table->contentOffset().y(), table->tableHeaderView()->frame().height());
 }
 
 TEST_F(ListingDetailScreen, ReloadsLeaveNoHeadersBehind)
@@ -675,7 +676,9 @@ TEST_F(ListingDetailScreen, TheKeyboardInsetsTheTableAndHidingZeroesIt)
     EXPECT_EQ(table->contentOffset(), before);
     // With the keyboard up the show-more row fills what is left above it.
     screen->showMorePreviewListings = true;
-    EXPECT_EQ(screen->estimateHeightOfShowMoreCell(300), std::max(0.0, table->frame().height() - 100 + 107 - 300));
+    const double teaserRows = double(screen->previewListings.size());
+    EXPECT_EQ(screen->estimateHeightOfShowMoreCell(300),
+        std::max(0.0, table->frame().height() - 100 - (teaserRows - 1) * 107 - 300));
 
     // With the teaser on screen, its title section goes to the top.
     screen->showMorePreviewListings = false;

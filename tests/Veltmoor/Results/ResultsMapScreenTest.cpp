@@ -33,9 +33,12 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
+#include "Veltmoor/ZarHUD/Window.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/map/Cluster.h"
+#include "platform/map/GeoJsonParser.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
 #include "platform/net/Reachability.h"
@@ -197,6 +200,16 @@ protected:
         map->view()->layoutIfNeeded();
         return map;
     }
+    // A screen from the factory as the root of a shown window on `screen` (which owns both).
+    static PropertiesMapViewController* makeMapInWindow(platform::Screen& screen)
+    {
+        auto* window = new platform::Window(&screen);
+        auto* map = Storyboard::Instantiate::PropertiesMapVC();
+        window->setRootViewController(map);
+        window->makeKeyAndVisible();
+        settle();
+        return map;
+    }
     // Until the markers of the last hand-over are clustered and on the map.
     static bool markersPlaced(PropertiesMapViewController& map)
     {
@@ -235,6 +248,15 @@ protected:
         return ended && markersPlaced(map);
     }
     static int clusteredItems(PropertiesMapViewController& map) { return itemCount(map); }
+    // A phone map of the default search with its markers placed and its card strip set up.
+    std::unique_ptr<PropertiesMapViewController> loadedDefaultMap()
+    {
+        SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+        auto map = makeMap();
+        EXPECT_TRUE(loads(*map));
+        map->configureSelectedPropertiesCollectionView();
+        return map;
+    }
 
     testsupport::StandInServer server { { QStringLiteral("--seed"), QStringLiteral("--seed-size"),
         QStringLiteral("300") } };
@@ -795,6 +817,426 @@ TEST_F(ResultsMapServer, TheSingleLocationMap)
     EXPECT_TRUE(nowhere->locationPermission()->hasPendingCheck());
 }
 
+// ---- Nothing waits for ever; answers that are no longer current change nothing
+
+namespace {
+
+// The identifiers of the located results of the default search, as the server answers them.
+QList<qint64> locatedIds(testsupport::StandInServer& server)
+{
+    QList<qint64> ids;
+    const QJsonArray answer
+        = QJsonDocument::fromJson(server.request("GET", "/search/fetchall?" + SearchModel().httpParams(1, 20)).body)
+              .array();
+    for (const QJsonValue& item : answer.at(1).toArray())
+        ids << item.toObject().value("id").toInteger();
+    return ids;
+}
+
+QList<std::shared_ptr<MapPropertyItem>> groupOf(const QList<qint64>& ids)
+{
+    QList<std::shared_ptr<MapPropertyItem>> group;
+    for (const qint64 id : ids)
+        group << located(id, 40.72, -74.0);
+    return group;
+}
+
+QList<qint64> cardIds(const PropertiesMapViewController& map)
+{
+    QList<qint64> ids;
+    for (const auto& property : map.selectedPropertyModels)
+        ids << (property ? property->objectId().toLongLong() : 0);
+    return ids;
+}
+
+// Cross-dissolve overlays drawn over `view` (the old look fading out).
+int dissolves(QWidget* view)
+{
+    int count = 0;
+    for (QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        count += !qobject_cast<platform::View*>(child) && child->testAttribute(Qt::WA_TransparentForMouseEvents);
+    return count;
+}
+
+void appear(platform::ViewController& screen, bool appearing = true)
+{
+    screen.beginAppearanceTransition(appearing, false);
+    screen.endAppearanceTransition();
+}
+
+// Opens the cards of `ids` as a tapped spot does, and waits for them.
+bool openCards(PropertiesMapViewController& map, const QList<qint64>& ids)
+{
+    map.selectedProperties = groupOf(ids);
+    map.didSelectPosition(Coordinate { 40.72, -74.0 });
+    settle();
+    const bool ended = testsupport::waitUntil([&] { return !map.isLoading; }, 10000);
+    settle();
+    return ended;
+}
+
+} // namespace
+
+TEST_F(ResultsMapServer, WithoutASearchNothingIsSentAndNothingWaits)
+{
+    SearchModelManager::resetSharedForTesting();
+    ASSERT_EQ(SearchModelManager::sharedManager().currentSearchModel(), nullptr);
+    auto map = makeMap();
+    // The view's own load: nothing sent, no HUD.
+    EXPECT_EQ(map->completePropertyListRequest, nullptr);
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+    std::optional<bool> loaded;
+    map->fetchPropertyList(nullptr, true, [&](bool ok) { loaded = ok; });
+    EXPECT_EQ(loaded, std::optional<bool>(false));
+    EXPECT_EQ(map->completePropertyListRequest, nullptr);
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+    map->fetchPropertyList();
+    EXPECT_EQ(map->completePropertyListRequest, nullptr);
+
+    // Card pages are refused at once with the paging error, code 0, on any page the count allows.
+    map->setTotalPages(3);
+    for (const int page : { 1, 2, 3 }) {
+        std::optional<APIResponse<SearchResults>> answer;
+        map->retrievePage(page, std::nullopt, [&](APIResponse<SearchResults> response) { answer = response; });
+        ASSERT_TRUE(answer.has_value()) << page;
+        ASSERT_FALSE(answer->isSuccess()) << page;
+        EXPECT_EQ(answer->error().domain, QStringLiteral("ERROR: Could not retrieve page")) << page;
+        EXPECT_EQ(answer->error().code, 0) << page;
+    }
+    EXPECT_EQ(map->searchPropertiesByIDRequest, nullptr);
+
+    // A tapped spot: the paging state resets at once, and no strip opens.
+    map->selectedProperties = groupOf({ 1, 2 });
+    map->didSelectPosition(Coordinate { 40.72, -74.0 });
+    EXPECT_FALSE(map->isLoading);
+    EXPECT_FALSE(map->shouldTryToLoadNewPage);
+    EXPECT_TRUE(map->selectedPropertyModels.isEmpty());
+    settle();
+    EXPECT_FALSE(map->selectedPropertiesCollectionViewIsVisible);
+    EXPECT_EQ(map->presentedViewController(), nullptr);
+}
+
+TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
+{
+    const QList<qint64> ids = locatedIds(server);
+    ASSERT_GE(ids.size(), 40);
+    const QList<qint64> thirty = ids.mid(0, 30);
+    const QList<qint64> three = ids.mid(30, 3);
+    auto map = loadedDefaultMap();
+    auto* strip = map->selectedPropertiesCollectionView.data();
+
+    // What overtakes the outstanding page 2 of a group of 30; what the strip holds afterwards.
+    struct Overtaking
+    {
+        const char* name;
+        std::function<void()> act;
+        int cards; // -1: the page 1 shown before stays
+        bool visible;
+    };
+    const Overtaking cases[] = {
+        { "another group", [&] {
+             map->selectedProperties = groupOf(three);
+             map->didSelectPosition(Coordinate { 40.72, -74.0 });
+         }, 3, true },
+        { "another sort", [&] {
+             const PropertySortingKey now = map->currentSort.value_or(PropertySortingKey::dateAdded);
+             map->changeSort(now == PropertySortingKey::priceHighestFirst ? PropertySortingKey::priceLowestFirst
+                                                                          : PropertySortingKey::priceHighestFirst);
+         }, 20, true },
+        { "closing the strip", [&] { map->hideSelectionAndPropertyCards(); }, -1, false },
+    };
+    for (const bool late : { false, true }) {
+        for (const Overtaking& overtaking : cases) {
+            SCOPED_TRACE(std::string(overtaking.name) + (late ? ", answered late" : ", cancelled"));
+            server.clearFaults();
+            ASSERT_TRUE(openCards(*map, thirty));
+            ASSERT_EQ(map->selectedPropertyModels.size(), 20);
+            const QList<qint64> pageOne = cardIds(*map);
+
+            // Page 2 goes out slowly; for a late answer the screen no longer holds the request, so
+            // nothing can cancel it and only its number tells it is no longer current.
+            server.setFault(QStringLiteral("/report/search"), QJsonObject { { "delay_ms", 400 } });
+            strip->layoutIfNeeded();
+            strip->setContentOffset(QPointF(strip->contentSize().width() - strip->frame().width(), 0));
+            ASSERT_TRUE(map->isLoading);
+            ASSERT_NE(map->searchPropertiesByIDRequest, nullptr);
+            if (late)
+                map->searchPropertiesByIDRequest.reset();
+            overtaking.act();
+            const bool loadingAfter = map->isLoading;
+            testsupport::waitUntil([] { return false; }, 700);
+            settle();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !map->searchPropertiesByIDRequest; }, 10000));
+            testsupport::waitUntil([] { return false; }, 500);
+            settle();
+
+            if (overtaking.cards < 0) {
+                EXPECT_EQ(cardIds(*map), pageOne);
+                EXPECT_EQ(map->isLoading, loadingAfter);
+            } else {
+                EXPECT_EQ(map->selectedPropertyModels.size(), overtaking.cards);
+                EXPECT_FALSE(map->isLoading);
+                EXPECT_EQ(map->page, 1);
+            }
+            if (overtaking.cards == 3) {
+                QList<qint64> shown = cardIds(*map);
+                QList<qint64> expected = three;
+                std::sort(shown.begin(), shown.end());
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(shown, expected);
+            }
+            EXPECT_EQ(map->selectedPropertiesCollectionViewIsVisible, overtaking.visible);
+            EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+            EXPECT_EQ(map->presentedViewController(), nullptr);
+            // Back to a closed strip for the next case.
+            server.clearFaults();
+            map->hideSelectionAndPropertyCards();
+            settle();
+        }
+    }
+}
+
+TEST_F(ResultsMapServer, AFailedCardSortLeavesTheSortTheCardsAreIn)
+{
+    auto map = loadedDefaultMap();
+    ASSERT_TRUE(openCards(*map, locatedIds(server).mid(0, 5)));
+    // The cards come with their photos.
+    ASSERT_FALSE(map->selectedPropertyModels.isEmpty());
+    EXPECT_FALSE(map->selectedPropertyModels.first()->mainImgURL.value_or(QUrl()).isEmpty());
+    const std::optional<PropertySortingKey> before = map->currentSort;
+    ASSERT_TRUE(before.has_value());
+    const QList<qint64> cards = cardIds(*map);
+
+    server.setFault(QStringLiteral("/report/search"), QJsonObject { { "status", 500 } });
+    map->changeSort(*before == PropertySortingKey::priceHighestFirst ? PropertySortingKey::priceLowestFirst
+                                                                     : PropertySortingKey::priceHighestFirst);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    settle();
+    EXPECT_EQ(map->currentSort, before);
+    EXPECT_EQ(map->topView()->sortListingButton->accessibilityIdentifier(),
+        QStringLiteral("Sort Button: ") + PropertySorting::sortText(*before));
+    EXPECT_EQ(cardIds(*map), cards);
+}
+
+TEST_F(ResultsMapServer, BuildingOutlinesGoIntoTheSearchBeingLoaded)
+{
+    const QJsonObject building = server.request("GET", "/api/buildings/small/1").json();
+    ASSERT_FALSE(building.value("coordinates").toArray().isEmpty());
+    auto chosen = [] {
+        auto search = std::make_shared<SearchModel>();
+        search->setBuildings({ ::Polygon(QJsonObject { { "id", 1 }, { "type", "building" } }) });
+        return search;
+    };
+    server.setFault(QStringLiteral("/api/buildings/small/1"), QJsonObject { { "delay_ms", 300 } });
+
+    // The current search changes while its outline is on the way: the outline goes to the search
+    // that was loaded, and is drawn only while that search is the one shown.
+    auto loading = chosen();
+    auto next = chosen();
+    SearchModelManager::sharedManager().updateCurrentSearch(loading);
+    auto map = makeMap();
+    ASSERT_NE(map->completePropertyListRequest, nullptr);
+    SearchModelManager::sharedManager().updateCurrentSearch(next);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !loading->buildings().first().coordinates.isEmpty(); }, 10000));
+    EXPECT_TRUE(next->buildings().first().coordinates.isEmpty());
+    EXPECT_EQ(loading->buildings().first().coordinates.size(), building.value("coordinates").toArray().size());
+    ASSERT_TRUE(loads(*map));
+
+    // A search handed to the load, not the current one, gets its own outline.
+    auto handed = chosen();
+    std::optional<bool> done;
+    map->fetchPropertyList(handed, false, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !handed->buildings().first().coordinates.isEmpty(); }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 10000));
+    EXPECT_TRUE(next->buildings().first().coordinates.isEmpty());
+
+    // The shown search's outline drawn when it comes, after the markers.
+    const qsizetype overlays = map->googleMapView->model().overlays().size();
+    map->fetchPropertyList(next, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !next->buildings().first().coordinates.isEmpty(); }, 10000));
+    ASSERT_TRUE(loads(*map));
+    EXPECT_EQ(map->googleMapView->model().overlays().size(), overlays + 1);
+}
+
+TEST_F(ResultsMapServer, TheMapStaysUsableWhileItsLocationsLoad)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    const int expected = locatedCount();
+    // On a screen, so the HUD has a window over the map's; no location prompt over either.
+    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::authorizedWhenInUse);
+    platform::Screen screen;
+    auto* map = makeMapInWindow(screen);
+    ASSERT_TRUE(loads(*map));
+    map->configureSelectedPropertiesCollectionView();
+
+    // A reload under the HUD, slow enough to tap a marker meanwhile.
+    server.setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "delay_ms", 500 } });
+    map->didLoadCompletePropertyList = false;
+    map->fetchPropertyList();
+    ASSERT_TRUE(ZarHUD::sharedHUD().isVisible());
+    auto& model = map->googleMapView->model();
+    std::shared_ptr<platform::map::Marker> target;
+    for (const auto& marker : model.markers()) {
+        if (marker->opacity() > 0 && map->view()->bounds().contains(model.projection().pointForCoordinate(marker->position())))
+            target = marker;
+    }
+    ASSERT_NE(target, nullptr);
+    const QPointF point = model.projection().pointForCoordinate(target->position());
+    // The HUD's window answers a touch with what lies beneath it: the map.
+    zarhud::Window* hud = ZarHUD::sharedHUD().window();
+    ASSERT_NE(hud, nullptr);
+    const platform::View* touched = hud->hitTest(hud->mapFrom(&screen, map->view()->mapTo(&screen, point.toPoint())), nullptr);
+    ASSERT_NE(touched, nullptr);
+    EXPECT_TRUE(touched == map->googleMapView || map->googleMapView->isAncestorOf(touched))
+        << touched->metaObject()->className();
+    model.tap(point);
+    EXPECT_FALSE(map->selectedProperties.isEmpty());
+    ASSERT_NE(model.selectedMarker(), nullptr);
+    auto* pin = qobject_cast<PropertyMapClusteredAnnotationView*>(model.selectedMarker()->iconView());
+    EXPECT_TRUE(pin && pin->appearsAsSelected());
+    EXPECT_TRUE(map->isLoading);
+    ASSERT_NE(map->completePropertyListRequest, nullptr);
+
+    // Both end: every result drawn, the HUD gone, nothing presented, and the strip as its state says.
+    ASSERT_TRUE(loads(*map));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    settle();
+    EXPECT_EQ(clusteredItems(*map), expected);
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+    EXPECT_EQ(map->presentedViewController(), nullptr);
+    EXPECT_EQ(map->selectedPropertiesCollectionViewIsVisible, !map->selectedPropertiesCollectionView->isHiddenView());
+}
+
+TEST_F(ResultsMapServer, PhoneReloadsOnReconnectionAndReappearanceUntilALoadSucceeded)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    struct Row
+    {
+        const char* name;
+        bool phone;
+        bool reconnection;
+        bool loaded;
+        bool reloads;
+    };
+    const Row rows[] = {
+        { "phone, reconnected, never loaded", true, true, false, true },
+        { "phone, reconnected, loaded", true, true, true, false },
+        { "tablet, reconnected, never loaded", false, true, false, false },
+        { "phone, reappears, never loaded", true, false, false, true },
+        { "phone, reappears, loaded", true, false, true, false },
+        { "tablet, reappears, never loaded", false, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        useDevice(row.phone);
+        auto map = makeMap();
+        appear(*map);
+        ASSERT_TRUE(loads(*map));
+        map->didLoadCompletePropertyList = row.loaded;
+        if (row.reconnection) {
+            // The change is told at once; no events are run before the check, or a fast answer could
+            // already have ended the reload.
+            platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+            EXPECT_EQ(map->completePropertyListRequest, nullptr);
+            platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        } else {
+            appear(*map, false);
+            appear(*map);
+        }
+        EXPECT_EQ(map->completePropertyListRequest != nullptr, row.reloads);
+        ASSERT_TRUE(loads(*map));
+        appear(*map, false);
+    }
+}
+
+TEST_F(ResultsMapServer, TimingsOnTheAnimationClock)
+{
+    const QList<qint64> ids = locatedIds(server);
+    auto map = loadedDefaultMap();
+    auto* strip = map->selectedPropertiesCollectionView.data();
+
+    // The strip fades in over 0.3 s and springs up over 0.6 s.
+    map->revealSelectedItemsCollectionView();
+    const QRectF shown = strip->frame();
+    AnimationClock::advance(100);
+    EXPECT_GT(std::abs(strip->geometry().y() - shown.y()), 10);
+    AnimationClock::advance(190);
+    EXPECT_LT(strip->presentationAlpha(), 1.0);
+    AnimationClock::advance(20);
+    EXPECT_EQ(strip->presentationAlpha(), 1.0);
+    AnimationClock::advance(300);
+    EXPECT_EQ(QRectF(strip->geometry()), shown);
+    // It hides in 0.3 s.
+    map->hideSelectedItemsCollectionView();
+    AnimationClock::advance(290);
+    EXPECT_FALSE(strip->isHiddenView());
+    AnimationClock::advance(20);
+    QCoreApplication::processEvents();
+    AnimationClock::advance(1);
+    EXPECT_TRUE(strip->isHiddenView());
+
+    // The top bar's sort text cross-dissolves in 0.25 s.
+    ListingTopView* bar = map->topView();
+    const int barBefore = dissolves(bar);
+    map->updateFloatingButtonForSort(PropertySortingKey::priceHighestFirst);
+    EXPECT_EQ(dissolves(bar), barBefore + 1);
+    AnimationClock::advance(240);
+    EXPECT_EQ(dissolves(bar), barBefore + 1);
+    AnimationClock::advance(20);
+    EXPECT_EQ(dissolves(bar), barBefore);
+
+    // The cards of a new sort cross-dissolve in 0.4 s.
+    ASSERT_TRUE(openCards(*map, ids.mid(0, 5)));
+    const int stripBefore = dissolves(strip);
+    map->changeSort(PropertySortingKey::priceLowestFirst);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dissolves(strip) > stripBefore; }, 10000));
+    AnimationClock::advance(390);
+    EXPECT_EQ(dissolves(strip), stripBefore + 1);
+    AnimationClock::advance(20);
+    EXPECT_EQ(dissolves(strip), stripBefore);
+}
+
+TEST_F(ResultsMapServer, PermissionChecksAfterAppearance)
+{
+    // The results map checks 5 s after it appears; the single-location map's appearance replaces
+    // its load's 5 s check with one after 1 s.
+    struct Row
+    {
+        const char* name;
+        std::function<std::unique_ptr<platform::ViewController>()> make;
+        double ms;
+    };
+    const Row rows[] = {
+        { "results map", [] { return std::unique_ptr<platform::ViewController>(makeMap().release()); }, 5000 },
+        { "single-location map", [] {
+             std::unique_ptr<platform::ViewController> screen(Storyboard::Instantiate::MapVC(Coordinate { 40.74, -73.99 }));
+             screen->view()->setFrame(QRectF(0, 0, 390, 760));
+             screen->view()->layoutIfNeeded();
+             return screen;
+         }, 1000 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto screen = row.make();
+        LocationPrePermission* permission = nullptr;
+        if (auto* results = dynamic_cast<PropertiesMapViewController*>(screen.get()))
+            permission = results->locationPermission();
+        else if (auto* single = dynamic_cast<MapViewController*>(screen.get()))
+            permission = single->locationPermission();
+        ASSERT_NE(permission, nullptr);
+        appear(*screen);
+        AnimationClock::advance(row.ms - 10);
+        EXPECT_TRUE(permission->hasPendingCheck());
+        AnimationClock::advance(20);
+        EXPECT_FALSE(permission->hasPendingCheck());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return screen->presentedViewController() != nullptr; }, 10000));
+        // The check that was replaced never runs: one prompt, and no further check.
+        AnimationClock::advance(6000);
+        EXPECT_FALSE(permission->hasPendingCheck());
+        appear(*screen, false);
+    }
+}
+
 // ---- Gallery: the full 20,000-listing market, seeded once for the program and read only.
 
 namespace {
@@ -848,6 +1290,100 @@ protected:
     static inline testsupport::StandInServer* market = nullptr;
 };
 
+// Two neighborhoods of the loaded tree side by side near the market's centre, a boundary across their
+// shared edge, and the building of one of their listings that lies outside that boundary.
+struct AreaFixture
+{
+    qint64 first = 0;
+    qint64 second = 0;
+    platform::map::CoordinateRing boundary;
+    std::optional<qint64> building;
+    QString buildingAddress;
+};
+
+AreaFixture areaFixture(testsupport::StandInServer& server)
+{
+    struct Box
+    {
+        qint64 id;
+        double south, north, west, east;
+        double lat() const { return (south + north) / 2; }
+        double lng() const { return (west + east) / 2; }
+    };
+    QList<Box> boxes;
+    for (const auto& neighborhood : Region::sharedInstance()->neighborhoods()) {
+        const auto features = neighborhood->geoJSONParser();
+        if (!features)
+            continue;
+        Box box { neighborhood->id(), 90, -90, 180, -180 };
+        for (const auto& polygon : platform::map::GeoJsonParser::polygons(*features)) {
+            for (const Coordinate& point : polygon.rings.value(0)) {
+                box.south = std::min(box.south, point.latitude);
+                box.north = std::max(box.north, point.latitude);
+                box.west = std::min(box.west, point.longitude);
+                box.east = std::max(box.east, point.longitude);
+            }
+        }
+        if (box.south < box.north)
+            boxes << box;
+    }
+    AreaFixture fixture;
+    if (boxes.size() < 2)
+        return fixture;
+    const Coordinate centre = Constants::Map::VeltmoorCoordinates;
+    auto distance = [](double lat, double lng, const Coordinate& to) {
+        return std::hypot(lat - to.latitude, lng - to.longitude);
+    };
+    std::sort(boxes.begin(), boxes.end(), [&](const Box& a, const Box& b) {
+        return distance(a.lat(), a.lng(), centre) < distance(b.lat(), b.lng(), centre);
+    });
+    const Box a = boxes.first();
+    // Its neighbour to the east or west: about the same latitude, the nearest longitude.
+    std::optional<Box> b;
+    for (const Box& other : boxes.mid(1)) {
+        if (std::abs(other.lat() - a.lat()) > (a.north - a.south) / 3)
+            continue;
+        if (!b || std::abs(other.lng() - a.lng()) < std::abs(b->lng() - a.lng()))
+            b = other;
+    }
+    if (!b)
+        return fixture;
+    fixture.first = a.id;
+    fixture.second = b->id;
+    const double midLat = (a.lat() + b->lat()) / 2;
+    const double midLng = (a.lng() + b->lng()) / 2;
+    const double halfLng = std::abs(b->lng() - a.lng()) * 0.45;
+    const double halfLat = (a.north - a.south) * 0.3;
+    fixture.boundary = { { midLat + halfLat, midLng - halfLng * 0.6 }, { midLat + halfLat * 0.7, midLng + halfLng },
+        { midLat - halfLat, midLng + halfLng * 0.5 }, { midLat - halfLat * 0.6, midLng - halfLng } };
+
+    // A listing of the two neighborhoods outside the drawn boundary: its building is the third area.
+    SearchModel both;
+    both.setNeighborhoods(QList<qint64> { a.id, b->id });
+    const QJsonArray located
+        = QJsonDocument::fromJson(server.request("GET", "/search/fetchall?" + both.httpParams(1, 20)).body)
+              .array()
+              .at(1)
+              .toArray();
+    const platform::map::Polygon drawn { { fixture.boundary } };
+    for (const QJsonValue& value : located) {
+        const QJsonObject item = value.toObject();
+        const QJsonArray location = item.value("location").toArray();
+        const Coordinate at { location.at(0).toArray().at(0).toDouble(), location.at(1).toArray().at(0).toDouble() };
+        if (drawn.contains(at) || distance(at.latitude, at.longitude, Coordinate { midLat, midLng }) < halfLng * 1.5)
+            continue;
+        const QJsonObject listing = QJsonDocument::fromJson(
+            server.request("GET", QStringLiteral("/api/v3/listings/%1").arg(item.value("id").toInteger())).body)
+                                        .object();
+        if (listing.value("building_id").toInteger() > 0) {
+            fixture.building = listing.value("building_id").toInteger();
+            fixture.buildingAddress = listing.value("address").toString();
+            break;
+        }
+    }
+    return fixture;
+}
+
 } // namespace
 
 TEST_F(ResultsMapGallery, ResultsMapScreens)
@@ -859,54 +1395,64 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
         const QSizeF size = phone ? QSizeF(390, 760) : QSizeF(700, 900);
         SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
 
-        // The default search at its first camera.
+        // The default search at its first camera: the screen's own fit of every located result.
         auto map = makeMap(nullptr, size.width(), size.height());
         ASSERT_TRUE(loaded(*map));
-        map->googleMapView->model().setCamera(
-            platform::map::CameraPosition(Constants::Map::VeltmoorCoordinates, phone ? 12.5f : 13));
-        map->clusterManager->cluster();
         save(map->view(), QStringLiteral("results-map-%1.png").arg(device));
+        EXPECT_GT(map->googleMapView->model().markers().size(), 1);
 
-        // Two neighborhoods, a drawn boundary and a building, with their outlines.
+        // Two neighborhoods side by side, a boundary drawn across their shared edge and a building of
+        // theirs, the outline fetched as the screen does: markers of the market inside each area.
         std::optional<bool> tree;
         Region::initializeRegion([&](bool ok) { tree = ok; });
         ASSERT_TRUE(testsupport::waitUntil([&] { return tree.has_value(); }, 20000));
+        const AreaFixture area = areaFixture(*market);
+        ASSERT_TRUE(area.building.has_value());
         auto limited = std::make_shared<SearchModel>();
-        const QList<qint64> ids = Region::sharedInstance()->neighborhoodIDs();
-        ASSERT_GE(ids.size(), 2);
-        limited->setNeighborhoods(QList<qint64> { ids.at(0), ids.at(1) });
-        const Coordinate c = Constants::Map::VeltmoorCoordinates;
-        limited->setCustomBoundaries({ ::Polygon(QStringLiteral("Drawn"),
-            { { c.latitude + 0.012, c.longitude - 0.015 }, { c.latitude + 0.016, c.longitude + 0.012 },
-                { c.latitude - 0.006, c.longitude + 0.018 }, { c.latitude - 0.010, c.longitude - 0.008 } },
-            QColor(0x2e, 0x86, 0xde), TagViewMode::none, QStringLiteral("custom")) });
-        limited->setBuildings({ ::Polygon(QStringLiteral("The Harbor House"),
-            { { c.latitude + 0.0010, c.longitude - 0.0012 }, { c.latitude + 0.0010, c.longitude + 0.0012 },
-                { c.latitude - 0.0010, c.longitude + 0.0012 }, { c.latitude - 0.0010, c.longitude - 0.0012 } },
-            QColor(0xe6, 0x7e, 0x22), TagViewMode::none, QStringLiteral("building")) });
+        limited->setNeighborhoods(QList<qint64> { area.first, area.second });
+        limited->setCustomBoundaries({ ::Polygon(QStringLiteral("Drawn"), area.boundary, QColor(0x2e, 0x86, 0xde),
+            TagViewMode::none, QStringLiteral("custom")) });
+        limited->setBuildings({ ::Polygon(QJsonObject { { "id", *area.building }, { "type", "building" },
+            { "name", area.buildingAddress }, { "display_name", area.buildingAddress }, { "color", "#c0392b" } }) });
         SearchModelManager::sharedManager().updateCurrentSearch(limited);
         auto boundaries = makeMap(nullptr, size.width(), size.height());
         ASSERT_TRUE(loaded(*boundaries));
-        boundaries->googleMapView->model().setCamera(platform::map::CameraPosition(c, 12));
-        boundaries->clusterManager->cluster();
-        boundaries->showNeighborhoodsAndBoundaries();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !limited->buildings().first().coordinates.isEmpty(); }, 20000));
         save(boundaries->view(), QStringLiteral("results-map-boundaries-%1.png").arg(device));
+        EXPECT_GT(boundaries->mapPropertyList()->locationItems->size(), 0);
+        EXPECT_GT(boundaries->googleMapView->model().markers().size(), 1);
         Region::setSharedInstanceForTesting(nullptr);
         SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
 
         if (phone) {
             // A tapped cluster with its cards and top bar, then the card sort panel.
             map->configureSelectedPropertiesCollectionView();
-            QList<std::shared_ptr<MapPropertyItem>> group;
-            for (const auto& item : *map->mapPropertyList()->locationItems) {
-                if (group.size() < 24)
-                    group << item;
+            auto& model = map->googleMapView->model();
+            std::shared_ptr<platform::map::Marker> cluster;
+            for (const auto& marker : model.markers()) {
+                const QPointF at = model.projection().pointForCoordinate(marker->position());
+                if (std::any_cast<std::shared_ptr<platform::map::Cluster>>(&marker->userData())
+                    && map->view()->bounds().adjusted(40, 120, -40, -260).contains(at))
+                    cluster = marker;
             }
-            map->selectedProperties = group;
-            map->didSelectPosition(*group.first()->itemLocation);
+            ASSERT_NE(cluster, nullptr);
+            model.tap(model.projection().pointForCoordinate(cluster->position()));
+            ASSERT_FALSE(map->selectedProperties.isEmpty());
             ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 20000));
-            map->configureSelectedPropertiesCollectionView();
-            map->selectedPropertiesCollectionView->reloadData();
+            settle();
+            // The cards' photos.
+            const QImage placeholder = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
+            EXPECT_TRUE(testsupport::waitUntil(
+                [&] {
+                    AnimationClock::advance(50);
+                    for (auto* cell : map->selectedPropertiesCollectionView->visibleCells()) {
+                        auto* card = dynamic_cast<SelectedPropertyCollectionViewCell*>(cell);
+                        if (card && card->cellImageView->image() == placeholder)
+                            return false;
+                    }
+                    return true;
+                },
+                20000));
             save(map->view(), QStringLiteral("results-map-cards-phone.png"));
             map->showSortPanel(true);
             save(map->view(), QStringLiteral("results-map-sort-phone.png"));
@@ -917,11 +1463,7 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
         // The location pre-prompt over the map, in a window so the alert is drawn.
         {
             platform::Screen screen;
-            auto* window = new platform::Window(&screen);
-            auto* prompted = Storyboard::Instantiate::PropertiesMapVC();
-            window->setRootViewController(prompted);
-            window->makeKeyAndVisible();
-            settle();
+            auto* prompted = makeMapInWindow(screen);
             ASSERT_TRUE(loaded(*prompted));
             prompted->locationPermission()->showPrePermissionDialog();
             settle();
@@ -932,6 +1474,8 @@ TEST_F(ResultsMapGallery, ResultsMapScreens)
 
         // The single-location map, and on the phone its panorama.
         std::unique_ptr<MapViewController> single(Storyboard::Instantiate::MapVC(Coordinate { 40.7411, -73.9897 }));
+        // The location prompt has its own pictures: none over these.
+        single->locationPermission()->screenWillDisappear();
         single->view()->setFrame(QRectF(QPointF(0, 0), size));
         single->view()->layoutIfNeeded();
         save(single->view(), QStringLiteral("single-location-map-%1.png").arg(device));

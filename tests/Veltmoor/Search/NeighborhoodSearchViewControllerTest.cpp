@@ -2,6 +2,12 @@
 // stand-in server; the screens are rendered to gallery/neighborhood-picker-*.png beside the test executables.
 #include "Veltmoor/Search/NeighborhoodSearchViewController.h"
 
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Search/NeighborhoodTagListViewController.h"
+#include "VeltmoorUI/TagListView/cell/TagCollectionViewCell.h"
+#include "VeltmoorUI/TagListView/cell/TagView/TagView.h"
+#include "platform/ui/SceneRegistry.h"
+
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -85,12 +91,14 @@ protected:
         platform::FileLocations::setRoot(QString());
     }
 
-    NeighborhoodSearchViewController* show(const platform::DeviceProfile& profile)
+    NeighborhoodSearchViewController* show(
+        const platform::DeviceProfile& profile, NeighborhoodSearchViewController* picker = nullptr)
     {
         ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
-        auto* picker = new NeighborhoodSearchViewController;
+        if (!picker)
+            picker = new NeighborhoodSearchViewController;
         picker->searchModelDelegate = &owner;
         picker->setRegion(region);
         picker->resetNeighborhoods();
@@ -261,6 +269,161 @@ TEST_F(NeighborhoodPicker, CellsShowTheirBoxesAndChevrons)
     EXPECT_EQ(row.cellTitleLabel()->textColor(), QColor(Qt::lightGray));
     row.setSelected(true, false);
     EXPECT_EQ(row.cellTitleLabel()->textColor(), QColor(Qt::lightGray));
+}
+
+// The row of the token called `name` in the picker's token list; -1 when there is none.
+int tokenRow(NeighborhoodSearchViewController* picker, const QString& name)
+{
+    const auto tags = picker->viewModel().selectedTags();
+    for (int row = 0; row < tags.size(); ++row) {
+        if (tags.at(row)->name() == name)
+            return row;
+    }
+    return -1;
+}
+
+TEST_F(NeighborhoodPicker, RemovingATokenKeepsTheTokenListInStepWithTheSelection)
+{
+    const std::shared_ptr<City> city = region->cities().first();
+    const auto groups = city->constituentScopes();
+    ASSERT_GE(groups.size(), 2);
+    const auto group = groups.at(0);
+    const auto otherGroup = groups.at(1);
+    ASSERT_FALSE(group->constituentScopes().isEmpty());
+    ASSERT_GE(otherGroup->constituentScopes().size(), 2);
+    const auto lone = otherGroup->constituentScopes().at(0);
+    const auto secondLone = otherGroup->constituentScopes().at(1);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> select;
+        QString removed;
+        int remaining;
+    };
+    const QList<Case> cases {
+        // A group with its neighborhoods takes several tokens at once; one token stays.
+        { "group with its neighborhoods, beside another token",
+            [&] {
+                group->selectAllConstituents();
+                group->setSelected(true);
+                lone->setSelected(true);
+            },
+            group->name(), 1 },
+        // The whole city goes with everything chosen inside it: nothing stays.
+        { "city with everything inside it",
+            [&] {
+                city->selectAllConstituents();
+                city->setSelected(true);
+            },
+            city->name(), 0 },
+        // One of two single tokens: one bubble less, as before.
+        { "one of two neighborhoods", [&] {
+             lone->setSelected(true);
+             secondLone->setSelected(true);
+         },
+            lone->name(), 1 },
+        { "the only token", [&] { lone->setSelected(true); }, lone->name(), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        region->deselectAll();
+        owner = RecordingOwner();
+        c.select();
+        NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
+        TagListView* list = picker->tagContainerView();
+        list->collectionView()->reloadData();
+        const int before = int(picker->viewModel().selectedTags().size());
+        ASSERT_EQ(list->collectionView()->numberOfItems(0), before + 1); // the tokens and the search field
+        QStringList inconsistencies;
+        list->collectionView()->onInconsistentUpdate = [&](const QString& error) { inconsistencies << error; };
+
+        const int row = tokenRow(picker, c.removed);
+        ASSERT_GE(row, 0);
+        list->delegate->tagListViewRemoveTagAtRow(list, row);
+        uitest::ScreenFixture::settle();
+
+        EXPECT_TRUE(inconsistencies.isEmpty()) << qPrintable(inconsistencies.join(u'\n'));
+        EXPECT_EQ(picker->viewModel().selectedTags().size(), c.remaining);
+        EXPECT_EQ(list->numberOfItems(), c.remaining);
+        EXPECT_EQ(list->collectionView()->numberOfItems(0), c.remaining + 1);
+        EXPECT_EQ(owner.changes, 1);
+        for (int item = 0; item < c.remaining; ++item) {
+            auto* cell = dynamic_cast<TagCollectionViewCell*>(list->collectionView()->cellForItem({ 0, item }));
+            ASSERT_TRUE(cell);
+            ASSERT_TRUE(cell->tagView()->label);
+            EXPECT_EQ(cell->tagView()->label->text(), picker->viewModel().selectedTags().at(item)->name());
+        }
+    }
+}
+
+TEST_F(NeighborhoodPicker, TokensAreTheSelectedPlacesInTheirOwnLook)
+{
+    const std::shared_ptr<City> city = region->cities().first();
+    const auto group = city->constituentScopes().first();
+    group->selectAllConstituents();
+    group->setSelected(true);
+    NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
+    TagListView* list = picker->tagContainerView();
+    const auto tags = picker->viewModel().selectedTags();
+    ASSERT_EQ(tags.size(), 1 + group->constituentScopes().size());
+    ASSERT_EQ(list->dataSource->tagListViewNumberOfItems(list, 0), tags.size());
+    for (int row = 0; row < tags.size(); ++row) {
+        const platform::IndexPath path(0, row);
+        EXPECT_EQ(list->dataSource->tagListViewTextAt(list, path), tags.at(row)->name());
+        EXPECT_EQ(list->dataSource->tagListViewTagViewModeAt(list, path), tags.at(row)->tagMode());
+        // The list's own colours and font.
+        EXPECT_FALSE(list->dataSource->tagListViewColorAt(list, row));
+        EXPECT_FALSE(list->dataSource->tagListViewLabelTextColorAt(list, row));
+        EXPECT_FALSE(list->dataSource->tagListViewLabelFontAt(list, row));
+        EXPECT_FALSE(list->dataSource->tagListViewBorderColorAt(list, row));
+    }
+}
+
+TEST_F(NeighborhoodPicker, TypedTextFiltersAndClearingTheFieldShowsEveryPlaceAgain)
+{
+    NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
+    TagListView* list = picker->tagContainerView();
+    const int all = picker->tableView()->numberOfRows(0);
+    const QString name = region->cities().first()->name();
+
+    list->delegate->tagListViewSearch(list, name.left(3));
+    EXPECT_TRUE(picker->viewModel().isFiltering());
+    // The field's clear button reports an empty text.
+    list->delegate->tagListViewSearch(list, QString());
+    EXPECT_FALSE(picker->viewModel().isFiltering());
+    // Every place is offered again (the filtering may have opened the tree).
+    EXPECT_GE(picker->tableView()->numberOfRows(0), all);
+
+    // Nothing typed: clearing the field leaves a filter set elsewhere alone.
+    picker->viewModel().filter(name.left(3));
+    list->setSearchText(QString());
+    picker->clearTagContainerSearchText();
+    EXPECT_TRUE(picker->viewModel().isFiltering());
+    // Something typed: the text goes and the whole list comes back.
+    list->setSearchText(name.left(3));
+    picker->clearTagContainerSearchText();
+    EXPECT_TRUE(list->searchText().isEmpty());
+    EXPECT_FALSE(picker->viewModel().isFiltering());
+    EXPECT_TRUE(list->delegate->textFieldShouldBeginEditing(nullptr));
+}
+
+TEST_F(NeighborhoodPicker, TheTagListVariantShowsOneRowInEverySection)
+{
+    Storyboard::registerScenes();
+    std::unique_ptr<platform::ViewController> made(platform::SceneRegistry::shared().instantiate(
+        QStringLiteral("Search"), QStringLiteral("NeighborhoodTagListViewController")));
+    ASSERT_TRUE(dynamic_cast<NeighborhoodTagListViewController*>(made.get()));
+
+    region->cities().first()->selectAllConstituents();
+    auto* picker = show(platform::DeviceProfile::phone(), new NeighborhoodTagListViewController);
+    EXPECT_EQ(picker->title(), QStringLiteral("NEIGHBORHOODS"));
+    EXPECT_EQ(picker->tableView()->numberOfRows(0), 1);
+    picker->viewModel().filter(QStringLiteral("zzzzzz"));
+    picker->tableView()->reloadData();
+    EXPECT_EQ(picker->tableView()->numberOfRows(0), 1);
+    // The token list is the base picker's.
+    EXPECT_EQ(picker->tagContainerView()->numberOfItems(), picker->viewModel().selectedTags().size());
 }
 
 } // namespace

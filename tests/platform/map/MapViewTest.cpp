@@ -261,6 +261,12 @@ TEST_F(MapViewTest, MarkersAreDrawnAboveOverlaysAndIconViewsLiveOnlyWhileTracked
     EXPECT_EQ(view.grab().toImage().pixelColor(195, 422).rgb(), QColor(Qt::blue).rgb()) << "the last picture stays";
     marker->setTracksViewChanges(true);
     EXPECT_EQ(view.grab().toImage().pixelColor(195, 422).rgb(), QColor(Qt::yellow).rgb());
+    // A change made while tracking and never drawn is in the picture kept when tracking stops.
+    icon->setBackgroundColor(Qt::magenta);
+    marker->setTracksViewChanges(false);
+    icon->setBackgroundColor(Qt::cyan);
+    EXPECT_EQ(view.grab().toImage().pixelColor(195, 422).rgb(), QColor(Qt::magenta).rgb());
+    marker->setTracksViewChanges(true);
 
     // Fully transparent markers and markers at invalid positions draw nothing.
     marker->setOpacity(0);

@@ -1,0 +1,239 @@
+// The teaser at the foot of the listing screen: which group of other listings it shows, their order, the
+// filter, the row limit with its show-more row, the segmented header and the sort panel.
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/Detail/InfoTableViewHeaderView.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Models/Entity.h"
+#include "Veltmoor/Views/ButtonSelectionView.h"
+#include "platform/core/Localization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+
+#include <cmath>
+
+using Section = ListingTableViewController::Section;
+using Teaser = ListingTableViewController::Teaser;
+
+namespace {
+
+// What follows "Listing Preview Sort Button" in the sort button's identifier.
+QString sortButtonSuffix(int option)
+{
+    return QStringLiteral(": ") + QString::number(option);
+}
+
+} // namespace
+
+QList<std::shared_ptr<Property>> ListingTableViewController::getPreviewListings() const
+{
+    if (!property)
+        return {};
+    return showingTeaserGroup == Teaser::inBuilding ? property->inBuilding : property->similar;
+}
+
+int ListingTableViewController::estimateNumberOfPreviewListingRows()
+{
+    // The rows of 107 points that fit under the 100-point header, less one for the show-more row.
+    const double rows = (DeviceManager::sharedInstance().screenHeight() - 100) / 107 - 1;
+    return std::max(0, int(std::trunc(rows)));
+}
+
+void ListingTableViewController::sortPreviewListing(int option)
+{
+    if (!property)
+        return;
+    // Both groups take the order, so switching groups shows the other one already sorted.
+    for (QList<std::shared_ptr<Property>>* group : { &property->similar, &property->inBuilding }) {
+        switch (option) {
+        case 0:
+            Property::sortPropertiesByPrice(*group, false);
+            break;
+        case 1:
+            Property::sortPropertiesByPrice(*group, true);
+            break;
+        case 2:
+            Property::sortPropertiesByDate(*group, false);
+            break;
+        case 3:
+            Property::sortPropertiesByBedrooms(*group, false);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!searchText.isEmpty()) {
+        searchPreviewListing(searchText);
+        return;
+    }
+    previewListings = getPreviewListings();
+    if (!showMorePreviewListings)
+        previewListings = previewListings.mid(0, numberOfShowMorePreviewListings());
+}
+
+void ListingTableViewController::searchPreviewListing(const QString& text)
+{
+    searchText = text;
+    QList<std::shared_ptr<Property>> matches;
+    for (const std::shared_ptr<Property>& listing : getPreviewListings()) {
+        if (listing && listing->contains(searchText))
+            matches.append(listing);
+    }
+    if (!showMorePreviewListings)
+        matches = matches.mid(0, numberOfShowMorePreviewListings());
+    previewListings = matches;
+    refreshTeaserSection();
+}
+
+void ListingTableViewController::refreshTeaserSection()
+{
+    reloadTableView(teaserSectionIndexSet);
+    scroll(tableView, teaserTitleSectionIndexPath, platform::TableView::ScrollPosition::top, true);
+}
+
+platform::View* ListingTableViewController::setUpTeaserHeader()
+{
+    QStringList titles;
+    if (property && !property->similar.isEmpty())
+        titles.append(platform::localized(Constants::HeaderTitles::SimilarListings.toUpper()));
+    if (property && !property->inBuilding.isEmpty())
+        titles.append(platform::localized(Constants::HeaderTitles::MoreInBuilding.toUpper()));
+    QPointer<ListingTableViewController> self(this);
+    auto* header = new InfoTableViewHeaderView(titles, this, [self](platform::SegmentedControl* sender) {
+        if (self)
+            self->sortByValueChanged(sender);
+    });
+    headerView = header;
+    if (ListingPreviewSearchView* search = header->listingPreviewSearchView) {
+        search->delegate = this;
+        if (search->searchTextField)
+            search->searchTextField->setText(searchText);
+        search->setSortButton(sortButtonSuffix(selectedSortOption));
+    }
+    const bool inBuilding = showingTeaserGroup == Teaser::inBuilding;
+    if (header->buttonSelectionView) {
+        if (inBuilding)
+            header->buttonSelectionView->showRightSelection(false);
+        else
+            header->buttonSelectionView->showLeftSelection(false);
+    }
+    header->setSelectedSegment(inBuilding ? 1 : 0);
+    return header;
+}
+
+void ListingTableViewController::sortByValueChanged(platform::SegmentedControl* sender)
+{
+    if (!sender || sender->selectedSegmentIndex() == int(showingTeaserGroup))
+        return;
+    showingTeaserGroup = toggled(showingTeaserGroup);
+    const bool inBuilding = showingTeaserGroup == Teaser::inBuilding;
+    reloadTableView(teaserSectionIndexSet,
+        inBuilding ? platform::TableView::RowAnimation::left : platform::TableView::RowAnimation::right);
+    searchPreviewListing(searchText);
+    if (headerView && headerView->buttonSelectionView) {
+        if (inBuilding)
+            headerView->buttonSelectionView->showRightSelection(true);
+        else
+            headerView->buttonSelectionView->showLeftSelection(true);
+        headerView->updateAccIDs();
+    }
+}
+
+// ---- The filter field ----
+
+void ListingTableViewController::listingPreviewSearchViewShouldBeginEditing(ListingPreviewSearchView*, platform::TextField*)
+{
+    // Filtering always works on the whole group.
+    showMorePreviewListings = true;
+}
+
+void ListingTableViewController::listingPreviewSearchViewDidUpdateSearchText(ListingPreviewSearchView*, const QString& text)
+{
+    searchPreviewListing(text);
+}
+
+void ListingTableViewController::listingPreviewSearchViewDidEndEditing(ListingPreviewSearchView*, platform::TextField* textField)
+{
+    if (textField && !textField->text().isEmpty())
+        searchPreviewListing(textField->text());
+}
+
+// ---- The sort panel ----
+
+void ListingTableViewController::listingPreviewSearchViewTouchedButton(ListingPreviewSearchView*, platform::Button* button)
+{
+    SortPanelCollectionViewController* panel = Storyboard::Instantiate::Popover::sortPanelCollectionViewController();
+    if (!panel)
+        return;
+    panel->delegate = this;
+    panel->sortOptions = sortOptions;
+    panel->selectedIndex = selectedSortOption;
+    const double width = tableView ? tableView->frame().width() : view()->width();
+    panel->setModalPresentationStyle(platform::ModalPresentationStyle::popover);
+    panel->setPreferredContentSize(
+        QSizeF(width, Constants::CellHeights::SortOptionCollectionViewCell * double(sortOptions.size())));
+    platform::PopoverOptions& popover = panel->popoverOptions();
+    // The panel stays a popover on the phone too.
+    popover.adaptsToFullScreenOnPhone = false;
+    popover.permittedArrowDirections = platform::PopoverArrowDirection::up | platform::PopoverArrowDirection::down;
+    popover.sourceView = button;
+    popover.sourceRect = button ? QRectF(QPointF(0, 0), QSizeF(button->size())) : QRectF();
+    QPointer<ListingTableViewController> self(this);
+    popover.shouldDismiss = [self] { return !self || self->popoverPresentationControllerShouldDismissPopover(); };
+    panel->view()->setBackgroundColor(Qt::white);
+    present(panel, true);
+}
+
+bool ListingTableViewController::popoverPresentationControllerShouldDismissPopover()
+{
+    willDismissPopover();
+    return true;
+}
+
+void ListingTableViewController::sortPanelCollectionViewController(SortPanelCollectionViewController*, int index)
+{
+    selectedSortOption = index;
+    sortPreviewListing(index);
+    refreshTeaserSection();
+    willDismissPopover();
+    dismissPopover();
+    // The header is rebuilt with the new sort in its button's identifier.
+    reloadTableView({ int(Section::teaserTitle) });
+    if (headerView) {
+        // A table that keeps the header on screen through the reload still shows the new sort.
+        if (headerView->listingPreviewSearchView)
+            headerView->listingPreviewSearchView->setSortButton(sortButtonSuffix(selectedSortOption));
+        headerView->updateAccIDs();
+    }
+}
+
+void ListingTableViewController::willDismissPopover()
+{
+    if (headerView && headerView->listingPreviewSearchView)
+        headerView->listingPreviewSearchView->rotateCaretView(false);
+}
+
+void ListingTableViewController::dismissPopover()
+{
+    // Only what the screen presents: with nothing up, dismissing would close the screen itself.
+    if (presentedViewController())
+        dismiss(true);
+}
+
+// ---- Show more and the rows ----
+
+void ListingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell*, platform::Button*)
+{
+    showMorePreviewListings = true;
+    searchPreviewListing(searchText);
+}
+
+void ListingTableViewController::similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button*)
+{
+    if (cell)
+        itemSelectedAtRealIndex(cell->tag());
+}
+
