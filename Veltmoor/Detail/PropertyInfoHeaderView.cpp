@@ -11,6 +11,7 @@
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
@@ -122,6 +123,11 @@ PropertyInfoHeaderView::PropertyInfoHeaderView(const QRectF& frame, QWidget* par
     buildFactsBand();
 
     tagsContainer = new platform::View(this);
+}
+
+PropertyInfoHeaderView::~PropertyInfoHeaderView()
+{
+    platform::AnimationClock::removeTicker(m_separatorTicker);
 }
 
 void PropertyInfoHeaderView::buildPriceArea()

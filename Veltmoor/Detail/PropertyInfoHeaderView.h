@@ -33,6 +33,7 @@ class PropertyInfoHeaderView : public platform::View,
 
 public:
     explicit PropertyInfoHeaderView(const QRectF& frame = {}, QWidget* parent = nullptr);
+    ~PropertyInfoHeaderView() override;
 
     // ---- Over the photo ----
     QPointer<PaddingLabel> openhouseLabel;
@@ -165,4 +166,5 @@ private:
     bool m_basicDetailsRemoved = false;
     bool m_tagsAreaShown = false;
     quint64 m_separatorTicker = 0;
+    quint64 m_closingFadeGeneration = 0;
 };

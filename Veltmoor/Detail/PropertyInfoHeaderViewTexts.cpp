@@ -152,8 +152,16 @@ void PropertyInfoHeaderView::loadMonthlyPaymentLabel(const std::shared_ptr<Prope
 
 void PropertyInfoHeaderView::reloadPriceContainer(const std::shared_ptr<Property>& property, bool)
 {
+    // A later call takes over from a fade still running: its remaining steps are dropped, so they can
+    // neither cut the new fade short nor leave the button see-through.
+    const quint64 generation = ++m_closingFadeGeneration;
+    const bool fading = m_separatorTicker != 0;
+    platform::AnimationClock::removeTicker(m_separatorTicker);
+    m_separatorTicker = 0;
     if (!property || !property->closingURL || property->closingURL->isEmpty()) {
         acrisClosingButton->setHidden(true);
+        if (fading)
+            StackViewSeparator::setSeparatorColor(priceContainerStackView, QColor(Qt::lightGray));
         return;
     }
     acrisClosingButton->setTintColor(Constants::Colors::tradewindColor());
@@ -161,8 +169,9 @@ void PropertyInfoHeaderView::reloadPriceContainer(const std::shared_ptr<Property
     acrisClosingButton->setAlpha(0);
     // The separators step aside while the button comes in, then return in the colour the screen gave them.
     QPointer<PropertyInfoHeaderView> self(this);
-    fadeSeparators(Qt::transparent, 0.5, [self] {
-        if (!self)
+    auto current = [self, generation] { return self && self->m_closingFadeGeneration == generation; };
+    fadeSeparators(Qt::transparent, 0.5, [self, current] {
+        if (!current())
             return;
         platform::animate(
             0.4,
@@ -170,8 +179,8 @@ void PropertyInfoHeaderView::reloadPriceContainer(const std::shared_ptr<Property
                 self->acrisClosingButton->setHidden(false);
                 self->acrisClosingButton->setAlpha(1);
             },
-            [self](bool) {
-                if (self)
+            [self, current](bool) {
+                if (current())
                     self->fadeSeparators(QColor(Qt::lightGray), 1.0, {});
             });
     });
@@ -180,6 +189,7 @@ void PropertyInfoHeaderView::reloadPriceContainer(const std::shared_ptr<Property
 void PropertyInfoHeaderView::fadeSeparators(const QColor& to, double seconds, std::function<void()> then)
 {
     platform::AnimationClock::removeTicker(m_separatorTicker);
+    m_separatorTicker = 0;
     platform::StackView* stack = priceContainerStackView;
     const QColor from = StackViewSeparator::separatorColor(stack).value_or(QColor(Qt::transparent));
     if (platform::AnimationClock::isInstant() || seconds <= 0) {

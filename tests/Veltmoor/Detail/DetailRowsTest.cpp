@@ -8,16 +8,22 @@
 #include "Veltmoor/Detail/AmenitiesTableViewCell.h"
 #include "Veltmoor/Detail/AreaCell.h"
 #include "Veltmoor/Detail/BrokerPrivateTableViewCell.h"
+#include "Veltmoor/Detail/ListingHistoryTableViewCell.h"
 #include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
 #include "Veltmoor/Detail/OpenHousesTableViewCell.h"
 #include "Veltmoor/Detail/OpenHousesViewController.h"
+#include "Veltmoor/Detail/SimilarListingTableViewCell.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Detail/TaxInfoItem.h"
+#include "Veltmoor/Models/ListingHistory.h"
 #include "Veltmoor/Models/OpenHouse.h"
+#include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/Station.h"
 #include "Veltmoor/Tags/TagBubbleContainer.h"
 #include "Veltmoor/Views/VeltmoorButton.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
 
 #include "platform/ui/RecordingViewController.h"
 #include "support/TestSupport.h"
@@ -824,4 +830,195 @@ TEST_F(DetailRows, TagBubbleContainerAddsRemovesAndCounts)
     for (int i = 0; i < 8; ++i)
         bubbles.removeTagWith(QStringLiteral("t%1").arg(i));
     EXPECT_EQ(taps.heights, (QList<double> { 54, 0 }));
+}
+
+// ---- The look: gallery/detail-rows-phone.png and -tablet.png, every row kind in its states ----
+
+namespace {
+
+// Rows stacked one under another on a white sheet as wide as the table, each group under a caption.
+class RowSheet
+{
+public:
+    explicit RowSheet(double width)
+        : width(width)
+    {
+        sheet.setBackgroundColor(Qt::white);
+        measuring.setFrame(QRectF(0, 0, width, 800));
+    }
+    void caption(const QString& text)
+    {
+        auto* label = new platform::Label(text, &sheet);
+        label->setFont(UIFont::semiBoldFont(10));
+        label->setTextColor(UIColor::standardGray());
+        label->setFrame(QRectF(12, y + 14, width - 24, 14));
+        auto* rule = new platform::View(&sheet);
+        rule->setBackgroundColor(UIColor::standardGray());
+        rule->setFrame(QRectF(0, y + 33, width, 1));
+        y += 34;
+    }
+    template<class Row> Row* add(Row* row, double height)
+    {
+        row->setParent(&sheet);
+        row->setFrame(QRectF(0, y, width, height));
+        row->show();
+        row->layoutIfNeeded();
+        y += height;
+        return row;
+    }
+    void save(const QString& name)
+    {
+        sheet.setFrame(QRectF(0, 0, width, y + 16));
+        sheet.show();
+        for (int i = 0; i < 3; ++i) {
+            uitest::ScreenFixture::settle();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(sheet.grab().save(galleryPath(name)));
+    }
+
+    double width;
+    double y = 0;
+    platform::View sheet;
+    platform::TableView measuring; // the table a description measures itself in
+};
+
+std::shared_ptr<Property> teaserListing(int index, ListingStatusCode status)
+{
+    auto property = std::make_shared<Property>(QJsonObject { { QStringLiteral("id"), 900 + index },
+        { QStringLiteral("address"), QStringLiteral("%1 Thistle Row #%2C").arg(10 + index * 7).arg(index + 2) },
+        { QStringLiteral("nh"), QStringLiteral("Highgate Park") }, { QStringLiteral("listing_price"), 850000 + index * 125000 },
+        { QStringLiteral("num_bedrooms"), 1 + index % 4 }, { QStringLiteral("num_baths"), 1 + (index % 3) * 0.5 },
+        { QStringLiteral("sqft"), 700 + index * 140 }, { QStringLiteral("sale_or_rental"), QStringLiteral("S") } });
+    property->statusCode = status;
+    return property;
+}
+
+void saveDetailRows(const platform::DeviceProfile& profile, const QString& name)
+{
+    useDevice(profile);
+    const QSizeF screen = platform::Device::current().screenSize();
+    // The phone's table is the screen's width; the tablet's is its inspector pane, 0.31 of the long side.
+    const double width = DeviceManager::sharedInstance().iPhone()
+        ? screen.width()
+        : std::round(0.31 * std::max(screen.width(), screen.height()));
+    RowSheet rows(width);
+
+    rows.caption(QStringLiteral("TEASER ROWS: EVERY PILL, AND NONE FOR AN ACTIVE LISTING"));
+    using Status = ListingStatusCode;
+    const QList<Status> statuses { Status::active, Status::underContract, Status::sold, Status::rented, Status::lead,
+        Status::future, Status::temporarilyOffMarket, Status::permanentlyOffMarket };
+    for (int i = 0; i < statuses.size(); ++i) {
+        auto* row = rows.add(new SimilarListingTableViewCell, SimilarListingTableViewCell::height);
+        row->setUpAppearanceForProperty(teaserListing(i, statuses.at(i)));
+        row->layoutIfNeeded();
+    }
+
+    rows.caption(QStringLiteral("STATIONS: ONE ROW OF BADGES, TWO ROWS"));
+    Station near;
+    near.name = QStringLiteral("23rd St");
+    near.distance = QStringLiteral("0.2 mi.");
+    near.routes = { QStringLiteral("N"), QStringLiteral("Q"), QStringLiteral("R") };
+    rows.add(new StationsTableViewCell, UIConstants::ListingTable::RowHeight::StationsOneRow)->setUpAppearance(near);
+    Station hub;
+    hub.name = QStringLiteral("Moor Square - Union Hall");
+    hub.distance = QStringLiteral("0.6 mi.");
+    hub.routes = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("A"), QStringLiteral("C"),
+        QStringLiteral("E"), QStringLiteral("L") };
+    auto* twoRows = rows.add(new StationsTableViewCell, UIConstants::ListingTable::RowHeight::StationsTwoRows);
+    twoRows->setUpAppearance(hub);
+
+    rows.caption(QStringLiteral("MORE INFO: TEXT, NA, ICON, ONE LINK, A ROW OF LINKS"));
+    rows.add(new MoreInfoAndAmenityCell, 55)->setUpAppearance(QStringLiteral("Monthly taxes"), QStringLiteral("$2,373"));
+    rows.add(new MoreInfoAndAmenityCell, 55)->setUpAppearance(QStringLiteral("Flip tax"), QStringLiteral("NA"));
+    rows.add(new MoreInfoAndAmenityCell, 55)
+        ->setUpAppearance(QStringLiteral("Doorman"), UIImage::named(QStringLiteral("doorman")).value_or(QImage()));
+    rows.add(new MoreInfoAndAmenityCell, 55)
+        ->setUpAppearance(QStringLiteral("Block and lot"), QUrl(QStringLiteral("https://records.example/lot/12")));
+    rows.add(new MoreInfoAndAmenityCell, 55)
+        ->setUpAppearance(QList<std::pair<QString, QUrl>> {
+            { QStringLiteral("Deed"), QUrl(QStringLiteral("https://records.example/deed")) },
+            { QStringLiteral("Tax map"), QUrl(QStringLiteral("https://records.example/map")) },
+            { QStringLiteral("Permits"), QUrl(QStringLiteral("https://records.example/permits")) } });
+
+    rows.caption(QStringLiteral("DESCRIPTION"));
+    const QString text = QStringLiteral(
+        "Sun-filled corner two-bedroom with open views over the park, a windowed kitchen with stone counters and a "
+        "washer and dryer. The building has a full-time doorman, a gym and a planted roof deck.");
+    AboutCell measure;
+    measure.measuringTableView = &rows.measuring;
+    auto* about = rows.add(new AboutCell, measure.getHeight(text));
+    about->measuringTableView = &rows.measuring;
+    about->setUpAppearance(text);
+
+    rows.caption(QStringLiteral("OPEN HOUSES AND THE VIEW-ALL LINE"));
+    rows.add(new OpenHousesTableViewCell, 55)
+        ->setUpAppearance(openHouse(QStringLiteral("SAT, JAN 10"), QStringLiteral("11:00 AM"), QStringLiteral("12:30 PM")));
+    rows.add(new OpenHousesTableViewCell, 55)
+        ->setUpAppearance(openHouse(QStringLiteral("SUN, JAN 11"), QStringLiteral("2:00 PM"), std::nullopt));
+    rows.add(new OpenHousesTableViewCell, 55)->setUpAppearance(openHouse(QStringLiteral("TUE, JAN 13"), std::nullopt, std::nullopt));
+    rows.add(new OpenHousesTableViewCell, 55)->setUpCenterLabel(QStringLiteral("VIEW ALL 9 OPEN HOUSES"));
+
+    rows.caption(QStringLiteral("LISTING HISTORY"));
+    const QList<QJsonObject> history {
+        { { QStringLiteral("price"), 2950000 }, { QStringLiteral("status_code"), 100 },
+            { QStringLiteral("created_at"), QStringLiteral("2025-10-25T15:10:00.000+0000") } },
+        { { QStringLiteral("price"), 2787000 }, { QStringLiteral("status_code"), 100 },
+            { QStringLiteral("created_at"), QStringLiteral("2026-02-03T15:10:00.000+0000") } },
+        { { QStringLiteral("price"), 2787000 }, { QStringLiteral("status_code"), 240 },
+            { QStringLiteral("created_at"), QStringLiteral("2026-12-01T15:10:00.000+0000") } },
+    };
+    ListingHistory previous(history.first());
+    for (const QJsonObject& json : history) {
+        ListingHistory entry(json);
+        entry.addRemarks(previous);
+        rows.add(new ListingHistoryTableViewCell, UIConstants::ListingTable::RowHeight::Standard)->setUpAppearance(entry);
+        previous = entry;
+    }
+    rows.add(new ListingHistoryTableViewCell, UIConstants::ListingTable::RowHeight::Standard)
+        ->setUpCenterLabel(QStringLiteral("NO HISTORY"));
+
+    rows.caption(QStringLiteral("TAX ITEMS: A PAIR, A SINGLE VALUE, NA"));
+    auto taxItem = [&](const QString& label, bool both, const std::optional<TaxInfoItem::Pair>& value) {
+        auto* item = new TaxInfoItem(QRectF(0, 0, width - 16, 30));
+        item->showBoth = both;
+        item->bottomBorder = true;
+        item->awakeFromNib();
+        item->setLabel(label);
+        item->setValue(value);
+        auto* holder = rows.add(new platform::View, 34);
+        item->setParent(holder);
+        item->setFrame(QRectF(0, 2, width - 16, 30));
+        item->show();
+    };
+    taxItem(QStringLiteral("Market value"), true, TaxInfoItem::Pair { QStringLiteral("$1.2m"), QStringLiteral("$1.4m") });
+    taxItem(QStringLiteral("Assessed value"), false, TaxInfoItem::Pair { QString(), QStringLiteral("$612k") });
+    taxItem(QStringLiteral("Tax rate (class 2a)"), true, std::nullopt);
+
+    rows.caption(QStringLiteral("SORT PANEL"));
+    SortPanelCollectionViewController panel;
+    panel.sortOptions = { QStringLiteral("MOST EXPENSIVE"), QStringLiteral("LEAST EXPENSIVE"), QStringLiteral("NEWEST"),
+        QStringLiteral("BEDROOMS") };
+    panel.selectedIndex = 2;
+    platform::View* panelView = panel.view();
+    auto* holder = rows.add(new platform::View, 39.0 * panel.sortOptions.size());
+    panelView->setParent(holder);
+    panelView->setFrame(QRectF(0, 0, width, 39.0 * panel.sortOptions.size()));
+    panelView->show();
+    panelView->layoutIfNeeded();
+    panel.collectionView()->reloadData();
+    panel.collectionView()->layoutIfNeeded();
+
+    ASSERT_TRUE(twoRows->hasTwoRows);
+    rows.save(name);
+    panelView->setParent(nullptr);
+}
+
+} // namespace
+
+TEST_F(DetailRows, GalleryEveryRowKindOnThePhoneAndTheTablet)
+{
+    saveDetailRows(platform::DeviceProfile::phone(), QStringLiteral("detail-rows-phone.png"));
+    saveDetailRows(platform::DeviceProfile::tablet(), QStringLiteral("detail-rows-tablet.png"));
 }

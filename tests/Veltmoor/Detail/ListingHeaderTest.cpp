@@ -342,6 +342,28 @@ TEST_F(ListingHeader, TheClosingRecordButtonFadesInBetweenTheSeparators)
     platform::AnimationClock::advance(1000);
     EXPECT_EQ(StackViewSeparator::separatorColor(header->priceContainerStackView), QColor(Qt::lightGray));
 
+    // The full listing arrives while the button still fades in: the new fade runs whole, and the
+    // earlier one's last step does not cut it short.
+    header->reloadPriceContainer(property, true);
+    platform::AnimationClock::advance(700);
+    header->reloadPriceContainer(property, true);
+    EXPECT_EQ(button->alpha(), 0);
+    platform::AnimationClock::advance(500);
+    EXPECT_EQ(StackViewSeparator::separatorColor(header->priceContainerStackView)->alpha(), 0);
+    platform::AnimationClock::advance(400);
+    EXPECT_EQ(button->alpha(), 1);
+    platform::AnimationClock::advance(1000);
+    EXPECT_EQ(StackViewSeparator::separatorColor(header->priceContainerStackView), QColor(Qt::lightGray));
+
+    // An address that goes away mid-fade: the button hides and the separators come back.
+    header->reloadPriceContainer(property, true);
+    platform::AnimationClock::advance(250);
+    property->closingURL.reset();
+    header->reloadPriceContainer(property, true);
+    platform::AnimationClock::advance(3000);
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_EQ(StackViewSeparator::separatorColor(header->priceContainerStackView), QColor(Qt::lightGray));
+
     // No address, or an empty one: hidden.
     for (const std::optional<QString>& address : { std::optional<QString>(), std::optional<QString>(QString()) }) {
         property->closingURL = address;
