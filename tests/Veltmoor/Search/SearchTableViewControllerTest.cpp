@@ -252,7 +252,8 @@ TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
     search->setBuildings({ polygon("The Harbor"), polygon("Mill Lane Lofts") });
     SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
     ASSERT_FALSE(search->isModified());
-    ASSERT_FALSE(form->isSaveButtonShown());
+    // The SAVE button starts as the search allows saving it, and shows once the search changes.
+    ASSERT_EQ(form->isSaveButtonShown(), search->canBeSaved());
 
     auto expectRecorded = [&](Column column) {
         EXPECT_TRUE(search->isModified());
