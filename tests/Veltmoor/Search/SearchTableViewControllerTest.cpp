@@ -4,7 +4,19 @@
 // taps, expand and collapse; the gallery of rows is written to gallery/search-rows-*.png.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
+#include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Results/ListingTopView.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "Veltmoor/Search/BuildingTagListViewController.h"
+#include "Veltmoor/Search/VLRangeSlider.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Keyboard.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/BrokerageVisibilityCell.h"
@@ -554,3 +566,398 @@ TEST_F(SearchForm, Gallery)
 }
 
 } // namespace
+
+// ---- The form as its hosts open it: the phone root and the tablet navigation (a fake shell)
+
+namespace {
+
+// The screen presented on top of `root`, following the chain of presentations.
+platform::ViewController* topPresented(platform::ViewController* root)
+{
+    platform::ViewController* top = nullptr;
+    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
+         next = next->presentedViewController())
+        top = next;
+    return top;
+}
+
+AlertController* alertOn(platform::ViewController* root)
+{
+    return qobject_cast<AlertController*>(topPresented(root));
+}
+
+QList<ChartSelectionElement> charts(int count)
+{
+    QList<ChartSelectionElement> list;
+    for (int i = 0; i < count; ++i) {
+        ChartSelectionElement chart;
+        chart.label = QStringLiteral("Chart %1").arg(i);
+        chart.chart = QStringLiteral("bar");
+        chart.searchIndex = QStringLiteral("listings");
+        list << chart;
+    }
+    return list;
+}
+
+// The tablet shell as the form needs it: it records what it is asked and answers as told.
+struct FakeShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* vc) override { delete vc; }
+    void hideModalOverlay() override
+    {
+        log << QStringLiteral("dismissModal");
+        currentWhenDismissed = SearchModelManager::sharedManager().currentSearch();
+    }
+    void presentModal(platform::ViewController* vc, const QRectF& frame) override
+    {
+        modal = vc;
+        modalFrames << frame;
+    }
+    void updateModalFrame(const QRectF& frame) override { modalFrames << frame; }
+    bool defineSearch(std::shared_ptr<SearchModel> search, bool isDirty) override
+    {
+        defined << std::pair { search, isDirty };
+        return answer;
+    }
+    void presentFailureAlert(std::function<void()> r, const std::optional<QString>&, std::function<void()> c,
+        const std::optional<QString>&, const std::optional<QString>& title, const std::optional<QString>&) override
+    {
+        retry = std::move(r);
+        cancel = std::move(c);
+        alertTitle = title.value_or(QString());
+    }
+    std::optional<QList<ChartSelectionElement>> currentCharts() const override { return shownCharts; }
+    void clearCharts() override { shownCharts = QList<ChartSelectionElement>(); }
+    void didLoadSearchWithName(const QString& name, bool) override { barNames << name; }
+    void searchInterfaceWillDisappear() override { ++barClosed; }
+
+    QStringList log;
+    QPointer<platform::ViewController> modal;
+    QList<QRectF> modalFrames;
+    QList<std::pair<std::shared_ptr<SearchModel>, bool>> defined;
+    bool answer = true;
+    std::function<void()> retry;
+    std::function<void()> cancel;
+    QString alertTitle;
+    std::optional<QList<ChartSelectionElement>> shownCharts;
+    QStringList barNames;
+    int barClosed = 0;
+    std::shared_ptr<SearchModel> currentWhenDismissed;
+};
+
+} // namespace
+
+class SearchFormHosts : public SearchForm
+{
+protected:
+    void TearDown() override
+    {
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        server->clearFaults();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        SearchForm::TearDown();
+    }
+
+    // The phone root on `search`, which is also the current search, showing its first page.
+    iPhoneRootViewController* phoneRoot(const std::shared_ptr<SearchModel>& search)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        iPhoneRootViewController* root = Storyboard::Instantiate::RootVC();
+        EXPECT_TRUE(root);
+        ui->show(root);
+        root->setSearchModel(search);
+        SearchModelManager::sharedManager().updateCurrentSearch(search);
+        return root;
+    }
+
+    SearchTableViewController* openForm(iPhoneRootViewController* root)
+    {
+        std::optional<bool> shown;
+        root->presentSearchView([&](bool ok) { shown = ok; });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return shown.has_value(); }, 10000));
+        ui->settle();
+        auto* navigation = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+        EXPECT_TRUE(navigation);
+        auto* form = navigation ? qobject_cast<SearchTableViewController*>(navigation->viewControllers().value(0))
+                                : nullptr;
+        if (form) {
+            form->view()->layoutIfNeeded();
+            form->tableView()->layoutIfNeeded();
+        }
+        return form;
+    }
+
+    // The form in the tablet shell's search modal, on a copy of the current search.
+    SearchTableViewController* tabletForm(FakeShell& shell, const std::shared_ptr<SearchModel>& search)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+        DeviceManager::sharedInstance().reset();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        NavigationManager::sharedInstance().setContainer(&shell);
+        SearchModelManager::sharedManager().updateCurrentSearch(search);
+        NavigationManager::sharedInstance().shouldPresentSearchViewController();
+        auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());
+        EXPECT_TRUE(navigation);
+        if (!navigation)
+            return nullptr;
+        ui->show(navigation);
+        const QRectF frame = UIConstants::iPad::Modal::Search::Frame.value();
+        navigation->view()->setFrame(QRectF(QPointF(0, 0), frame.size()));
+        auto* form = qobject_cast<SearchTableViewController*>(navigation->viewControllers().value(0));
+        if (form) {
+            form->view()->layoutIfNeeded();
+            form->tableView()->layoutIfNeeded();
+        }
+        return form;
+    }
+
+    // What the market holds for a search, read with the server's own search over raw HTTP.
+    int marketCount(const SearchModel& search)
+    {
+        const auto reply = server->request("POST", QStringLiteral("/search/fetch"),
+            QJsonDocument(SearchModel(search).searchJsonParams(1, PropertySortingKey::dateAdded)).toJson());
+        return int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
+    }
+
+    static int row(K key) { return SearchFormTableViewRowKeys::rowFor(key, true); }
+
+    static bool waitClosed(iPhoneRootViewController* root)
+    {
+        const bool closed = testsupport::waitUntil([&] { return !root->presentedViewController()
+                || qobject_cast<AlertController*>(root->presentedViewController()); }, 10000);
+        uitest::ScreenFixture::settle();
+        return closed;
+    }
+
+    void savePicture(const QString& name) { save(ui->screen.get(), name); }
+};
+
+TEST_F(SearchFormHosts, PhoneFormEditsACopyAndAppliesThroughTheRoot)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    const QString termsBefore = search->textSearchTerms();
+
+    // Closing without applying leaves the root's and the manager's search as they were.
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    ASSERT_NE(form->viewModel().searchModel(), search);
+    form->textSearchCellDidUpdateText(QStringLiteral("garden"));
+    form->dismissForm();
+    ui->settle();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(search->textSearchTerms(), termsBefore);
+    EXPECT_EQ(root->searchModel(), search);
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+
+    // Applying hands the edited copy to the root, which runs it; the list shows the market's count.
+    form = openForm(root);
+    ASSERT_TRUE(form);
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    form->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("$100,000"), std::nullopt, row(K::kAskingPriceRow));
+    form->applyButtonTapped();
+    EXPECT_TRUE(form->performingSearch());
+    form->applyButtonTapped(); // a second tap while the first runs starts nothing
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(root->searchModel(), edited);
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
+    EXPECT_EQ(edited->askingPriceRange().min, 100000);
+    EXPECT_EQ(root->propertiesTableViewController()->topView->topLabel->text(),
+        QStringLiteral("%1 Listings").arg(marketCount(*edited)));
+    savePicture(QStringLiteral("search-form-applied-phone.png"));
+}
+
+// Searches edited through the form's own answers, applied, and the list's count against the market.
+TEST_F(SearchFormHosts, SearchesEditedThroughTheFormCountAsTheMarket)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SearchTableViewController*)> edit;
+    };
+    const Case cases[] = {
+        { "location", [](SearchTableViewController* f) { f->updateBuildings({ polygon("1 Harbor St") }); } },
+        { "prices", [](SearchTableViewController* f) {
+              f->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("$400,000"), QStringLiteral("$3,000,000"),
+                  SearchFormTableViewRowKeys::rowFor(K::kAskingPriceRow, true));
+          } },
+        { "rooms", [](SearchTableViewController* f) {
+              f->minMaxTableViewCellDidUpdate(
+                  nullptr, QStringLiteral("3"), std::nullopt, SearchFormTableViewRowKeys::rowFor(K::kNumberOfRoomsRow, true));
+          } },
+        { "types", [](SearchTableViewController* f) { f->propertyTypeCellDidSetPropertyType(PropertyType::condo, false); } },
+        { "statuses and activity dates", [](SearchTableViewController* f) {
+              f->listingStatusTableViewCellDidSetListingStatusAt(nullptr, { 0, 1 }, true);
+              f->listingStatusTableViewCellDidSetDate(nullptr, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), true);
+          } },
+        { "amenities", [](SearchTableViewController* f) { f->amenityCellDidSetAmenity(f->viewModel().amenity(0).first, BoolState::yes); } },
+        { "text", [](SearchTableViewController* f) { f->textSearchCellDidUpdateText(QStringLiteral("terrace")); } },
+        { "brokerage", [](SearchTableViewController* f) {
+              platform::Button toggle;
+              toggle.setTag(2);
+              f->selectBrokerageVisibility(&toggle);
+          } },
+        { "width", [](SearchTableViewController* f) {
+              f->viewModel().searchModel()->setWidthRange(VLRange<qint64>(20, 40));
+              f->searchWasModified(Column::BuildingWidth);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<SearchModel> search = defaultSearch();
+        ASSERT_TRUE(search);
+        iPhoneRootViewController* root = phoneRoot(search);
+        SearchTableViewController* form = openForm(root);
+        ASSERT_TRUE(form);
+        c.edit(form);
+        const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+        EXPECT_TRUE(edited->isModified());
+        form->applyButtonTapped();
+        ASSERT_TRUE(waitClosed(root));
+        ASSERT_EQ(root->searchModel(), edited);
+        EXPECT_EQ(root->propertiesTableViewController()->topView->topLabel->text(),
+            QStringLiteral("%1 Listings").arg(marketCount(*edited)));
+    }
+}
+
+TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("loft"));
+
+    // The first page fails: Retry and Cancel; Cancel keeps the form open with its edits.
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "status", 500 } });
+    form->applyButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
+    ui->settle();
+    AlertController* alert = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(alert);
+    QStringList titles;
+    for (const auto& action : alert->actions())
+        titles << action->title().value_or(QString()).toUpper();
+    EXPECT_TRUE(titles.contains(QStringLiteral("RETRY")) && titles.contains(QStringLiteral("CANCEL"))) << titles.join(',').toStdString();
+    savePicture(QStringLiteral("search-form-apply-failed-phone.png"));
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() == QStringLiteral("CANCEL")) {
+            alert->platform::ViewController::dismiss(false);
+            if (action->handler())
+                action->handler()(*action);
+        }
+    }
+    ui->settle();
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    EXPECT_EQ(form->viewModel().searchModel()->textSearchTerms(), QStringLiteral("loft"));
+    server->clearFaults();
+
+    // Offline: the no-connectivity alert, nothing sent, no spinner.
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    platform::NotificationCenter::defaultCenter().post(platform::Reachability::changedNotification);
+    form->applyButtonTapped();
+    ui->settle();
+    AlertController* offline = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    offline->platform::ViewController::dismiss(false);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    platform::NotificationCenter::defaultCenter().post(platform::Reachability::changedNotification);
+    ui->settle();
+
+    // Without a host to hand to, the apply ends at once.
+    form->rootViewController = nullptr;
+    form->applyButtonTapped();
+    ui->settle();
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+
+    // A true answer from the root is success, saved-search bar manager or not.
+    form->rootViewController = root;
+    form->setSavedSearchBarManager(nullptr);
+    form->applyButtonTapped();
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->textSearchTerms(), QStringLiteral("loft"));
+}
+
+TEST_F(SearchFormHosts, TabletHandsOverThroughTheNavigationAndRetriesAfterAFailure)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(shell.modalFrames.value(0), UIConstants::iPad::Modal::Search::Frame.value());
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    ASSERT_NE(edited, search);
+    form->textSearchCellDidUpdateText(QStringLiteral("penthouse"));
+
+    // Refused: the shell's failure alert; Retry hands the same search again, still dirty.
+    shell.answer = false;
+    form->applyButtonTapped();
+    ui->settle();
+    EXPECT_EQ(shell.alertTitle, QStringLiteral("Unable to load"));
+    ASSERT_TRUE(shell.retry && shell.cancel);
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    shell.answer = true;
+    shell.retry();
+    ui->settle();
+    ASSERT_EQ(shell.defined.size(), 2);
+    EXPECT_EQ(shell.defined[1].first, edited);
+    EXPECT_TRUE(shell.defined[1].second);
+    // The search is current before the modal goes, and the bar hears of the closing once.
+    EXPECT_EQ(shell.currentWhenDismissed, edited);
+    EXPECT_EQ(shell.barClosed, 1);
+    EXPECT_EQ(shell.log, QStringList { QStringLiteral("dismissModal") });
+}
+
+TEST_F(SearchFormHosts, KeyboardInsetsOnThePhoneAndTheModalFrameOnTheTablet)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto post = [&](const QString& name, const QRectF& end) {
+        center.post(name,
+            { { platform::Keyboard::frameEndKey, end }, { platform::Keyboard::animationDurationKey, 0.25 },
+                { platform::Keyboard::animationCurveKey, 7 } });
+    };
+    const double height = form->view()->window()->height();
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, height - 300, 390, 300));
+    EXPECT_EQ(form->tableView()->contentInset().bottom, 300);
+    EXPECT_EQ(form->tableView()->scrollIndicatorInsets().bottom, 300);
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, height - 260, 390, 260));
+    EXPECT_GE(form->tableView()->contentInset().bottom, 260); // plus the selector of a min/max row being edited
+    post(platform::Keyboard::willHideNotification, QRectF(0, height, 390, 260));
+    EXPECT_EQ(form->tableView()->contentInset(), platform::EdgeInsets());
+
+    FakeShell shell;
+    SearchTableViewController* tablet = tabletForm(shell, search);
+    ASSERT_TRUE(tablet);
+    const double screen = DeviceManager::sharedInstance().screenHeight();
+    shell.modalFrames.clear();
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, screen - 400, 1024, 400));
+    EXPECT_TRUE(tablet->applyButton()->isHidden());
+    ASSERT_EQ(shell.modalFrames.size(), 1);
+    EXPECT_EQ(shell.modalFrames[0], UIConstants::iPad::Modal::KeyboardAdjustedFrame(
+        UIConstants::iPad::Modal::Search::Frame.value(), QRectF(0, screen - 400, 1024, 400)));
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, screen, 1024, 400));
+    EXPECT_FALSE(tablet->applyButton()->isHidden());
+    EXPECT_EQ(shell.modalFrames.value(1), UIConstants::iPad::Modal::Search::Frame.value());
+}
