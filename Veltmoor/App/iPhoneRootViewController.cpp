@@ -200,8 +200,30 @@ void iPhoneRootViewController::presentSearchView(std::function<void(bool)> compl
 
 void iPhoneRootViewController::dismissSearchView()
 {
+    QPointer<iPhoneRootViewController> self(this);
+    auto next = [self] {
+        if (!self || !self->m_afterSearchView)
+            return;
+        platform::ViewController* screen = self->m_afterSearchView;
+        self->m_afterSearchView = nullptr;
+        self->present(screen, true);
+    };
     if (presentedViewController())
-        dismiss(true);
+        dismiss(true, next);
+    else
+        next();
+}
+
+void iPhoneRootViewController::presentAfterSearchView(platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    if (!presentedViewController()) {
+        present(screen, true);
+        return;
+    }
+    delete m_afterSearchView.data();
+    m_afterSearchView = screen;
 }
 
 void iPhoneRootViewController::clearCharts()

@@ -56,8 +56,10 @@ public:
     // The search form, in its own navigation stack, on a copy of the shell's search (a new default search
     // first when the shell has none); the completion hears whether it was shown.
     void presentSearchView(std::function<void(bool)> completion = {});
-    // Closes the form presented by presentSearchView, animated.
+    // Closes the form presented by presentSearchView, animated, then shows what waits for it.
     void dismissSearchView();
+    // Shows `screen` now, or, while the form is up, once the form has closed.
+    void presentAfterSearchView(platform::ViewController* screen);
     // The charts of the market-report screen; none while there is no such screen.
     std::optional<QList<ChartSelectionElement>> allCurrentCharts;
     void clearCharts();
@@ -84,4 +86,5 @@ private:
     std::shared_ptr<SearchModel> m_searchModel;
     bool m_tabBarShown = true;
     iPhoneRootViewModel m_viewModel { this };
+    QPointer<platform::ViewController> m_afterSearchView;
 };

@@ -345,6 +345,8 @@ private:
     SavedSearchBarDelegate* m_savedSearchBarDelegate = nullptr;
     QPointer<QObject> m_savedSearchBarDelegateObject;
     std::vector<platform::ObserverToken> m_keyboardObservers;
+    // The name the search had before the name input renamed it, put back when nothing gets saved.
+    std::optional<std::optional<QString>> m_nameBeforeNaming;
     int m_pageIndex = 1;
     bool m_viewDidAppear = false;
     bool m_performingSearch = false;

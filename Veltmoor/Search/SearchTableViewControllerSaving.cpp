@@ -220,6 +220,9 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
         }
         // Nothing was stored: the search is as it was before the save.
         search->setSort(sortBefore);
+        if (self->m_nameBeforeNaming)
+            search->name() = *self->m_nameBeforeNaming;
+        self->m_nameBeforeNaming.reset();
         self->enableSaveButton();
         self->presentNoConnectivityAlert(false);
     });
@@ -230,7 +233,7 @@ void SearchTableViewController::presentNoConnectivityAlert(bool formCloses)
 {
     // A form that closes leaves the alert to the screen under it on the phone.
     if (formCloses && DeviceManager::sharedInstance().iPhone() && rootViewController) {
-        rootViewController->platform::ViewController::present(Constants::NoConnectivityAlert(), true);
+        rootViewController->presentAfterSearchView(Constants::NoConnectivityAlert());
         return;
     }
     platform::ViewController::present(Constants::NoConnectivityAlert(), true);
@@ -304,6 +307,9 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
             return;
         if (!ok) {
             search->setSort(sortBefore);
+            if (self->m_nameBeforeNaming)
+                search->name() = *self->m_nameBeforeNaming;
+            self->m_nameBeforeNaming.reset();
             self->enableSaveButton();
             self->presentNoConnectivityAlert(false);
             return;
@@ -324,8 +330,10 @@ void SearchTableViewController::textInputViewController(
     TextInputViewController*, const QString& title, const std::optional<QString>&)
 {
     enableSaveButton();
-    if (const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel())
+    if (const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel()) {
+        m_nameBeforeNaming = search->name();
         search->name() = title;
+    }
     if (!DeviceManager::sharedInstance().iPhone())
         NavigationManager::sharedInstance().didLoadSearchWithName(title, false);
     if (SearchModelManager::sharedManager().currentSearchIsUnnamed) {

@@ -17,6 +17,7 @@
 #include "Veltmoor/Search/VLRangeSlider.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationItem.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/BrokerageVisibilityCell.h"
@@ -960,4 +961,252 @@ TEST_F(SearchFormHosts, KeyboardInsetsOnThePhoneAndTheModalFrameOnTheTablet)
     post(platform::Keyboard::willChangeFrameNotification, QRectF(0, screen, 1024, 400));
     EXPECT_FALSE(tablet->applyButton()->isHidden());
     EXPECT_EQ(shell.modalFrames.value(1), UIConstants::iPad::Modal::Search::Frame.value());
+}
+
+// ---- Saving from the form on the stand-in: the state, its report and its tiles
+
+class SearchFormSaving : public SearchFormHosts
+{
+protected:
+    QJsonArray tiles(const QString& reportID)
+    {
+        const QByteArray token = UserManager::sharedManager().currentUser()->authToken().toUtf8();
+        const auto reply = server->request("GET", QStringLiteral("/api/visual_reports/%1/tiles").arg(reportID), {},
+            { { "authorization", token } });
+        return QJsonDocument::fromJson(reply.body).array();
+    }
+    std::shared_ptr<SearchModel> savedState(qint64 id)
+    {
+        auto answer = await<std::shared_ptr<SearchModel>>(
+            [&](auto done) { APIClient::sharedClient().requestGetSearchModelForSearchId(id, std::move(done)); });
+        return answer ? *answer : nullptr;
+    }
+    // The identifier the stand-in gives the next report.
+    QString nextReportID()
+    {
+        const std::shared_ptr<SearchModel> scratch = defaultSearch();
+        auto id = await<qint64>([&](auto done) {
+            APIClient::sharedClient().saveSearchStateAsNewSearch(scratch->searchId(), *scratch, std::move(done));
+        });
+        scratch->searchId() = id ? *id : 0;
+        auto made = await<bool>([&](auto done) {
+            APIClient::sharedClient().createVisualReportForSearchModelWithName(scratch, QStringLiteral("scratch"), std::move(done));
+        });
+        EXPECT_TRUE(made && *made);
+        return QString::number(scratch->visualReportID().value_or(QString()).toLongLong() + 1);
+    }
+    // SAVE, then "SAVE AS..." on the prompt, then the name.
+    void saveAs(SearchTableViewController* form, const QString& name)
+    {
+        form->saveButtonTouched();
+        ui->settle();
+        auto* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SAVE SEARCH"));
+        ASSERT_EQ(prompt->actions().size(), 3);
+        EXPECT_FALSE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+        if (!pictured)
+            savePicture(QStringLiteral("search-form-save-prompt-phone.png"));
+        const auto saveAsAction = prompt->actions().at(1);
+        EXPECT_EQ(saveAsAction->title().value_or(QString()).toUpper(), QStringLiteral("SAVE AS..."));
+        prompt->platform::ViewController::dismiss(false);
+        ui->settle();
+        saveAsAction->handler()(*saveAsAction);
+        ui->settle();
+        ASSERT_TRUE(form->textInputViewController());
+        if (!pictured)
+            savePicture(QStringLiteral("search-form-name-phone.png"));
+        pictured = true;
+        form->textInputViewController(form->textInputViewController(), name, std::nullopt);
+        EXPECT_FALSE(form->textInputViewController());
+    }
+    bool pictured = false;
+};
+
+TEST_F(SearchFormSaving, SaveAsThenOverwriteStoreTheStateAndItsReport)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    root->allCurrentCharts = charts(3);
+    SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("harbor"));
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    const qint64 unsavedID = edited->searchId();
+    saveAs(form, QStringLiteral("Harbor homes"));
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
+    EXPECT_NE(edited->searchId(), unsavedID);
+    EXPECT_FALSE(edited->isModified());
+    EXPECT_EQ(root->barTitle(), QStringLiteral("Harbor homes"));
+    ASSERT_TRUE(edited->visualReportID());
+    const QString reportID = *edited->visualReportID();
+
+    // Read back: the form's criteria, the name and the report with its three charts in order.
+    std::shared_ptr<SearchModel> stored = savedState(edited->searchId());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), QStringLiteral("Harbor homes"));
+    EXPECT_EQ(stored->textSearchTerms(), QStringLiteral("harbor"));
+    EXPECT_EQ(stored->visualReportID(), reportID);
+    QJsonArray stored3 = tiles(reportID);
+    ASSERT_EQ(stored3.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(stored3[i].toObject().value("label").toString(), QStringLiteral("Chart %1").arg(i));
+
+    // Overwriting decides on the search's own report, whatever the manager says: it is emptied and
+    // refilled, not duplicated.
+    SearchModelManager::sharedManager().currentSearchIsUnnamed = true;
+    root->allCurrentCharts = charts(2);
+    form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("harbor view"));
+    form->overwriteCurrentSearchAndDismiss();
+    ASSERT_TRUE(waitClosed(root));
+    const std::shared_ptr<SearchModel> overwritten = SearchModelManager::sharedManager().currentSearch();
+    EXPECT_EQ(overwritten->visualReportID(), reportID);
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    EXPECT_EQ(tiles(reportID).size(), 2);
+    stored = savedState(edited->searchId());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->textSearchTerms(), QStringLiteral("harbor view"));
+}
+
+// Each call of a save failing in turn on the stand-in.
+TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
+{
+    enum class Fails { stateSave, report, tiles, overwrite };
+    for (const Fails fails : { Fails::stateSave, Fails::report, Fails::tiles, Fails::overwrite }) {
+        SCOPED_TRACE(int(fails));
+        const std::shared_ptr<SearchModel> search = defaultSearch();
+        ASSERT_TRUE(search);
+        iPhoneRootViewController* root = phoneRoot(search);
+        root->allCurrentCharts = charts(2);
+        SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+        SearchTableViewController* form = openForm(root);
+        ASSERT_TRUE(form);
+        form->textSearchCellDidUpdateText(QStringLiteral("courtyard"));
+        const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+        const qint64 idBefore = edited->searchId();
+        QString path;
+        switch (fails) {
+        case Fails::stateSave:
+            path = QStringLiteral("/api/search/state/%1/save_as").arg(idBefore);
+            break;
+        case Fails::report:
+            path = QStringLiteral("/api/visual_reports");
+            break;
+        case Fails::tiles:
+            path = QStringLiteral("/api/visual_reports/%1/tiles").arg(nextReportID());
+            break;
+        case Fails::overwrite:
+            path = QStringLiteral("/api/search/state/%1").arg(idBefore);
+            break;
+        }
+        server->setFault(path, QJsonObject { { "status", 500 } });
+        if (fails == Fails::overwrite) {
+            form->saveButtonTouched();
+            ui->settle();
+            AlertController* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+            ASSERT_TRUE(prompt);
+            const auto overwrite = prompt->actions().at(0);
+            prompt->platform::ViewController::dismiss(false);
+            ui->settle();
+            overwrite->handler()(*overwrite);
+        } else {
+            saveAs(form, QStringLiteral("Courtyards"));
+        }
+        if (fails == Fails::report || fails == Fails::tiles) {
+            // The state was stored: the form closes as after a save, but the search stays modified under
+            // its new identifier and the alert says something went wrong.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+            ui->settle();
+            EXPECT_EQ(alertOn(root)->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+            EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
+            EXPECT_NE(edited->searchId(), idBefore);
+            EXPECT_TRUE(edited->isModified());
+            EXPECT_EQ(root->barTitle(), QStringLiteral("Courtyards"));
+            EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed); // the next SAVE prompts
+        } else {
+            // Nothing was stored: the form stays open with SAVE usable and the search as it was.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
+            ui->settle();
+            EXPECT_TRUE(root->presentedViewController());
+            EXPECT_TRUE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+            EXPECT_EQ(edited->searchId(), idBefore);
+            EXPECT_FALSE(edited->name());
+            EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+        }
+        server->clearFaults();
+    }
+}
+
+TEST_F(SearchFormSaving, AGuestAndAnOfflineDeviceCannotNameASearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    form->searchWasModified(Column::TextSearch);
+
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    EXPECT_FALSE(form->requestSaveCurrentSearchAsNewSearch());
+    ui->settle();
+    AlertController* notice = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+    notice->platform::ViewController::dismiss(false);
+    ui->settle();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+
+    UserManager::sharedManager().purgeCurrentUser();
+    form->saveButtonTouched();
+    ui->settle();
+    if (AlertController* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form)) {
+        const auto saveAsAction = prompt->actions().value(1);
+        prompt->platform::ViewController::dismiss(false);
+        ui->settle();
+        if (saveAsAction)
+            saveAsAction->handler()(*saveAsAction);
+    }
+    ui->settle();
+    AlertController* login = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."));
+    EXPECT_FALSE(form->textInputViewController());
+    EXPECT_TRUE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+}
+
+TEST_F(SearchFormSaving, TabletSaveOnlyModeLeavesTheCurrentSearchUntilTheSaveSucceeds)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    const auto sortBefore = search->sort();
+    server->setFault(QStringLiteral("/api/search/state/%1/save_as").arg(search->searchId()), QJsonObject { { "status", 500 } });
+    form->beginSaving(search, true);
+    ASSERT_TRUE(form->textInputViewController());
+    form->textInputViewController(form->textInputViewController(), QStringLiteral("Tablet search"), std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
+    EXPECT_FALSE(search->name());
+    EXPECT_EQ(search->sort(), sortBefore);
+    EXPECT_TRUE(shell.defined.isEmpty());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+
+    // Saved: the copy is handed back and becomes current.
+    server->clearFaults();
+    if (AlertController* alert = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form))
+        alert->platform::ViewController::dismiss(false);
+    form->beginSaving(search, true);
+    form->textInputViewController(form->textInputViewController(), QStringLiteral("Tablet search"), std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.defined.isEmpty(); }, 10000));
+    ui->settle();
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->name(), QStringLiteral("Tablet search"));
+    EXPECT_FALSE(shell.defined[0].second);
+    EXPECT_EQ(shell.barNames.value(0), QStringLiteral("Tablet search"));
 }
