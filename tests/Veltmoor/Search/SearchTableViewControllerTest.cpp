@@ -1210,3 +1210,265 @@ TEST_F(SearchFormSaving, TabletSaveOnlyModeLeavesTheCurrentSearchUntilTheSaveSuc
     EXPECT_FALSE(shell.defined[0].second);
     EXPECT_EQ(shell.barNames.value(0), QStringLiteral("Tablet search"));
 }
+
+// ---- The width slider, the price summary, the rows' answers and the pickers as the form opens them
+
+TEST_F(SearchFormHosts, WidthSliderStoresWhatItsLabelsSay)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    auto* cell = cellAt<RangeSliderCell>(form, K::kWidthRangeRow);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(search->isModified()); // showing the row records nothing
+    struct Case
+    {
+        double min, max;
+        std::optional<qint64> storedMin, storedMax;
+        QString minLabel, maxLabel;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { 17.4, 33.6, 17, 34, QStringLiteral("17"), QStringLiteral("34"), true },
+        { 15.6, 40, std::nullopt, 40, QStringLiteral("NO MIN"), QStringLiteral("40"), true },
+        { 15, 50, std::nullopt, std::nullopt, QStringLiteral("NO MIN"), QStringLiteral("50'+"), true },
+        { 15, 50, std::nullopt, std::nullopt, QStringLiteral("NO MIN"), QStringLiteral("50'+"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        search->setIsModified(false);
+        VLRangeSlider* slider = cell->rangeSlider;
+        slider->blockSignals(true);
+        slider->setCurrentMinimumValue(c.min);
+        slider->blockSignals(false);
+        slider->setCurrentMaximumValue(c.max);
+        const auto width = search->widthRange();
+        EXPECT_EQ(width ? width->min : std::nullopt, c.storedMin);
+        EXPECT_EQ(width ? width->max : std::nullopt, c.storedMax);
+        EXPECT_EQ(cell->minLabel->text(), c.minLabel);
+        EXPECT_EQ(cell->maxLabel->text(), c.maxLabel);
+        EXPECT_EQ(slider->minKnobImageView()->accessibilityIdentifier(), QStringLiteral("slider min: ") + c.minLabel);
+        EXPECT_EQ(slider->maxKnobImageView()->accessibilityIdentifier(), QStringLiteral("slider max: ") + c.maxLabel);
+        EXPECT_EQ(search->isModified(), c.recorded);
+    }
+}
+
+TEST(SearchFormText, PriceSummary)
+{
+    SearchTableViewController form;
+    const struct
+    {
+        std::optional<qint64> min, max;
+        QString text;
+    } cases[] = {
+        { 0, 500000000, QStringLiteral("ANY") },
+        { 500000, 2500000, QStringLiteral("$500k \u2014 $2.5M") },
+        { 0, 1000000, QStringLiteral("Up to $1M") },
+        { 25000000, 500000000, QStringLiteral("$25M and up") },
+        { 0, 0, QStringLiteral("Up to NA") },
+        { 2000000, 1000000, QStringLiteral("$2M \u2014 $1M") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(form.produceInfoText(VLRange<qint64>(c.min, c.max)), c.text);
+}
+
+TEST_F(SearchFormHosts, RowsAnswersWriteTheSearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    search->askingPriceRange() = VLRange<qint64>(200000, 900000);
+    search->sqFeetRange() = VLRange<qint64>(500, 2000);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+
+    form->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("800"), std::nullopt, row(K::kSqFeetRangeRow));
+    EXPECT_EQ(search->sqFeetRange().min, 800);
+    EXPECT_EQ(search->sqFeetRange().max, 2000);
+    form->minMaxTableViewCellDidUpdate(nullptr, QString(), std::nullopt, row(K::kAskingPriceRow));
+    EXPECT_FALSE(search->askingPriceRange().min);
+    search->setIsModified(false);
+    form->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("06/01/2026"), std::nullopt, row(K::kOpenHousesRow));
+    EXPECT_FALSE(search->isModified()); // open-house dates come from the date screens only
+    form->minMaxTableViewCellDidSlideTo(nullptr, 1, row(K::kFloorNumber));
+    EXPECT_FALSE(search->floorNumber().includeNil);
+    EXPECT_TRUE(search->currentColumns().contains(Column::FloorNumber));
+
+    platform::Button toggle;
+    toggle.setTag(1);
+    form->selectBrokerageVisibility(&toggle);
+    form->selectBrokerageVisibility(&toggle);
+    const auto before = search->brokerageVisibility();
+    ASSERT_TRUE(before);
+    toggle.setTag(3);
+    form->selectBrokerageVisibility(&toggle);
+    EXPECT_EQ(search->brokerageVisibility(), before);
+
+    form->propertyTypeCellShouldSetSalesButtonsToHidden(true);
+    EXPECT_EQ(search->saleOrRental(), QStringLiteral("R"));
+
+    // A price answer for a type the form does not open changes nothing.
+    PriceRangeViewController picker;
+    picker.priceRangeType = PriceRangeViewController::PriceRangeType::askingPrice;
+    const auto monthliesBefore = search->monthlies();
+    form->priceRangeController(&picker, VLRange<qint64>(1000, 2000));
+    EXPECT_EQ(search->monthlies().min, monthliesBefore.min);
+    picker.priceRangeType = PriceRangeViewController::PriceRangeType::monthlies;
+    form->priceRangeController(&picker, VLRange<qint64>(1000, 4000, false));
+    EXPECT_EQ(search->monthlies().min, 1000);
+    EXPECT_EQ(search->monthlies().max, 4000);
+    EXPECT_FALSE(search->monthlies().includeNil);
+}
+
+// The pickers open from their rows with the search's values and write back; pictures of each.
+TEST_F(SearchFormHosts, PickersOpenFromTheirRowsAndWriteBack)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    search->monthlies() = VLRange<qint64>(1000, 5000);
+    search->askingPriceSqFt() = VLRange<qint64>(500, 1500);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        const bool phone = QLatin1String(device) == QLatin1String("phone");
+        region->updateRegionForSearchModel(*search);
+        SearchTableViewController* form = show(profile, search);
+        platform::NavigationController* navigation = form->navigationController();
+        auto presented = [&] { return topPresented(form) ? topPresented(form) : topPresented(navigation); };
+        auto opened = [&]() -> platform::ViewController* {
+            ui->settle();
+            if (auto* modal = qobject_cast<platform::NavigationController*>(presented()))
+                return modal->topViewController();
+            return navigation->topViewController() != form ? navigation->topViewController() : nullptr;
+        };
+        auto close = [&] {
+            if (presented())
+                presented()->platform::ViewController::dismiss(false);
+            else if (navigation->topViewController() != form)
+                navigation->popViewController(false);
+            ui->settle();
+        };
+
+        // Price per square foot and monthlies: the row's tap records its column and opens the picker.
+        for (const auto& [key, name] : { std::pair { K::kAskingPriceSqFeetRatioRow, "price-sqft" },
+                 std::pair { K::kMonthliesRow, "monthlies" } }) {
+            const std::optional<qint64> value
+                = key == K::kMonthliesRow ? search->monthlies().min : search->askingPriceSqFt().min;
+            search->setIsModified(false);
+            form->didSelectRow(form->tableView(), { 0, row(key) });
+            auto* price = qobject_cast<PriceRangeViewController*>(opened());
+            ASSERT_TRUE(price) << name;
+            EXPECT_TRUE(search->isModified());
+            EXPECT_EQ(price->min, value);
+            savePicture(QStringLiteral("search-form-%1-%2.png").arg(QLatin1String(name), QLatin1String(device)));
+            price->priceRangeDelegate->priceRangeController(price, VLRange<qint64>(value.value_or(0) * 2, std::nullopt));
+            ui->settle();
+            EXPECT_FALSE(opened()) << name; // the picker closed
+            EXPECT_EQ(key == K::kMonthliesRow ? search->monthlies().min : search->askingPriceSqFt().min,
+                value.value_or(0) * 2);
+        }
+
+        // Open houses: the date-range screen with the search's range.
+        form->didSelectRow(form->tableView(), { 0, row(K::kOpenHousesRow) });
+        auto* dates = qobject_cast<DateRangeViewController*>(opened());
+        ASSERT_TRUE(dates);
+        EXPECT_EQ(dates->dateRangeType, DateRangeType::openHouse);
+        savePicture(QStringLiteral("search-form-open-houses-%1.png").arg(QLatin1String(device)));
+        DateRange range;
+        range.min = QDateTime(QDate::currentDate().addDays(1), QTime(0, 0));
+        dates->delegate->dateRangeController(dates, range);
+        ui->settle();
+        EXPECT_EQ(search->openHouseRange().min, range.min);
+        EXPECT_FALSE(opened());
+
+        // Activity dates from the listing status row.
+        cellAt<ListingStatusTableViewCell>(form, K::kListingRow)->requestDate(true);
+        ASSERT_TRUE(qobject_cast<DatePickerViewController*>(opened()));
+        savePicture(QStringLiteral("search-form-activity-dates-%1.png").arg(QLatin1String(device)));
+        close();
+
+        // The location pickers are pushed.
+        form->presentNeighborhoodSearchViewController();
+        ASSERT_TRUE(qobject_cast<NeighborhoodSearchViewController*>(opened()));
+        savePicture(QStringLiteral("search-form-neighborhoods-%1.png").arg(QLatin1String(device)));
+        close();
+        form->presentCustomBoundariesViewController(DrawingState::none);
+        auto* boundaries = qobject_cast<CustomBoundaryViewController*>(opened());
+        ASSERT_TRUE(boundaries);
+        EXPECT_EQ(boundaries->boundaries().size(), search->customBoundaries().size());
+        savePicture(QStringLiteral("search-form-boundaries-%1.png").arg(QLatin1String(device)));
+        close();
+        EXPECT_EQ(search->customBoundaries().size(), 2); // handed back unchanged
+
+        form->presentBuildingSearchViewController();
+        auto* buildings = qobject_cast<BuildingTagListViewController*>(opened());
+        ASSERT_TRUE(buildings);
+        EXPECT_EQ(buildings->tagsViewModel().tags, QStringList({ QStringLiteral("The Harbor"), QStringLiteral("Mill Lane Lofts") }));
+        bool answered = false;
+        buildings->viewModel().searchTag(
+            QStringLiteral("zzzz no such building"), [&] { answered = true; }, [](const platform::Error&) {});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return answered; }, 10000));
+        // The picker's own answer: the no-results row until the table next counts its rows.
+        buildings->searchTag(QStringLiteral("zzzz no such building"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return buildings->tableView()->visibleCells().size() == 1; }, 10000));
+        buildings->tableView()->layoutIfNeeded();
+        ui->settle();
+        auto* none = qobject_cast<AddressSearchTableViewCell*>(buildings->tableView()->cellForRow({ 0, 0 }));
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->noResultsLabel()->text(), QStringLiteral("No Buildings Turned up"));
+        savePicture(QStringLiteral("search-form-buildings-none-%1.png").arg(QLatin1String(device)));
+        // A query that finds buildings; touching one adds it, touching it again removes it.
+        bool found = false;
+        for (const QString& query : { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("e"), QString() }) {
+            buildings->searchTag(query);
+            testsupport::waitUntil([&] { return buildings->viewModel().numberOfSearchResults() > 0
+                                               && buildings->viewModel().currentQuery == query; }, 5000);
+            if (buildings->viewModel().numberOfSearchResults() > 0) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found);
+        buildings->tableView()->reloadData();
+        buildings->didSelectRow(buildings->tableView(), { 0, 0 });
+        EXPECT_EQ(search->buildings().size(), 3);
+        ui->settle();
+        savePicture(QStringLiteral("search-form-buildings-%1.png").arg(QLatin1String(device)));
+        buildings->didSelectRow(buildings->tableView(), { 0, 0 });
+        EXPECT_EQ(search->buildings().size(), 2);
+        // Offline, typing changes nothing.
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+        buildings->viewModel().networkStatusChanged();
+        const QString lastQuery = buildings->viewModel().currentQuery;
+        buildings->searchTag(QStringLiteral("harbor"));
+        EXPECT_EQ(buildings->viewModel().currentQuery, lastQuery);
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        close();
+        (void)phone;
+    }
+}
+
+// The form on a rich search, screenful by screenful from the reset row to the last row.
+TEST_F(SearchFormHosts, GalleryOfTheForm)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        region->updateRegionForSearchModel(*search);
+        SearchTableViewController* form = show(profile, search);
+        platform::TableView* table = form->tableView();
+        table->layoutIfNeeded();
+        const double page = table->bounds().height();
+        const double end = std::max(0.0, table->contentSize().height() - page);
+        int n = 1;
+        for (double y = 0;; y += page) {
+            table->setContentOffset(QPointF(0, std::min(y, end)));
+            table->layoutIfNeeded();
+            savePicture(QStringLiteral("search-form-%1-%2.png").arg(n++).arg(QLatin1String(device)));
+            if (y >= end)
+                break;
+        }
+        EXPECT_GT(n, 2);
+    }
+}
