@@ -140,9 +140,7 @@ void NavigationManager::shouldPresentSearchViewController(std::function<void()> 
         return;
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
     platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
-    auto* form = navigation && !navigation->viewControllers().isEmpty()
-        ? dynamic_cast<SearchTableViewController*>(navigation->viewControllers().first())
-        : nullptr;
+    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
     if (!form) {
         delete navigation;
         return;

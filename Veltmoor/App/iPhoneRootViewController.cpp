@@ -178,9 +178,7 @@ void iPhoneRootViewController::presentSearchView(std::function<void(bool)> compl
         return;
     }
     platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
-    auto* form = navigation && !navigation->viewControllers().isEmpty()
-        ? dynamic_cast<SearchTableViewController*>(navigation->viewControllers().first())
-        : nullptr;
+    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
     if (!form) {
         delete navigation;
         if (completion)

@@ -42,6 +42,7 @@ class VLRangeSlider;
 class iPhoneRootViewController;
 namespace platform {
 class DispatchGroup;
+class NavigationController;
 struct Notification;
 } // namespace platform
 
@@ -175,6 +176,8 @@ public:
     void setDateBoundsFor(DateRangeViewController* dateRangeViewController);
     void priceRangeController(PriceRangeViewController* controller, const VLRange<qint64>& didSelectRange) override;
     void dateRangeController(DateRangeViewController* controller, const DateRange& didSelectRange) override;
+    // The form at the root of a navigation stack made by the screen factory, or none.
+    static SearchTableViewController* formIn(platform::NavigationController* navigation);
     // Opens the price or date picker of a row: a segue on the phone, the tablet's scene pushed otherwise.
     void openPicker(const QString& segueIdentifier);
     void handleSqFeetChangedChanged(VLRangeSlider* slider);
@@ -326,6 +329,9 @@ private:
     void registerPickerSegues();
     void applySlider(VLRangeSlider* slider, RangeSliderCell* cell);
     void presentNoConnectivityAlert(bool formCloses);
+    void saveFailed(const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore);
+    // Shows a date picker: presented in its own navigation stack on the phone, pushed on the tablet.
+    void showDatePicker(platform::ViewController* picker);
     void recordRowRange(SearchFormTableViewRowKeys row, const std::optional<QString>& min,
         const std::optional<QString>& max);
     void reloadRow(SearchFormTableViewRowKeys row, platform::TableView::RowAnimation animation);

@@ -255,6 +255,11 @@ void SearchTableViewController::minMaxTableViewCellDidSelectMinimum(MinMaxTableV
         picker->maximumDate = search->openHouseRange().max;
     }
     picker->dateType = isMinimum ? DateType::start : DateType::end;
+    showDatePicker(picker);
+}
+
+void SearchTableViewController::showDatePicker(platform::ViewController* picker)
+{
     if (DeviceManager::sharedInstance().iPhone())
         present(picker);
     else if (platform::NavigationController* navigation = navigationController())

@@ -14,6 +14,13 @@
 
 #include <QPointer>
 
+SearchTableViewController* SearchTableViewController::formIn(platform::NavigationController* navigation)
+{
+    return navigation && !navigation->viewControllers().isEmpty()
+        ? dynamic_cast<SearchTableViewController*>(navigation->viewControllers().first())
+        : nullptr;
+}
+
 void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> completion)
 {
     const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();

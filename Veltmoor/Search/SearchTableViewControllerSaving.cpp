@@ -218,15 +218,21 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
             self->dismiss(true, showName);
             return;
         }
-        // Nothing was stored: the search is as it was before the save.
-        search->setSort(sortBefore);
-        if (self->m_nameBeforeNaming)
-            search->name() = *self->m_nameBeforeNaming;
-        self->m_nameBeforeNaming.reset();
-        self->enableSaveButton();
-        self->presentNoConnectivityAlert(false);
+        self->saveFailed(search, sortBefore);
     });
     return group;
+}
+
+void SearchTableViewController::saveFailed(
+    const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore)
+{
+    // Nothing was stored: the search is as it was before the save, and SAVE can be tried again.
+    search->setSort(sortBefore);
+    if (m_nameBeforeNaming)
+        search->name() = *m_nameBeforeNaming;
+    m_nameBeforeNaming.reset();
+    enableSaveButton();
+    presentNoConnectivityAlert(false);
 }
 
 void SearchTableViewController::presentNoConnectivityAlert(bool formCloses)
@@ -306,12 +312,7 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
         if (!self)
             return;
         if (!ok) {
-            search->setSort(sortBefore);
-            if (self->m_nameBeforeNaming)
-                search->name() = *self->m_nameBeforeNaming;
-            self->m_nameBeforeNaming.reset();
-            self->enableSaveButton();
-            self->presentNoConnectivityAlert(false);
+            self->saveFailed(search, sortBefore);
             return;
         }
         search->setIsModified(false);
