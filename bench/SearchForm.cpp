@@ -89,17 +89,27 @@ std::optional<QJsonValue> typeahead(const QString& query)
         QJsonDocument(QJsonObject { { "query", query } }).toJson(QJsonDocument::Compact));
 }
 
+// One seeded server for every repetition; it goes with the program.
+bool startServerOnce()
+{
+    static QTemporaryDir folder;
+    static QProcess server;
+    static const bool started = [] {
+        const auto root = benchserver::start(
+            server, folder.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
+        if (root)
+            g_rootURL = *root;
+        return root.has_value();
+    }();
+    return started;
+}
+
 void BM_BuildingTypeahead(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    QProcess server;
-    const auto root = benchserver::start(
-        server, folder.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
-    if (!root) {
+    if (!startServerOnce()) {
         state.SkipWithError("the stand-in server did not start");
         return;
     }
-    g_rootURL = *root;
     const QString queries[] = { QStringLiteral("1"), QStringLiteral("harbor"), QStringLiteral("12 "),
         QStringLiteral("park ave") };
     int i = 0;
@@ -111,8 +121,6 @@ void BM_BuildingTypeahead(benchmark::State& state)
         }
         benchmark::DoNotOptimize(answer);
     }
-    server.terminate();
-    server.waitForFinished(10000);
 }
 BENCHMARK(BM_BuildingTypeahead)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 

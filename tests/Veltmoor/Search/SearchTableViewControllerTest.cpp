@@ -10,6 +10,7 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/AddressSearchTableViewCell.h"
@@ -627,6 +628,9 @@ struct FakeShell : NavigationManager::Container
         retry = std::move(r);
         cancel = std::move(c);
         alertTitle = title.value_or(QString());
+        // Shown over the modal as the tablet container would.
+        if (alertHost)
+            ViewControllerExtension::presentFailureNotification(alertHost, retry, std::nullopt, cancel);
     }
     std::optional<QList<ChartSelectionElement>> currentCharts() const override { return shownCharts; }
     void clearCharts() override { shownCharts = QList<ChartSelectionElement>(); }
@@ -645,6 +649,7 @@ struct FakeShell : NavigationManager::Container
     QStringList barNames;
     int barClosed = 0;
     std::shared_ptr<SearchModel> currentWhenDismissed;
+    QPointer<platform::ViewController> alertHost;
 };
 
 } // namespace
@@ -1471,4 +1476,73 @@ TEST_F(SearchFormHosts, GalleryOfTheForm)
         }
         EXPECT_GT(n, 2);
     }
+}
+
+TEST_F(SearchFormHosts, TabletPicturesOfSavingAndAFailedApply)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    form->searchWasModified(Column::TextSearch);
+
+    form->presentSavePrompt();
+    ui->settle();
+    ASSERT_TRUE(alertOn(form));
+    savePicture(QStringLiteral("search-form-save-prompt-tablet.png"));
+    alertOn(form)->platform::ViewController::dismiss(false);
+    ui->settle();
+
+    ASSERT_TRUE(form->requestSaveCurrentSearchAsNewSearch());
+    ui->settle();
+    savePicture(QStringLiteral("search-form-name-tablet.png"));
+    form->textInputViewControllerCancelButtonTapped(form->textInputViewController());
+    EXPECT_FALSE(form->textInputViewController());
+
+    shell.answer = false;
+    shell.alertHost = form;
+    form->applyButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form) != nullptr; }, 10000));
+    ui->settle();
+    savePicture(QStringLiteral("search-form-apply-failed-tablet.png"));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+}
+
+TEST_F(SearchFormHosts, TokenPickerFollowsTheKeyboardOnTheTablet)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    form->presentBuildingSearchViewController();
+    ui->settle();
+    auto* picker = qobject_cast<BuildingTagListViewController*>(form->navigationController()->topViewController());
+    ASSERT_TRUE(picker);
+    const double screen = DeviceManager::sharedInstance().screenHeight();
+    const QRectF keyboard(0, screen - 400, 1024, 400);
+    shell.modalFrames.clear();
+    // Without the curve the notification is not read at all.
+    picker->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, keyboard },
+        { platform::Keyboard::animationDurationKey, 0.25 } });
+    EXPECT_TRUE(shell.modalFrames.isEmpty());
+    picker->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, keyboard },
+        { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } });
+    ASSERT_EQ(shell.modalFrames.size(), 1);
+    EXPECT_EQ(shell.modalFrames[0],
+        UIConstants::iPad::Modal::KeyboardAdjustedFrame(UIConstants::iPad::Modal::Search::Frame.value(), keyboard));
+    // A keyboard that ends exactly at the screen's bottom has gone.
+    picker->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, QRectF(0, screen, 1024, 400) },
+        { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } });
+    EXPECT_EQ(shell.modalFrames.value(1), UIConstants::iPad::Modal::Search::Frame.value());
+    EXPECT_EQ(picker->tableBottomOffset(), 0);
+
+    // Removing one of two tokens reloads the list; each removal reaches the form.
+    picker->setTags({ QStringLiteral("A"), QStringLiteral("B") });
+    picker->viewModel().buildings = { polygon("A"), polygon("B") };
+    picker->removeTag(0);
+    EXPECT_EQ(picker->tagsViewModel().tags, QStringList { QStringLiteral("B") });
+    EXPECT_EQ(form->viewModel().searchModel()->buildings().size(), 1);
 }
