@@ -75,7 +75,9 @@ void BaseTagListViewController::viewWillLayoutSubviews()
     if (!m_laidOut)
         return;
     const QRectF bounds = view()->bounds();
-    const QRectF list(kTagListInset, kTagListInset, bounds.width() - 2 * kTagListInset, kTagListHeight);
+    // Below the navigation bar.
+    const double top = safeAreaInsets().top;
+    const QRectF list(kTagListInset, top + kTagListInset, bounds.width() - 2 * kTagListInset, kTagListHeight);
     m_tagListView->setFrame(list);
     m_tagListBackgroundView->setFrame(QRectF(0, list.top(), bounds.width(), list.height()));
     m_tableView->setFrame(QRectF(0, list.bottom(), bounds.width(),

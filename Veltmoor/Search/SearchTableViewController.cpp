@@ -81,6 +81,7 @@ void SearchTableViewController::loadView()
     m_buttonLoadingSpinner->setHidden(true);
     setView(root);
     m_closeBarButtonItem = ViewControllerExtension::closeBarButton([self](platform::Button* button) {
+        button->setFrame(QRectF(0, 0, 30, 30));
         button->addTarget(
             platform::ControlEvent::touchUpInside,
             [self](platform::Control*) {
@@ -131,9 +132,11 @@ void SearchTableViewController::viewWillLayoutSubviews()
 {
     VeltmoorViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
-    m_tableView->setFrame(bounds);
+    // Below the navigation bar, above the home indicator.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    m_tableView->setFrame(bounds.adjusted(0, safe.top, 0, 0));
     const double side = m_applyButton->frame().width();
-    m_applyButton->setFrame(QRectF((bounds.width() - side) / 2, bounds.height() - side - 16, side, side));
+    m_applyButton->setFrame(QRectF((bounds.width() - side) / 2, bounds.height() - safe.bottom - side - 16, side, side));
     m_buttonLoadingSpinner->setFrame(QRectF(QPointF(0, 0), m_applyButton->frame().size()));
     if (m_textInputViewController && m_textInputViewController->view())
         m_textInputViewController->view()->setFrame(bounds);
