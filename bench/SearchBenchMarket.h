@@ -29,4 +29,15 @@ inline std::shared_ptr<Region> market()
         { "name", "Westmere" }, { "geography_type", "administrative_district" }, { "children", groups } } });
 }
 
+// Eight of each group's ten, so that no group stands in for its neighborhoods: 40 tokens.
+inline QList<qint64> chosenNeighborhoods()
+{
+    QList<qint64> chosen;
+    for (int g = 0; g < 5; ++g) {
+        for (int n = 0; n < 8; ++n)
+            chosen.append(1000 + g * 10 + n);
+    }
+    return chosen;
+}
+
 } // namespace searchbench

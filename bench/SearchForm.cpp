@@ -38,11 +38,7 @@ std::shared_ptr<SearchModel> richSearch()
         buildings.append(Polygon(QStringLiteral("%1 Harbor Street Lofts").arg(100 + i * 7), {}, QColor(55, 210, 190),
             TagViewMode::labelAndButton, QStringLiteral("building")));
     search->setBuildings(buildings);
-    QList<qint64> chosen;
-    for (int g = 0; g < 5; ++g) {
-        for (int n = 0; n < 8; ++n)
-            chosen.append(1000 + g * 10 + n);
-    }
+    const QList<qint64> chosen = searchbench::chosenNeighborhoods();
     search->setNeighborhoods(chosen);
     search->setBrokerageVisibility(
         QSet<SearchModel::BrokerageVisibility> { SearchModel::BrokerageVisibility::internalPrivate });

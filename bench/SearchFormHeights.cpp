@@ -31,12 +31,7 @@ void BM_SearchFormHeights(benchmark::State& state)
         buildings.append(polygon(QStringLiteral("%1 Harbor Street Lofts").arg(100 + i * 7)));
     search->setCustomBoundaries(boundaries);
     search->setBuildings(buildings);
-    // Eight of each group's ten, so that no group stands in for its neighborhoods.
-    QList<qint64> chosen;
-    for (int g = 0; g < 5; ++g) {
-        for (int n = 0; n < 8; ++n)
-            chosen.append(1000 + g * 10 + n);
-    }
+    const QList<qint64> chosen = searchbench::chosenNeighborhoods();
     search->setNeighborhoods(chosen);
     region->updateRegionForSearchModel(*search);
 
