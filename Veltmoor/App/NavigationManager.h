@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class Building;
 class InterfaceState;
 class MapPropertyItem;
 class MessageContext;
@@ -124,6 +125,8 @@ public:
     // The discussions about `context` in the shell's discussions pane; nothing without a shell.
     void shouldPresentDiscussionsInterface(
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
+    // The discussions about the building, with no new message; nothing without a shell.
+    void shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding);
     // The search form for the current search; nothing without a shell.
     void shouldPresentSearchViewController(std::function<void()> completion = {});
 

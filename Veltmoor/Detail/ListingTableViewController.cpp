@@ -1,10 +1,13 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Constants/UIConstantsListing.h"
 #include "Veltmoor/Detail/AreaCell.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 #include "Veltmoor/Detail/TransactionPartiesTableViewCell.h"
@@ -393,12 +396,20 @@ QString ListingTableViewController::staticMapCacheKey(const QUrl& url)
 
 void ListingTableViewController::loadMapImage(const QUrl& url, platform::ImageView* into)
 {
+    loadStaticMap(url, into);
+}
+
+void ListingTableViewController::loadStaticMap(
+    const QUrl& url, platform::ImageView* into, std::function<void()> completion)
+{
     platform::ImageLoader& loader = platform::ImageLoader::shared();
     const QString key = staticMapCacheKey(url);
     const QImage cached = loader.imageFromDiskOrMemory(key);
     if (!cached.isNull()) {
         if (into)
             into->setImage(cached);
+        if (completion)
+            completion();
         return;
     }
     if (into)
@@ -406,15 +417,17 @@ void ListingTableViewController::loadMapImage(const QUrl& url, platform::ImageVi
     QPointer<platform::ImageView> target(into);
     loader
         .load(url, platform::ImagePriority::High,
-            [key, url, target](const platform::ImageLoadResult& result) {
+            [key, url, target, completion](const platform::ImageLoadResult& result) {
                 platform::ImageLoader& shared = platform::ImageLoader::shared();
                 // The download was cached under its full address, key included: it moves to the keyless one.
                 shared.removeImage(platform::ImageLoader::cacheKey(url));
-                if (result.image.isNull())
-                    return;
-                shared.store(result.image, result.data, key);
-                if (target)
-                    target->setImage(result.image);
+                if (!result.image.isNull()) {
+                    shared.store(result.image, result.data, key);
+                    if (target)
+                        target->setImage(result.image);
+                }
+                if (completion)
+                    completion();
             })
         // The picture is kept in the cache whether or not the screen is still there to show it.
         .detach();
@@ -491,7 +504,22 @@ void ListingTableViewController::buildingRulesCellTapped() { }
 void ListingTableViewController::brokerPrivateCellTapped() { }
 void ListingTableViewController::showCalculator() { }
 void ListingTableViewController::showAgentInformation() { }
-void ListingTableViewController::showBuildingInfo() { }
+void ListingTableViewController::showBuildingInfo()
+{
+    if (!iPhone()) {
+        if (preFetchedBuilding)
+            NavigationManager::sharedInstance().willNavigateToBuilding(preFetchedBuilding->objectId(), false);
+        else if (property && property->buildingId)
+            NavigationManager::sharedInstance().willNavigateToBuilding(int(*property->buildingId), false);
+        return;
+    }
+    BuildingTableViewController* screen
+        = Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(this, preFetchedBuilding);
+    if (screen && preFetchedBuilding && navigationController())
+        navigationController()->pushViewController(screen, true);
+    else
+        delete screen;
+}
 void ListingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell*, platform::Button*) { }
 
 // ---- Tags ----
