@@ -73,14 +73,21 @@ void BuildingInfoCellTableViewCell::showBuildingInfo()
         delegate->showBuildingInfo();
 }
 
+std::optional<QUrl> BuildingInfoCellTableViewCell::photoURL(const Building& building)
+{
+    if (building.mainImgURL())
+        return building.mainImgURL();
+    if (!building.imageList.isEmpty())
+        return building.imageList.first();
+    return std::nullopt;
+}
+
 void BuildingInfoCellTableViewCell::setUpAppearance(
     const std::shared_ptr<Building>& building, ShortCurrencyFormatter& currencyFormatter)
 {
     if (!building)
         return;
-    std::optional<QUrl> photo = building->mainImgURL();
-    if (!photo && !building->imageList.isEmpty())
-        photo = building->imageList.first();
+    const std::optional<QUrl> photo = photoURL(*building);
     const QImage placeholder = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
     if (photo)
         ImageViewExtension::sd_setImageWithURLWithFade(buildingImageView, *photo, placeholder, false, 0);

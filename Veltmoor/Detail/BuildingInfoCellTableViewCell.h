@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <QUrl>
+
 #include <memory>
+#include <optional>
 
 class Building;
 class ShortCurrencyFormatter;
@@ -41,6 +44,8 @@ public:
     // Not owned.
     WeakDelegate<BuildingInfoCellDelegate> delegate;
 
+    // The photo the card shows: the main photo, else the first of the building's pictures.
+    static std::optional<QUrl> photoURL(const Building& building);
     // The card's tap: tells the delegate, when there is one.
     void showBuildingInfo();
     // Fills every line from the building; `currencyFormatter` writes the average prices. A line with
