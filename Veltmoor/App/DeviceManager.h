@@ -51,6 +51,11 @@ public:
         m_version.reset();
         m_appVersion.reset();
     }
+    // The orientation a screen last asked the device to take (closing the photo gallery does): kept,
+    // not applied, since a desktop window does not turn. None until asked.
+    void setRequestedOrientation(platform::DeviceOrientation orientation) { m_requestedOrientation = orientation; }
+    std::optional<platform::DeviceOrientation> requestedOrientation() const { return m_requestedOrientation; }
+
     // Forgets every kept answer, as if the process had just started (tests switch devices).
     void reset() { *this = DeviceManager(); }
 
@@ -68,5 +73,6 @@ private:
     std::optional<double> m_screenHeight;
     std::optional<QStringList> m_version;
     std::shared_ptr<VLVisualStyle> m_alertVisualStyle;
+    std::optional<platform::DeviceOrientation> m_requestedOrientation;
     const QStringList& versionComponents();
 };

@@ -19,6 +19,8 @@ public:
     InterfaceState() = default;
 
     NavigationManager::StateType type = NavigationManager::StateType::default_;
+    // Whether the state shows one listing or one building alone.
+    bool singleEntityView = false;
     // What the results map showed in this state, so going back restores it.
     std::optional<platform::map::MapRect> mapFrame;
     std::optional<platform::map::Coordinate> mapLocation;

@@ -7,6 +7,9 @@
 #include "platform/core/NotificationCenter.h"
 
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "platform/services/Share.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
@@ -177,4 +180,48 @@ void NavigationManager::shouldPresentFailureAlert(std::function<void()> retry, c
         m_container->presentFailureAlert(std::move(retry), retryText, std::move(cancel), cancelText,
             title.value_or(QStringLiteral("Unable to load")),
             message.value_or(QStringLiteral("Please check your connection and try again")));
+}
+
+// ---- Used by the listing detail screen ----
+
+void NavigationManager::Container::navigateToLoadedBuilding(std::shared_ptr<Building> building, bool singleBuildingView)
+{
+    bool ok = false;
+    const int id = building ? building->objectId().toInt(&ok) : 0;
+    if (ok)
+        navigateToBuilding(id, singleBuildingView);
+}
+
+void NavigationManager::Container::presentSharingActivity(const platform::services::ShareContent& content)
+{
+    platform::services::Share::shared().share(content, containerView());
+}
+
+void NavigationManager::shouldPresentModalIn(platform::NavigationController* navigationController, const QRectF& frame)
+{
+    if (!navigationController)
+        return;
+    if (!m_container) {
+        navigationController->deleteLater();
+        return;
+    }
+    m_container->presentModal(navigationController, frame);
+}
+
+void NavigationManager::shouldPresentSharingActivityController(const platform::services::ShareContent& content)
+{
+    if (m_container)
+        m_container->presentSharingActivity(content);
+}
+
+void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty)
+{
+    if (m_container && forProperty)
+        m_container->presentDiscussions(std::make_shared<PropertyMessageContext>(std::move(forProperty)), nullptr);
+}
+
+void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView)
+{
+    if (m_container && building)
+        m_container->navigateToLoadedBuilding(std::move(building), singleBuildingView);
 }

@@ -21,7 +21,11 @@ class ShortContact;
 class iPadContainerViewController;
 
 namespace platform {
+class NavigationController;
 class ViewController;
+} // namespace platform
+namespace platform::services {
+struct ShareContent;
 }
 namespace platform::map {
 struct CameraPosition;
@@ -79,6 +83,15 @@ public:
             const std::optional<QString>& /*title*/, const std::optional<QString>& /*message*/)
         {
         }
+
+        // ---- Used by the listing detail screen ----
+        // Opens an already loaded building as a new state; by default by its number.
+        virtual void navigateToLoadedBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
+        // The activity (share) sheet over the shell, without an arrow; by default the share service
+        // at the shell's view.
+        virtual void presentSharingActivity(const platform::services::ShareContent& content);
+        // The shell's own view, where sheets over the whole shell are anchored.
+        virtual QWidget* containerView() { return nullptr; }
     };
 
     // The kinds of state of the shell's navigation history.
@@ -142,6 +155,17 @@ public:
     void shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText = std::nullopt,
         std::function<void()> cancel = {}, const std::optional<QString>& cancelText = std::nullopt,
         const std::optional<QString>& title = std::nullopt, const std::optional<QString>& message = std::nullopt);
+
+    // ---- Used by the listing detail screen; each does nothing without a shell ----
+    // The navigation stack as a modal pane of the shell in `frame` (the shell takes it over; without
+    // a shell it is deleted).
+    void shouldPresentModalIn(platform::NavigationController* navigationController, const QRectF& frame);
+    // The activity sheet for the content over the shell.
+    void shouldPresentSharingActivityController(const platform::services::ShareContent& content);
+    // The discussions about the listing, with no contact chosen.
+    void shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty);
+    // The building the screen has loaded already, as a new state.
+    void willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
 
 private:
     NavigationManager() = default;

@@ -1,8 +1,14 @@
 #include "Veltmoor/Compare/CompareManager.h"
 
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Models/Property.h"
 #include "platform/core/FileLocations.h"
+#include "platform/core/KeyedArchiver.h"
+#include "platform/core/NotificationCenter.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <memory>
 
@@ -48,4 +54,43 @@ void CompareManager::purgeCompareCacheFromDisk()
     QDir folder(directory());
     if (folder.exists())
         folder.removeRecursively();
+}
+
+QString CompareManager::filePath(const QString& objectId)
+{
+    return QDir(directory()).filePath(Property::safeFileName(objectId));
+}
+
+bool CompareManager::canAddItemToComparisonList() const
+{
+    return count() < maximumCount;
+}
+
+bool CompareManager::addPropertyToItemsInComparison(const std::shared_ptr<Property>& property)
+{
+    if (!property)
+        return false;
+    const QString name = Property::safeFileName(property->objectId());
+    const bool already = m_files.contains(name);
+    if (!already && !canAddItemToComparisonList())
+        return false;
+    property->dateAddedToCompareList = QDateTime::currentDateTimeUtc();
+    if (!QDir().mkpath(directory()) || !platform::KeyedArchiver::archiveToFile(*property, filePath(property->objectId())))
+        return false;
+    if (!already) {
+        m_files.append(name);
+        m_files.sort();
+    }
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::ToCompareCountChanged);
+    return true;
+}
+
+void CompareManager::removeItemFromItemsInComparison(const std::shared_ptr<Property>& property)
+{
+    if (!property)
+        return;
+    const QString name = Property::safeFileName(property->objectId());
+    m_files.removeAll(name);
+    QFile::remove(filePath(property->objectId()));
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::ToCompareCountChanged);
 }

@@ -129,6 +129,8 @@ inline const QString ShowSharing = QStringLiteral("ShowSharing");
 inline const QString ShowSendMessageViewController = QStringLiteral("ShowSendMessageViewController");
 inline const QString ShowMonthlies = QStringLiteral("ShowMonthlies");
 inline const QString UnwindFromSendMessage = QStringLiteral("UnwindFromSendingMessage");
+// Back from the discussion-sharing sheet to the screen it covers.
+inline const QString UnwindFromSharing = QStringLiteral("UnwindFromSharing");
 
 // Embedded panes of the tablet container.
 namespace iPad {

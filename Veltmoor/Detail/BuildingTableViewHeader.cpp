@@ -4,6 +4,7 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/PropertyPictureCollectionViewCell.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/Extension/SimpleDecimalFormatter.h"
@@ -15,7 +16,6 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "VeltmoorUtils/Pluralize.h"
-#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -26,26 +26,6 @@
 namespace {
 
 const QString coOpBuildingType = QStringLiteral("Co-Op Building");
-
-// One picture of the strip, filling its page.
-class StripPictureCell : public platform::CollectionViewCell
-{
-public:
-    StripPictureCell()
-    {
-        imageView = new platform::ImageView(contentView());
-        imageView->setContentMode(platform::ContentMode::scaleAspectFill);
-        imageView->setClipsToBounds(true);
-    }
-    platform::ImageView* imageView = nullptr;
-
-protected:
-    void layoutSubviews() override
-    {
-        platform::CollectionViewCell::layoutSubviews();
-        imageView->setFrame(contentView()->bounds());
-    }
-};
 
 platform::Label* label(const QFont& font, const QColor& color, QWidget* parent = nullptr)
 {
@@ -93,52 +73,20 @@ void setShown(platform::View* view, bool shown)
 
 } // namespace
 
-// The strip's pages, read from the header's picture list.
-class BuildingTableViewHeader::PictureSource : public platform::CollectionViewDataSource
-{
-public:
-    explicit PictureSource(BuildingTableViewHeader* header)
-        : m_header(header)
-    {
-    }
-    int numberOfItems(platform::CollectionView*, int) override
-    {
-        return int(m_header->collectionViewDataSource->pictures.size());
-    }
-    platform::CollectionViewCell* cellForItem(platform::CollectionView* view, const platform::IndexPath& path) override
-    {
-        auto* cell = dynamic_cast<StripPictureCell*>(
-            view->dequeueReusableCell(InfoHeaderCollectionViewDataSource::imageCellReuseIdentifier, path));
-        if (!cell)
-            return new StripPictureCell;
-        const QList<QUrl>& pictures = m_header->collectionViewDataSource->pictures;
-        const QImage placeholder = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
-        if (path.item() >= 0 && path.item() < pictures.size())
-            ImageViewExtension::sd_setImageWithURLWithFade(cell->imageView, pictures.at(path.item()), placeholder);
-        else
-            cell->imageView->setImage(placeholder);
-        return cell;
-    }
-
-private:
-    BuildingTableViewHeader* m_header;
-};
-
 BuildingTableViewHeader::BuildingTableViewHeader(const QRectF& frame, QWidget* parent)
     : platform::View(frame, parent)
     , collectionViewDataSource(std::make_shared<InfoHeaderCollectionViewDataSource>())
-    , m_pictureSource(std::make_unique<PictureSource>(this))
 {
     setBackgroundColor(Qt::white);
     setClipsToBounds(true);
     loadViewFromNib();
 
     collectionView->setPagingEnabled(true);
-    collectionView->registerCell(
-        InfoHeaderCollectionViewDataSource::imageCellReuseIdentifier, [] { return new StripPictureCell; });
+    collectionView->registerCellClass<PropertyPictureCollectionViewCell>(
+        InfoHeaderCollectionViewDataSource::imageCellReuseIdentifier);
     collectionView->setScrollsToTop(false);
     collectionView->setDelegate(this);
-    collectionView->setDataSource(m_pictureSource.get());
+    collectionView->setDataSource(collectionViewDataSource.get());
 }
 
 BuildingTableViewHeader::~BuildingTableViewHeader()
@@ -302,19 +250,14 @@ void BuildingTableViewHeader::loadPhotoGallery(
     const std::shared_ptr<Building>& building, BuildingTableViewController* buildingTable)
 {
     const QList<QUrl> pictures = building ? building->imageList : QList<QUrl>();
-    collectionViewDataSource->pictures = pictures;
-    if (pictures.size() > 1) {
-        QList<QUrl> wrapped;
-        wrapped.append(pictures.last());
-        wrapped.append(pictures);
-        wrapped.append(pictures.first());
-        collectionViewDataSource->pictures = wrapped;
-    }
+    m_photoCount = int(pictures.size());
+    collectionViewDataSource->pictures
+        = PhotoStripPaging::pages(pictures, pictures.isEmpty() ? std::nullopt : std::optional<QUrl>(pictures.first()));
     collectionView->setHidden(collectionViewDataSource->pictures.isEmpty());
     collectionView->reloadData();
     if (buildingTable)
         buildingTable->headerPictures = collectionViewDataSource;
-    if (pictures.size() > 1)
+    if (PhotoStripPaging::isWrapped(m_photoCount))
         setFirstScrollImage();
     QPointer<BuildingTableViewController> screen(buildingTable);
     collectionView->addGestureRecognizer(new platform::TapGestureRecognizer([screen](platform::GestureRecognizer&) {
@@ -329,7 +272,8 @@ void BuildingTableViewHeader::setFirstScrollImage()
         return;
     layoutIfNeeded();
     collectionView->layoutIfNeeded();
-    collectionView->scrollToItem(platform::IndexPath(0, 1), platform::CollectionView::ScrollPosition::left, false);
+    collectionView->scrollToItem(platform::IndexPath(0, PhotoStripPaging::firstRealPage(m_photoCount)),
+        platform::CollectionView::ScrollPosition::left, false);
 }
 
 std::optional<QSizeF> BuildingTableViewHeader::sizeForItem(
@@ -342,16 +286,13 @@ void BuildingTableViewHeader::scrollViewDidScroll(platform::ScrollView* scrollVi
 {
     if (scrollView != collectionView.data())
         return;
-    const int count = int(collectionViewDataSource->pictures.size());
-    if (count < 2)
+    const std::optional<int> page
+        = PhotoStripPaging::restingPage(collectionView->contentOffset().x(), collectionView->frame().width());
+    if (!page)
         return;
-    const double last = collectionView->frame().width() * (count - 1);
-    const double offset = collectionView->contentOffset().x();
-    if (offset == last)
-        collectionView->scrollToItem(platform::IndexPath(0, 1), platform::CollectionView::ScrollPosition::left, false);
-    else if (offset == 0)
+    if (const std::optional<int> target = PhotoStripPaging::jumpTarget(*page, m_photoCount))
         collectionView->scrollToItem(
-            platform::IndexPath(0, count - 2), platform::CollectionView::ScrollPosition::left, false);
+            platform::IndexPath(0, *target), platform::CollectionView::ScrollPosition::left, false);
 }
 
 // ---- Title lines ----

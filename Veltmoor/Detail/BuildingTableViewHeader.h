@@ -88,12 +88,11 @@ protected:
     void layoutSubviews() override;
 
 private:
-    class PictureSource;
-
     void loadViewFromNib();
     platform::StackView* makeBlock(const QList<platform::Label*>& labels);
     platform::View* makeFact(platform::Label* value, platform::Label* caption);
 
     QPointer<platform::View> m_content;
-    std::unique_ptr<PictureSource> m_pictureSource;
+    // The building's own pictures, before the strip's copies.
+    int m_photoCount = 0;
 };

@@ -1,13 +1,10 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 
 #include "Veltmoor/App/DeviceManager.h"
-#include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
-#include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Constants/UIConstantsListing.h"
 #include "Veltmoor/Detail/AreaCell.h"
-#include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 #include "Veltmoor/Detail/TransactionPartiesTableViewCell.h"
@@ -108,11 +105,20 @@ QString ListingTableViewController::reuseIdentifier(Section section)
 ListingTableViewController::ListingTableViewController(QObject* parent)
     : BaseListingDetailViewController(parent)
 {
+    registerSegues();
+    addUnwindAction(Constants::SegueIdentifier::UnwindFromSharing, [this](platform::StoryboardSegue&) {
+        unwindFromSharing();
+    });
 }
 
 ListingTableViewController::~ListingTableViewController()
 {
     cancelAPIRequests();
+    // A gallery still open outlives the screen's answers to it.
+    if (photosViewController) {
+        photosViewController->setDelegate(nullptr);
+        photosViewController->dismiss();
+    }
 }
 
 int ListingTableViewController::numberOfShowMorePreviewListings()
@@ -352,8 +358,10 @@ void ListingTableViewController::configureCompareIcon()
         toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                        .value_or(QImage()));
     icon->setFixedSize(28, 28);
-    icon->addGestureRecognizer(new platform::TapGestureRecognizer([](platform::GestureRecognizer&) {
-        // The compare toggle comes with the screen's actions.
+    QPointer<ListingTableViewController> self(this);
+    icon->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->toggleToCompare();
     }));
     auto* item = new platform::BarButtonItem(icon, navigationItem());
     item->setAccessibilityIdentifier(QStringLiteral("Compare Bar Button"));
@@ -457,13 +465,7 @@ void ListingTableViewController::unwindFromSharing()
     isDimmed = false;
 }
 
-// ---- Completed with the header, teaser, share sheet and actions ----
-
-void ListingTableViewController::configureShareButton() { }
-
-void ListingTableViewController::galleryTapped() { }
-
-void ListingTableViewController::loadTableHeader() { }
+// ---- The teaser (completed with the teaser) ----
 
 platform::View* ListingTableViewController::setUpTeaserHeader()
 {
@@ -488,38 +490,8 @@ int ListingTableViewController::estimateNumberOfPreviewListingRows()
     return 3;
 }
 
-void ListingTableViewController::itemSelectedAtRealIndex(int) { }
-
 void ListingTableViewController::presentUnitHistoryDetail() { }
 
-void ListingTableViewController::presentEditTagsView()
-{
-    presentEditTagsViewController();
-}
-
-void ListingTableViewController::aboutCellTapped() { }
-void ListingTableViewController::stationsCellTapped() { }
-void ListingTableViewController::openHousesCellTapped() { }
-void ListingTableViewController::buildingRulesCellTapped() { }
-void ListingTableViewController::brokerPrivateCellTapped() { }
-void ListingTableViewController::showCalculator() { }
-void ListingTableViewController::showAgentInformation() { }
-void ListingTableViewController::showBuildingInfo()
-{
-    if (!iPhone()) {
-        if (preFetchedBuilding)
-            NavigationManager::sharedInstance().willNavigateToBuilding(preFetchedBuilding->objectId(), false);
-        else if (property && property->buildingId)
-            NavigationManager::sharedInstance().willNavigateToBuilding(int(*property->buildingId), false);
-        return;
-    }
-    BuildingTableViewController* screen
-        = Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(this, preFetchedBuilding);
-    if (screen && preFetchedBuilding && navigationController())
-        navigationController()->pushViewController(screen, true);
-    else
-        delete screen;
-}
 void ListingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell*, platform::Button*) { }
 
 // ---- Tags ----

@@ -21,6 +21,11 @@
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "Veltmoor/Views/Misc/Dimmable.h"
 #include "platform/core/NotificationCenter.h"
+// Used by the header, gallery, share sheet and navigation.
+#include "Veltmoor/MarketReports/DetailQuery.h"
+#include "Veltmoor/People/ShortContact.h"
+#include "platform/services/PhotoGallery.h"
+#include "platform/services/Share.h"
 
 #include <QHash>
 #include <QPointer>
@@ -44,6 +49,14 @@ class ListingDetailViewModel;
 class OpenHouse;
 class PropertyInfoHeaderView;
 class UnitHistoryTableViewCell;
+// Used by the header, gallery, share sheet and navigation.
+class AlertController;
+class MarketReportChartBaseTableViewCell;
+class SendMessageViewController;
+namespace platform {
+class StoryboardSegue;
+}
+
 
 // The listing detail screen: one listing as a table of seventeen sections at fixed indexes (tags, open
 // houses, about, features and amenities, unit history, more info, stations, building rules, broker-only
@@ -328,6 +341,64 @@ public:
     // Opens another listing of the unit's history; a listing that cannot be loaded tells the user.
     void openUnitHistoryListing(int historySection);
 
+
+    // ---- Header and gallery, compare, calculator, price, share sheet and navigation ----
+    // The gallery open over the screen (the listing holds it weakly to refresh photos that arrive).
+    std::shared_ptr<platform::services::PhotoGallery> photosViewController;
+    // The gallery's questions and reports, answered by the screen.
+    std::optional<QString> photoGalleryTitle(int index, int count) const;
+    double photoGalleryMaximumZoomScale(int index) const;
+    QWidget* photoGalleryCaptionView(int index);
+    QWidget* photoGalleryLoadingView(int index);
+    QWidget* photoGalleryReferenceView(int index);
+    void photoGalleryDidNavigate(int index);
+    void photoGalleryWillDismiss();
+    void photoGalleryDidDismiss();
+    // The photo the gallery opens at for the strip's first visible page; none opens at the first photo.
+    static std::optional<int> galleryStartPhoto(std::optional<int> visiblePage, int photoCount);
+
+    void toggleToCompare();
+    void monthliesContainerTapped();
+    void priceContainerTapped();
+
+    // The share sheet "SHARE THIS LISTING:", presented; none when it could not be.
+    AlertController* shareButtonTapped();
+    // The titles the share sheet offers the current user, in order.
+    QStringList shareSheetTitles() const;
+    void createReport();
+    void copyExternalLink();
+    void shareWithOtherOptions();
+    // The listing's web link: the service's root, "/results#listing/" and the slug percent-encoded.
+    static QString localListingLink(const QString& slug);
+    // What the activity sheet is handed for `text` and the listing's thumbnail.
+    platform::services::ShareContent activityContent(const QString& text) const;
+    void presentActivitySheet(const QString& text);
+    // The sharing sheet hands back: to the discussions about the listing, or (tablet) the contact list.
+    void presentMessagesViewController(const std::optional<ShortContact>& displayedContact = std::nullopt);
+    void presentContactsViewController();
+    void undim();
+
+    // Segues: prepared by identifier; the gate stands only before segues a control starts, not before
+    // those the screen starts itself (performSegueFromCode).
+    void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
+    bool shouldPerformSegue(const QString& identifier, const QVariant& sender) override;
+    bool performSegueFromCode(const QString& identifier);
+    // The segues that leave the screen, registered once; a screen the app does not have yet gives
+    // no destination, so its segue shows nothing.
+    static void registerSegues();
+    void setAgentContactFields(SendMessageViewController* form);
+    void presentOpenHousesDetail();
+    // Pushed on the phone; on the tablet in a new navigation stack in the inspector pane.
+    void presentDetailScreen(platform::ViewController* screen);
+    void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
+    void displayChartDetailSelections(
+        MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
+    void featuresAndAmenitiesCellTapped();
+    void moreInfoItemsCellTapped();
+    void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* button);
+    // Collapses the section when it is shown and expanded; anything else is left alone.
+    void collapseIfExpanded(Section section, CollapsibleHeader* header);
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -352,6 +423,9 @@ private:
     std::unique_ptr<AboutCell> m_measuringAboutCell;
     std::vector<platform::ObserverToken> m_keyboardObservers;
     bool m_galleryShown = false;
+    // Header, gallery, share sheet and navigation.
+    std::unique_ptr<platform::services::PhotoGalleryDelegate> m_galleryDelegate;
+    bool m_segueFromCode = false;
 };
 
 inline size_t qHash(ListingTableViewController::Section section, size_t seed = 0)

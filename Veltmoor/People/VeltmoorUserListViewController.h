@@ -5,8 +5,7 @@
 
 #include <memory>
 
-// The list of the user's clients (a broker's) or agents. So far it holds what the screens that open it
-// set: how it leaves, and whether it picks a contact to share `context` with.
+// The contact list. So far it holds what the screens that open it set.
 class VeltmoorUserListViewController : public VeltmoorViewController
 {
     Q_OBJECT
@@ -15,6 +14,7 @@ public:
     using VeltmoorViewController::VeltmoorViewController;
 
     bool shouldPerformFadeDismiss = true;
+    // Lists the contacts to start a discussion about `context` with.
     bool shareMode = false;
     std::shared_ptr<MessageContext> context;
 };

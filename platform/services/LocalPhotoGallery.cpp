@@ -22,7 +22,47 @@ LocalPhotoGallery::~LocalPhotoGallery()
 QString LocalPhotoGallery::title() const
 {
     const int count = m_dataSource ? m_dataSource->numberOfItems() : 0;
-    return count > 0 ? tr("%1 of %2").arg(m_index + 1).arg(count) : QString();
+    if (count <= 0)
+        return QString();
+    if (m_delegate) {
+        if (const std::optional<QString> asked = m_delegate->photoGalleryTitle(m_index, count))
+            return *asked;
+    }
+    return tr("%1 of %2").arg(m_index + 1).arg(count);
+}
+
+void LocalPhotoGallery::setActionButtonHidden(bool hidden)
+{
+    m_actionHidden = hidden;
+    applyButtons();
+}
+
+void LocalPhotoGallery::setCloseButtonTint(const QColor& colour)
+{
+    m_closeTint = colour;
+    applyButtons();
+}
+
+void LocalPhotoGallery::applyButtons()
+{
+    if (m_action)
+        m_action->setVisible(!m_actionHidden);
+    if (m_done)
+        m_done->setStyleSheet(
+            m_closeTint.isValid() ? QStringLiteral("color: %1;").arg(m_closeTint.name(QColor::HexArgb)) : QString());
+}
+
+void LocalPhotoGallery::replaceView(QPointer<QWidget>& slot, QWidget* view, int layoutIndex)
+{
+    if (slot == view)
+        return;
+    delete slot.data();
+    slot = view;
+    if (!view || !m_window)
+        return;
+    view->setParent(m_window);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(m_window->layout()))
+        layout->insertWidget(layoutIndex, view);
 }
 
 void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWidget* parent)
@@ -34,6 +74,10 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         window->setObjectName(QStringLiteral("photoGallery"));
         window->setStyleSheet(QStringLiteral("background: black; color: white;"));
         auto* layout = new QVBoxLayout(window);
+        m_title = new QLabel(window);
+        m_title->setAlignment(Qt::AlignCenter);
+        m_title->setObjectName(QStringLiteral("photoGalleryTitle"));
+        layout->addWidget(m_title);
         m_photo = new QLabel(window);
         m_photo->setAlignment(Qt::AlignCenter);
         m_photo->setMinimumSize(1, 1);
@@ -46,22 +90,29 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         auto* buttons = new QHBoxLayout;
         m_previous = new QPushButton(tr("Previous"), window);
         m_next = new QPushButton(tr("Next"), window);
-        auto* done = new QPushButton(tr("Done"), window);
+        m_done = new QPushButton(tr("Done"), window);
+        m_done->setObjectName(QStringLiteral("photoGalleryClose"));
+        m_action = new QPushButton(tr("Share"), window);
+        m_action->setObjectName(QStringLiteral("photoGalleryAction"));
+        buttons->addWidget(m_done);
         buttons->addWidget(m_previous);
         buttons->addStretch();
-        buttons->addWidget(done);
-        buttons->addStretch();
         buttons->addWidget(m_next);
+        buttons->addWidget(m_action);
         layout->addLayout(buttons);
         connect(m_previous, &QPushButton::clicked, this, &LocalPhotoGallery::showPrevious);
         connect(m_next, &QPushButton::clicked, this, &LocalPhotoGallery::showNext);
-        connect(done, &QPushButton::clicked, this, &LocalPhotoGallery::dismiss);
+        connect(m_done, &QPushButton::clicked, this, &LocalPhotoGallery::dismiss);
         connect(window, &QObject::destroyed, this, [this] {
+            m_title = nullptr;
             m_photo = nullptr;
             m_caption = nullptr;
+            m_previous = m_next = m_done = m_action = nullptr;
+            m_dismissing = false;
             if (m_delegate)
                 m_delegate->photoGalleryDidDismiss();
         });
+        applyButtons();
         window->installEventFilter(this);
         window->resize(parent ? parent->window()->size() : QSize(390, 844));
         m_window = window;
@@ -83,6 +134,11 @@ void LocalPhotoGallery::go(int index)
         m_delegate->photoGalleryDidNavigate(m_index);
 }
 
+void LocalPhotoGallery::showPhoto(int index)
+{
+    go(index);
+}
+
 void LocalPhotoGallery::showNext()
 {
     go(m_index + 1);
@@ -102,6 +158,11 @@ void LocalPhotoGallery::reloadItem(int index)
 
 void LocalPhotoGallery::dismiss()
 {
+    if (!m_window || m_dismissing)
+        return;
+    m_dismissing = true;
+    if (m_delegate)
+        m_delegate->photoGalleryWillDismiss();
     if (m_window)
         m_window->close();
 }
@@ -115,11 +176,26 @@ void LocalPhotoGallery::render()
     m_displayed = item.image;
     if (m_displayed.isNull() && !item.imageData.isEmpty())
         m_displayed = QImage::fromData(item.imageData);
+    const bool loading = m_displayed.isNull();
     if (m_displayed.isNull())
         m_displayed = item.placeholderImage;
+    // The delegate's answers for this photo.
+    m_maximumZoomScale = defaultMaximumZoomScale;
+    QWidget* caption = nullptr;
+    QWidget* loadingView = nullptr;
+    m_referenceView = nullptr;
+    if (m_delegate && count > 0) {
+        m_maximumZoomScale = m_delegate->photoGalleryMaximumZoomScale(m_index).value_or(defaultMaximumZoomScale);
+        caption = m_delegate->photoGalleryCaptionView(m_index);
+        loadingView = loading ? m_delegate->photoGalleryLoadingView(m_index) : nullptr;
+        m_referenceView = m_delegate->photoGalleryReferenceView(m_index);
+    }
+    replaceView(m_captionView, caption, 3);
+    replaceView(m_loadingView, loadingView, 2);
     if (!m_window || !m_photo)
         return;
     m_window->setWindowTitle(title());
+    m_title->setText(title());
     const QSize room = m_photo->size().isEmpty() ? QSize(390, 600) : m_photo->size();
     m_photo->setPixmap(m_displayed.isNull()
             ? QPixmap()
@@ -130,6 +206,8 @@ void LocalPhotoGallery::render()
             lines.append(line);
     }
     m_caption->setText(lines.join(QLatin1Char('\n')));
+    // A caption view of the delegate stands in for the captions.
+    m_caption->setVisible(!m_captionView);
     m_previous->setEnabled(m_index > 0);
     m_next->setEnabled(m_index + 1 < count);
 }

@@ -27,11 +27,27 @@ public:
     int currentIndex() const override { return m_index; }
     void dismiss() override;
 
+    void setActionButtonHidden(bool hidden) override;
+    bool isActionButtonHidden() const override { return m_actionHidden; }
+    void setCloseButtonTint(const QColor& colour) override;
+    QColor closeButtonTint() const override { return m_closeTint; }
+    QString title() const override;
+
     void showNext();
     void showPrevious();
+    // Goes to photo `index` (within the photos) and tells the delegate.
+    void showPhoto(int index);
 
     QWidget* window() const { return m_window.data(); }
-    QString title() const;
+    // What the delegate answered for the photo shown now.
+    double maximumZoomScale() const { return m_maximumZoomScale; }
+    QWidget* referenceView() const { return m_referenceView.data(); }
+    QWidget* captionView() const { return m_captionView.data(); }
+    QWidget* loadingView() const { return m_loadingView.data(); }
+    QPushButton* actionButton() const { return m_action; }
+    QPushButton* closeButton() const { return m_done; }
+    // The viewer's own zoom limit.
+    static constexpr double defaultMaximumZoomScale = 3;
     // What the page shows now: the photo, the decoded data or the placeholder.
     QImage displayedImage() const { return m_displayed; }
     // Every index passed to reloadItem(), in order.
@@ -43,6 +59,8 @@ protected:
 private:
     void go(int index);
     void render();
+    void applyButtons();
+    void replaceView(QPointer<QWidget>& slot, QWidget* view, int layoutIndex);
 
     PhotoGalleryDataSource* m_dataSource = nullptr;
     PhotoGalleryDelegate* m_delegate = nullptr;
@@ -50,10 +68,20 @@ private:
     QImage m_displayed;
     QList<int> m_reloaded;
     QPointer<QWidget> m_window;
+    QLabel* m_title = nullptr;
     QLabel* m_photo = nullptr;
     QLabel* m_caption = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
+    QPushButton* m_done = nullptr;
+    QPushButton* m_action = nullptr;
+    bool m_actionHidden = false;
+    QColor m_closeTint;
+    double m_maximumZoomScale = defaultMaximumZoomScale;
+    QPointer<QWidget> m_referenceView;
+    QPointer<QWidget> m_captionView;
+    QPointer<QWidget> m_loadingView;
+    bool m_dismissing = false;
 };
 
 } // namespace platform::services

@@ -1,6 +1,7 @@
 #include "platform/services/LocalShare.h"
 
 #include "platform/services/EventLog.h"
+#include "platform/ui/Pasteboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,11 +32,14 @@ QUrl LocalShare::mailUrl(const ShareContent& content)
 void LocalShare::share(const ShareContent& content, QWidget* anchor, std::function<void(bool completed)> completion)
 {
     const QString copied = content.url.isValid() ? content.url.toString() : content.text;
-    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && !copied.isEmpty())
-        clipboard->setText(copied);
+    // A caller that leaves copying out gets the menu only.
+    const bool copies = !content.excludedActivityTypes.contains(ActivityType::copyToPasteboard);
+    if (copies && !copied.isEmpty())
+        Pasteboard::general().setString(copied);
     EventLog::shared().record(QStringLiteral("share"), QStringLiteral("call"), QStringLiteral("share"),
         { { QStringLiteral("url"), content.url.toString(QUrl::FullyEncoded) }, { QStringLiteral("text"), content.text },
-            { QStringLiteral("subject"), content.subject } });
+            { QStringLiteral("subject"), content.subject }, { QStringLiteral("image"), !content.image.isNull() },
+            { QStringLiteral("excluded"), content.excludedActivityTypes.join(u',') } });
     if (completion)
         completion(!copied.isEmpty());
     if (!anchor || copied.isEmpty())
@@ -44,7 +48,13 @@ void LocalShare::share(const ShareContent& content, QWidget* anchor, std::functi
     delete m_menu.data();
     auto* menu = new QMenu(anchor);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(tr("Link copied"))->setEnabled(false);
+    if (copies)
+        menu->addAction(tr("Link copied"))->setEnabled(false);
+    if (content.excludedActivityTypes.contains(ActivityType::mail)) {
+        m_menu = menu;
+        menu->popup(anchor->mapToGlobal(anchor->rect().bottomLeft()));
+        return;
+    }
     QAction* mail = menu->addAction(tr("Send by E-mail…"));
     mail->setObjectName(QStringLiteral("shareByMail"));
     const QUrl link = mailUrl(content);

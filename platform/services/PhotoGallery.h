@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -31,11 +33,26 @@ public:
     virtual PhotoGalleryItem item(int index) const = 0;
 };
 
+class PhotoGallery;
+
+// What the viewer asks of its owner and tells it. Every question has an answer of the viewer's
+// own for a delegate that does not give one.
 class PhotoGalleryDelegate
 {
 public:
     virtual ~PhotoGalleryDelegate() = default;
+    // The title over photo `index` of `count`; none: the viewer's own "i of n".
+    virtual std::optional<QString> photoGalleryTitle(int /*index*/, int /*count*/) { return std::nullopt; }
+    // How far a photo may be zoomed in; none: the viewer's own limit.
+    virtual std::optional<double> photoGalleryMaximumZoomScale(int /*index*/) { return std::nullopt; }
+    // A view shown under the photo in place of its captions (the viewer takes it over); none: the captions.
+    virtual QWidget* photoGalleryCaptionView(int /*index*/) { return nullptr; }
+    // A view shown while the photo has not arrived (the viewer takes it over); none: the viewer's own.
+    virtual QWidget* photoGalleryLoadingView(int /*index*/) { return nullptr; }
+    // The view the viewer opens out of and closes back into; none: it opens and closes in place.
+    virtual QWidget* photoGalleryReferenceView(int /*index*/) { return nullptr; }
     virtual void photoGalleryDidNavigate(int /*index*/) { }
+    virtual void photoGalleryWillDismiss() { }
     virtual void photoGalleryDidDismiss() { }
 };
 
@@ -57,6 +74,16 @@ public:
     virtual void reloadItem(int index) = 0;
     virtual int currentIndex() const = 0;
     virtual void dismiss() = 0;
+
+    // The action (share) button beside the close button; shown unless removed. A viewer without
+    // one ignores these.
+    virtual void setActionButtonHidden(bool /*hidden*/) { }
+    virtual bool isActionButtonHidden() const { return false; }
+    // The colour of the close button's title; invalid: the viewer's own.
+    virtual void setCloseButtonTint(const QColor& /*colour*/) { }
+    virtual QColor closeButtonTint() const { return QColor(); }
+    // The title over the photo shown now.
+    virtual QString title() const { return QString(); }
 };
 
 } // namespace platform::services

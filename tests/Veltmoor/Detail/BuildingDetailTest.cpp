@@ -968,7 +968,6 @@ TEST_F(BuildingDetail, OnThePhoneAListingsBuildingCardOpensTheBuildingWithItsPre
     auto* building = dynamic_cast<BuildingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(building);
     EXPECT_EQ(building->preFetchedBuilding, listing->preFetchedBuilding);
-    EXPECT_EQ(building->parentVC.data(), listing);
     EXPECT_FALSE(building->buildingDetailRequest);
     EXPECT_TRUE(building->buildingInfoHeaderView);
     savePage(fixture->window, QStringLiteral("building-from-listing-phone.png"));

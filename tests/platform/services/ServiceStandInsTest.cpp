@@ -7,6 +7,7 @@
 #include "platform/services/LocalShare.h"
 #include "platform/services/LocalSocialNetwork.h"
 #include "platform/services/LocalWebPage.h"
+#include "platform/ui/Pasteboard.h"
 
 #include "support/TestSupport.h"
 
@@ -325,4 +326,126 @@ TEST_F(ServiceStandInsTest, PhotoGalleryShowsPlaceholdersUntilAReloadBringsThePh
 
     // A viewer made through the factory is a local one unless a test replaces it.
     EXPECT_NE(dynamic_cast<LocalPhotoGallery*>(PhotoGallery::create().get()), nullptr);
+}
+
+namespace {
+
+// Answers every question of the gallery and records what it is told.
+class AnsweringDelegate : public PhotoGalleryDelegate
+{
+public:
+    std::optional<QString> photoGalleryTitle(int index, int count) override
+    {
+        return QStringLiteral("Photo %1/%2").arg(index + 1).arg(count);
+    }
+    std::optional<double> photoGalleryMaximumZoomScale(int) override { return 7; }
+    QWidget* photoGalleryCaptionView(int) override { return captions ? new QWidget : nullptr; }
+    QWidget* photoGalleryLoadingView(int) override
+    {
+        ++loadingAsked;
+        return new QWidget;
+    }
+    QWidget* photoGalleryReferenceView(int) override { return reference; }
+    void photoGalleryDidNavigate(int index) override { events.append(QStringLiteral("moved %1").arg(index)); }
+    void photoGalleryWillDismiss() override { events.append(QStringLiteral("will dismiss")); }
+    void photoGalleryDidDismiss() override { events.append(QStringLiteral("did dismiss")); }
+
+    bool captions = true;
+    int loadingAsked = 0;
+    QWidget* reference = nullptr;
+    QStringList events;
+};
+
+} // namespace
+
+TEST_F(ServiceStandInsTest, PhotoGalleryAsksItsDelegateAndTellsItOfMovesAndClosing)
+{
+    Photos photos;
+    photos.items = { { filled(Qt::blue), {}, {}, "One", {}, {} }, { {}, {}, filled(Qt::gray), "Two", {}, {} } };
+    QWidget strip;
+    AnsweringDelegate delegate;
+    delegate.reference = &strip;
+    LocalPhotoGallery gallery;
+    gallery.setDelegate(&delegate);
+    // The action button shows unless removed; the close button takes a tint.
+    EXPECT_FALSE(gallery.isActionButtonHidden());
+    gallery.setActionButtonHidden(true);
+    gallery.setCloseButtonTint(Qt::white);
+    gallery.show(&photos, 0, nullptr);
+    ASSERT_TRUE(gallery.actionButton() && gallery.closeButton());
+    EXPECT_FALSE(gallery.actionButton()->isVisibleTo(gallery.window()));
+    EXPECT_TRUE(gallery.closeButton()->styleSheet().contains(QColor(Qt::white).name(QColor::HexArgb)));
+    EXPECT_EQ(gallery.closeButtonTint(), QColor(Qt::white));
+    EXPECT_EQ(gallery.title(), "Photo 1/2");
+    EXPECT_EQ(gallery.maximumZoomScale(), 7);
+    EXPECT_EQ(gallery.referenceView(), &strip);
+    ASSERT_TRUE(gallery.captionView());
+    // A photo that has arrived needs no loading view; one still loading gets the delegate's.
+    EXPECT_EQ(delegate.loadingAsked, 0);
+    EXPECT_FALSE(gallery.loadingView());
+    gallery.showPhoto(1);
+    EXPECT_EQ(delegate.loadingAsked, 1);
+    EXPECT_TRUE(gallery.loadingView());
+    EXPECT_EQ(gallery.title(), "Photo 2/2");
+    gallery.showPhoto(5); // beyond the photos
+    gallery.setActionButtonHidden(false);
+    EXPECT_TRUE(gallery.actionButton()->isVisibleTo(gallery.window()));
+
+    // Closing tells the delegate once that it will, then that it did.
+    gallery.dismiss();
+    gallery.dismiss();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.events.contains("did dismiss"); }, 2000));
+    EXPECT_EQ(delegate.events, QStringList({ "moved 1", "will dismiss", "did dismiss" }));
+
+    // Without answers the viewer uses its own.
+    GalleryDelegate plain;
+    LocalPhotoGallery own;
+    own.setDelegate(&plain);
+    own.show(&photos, 1, nullptr);
+    EXPECT_EQ(own.title(), "2 of 2");
+    EXPECT_EQ(own.maximumZoomScale(), LocalPhotoGallery::defaultMaximumZoomScale);
+    EXPECT_FALSE(own.captionView());
+    EXPECT_FALSE(own.referenceView());
+}
+
+TEST_F(ServiceStandInsTest, ShareKeepsItsItemsAndLeavesOutWhatTheCallerExcludes)
+{
+    auto pasteboard = std::make_shared<MemoryPasteboard>();
+    Pasteboard::setGeneral(pasteboard);
+    LocalShare share;
+    ShareContent content;
+    content.text = QStringLiteral("Look\nhttps://example.com/results#listing/a");
+    content.image = filled(Qt::red);
+    share.share(content, nullptr);
+    EXPECT_EQ(pasteboard->string(), content.text);
+    content.excludedActivityTypes = { ActivityType::copyToPasteboard, ActivityType::print };
+    content.text = QStringLiteral("Other");
+    share.share(content, nullptr);
+    EXPECT_EQ(pasteboard->string(), QStringLiteral("Look\nhttps://example.com/results#listing/a"));
+    EXPECT_EQ(pasteboard->writes(), 1);
+
+    // The recording stand-in keeps every item for the tests.
+    RecordingShare recording;
+    bool completed = false;
+    recording.share(content, nullptr, [&](bool done) { completed = done; });
+    EXPECT_TRUE(completed);
+    ASSERT_EQ(recording.shared.size(), 1);
+    EXPECT_EQ(recording.shared.first().excludedActivityTypes, content.excludedActivityTypes);
+    EXPECT_EQ(recording.shared.first().image.pixelColor(0, 0), QColor(Qt::red));
+    Pasteboard::setGeneral(nullptr);
+}
+
+TEST_F(ServiceStandInsTest, ThePasteboardIsTheClipboardUnlessATestReplacesIt)
+{
+    Pasteboard::setGeneral(nullptr);
+    Pasteboard::general().setString(QStringLiteral("copied"));
+    ASSERT_TRUE(QGuiApplication::clipboard());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
+    EXPECT_EQ(Pasteboard::general().string(), QStringLiteral("copied"));
+    auto memory = std::make_shared<MemoryPasteboard>();
+    Pasteboard::setGeneral(memory);
+    Pasteboard::general().setString(QStringLiteral("kept apart"));
+    EXPECT_EQ(memory->string(), QStringLiteral("kept apart"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied"));
+    Pasteboard::setGeneral(nullptr);
 }

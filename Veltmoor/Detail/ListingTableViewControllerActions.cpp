@@ -1,0 +1,873 @@
+// The listing detail screen's header and photo gallery, its compare, calculator and price taps, its
+// share sheet, and where it leads on to: segues, the segue gate, the openers and the rows' taps.
+#include "Veltmoor/Detail/ListingTableViewController.h"
+
+#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Calculator/CalculatorViewController.h"
+#include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Constants/UIConstantsListing.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/PropertyInfoHeaderView.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/Network/NoInternetView.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/People/SendMessageViewController.h"
+#include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Results/MapViewController.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/Views/ExamplePhoto.h"
+#include "Veltmoor/Views/Misc/UIStackViewSeparator.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/Localization.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/SegueRegistry.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+bool iPhone()
+{
+    return DeviceManager::sharedInstance().iPhone();
+}
+
+Role currentRole()
+{
+    return UserManager::sharedManager().currentUserRole();
+}
+
+// The diagnostic lines of the gallery go to the standard output, apart from the crash log.
+void writeLine(const QString& line)
+{
+    QTextStream out(stdout);
+    out << line << Qt::endl;
+}
+
+} // namespace
+
+// ---- The gallery's side: the screen's photos and answers, kept while the gallery is open ----
+
+class ListingGalleryDelegate : public platform::services::PhotoGalleryDelegate,
+                               public platform::services::PhotoGalleryDataSource
+{
+public:
+    ListingGalleryDelegate(ListingTableViewController* screen, std::shared_ptr<Property> listing)
+        : m_screen(screen)
+        , m_listing(std::move(listing))
+    {
+    }
+
+    // The listing's photos as they are now: one that arrived meanwhile is read anew.
+    int numberOfItems() const override { return m_listing ? int(m_listing->propertyGalleryPhotos.size()) : 0; }
+    platform::services::PhotoGalleryItem item(int index) const override
+    {
+        if (!m_listing || index < 0 || index >= m_listing->propertyGalleryPhotos.size()
+            || !m_listing->propertyGalleryPhotos.at(index))
+            return {};
+        return m_listing->propertyGalleryPhotos.at(index)->galleryItem();
+    }
+
+    std::optional<QString> photoGalleryTitle(int index, int count) override
+    {
+        return m_screen ? m_screen->photoGalleryTitle(index, count) : std::nullopt;
+    }
+    std::optional<double> photoGalleryMaximumZoomScale(int index) override
+    {
+        return m_screen ? std::optional<double>(m_screen->photoGalleryMaximumZoomScale(index)) : std::nullopt;
+    }
+    QWidget* photoGalleryCaptionView(int index) override
+    {
+        return m_screen ? m_screen->photoGalleryCaptionView(index) : nullptr;
+    }
+    QWidget* photoGalleryLoadingView(int index) override
+    {
+        return m_screen ? m_screen->photoGalleryLoadingView(index) : nullptr;
+    }
+    QWidget* photoGalleryReferenceView(int index) override
+    {
+        return m_screen ? m_screen->photoGalleryReferenceView(index) : nullptr;
+    }
+    void photoGalleryDidNavigate(int index) override
+    {
+        if (m_screen)
+            m_screen->photoGalleryDidNavigate(index);
+    }
+    void photoGalleryWillDismiss() override
+    {
+        if (m_screen)
+            m_screen->photoGalleryWillDismiss();
+    }
+    void photoGalleryDidDismiss() override
+    {
+        if (m_screen)
+            m_screen->photoGalleryDidDismiss();
+    }
+
+private:
+    QPointer<ListingTableViewController> m_screen;
+    std::shared_ptr<Property> m_listing;
+};
+
+// ---- Header and gallery ----
+
+void ListingTableViewController::loadTableHeader()
+{
+    if (!property || !tableView)
+        return;
+    view()->layoutIfNeeded();
+    const double height = UIConstants::ListingTable::Header::Height.value();
+    const double width
+        = iPhone() ? DeviceManager::sharedInstance().screenWidth() : UIConstants::iPad::Inspector::Width.value();
+    delete propertyInfoHeaderView.data();
+    propertyInfoHeaderView = new PropertyInfoHeaderView(QRectF(0, 0, width, height));
+    PropertyInfoHeaderView* header = propertyInfoHeaderView;
+    header->enclosingViewController = this;
+    header->loadPhotoGallery(property);
+    QPointer<ListingTableViewController> self(this);
+    header->collectionView->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->galleryTapped();
+    }));
+    header->loadBasicInformationFields(property);
+    header->loadTitleLabels(property);
+    header->loadPriceLabels(property);
+    header->loadStatusRibbon(property);
+    if (!property->isRental) {
+        header->monthliesStackView->addGestureRecognizer(
+            new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+                if (self)
+                    self->monthliesContainerTapped();
+            }));
+    }
+    header->priceStackView->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->priceContainerTapped();
+    }));
+    tableView->setTableHeaderView(header);
+    StackViewSeparator::setSeparatorColor(header->priceContainerStackView, QColor(Qt::lightGray));
+    StackViewSeparator::setSeparatorThickness(header->priceContainerStackView, 0.5);
+    StackViewSeparator::setSeparatorLength(header->priceContainerStackView, 50);
+}
+
+std::optional<int> ListingTableViewController::galleryStartPhoto(std::optional<int> visiblePage, int photoCount)
+{
+    if (!visiblePage)
+        return std::nullopt;
+    return PhotoStripPaging::photoForPage(*visiblePage, photoCount);
+}
+
+void ListingTableViewController::galleryTapped()
+{
+    if (!property)
+        return;
+    std::optional<int> visiblePage;
+    if (propertyInfoHeaderView && propertyInfoHeaderView->collectionView) {
+        QList<platform::IndexPath> visible = propertyInfoHeaderView->collectionView->indexPathsForVisibleItems();
+        // The strip shows one page at rest; while it moves, the page most in sight counts.
+        std::sort(visible.begin(), visible.end());
+        const std::optional<int> resting
+            = PhotoStripPaging::restingPage(propertyInfoHeaderView->collectionView->contentOffset().x(),
+                propertyInfoHeaderView->collectionView->bounds().width());
+        if (resting)
+            visiblePage = resting;
+        else if (!visible.isEmpty())
+            visiblePage = visible.first().row;
+    }
+    const int count = int(property->propertyGalleryPhotos.size());
+    const int start = galleryStartPhoto(visiblePage, count).value_or(0);
+
+    // A new viewer replaces one still kept from before; the old one tells nobody any more.
+    if (photosViewController)
+        photosViewController->setDelegate(nullptr);
+    auto delegate = std::make_unique<ListingGalleryDelegate>(this, property);
+    std::shared_ptr<platform::services::PhotoGallery> gallery = platform::services::PhotoGallery::create();
+    gallery->setDelegate(delegate.get());
+    gallery->setActionButtonHidden(true);
+    gallery->setCloseButtonTint(Qt::white);
+    photosViewController = gallery;
+    m_galleryDelegate = std::move(delegate);
+    property->photosViewController = gallery;
+    if (count < 1)
+        return;
+    if (NoInternetView* banner = noInternetView())
+        banner->setHidden(true);
+    m_galleryShown = true;
+    gallery->show(static_cast<ListingGalleryDelegate*>(m_galleryDelegate.get()), start, view());
+}
+
+std::optional<QString> ListingTableViewController::photoGalleryTitle(int index, int count) const
+{
+    return QStringLiteral("%1 of %2").arg(index + 1).arg(count);
+}
+
+double ListingTableViewController::photoGalleryMaximumZoomScale(int) const
+{
+    return 10;
+}
+
+QWidget* ListingTableViewController::photoGalleryCaptionView(int)
+{
+    writeLine(QStringLiteral("captionViewForPhoto"));
+    return new QWidget;
+}
+
+QWidget* ListingTableViewController::photoGalleryLoadingView(int)
+{
+    writeLine(QStringLiteral("loadingViewForPhoto"));
+    return nullptr;
+}
+
+QWidget* ListingTableViewController::photoGalleryReferenceView(int)
+{
+    writeLine(QStringLiteral("referenceViewForPhoto"));
+    return propertyInfoHeaderView ? propertyInfoHeaderView->collectionView.data() : nullptr;
+}
+
+void ListingTableViewController::photoGalleryDidNavigate(int index)
+{
+    const int count = property ? int(property->propertyGalleryPhotos.size()) : 0;
+    writeLine(QStringLiteral("Did Navigate To Photo: ExamplePhoto %1 identifier: %2").arg(index + 1).arg(index));
+    if (propertyInfoHeaderView && count > 0)
+        propertyInfoHeaderView->scrollToPage(PhotoStripPaging::pageForPhoto(index, count));
+}
+
+void ListingTableViewController::photoGalleryWillDismiss()
+{
+    using platform::DeviceOrientation;
+    DeviceManager& device = DeviceManager::sharedInstance();
+    if (iPhone()) {
+        device.setRequestedOrientation(DeviceOrientation::portrait);
+    } else {
+        const DeviceOrientation now = platform::Device::current().orientation();
+        const bool portrait = now == DeviceOrientation::portrait || now == DeviceOrientation::portraitUpsideDown;
+        device.setRequestedOrientation(portrait ? DeviceOrientation::landscapeLeft : now);
+    }
+    writeLine(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
+}
+
+void ListingTableViewController::photoGalleryDidDismiss()
+{
+    writeLine(QStringLiteral("Did dismiss Photo Viewer: PhotoGallery"));
+    m_galleryShown = false;
+    if (property)
+        property->photosViewController.reset();
+    if (NoInternetView* banner = noInternetView())
+        banner->setHidden(false);
+}
+
+// ---- Compare, calculator and the price ----
+
+void ListingTableViewController::toggleToCompare()
+{
+    if (!property)
+        return;
+    CompareManager& compare = CompareManager::sharedManager();
+    if (property->toCompare) {
+        property->toCompare = false;
+        compare.removeItemFromItemsInComparison(property);
+        configureCompareIcon();
+        return;
+    }
+    if (!compare.canAddItemToComparisonList()) {
+        const QString key
+            = QStringLiteral("You already have 6 properties in Quick Compare. Please remove one before adding another.");
+        present(Constants::Alert(platform::localized(key, key), QString(), QStringLiteral("Ok")), true);
+        return;
+    }
+    // A listing whose file could not be written stays out, so the icon never claims otherwise.
+    property->toCompare = compare.addPropertyToItemsInComparison(property);
+    configureCompareIcon();
+}
+
+void ListingTableViewController::showCalculator()
+{
+    if (iPhone()) {
+        performSegueFromCode(Constants::SegueIdentifier::ShowCalculator);
+        return;
+    }
+    if (platform::NavigationController* calculator = Storyboard::Instantiate::Calculator::iPadEntryVC(property))
+        NavigationManager::sharedInstance().shouldPresentModalIn(
+            calculator, UIConstants::iPad::Modal::Calculator::Frame.value());
+}
+
+void ListingTableViewController::monthliesContainerTapped()
+{
+    showCalculator();
+}
+
+void ListingTableViewController::priceContainerTapped()
+{
+    if (!tableView)
+        return;
+    const int section = int(Section::unitHistory);
+    if (unitHistoryHeader) {
+        if (collapsedSections.contains(section))
+            unitHistoryHeader->toggle();
+        if (tableView->numberOfSections() > section && tableView->numberOfRows(section) > 0)
+            scroll(tableView, platform::IndexPath(section, 0), platform::TableView::ScrollPosition::top, true);
+        return;
+    }
+    if (!dynamic_cast<CollapsibleHeader*>(viewForHeader(tableView, section)))
+        return;
+    scroll(tableView, platform::IndexPath(section, platform::IndexPath::notFound),
+        platform::TableView::ScrollPosition::top, true);
+}
+
+// ---- The share sheet ----
+
+void ListingTableViewController::configureShareButton()
+{
+    if (!shareButton)
+        return;
+    const std::optional<QImage> image = UIImage::named(QStringLiteral("share"));
+    if (!image) {
+        shareButton->setHidden(true);
+        return;
+    }
+    shareButton->icon = *image;
+    shareButton->setupWithRadius(30, Qt::black, Qt::white);
+    shareButton->setAlpha(0.8);
+    QPointer<ListingTableViewController> self(this);
+    shareButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+        if (self)
+            self->shareButtonTapped();
+    });
+}
+
+QStringList ListingTableViewController::shareSheetTitles() const
+{
+    const bool broker = currentRole() == Role::Broker;
+    QStringList titles;
+    // The report wizard opens on the phone only; the tablet shell cannot show it yet.
+    if (enableReportWizard && broker && iPhone())
+        titles.append(QStringLiteral("Create Report"));
+    titles.append(QStringLiteral("SEND WITHIN VELTMOOR"));
+    if (broker)
+        titles.append(QStringLiteral("COPY EXTERNAL LINK"));
+    titles.append(QStringLiteral("OTHER SHARING OPTIONS"));
+    titles.append(QStringLiteral("CANCEL"));
+    return titles;
+}
+
+AlertController* ListingTableViewController::shareButtonTapped()
+{
+    auto* sheet = new AlertController(QStringLiteral("SHARE THIS LISTING:"), QString(), AlertControllerStyle::alert);
+    sheet->setVisualStyle(Constants::sharedAlertVisualStyle());
+    sheet->setActionLayout(ActionLayout::vertical);
+    QPointer<ListingTableViewController> self(this);
+    for (const QString& title : shareSheetTitles()) {
+        AlertActionStyle style = AlertActionStyle::normal;
+        AlertAction::Handler handler;
+        if (title == QLatin1String("Create Report")) {
+            handler = [self](AlertAction&) {
+                if (self)
+                    self->createReport();
+            };
+        } else if (title == QLatin1String("SEND WITHIN VELTMOOR")) {
+            handler = [self](AlertAction&) {
+                if (self)
+                    self->performSegueFromCode(Constants::SegueIdentifier::ShowSharing);
+            };
+        } else if (title == QLatin1String("COPY EXTERNAL LINK")) {
+            style = AlertActionStyle::preferred;
+            handler = [self](AlertAction&) {
+                if (self)
+                    self->copyExternalLink();
+            };
+        } else if (title == QLatin1String("OTHER SHARING OPTIONS")) {
+            handler = [self](AlertAction&) {
+                if (self)
+                    self->shareWithOtherOptions();
+            };
+        } else {
+            style = AlertActionStyle::destructive;
+        }
+        sheet->addAction(std::make_shared<AlertAction>(title, style, handler));
+    }
+    present(sheet, true);
+    return sheet;
+}
+
+void ListingTableViewController::createReport()
+{
+    if (!property)
+        return;
+    const std::shared_ptr<Property> copy = property->copy();
+    if (!copy)
+        return;
+    ViewControllerExtension::pushToReportWizard(this, { Entity(copy) });
+}
+
+void ListingTableViewController::copyExternalLink()
+{
+    if (!property)
+        return;
+    QPointer<ListingTableViewController> self(this);
+    APIClient::sharedClient().generateSharebleLink(property->objectId(), [self](APIResponse<QString> result) {
+        if (!self)
+            return;
+        if (result.isSuccess()) {
+            platform::Pasteboard::general().setString(result.value());
+            self->present(Constants::Alert(QStringLiteral("COPIED TO CLIPBOARD!"), QString(), QStringLiteral("OK")), true);
+            return;
+        }
+        self->present(Constants::Alert(QStringLiteral("SOMETHING WENT WRONG!"),
+                          QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"), QStringLiteral("OK")),
+            true);
+    });
+}
+
+QString ListingTableViewController::localListingLink(const QString& slug)
+{
+    // The slug is the server's text: encoded once, so no character of it can change the link's shape.
+    return APIClient::rootURL() + QStringLiteral("/results#listing/") + QString::fromLatin1(QUrl::toPercentEncoding(slug));
+}
+
+void ListingTableViewController::shareWithOtherOptions()
+{
+    const QString key = QStringLiteral("Check out this listing on Veltmoor!");
+    const QString text = platform::localized(key, key);
+    if (!property || !property->slug)
+        return;
+    const QString local = localListingLink(*property->slug);
+    if (currentRole() != Role::Broker) {
+        presentActivitySheet(text + u'\n' + local);
+        return;
+    }
+    QPointer<ListingTableViewController> self(this);
+    APIClient::sharedClient().generateSharebleLink(
+        property->objectId(), [self, text, local](APIResponse<QString> result) {
+            if (self)
+                self->presentActivitySheet(text + u'\n' + (result.isSuccess() ? result.value() : local));
+        });
+}
+
+platform::services::ShareContent ListingTableViewController::activityContent(const QString& text) const
+{
+    namespace Type = platform::services::ActivityType;
+    platform::services::ShareContent content;
+    content.text = text;
+    if (property) {
+        if (const std::optional<QImage> thumbnail = property->thumbImage())
+            content.image = *thumbnail;
+    }
+    content.excludedActivityTypes = { Type::postToWeibo, Type::print, Type::copyToPasteboard, Type::assignToContact,
+        Type::saveToCameraRoll, Type::airDrop, Type::openInIBooks, Type::addToReadingList };
+    return content;
+}
+
+void ListingTableViewController::presentActivitySheet(const QString& text)
+{
+    const platform::services::ShareContent content = activityContent(text);
+    if (iPhone())
+        platform::services::Share::shared().share(content, shareButton ? static_cast<QWidget*>(shareButton) : view());
+    else
+        NavigationManager::sharedInstance().shouldPresentSharingActivityController(content);
+}
+
+void ListingTableViewController::undim()
+{
+    dim(Direction::out, Qt::black, 0, dimSpeed());
+    popSharing = false;
+    isDimmed = false;
+}
+
+void ListingTableViewController::presentMessagesViewController(const std::optional<ShortContact>& displayedContact)
+{
+    undim();
+    if (!iPhone()) {
+        if (displayedContact && property)
+            NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(
+                std::make_shared<PropertyMessageContext>(property), &*displayedContact);
+        else
+            NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(property);
+        return;
+    }
+    platform::ViewController* made = StoryboardNames::viewController(
+        StoryboardName::conversations, Constants::ViewControllerIdentifiers::Messages);
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    auto* messages = navigation && !navigation->viewControllers().isEmpty()
+        ? dynamic_cast<MessagesViewController*>(navigation->viewControllers().first())
+        : nullptr;
+    if (!messages) {
+        delete made;
+        return;
+    }
+    messages->context = property ? std::make_shared<PropertyMessageContext>(property) : nullptr;
+    messages->parentVC = this;
+    present(navigation, true);
+}
+
+void ListingTableViewController::presentContactsViewController()
+{
+    if (iPhone())
+        return;
+    undim();
+    platform::NavigationController* navigation = Storyboard::Instantiate::ContactsVC();
+    auto* contacts = navigation && !navigation->viewControllers().isEmpty()
+        ? dynamic_cast<VeltmoorUserListViewController*>(navigation->viewControllers().first())
+        : nullptr;
+    if (!contacts) {
+        delete navigation;
+        return;
+    }
+    contacts->shouldPerformFadeDismiss = false;
+    contacts->shareMode = true;
+    contacts->context = property ? std::make_shared<PropertyMessageContext>(property) : nullptr;
+    NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+}
+
+// ---- Segues ----
+
+void ListingTableViewController::registerSegues()
+{
+    namespace Segue = Constants::SegueIdentifier;
+    // Registering again replaces what is there (a test may have cleared the registry).
+    platform::SegueRegistry& registry = platform::SegueRegistry::shared();
+    auto scene = [](StoryboardName storyboard, QString identifier) {
+        return [storyboard, identifier] { return StoryboardNames::viewController(storyboard, identifier); };
+    };
+    platform::SegueDefinition sharing;
+    sharing.kind = platform::SegueKind::presentModally;
+    sharing.presentationStyle = platform::ModalPresentationStyle::overCurrentContext;
+    sharing.destination = [] { return static_cast<platform::ViewController*>(new SharingViewController); };
+    registry.registerSegue<ListingTableViewController>(Segue::ShowSharing, sharing);
+
+    platform::SegueDefinition calculator;
+    calculator.kind = platform::SegueKind::presentModally;
+    calculator.destination = scene(StoryboardName::calculators, platform::typeName<CalculatorViewController>());
+    registry.registerSegue<ListingTableViewController>(Segue::ShowCalculator, calculator);
+
+    platform::SegueDefinition contact;
+    contact.destination
+        = scene(StoryboardName::conversations, Constants::ViewControllerIdentifiers::SendMessageViewController);
+    registry.registerSegue<ListingTableViewController>(Segue::ShowSendMessageViewController, contact);
+
+    platform::SegueDefinition building;
+    building.destination = [] {
+        return static_cast<platform::ViewController*>(ViewControllerExtension::buildingTableViewController());
+    };
+    registry.registerSegue<ListingTableViewController>(Segue::ShowBuildingDetails, building);
+
+    platform::SegueDefinition tags;
+    tags.destination = scene(StoryboardName::tags, platform::typeName<EditTagsViewController>());
+    registry.registerSegue<ListingTableViewController>(Segue::ShowEditTagsViewController, tags);
+}
+
+bool ListingTableViewController::performSegueFromCode(const QString& identifier)
+{
+    m_segueFromCode = true;
+    const bool performed = performSegue(identifier);
+    m_segueFromCode = false;
+    return performed;
+}
+
+bool ListingTableViewController::shouldPerformSegue(const QString& identifier, const QVariant& sender)
+{
+    namespace Segue = Constants::SegueIdentifier;
+    if (m_segueFromCode)
+        return true;
+    if (identifier == Segue::ShowBuildingDetails)
+        return property && property->buildingId;
+    if (identifier == Segue::ShowSendMessageViewController && currentRole() == Role::Unknown) {
+        ViewControllerExtension::loginPrompt(this, QStringLiteral("Please log in to contact this agent so they can get back to you."));
+        return false;
+    }
+    if (identifier == Segue::ShowSharing)
+        return !currentlyOffline();
+    return BaseListingDetailViewController::shouldPerformSegue(identifier, sender);
+}
+
+void ListingTableViewController::setAgentContactFields(SendMessageViewController* form)
+{
+    if (!form || !property)
+        return;
+    form->context = std::make_shared<PropertyMessageContext>(property);
+    if (property->agentName)
+        form->sendName = *property->agentName;
+    if (property->agentEmail)
+        form->sendEmail = *property->agentEmail;
+    form->agents = property->agents;
+    form->parentVC = this;
+}
+
+void ListingTableViewController::prepare(platform::StoryboardSegue& segue, const QVariant& sender)
+{
+    namespace Segue = Constants::SegueIdentifier;
+    BaseListingDetailViewController::prepare(segue, sender);
+    const QString& identifier = segue.identifier();
+    platform::ViewController* destination = segue.destination();
+    if (identifier == Segue::ShowEditTagsViewController) {
+        if (auto* editor = dynamic_cast<EditTagsViewController*>(destination); editor && property) {
+            editor->allEntityTags = property->tags();
+            editor->parentVC = this;
+            editor->entityType = EntityType::property;
+            editor->entityID = property->objectId();
+        }
+    } else if (identifier == Segue::ShowBuildingDetails) {
+        if (auto* building = dynamic_cast<BuildingTableViewController*>(destination);
+            building && property && property->buildingId) {
+            building->buildingId = int(*property->buildingId);
+            building->enableReportWizard = enableReportWizard;
+            if (preFetchedBuilding)
+                building->preFetchedBuilding = preFetchedBuilding;
+        }
+    } else if (identifier == Segue::ShowSendMessageViewController) {
+        setAgentContactFields(dynamic_cast<SendMessageViewController*>(destination));
+    } else if (identifier == Segue::ShowCalculator) {
+        auto* navigation = dynamic_cast<platform::NavigationController*>(destination);
+        auto* calculator = navigation && !navigation->viewControllers().isEmpty()
+            ? dynamic_cast<CalculatorViewController*>(navigation->viewControllers().first())
+            : nullptr;
+        if (calculator) {
+            calculator->property = property;
+            showingCalculator = true;
+        }
+    } else if (identifier == Segue::ShowSharing) {
+        if (auto* sharing = dynamic_cast<SharingViewController*>(destination)) {
+            setDefinesPresentationContext(true);
+            sharing->setModalPresentationStyle(platform::ModalPresentationStyle::overCurrentContext);
+            sharing->context = property ? std::make_shared<PropertyMessageContext>(property) : nullptr;
+            sharing->enableReportWizard = enableReportWizard;
+            sharing->parentVC = this;
+            popSharing = true;
+            if (!isDimmed) {
+                dim(Direction::in, Qt::black, dimLevel(), dimSpeed());
+                isDimmed = true;
+            }
+        }
+    }
+    if (auto* map = dynamic_cast<MapViewController*>(destination)) {
+        map->location = property && property->location
+            ? std::optional<platform::map::Coordinate>(
+                  platform::map::Coordinate { property->location->lat, property->location->lng })
+            : std::nullopt;
+    }
+}
+
+// ---- Openers ----
+
+void ListingTableViewController::showAgentInformation()
+{
+    const Role role = currentRole();
+    if (role == Role::Unknown) {
+        // A guest is asked to sign in, as the segue's gate asks, rather than left without an answer.
+        ViewControllerExtension::loginPrompt(this, QStringLiteral("Please log in to contact this agent so they can get back to you."));
+        return;
+    }
+    if (role != Role::Broker)
+        return;
+    if (iPhone()) {
+        performSegueFromCode(Constants::SegueIdentifier::ShowSendMessageViewController);
+        return;
+    }
+    auto* form = dynamic_cast<SendMessageViewController*>(StoryboardNames::viewController(
+        StoryboardName::conversations, Constants::ViewControllerIdentifiers::SendMessageViewController));
+    if (!form)
+        return;
+    setAgentContactFields(form);
+    NavigationManager::sharedInstance().shouldPresentModalIn(
+        new platform::NavigationController(form), UIConstants::iPad::Modal::ContactAgent::Frame.value());
+}
+
+void ListingTableViewController::showBuildingInfo()
+{
+    if (iPhone()) {
+        performSegueFromCode(Constants::SegueIdentifier::ShowBuildingDetails);
+        return;
+    }
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    const bool singleEntityView = navigation.currentState().singleEntityView;
+    if (preFetchedBuilding)
+        navigation.willNavigateToBuilding(preFetchedBuilding, singleEntityView);
+    else if (property && property->buildingId)
+        navigation.willNavigateToBuilding(int(*property->buildingId), singleEntityView);
+}
+
+void ListingTableViewController::itemSelectedAtRealIndex(int row)
+{
+    if (row < 0 || row >= previewListings.size() || !previewListings.at(row))
+        return;
+    const std::shared_ptr<Property> chosen = previewListings.at(row);
+    if (!iPhone()) {
+        NavigationManager::sharedInstance().willNavigateToProperty(chosen, true);
+        return;
+    }
+    auto* next = dynamic_cast<ListingTableViewController*>(StoryboardNames::viewController(
+        StoryboardName::property, Constants::ViewControllerIdentifiers::ListingTableViewController));
+    if (!next)
+        return;
+    next->setHidesBottomBarWhenPushed(true);
+    next->property = chosen;
+    next->enableReportWizard = enableReportWizard;
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->pushViewController(next, true);
+    else
+        delete next;
+}
+
+void ListingTableViewController::similarListingTableViewCell(SimilarListingTableViewCell*, platform::Button* button)
+{
+    if (button)
+        itemSelectedAtRealIndex(button->tag());
+}
+
+void ListingTableViewController::presentEditTagsView()
+{
+    presentEditTagsViewController();
+}
+
+void ListingTableViewController::presentDetailScreen(platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    if (iPhone()) {
+        if (platform::NavigationController* navigation = navigationController())
+            navigation->pushViewController(screen, true);
+        else
+            delete screen;
+        return;
+    }
+    auto* navigation = new platform::NavigationController(screen);
+    navigation->navigationBar()->setTranslucent(true);
+    NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+}
+
+void ListingTableViewController::presentOpenHousesDetail()
+{
+    // The open-house screen gives nothing until it is part of the app; its list and its showing come
+    // with it (presentDetailScreen).
+    if (!property || !Storyboard::Instantiate::OpenHouses::VC())
+        return;
+}
+
+void ListingTableViewController::displayChartDetail(
+    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel)
+{
+    if (currentlyOffline())
+        return;
+    MarketReportResultDetailListViewController* list = Storyboard::Instantiate::Analytics::DetailListVC();
+    if (!list)
+        return;
+    list->query = query;
+    list->detailTitle = query.chartPieceTitle;
+    list->detailColor = query.chartPieceColor;
+    list->selectedChartModel = chartModel;
+    auto* navigation = new platform::NavigationController(list);
+    if (iPhone())
+        present(navigation, true);
+    else
+        NavigationManager::sharedInstance().shouldPresentModalIn(
+            navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
+}
+
+void ListingTableViewController::displayChartDetailSelections(
+    MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel)
+{
+    if (currentlyOffline()) {
+        ViewControllerExtension::presentConnectionErrorNotification(this);
+        return;
+    }
+    QPointer<ListingTableViewController> self(this);
+    QPointer<MarketReportChartBaseTableViewCell> tapped(cell);
+    const bool median = dynamic_cast<MarketReportChartMedianTableViewCell*>(cell) != nullptr;
+    platform::dispatchMain([self, tapped, median, chartModel] {
+        if (!self)
+            return;
+        MarketReportResultDetailItemSelectorViewController* selector
+            = Storyboard::Instantiate::Analytics::DetailItemSelectorVC();
+        if (!selector)
+            return;
+        if (median) {
+            delete selector;
+            ViewControllerExtension::presentConnectionErrorNotification(
+                self, QStringLiteral("Details are not applicable for this type of chart"), QString());
+            return;
+        }
+        QList<DetailQuery> shown;
+        if (tapped) {
+            for (const DetailQuery& query : tapped->marketReportResultDetailItemSelectorVCTableViewDataSource()) {
+                if (query.display)
+                    shown.append(query);
+            }
+        }
+        selector->tableViewDataSourceArray = shown;
+        selector->selectedChartModel = chartModel;
+        auto* navigation = new platform::NavigationController(selector);
+        if (iPhone())
+            self->present(navigation, true);
+        else
+            NavigationManager::sharedInstance().shouldPresentModalIn(
+                navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
+    });
+}
+
+// ---- Row taps ----
+
+void ListingTableViewController::collapseIfExpanded(Section section, CollapsibleHeader* header)
+{
+    if (isActive(section) && header && header->buttonState == ButtonState::up)
+        header->toggle();
+}
+
+void ListingTableViewController::aboutCellTapped()
+{
+    collapseIfExpanded(Section::propertyAbout, propertyAboutHeader);
+}
+
+void ListingTableViewController::featuresAndAmenitiesCellTapped()
+{
+    collapseIfExpanded(Section::propertyFeaturesAndAmenities, featuresAndAmenitiesHeader);
+}
+
+void ListingTableViewController::moreInfoItemsCellTapped()
+{
+    collapseIfExpanded(Section::propertyMoreInfoItems, moreInfoHeader);
+}
+
+void ListingTableViewController::stationsCellTapped()
+{
+    collapseIfExpanded(Section::station, nearbyStationsHeader);
+}
+
+void ListingTableViewController::buildingRulesCellTapped()
+{
+    collapseIfExpanded(Section::buildingRules, buildingRulesHeader);
+}
+
+void ListingTableViewController::openHousesCellTapped()
+{
+    if (!isActive(Section::openHouses) || !openHousesHeader || !property)
+        return;
+    if (property->openHouses.size() > 5)
+        presentOpenHousesDetail();
+    else
+        collapseIfExpanded(Section::openHouses, openHousesHeader);
+}
+
+void ListingTableViewController::brokerPrivateCellTapped() { }
