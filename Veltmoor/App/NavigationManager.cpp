@@ -36,6 +36,12 @@ void NavigationManager::currentStateShouldUpdateInspectorViewWith(platform::View
     m_container->showInInspector(viewController);
 }
 
+void NavigationManager::currentStateShouldDismissToPreviousInspectorView()
+{
+    if (m_container)
+        m_container->dismissToPreviousInspectorView();
+}
+
 void NavigationManager::didDismissModal()
 {
     if (m_container)

@@ -45,6 +45,8 @@ public:
         virtual ~Container() = default;
         virtual bool isOffline() const = 0;
         virtual void showInInspector(platform::ViewController* viewController) = 0;
+        // The inspector pane goes back to the screen it showed before the current one.
+        virtual void dismissToPreviousInspectorView() { }
         virtual void hideModalOverlay() = 0;
         // Opens the listing, or the building by its number, as a new state of the shell.
         virtual void navigateToProperty(std::shared_ptr<Property> /*property*/, bool /*singlePropertyView*/) { }
@@ -109,6 +111,8 @@ public:
     bool isOffline() const;
     // Shows the screen in the inspector pane; without a shell the screen is deleted.
     void currentStateShouldUpdateInspectorViewWith(platform::ViewController* viewController);
+    // The inspector pane goes back to its previous screen; nothing without a shell.
+    void currentStateShouldDismissToPreviousInspectorView();
     // Hides the overlay that covers the shell while a modal is up.
     void didDismissModal();
     // Open a listing's or a building's detail in the shell; nothing without a shell.

@@ -8,6 +8,7 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Detail/OpenHousesViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
@@ -118,7 +119,6 @@ const QStringList notBuiltScenes {
     Boards::Compare + QStringLiteral("/(initial)"),
     Boards::ListingHistory + u'/' + Scenes::ListingHistoryViewController,
     Boards::ListingHistory + u'/' + Scenes::UnitHistoryListViewController,
-    Boards::OpenHouses + u'/' + Scenes::OpenHousesViewController,
     Boards::Tags + u'/' + Scenes::ShareTagsViewController,
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
     Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
@@ -380,7 +380,8 @@ UnitHistoryListViewController* VC()
 namespace OpenHouses {
 OpenHousesViewController* VC()
 {
-    return notBuilt(Boards::OpenHouses, Scenes::OpenHousesViewController);
+    return StoryboardNames::storyboard(StoryboardName::openHouses)
+        .instantiateViewController<OpenHousesViewController>(Scenes::OpenHousesViewController);
 }
 } // namespace OpenHouses
 
@@ -468,6 +469,7 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+    registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
     // The sign-in window opens on a navigation stack holding the landing screen.
     const QString auth = StoryboardNames::rawValue(StoryboardName::authentication);
     registry.registerScene<LandingViewController>(auth);

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "Veltmoor/Detail/DetailTextCell.h"
-#include "Veltmoor/Views/WeakDelegate.h"
 
-#include <QImage>
 #include <QPointer>
-
-#include <memory>
 
 namespace platform {
 class ImageView;
-class Label;
 } // namespace platform
 
-// The static map of the surroundings of the listing.
+// The static map of the surroundings of the listing or the building. The screen hands it the
+// picture it holds each time it gives the row out; the row follows nothing by itself.
 class AreaCell : public DetailTextCell
 {
     Q_OBJECT

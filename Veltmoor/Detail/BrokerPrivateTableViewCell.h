@@ -3,16 +3,6 @@
 #include "Veltmoor/Detail/DetailTextCell.h"
 #include "Veltmoor/Views/WeakDelegate.h"
 
-#include <QImage>
-#include <QPointer>
-
-#include <memory>
-
-namespace platform {
-class ImageView;
-class Label;
-} // namespace platform
-
 class BrokerPrivateTableViewCellDelegate
 {
 public:
@@ -20,7 +10,7 @@ public:
     virtual void brokerPrivateCellTapped() = 0;
 };
 
-// Information for agents only; its content is its own.
+// Information for agents only; its content is its own, nothing fills it.
 class BrokerPrivateTableViewCell : public DetailTextCell
 {
     Q_OBJECT
@@ -30,4 +20,7 @@ public:
 
     // Not owned.
     WeakDelegate<BrokerPrivateTableViewCellDelegate> delegate;
+
+    // What a tap anywhere on the row does: tells the delegate, when there is one.
+    void cellTapped();
 };

@@ -806,6 +806,22 @@ void BuildingTableViewController::stationsCellTapped()
     toggleHeader(Section::station, stationsHeader);
 }
 
+void BuildingTableViewController::featuresAndAmenitiesCellTapped()
+{
+    toggleHeader(Section::buildingFeaturesAndAmenities, featuresAndAmenitiesHeader);
+}
+
+void BuildingTableViewController::moreInfoItemsCellTapped()
+{
+    toggleHeader(Section::buildingAndLot, buildingAndLotHeader);
+}
+
+void BuildingTableViewController::moreInfoItemsCell(MoreInfoAndAmenityCell*, const QUrl& tappedLink)
+{
+    // A link the service sent may name any scheme: only web addresses leave the app.
+    ListingTableViewController::openActivityLink(tappedLink.toString());
+}
+
 void BuildingTableViewController::toggleHeader(Section section, CollapsibleHeader* header)
 {
     if (m_activeSections.contains(section) && header && header->buttonState == ButtonState::up)

@@ -231,6 +231,10 @@ public:
     // Row taps
     void aboutCellTapped() override;
     void stationsCellTapped() override;
+    void featuresAndAmenitiesCellTapped() override;
+    void moreInfoItemsCellTapped() override;
+    // Opens only web addresses.
+    void moreInfoItemsCell(MoreInfoAndAmenityCell* cell, const QUrl& tappedLink) override;
     void showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell* cell, platform::Button* button) override;
 
     // ---- Keyboard ----

@@ -216,10 +216,14 @@ platform::TableViewCell* BuildingTableViewController::cellForRow(
             cell->clearContent();
             if (shown && row < shown->buildingAndLotItems.size()) {
                 const Building::BuildingAndLotItem& item = shown->buildingAndLotItems.at(row);
-                if (const QString* text = std::get_if<QString>(&item.description))
+                if (const QString* text = std::get_if<QString>(&item.description)) {
                     cell->setUpAppearance(item.title, *text);
-                else
-                    cell->setUpAppearance(item.title, QString());
+                } else if (const auto* links = std::get_if<QList<Building::LinkPair>>(&item.description)) {
+                    QList<std::pair<QString, QUrl>> pairs;
+                    for (const Building::LinkPair& link : *links)
+                        pairs.append({ link.title, link.url });
+                    cell->setUpAppearance(pairs);
+                }
                 cell->bottomSeparator->setHidden(
                     row == shown->buildingAndLotItems.size() - 1 || item.title == QStringLiteral("BLOCK AND LOT"));
             }

@@ -9,6 +9,7 @@
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/Extension/SimpleDecimalFormatter.h"
 #include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Tags/Tag.h"
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
@@ -219,7 +220,7 @@ void BuildingTableViewHeader::layoutSubviews()
     noImageImageView->setFrame(QRectF(0, 0, width, imageHeight));
     collectionView->setFrame(QRectF(0, 0, width, imageHeight));
     if (tagsContainer)
-        tagsContainer->setFrame(QRectF(0, imageHeight - 44, width, 44));
+        tagsContainer->setFrame(QRectF(0, imageHeight - 60, width, 60));
     y += imageHeight;
     buildingTitleContainer->setFrame(QRectF(0, y, width, 75));
     neighborhoodLabel->setFrame(QRectF(16, 14, width - 32, 26));
@@ -293,6 +294,43 @@ void BuildingTableViewHeader::scrollViewDidScroll(platform::ScrollView* scrollVi
     if (const std::optional<int> target = PhotoStripPaging::jumpTarget(*page, m_photoCount))
         collectionView->scrollToItem(
             platform::IndexPath(0, *target), platform::CollectionView::ScrollPosition::left, false);
+}
+
+// ---- Tags ----
+
+void BuildingTableViewHeader::configureTagBubblesContainer(BuildingTableViewController* buildingTable)
+{
+    if (!tagsContainer || !buildingTable)
+        return;
+    tagsContainer->setHidden(false);
+    tagsContainer->layoutIfNeeded();
+    const QRectF area = tagsContainer->frame();
+    auto* bubbles = new TagBubbleContainer(
+        QRectF(0, 30, area.width(), area.height() - 31), false, QStringLiteral("TAP TO ADD TAGS TO THIS BUILDING"));
+    bubbles->addOverflowLabel();
+    bubbles->delegate = this;
+    if (const std::shared_ptr<Building>& building = buildingTable->building()) {
+        for (const std::shared_ptr<Tag>& tag : building->tags()) {
+            if (!tag)
+                continue;
+            const TagContext context
+                = TagContext::fromRawValue(tag->context().value_or(QString())).value_or(TagContext::Standard);
+            bubbles->addTagWith(tag->name(), tag->originalName(), context);
+        }
+    }
+    tagBubblesContainer = bubbles;
+    tagsContainer->addSubview(bubbles);
+    QPointer<BuildingTableViewController> screen(buildingTable);
+    tagsContainer->addGestureRecognizer(new platform::TapGestureRecognizer([screen](platform::GestureRecognizer&) {
+        if (screen)
+            screen->presentEditTagsView();
+    }));
+}
+
+void BuildingTableViewHeader::removedTagWith(const QString& identifier)
+{
+    if (enclosingViewController)
+        enclosingViewController->removeTagWithIdentifier(identifier);
 }
 
 // ---- Title lines ----

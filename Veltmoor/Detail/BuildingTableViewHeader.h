@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/Detail/InfoHeaderCollectionViewDataSource.h"
+#include "Veltmoor/Tags/TagBubbleContainer.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
 
@@ -21,7 +22,9 @@ class StackView;
 // counts and sales figures. The screen creates it once its building has arrived, calls the load
 // operations in its own order, removes the areas the building has nothing for and shortens the frame
 // to match; the content keeps filling whatever height is left.
-class BuildingTableViewHeader : public platform::View, public platform::CollectionViewDelegate
+class BuildingTableViewHeader : public platform::View,
+                                public platform::CollectionViewDelegate,
+                                public TagBubbleContainerDelegate
 {
     Q_OBJECT
 
@@ -52,6 +55,8 @@ public:
     QPointer<platform::View> dataContainerView;
     QPointer<platform::View> closedSalesView, pendingSalesView, activeListingsView, activeRentalsView;
     QPointer<platform::View> tagsContainer;
+    // The tag bubble row, once configureTagBubblesContainer() has built it.
+    QPointer<TagBubbleContainer> tagBubblesContainer;
     QPointer<platform::StackView> featuresStackView;
     QPointer<platform::View> yearBuiltView, storiesView, unitsView;
     QPointer<platform::ImageView> noImageImageView;
@@ -74,6 +79,12 @@ public:
         const std::shared_ptr<Building>& building, BuildingTableViewController* buildingTable);
     void loadActiveRentalsInformation(
         const std::shared_ptr<Building>& building, BuildingTableViewController* buildingTable);
+
+    // Builds the row of the building's tags in the tags area; a tap there opens tag editing. The screen
+    // shows the building's tags in its own tags section and does not ask for this row.
+    void configureTagBubblesContainer(BuildingTableViewController* buildingTable);
+    void removedTagWith(const QString& identifier) override;
+    void willChangeContainerHeightTo(double) override { }
 
     // Takes the view out of the header for good (the screen's and the blocks' way of dropping an area).
     static void removeView(platform::View* view);

@@ -330,6 +330,8 @@ public:
     void openHousesCellTapped() override;
     void buildingRulesCellTapped() override;
     void brokerPrivateCellTapped() override;
+    void featuresAndAmenitiesCellTapped() override;
+    void moreInfoItemsCellTapped() override;
     void showCalculator() override;
     void showAgentInformation() override;
     void showBuildingInfo() override;
@@ -393,8 +395,6 @@ public:
     void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
     void displayChartDetailSelections(
         MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
-    void featuresAndAmenitiesCellTapped();
-    void moreInfoItemsCellTapped();
     void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* button);
     // Collapses the section when it is shown and expanded; anything else is left alone.
     void collapseIfExpanded(Section section, CollapsibleHeader* header);

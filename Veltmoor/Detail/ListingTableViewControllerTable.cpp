@@ -429,6 +429,7 @@ double ListingTableViewController::estimateHeightOfPropertyAboutCell()
     if (!m_measuringAboutCell)
         return leastHeight;
     m_measuringAboutCell->setParent(nullptr);
+    m_measuringAboutCell->measuringTableView = tableView;
     return m_measuringAboutCell->getHeight(*property->marketingDescription);
 }
 

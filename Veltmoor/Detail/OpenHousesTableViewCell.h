@@ -3,14 +3,12 @@
 #include "Veltmoor/Detail/DetailTextCell.h"
 #include "Veltmoor/Views/WeakDelegate.h"
 
-#include <QImage>
 #include <QPointer>
 
 #include <memory>
 
 class OpenHouse;
 namespace platform {
-class ImageView;
 class Label;
 } // namespace platform
 
@@ -21,7 +19,9 @@ public:
     virtual void openHousesCellTapped() = 0;
 };
 
-// One upcoming open house of the listing.
+// One upcoming open house of the listing (its day and its hours), or one centred line in place of
+// both, such as the "VIEW ALL" row. Each set-up sets the visibility of all four views, so a reused
+// row switches cleanly between the two layouts.
 class OpenHousesTableViewCell : public DetailTextCell
 {
     Q_OBJECT
@@ -29,11 +29,24 @@ class OpenHousesTableViewCell : public DetailTextCell
 public:
     explicit OpenHousesTableViewCell(QWidget* parent = nullptr);
 
+    QPointer<platform::Label> dateLabel;
+    QPointer<platform::Label> timeLabel;
+
     // Not owned.
     WeakDelegate<OpenHousesTableViewCellDelegate> delegate;
 
-    // One open house: its day and its hours.
+    // The hours as the row shows them: "start – end" with a no-break space before the end,
+    // "STARTING AT start" without an end, "NA" without a start. The texts are the service's, used as
+    // they are (an empty text counts as given).
+    static QString timeText(const std::optional<QString>& startString, const std::optional<QString>& endString);
+
+    // One open house: its day and its hours; "NA" for what is missing.
     void setUpAppearance(const std::shared_ptr<OpenHouse>& openHouse);
     // One centred line instead of an open house.
     void setUpCenterLabel(const QString& text);
+    // What a tap anywhere on the row does: tells the delegate, when there is one.
+    void cellTapped();
+
+protected:
+    void layoutSubviews() override;
 };
