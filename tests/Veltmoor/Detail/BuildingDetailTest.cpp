@@ -29,6 +29,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
@@ -781,6 +782,42 @@ TEST_F(BuildingDetail, TheActiveAndClosedBlocksForwardTheirTaps)
     settle();
     EXPECT_FALSE(screen->collapsedSections.contains(int(Section::historicals)));
     EXPECT_EQ(screen->numberOfRows(screen->tableView, int(Section::historicals)), 5);
+}
+
+TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
+{
+    const QJsonArray tags { QJsonObject { { "name", "Waterfront" }, { "context", "tag" } },
+        QJsonObject { { "name", "Landmark" }, { "context", "system" } } };
+    BuildingTableViewController* screen = make(with(buildingJson(), QJsonObject { { "tags", tags } }));
+    ASSERT_TRUE(screen);
+    BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+    EXPECT_FALSE(header->tagBubblesContainer); // the screen shows tags in its own section
+    header->configureTagBubblesContainer(screen);
+    ASSERT_TRUE(header->tagBubblesContainer);
+    EXPECT_EQ(header->tagBubblesContainer->identifiers(), (QStringList { "Waterfront", "Landmark" }));
+    header->removedTagWith(QStringLiteral("Waterfront"));
+    ASSERT_EQ(screen->building()->tags().size(), 1);
+    EXPECT_EQ(screen->building()->tags().first()->originalName(), "Landmark");
+
+    // A tap on a row of an open section folds it; on a folded one it does nothing.
+    const int features = int(Section::buildingFeaturesAndAmenities);
+    screen->unCollapse(features);
+    std::unique_ptr<platform::View> shownHeader(screen->viewForHeader(screen->tableView, features));
+    ASSERT_EQ(shownHeader.get(), screen->featuresAndAmenitiesHeader.data());
+    screen->featuresAndAmenitiesHeader->buttonState = ButtonState::up;
+    screen->featuresAndAmenitiesCellTapped();
+    EXPECT_TRUE(screen->collapsedSections.contains(features));
+    const int lot = int(Section::buildingAndLot);
+    screen->moreInfoItemsCellTapped();
+    EXPECT_TRUE(screen->collapsedSections.contains(lot));
+
+    // The building-and-lot links open only when they are web addresses.
+    platform::UrlOpener::shared().setRecording(true);
+    for (const char* link : { "https://records.port-averell.example/buildings/5", "file:///etc/passwd",
+             "javascript:alert(1)", "veltmoor://open" })
+        screen->moreInfoItemsCell(nullptr, QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
+    platform::UrlOpener::shared().setRecording(false);
 }
 
 // ---- The building card of the listing screen ----
