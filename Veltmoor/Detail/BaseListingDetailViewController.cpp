@@ -6,7 +6,10 @@
 #include "Veltmoor/Tags/Tag.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -261,4 +264,65 @@ void BaseListingDetailViewController::tagListViewWillAnimateToHeight(TagListView
         return;
     UITableViewExtension::reloadRowHeights(
         table, { delegate->tagsContainerCellIndexPath(this) }, platform::TableView::RowAnimation::automatic);
+}
+
+// ---- Keyboard and collapsible sections ----
+
+void BaseListingDetailViewController::observeKeyboard(std::function<void(const platform::Notification&)> adjust)
+{
+    m_keyboardObservers.clear();
+    for (const QString& name :
+        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification })
+        m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, adjust));
+}
+
+void BaseListingDetailViewController::stopObservingKeyboard()
+{
+    m_keyboardObservers.clear();
+}
+
+std::optional<double> BaseListingDetailViewController::insetForKeyboard(
+    platform::TableView* table, const platform::Notification& notification)
+{
+    const QVariant frame = notification.userInfo.value(platform::Keyboard::frameEndKey);
+    if (!frame.isValid() || !table)
+        return std::nullopt;
+    // The end frame is in window coordinates; its height is the same in the screen's view.
+    const double height = frame.toRectF().height();
+    const platform::EdgeInsets inset = notification.name == platform::Keyboard::willHideNotification
+        ? platform::EdgeInsets {}
+        : platform::EdgeInsets { 0, 0, height, 0 };
+    table->setContentInset(inset);
+    table->setScrollIndicatorInsets(inset);
+    return height;
+}
+
+void BaseListingDetailViewController::dismissKeyboardInView()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void BaseListingDetailViewController::foldSection(platform::TableView* table, int section, QSet<int>& collapsedSections)
+{
+    const int shown = section < table->numberOfSections() ? table->numberOfRows(section) : 0;
+    collapsedSections.insert(section);
+    QList<platform::IndexPath> paths;
+    for (int row = 0; row < shown; ++row)
+        paths.append(platform::IndexPath(section, row));
+    table->beginUpdates();
+    table->deleteRows(paths, platform::TableView::RowAnimation::fade);
+    table->endUpdates();
+}
+
+void BaseListingDetailViewController::unfoldSection(
+    platform::TableView* table, int section, QSet<int>& collapsedSections, int rows)
+{
+    collapsedSections.remove(section);
+    QList<platform::IndexPath> paths;
+    for (int row = 0; row < rows; ++row)
+        paths.append(platform::IndexPath(section, row));
+    table->beginUpdates();
+    table->insertRows(paths, platform::TableView::RowAnimation::fade);
+    table->endUpdates();
 }

@@ -839,40 +839,27 @@ void BuildingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMor
 
 void BuildingTableViewController::setupKeyboardNotification()
 {
-    m_keyboardObservers.clear();
     QPointer<BuildingTableViewController> self(this);
-    for (const QString& name :
-        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
-        m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, [self](const platform::Notification& notification) {
-                if (self)
-                    self->adjustForKeyboard(notification);
-            }));
-    }
+    observeKeyboard([self](const platform::Notification& notification) {
+        if (self)
+            self->adjustForKeyboard(notification);
+    });
 }
 
 void BuildingTableViewController::removeKeyboardNotification()
 {
-    m_keyboardObservers.clear();
+    stopObservingKeyboard();
 }
 
 void BuildingTableViewController::adjustForKeyboard(const platform::Notification& notification)
 {
-    const QVariant frame = notification.userInfo.value(platform::Keyboard::frameEndKey);
-    if (!frame.isValid() || !tableView)
-        return;
-    m_keyboardHeight = frame.toRectF().height();
-    const platform::EdgeInsets inset = notification.name == platform::Keyboard::willHideNotification
-        ? platform::EdgeInsets {}
-        : platform::EdgeInsets { 0, 0, m_keyboardHeight, 0 };
-    tableView->setContentInset(inset);
-    tableView->setScrollIndicatorInsets(inset);
+    if (const std::optional<double> height = insetForKeyboard(tableView, notification))
+        m_keyboardHeight = *height;
 }
 
 void BuildingTableViewController::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
-        focused->clearFocus();
+    dismissKeyboardInView();
 }
 
 void BuildingTableViewController::scrollViewWillBeginDragging(platform::ScrollView*)

@@ -240,7 +240,7 @@ public:
     // ---- Keyboard ----
     void adjustForKeyboard(const platform::Notification& notification);
     void dismissKeyboard();
-    bool observesKeyboard() const { return !m_keyboardObservers.empty(); }
+    bool observesKeyboard() const { return isObservingKeyboard(); }
 
 protected:
     void loadView() override;
@@ -274,7 +274,6 @@ private:
     bool m_isAnimating = false;
     bool m_galleryShown = false;
     double m_keyboardHeight = 0;
-    std::vector<platform::ObserverToken> m_keyboardObservers;
 };
 
 inline size_t qHash(BuildingTableViewController::Section section, size_t seed = 0)

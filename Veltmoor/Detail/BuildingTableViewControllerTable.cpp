@@ -446,14 +446,7 @@ void BuildingTableViewController::collapse(int section)
     if (m_isAnimating || !tableView)
         return;
     m_isAnimating = true;
-    const int shown = section < tableView->numberOfSections() ? tableView->numberOfRows(section) : 0;
-    collapsedSections.insert(section);
-    QList<platform::IndexPath> paths;
-    for (int row = 0; row < shown; ++row)
-        paths.append(platform::IndexPath(section, row));
-    tableView->beginUpdates();
-    tableView->deleteRows(paths, RowAnimation::fade);
-    tableView->endUpdates();
+    foldSection(tableView, section, collapsedSections);
     m_isAnimating = false;
 }
 
@@ -463,13 +456,7 @@ void BuildingTableViewController::unCollapse(int section)
         return;
     m_isAnimating = true;
     collapsedSections.remove(section);
-    QList<platform::IndexPath> paths;
-    const int count = rowsInSection(section);
-    for (int row = 0; row < count; ++row)
-        paths.append(platform::IndexPath(section, row));
-    tableView->beginUpdates();
-    tableView->insertRows(paths, RowAnimation::fade);
-    tableView->endUpdates();
+    unfoldSection(tableView, section, collapsedSections, rowsInSection(section));
     m_isAnimating = false;
 }
 

@@ -993,36 +993,24 @@ int ListingTableViewController::rowsInSection(int index)
 
 void ListingTableViewController::setupKeyboardNotification()
 {
-    m_keyboardObservers.clear();
     QPointer<ListingTableViewController> self(this);
-    for (const QString& name :
-        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
-        m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, [self](const platform::Notification& notification) {
-                if (self)
-                    self->adjustForKeyboard(notification);
-            }));
-    }
+    observeKeyboard([self](const platform::Notification& notification) {
+        if (self)
+            self->adjustForKeyboard(notification);
+    });
 }
 
 void ListingTableViewController::removeKeyboardNotification()
 {
-    m_keyboardObservers.clear();
+    stopObservingKeyboard();
 }
 
 void ListingTableViewController::adjustForKeyboard(const platform::Notification& notification)
 {
-    const QVariant frame = notification.userInfo.value(platform::Keyboard::frameEndKey);
-    if (!frame.isValid() || !tableView)
+    const std::optional<double> height = insetForKeyboard(tableView, notification);
+    if (!height)
         return;
-    const QRectF screenFrame = frame.toRectF();
-    // The end frame is in window coordinates; its height is the same in the screen's view.
-    keyboardHeight = screenFrame.height();
-    const platform::EdgeInsets inset = notification.name == platform::Keyboard::willHideNotification
-        ? platform::EdgeInsets {}
-        : platform::EdgeInsets { 0, 0, keyboardHeight, 0 };
-    tableView->setContentInset(inset);
-    tableView->setScrollIndicatorInsets(inset);
+    keyboardHeight = *height;
     for (const platform::IndexPath& path : tableView->indexPathsForVisibleRows()) {
         if (path.section != int(Section::teaser))
             continue;
@@ -1034,8 +1022,7 @@ void ListingTableViewController::adjustForKeyboard(const platform::Notification&
 
 void ListingTableViewController::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
-        focused->clearFocus();
+    dismissKeyboardInView();
 }
 
 void ListingTableViewController::hideKeyboardWhenTappedAround()

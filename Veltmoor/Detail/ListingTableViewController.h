@@ -421,7 +421,6 @@ private:
     std::optional<int> m_numberOfShowMorePreviewListings;
     std::unique_ptr<ListingDetailViewModel> m_viewModel;
     std::unique_ptr<AboutCell> m_measuringAboutCell;
-    std::vector<platform::ObserverToken> m_keyboardObservers;
     bool m_galleryShown = false;
     // Header, gallery, share sheet and navigation.
     std::unique_ptr<platform::services::PhotoGalleryDelegate> m_galleryDelegate;

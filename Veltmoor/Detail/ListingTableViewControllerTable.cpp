@@ -574,14 +574,7 @@ void ListingTableViewController::collapse(int section)
     if (m_isAnimating || !tableView)
         return;
     m_isAnimating = true;
-    collapsedSections.insert(section);
-    QList<platform::IndexPath> paths;
-    const int shown = section < tableView->numberOfSections() ? tableView->numberOfRows(section) : 0;
-    for (int row = 0; row < shown; ++row)
-        paths.append(platform::IndexPath(section, row));
-    tableView->beginUpdates();
-    tableView->deleteRows(paths, RowAnimation::fade);
-    tableView->endUpdates();
+    foldSection(tableView, section, collapsedSections);
     m_isAnimating = false;
     if (tableView->contentOffset().y() < 0)
         scroll(tableView, platform::IndexPath(section, platform::IndexPath::notFound),
@@ -594,13 +587,7 @@ void ListingTableViewController::unCollapse(int section)
         return;
     m_isAnimating = true;
     collapsedSections.remove(section);
-    QList<platform::IndexPath> paths;
-    const int count = rowsInSection(section);
-    for (int row = 0; row < count; ++row)
-        paths.append(platform::IndexPath(section, row));
-    tableView->beginUpdates();
-    tableView->insertRows(paths, RowAnimation::fade);
-    tableView->endUpdates();
+    unfoldSection(tableView, section, collapsedSections, rowsInSection(section));
     m_isAnimating = false;
 }
 
