@@ -390,8 +390,6 @@ public:
     static void registerSegues();
     void setAgentContactFields(SendMessageViewController* form);
     void presentOpenHousesDetail();
-    // Pushed on the phone; on the tablet in a new navigation stack in the inspector pane.
-    void presentDetailScreen(platform::ViewController* screen);
     void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
     void displayChartDetailSelections(
         MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);

@@ -380,14 +380,18 @@ AlertController* ListingTableViewController::shareButtonTapped()
     sheet->setVisualStyle(Constants::sharedAlertVisualStyle());
     sheet->setActionLayout(ActionLayout::vertical);
     QPointer<ListingTableViewController> self(this);
+    // A button's action runs on the screen while it is there.
+    auto call = [self](void (ListingTableViewController::*action)()) {
+        return [self, action](AlertAction&) {
+            if (self)
+                (self.data()->*action)();
+        };
+    };
     for (const QString& title : shareSheetTitles()) {
         AlertActionStyle style = AlertActionStyle::normal;
         AlertAction::Handler handler;
         if (title == QLatin1String("Create Report")) {
-            handler = [self](AlertAction&) {
-                if (self)
-                    self->createReport();
-            };
+            handler = call(&ListingTableViewController::createReport);
         } else if (title == QLatin1String("SEND WITHIN VELTMOOR")) {
             handler = [self](AlertAction&) {
                 if (self)
@@ -395,15 +399,9 @@ AlertController* ListingTableViewController::shareButtonTapped()
             };
         } else if (title == QLatin1String("COPY EXTERNAL LINK")) {
             style = AlertActionStyle::preferred;
-            handler = [self](AlertAction&) {
-                if (self)
-                    self->copyExternalLink();
-            };
+            handler = call(&ListingTableViewController::copyExternalLink);
         } else if (title == QLatin1String("OTHER SHARING OPTIONS")) {
-            handler = [self](AlertAction&) {
-                if (self)
-                    self->shareWithOtherOptions();
-            };
+            handler = call(&ListingTableViewController::shareWithOtherOptions);
         } else {
             style = AlertActionStyle::destructive;
         }
@@ -742,26 +740,10 @@ void ListingTableViewController::presentEditTagsView()
     presentEditTagsViewController();
 }
 
-void ListingTableViewController::presentDetailScreen(platform::ViewController* screen)
-{
-    if (!screen)
-        return;
-    if (iPhone()) {
-        if (platform::NavigationController* navigation = navigationController())
-            navigation->pushViewController(screen, true);
-        else
-            delete screen;
-        return;
-    }
-    auto* navigation = new platform::NavigationController(screen);
-    navigation->navigationBar()->setTranslucent(true);
-    NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
-}
-
 void ListingTableViewController::presentOpenHousesDetail()
 {
-    // The open-house screen gives nothing until it is part of the app; its list and its showing come
-    // with it (presentDetailScreen).
+    // The open-house screen gives nothing until it is part of the app; its list and its showing
+    // (ViewControllerExtension::showDetailScreen) come with it.
     if (!property || !Storyboard::Instantiate::OpenHouses::VC())
         return;
 }

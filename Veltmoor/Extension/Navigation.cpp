@@ -64,6 +64,22 @@ void pushVC(platform::ViewController* self, platform::ViewController* viewContro
     manager.currentStateShouldUpdateInspectorViewWith(navigation);
 }
 
+void showDetailScreen(platform::ViewController* self, platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    if (DeviceManager::sharedInstance().iPhone()) {
+        if (self && self->navigationController())
+            self->navigationController()->pushViewController(screen, true);
+        else
+            delete screen;
+        return;
+    }
+    auto* navigation = new platform::NavigationController(screen);
+    navigation->navigationBar()->setTranslucent(true);
+    NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+}
+
 void popViewController(platform::ViewController* self)
 {
     if (!self)
@@ -250,16 +266,7 @@ void presentListingDetailViewController(
                 ListingTableViewController* screen = Storyboard::Instantiate::PropertyInfoTableVC(nullptr, property);
                 if (!screen)
                     return;
-                if (DeviceManager::sharedInstance().iPhone()) {
-                    if (asking && asking->navigationController())
-                        asking->navigationController()->pushViewController(screen, true);
-                    else
-                        delete screen;
-                    return;
-                }
-                auto* navigation = new platform::NavigationController(screen);
-                navigation->navigationBar()->setTranslucent(true);
-                NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+                showDetailScreen(asking, screen);
             });
         },
         [errorClosure](const platform::Error& error) {

@@ -33,6 +33,9 @@ void presentModalNavigationController(platform::ViewController* self,
 // Takes ownership of `viewController`; nothing happens for null, and a screen that cannot be
 // shown (no navigation stack, or the tablet shell offline) is deleted.
 void pushVC(platform::ViewController* self, platform::ViewController* viewController);
+// Another detail screen from a detail screen: pushed on `self`'s stack on the phone (deleted without
+// one), in a new navigation stack with a translucent bar in the shell's inspector pane on the tablet.
+void showDetailScreen(platform::ViewController* self, platform::ViewController* screen);
 void popViewController(platform::ViewController* self);
 void dismissViewController(platform::ViewController* self);
 void disableSwipeBackGesture(platform::ViewController* self, bool disable);

@@ -39,6 +39,8 @@
 #include "platform/services/LocalPhotoGallery.h"
 #include "platform/services/Share.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -364,7 +366,8 @@ TEST_F(ListingActions, OnTheTabletTheStripsPagesFollowTheHeadersWidth)
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->itemSize().width(), header->width());
     EXPECT_EQ(header->collectionView->contentOffset().x(), header->width());
-    EXPECT_EQ(screen->propertyInfoHeaderView->frame().height(), UIConstants::ListingTable::Header::Height.value());
+    // The table lays its header out on whole points.
+    EXPECT_NEAR(screen->propertyInfoHeaderView->frame().height(), UIConstants::ListingTable::Header::Height.value(), 0.5);
 }
 
 TEST_F(ListingActions, PictureCellsShowThePlaceholderUntilTheirPictureArrives)
@@ -504,9 +507,20 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     }
     ListingTableViewController* screen = open(listing(2));
     std::shared_ptr<Property> shown = screen->property;
+    // The icon follows the state: grey while the listing is on the list.
+    auto icon = [screen] {
+        platform::BarButtonItem* item = screen->navigationItem()->rightBarButtonItem();
+        auto* view = item ? dynamic_cast<platform::ImageView*>(item->customView()) : nullptr;
+        return view ? view->image() : QImage();
+    };
+    screen->configureCompareIcon();
+    const QImage notCompared = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::CompareTinted).value();
+    const QImage compared = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::CompareTintedGray).value();
+    EXPECT_EQ(icon(), notCompared);
     // The sixth is taken.
     screen->toggleToCompare();
     EXPECT_TRUE(shown->toCompare);
+    EXPECT_EQ(icon(), compared);
     EXPECT_EQ(compare.count(), 6);
     EXPECT_TRUE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 6);
@@ -526,6 +540,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->property = shown;
     screen->toggleToCompare();
     EXPECT_FALSE(shown->toCompare);
+    EXPECT_EQ(icon(), notCompared);
     EXPECT_EQ(compare.count(), 5);
     EXPECT_FALSE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 7);

@@ -621,7 +621,9 @@ TEST_F(ListingDetailTable, CollapsingAndExpandingAndTheGuardedScroll)
     screen->scroll(table, { int(Section::calculator), 1 }, platform::TableView::ScrollPosition::top, false);
     EXPECT_EQ(table->contentOffset().y(), 300);
     screen->scroll(table, { int(Section::tagsContainer), 0 }, platform::TableView::ScrollPosition::top, false);
-    EXPECT_EQ(table->contentOffset().y(), 0);
+    // The tags row starts right under the table's header (the photos and prices).
+    ASSERT_TRUE(table->tableHeaderView());
+    EXPECT_EQ(table->contentOffset().y(), table->tableHeaderView()->frame().height());
 }
 
 TEST_F(ListingDetailScreen, ReloadsLeaveNoHeadersBehind)
