@@ -1,9 +1,11 @@
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
 
+#include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Views/CollapsibleHeader.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Keyboard.h"
@@ -325,4 +327,31 @@ void BaseListingDetailViewController::unfoldSection(
     table->beginUpdates();
     table->insertRows(paths, platform::TableView::RowAnimation::fade);
     table->endUpdates();
+}
+
+CollapsibleHeader* BaseListingDetailViewController::makeCollapsibleHeader(
+    const QString& title, int section, CollapsibleHeaderDelegate* owner, const QSet<int>& collapsedSections)
+{
+    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight));
+    header->setTitle(title);
+    header->delegate = owner;
+    header->section = section;
+    header->setupViews(false);
+    header->buttonState = collapsedSections.contains(section) ? ButtonState::down : ButtonState::up;
+    header->rotateCaret();
+    return header;
+}
+
+std::optional<TagList> BaseListingDetailViewController::tagsWithout(const TagList& tags, const QString& identifier)
+{
+    std::optional<int> index;
+    for (int i = 0; i < tags.size(); ++i) {
+        if (tags.at(i) && tags.at(i)->originalName() == identifier)
+            index = i;
+    }
+    if (!index)
+        return std::nullopt;
+    TagList remaining = tags;
+    remaining.removeAt(*index);
+    return remaining;
 }

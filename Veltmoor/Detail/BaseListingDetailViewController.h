@@ -20,6 +20,8 @@
 #include <vector>
 
 class BaseListingDetailViewController;
+class CollapsibleHeader;
+class CollapsibleHeaderDelegate;
 class EditTagsViewController;
 
 // What a detail screen tells its base: its table, its item and where the tags row sits.
@@ -118,6 +120,13 @@ public:
     static void foldSection(platform::TableView* table, int section, QSet<int>& collapsedSections);
     // Marks the section open and fades in its `rows` rows.
     static void unfoldSection(platform::TableView* table, int section, QSet<int>& collapsedSections, int rows);
+    // A section header titled `title` for `section`, the screen's width wide, its caret down while the
+    // section is among `collapsedSections`.
+    CollapsibleHeader* makeCollapsibleHeader(
+        const QString& title, int section, CollapsibleHeaderDelegate* owner, const QSet<int>& collapsedSections);
+    // The tags without the last one whose original name is `identifier` (the bubbles' identifier);
+    // none when no tag has it.
+    static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
 
 private:
     std::vector<platform::ObserverToken> m_keyboardObservers;

@@ -647,17 +647,11 @@ void BuildingTableViewController::removeTagWithIdentifier(const QString& identif
 {
     if (!m_building)
         return;
-    TagList current = m_building->tags();
-    std::optional<int> index;
-    for (int i = 0; i < current.size(); ++i) {
-        if (current.at(i) && current.at(i)->originalName() == identifier)
-            index = i;
-    }
-    if (!index)
+    const std::optional<TagList> remaining = tagsWithout(m_building->tags(), identifier);
+    if (!remaining)
         return;
-    current.removeAt(*index);
-    m_building->setTags(current);
-    updateAPIWithTagList(current);
+    m_building->setTags(*remaining);
+    updateAPIWithTagList(*remaining);
 }
 
 void BuildingTableViewController::updateAPIWithTagList(const TagList& list)

@@ -416,14 +416,7 @@ platform::View* BuildingTableViewController::viewForHeader(platform::TableView*,
 
 CollapsibleHeader* BuildingTableViewController::collapsibleHeader(const QString& title, int section)
 {
-    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight));
-    header->setTitle(title);
-    header->delegate = this;
-    header->section = section;
-    header->setupViews(false);
-    header->buttonState = collapsedSections.contains(section) ? ButtonState::down : ButtonState::up;
-    header->rotateCaret();
-    return header;
+    return makeCollapsibleHeader(title, section, this, collapsedSections);
 }
 
 qreal BuildingTableViewController::heightForHeader(platform::TableView*, int index)

@@ -562,17 +562,11 @@ void ListingTableViewController::removeTagWithIdentifier(const QString& identifi
 {
     if (!property)
         return;
-    TagList current = property->tags();
-    std::optional<int> index;
-    for (int i = 0; i < current.size(); ++i) {
-        if (current.at(i) && current.at(i)->originalName() == identifier)
-            index = i;
-    }
-    if (!index)
+    const std::optional<TagList> remaining = tagsWithout(property->tags(), identifier);
+    if (!remaining)
         return;
-    current.removeAt(*index);
-    property->setTags(current);
-    updateAPIWithTags(current);
+    property->setTags(*remaining);
+    updateAPIWithTags(*remaining);
 }
 
 void ListingTableViewController::updateAPIWithTags(const TagList& list)

@@ -540,14 +540,7 @@ platform::View* ListingTableViewController::viewForHeader(platform::TableView*, 
 
 CollapsibleHeader* ListingTableViewController::collapsibleHeader(const QString& title, int section)
 {
-    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight));
-    header->setTitle(title);
-    header->delegate = this;
-    header->section = section;
-    header->setupViews(false);
-    header->buttonState = collapsedSections.contains(section) ? ButtonState::down : ButtonState::up;
-    header->rotateCaret();
-    return header;
+    return makeCollapsibleHeader(title, section, this, collapsedSections);
 }
 
 qreal ListingTableViewController::heightForHeader(platform::TableView*, int index)
