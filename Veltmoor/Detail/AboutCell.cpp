@@ -5,7 +5,6 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 #include <QTimer>
 
@@ -20,11 +19,7 @@ AboutCell::AboutCell(QWidget* parent)
     fullTextLabel->setLineBreakMode(platform::LineBreakMode::WordWrap);
     cellDescriptionLabel->setHidden(true);
     bottomSeparator->setHidden(true);
-    QPointer<AboutCell> self(this);
-    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
-            self->aboutCellTapped();
-    }));
+    addRowTapAction([this] { aboutCellTapped(); });
 }
 
 platform::AttributedString AboutCell::styledText(const QString& text)
@@ -36,7 +31,8 @@ platform::AttributedString AboutCell::styledText(const QString& text)
     paragraph.lineBreakMode = platform::LineBreakMode::WordWrap;
     paragraph.alignment = platform::TextAlignment::Left;
     platform::TextAttributes attributes;
-    attributes.font = UIFont::named(Constants::Fonts::GloberKernedBook, 14).value_or(UIFont::systemFont(14, QFont::Normal));
+    attributes.font
+        = UIFont::named(Constants::Fonts::GloberKernedBook, 14).value_or(UIFont::systemFont(14, QFont::Normal));
     attributes.paragraphStyle = paragraph;
     return platform::AttributedString(text, attributes);
 }
@@ -99,8 +95,8 @@ void AboutCell::layoutSubviews()
     const QRectF bounds = contentView()->bounds();
     const double side = 2 * HorizontalTextInset;
     const double allowance = rowHeight(0) / 2;
-    fullTextLabel->setFrame(QRectF(side, allowance, std::max(0.0, bounds.width() - 2 * side),
-        std::max(0.0, bounds.height() - 2 * allowance)));
+    fullTextLabel->setFrame(QRectF(
+        side, allowance, std::max(0.0, bounds.width() - 2 * side), std::max(0.0, bounds.height() - 2 * allowance)));
     askHeightAgainIfWidthChanged();
 }
 
@@ -113,8 +109,8 @@ void AboutCell::askHeightAgainIfWidthChanged()
     if (width == m_checkedTableWidth)
         return;
     m_checkedTableWidth = width;
-    const double needed = rowHeight(
-        fullTextLabel->sizeThatFits(QSizeF(fittingWidth(), std::numeric_limits<double>::max())).height());
+    const double needed
+        = rowHeight(fullTextLabel->sizeThatFits(QSizeF(fittingWidth(), std::numeric_limits<double>::max())).height());
     if (std::abs(needed - frame().height()) <= 0.5)
         return;
     // Asked once per width, after the table's layout pass: the table takes the row's new height

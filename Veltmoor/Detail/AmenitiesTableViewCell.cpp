@@ -27,8 +27,8 @@ AmenitiesTableViewCell::AmenitiesTableViewCell(const QString& reuseIdentifier, Q
     : platform::TableViewCell(reuseIdentifier, parent)
 {
     titleLabel = new platform::Label(contentView());
-    titleLabel->setFont(UIFont::named(Constants::Fonts::GloberKernedSemiBold, 12)
-            .value_or(UIFont::systemFont(12, QFont::DemiBold)));
+    titleLabel->setFont(
+        UIFont::named(Constants::Fonts::GloberKernedSemiBold, 12).value_or(UIFont::systemFont(12, QFont::DemiBold)));
 }
 
 double AmenitiesTableViewCell::cellHeightForAmenities(const QList<Amenity>& amenities)

@@ -3,6 +3,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 DetailTextCell::DetailTextCell(const QString& reuseIdentifier, QWidget* parent)
     : platform::TableViewCell(reuseIdentifier, parent)
@@ -50,4 +51,11 @@ void DetailTextCell::layoutSubviews()
     cellDescriptionLabel->setFrame(QRectF(bounds.width() * 0.5, 0, bounds.width() * 0.5 - 20, bounds.height()));
     centerLabel->setFrame(bounds);
     bottomSeparator->setFrame(QRectF(20, bounds.height() - 0.5, bounds.width() - 40, 0.5));
+}
+
+void DetailTextCell::addRowTapAction(std::function<void()> tapped)
+{
+    // The recogniser belongs to the row and goes with it.
+    addGestureRecognizer(
+        new platform::TapGestureRecognizer([tapped = std::move(tapped)](platform::GestureRecognizer&) { tapped(); }));
 }

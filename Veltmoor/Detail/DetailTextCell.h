@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace platform {
 class ImageView;
 class Label;
@@ -32,4 +34,6 @@ public:
 
 protected:
     void layoutSubviews() override;
+    // Runs `tapped` on a tap anywhere on the row.
+    void addRowTapAction(std::function<void()> tapped);
 };

@@ -7,7 +7,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 MoreInfoAndAmenityCell::MoreInfoAndAmenityCell(QWidget* parent)
     : DetailTextCell(platform::typeName<MoreInfoAndAmenityCell>(), parent)
@@ -16,12 +15,9 @@ MoreInfoAndAmenityCell::MoreInfoAndAmenityCell(QWidget* parent)
     stackView->setAxis(platform::StackView::Axis::horizontal);
     stackView->setAlignment(platform::StackView::Alignment::center);
     stackView->setSpacing(8);
+    stackView->setDistribution(platform::StackView::Distribution::fillProportionally);
     stackView->setHidden(true);
-    QPointer<MoreInfoAndAmenityCell> self(this);
-    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
-            self->cellTapped();
-    }));
+    addRowTapAction([this] { cellTapped(); });
 }
 
 void MoreInfoAndAmenityCell::setTitle(const QString& title, platform::TextAlignment alignment)
@@ -131,5 +127,14 @@ void MoreInfoAndAmenityCell::layoutSubviews()
         cellTitleLabel->setFrame(QRectF(left, 0, valueStart - left, bounds.height()));
         cellDescriptionLabel->setFrame(QRectF(valueStart, 0, 0, bounds.height()));
     }
-    stackView->setFrame(QRectF(20, 8, std::max(0.0, bounds.width() - 40), std::max(0.0, bounds.height() - 16)));
+    // The pills keep the widths they chose (half again their titles), from the left: the stack is made
+    // just wide enough and shares its width in proportion to their titles.
+    const QList<QWidget*> pills = stackView->arrangedSubviews();
+    double wanted = stackView->spacing() * double(std::max<qsizetype>(0, pills.size() - 1));
+    for (QWidget* pill : pills) {
+        auto* button = qobject_cast<VeltmoorButton*>(pill);
+        wanted += button && button->widthConstraint() ? button->widthConstraint()->constant() : pill->width();
+    }
+    const QSizeF room(std::max(0.0, bounds.width() - 40), std::max(0.0, bounds.height() - 16));
+    stackView->setFrame(QRectF(20, 8, std::min(room.width(), wanted), room.height()));
 }

@@ -2,7 +2,6 @@
 
 #include "Veltmoor/Models/OpenHouse.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 OpenHousesTableViewCell::OpenHousesTableViewCell(QWidget* parent)
     : DetailTextCell(platform::typeName<OpenHousesTableViewCell>(), parent)
@@ -11,11 +10,7 @@ OpenHousesTableViewCell::OpenHousesTableViewCell(QWidget* parent)
     timeLabel = cellDescriptionLabel;
     timeLabel->setAdjustsFontSizeToFitWidth(true);
     timeLabel->setMinimumScaleFactor(0.7);
-    QPointer<OpenHousesTableViewCell> self(this);
-    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
-            self->cellTapped();
-    }));
+    addRowTapAction([this] { cellTapped(); });
 }
 
 QString OpenHousesTableViewCell::timeText(

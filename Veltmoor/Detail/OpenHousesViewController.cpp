@@ -64,8 +64,8 @@ void OpenHousesViewController::configureTableView()
 {
     if (!tableView)
         return;
-    tableView->registerCell(Constants::CellIdentifiers::OpenHousesTableViewCellIdentifier,
-        [] { return new OpenHousesTableViewCell; });
+    tableView->registerCell(
+        Constants::CellIdentifiers::OpenHousesTableViewCellIdentifier, [] { return new OpenHousesTableViewCell; });
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 }
@@ -104,7 +104,8 @@ int OpenHousesViewController::numberOfRows(platform::TableView*, int)
     return openHouses.isEmpty() ? 1 : int(openHouses.size());
 }
 
-platform::TableViewCell* OpenHousesViewController::cellForRow(platform::TableView* table, const platform::IndexPath& path)
+platform::TableViewCell* OpenHousesViewController::cellForRow(
+    platform::TableView* table, const platform::IndexPath& path)
 {
     platform::TableViewCell* dequeued
         = table ? table->dequeueReusableCell(Constants::CellIdentifiers::OpenHousesTableViewCellIdentifier) : nullptr;

@@ -6,7 +6,6 @@
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 #include <cmath>
 
@@ -23,11 +22,7 @@ StationsTableViewCell::StationsTableViewCell(QWidget* parent)
     nameLabel = cellTitleLabel;
     distanceLabel = cellDescriptionLabel;
     separator = bottomSeparator;
-    QPointer<StationsTableViewCell> self(this);
-    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
-            self->cellTapped();
-    }));
+    addRowTapAction([this] { cellTapped(); });
 }
 
 QRectF StationsTableViewCell::badgeFrame(int index, int maxIconsPerRow)

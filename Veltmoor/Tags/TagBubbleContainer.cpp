@@ -169,6 +169,7 @@ void TagBubbleContainer::layoutSubviews()
     }
     if (m_overflowLabel) {
         m_overflowLabel->setText(m_overflow > 0 ? QStringLiteral("+%1 More").arg(m_overflow) : QString());
-        m_overflowLabel->setFrame(QRectF(std::min(x, std::max(0.0, box.width() - countWidth)), y, countWidth, bubbleHeight));
+        m_overflowLabel->setFrame(
+            QRectF(std::min(x, std::max(0.0, box.width() - countWidth)), y, countWidth, bubbleHeight));
     }
 }

@@ -36,8 +36,8 @@ public:
     static constexpr double bubbleHeight = 24;
     static constexpr double spacing = 6;
 
-    TagBubbleContainer(const QRectF& frame, bool collapseWhenEmpty, const QString& noTagsTitle = {},
-        QWidget* parent = nullptr);
+    TagBubbleContainer(
+        const QRectF& frame, bool collapseWhenEmpty, const QString& noTagsTitle = {}, QWidget* parent = nullptr);
 
     // Not owned.
     WeakDelegate<TagBubbleContainerDelegate> delegate;

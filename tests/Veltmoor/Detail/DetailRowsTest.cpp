@@ -22,6 +22,7 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/TestSupport.h"
 
+#include "platform/ui/AnchorConstraint.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -46,7 +47,8 @@ void useDevice(const platform::DeviceProfile& profile)
     DeviceManager::sharedInstance().reset();
 }
 
-std::shared_ptr<OpenHouse> openHouse(std::optional<QString> date, std::optional<QString> start, std::optional<QString> end)
+std::shared_ptr<OpenHouse> openHouse(
+    std::optional<QString> date, std::optional<QString> start, std::optional<QString> end)
 {
     QJsonObject json { { QStringLiteral("id"), 7 } };
     if (date)
@@ -123,7 +125,8 @@ TEST_F(DetailRows, OpenHouseTimeLine)
         QString shown;
     };
     const QList<Case> cases {
-        { QStringLiteral("1:00 PM"), QStringLiteral("3:00 PM"), QStringLiteral("1:00 PM ") + dash + noBreak + QStringLiteral("3:00 PM") },
+        { QStringLiteral("1:00 PM"), QStringLiteral("3:00 PM"),
+            QStringLiteral("1:00 PM ") + dash + noBreak + QStringLiteral("3:00 PM") },
         { QStringLiteral("1:00 PM"), std::nullopt, QStringLiteral("STARTING AT 1:00 PM") },
         { std::nullopt, QStringLiteral("3:00 PM"), QStringLiteral("NA") },
         { std::nullopt, std::nullopt, QStringLiteral("NA") },
@@ -268,9 +271,11 @@ void saveOpenHouses(const platform::DeviceProfile& profile, const QString& name)
     uitest::ScreenFixture fixture(profile);
     auto* screen = Storyboard::Instantiate::OpenHouses::VC();
     ASSERT_TRUE(screen);
-    const QStringList days { QStringLiteral("SAT, JUN 16"), QStringLiteral("SUN, JUN 17"), QStringLiteral("TUE, JUN 19") };
+    const QStringList days { QStringLiteral("SAT, JUN 16"), QStringLiteral("SUN, JUN 17"),
+        QStringLiteral("TUE, JUN 19") };
     for (int i = 0; i < 12; ++i) {
-        std::optional<QString> end = i % 5 == 4 ? std::nullopt : std::optional(QStringLiteral("%1:30 PM").arg(2 + i % 4));
+        std::optional<QString> end
+            = i % 5 == 4 ? std::nullopt : std::optional(QStringLiteral("%1:30 PM").arg(2 + i % 4));
         screen->openHouses << openHouse(days.at(i % 3), QStringLiteral("%1:00 PM").arg(1 + i % 4), end);
     }
     auto* navigation = new platform::NavigationController(new platform::ViewController);
@@ -284,8 +289,8 @@ void saveOpenHouses(const platform::DeviceProfile& profile, const QString& name)
         delete navigation;
         navigation = new platform::NavigationController(screen);
         const QSizeF size = platform::Device::current().screenSize();
-        navigation->view()->setFrame(QRectF(0, 0, std::round(0.31 * std::max(size.width(), size.height())),
-            std::min(size.width(), size.height())));
+        navigation->view()->setFrame(QRectF(
+            0, 0, std::round(0.31 * std::max(size.width(), size.height())), std::min(size.width(), size.height())));
         navigation->view()->show();
         shown = navigation->view();
     }
@@ -328,6 +333,9 @@ TEST_F(DetailRows, StationBadgesRunInColumnsOfThirtyFourPoints)
         EXPECT_DOUBLE_EQ(frame.width(), 27);
     }
     EXPECT_NEAR(StationsTableViewCell::badgeFrame(8, 8).y(), 72.9, 1e-9);
+    // The tablet's inspector pane (0.31 of 1024 points) holds seven.
+    useDevice(platform::DeviceProfile::tablet());
+    EXPECT_EQ(UIConstants::Stations::MaxIconsPerRow(), 7);
 }
 
 TEST_F(DetailRows, StationRowDrawsOneBadgePerKnownRouteAndLeavesGaps)
@@ -418,8 +426,9 @@ TEST_F(DetailRows, MoreInfoDescriptionIsGreyForExactlyNA)
         bool grey;
     };
     MoreInfoAndAmenityCell cell;
-    for (const Case& c : QList<Case> { { QStringLiteral("NA"), true }, { QStringLiteral("N/A"), false },
-             { QStringLiteral("na"), false }, { QStringLiteral(""), false }, { QStringLiteral("3rd Avenue"), false } }) {
+    for (const Case& c :
+        QList<Case> { { QStringLiteral("NA"), true }, { QStringLiteral("N/A"), false }, { QStringLiteral("na"), false },
+            { QStringLiteral(""), false }, { QStringLiteral("3rd Avenue"), false } }) {
         cell.clearContent();
         cell.setUpAppearance(QStringLiteral("Lot ft2"), c.description);
         EXPECT_EQ(cell.cellDescriptionLabel->textColor(), c.grey ? UIColor::standardGray() : UIColor::black())
@@ -486,6 +495,15 @@ TEST_F(DetailRows, MoreInfoLinkListHandsEachPillsLinkToTheDelegate)
     cell.setUpAppearance({ { QStringLiteral("Deed"), deed }, { QStringLiteral("Map"), map } });
     const QList<QWidget*> pills = cell.stackView->arrangedSubviews();
     ASSERT_EQ(pills.size(), 2);
+    cell.layoutIfNeeded();
+    cell.stackView->layoutIfNeeded();
+    // Each pill half again as wide as its title, side by side from the left.
+    for (QWidget* pill : pills) {
+        auto* button = static_cast<VeltmoorButton*>(pill);
+        ASSERT_TRUE(button->widthConstraint());
+        EXPECT_NEAR(button->frame().width(), button->widthConstraint()->constant(), 1.5);
+    }
+    EXPECT_LT(pills.at(0)->geometry().right(), pills.at(1)->geometry().left());
     // No delegate: the pill's tap goes nowhere.
     static_cast<VeltmoorButton*>(pills.at(1))->sendActions(platform::ControlEvent::touchUpInside);
     Taps taps;
@@ -735,8 +753,8 @@ TEST_F(DetailRows, TaxItemValuesAndTheGreyOfNA)
 
     platform::TextAttributes red;
     red.foregroundColor = QColor(Qt::red);
-    item.setAttributedValue(TaxInfoItem::AttributedPair {
-        platform::AttributedString(QStringLiteral("old"), red), platform::AttributedString(QStringLiteral("new"), red) });
+    item.setAttributedValue(TaxInfoItem::AttributedPair { platform::AttributedString(QStringLiteral("old"), red),
+        platform::AttributedString(QStringLiteral("new"), red) });
     EXPECT_EQ(item.currentLabel->text(), QStringLiteral("new"));
     EXPECT_EQ(item.currentLabel->attributedText().attributesAt(0).foregroundColor, QColor(Qt::red));
     item.setAttributedValue(std::nullopt);
