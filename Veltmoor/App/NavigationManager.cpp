@@ -143,6 +143,12 @@ void NavigationManager::shouldPresentDiscussionsInterface(
         m_container->presentDiscussions(std::move(context), newMessageTo);
 }
 
+void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding)
+{
+    if (m_container && forBuilding)
+        m_container->presentDiscussions(std::move(forBuilding), nullptr);
+}
+
 void NavigationManager::shouldPresentSearchViewController(std::function<void()> completion)
 {
     if (!m_container)

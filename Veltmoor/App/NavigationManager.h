@@ -150,6 +150,8 @@ public:
     // The discussions about `context` in the shell's discussions pane; nothing without a shell.
     void shouldPresentDiscussionsInterface(
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
+    // The discussions about the building, with no new message; nothing without a shell.
+    void shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding);
     // The search form on a copy of the current search (a new default search when there is none), in its
     // own navigation stack as the modal of the search frame; "SearchInterfaceWillOpen" goes out first.
     // Nothing without a shell.

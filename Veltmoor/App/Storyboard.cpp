@@ -105,8 +105,6 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
-    Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a building)"),
-    Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a prefetched building)"),
     Boards::MarketReports + u'/' + Scenes::MarketReportsMainViewController,
     Boards::Search + u'/' + Scenes::AddressSearchViewController,
     Boards::Search + u'/' + Scenes::SavedSearchesNavigationViewController,
@@ -185,16 +183,27 @@ BuildingTableViewController* BuildingInfoTableVC(platform::ViewController* paren
     return screen;
 }
 
-// The building screen takes no building record yet, only its number.
-BuildingTableViewController* BuildingInfoTableVC(platform::ViewController*, std::shared_ptr<Building>)
+BuildingTableViewController* BuildingInfoTableVC(platform::ViewController* parent, std::shared_ptr<Building> building)
 {
-    return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::building)
+                       .instantiateViewController<BuildingTableViewController>(Scenes::BuildingTableViewController);
+    if (!screen)
+        return nullptr;
+    screen->parentVC = parent;
+    screen->setBuilding(building);
+    return screen;
 }
 
 BuildingTableViewController* BuildingInfoTableVCWithPrefetchedBuilding(
-    platform::ViewController*, std::shared_ptr<Building>)
+    platform::ViewController* parent, std::shared_ptr<Building> building)
 {
-    return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::building)
+                       .instantiateViewController<BuildingTableViewController>(Scenes::BuildingTableViewController);
+    if (!screen)
+        return nullptr;
+    screen->parentVC = parent;
+    screen->preFetchedBuilding = std::move(building);
+    return screen;
 }
 
 PropertiesMapViewController* PropertiesMapVC(iPhoneRootViewController* root)
