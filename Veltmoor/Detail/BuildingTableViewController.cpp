@@ -728,6 +728,12 @@ bool BuildingTableViewController::shouldDisplayTeaser(const Building& building) 
     return !building.pastListings.isEmpty() || !building.activeListings.isEmpty();
 }
 
+void BuildingTableViewController::similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button*)
+{
+    if (cell)
+        itemSelectedAtRealIndex(cell->tag());
+}
+
 void BuildingTableViewController::itemSelectedAtRealIndex(int row)
 {
     if (row < 0 || row >= previewListings.size() || !previewListings.at(row))

@@ -184,6 +184,8 @@ public:
     void changeSubSection(int selectedSegmentIndex);
     int rowsInSection(int section);
     void itemSelectedAtRealIndex(int row);
+    // A teaser row's tap: the row's tag is its index into the teaser listings.
+    void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* tappedButton) override;
     void presentEditTagsView();
     void toggleFavourite();
 
