@@ -5,7 +5,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QEventLoop>
+#include <QJsonValue>
 #include <QStringList>
+#include <QUrl>
+
+#include "platform/net/HttpTransport.h"
 
 #include <optional>
 
@@ -44,6 +49,29 @@ inline std::optional<QString> start(
         process.waitForReadyRead(20);
     }
     return std::nullopt;
+}
+
+// One request through the app's transport, with the headers the app sends; the decoded answer, or
+// nothing when no 200 answer came.
+inline std::optional<QJsonValue> send(
+    const QString& rootURL, platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
+{
+    platform::HttpRequest request;
+    request.method = method;
+    request.url = QUrl(rootURL + pathAndQuery);
+    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
+    if (method == platform::HttpMethod::Post)
+        request.body = body;
+    request.responseMode = platform::HttpRequest::ResponseMode::Json;
+    QEventLoop loop;
+    std::optional<QJsonValue> answer;
+    platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
+        if (response.succeeded() && response.statusCode == 200)
+            answer = response.json;
+        loop.quit();
+    });
+    loop.exec();
+    return answer;
 }
 
 } // namespace benchserver

@@ -3,6 +3,7 @@
 #include "Veltmoor/Search/GeographicalScope.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "SearchBenchMarket.h"
 #include "WidgetBenchMain.h"
 
 #include <QJsonArray>
@@ -11,26 +12,6 @@
 
 namespace {
 
-// One city of five groups with ten neighborhoods each.
-std::shared_ptr<Region> market()
-{
-    QJsonArray groups;
-    for (int g = 0; g < 5; ++g) {
-        QJsonArray neighborhoods;
-        for (int n = 0; n < 10; ++n) {
-            const int ref = 1000 + g * 10 + n;
-            neighborhoods.append(QJsonObject { { "id", ref }, { "reference_id", ref },
-                { "name", QStringLiteral("Neighborhood %1 of Group %2").arg(n + 1).arg(g + 1) },
-                { "geography_type", "neighborhood" } });
-        }
-        groups.append(QJsonObject { { "id", 100 + g }, { "reference_id", 100 + g },
-            { "name", QStringLiteral("Group %1").arg(g + 1) }, { "geography_type", "neighborhood_group" },
-            { "children", neighborhoods } });
-    }
-    return std::make_shared<Region>(QList<QJsonObject> { QJsonObject { { "id", 9 }, { "reference_id", 9 },
-        { "name", "Westmere" }, { "geography_type", "administrative_district" }, { "children", groups } } });
-}
-
 Polygon polygon(const QString& name)
 {
     return Polygon(name, {}, QColor(55, 210, 190), TagViewMode::labelAndButton, QStringLiteral("custom_boundary"));
@@ -38,7 +19,7 @@ Polygon polygon(const QString& name)
 
 void BM_SearchFormHeights(benchmark::State& state)
 {
-    const std::shared_ptr<Region> region = market();
+    const std::shared_ptr<Region> region = searchbench::market();
     Region::setSharedInstanceForTesting(region);
     auto search = std::make_shared<SearchModel>();
     search->setSaleOrRental(QStringLiteral("S"));
@@ -50,12 +31,7 @@ void BM_SearchFormHeights(benchmark::State& state)
         buildings.append(polygon(QStringLiteral("%1 Harbor Street Lofts").arg(100 + i * 7)));
     search->setCustomBoundaries(boundaries);
     search->setBuildings(buildings);
-    // Eight of each group's ten, so that no group stands in for its neighborhoods.
-    QList<qint64> chosen;
-    for (int g = 0; g < 5; ++g) {
-        for (int n = 0; n < 8; ++n)
-            chosen.append(1000 + g * 10 + n);
-    }
+    const QList<qint64> chosen = searchbench::chosenNeighborhoods();
     search->setNeighborhoods(chosen);
     region->updateRegionForSearchModel(*search);
 

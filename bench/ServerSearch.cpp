@@ -41,26 +41,9 @@ bool startServer(QProcess& process, const QString& databasePath)
     return root.has_value();
 }
 
-// One request through the app's transport, with the headers the app sends; the decoded answer, or
-// nothing when no 200 answer came.
 std::optional<QJsonValue> send(platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
 {
-    platform::HttpRequest request;
-    request.method = method;
-    request.url = QUrl(g_rootURL + pathAndQuery);
-    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
-    if (method == platform::HttpMethod::Post)
-        request.body = body;
-    request.responseMode = platform::HttpRequest::ResponseMode::Json;
-    QEventLoop loop;
-    std::optional<QJsonValue> answer;
-    platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
-        if (response.succeeded() && response.statusCode == 200)
-            answer = response.json;
-        loop.quit();
-    });
-    loop.exec();
-    return answer;
+    return benchserver::send(g_rootURL, method, pathAndQuery, body);
 }
 
 QJsonObject columns(const char* field, const char* direction)

@@ -63,28 +63,47 @@ QJsonObject entryFor(Database& db, const QJsonObject& doc)
 
 } // namespace
 
+std::vector<Migration> buildingTypeaheadMigrations()
+{
+    // The four texts a typed query is looked for in, kept beside the document so that a query reads one
+    // plain column instead of taking the JSON document apart for every building. Triggers keep the column in
+    // step with every document written.
+    const std::string names = "char(31) || ifnull(json_extract(doc, '$.address'), '') || char(31)"
+                              " || ifnull(json_extract(doc, '$.display_address'), '') || char(31)"
+                              " || ifnull(json_extract(doc, '$.name'), '') || char(31)"
+                              " || ifnull(json_extract(doc, '$.display_name'), '')";
+    const std::string setNames = "UPDATE buildings SET names = " + names;
+    return {
+        { 10, "building names for the typeahead",
+            "ALTER TABLE buildings ADD COLUMN names TEXT NOT NULL DEFAULT '';\n" + setNames + ";\n"
+                + "CREATE TRIGGER buildings_names_inserted AFTER INSERT ON buildings BEGIN " + setNames
+                + " WHERE id = NEW.id; END;\n"
+                + "CREATE TRIGGER buildings_names_updated AFTER UPDATE OF doc ON buildings BEGIN " + setNames
+                + " WHERE id = NEW.id; END;\n" },
+    };
+}
+
 QJsonArray buildingTypeahead(Database& db, const QString& query, int limit)
 {
-    const QString text = query.trimmed();
+    // The separator of the stored names is no character a name or a typed text holds.
+    QString text = query.trimmed();
+    text.remove(QChar(kNameSeparator));
     QJsonArray matches;
     if (text.isEmpty() || limit <= 0)
         return matches;
     const std::string escaped = likeEscaped(text);
-    // ?1 matches anywhere, ?2 at the start; both name the same four texts of the building.
+    // ?1 matches anywhere in the names, ?2 at the start of one of them (the names are kept one after another,
+    // each after a separator no typed text holds).
     static const std::string sql = R"sql(
         SELECT doc FROM buildings
-        WHERE json_extract(doc, '$.address') LIKE ?1 ESCAPE '\'
-           OR json_extract(doc, '$.display_address') LIKE ?1 ESCAPE '\'
-           OR json_extract(doc, '$.name') LIKE ?1 ESCAPE '\'
-           OR json_extract(doc, '$.display_name') LIKE ?1 ESCAPE '\'
-        ORDER BY (json_extract(doc, '$.address') LIKE ?2 ESCAPE '\'
-           OR json_extract(doc, '$.display_address') LIKE ?2 ESCAPE '\'
-           OR json_extract(doc, '$.name') LIKE ?2 ESCAPE '\'
-           OR json_extract(doc, '$.display_name') LIKE ?2 ESCAPE '\') DESC, id
+        WHERE names LIKE ?1 ESCAPE '\'
+        ORDER BY (names LIKE ?2 ESCAPE '\') DESC, id
         LIMIT ?3
     )sql";
     std::vector<QJsonObject> found;
-    db.query(sql, { "%" + escaped + "%", escaped + "%", static_cast<std::int64_t>(limit) }, [&](const SqlRow& row) {
+    const std::string anywhere = "%" + escaped + "%";
+    const std::string atStart = "%" + std::string(1, kNameSeparator) + escaped + "%";
+    db.query(sql, { anywhere, atStart, static_cast<std::int64_t>(limit) }, [&](const SqlRow& row) {
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(0)));
         if (doc.isObject())
             found.push_back(doc.object());

@@ -5,10 +5,17 @@
 #include <QJsonArray>
 #include <QString>
 
+#include <vector>
+
 namespace standin {
 
 // At most this many buildings answer one typed text.
 constexpr int kBuildingTypeaheadLimit = 10;
+// What stands between the building's names in the column the typeahead reads.
+constexpr char kNameSeparator = '\x1f';
+
+// The column of names the typeahead reads, and the triggers that keep it in step with the documents.
+std::vector<Migration> buildingTypeaheadMigrations();
 
 // The buildings whose address or name holds `query` (ignoring case for ASCII letters; surrounding blanks
 // trimmed), as typeahead entries: {"id", "display_address", "display_name", "neighborhood_name",

@@ -119,6 +119,15 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
                 return false;
             }
         }
+        for (const QJsonValue& value : market.headerCaseBuildings()) {
+            const QJsonObject building = value.toObject();
+            if (!database.execute("INSERT OR REPLACE INTO buildings (id, slug, doc) VALUES (?, ?, ?)",
+                    { building.value("id").toInteger(), building.value("slug").toString().toStdString(),
+                        compact(building) })) {
+                failure = database.lastError();
+                return false;
+            }
+        }
         for (size_t i = 0; i < market.listingCount(); ++i) {
             const QJsonObject listing = market.listing(i);
             if (!database.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace standin {
@@ -1144,6 +1145,88 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
     doc.insert("average_in_contract_sale_price", inContract > 0 ? std::round(contractTotal / inContract) : 0.0);
     addBuildingRecords(doc, plan, random, marketValue, historicals);
     return doc;
+}
+
+QJsonArray SampleMarketGenerator::headerCaseBuildings() const
+{
+    if (m_buildings.empty())
+        return {};
+    // The first generated building with listings lends its figures, photos and listings.
+    size_t lender = 0;
+    for (size_t i = 0; i < m_buildings.size(); ++i) {
+        if (!m_buildings[i].listings.empty()) {
+            lender = i;
+            break;
+        }
+    }
+    const QJsonObject base = building(lender);
+    const auto recordedSales = [&](int count, double lowest, double highest, double perFoot) {
+        QJsonArray sales;
+        for (int i = 0; i < count; ++i) {
+            const double price = std::round(lowest + (highest - lowest) * i / std::max(1, count - 1));
+            sales.append(QJsonObject {
+                { "id", static_cast<qint64>(900000 + i) },
+                { "address", QStringLiteral("Recorded sale %1").arg(i + 1) },
+                { "apartment_number", QStringLiteral("%1A").arg(i + 2) },
+                { "sale_date", isoDay(referenceDay().addDays(-30 * (i + 1))) },
+                { "gross_square_feet", 900 },
+                { "sale_price", price },
+                { "sale_price_per_sqft", perFoot > 0 ? perFoot : rounded(price / 900, 2) },
+            });
+        }
+        return sales;
+    };
+    const auto noBlocks = [](QJsonObject& doc) {
+        for (const char* key : { "active_sales_count", "active_sales", "in_contract_sales_count", "active_rentals",
+                 "average_active_sale_price", "average_rental_price_raw", "average_in_contract_sale_price",
+                 "average_sale_price_raw" })
+            doc.insert(QLatin1String(key), 0);
+        doc.insert("historicals", QJsonArray());
+        doc.insert("active_and_in_contract_listings", QJsonArray());
+        doc.insert("past_listings", QJsonArray());
+    };
+    const auto noFacts = [](QJsonObject& doc) {
+        for (const char* key : { "year_built", "num_units", "num_stories" })
+            doc.insert(QLatin1String(key), QJsonValue());
+    };
+
+    QJsonArray cases;
+    const auto add = [&](int offset, const QString& street, const std::function<void(QJsonObject&)>& change) {
+        QJsonObject doc = base;
+        const qint64 id = kFirstHeaderCaseId + offset;
+        const QString address = QStringLiteral("%1 %2").arg(10 + 2 * offset).arg(street);
+        doc.insert("id", id);
+        doc.insert("slug", slugified(address) + QLatin1Char('-') + QString::number(id));
+        doc.insert("address", address);
+        doc.insert("display_address", address);
+        for (const char* key : { "location", "latitude", "longitude", "coordinates" })
+            doc.remove(QLatin1String(key));
+        change(doc);
+        cases.append(doc);
+    };
+    add(0, QStringLiteral("Ondine Court"), [](QJsonObject& doc) {
+        doc.remove("name");
+        doc.remove("display_name");
+    });
+    add(1, QStringLiteral("Ondine Court"), noFacts);
+    add(2, QStringLiteral("Ondine Court"), noBlocks);
+    add(3, QStringLiteral("Ondine Court"), [&](QJsonObject& doc) {
+        noBlocks(doc);
+        noFacts(doc);
+    });
+    add(4, QStringLiteral("Ondine Court"), [&](QJsonObject& doc) {
+        doc.insert("name", QStringLiteral("The Ondine Cooperative"));
+        doc.insert("display_name", QStringLiteral("The Ondine Cooperative"));
+        doc.insert("building_type", QStringLiteral("Co-Op Building"));
+        doc.insert("property_type_code", QStringLiteral("550"));
+        doc.insert("dollars_per_sq_ft", 1180.5);
+        doc.insert("historicals", recordedSales(6, 640000, 1450000, 1150));
+    });
+    add(5, QStringLiteral("Ondine Court"), [&](QJsonObject& doc) {
+        doc.insert("historicals", recordedSales(4, 10, 25000, 0));
+        doc.insert("average_sale_price_raw", 0);
+    });
+    return cases;
 }
 
 // The public-record side of a building: links to the city's records, its valuation and tax figures,

@@ -61,6 +61,12 @@ public:
     size_t listingCount() const { return m_listings.size(); }
 
     QJsonObject building(size_t index) const;
+    // Buildings beside the generated ones, with fixed identifiers from kFirstHeaderCaseId, that show
+    // each way the building screen's header can look: no display name, no facts, none of the four
+    // blocks, neither, a co-op building, recorded sales that all sold for 25,000 or less. They have no
+    // location and no street of the market, so the drawn map and its street names stay as they were.
+    static constexpr std::int64_t kFirstHeaderCaseId = 9001;
+    QJsonArray headerCaseBuildings() const;
     QJsonObject listing(size_t index) const;
 
 private:

@@ -1,12 +1,14 @@
 #include "Schema.h"
 
 #include "AccountEndpoints.h"
+#include "BuildingTypeahead.h"
 #include "MarketEndpoints.h"
 #include "MarketSearch.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "SharingEndpoints.h"
 #include "TagEndpoints.h"
+#include "VisualReportEndpoints.h"
 
 #include <algorithm>
 
@@ -43,12 +45,13 @@ const std::vector<Migration>& coreMigrations()
 const std::vector<Migration>& schemaMigrations()
 {
     // Versions 2, 3, 4, 5 and 6 belong to the market, the tags, sharing, the saved searches and the
-    // accounts, 7 to the sample market and 8 to the market search; each group keeps its steps beside
+    // accounts, 7 to the sample market 8 to the market search 9 to the market reports of saved searches and 10 to the building typeahead; each group keeps its steps beside
     // its endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();
         for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations(),
-                 accountMigrations(), sampleMarketMigrations(), marketSearchMigrations() })
+                 accountMigrations(), sampleMarketMigrations(), marketSearchMigrations(),
+                 visualReportMigrations(), buildingTypeaheadMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
         std::sort(
             steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

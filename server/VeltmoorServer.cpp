@@ -11,6 +11,7 @@
 #include "AccessRequestEndpoints.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
+#include "VisualReportEndpoints.h"
 #include "Schema.h"
 #include "ServerContext.h"
 #include "SharingEndpoints.h"
@@ -105,6 +106,7 @@ void VeltmoorServer::installRoutes()
     registerTagEndpoints(m_router, *context);
     registerSharingEndpoints(m_router, *context);
     registerSavedSearchEndpoints(m_router, *context);
+    registerVisualReportEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);

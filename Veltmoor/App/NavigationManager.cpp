@@ -10,7 +10,11 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "platform/services/Share.h"
+#include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -139,12 +143,59 @@ void NavigationManager::shouldPresentDiscussionsInterface(
         m_container->presentDiscussions(std::move(context), newMessageTo);
 }
 
+void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding)
+{
+    if (m_container && forBuilding)
+        m_container->presentDiscussions(std::move(forBuilding), nullptr);
+}
+
 void NavigationManager::shouldPresentSearchViewController(std::function<void()> completion)
 {
     if (!m_container)
         return;
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
-    m_container->presentSearch(std::move(completion));
+    platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
+    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
+    if (!form) {
+        delete navigation;
+        return;
+    }
+    form->setSavedSearchBarManager(this);
+    // The form edits a copy: the current search changes only once the form's search has been applied.
+    if (const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch())
+        form->setModel(current->copy());
+    m_container->presentModal(navigation, UIConstants::iPad::Modal::Search::Frame.value());
+    if (completion)
+        completion();
+}
+
+std::optional<QList<ChartSelectionElement>> NavigationManager::allCurrentCharts() const
+{
+    return m_container ? m_container->currentCharts() : std::nullopt;
+}
+
+void NavigationManager::clearCharts()
+{
+    if (m_container)
+        m_container->clearCharts();
+}
+
+void NavigationManager::searchInterfaceWillDisappear()
+{
+    if (m_container)
+        m_container->searchInterfaceWillDisappear();
+}
+
+void NavigationManager::didLoadSearchWithName(const QString& name, bool showSaveButton)
+{
+    if (m_container)
+        m_container->didLoadSearchWithName(name, showSaveButton);
+}
+
+void NavigationManager::didChangeSearchNameTo(const QString& name)
+{
+    if (m_container)
+        m_container->didChangeSearchNameTo(name);
 }
 
 void NavigationManager::updateCurrentState(const std::function<void(InterfaceState&)>& change)

@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+#include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "Veltmoor/Search/SavedSearchBarManager.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,7 +37,7 @@ struct Coordinate;
 
 // The tablet shell's navigation coordinator: it shows screens in the shell's inspector pane
 // and tracks whether the shell is there and online.
-class NavigationManager : public QObject
+class NavigationManager : public QObject, public SavedSearchBarManager
 {
     Q_OBJECT
 public:
@@ -62,8 +65,6 @@ public:
         virtual void searchDidChange() { }
         // The discussions pane for a listing or building (and a contact to write to).
         virtual void presentDiscussions(std::shared_ptr<MessageContext> /*context*/, const ShortContact* /*contact*/) { }
-        // The search form for the current search, in the tablet's search frame.
-        virtual void presentSearch(std::function<void()> /*completion*/) { }
         // The shell's controller, when the shell is one.
         virtual iPadContainerViewController* containerViewController() { return nullptr; }
         // The state the shell shows now.
@@ -94,6 +95,13 @@ public:
         virtual void presentSharingActivity(const platform::services::ShareContent& content);
         // The shell's own view, where sheets over the whole shell are anchored.
         virtual QWidget* containerView() { return nullptr; }
+        // The charts of the shell's market-report pane; none without one.
+        virtual std::optional<QList<ChartSelectionElement>> currentCharts() const { return std::nullopt; }
+        virtual void clearCharts() { }
+        // The saved-search bar of the shell.
+        virtual void didLoadSearchWithName(const QString& /*name*/, bool /*showSaveButton*/) { }
+        virtual void searchInterfaceWillDisappear() { }
+        virtual void didChangeSearchNameTo(const QString& /*name*/) { }
     };
 
     // The kinds of state of the shell's navigation history.
@@ -130,7 +138,7 @@ public:
     void didDefineSearchModel(
         std::shared_ptr<SearchModel> search, bool isDirty, std::function<void(bool)> completion = {});
     // The current search changed (the save button follows); nothing without a shell.
-    void didModifySearch();
+    void didModifySearch() override;
     // The state shown now: a default state without a shell.
     InterfaceState currentState() const;
     // The tablet container, or none.
@@ -142,8 +150,20 @@ public:
     // The discussions about `context` in the shell's discussions pane; nothing without a shell.
     void shouldPresentDiscussionsInterface(
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
-    // The search form for the current search; nothing without a shell.
+    // The discussions about the building, with no new message; nothing without a shell.
+    void shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding);
+    // The search form on a copy of the current search (a new default search when there is none), in its
+    // own navigation stack as the modal of the search frame; "SearchInterfaceWillOpen" goes out first.
+    // Nothing without a shell.
     void shouldPresentSearchViewController(std::function<void()> completion = {});
+    // The charts of the market-report pane, and emptying them; none and nothing without a shell.
+    std::optional<QList<ChartSelectionElement>> allCurrentCharts() const;
+    void clearCharts();
+    // The saved-search bar of the shell (nothing without one).
+    void searchInterfaceWillDisappear() override;
+    void didModifySearchCharts() override { didModifySearch(); }
+    void didLoadSearchWithName(const QString& name, bool showSaveButton) override;
+    void didChangeSearchNameTo(const QString& name) override;
 
     // For the results map. Each does nothing without a shell.
     // Writes into the state shown now.

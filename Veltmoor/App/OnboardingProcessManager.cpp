@@ -1,5 +1,6 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 
+#include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 
 OnboardingProcessManager& OnboardingProcessManager::sharedManager()
@@ -17,5 +18,6 @@ void OnboardingProcessManager::readyToShowStep(OnboardingProtocol* screen)
 void OnboardingProcessManager::reset()
 {
     listingTableViewController = nullptr;
+    buildingTableViewController = nullptr;
     m_ready.clear();
 }

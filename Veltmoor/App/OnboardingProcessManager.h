@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+class BuildingTableViewController;
 class ListingTableViewController;
 class OnboardingProtocol;
 
@@ -15,6 +16,8 @@ public:
 
     // The listing detail screen that runs coach marks on the phone; not owned.
     QPointer<ListingTableViewController> listingTableViewController;
+    // The building detail screen whose tours it runs; not owned.
+    QPointer<BuildingTableViewController> buildingTableViewController;
 
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);

@@ -21,6 +21,8 @@
 #include "Veltmoor/Search/DateRangeViewController.h"
 #include "Veltmoor/Search/NeighborhoodTagListViewController.h"
 #include "Veltmoor/Search/PriceRangeViewController.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/App/MainSearchContainerViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
@@ -103,12 +105,8 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
-    Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a building)"),
-    Boards::Building + u'/' + Scenes::BuildingTableViewController + QStringLiteral(" (with a prefetched building)"),
     Boards::MarketReports + u'/' + Scenes::MarketReportsMainViewController,
     Boards::Search + u'/' + Scenes::AddressSearchViewController,
-    Boards::Search + u'/' + Scenes::MainSearchContainerViewController,
-    Boards::Search + u'/' + Scenes::SearchTableViewController,
     Boards::Search + u'/' + Scenes::SavedSearchesNavigationViewController,
     Boards::contacts + u'/' + Scenes::VeltmoorUserListViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
@@ -185,16 +183,27 @@ BuildingTableViewController* BuildingInfoTableVC(platform::ViewController* paren
     return screen;
 }
 
-// The building screen takes no building record yet, only its number.
-BuildingTableViewController* BuildingInfoTableVC(platform::ViewController*, std::shared_ptr<Building>)
+BuildingTableViewController* BuildingInfoTableVC(platform::ViewController* parent, std::shared_ptr<Building> building)
 {
-    return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::building)
+                       .instantiateViewController<BuildingTableViewController>(Scenes::BuildingTableViewController);
+    if (!screen)
+        return nullptr;
+    screen->parentVC = parent;
+    screen->setBuilding(building);
+    return screen;
 }
 
 BuildingTableViewController* BuildingInfoTableVCWithPrefetchedBuilding(
-    platform::ViewController*, std::shared_ptr<Building>)
+    platform::ViewController* parent, std::shared_ptr<Building> building)
 {
-    return notBuilt(Boards::Building, Scenes::BuildingTableViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::building)
+                       .instantiateViewController<BuildingTableViewController>(Scenes::BuildingTableViewController);
+    if (!screen)
+        return nullptr;
+    screen->parentVC = parent;
+    screen->preFetchedBuilding = std::move(building);
+    return screen;
 }
 
 PropertiesMapViewController* PropertiesMapVC(iPhoneRootViewController* root)
@@ -227,12 +236,14 @@ AddressSearchViewController* AddressSearchVC()
 
 MainSearchContainerViewController* SearchContainerVC()
 {
-    return notBuilt(Boards::Search, Scenes::MainSearchContainerViewController);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<MainSearchContainerViewController>(Scenes::MainSearchContainerViewController);
 }
 
 platform::NavigationController* SearchNavigationController()
 {
-    return notBuilt(Boards::Search, Scenes::SearchTableViewController);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<platform::NavigationController>(Scenes::SearchTableViewController);
 }
 
 platform::NavigationController* SavedSearchesNavigationController()
@@ -499,6 +510,12 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new PriceRangeViewController); });
     registry.registerScene(search, Scenes::DateRangeViewControlleriPad,
         [] { return static_cast<platform::ViewController*>(new DateRangeViewController); });
+    // The search form in its navigation stack, and the container that embeds it.
+    registry.registerScene(search, Scenes::SearchTableViewController, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new SearchTableViewController));
+    });
+    registry.registerScene(search, Scenes::MainSearchContainerViewController,
+        [] { return static_cast<platform::ViewController*>(new MainSearchContainerViewController); });
     registry.registerScene(search, Scenes::DatePickerViewController,
         [] { return static_cast<platform::ViewController*>(new DatePickerViewController); });
     registry.registerScene(search, Scenes::PriceRangeNavigationController, [] {

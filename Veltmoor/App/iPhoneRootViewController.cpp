@@ -10,6 +10,7 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 
 #include "platform/net/UrlError.h"
@@ -159,13 +160,92 @@ void iPhoneRootViewController::didModifySearch()
         m_title->update();
 }
 
-void iPhoneRootViewController::presentSearchView(std::function<void()> completion)
+void iPhoneRootViewController::presentSearchView(std::function<void(bool)> completion)
 {
-    // The search form is made from its storyboard; until it is part of the app nothing opens.
-    platform::NavigationController* form = Storyboard::Instantiate::SearchNavigationController();
-    if (!form)
+    std::shared_ptr<SearchModel> copy = m_viewModel.searchModelCopy();
+    if (!copy) {
+        QPointer<iPhoneRootViewController> self(this);
+        SearchModelManager::sharedManager().generateNewDefaultSearch(
+            [self, completion](std::shared_ptr<SearchModel> search) {
+                if (!self || !search) {
+                    if (completion)
+                        completion(false);
+                    return;
+                }
+                self->m_searchModel = search;
+                self->presentSearchView(completion);
+            });
         return;
-    present(form, true, std::move(completion));
+    }
+    platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
+    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
+    if (!form) {
+        delete navigation;
+        if (completion)
+            completion(false);
+        return;
+    }
+    // The form edits a copy: the shell's search changes only when the form's search is applied.
+    form->setModel(copy);
+    form->rootViewController = this;
+    form->setSavedSearchBarManager(this);
+    form->setHidesBottomBarWhenPushed(true);
+    present(navigation, true, [completion] {
+        if (completion)
+            completion(true);
+    });
+}
+
+void iPhoneRootViewController::dismissSearchView()
+{
+    QPointer<iPhoneRootViewController> self(this);
+    auto next = [self] {
+        if (!self || !self->m_afterSearchView)
+            return;
+        platform::ViewController* screen = self->m_afterSearchView;
+        self->m_afterSearchView = nullptr;
+        self->present(screen, true);
+    };
+    if (presentedViewController())
+        dismiss(true, next);
+    else
+        next();
+}
+
+void iPhoneRootViewController::presentAfterSearchView(platform::ViewController* screen)
+{
+    if (!screen)
+        return;
+    if (!presentedViewController()) {
+        present(screen, true);
+        return;
+    }
+    delete m_afterSearchView.data();
+    m_afterSearchView = screen;
+}
+
+void iPhoneRootViewController::clearCharts()
+{
+    if (allCurrentCharts)
+        allCurrentCharts->clear();
+}
+
+void iPhoneRootViewController::didLoadSearchWithName(const QString& name, bool showSaveButton)
+{
+    Q_UNUSED(showSaveButton);
+    if (m_title)
+        m_title->setText(name);
+}
+
+void iPhoneRootViewController::didChangeSearchNameTo(const QString& name)
+{
+    if (m_title)
+        m_title->setText(name);
+}
+
+QString iPhoneRootViewController::barTitle() const
+{
+    return m_title ? m_title->text() : QString();
 }
 
 void iPhoneRootViewController::prepare(platform::StoryboardSegue& segue, const QVariant& sender)

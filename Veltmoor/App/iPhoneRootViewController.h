@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Veltmoor/App/iPhoneRootViewModel.h"
+#include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -17,7 +19,7 @@ class View;
 // The phone shell: the main window's root on a phone. It holds the bar, the results list in the
 // area below it, and the search the list shows; it runs each newly defined search and pushes the
 // first page into the list.
-class iPhoneRootViewController : public platform::ViewController
+class iPhoneRootViewController : public platform::ViewController, public SavedSearchBarManager
 {
     Q_OBJECT
 
@@ -50,9 +52,24 @@ public:
     void showTabBarView(bool show);
     bool isTabBarShown() const { return m_tabBarShown; }
     // The bar follows the search (save button state).
-    void didModifySearch();
-    // The search form on a copy of the current search; nothing while that form is not part of the app.
-    void presentSearchView(std::function<void()> completion = {});
+    void didModifySearch() override;
+    // The search form, in its own navigation stack, on a copy of the shell's search (a new default search
+    // first when the shell has none); the completion hears whether it was shown.
+    void presentSearchView(std::function<void(bool)> completion = {});
+    // Closes the form presented by presentSearchView, animated, then shows what waits for it.
+    void dismissSearchView();
+    // Shows `screen` now, or, while the form is up, once the form has closed.
+    void presentAfterSearchView(platform::ViewController* screen);
+    // The charts of the market-report screen; none while there is no such screen.
+    std::optional<QList<ChartSelectionElement>> allCurrentCharts;
+    void clearCharts();
+    iPhoneRootViewModel& viewModel() { return m_viewModel; }
+    // The saved-search bar: the bar's title shows the loaded search's name.
+    void searchInterfaceWillDisappear() override { }
+    void didModifySearchCharts() override { didModifySearch(); }
+    void didLoadSearchWithName(const QString& name, bool showSaveButton) override;
+    void didChangeSearchNameTo(const QString& name) override;
+    QString barTitle() const;
 
     // "ShowPropertyInfo": the listing detail screen gets the sender's listing and hides the bottom bar.
     void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
@@ -68,4 +85,6 @@ private:
     QPointer<PropertiesTableViewController> m_list;
     std::shared_ptr<SearchModel> m_searchModel;
     bool m_tabBarShown = true;
+    iPhoneRootViewModel m_viewModel { this };
+    QPointer<platform::ViewController> m_afterSearchView;
 };

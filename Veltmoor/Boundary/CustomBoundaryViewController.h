@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Boundary/DrawingState.h"
 #include "Veltmoor/Search/Polygon.h"
+#include "platform/map/MapView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -20,7 +21,9 @@ public:
         = 0;
 };
 
-// The boundary drawing screen, so far its hand-over: its delegate and the state it starts in.
+
+// The boundary drawing screen, so far without drawing: it shows the delegate's boundaries on the map and,
+// when it is left, hands the same list back.
 class CustomBoundaryViewController : public platform::ViewController
 {
     Q_OBJECT
@@ -31,7 +34,20 @@ public:
     CustomBoundaryViewControllerDelegate* delegate = nullptr;
     void setInitialDrawingState(DrawingState state) { m_drawingState = state; }
     DrawingState drawingState() const { return m_drawingState; }
+    // The boundaries on show, as the delegate gave them.
+    const QList<Polygon>& boundaries() const { return m_boundaries; }
+    platform::map::MapView* mapView() const { return m_mapView; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
 private:
     DrawingState m_drawingState = DrawingState::none;
+    QList<Polygon> m_boundaries;
+    QPointer<platform::map::MapView> m_mapView;
+    bool m_handedBack = false;
+    bool m_fitted = false;
 };

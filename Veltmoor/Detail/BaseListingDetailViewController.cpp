@@ -1,12 +1,17 @@
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
 
+#include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Views/CollapsibleHeader.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -261,4 +266,92 @@ void BaseListingDetailViewController::tagListViewWillAnimateToHeight(TagListView
         return;
     UITableViewExtension::reloadRowHeights(
         table, { delegate->tagsContainerCellIndexPath(this) }, platform::TableView::RowAnimation::automatic);
+}
+
+// ---- Keyboard and collapsible sections ----
+
+void BaseListingDetailViewController::observeKeyboard(std::function<void(const platform::Notification&)> adjust)
+{
+    m_keyboardObservers.clear();
+    for (const QString& name :
+        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification })
+        m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, adjust));
+}
+
+void BaseListingDetailViewController::stopObservingKeyboard()
+{
+    m_keyboardObservers.clear();
+}
+
+std::optional<double> BaseListingDetailViewController::insetForKeyboard(
+    platform::TableView* table, const platform::Notification& notification)
+{
+    const QVariant frame = notification.userInfo.value(platform::Keyboard::frameEndKey);
+    if (!frame.isValid() || !table)
+        return std::nullopt;
+    // The end frame is in window coordinates; its height is the same in the screen's view.
+    const double height = frame.toRectF().height();
+    const platform::EdgeInsets inset = notification.name == platform::Keyboard::willHideNotification
+        ? platform::EdgeInsets {}
+        : platform::EdgeInsets { 0, 0, height, 0 };
+    table->setContentInset(inset);
+    table->setScrollIndicatorInsets(inset);
+    return height;
+}
+
+void BaseListingDetailViewController::dismissKeyboardInView()
+{
+    if (QWidget* focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void BaseListingDetailViewController::foldSection(platform::TableView* table, int section, QSet<int>& collapsedSections)
+{
+    const int shown = section < table->numberOfSections() ? table->numberOfRows(section) : 0;
+    collapsedSections.insert(section);
+    QList<platform::IndexPath> paths;
+    for (int row = 0; row < shown; ++row)
+        paths.append(platform::IndexPath(section, row));
+    table->beginUpdates();
+    table->deleteRows(paths, platform::TableView::RowAnimation::fade);
+    table->endUpdates();
+}
+
+void BaseListingDetailViewController::unfoldSection(
+    platform::TableView* table, int section, QSet<int>& collapsedSections, int rows)
+{
+    collapsedSections.remove(section);
+    QList<platform::IndexPath> paths;
+    for (int row = 0; row < rows; ++row)
+        paths.append(platform::IndexPath(section, row));
+    table->beginUpdates();
+    table->insertRows(paths, platform::TableView::RowAnimation::fade);
+    table->endUpdates();
+}
+
+CollapsibleHeader* BaseListingDetailViewController::makeCollapsibleHeader(
+    const QString& title, int section, CollapsibleHeaderDelegate* owner, const QSet<int>& collapsedSections)
+{
+    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight));
+    header->setTitle(title);
+    header->delegate = owner;
+    header->section = section;
+    header->setupViews(false);
+    header->buttonState = collapsedSections.contains(section) ? ButtonState::down : ButtonState::up;
+    header->rotateCaret();
+    return header;
+}
+
+std::optional<TagList> BaseListingDetailViewController::tagsWithout(const TagList& tags, const QString& identifier)
+{
+    std::optional<int> index;
+    for (int i = 0; i < tags.size(); ++i) {
+        if (tags.at(i) && tags.at(i)->originalName() == identifier)
+            index = i;
+    }
+    if (!index)
+        return std::nullopt;
+    TagList remaining = tags;
+    remaining.removeAt(*index);
+    return remaining;
 }

@@ -6,16 +6,22 @@
 #include "Veltmoor/Tags/TagsContainerTableViewCell.h"
 #include "Veltmoor/Views/WeakDelegate.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BaseListingDetailViewController;
+class CollapsibleHeader;
+class CollapsibleHeaderDelegate;
 class EditTagsViewController;
 
 // What a detail screen tells its base: its table, its item and where the tags row sits.
@@ -99,7 +105,31 @@ public:
     void tagListViewHandleTapGesture(TagListView* tagListView, platform::GestureRecognizer* recognizer) override;
     void tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool isExpanded) override;
 
+    // ---- What both detail tables do with the keyboard and their collapsible sections ----
+    // Calls `adjust` on every keyboard will-hide and will-change-frame until stopObservingKeyboard().
+    void observeKeyboard(std::function<void(const platform::Notification&)> adjust);
+    void stopObservingKeyboard();
+    bool isObservingKeyboard() const { return !m_keyboardObservers.empty(); }
+    // Insets `table` for the keyboard the notification describes (nothing as it hides) and gives the
+    // keyboard's height; none when the notification has no frame.
+    static std::optional<double> insetForKeyboard(
+        platform::TableView* table, const platform::Notification& notification);
+    // Takes the focus from whatever field of the screen's view has it, so the keyboard goes.
+    void dismissKeyboardInView();
+    // Marks the section collapsed and fades out the rows the table shows of it.
+    static void foldSection(platform::TableView* table, int section, QSet<int>& collapsedSections);
+    // Marks the section open and fades in its `rows` rows.
+    static void unfoldSection(platform::TableView* table, int section, QSet<int>& collapsedSections, int rows);
+    // A section header titled `title` for `section`, the screen's width wide, its caret down while the
+    // section is among `collapsedSections`.
+    CollapsibleHeader* makeCollapsibleHeader(
+        const QString& title, int section, CollapsibleHeaderDelegate* owner, const QSet<int>& collapsedSections);
+    // The tags without the last one whose original name is `identifier` (the bubbles' identifier);
+    // none when no tag has it.
+    static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
+
 private:
+    std::vector<platform::ObserverToken> m_keyboardObservers;
     struct TagUpdates;
     static void sendTagUpdate(const std::shared_ptr<TagUpdates>& updates, const TagList& list,
         QPointer<BaseListingDetailViewController> self);

@@ -1,21 +1,284 @@
 #pragma once
 
+#include "Veltmoor/App/CoachMarksController.h"
+#include "Veltmoor/Detail/AboutCell.h"
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
+#include "Veltmoor/Detail/InfoHeaderCollectionViewDataSource.h"
+#include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
+#include "Veltmoor/Detail/SimilarListingTableViewCell.h"
+#include "Veltmoor/Detail/StationsTableViewCell.h"
+#include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
+#include "Veltmoor/Views/CollapsibleHeader.h"
+#include "Veltmoor/Views/EmptyScreen.h"
+#include "Veltmoor/Views/Misc/Dimmable.h"
+#include "platform/core/NotificationCenter.h"
 
+#include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
+namespace platform {
+class ImageView;
+struct Notification;
+} // namespace platform
 class Building;
+class BuildingTableViewHeader;
+class ChartBaseModel;
+class CircleButton;
+class Property;
+class ShortContact;
 
-// The building detail screen; it loads the building named by `buildingId`.
-class BuildingTableViewController : public BaseListingDetailViewController
+// The building detail screen: one building as a table of thirteen sections at fixed indexes under a
+// header of photos, title lines, basic facts and listing figures, with a floating share button. It
+// opens either on a building its creator already holds or on an identifier, which it then loads under
+// the progress HUD; a load that failed shows the offline panel with a reload button and runs again
+// when the network returns or the application becomes active.
+class BuildingTableViewController : public BaseListingDetailViewController,
+                                    public BaseListingDetailViewControllerDelegate,
+                                    public Dimmable,
+                                    public OnboardingProtocol,
+                                    public platform::TableViewDataSource,
+                                    public platform::TableViewDelegate,
+                                    public CollapsibleHeaderDelegate,
+                                    public EmptyScreenButtonDelegate,
+                                    public AboutCellDelegate,
+                                    public FeaturesAndAmenityCellDelegate,
+                                    public MoreInfoItemsCellDelegate,
+                                    public StationsCellDelegate,
+                                    public SimilarListingTableViewCellDelegate,
+                                    public ShowMoreTableViewCellDelegate
 {
-public:
-    using BaseListingDetailViewController::BaseListingDetailViewController;
+    Q_OBJECT
 
+public:
+    // The table's sections; a section's index is its raw value, shown or not.
+    enum class Section : int {
+        tagsContainer = 0,
+        buildingArea,
+        buildingAbout,
+        buildingFeaturesAndAmenities,
+        buildingAndLot,
+        managementAndContacts,
+        buildingRules,
+        valuation,
+        station,
+        historicals,
+        buildingCharts,
+        teaserTitle,
+        teaser,
+    };
+    // Found once by reading raw values up from 0 until one names no section.
+    static int sectionCount();
+    static std::optional<Section> sectionFromRawValue(int rawValue);
+    static QString reuseIdentifier(Section section);
+
+    // Which half of the building's listings the teaser shows; the raw value is the switch's segment.
+    enum class Subsection : int { active = 0, past = 1 };
+    static Subsection toggled(Subsection subsection)
+    {
+        return subsection == Subsection::active ? Subsection::past : Subsection::active;
+    }
+
+    static constexpr double leastHeight = 2.2250738585072014e-308;
+    // How long the HUD stays after the answer at least.
+    static constexpr double loadingScreenMinimumTimoutDuration = 0.75;
+
+    explicit BuildingTableViewController(QObject* parent = nullptr);
+    ~BuildingTableViewController() override;
+
+    // ---- State (set by the creator: buildingId or preFetchedBuilding before the view loads) ----
     QPointer<platform::ViewController> parentVC;
-    int buildingId = 0;
-    // The building the opening screen has loaded already, shown before the screen's own load.
+    std::optional<int> buildingId;
+    const std::shared_ptr<Building>& building() const { return m_building; }
+    // Every assignment, even of none, marks the screen as having its building.
+    void setBuilding(const std::shared_ptr<Building>& building);
+    QList<std::shared_ptr<Property>> previewListings;
+    bool hasPreviewListings = true;
+    APIClient::RequestHandle buildingDetailRequest;
+    bool isWaitingForAPIResponse = true;
+    std::optional<QUrl> mapUrl;
+    QPointer<platform::ImageView> mapImage;
+    QSet<int> collapsedSections;
+    std::optional<double> screenWidth;
+    bool isDimmed = false;
     std::shared_ptr<Building> preFetchedBuilding;
+    ShortCurrencyFormatter currencyFormatter;
+    QPointer<platform::TableView> tableView;
+    std::shared_ptr<InfoHeaderCollectionViewDataSource> headerPictures;
+    QPointer<BuildingTableViewHeader> buildingInfoHeaderView;
+    QPointer<CircleButton> sharingButton;
+    QPointer<platform::View> buttonView;
+    // The share button's container rests this far above the bottom once shown; out of sight it is -200.
+    double buttonViewBottomConstant = 0;
+    std::unique_ptr<CoachMarksController> coachMarks;
+    QList<std::shared_ptr<ChartBaseModel>> charts;
+    // The panel of a failed load; gone once a building is shown.
+    QPointer<EmptyScreen> noInternetScreen;
+    QPointer<CollapsibleHeader> buildingAboutHeader, featuresAndAmenitiesHeader, buildingAndLotHeader,
+        managementAndContactsHeader, valuationHeader, historicalsHeader, stationsHeader, buildingRulesHeader;
+
+    const QSet<Section>& activeSections() const { return m_activeSections; }
+    int lastSection() const { return m_lastSection; }
+    bool hasBuildingDetails() const { return m_hasBuildingDetails; }
+    Subsection showingSubsection() const { return m_showingSubsection; }
+    int selectedSortOption() const { return m_selectedSortOption; }
+    const QString& searchText() const { return m_searchText; }
+    bool showingActive() const { return m_showingActive; }
+    bool showingPast() const { return m_showingPast; }
+    const QStringList sortOptions { QStringLiteral("MOST EXPENSIVE"), QStringLiteral("LEAST EXPENSIVE"),
+        QStringLiteral("NEWEST"), QStringLiteral("BEDROOMS") };
+    const platform::IndexPath teaserTitleSectionIndexPath { int(Section::teaserTitle), platform::IndexPath::notFound };
+    const QList<int> teaserSectionIndexSet { int(Section::teaser) };
+    // The teaser rows shown before the teaser is expanded; worked out once, at first use.
+    int numberOfShowMorePreviewListings();
+
+    // ---- Loading and what a building's arrival derives ----
+    void loadBuildingDetails();
+    void buildingDetailsArrived();
+    void loadCharts();
+    void sortPreviewListing(int option);
+    void configureNavBar();
+    void configureNotifications();
+    void configureTableView();
+    void networkStatusChanged(const platform::Notification* notification = nullptr) override;
+    int supportedOrientations() const override;
+    bool shouldAutorotate() const override { return true; }
+    bool isShowingPhotoGallery() const { return m_galleryShown; }
+
+    // ---- Share button, onboarding and actions ----
+    void configureShareButton();
+    void bounceButtons();
+    void configureOnboarding();
+    void navBarBackButtonTapped();
+    void moreTransactions();
+    void presentMessagesViewController(const ShortContact* withDisplayedContact = nullptr);
+    void presentContactsViewController();
+    void unwindFromSharing();
+
+    // ---- The building's sections, header and teaser ----
+    void loadTableHeader();
+    void updateTagBubblesContainer();
+    void removeTagWithIdentifier(const QString& identifier);
+    void updateAPIWithTagList(const TagList& tags);
+    void determineActiveSections(const std::shared_ptr<Building>& building);
+    bool shouldDisplayBuildingAbout(const Building& building) const;
+    bool shouldDisplayBuildingRules(Building& building) const;
+    bool shouldDisplayBuildingArea(const Building& building) const;
+    bool shouldDisplayFeaturesAndAmenities(Building& building) const;
+    bool shouldDisplayLot() const { return true; }
+    bool shouldDisplayValuation(const Building& building) const;
+    bool shouldDisplayManagementAndContact(const Building& building) const;
+    bool shouldDisplayStations(const Building& building) const;
+    bool shouldDisplayHistoricals(const Building& building) const;
+    bool shouldDisplayTeaser(const Building& building) const;
+    QList<std::shared_ptr<Property>> getPreviewListings() const;
+    void searchPreviewListing(const QString& text);
+    int estimateNumberOfPreviewListingRows();
+    void changeSubSection(int selectedSegmentIndex);
+    int rowsInSection(int section);
+    void itemSelectedAtRealIndex(int row);
+    // A teaser row's tap: the row's tag is its index into the teaser listings.
+    void similarListingTableViewCell(SimilarListingTableViewCell* cell, platform::Button* tappedButton) override;
+    void presentEditTagsView();
+    void toggleFavourite();
+
+    // ---- Taps the header forwards ----
+    void galleryTapped();
+    void activeSalesViewTapped();
+    void closedSalesViewTapped();
+
+    // ---- BaseListingDetailViewControllerDelegate ----
+    platform::TableView* tableViewFor(BaseListingDetailViewController* screen) override;
+    Entity getEntity(BaseListingDetailViewController* screen) override;
+    platform::IndexPath tagsContainerCellIndexPath(BaseListingDetailViewController* screen) override;
+
+    // ---- Dimmable, OnboardingProtocol ----
+    double dimSpeed() const override { return 0.2; }
+    double dimLevel() const override { return 0.5; }
+    platform::View* view() override { return BaseListingDetailViewController::view(); }
+    bool isDim() const override { return isDimmed; }
+    void setIsDim(bool dim) override { isDimmed = dim; }
+    CoachMarksController* coachMarksController() const override { return coachMarks.get(); }
+
+    // ---- The table ----
+    int numberOfSections(platform::TableView* table) override;
+    int numberOfRows(platform::TableView* table, int section) override;
+    platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath& path) override;
+    qreal heightForRow(platform::TableView* table, const platform::IndexPath& path) override;
+    qreal heightForHeader(platform::TableView* table, int section) override;
+    qreal heightForFooter(platform::TableView* table, int section) override;
+    platform::View* viewForHeader(platform::TableView* table, int section) override;
+    std::optional<platform::IndexPath> willSelectRow(
+        platform::TableView* table, const platform::IndexPath& path) override;
+    void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
+    void scrollViewWillBeginDragging(platform::ScrollView* scrollView) override;
+    double estimateHeightOfBuildingAboutCell();
+
+    // CollapsibleHeaderDelegate
+    bool isAnimating() const override { return m_isAnimating; }
+    void setIsAnimating(bool animating) override { m_isAnimating = animating; }
+    void collapse(int section) override;
+    void unCollapse(int section) override;
+
+    // EmptyScreenButtonDelegate: the failed load's reload button.
+    void buttonTapped(EmptyScreen* screen) override;
+
+    // Row taps
+    void aboutCellTapped() override;
+    void stationsCellTapped() override;
+    void featuresAndAmenitiesCellTapped() override;
+    void moreInfoItemsCellTapped() override;
+    // Opens only web addresses.
+    void moreInfoItemsCell(MoreInfoAndAmenityCell* cell, const QUrl& tappedLink) override;
+    void showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell* cell, platform::Button* button) override;
+
+    // ---- Keyboard ----
+    void adjustForKeyboard(const platform::Notification& notification);
+    void dismissKeyboard();
+    bool observesKeyboard() const { return isObservingKeyboard(); }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void setupKeyboardNotification();
+    void removeKeyboardNotification();
+    void loadBuildingDetailsDidFail();
+    void showNoInternetScreen();
+    void hideNoInternetScreen();
+    void toggleHeader(Section section, CollapsibleHeader* header);
+    CollapsibleHeader* collapsibleHeader(const QString& title, int section);
+    void scroll(const platform::IndexPath& path, bool animated);
+
+    std::shared_ptr<Building> m_building;
+    bool m_hasBuildingDetails = false;
+    QSet<Section> m_activeSections;
+    int m_lastSection = -1;
+    QString m_searchText;
+    int m_selectedSortOption = 0;
+    bool m_showMorePreviewListings = false;
+    std::optional<int> m_numberOfShowMorePreviewListings;
+    bool m_showingActive = false;
+    bool m_showingPast = false;
+    Subsection m_showingSubsection = Subsection::active;
+    bool m_isAnimating = false;
+    bool m_galleryShown = false;
+    double m_keyboardHeight = 0;
 };
+
+inline size_t qHash(BuildingTableViewController::Section section, size_t seed = 0)
+{
+    return qHash(int(section), seed);
+}

@@ -407,12 +407,20 @@ QString ListingTableViewController::staticMapCacheKey(const QUrl& url)
 
 void ListingTableViewController::loadMapImage(const QUrl& url, platform::ImageView* into)
 {
+    loadStaticMap(url, into);
+}
+
+void ListingTableViewController::loadStaticMap(
+    const QUrl& url, platform::ImageView* into, std::function<void()> completion)
+{
     platform::ImageLoader& loader = platform::ImageLoader::shared();
     const QString key = staticMapCacheKey(url);
     const QImage cached = loader.imageFromDiskOrMemory(key);
     if (!cached.isNull()) {
         if (into)
             into->setImage(cached);
+        if (completion)
+            completion();
         return;
     }
     if (into)
@@ -420,15 +428,17 @@ void ListingTableViewController::loadMapImage(const QUrl& url, platform::ImageVi
     QPointer<platform::ImageView> target(into);
     loader
         .load(url, platform::ImagePriority::High,
-            [key, url, target](const platform::ImageLoadResult& result) {
+            [key, url, target, completion](const platform::ImageLoadResult& result) {
                 platform::ImageLoader& shared = platform::ImageLoader::shared();
                 // The download was cached under its full address, key included: it moves to the keyless one.
                 shared.removeImage(platform::ImageLoader::cacheKey(url));
-                if (result.image.isNull())
-                    return;
-                shared.store(result.image, result.data, key);
-                if (target)
-                    target->setImage(result.image);
+                if (!result.image.isNull()) {
+                    shared.store(result.image, result.data, key);
+                    if (target)
+                        target->setImage(result.image);
+                }
+                if (completion)
+                    completion();
             })
         // The picture is kept in the cache whether or not the screen is still there to show it.
         .detach();
@@ -526,17 +536,11 @@ void ListingTableViewController::removeTagWithIdentifier(const QString& identifi
 {
     if (!property)
         return;
-    TagList current = property->tags();
-    std::optional<int> index;
-    for (int i = 0; i < current.size(); ++i) {
-        if (current.at(i) && current.at(i)->originalName() == identifier)
-            index = i;
-    }
-    if (!index)
+    const std::optional<TagList> remaining = tagsWithout(property->tags(), identifier);
+    if (!remaining)
         return;
-    current.removeAt(*index);
-    property->setTags(current);
-    updateAPIWithTags(current);
+    property->setTags(*remaining);
+    updateAPIWithTags(*remaining);
 }
 
 void ListingTableViewController::updateAPIWithTags(const TagList& list)
@@ -957,36 +961,24 @@ int ListingTableViewController::rowsInSection(int index)
 
 void ListingTableViewController::setupKeyboardNotification()
 {
-    m_keyboardObservers.clear();
     QPointer<ListingTableViewController> self(this);
-    for (const QString& name :
-        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
-        m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, [self](const platform::Notification& notification) {
-                if (self)
-                    self->adjustForKeyboard(notification);
-            }));
-    }
+    observeKeyboard([self](const platform::Notification& notification) {
+        if (self)
+            self->adjustForKeyboard(notification);
+    });
 }
 
 void ListingTableViewController::removeKeyboardNotification()
 {
-    m_keyboardObservers.clear();
+    stopObservingKeyboard();
 }
 
 void ListingTableViewController::adjustForKeyboard(const platform::Notification& notification)
 {
-    const QVariant frame = notification.userInfo.value(platform::Keyboard::frameEndKey);
-    if (!frame.isValid() || !tableView)
+    const std::optional<double> height = insetForKeyboard(tableView, notification);
+    if (!height)
         return;
-    const QRectF screenFrame = frame.toRectF();
-    // The end frame is in window coordinates; its height is the same in the screen's view.
-    keyboardHeight = screenFrame.height();
-    const platform::EdgeInsets inset = notification.name == platform::Keyboard::willHideNotification
-        ? platform::EdgeInsets {}
-        : platform::EdgeInsets { 0, 0, keyboardHeight, 0 };
-    tableView->setContentInset(inset);
-    tableView->setScrollIndicatorInsets(inset);
+    keyboardHeight = *height;
     for (const platform::IndexPath& path : tableView->indexPathsForVisibleRows()) {
         if (path.section != int(Section::teaser))
             continue;
@@ -998,8 +990,7 @@ void ListingTableViewController::adjustForKeyboard(const platform::Notification&
 
 void ListingTableViewController::dismissKeyboard()
 {
-    if (QWidget* focused = QApplication::focusWidget(); focused && view()->isAncestorOf(focused))
-        focused->clearFocus();
+    dismissKeyboardInView();
 }
 
 void ListingTableViewController::hideKeyboardWhenTappedAround()

@@ -221,6 +221,10 @@ public:
     // The address the static map of the listing is cached under: its URL without the "key" item, so the
     // map key never reaches the disk cache.
     static QString staticMapCacheKey(const QUrl& url);
+    // Shows the static map of `url` in `into` (none: only caches it), from the cache under its keyless
+    // address or downloaded behind the "staticmap" placeholder; `completion` runs once the picture is
+    // there or the download has ended without one.
+    static void loadStaticMap(const QUrl& url, platform::ImageView* into, std::function<void()> completion = {});
 
     // ---- Operations completed with the header, teaser, share sheet and actions ----
     void configureShareButton();
@@ -438,7 +442,6 @@ private:
     std::optional<int> m_numberOfShowMorePreviewListings;
     std::unique_ptr<ListingDetailViewModel> m_viewModel;
     std::unique_ptr<AboutCell> m_measuringAboutCell;
-    std::vector<platform::ObserverToken> m_keyboardObservers;
     bool m_galleryShown = false;
     // Header, gallery, share sheet and navigation.
     std::unique_ptr<platform::services::PhotoGalleryDelegate> m_galleryDelegate;

@@ -446,14 +446,7 @@ platform::View* ListingTableViewController::viewForHeader(platform::TableView*, 
 
 CollapsibleHeader* ListingTableViewController::collapsibleHeader(const QString& title, int section)
 {
-    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight));
-    header->setTitle(title);
-    header->delegate = this;
-    header->section = section;
-    header->setupViews(false);
-    header->buttonState = collapsedSections.contains(section) ? ButtonState::down : ButtonState::up;
-    header->rotateCaret();
-    return header;
+    return makeCollapsibleHeader(title, section, this, collapsedSections);
 }
 
 qreal ListingTableViewController::heightForHeader(platform::TableView*, int index)
@@ -480,14 +473,7 @@ void ListingTableViewController::collapse(int section)
     if (m_isAnimating || !tableView)
         return;
     m_isAnimating = true;
-    collapsedSections.insert(section);
-    QList<platform::IndexPath> paths;
-    const int shown = section < tableView->numberOfSections() ? tableView->numberOfRows(section) : 0;
-    for (int row = 0; row < shown; ++row)
-        paths.append(platform::IndexPath(section, row));
-    tableView->beginUpdates();
-    tableView->deleteRows(paths, RowAnimation::fade);
-    tableView->endUpdates();
+    foldSection(tableView, section, collapsedSections);
     m_isAnimating = false;
     if (tableView->contentOffset().y() < 0)
         scroll(tableView, platform::IndexPath(section, platform::IndexPath::notFound),
@@ -500,13 +486,7 @@ void ListingTableViewController::unCollapse(int section)
         return;
     m_isAnimating = true;
     collapsedSections.remove(section);
-    QList<platform::IndexPath> paths;
-    const int count = rowsInSection(section);
-    for (int row = 0; row < count; ++row)
-        paths.append(platform::IndexPath(section, row));
-    tableView->beginUpdates();
-    tableView->insertRows(paths, RowAnimation::fade);
-    tableView->endUpdates();
+    unfoldSection(tableView, section, collapsedSections, rowsInSection(section));
     m_isAnimating = false;
 }
 

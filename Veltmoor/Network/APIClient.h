@@ -24,6 +24,7 @@
 #include <optional>
 
 class AddressTypeahead;
+class ChartSelectionElement;
 class Building;
 class MapPropertyList;
 class OpenHouse;
@@ -235,6 +236,22 @@ public:
     // cancelled request calls nothing. The handle is that of the second request.
     RequestHandle fetchCharts(
         EntityType entityType, const QString& entityID, Completion<QList<TileModel>> completionHandler);
+
+    // ---- Market reports of saved searches (APIClientVisualReports.cpp) ----
+    // Each completes once, on the main thread; a failure status (with the server's error when it sent
+    // one), a transport failure or a cancellation is an error, never false.
+
+    // POST "/api/visual_reports" {"name", "search_state_id"}: the report's "id" (a text) becomes the
+    // model's visualReportID on success; an id written as a number is the parse error.
+    RequestHandle createVisualReportForSearchModelWithName(
+        std::shared_ptr<SearchModel> model, const QString& name, std::function<void(APIResponse<bool>)> completionHandler);
+    // POST "/api/visual_reports/<report id>/tiles" with the chart's parameters and "position": true when
+    // the answer holds "data".
+    RequestHandle addChartToSearchModel(const ChartSelectionElement& chart, const QString& modelID, int position,
+        std::function<void(APIResponse<bool>)> completionHandler);
+    // DELETE "/api/visual_report/clear/<report id>": an answer holding "success" is true, or false when
+    // "success" is false (a refused clear must not let a save add its charts a second time).
+    RequestHandle clearChartsFromSearchModel(const QString& reportID, std::function<void(APIResponse<bool>)> completionHandler);
 
     // ---- Tags, sharing, listing-agent contact and geographies (APIClientTags.cpp, APIClientSharing.cpp) ----
 

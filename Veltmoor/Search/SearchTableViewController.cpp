@@ -12,6 +12,24 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Extension/Responder.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Network/DeviceReachability.h"
+#include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/SceneRegistry.h"
+
 #include <QPointer>
 
 const QSet<SearchFormTableViewRowKeys>& SearchTableViewController::UnselectableRows()
@@ -24,9 +42,18 @@ const QSet<SearchFormTableViewRowKeys>& SearchTableViewController::UnselectableR
     return rows;
 }
 
-SearchTableViewController::SearchTableViewController(QObject* parent)
-    : platform::ViewController(parent)
+const QSet<QString>& SearchTableViewController::PriceRangeSegues()
 {
+    static const QSet<QString> segues { QStringLiteral("ShowAskingPrice"), QStringLiteral("ShowSelvoPrice"),
+        QStringLiteral("ShowAskingPriceBedroom"), QStringLiteral("ShowAskingPriceSqFt"),
+        QStringLiteral("ShowSelvoPriceBedroom"), QStringLiteral("ShowSelvoPriceSqFt"), QStringLiteral("ShowMonthlies") };
+    return segues;
+}
+
+SearchTableViewController::SearchTableViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+    registerPickerSegues();
 }
 
 SearchTableViewController::~SearchTableViewController() = default;
@@ -38,18 +65,81 @@ void SearchTableViewController::loadView()
     m_tableView = new platform::TableView(platform::TableView::Style::plain, root);
     m_tableView->setFrame(root->bounds());
     m_floatingView = new platform::View(QRectF(0, 0, 390, 0), root);
+    m_applyButton = new CircleButton(QRectF(0, 0, 64, 64), root);
+    m_applyButton->setTitle(QStringLiteral("SHOW"));
+    m_applyButton->setAccessibilityIdentifier(QStringLiteral("Apply search"));
+    QPointer<SearchTableViewController> self(this);
+    m_applyButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control*) {
+            if (self)
+                self->applyButtonTapped();
+        },
+        this);
+    m_buttonLoadingSpinner = new platform::ActivityIndicator(platform::ActivityIndicator::Style::medium, m_applyButton);
+    m_buttonLoadingSpinner->setColor(Qt::white);
+    m_buttonLoadingSpinner->setHidden(true);
     setView(root);
+    m_closeBarButtonItem = ViewControllerExtension::closeBarButton([self](platform::Button* button) {
+        button->setFrame(QRectF(0, 0, 30, 30));
+        button->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [self](platform::Control*) {
+                if (self)
+                    self->dismissForm();
+            },
+            button);
+    });
+    navigationItem()->setLeftBarButtonItem(m_closeBarButtonItem);
 }
 
 void SearchTableViewController::viewDidLoad()
 {
+    VeltmoorViewController::viewDidLoad();
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(platform::typeName<SearchTableViewController>()));
+    // The navigation bar: the SAVE button while the search can be saved, and the close button's label.
+    showSaveBarButton(m_viewModel.canSaveModel());
+    m_closeBarButtonItem->setAccessibilityIdentifier(QStringLiteral("bar button: close search view"));
+    m_applyButton->setupWithRadius(m_applyButton->frame().height() / 2, Qt::black, Qt::white, 2.5);
     setUpTableView();
+    configureNotifications();
+}
+
+void SearchTableViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    if (!DeviceManager::sharedInstance().iPhone() && viewWillAppearClosure)
+        viewWillAppearClosure(this);
+    // Rows, heights and cells are read from the search every time the form is shown.
+    m_tableView->reloadData();
+}
+
+void SearchTableViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    m_viewDidAppear = true;
+}
+
+void SearchTableViewController::viewWillDisappear(bool animated)
+{
+    ResponderExtension::dismissKeyboard();
+    VeltmoorViewController::viewWillDisappear(animated);
+    m_viewDidAppear = false;
 }
 
 void SearchTableViewController::viewWillLayoutSubviews()
 {
-    if (m_tableView)
-        m_tableView->setFrame(view()->bounds());
+    VeltmoorViewController::viewWillLayoutSubviews();
+    const QRectF bounds = view()->bounds();
+    // Below the navigation bar, above the home indicator.
+    const platform::EdgeInsets safe = safeAreaInsets();
+    m_tableView->setFrame(bounds.adjusted(0, safe.top, 0, 0));
+    const double side = m_applyButton->frame().width();
+    m_applyButton->setFrame(QRectF((bounds.width() - side) / 2, bounds.height() - safe.bottom - side - 16, side, side));
+    m_buttonLoadingSpinner->setFrame(QRectF(QPointF(0, 0), m_applyButton->frame().size()));
+    if (m_textInputViewController && m_textInputViewController->view())
+        m_textInputViewController->view()->setFrame(bounds);
 }
 
 void SearchTableViewController::setUpTableView()
@@ -82,19 +172,89 @@ void SearchTableViewController::setUpTableView()
         cell->awakeFromNib();
         return cell;
     });
-    m_tableView->registerCell(kBrokerageVisibilityTableViewCellIdentifier,
-        [] { return new BrokerageVisibilityCell(kBrokerageVisibilityTableViewCellIdentifier); });
+    // The two rows the form's scene keeps as prototypes.
+    // Each brokerage toggle flips itself and also tells the form.
+    QPointer<SearchTableViewController> self(this);
+    m_tableView->registerCell(kBrokerageVisibilityTableViewCellIdentifier, [self] {
+        auto* cell = new BrokerageVisibilityCell(kBrokerageVisibilityTableViewCellIdentifier);
+        for (platform::Button* button :
+            { cell->brokerageInternalButton, cell->brokerageExternalButton, cell->nonBrokerageExternalButton }) {
+            button->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [self](platform::Control* sender) {
+                    if (self)
+                        self->selectBrokerageVisibility(static_cast<platform::Button*>(sender));
+                },
+                cell);
+        }
+        return cell;
+    });
     m_tableView->registerCell(kRangeCellIdentifier, [] { return new RangeSliderCell(kRangeCellIdentifier); });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    // Room under the last row for the apply button.
+    m_tableView->setTableFooterView(new platform::View(QRectF(0, 0, view()->bounds().width(), FooterHeight)));
+}
+
+void SearchTableViewController::setModel(std::shared_ptr<SearchModel> model)
+{
+    m_viewModel.setSearchModel(model);
+    if (model && model->name())
+        navigationItem()->setTitle(model->name()->toUpper());
+    showSaveBarButton(m_viewModel.canSaveModel());
 }
 
 void SearchTableViewController::setSearchModel(const std::shared_ptr<SearchModel>& searchModel)
 {
-    m_viewModel.setSearchModel(searchModel);
-    m_saveButtonShown = false;
+    setModel(searchModel);
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void SearchTableViewController::showSaveBarButton(bool show)
+{
+    if (m_saveButtonShown == show)
+        return;
+    m_saveButtonShown = show;
+    if (!show) {
+        navigationItem()->setRightBarButtonItem(nullptr);
+        return;
+    }
+    QPointer<SearchTableViewController> self(this);
+    navigationItem()->setRightBarButtonItem(ViewControllerExtension::saveBarButton([self](platform::Button* button) {
+        button->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [self](platform::Control*) {
+                if (self)
+                    self->saveButtonTouched();
+            },
+            button);
+    }));
+}
+
+SavedSearchBarManager* SearchTableViewController::savedSearchBarManager() const
+{
+    // Held weakly: a host that has gone is no host.
+    return m_savedSearchBarManagerObject || !m_savedSearchBarManager ? m_savedSearchBarManager : nullptr;
+}
+
+void SearchTableViewController::setSavedSearchBarManager(SavedSearchBarManager* manager)
+{
+    m_savedSearchBarManager = manager;
+    m_savedSearchBarManagerObject = dynamic_cast<QObject*>(manager);
+    if (manager && !m_savedSearchBarManagerObject)
+        m_savedSearchBarManager = manager;
+}
+
+SavedSearchBarDelegate* SearchTableViewController::savedSearchBarDelegate() const
+{
+    return m_savedSearchBarDelegateObject || !m_savedSearchBarDelegate ? m_savedSearchBarDelegate : nullptr;
+}
+
+void SearchTableViewController::setSavedSearchBarDelegate(SavedSearchBarDelegate* delegate)
+{
+    m_savedSearchBarDelegate = delegate;
+    m_savedSearchBarDelegateObject = dynamic_cast<QObject*>(delegate);
 }
 
 bool SearchTableViewController::hasListingManagement() const
@@ -115,8 +275,10 @@ void SearchTableViewController::searchWasModified(
         fetchSearchModel();
         return;
     }
+    if (SavedSearchBarManager* manager = savedSearchBarManager())
+        manager->didModifySearch();
     search->searchWasModified(column, direction, shouldRemove);
-    m_saveButtonShown = true;
+    showSaveBarButton(true);
 }
 
 void SearchTableViewController::fetchSearchModel()
@@ -134,18 +296,127 @@ void SearchTableViewController::fetchSearchModel()
         if (!self)
             return;
         self->m_fetchingSearchModel = false;
-        if (search)
+        if (search) {
             self->setSearchModel(search);
+            return;
+        }
+        if (self->currentlyOffline()) {
+            self->connectionEstablishedHandler = [self] {
+                if (self)
+                    self->fetchSearchModel();
+            };
+            return;
+        }
+        ViewControllerExtension::presentLoadFailureNotification(
+            self,
+            [self] {
+                if (self)
+                    self->fetchSearchModel();
+            },
+            [self] {
+                if (self)
+                    self->fetchSearchModelDidFail();
+            });
     });
 }
 
 void SearchTableViewController::resetForm()
 {
-    m_viewModel.resetModel(nullptr);
-    if (m_viewModel.searchModel())
-        m_saveButtonShown = true;
+    resetData(nullptr);
+    isResetButtonTouched = true;
+}
+
+void SearchTableViewController::resetData(const std::shared_ptr<SearchModel>& model)
+{
+    m_viewModel.resetModel(model);
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void SearchTableViewController::resetView()
+{
+    if (auto* field = qobject_cast<platform::TextField*>(ResponderExtension::firstResponder()))
+        field->setText(QString());
+    showSaveBarButton(m_viewModel.canSaveModel());
+}
+
+void SearchTableViewController::resetBar(const QString& title)
+{
+    if (SavedSearchBarManager* manager = savedSearchBarManager(); manager && m_viewModel.searchModel())
+        manager->didLoadSearchWithName(title, m_viewModel.canSaveModel());
+}
+
+void SearchTableViewController::resetCharts()
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        if (rootViewController)
+            rootViewController->clearCharts();
+    } else {
+        NavigationManager::sharedInstance().clearCharts();
+    }
+}
+
+void SearchTableViewController::applyButtonTapped()
+{
+    ResponderExtension::dismissKeyboard();
+    if (isResetButtonTouched) {
+        isResetButtonTouched = false;
+        const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel();
+        resetBar(search && search->name() ? *search->name() : QStringLiteral("MY NEW SEARCH"));
+        resetView();
+    }
+    if (currentlyOffline()) {
+        platform::ViewController::present(Constants::NoConnectivityAlert(), true);
+        return;
+    }
+    if (m_performingSearch)
+        return;
+    displayButtonSpinner();
+    if (const std::shared_ptr<Region> region = Region::sharedInstance())
+        didEnterSearchWithNeighborhoods(region->selectedNeighborhoodRefIDs());
+    QPointer<SearchTableViewController> self(this);
+    dismiss(true, [self](bool) {
+        if (self)
+            self->hideButtonSpinner();
+    });
+}
+
+void SearchTableViewController::displayButtonSpinner()
+{
+    if (!m_buttonLoadingSpinner->isHidden())
+        return;
+    m_buttonLoadingSpinner->setHidden(false);
+    m_buttonLoadingSpinner->setAlpha(0);
+    m_buttonLoadingSpinner->raise();
+    m_buttonLoadingSpinner->startAnimating();
+    QPointer<SearchTableViewController> self(this);
+    platform::animate(0.3, [self] {
+        if (!self)
+            return;
+        self->m_buttonLoadingSpinner->setAlpha(1);
+        self->m_applyButton->setTitle(QString());
+    });
+}
+
+void SearchTableViewController::hideButtonSpinner()
+{
+    if (m_buttonLoadingSpinner->isHidden())
+        return;
+    QPointer<SearchTableViewController> self(this);
+    platform::animate(
+        0.3,
+        [self] {
+            if (!self)
+                return;
+            self->m_buttonLoadingSpinner->setAlpha(0);
+            self->m_applyButton->setTitle(QStringLiteral("SHOW"));
+        },
+        [self](bool) {
+            if (!self)
+                return;
+            self->m_buttonLoadingSpinner->stopAnimating();
+            self->m_buttonLoadingSpinner->setHidden(true);
+        });
 }
 
 void SearchTableViewController::adjustFloatingView()
@@ -153,23 +424,18 @@ void SearchTableViewController::adjustFloatingView()
     if (!m_tableView || !m_floatingView)
         return;
     QRectF frame = m_floatingView->frame();
-    frame.moveTop(std::max(0.0, -m_tableView->contentOffset().y()));
+    frame.moveTopLeft(QPointF(0, m_tableView->contentOffset().y() + m_tableView->bounds().height() - footerHeight));
     m_floatingView->setFrame(frame);
 }
 
-void SearchTableViewController::handleSliderChanged(VLRangeSlider* slider)
+void SearchTableViewController::networkStatusChanged(const platform::Notification* notification)
 {
-    const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel();
-    if (!slider || !search)
-        return;
-    const auto min = slider->currentMinimumValue();
-    const auto max = slider->currentMaximumValue();
-    search->setRange(slider->rangeType,
-        VLRange<qint64>(min ? std::optional<qint64>(qRound64(*min)) : std::nullopt,
-            max ? std::optional<qint64>(qRound64(*max)) : std::nullopt));
-    if (auto* cell = qobject_cast<RangeSliderCell*>(m_tableView->cellForRow(platform::IndexPath(0, slider->tag()))))
-        decorateRange(cell, slider->rangeType);
-    searchWasModified(Column::BuildingWidth);
+    if (DeviceReachability::isOnline() && connectionEstablishedHandler) {
+        const std::function<void()> handler = std::move(connectionEstablishedHandler);
+        connectionEstablishedHandler = nullptr;
+        handler();
+    }
+    VeltmoorViewController::networkStatusChanged(notification);
 }
 
 void SearchTableViewController::presentNeighborhoodSearchViewController()
@@ -197,25 +463,24 @@ void SearchTableViewController::presentCustomBoundariesViewController(DrawingSta
 
 void SearchTableViewController::presentBuildingSearchViewController()
 {
-    // The building picker screen is not part of the app yet; its add button opens nothing.
+    auto* picker = new BuildingTagListViewController;
+    picker->delegate = this;
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->pushViewController(picker, true);
+    else
+        delete picker;
 }
 
 void SearchTableViewController::present(platform::ViewController* rootViewController)
 {
+    // A form that is on no window has nothing to present over.
+    if (!view() || view()->window() == view()) {
+        delete rootViewController;
+        return;
+    }
     auto* navigation = new platform::NavigationController(rootViewController);
     // The standard fade over the whole window, in place of the sheet's own slide.
     if (platform::Screen* screen = platform::Screen::main(); screen && screen->keyWindow())
-        UIViewExtension::fadeTransition(screen->keyWindow(), 0.3);
+        UIViewExtension::fadeTransition(screen->keyWindow(), 0.2);
     platform::ViewController::present(navigation, false);
-}
-
-std::pair<AmenityType, BoolState> SearchTableViewController::amenityCellAt(AmenityTableViewCell*, int index)
-{
-    return m_viewModel.amenity(index);
-}
-
-SearchModel::ResaleFilterValue SearchTableViewController::currentResaleFilterValue()
-{
-    const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel();
-    return search ? search->resaleFilter() : SearchModel::ResaleFilterValue();
 }

@@ -1,6 +1,15 @@
 #pragma once
 
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/Search/BuildingTagListViewController.h"
+#include "Veltmoor/Search/DateRangeViewController.h"
+#include "Veltmoor/Search/PageIndexProtocol.h"
+#include "Veltmoor/Search/PriceRangeViewController.h"
+#include "Veltmoor/Search/SavedSearchBarDelegate.h"
+#include "Veltmoor/Search/SavedSearchBarManager.h"
+#include "Veltmoor/Search/SavedSearchDelegate.h"
+#include "Veltmoor/TextInputViewController.h"
 #include "Veltmoor/Search/ListingStatusTableViewCell.h"
 #include "Veltmoor/Search/LocationSearchTableViewCell.h"
 #include "Veltmoor/Search/MinMaxTableViewCell.h"
@@ -13,6 +22,10 @@
 #include "Veltmoor/Search/TextSearchTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/AmenityTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/ListingSelectionTableViewCell.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 
@@ -23,8 +36,15 @@
 #include <optional>
 
 class BrokerageVisibilityCell;
+class ChartSelectionElement;
 class RangeSliderCell;
 class VLRangeSlider;
+class iPhoneRootViewController;
+namespace platform {
+class DispatchGroup;
+class NavigationController;
+struct Notification;
+} // namespace platform
 
 inline const QString kBrokerageVisibilityTableViewCellIdentifier
     = QStringLiteral("BrokerageVisibilityTableViewCellIdentifier");
@@ -32,7 +52,13 @@ inline const QString kRangeCellIdentifier = QStringLiteral("rangeCellIdentifier"
 
 // The search form: one search as a single-section table of criteria rows. The view model keeps the
 // form's state and normalises the search; this screen makes, sizes, decorates and answers the rows.
-class SearchTableViewController : public platform::ViewController,
+class SearchTableViewController : public VeltmoorViewController,
+                                  public PageIndexProtocol,
+                                  public SavedSearchDelegate,
+                                  public PriceRangeViewControllerDelegate,
+                                  public DateRangeViewControllerDelegate,
+                                  public TextInputViewControllerDelegate,
+                                  public BuildingTagListViewControllerDelegate,
                                   public platform::TableViewDataSource,
                                   public platform::TableViewDelegate,
                                   public BaseSearchTableViewCellDelegate,
@@ -52,18 +78,115 @@ class SearchTableViewController : public platform::ViewController,
 
 public:
     static const QSet<SearchFormTableViewRowKeys>& UnselectableRows();
+    static const QSet<QString>& PriceRangeSegues();
+    static constexpr double FooterHeight = 85;
 
     explicit SearchTableViewController(QObject* parent = nullptr);
     ~SearchTableViewController() override;
 
     platform::TableView* tableView() const { return m_tableView; }
     SearchTableViewModel& viewModel() { return m_viewModel; }
-    // Hands a search to the form (normalised by the view model) and shows it.
+    CircleButton* applyButton() const { return m_applyButton; }
+    platform::ActivityIndicator* buttonLoadingSpinner() const { return m_buttonLoadingSpinner; }
+    platform::BarButtonItem* closeBarButtonItem() const { return m_closeBarButtonItem; }
+
+    // Gives the form its search; hosts call it before the form is shown. A named search titles the form.
+    void setModel(std::shared_ptr<SearchModel> model);
+    // The same for a form already on show: its rows are read again.
     void setSearchModel(const std::shared_ptr<SearchModel>& searchModel);
-    // True after a change recorded into the search, until the search is saved or replaced.
+    // Whether the SAVE button is in the navigation bar.
     bool isSaveButtonShown() const { return m_saveButtonShown; }
+    void showSaveBarButton(bool show);
     // Whether a request for the form's search is under way.
     bool isFetchingSearchModel() const { return m_fetchingSearchModel; }
+    void fetchSearchModelDidFail() { }
+
+    // Hosts and what they attach.
+    QPointer<iPhoneRootViewController> rootViewController;
+    SavedSearchBarManager* savedSearchBarManager() const;
+    void setSavedSearchBarManager(SavedSearchBarManager* manager);
+    SavedSearchBarDelegate* savedSearchBarDelegate() const;
+    void setSavedSearchBarDelegate(SavedSearchBarDelegate* delegate);
+    std::function<void()> connectionEstablishedHandler;
+    std::function<void(SearchTableViewController*)> viewWillAppearClosure;
+    std::function<void(SearchTableViewController*)> cancelSavingSearchClosure;
+    // The tablet's save-only mode over the current search: the form hides its rows and apply button and
+    // starts saving at once (naming a new saved search directly when `asNew`). It saves a copy, which it
+    // hands back only once the save has succeeded, so a failed save leaves the current search as it was.
+    void beginSaving(const std::shared_ptr<SearchModel>& current, bool asNew);
+    bool isResetButtonTouched = false;
+    bool hasAppeared() const { return m_viewDidAppear; }
+    TextInputViewController* textInputViewController() const { return m_textInputViewController; }
+    double footerHeight = 48;
+    platform::View* floatingView() const { return m_floatingView; }
+    void setFloatingView(platform::View* view) { m_floatingView = view; }
+
+    int pageIndex() const override { return m_pageIndex; }
+    void setPageIndex(int pageIndex) override { m_pageIndex = pageIndex; }
+
+    // Resets.
+    void resetData(const std::shared_ptr<SearchModel>& model);
+    void resetView();
+    void resetBar(const QString& title);
+    void resetCharts();
+
+    // Applying and closing.
+    void applyButtonTapped();
+    void displayButtonSpinner();
+    void hideButtonSpinner();
+    void dismiss(bool asDirty, std::function<void(bool)> completion = {});
+    void dismissDidFail(bool isDirty, std::function<void(bool)> completion = {});
+    void dismissWithoutSave();
+    void dismissForm();
+    void cancel() { dismissWithoutSave(); }
+    void networkStatusChanged(const platform::Notification* notification = nullptr) override;
+
+    // The saved-search list's answers.
+    void didLoadSavedSearch(std::shared_ptr<SearchModel> model) override;
+    void didChangeSearchNameTo(const QString& name) override;
+    void didDeleteCurrentSearch() override;
+    void createNewSearch(std::function<void(bool)> completion = {}) override;
+    bool performingSearch() const override { return m_performingSearch; }
+    void setPerformingSearch(bool performing) override { m_performingSearch = performing; }
+
+    // Saving.
+    void saveButtonTouched();
+    void presentSavePrompt();
+    TextInputViewController* requestSaveCurrentSearchAsNewSearch();
+    std::shared_ptr<platform::DispatchGroup> saveCurrentSearchAsNewSearch();
+    static std::shared_ptr<platform::DispatchGroup> OverwriteSearchModel(std::shared_ptr<SearchModel> model,
+        const std::optional<QList<ChartSelectionElement>>& withCharts, std::function<void(bool)> completionHandler);
+    void overwriteCurrentSearchAndDismiss();
+    // The charts the host's market report shows.
+    std::optional<QList<ChartSelectionElement>> hostCharts() const;
+
+    // Keyboard and the embedded name input.
+    void adjustForKeyboard(const QString& notificationName, const QVariantMap& userInfo);
+    void keyboardWillChangeFrame(const QVariantMap& userInfo);
+    QRectF keyboardHeight(const QVariantMap& userInfo);
+    double minMaxKeyboardOffset() const;
+    void textInputViewController(
+        TextInputViewController* controller, const QString& title, const std::optional<QString>& description) override;
+    void textInputViewControllerCancelButtonTapped(TextInputViewController* controller) override;
+
+    // The pickers.
+    void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
+    void setPriceRangeBoundsForPriceRangeViewController(
+        PriceRangeViewController* controller, const std::optional<QString>& segueIdentifier);
+    void setDateBoundsFor(DateRangeViewController* dateRangeViewController);
+    void priceRangeController(PriceRangeViewController* controller, const VLRange<qint64>& didSelectRange) override;
+    void dateRangeController(DateRangeViewController* controller, const DateRange& didSelectRange) override;
+    // The form at the root of a navigation stack made by the screen factory, or none.
+    static SearchTableViewController* formIn(platform::NavigationController* navigation);
+    // Opens the price or date picker of a row: a segue on the phone, the tablet's scene pushed otherwise.
+    void openPicker(const QString& segueIdentifier);
+    void handleSqFeetChangedChanged(VLRangeSlider* slider);
+    QString produceInfoText(const VLRange<qint64>& priceRange) const;
+
+    // Buildings picker answers.
+    QList<Polygon> buildings() override;
+    void updateBuildings(const QList<Polygon>& buildings) override;
+    void selectBrokerageVisibility(platform::Button* sender);
 
     std::optional<SearchFormTableViewRowKeys> key(int row) const;
     void searchWasModified(std::optional<Column> column = std::nullopt,
@@ -166,29 +289,30 @@ public:
     QString listingSelectionTableViewCellSelectionAt(
         ListingSelectionTableViewCell* cell, const platform::IndexPath& path) override;
 
-    // Rows whose answers the form does not act on yet: adopted so the cells can be shown.
-    void minMaxTableViewCellDidUpdate(
-        MinMaxTableViewCell*, const std::optional<QString>&, const std::optional<QString>&, int) override
-    {
-    }
-    void minMaxTableViewCellDidSelectMinimum(MinMaxTableViewCell*, bool, int) override { }
-    void minMaxTableViewCellDidSlideTo(MinMaxTableViewCell*, int, int) override { }
-    void didBeginEditing(MinMaxTableViewCell*, int) override { }
-    void didEndEditing(MinMaxTableViewCell*, int) override { }
-    void propertyTypeCellDidSetPropertyType(PropertyType, bool) override { }
-    void propertyTypeCellShouldSetSalesButtonsToHidden(bool) override { }
-    void amenityCellDidSetAmenity(AmenityType, BoolState) override { }
-    void amenityCellWillExpand(AmenityTableViewCell*, bool) override { }
+    // The min/max, property-type, amenity, text and resale rows.
+    void minMaxTableViewCellDidUpdate(MinMaxTableViewCell* cell, const std::optional<QString>& min,
+        const std::optional<QString>& max, int at) override;
+    void minMaxTableViewCellDidSelectMinimum(MinMaxTableViewCell* cell, bool isMinimum, int at) override;
+    void minMaxTableViewCellDidSlideTo(MinMaxTableViewCell* cell, int index, int at) override;
+    void didBeginEditing(MinMaxTableViewCell* cell, int at) override;
+    void didEndEditing(MinMaxTableViewCell* cell, int at) override;
+    void propertyTypeCellDidSetPropertyType(PropertyType type, bool state) override;
+    void propertyTypeCellShouldSetSalesButtonsToHidden(bool hidden) override;
+    void amenityCellDidSetAmenity(AmenityType type, BoolState state) override;
+    void amenityCellWillExpand(AmenityTableViewCell* cell, bool willExpand) override;
     std::pair<AmenityType, BoolState> amenityCellAt(AmenityTableViewCell* cell, int index) override;
-    void textSearchCellDidSetTextSearchAllWords(bool) override { }
-    void textSearchCellDidUpdateText(const QString&) override { }
-    void textSearchCellWillBeginEditing() override { }
-    void resaleTableViewCellDidSet(SearchModel::ResaleFilterValue) override { }
+    void textSearchCellDidSetTextSearchAllWords(bool allWords) override;
+    void textSearchCellDidUpdateText(const QString& text) override;
+    void textSearchCellWillBeginEditing() override;
+    void resaleTableViewCellDidSet(SearchModel::ResaleFilterValue value) override;
     SearchModel::ResaleFilterValue currentResaleFilterValue() override;
 
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
 private:
@@ -199,9 +323,39 @@ private:
     void setupMinMaxCell(MinMaxTableViewCell* cell, const QString& title, const QString& accID,
         const std::optional<QList<double>>& range, bool includeSelector = false);
 
+    void configureNotifications();
+    void removeTextInputViewController();
+    void enableSaveButton();
+    void registerPickerSegues();
+    void applySlider(VLRangeSlider* slider, RangeSliderCell* cell);
+    void presentNoConnectivityAlert(bool formCloses);
+    void saveFailed(const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore);
+    // Shows a date picker: presented in its own navigation stack on the phone, pushed on the tablet.
+    void showDatePicker(platform::ViewController* picker);
+    void recordRowRange(SearchFormTableViewRowKeys row, const std::optional<QString>& min,
+        const std::optional<QString>& max);
+    void reloadRow(SearchFormTableViewRowKeys row, platform::TableView::RowAnimation animation);
+    void closePicker();
+    // The search a save writes: the form's own, or in save-only mode a copy of the current search.
+    std::shared_ptr<SearchModel> searchToSave() const;
+
     SearchTableViewModel m_viewModel;
     QPointer<platform::TableView> m_tableView;
+    QPointer<CircleButton> m_applyButton;
+    QPointer<platform::ActivityIndicator> m_buttonLoadingSpinner;
+    QPointer<platform::BarButtonItem> m_closeBarButtonItem;
+    QPointer<TextInputViewController> m_textInputViewController;
     platform::View* m_floatingView = nullptr;
+    SavedSearchBarManager* m_savedSearchBarManager = nullptr;
+    QPointer<QObject> m_savedSearchBarManagerObject;
+    SavedSearchBarDelegate* m_savedSearchBarDelegate = nullptr;
+    QPointer<QObject> m_savedSearchBarDelegateObject;
+    std::vector<platform::ObserverToken> m_keyboardObservers;
+    // The name the search had before the name input renamed it, put back when nothing gets saved.
+    std::optional<std::optional<QString>> m_nameBeforeNaming;
+    int m_pageIndex = 1;
+    bool m_viewDidAppear = false;
+    bool m_performingSearch = false;
     bool m_saveButtonShown = false;
     bool m_fetchingSearchModel = false;
 };

@@ -220,13 +220,6 @@ void SearchTableViewController::decorateRange(RangeSliderCell* cell, SearchModel
     slider->setAbsoluteMaximumValue(rangeType.maxValue());
     slider->setAbsoluteMinimumValue(rangeType.minValue());
     slider->setTag(cell->tag());
-    if (width) {
-        slider->addTarget(
-            platform::ControlEvent::valueChanged,
-            [this](platform::Control* sender) { handleSliderChanged(static_cast<VLRangeSlider*>(sender)); }, this);
-        slider->minKnobImageView()->setAccessibilityIdentifier(QStringLiteral("slider min: N/A"));
-        slider->maxKnobImageView()->setAccessibilityIdentifier(QStringLiteral("slider max: N/A"));
-    }
     double current[2] = { rangeType.minValue(), rangeType.maxValue() };
     if (const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel()) {
         if (rangeType.dataType() == SearchModel::RangeFilter::DataType::integer) {
@@ -239,8 +232,16 @@ void SearchTableViewController::decorateRange(RangeSliderCell* cell, SearchModel
             current[1] = value->max.value_or(current[1]);
         }
     }
+    // The knobs take the search's values before the handler listens: showing the row changes nothing.
     slider->setCurrentMinimumValue(current[0]);
     slider->setCurrentMaximumValue(current[1]);
+    if (width) {
+        slider->addTarget(
+            platform::ControlEvent::valueChanged,
+            [this](platform::Control* sender) { handleSliderChanged(static_cast<VLRangeSlider*>(sender)); }, this);
+        slider->minKnobImageView()->setAccessibilityIdentifier(QStringLiteral("slider min: N/A"));
+        slider->maxKnobImageView()->setAccessibilityIdentifier(QStringLiteral("slider max: N/A"));
+    }
     SimpleDecimalFormatter formatter;
     auto label = [&](platform::Label* target, double value, double limit, const QString& limitText) {
         if (value == limit) {

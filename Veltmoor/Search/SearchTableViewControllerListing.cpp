@@ -109,12 +109,7 @@ void SearchTableViewController::listingStatusTableViewCellRequiresDate(
         picker->maximumDate = search->listingActivityDateRange().max;
     }
     picker->dateType = isMinimum ? DateType::start : DateType::end;
-    if (DeviceManager::sharedInstance().iPhone())
-        present(picker);
-    else if (platform::NavigationController* navigation = navigationController())
-        navigation->pushViewController(picker, true);
-    else
-        delete picker;
+    showDatePicker(picker);
 }
 
 void SearchTableViewController::listingStatusTableViewCellDidSetDate(

@@ -294,13 +294,17 @@ void SearchTableViewController::didSelectRow(platform::TableView* tableView, con
     const std::optional<K> row = key(path.row);
     if (!row)
         return;
-    // These rows record their column; their pickers open from the form's next part.
-    if (*row == K::kOpenHousesRow)
+    // These rows record their column before their picker opens, kept even when the picker is left.
+    if (*row == K::kOpenHousesRow) {
         searchWasModified(Column::OpenHouses);
-    else if (*row == K::kAskingPriceSqFeetRatioRow)
+        openPicker(QStringLiteral("ShowOpenHousesPicker"));
+    } else if (*row == K::kAskingPriceSqFeetRatioRow) {
         searchWasModified(Column::AskingPricePerSF);
-    else if (*row == K::kMonthliesRow)
+        openPicker(QStringLiteral("ShowAskingPriceSqFt"));
+    } else if (*row == K::kMonthliesRow) {
         searchWasModified(Column::Monthlies);
+        openPicker(QStringLiteral("ShowMonthlies"));
+    }
 }
 
 void SearchTableViewController::searchTableViewCell(BaseSearchTableViewCell* cell, bool cellWillExpand)

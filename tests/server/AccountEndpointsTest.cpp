@@ -162,7 +162,7 @@ TEST_F(AccountEndpoints, IdentityProviderTokenSignsInItsOneAccountAndOtherTokens
     ASSERT_EQ(again.status, 200);
     EXPECT_EQ(again.json().value("id"), first.json().value("id"));
 
-    for (const QString token : { QStringLiteral(""), QStringLiteral("local-identity-token-2"),
+    for (const QString& token : { QStringLiteral(""), QStringLiteral("local-identity-token-2"),
              QStringLiteral("local-identity-toke"), QStringLiteral("LOCAL-IDENTITY-TOKEN") }) {
         SCOPED_TRACE(token.toStdString());
         const auto refused = post(path + QString::fromLatin1(QUrl::toPercentEncoding(token)));

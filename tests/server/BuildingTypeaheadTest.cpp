@@ -21,6 +21,7 @@ protected:
         db = Database::open(":memory:", error);
         ASSERT_TRUE(db) << error;
         ASSERT_TRUE(db->migrate(marketMigrations(), error)) << error;
+        ASSERT_TRUE(db->migrate(buildingTypeaheadMigrations(), error)) << error;
     }
 
     void building(const QJsonObject& doc)
@@ -75,14 +76,38 @@ TEST_F(BuildingTypeahead, WildcardsAndQuotesMatchOnlyThemselves)
         SCOPED_TRACE(query);
         const QList<int> found = ids(QString::fromUtf8(query));
         EXPECT_LE(found.size(), 1);
-        if (!found.isEmpty())
+        if (!found.isEmpty()) {
             EXPECT_EQ(found.first(), 1);
+        }
     }
     EXPECT_EQ(ids("100%"), QList<int> { 1 });
     EXPECT_EQ(ids("r_s"), QList<int> { 1 });
     EXPECT_EQ(ids("' OR 1=1 --"), none);
     // Nothing of the tables was touched by the texts above.
     EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM buildings")->integer(0), 2);
+}
+
+TEST_F(BuildingTypeahead, ARewrittenBuildingIsFoundByItsNewNamesOnly)
+{
+    building({ { "id", 1 }, { "name", "Harbor House" }, { "address", "9 Quay Road" } });
+    building({ { "id", 2 }, { "name", "Tower" }, { "address", "1 Elm Row" } });
+    ASSERT_EQ(ids("harbor"), QList<int> { 1 });
+
+    const auto write = [&](const char* sql, const QJsonObject& doc) {
+        ASSERT_TRUE(db->execute(sql,
+            { QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(),
+                static_cast<std::int64_t>(doc.value("id").toInteger()) }))
+            << db->lastError();
+    };
+    write("UPDATE buildings SET doc = ? WHERE id = ?", { { "id", 1 }, { "name", "Pier Lofts" } });
+    write("INSERT OR REPLACE INTO buildings (doc, id) VALUES (?, ?)",
+        { { "id", 2 }, { "display_name", "Harbor Court" } });
+    EXPECT_EQ(ids("harbor"), QList<int> { 2 });
+    EXPECT_EQ(ids("pier"), QList<int> { 1 });
+    EXPECT_EQ(ids("quay"), QList<int> {});
+    // A text never runs from one name into the next, whatever the user types between them.
+    EXPECT_EQ(ids(QStringLiteral("Lofts\x1fHarbor")), QList<int> {});
+    EXPECT_EQ(ids(QStringLiteral("\x1f")), QList<int> {});
 }
 
 TEST_F(BuildingTypeahead, EntryTextsAndActiveCounts)

@@ -135,8 +135,9 @@ TEST_F(MarketEndpoints, ResultPagesPageAndSortByPriceAndListDate)
             else
                 EXPECT_GE(order, 0) << i;
             // Ties fall back to the newest id first.
-            if (order == 0)
+            if (order == 0) {
                 EXPECT_GT(all[i - 1].toObject().value("id").toInt(), all[i].toObject().value("id").toInt());
+            }
         }
     }
 
@@ -239,9 +240,10 @@ TEST_F(MarketEndpoints, LocationsIdentifiersAndOpenHouses)
     EXPECT_EQ(located[0].toObject().value("total_entries").toInt(), 24);
     ASSERT_EQ(located[1].toArray().size(), 24);
     for (const QJsonValue& item : located[1].toArray()) {
-        if (item.toObject().value("id").toInt() == 1002)
+        if (item.toObject().value("id").toInt() == 1002) {
             EXPECT_EQ(
                 item.toObject().value("location"), (QJsonArray { QJsonArray { 40.7123 }, QJsonArray { -74.0123 } }));
+        }
     }
 
     const QJsonArray ids
@@ -366,8 +368,9 @@ TEST_F(MarketEndpoints, AnotherBrokeragesPrivateListingIsHiddenFromEveryAnswer)
         const std::vector<int> listedIds = idsIn(listed);
         EXPECT_EQ(std::count(listedIds.begin(), listedIds.end(), 7001), c.sees ? 1 : 0);
         for (const QJsonValue& listing : listed) {
-            if (listing.toObject().value("id").toInt() == 7002)
+            if (listing.toObject().value("id").toInt() == 7002) {
                 EXPECT_EQ(idsIn(listing.toObject().value("similar_listings")).size(), c.sees ? 2u : 1u);
+            }
         }
         const QJsonArray ids = jsonOf(get("/search/fetchids?price_min=1&price_max=1", c.token).body).toArray();
         EXPECT_EQ(ids.contains(7004), c.sees);

@@ -481,6 +481,9 @@ TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
     for (const QJsonObject& building : documents(*database, "buildings")) {
         const QString where = QStringLiteral("building %1").arg(building.value("id").toInteger());
         buildings[building.value("id").toInteger()] = building;
+        // The header cases lack parts on purpose and stand nowhere (their own test below).
+        if (building.value("id").toInteger() >= SampleMarketGenerator::kFirstHeaderCaseId)
+            continue;
         expectKinds(building,
             { { "id", Kind::Integer }, { "slug", Kind::Text }, { "address", Kind::Text },
                 { "display_name", Kind::Text }, { "nh", Kind::Text }, { "neighborhood", Kind::Object },
@@ -512,6 +515,44 @@ TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
         EXPECT_EQ(listing.value("location"), building->second.value("location"));
         EXPECT_EQ(listing.value("nh"), building->second.value("nh"));
     }
+}
+
+TEST(SampleMarketSeed, HeaderCaseBuildingsShowEachLookOfTheBuildingHeader)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    std::map<qint64, QJsonObject> cases;
+    for (const QJsonObject& building : documents(*database, "buildings")) {
+        if (building.value("id").toInteger() >= SampleMarketGenerator::kFirstHeaderCaseId)
+            cases[building.value("id").toInteger()] = building;
+    }
+    ASSERT_EQ(cases.size(), 6u);
+    const qint64 first = SampleMarketGenerator::kFirstHeaderCaseId;
+    auto blocks = [](const QJsonObject& b) {
+        return b.value("active_sales_count").toInt() + b.value("in_contract_sales_count").toInt()
+            + b.value("active_rentals").toInt() + b.value("historicals").toArray().size();
+    };
+    auto facts = [](const QJsonObject& b) {
+        return b.value("year_built").isDouble() || b.value("num_units").isDouble() || b.value("num_stories").isDouble();
+    };
+    for (const auto& [id, building] : cases) {
+        // Nothing of the drawn map depends on them.
+        EXPECT_FALSE(building.contains("location")) << id;
+        EXPECT_TRUE(building.value("address").toString().endsWith("Ondine Court")) << id;
+    }
+    EXPECT_FALSE(cases[first].contains("display_name"));
+    EXPECT_TRUE(facts(cases[first]) && blocks(cases[first]) > 0);
+    EXPECT_FALSE(facts(cases[first + 1]));
+    EXPECT_EQ(blocks(cases[first + 2]), 0);
+    EXPECT_TRUE(facts(cases[first + 2]));
+    EXPECT_FALSE(facts(cases[first + 3]));
+    EXPECT_EQ(blocks(cases[first + 3]), 0);
+    EXPECT_EQ(cases[first + 4].value("building_type").toString(), "Co-Op Building");
+    EXPECT_GT(cases[first + 4].value("dollars_per_sq_ft").toDouble(), 0);
+    const QJsonArray cheap = cases[first + 5].value("historicals").toArray();
+    ASSERT_FALSE(cheap.isEmpty());
+    for (const QJsonValue& sale : cheap)
+        EXPECT_LE(sale.toObject().value("sale_price").toDouble(), 25000);
 }
 
 TEST(SampleMarketPictures, DocumentsPointAtPhotoAddressesThatReRootOnTheCallersOrigin)

@@ -326,3 +326,85 @@ TEST_F(SavedSearchEndpointsTest, MalformedBodiesAreRefusedWithoutChanges)
     expectError(badFixture, 400);
     EXPECT_EQ(stored(ann).size(), 1); // nothing of a refused batch is kept
 }
+
+// The market report of a saved search: made for the caller's own saved state, its tiles taken at any
+// position in any order, read back by position, named in the state's answer, emptied by a clear.
+TEST_F(SavedSearchEndpointsTest, VisualReportsKeepTheirTilesByPositionAndClear)
+{
+    const auto ids = putStates(ann, QJsonArray { QJsonObject { { "name", "Harbor lofts" } } });
+    ASSERT_EQ(ids.size(), 1);
+    auto created = send("POST", "/api/visual_reports", ann,
+        QJsonObject { { "name", "Harbor lofts" }, { "search_state_id", qint64(ids[0]) } });
+    ASSERT_TRUE(created && created->status == 200) << (created ? created->body : "no answer");
+    const QJsonValue reportId = json(created).value("id");
+    ASSERT_TRUE(reportId.isString());
+    const std::string tiles = "/api/visual_reports/" + reportId.toString().toStdString() + "/tiles";
+
+    for (int position : { 2, 0, 1 }) {
+        auto tile = send("POST", tiles, ann,
+            QJsonObject { { "label", QString("Chart %1").arg(position) }, { "chart", "bar" }, { "position", position } });
+        ASSERT_TRUE(tile && tile->status == 200) << (tile ? tile->body : "no answer");
+        EXPECT_TRUE(json(tile).contains("data"));
+        EXPECT_EQ(json(tile).value("position").toInt(), position);
+    }
+    auto read = send("GET", tiles, ann);
+    ASSERT_TRUE(read && read->status == 200);
+    const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(read->body)).array();
+    ASSERT_EQ(list.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list[i].toObject().value("label").toString(), QString("Chart %1").arg(i));
+
+    const QJsonObject state = json(send("GET", "/api/search/state/" + std::to_string(ids[0]), ann));
+    EXPECT_EQ(state.value("visual_report").toObject().value("id"), reportId);
+
+    auto cleared = send("DELETE", "/api/visual_report/clear/" + reportId.toString().toStdString(), ann);
+    ASSERT_TRUE(cleared && cleared->status == 200);
+    EXPECT_EQ(json(cleared).value("success"), QJsonValue(true));
+    read = send("GET", tiles, ann);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(read->body)).array().size(), 0);
+}
+
+TEST_F(SavedSearchEndpointsTest, VisualReportsAreOnlyTheCallersOwnAndRefuseBadBodies)
+{
+    const auto annIds = putStates(ann,
+        QJsonArray { QJsonObject { { "name", "Saved" } }, QJsonObject { { "name", "Draft" }, { "is_saved", false } } });
+    ASSERT_EQ(annIds.size(), 2);
+    auto created = send("POST", "/api/visual_reports", ann,
+        QJsonObject { { "name", "Saved" }, { "search_state_id", qint64(annIds[0]) } });
+    ASSERT_TRUE(created && created->status == 200);
+    const std::string rid = json(created).value("id").toString().toStdString();
+
+    struct Case
+    {
+        std::string method;
+        std::string path;
+        QJsonObject payload;
+        bool asBob;
+        int status;
+    };
+    const QJsonObject tile { { "label", "x" }, { "position", 0 } };
+    const Case cases[] = {
+        { "POST", "/api/visual_reports", { { "name", "Saved" }, { "search_state_id", qint64(annIds[0]) } }, true, 404 },
+        { "POST", "/api/visual_reports", { { "name", "Draft" }, { "search_state_id", qint64(annIds[1]) } }, false, 404 },
+        { "POST", "/api/visual_reports", { { "name", "" }, { "search_state_id", qint64(annIds[0]) } }, false, 400 },
+        { "POST", "/api/visual_reports", { { "name", "No state" } }, false, 400 },
+        { "POST", "/api/visual_reports/" + rid + "/tiles", tile, true, 404 },
+        { "POST", "/api/visual_reports/" + rid + "/tiles", { { "label", "x" } }, false, 400 },
+        { "POST", "/api/visual_reports/" + rid + "/tiles", { { "label", "x" }, { "position", -1 } }, false, 400 },
+        { "POST", "/api/visual_reports/" + rid + "/tiles", { { "label", "x" }, { "position", 1.5 } }, false, 400 },
+        { "POST", "/api/visual_reports/99999/tiles", tile, false, 404 },
+        { "POST", "/api/visual_reports/1%20OR%201=1/tiles", tile, false, 404 },
+        { "DELETE", "/api/visual_report/clear/" + rid, {}, true, 404 },
+        { "GET", "/api/visual_reports/" + rid + "/tiles", {}, true, 404 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.path);
+        expectError(send(c.method, c.path, c.asBob ? bob : ann, c.payload), c.status);
+    }
+    // A second report of the same search replaces the first.
+    auto again = send("POST", "/api/visual_reports", ann,
+        QJsonObject { { "name", "Saved" }, { "search_state_id", qint64(annIds[0]) } });
+    ASSERT_TRUE(again && again->status == 200);
+    EXPECT_NE(json(again).value("id").toString().toStdString(), rid);
+    expectError(send("GET", "/api/visual_reports/" + rid + "/tiles", ann), 404);
+}

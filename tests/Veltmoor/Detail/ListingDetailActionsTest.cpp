@@ -873,7 +873,7 @@ TEST_F(ListingActions, SeguePreparationFollowsItsTable)
     shown->buildingId.reset();
     platform::StoryboardSegue toNone(Segue::ShowBuildingDetails, screen, &none, platform::SegueKind::show);
     screen->prepare(toNone, {});
-    EXPECT_EQ(none.buildingId, 0);
+    EXPECT_FALSE(none.buildingId);
     EXPECT_TRUE(none.enableReportWizard);
     EXPECT_FALSE(none.preFetchedBuilding);
 

@@ -4,7 +4,21 @@
 // taps, expand and collapse; the gallery of rows is written to gallery/search-rows-*.png.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
+#include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Results/ListingTopView.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "Veltmoor/Search/BuildingTagListViewController.h"
+#include "Veltmoor/Search/VLRangeSlider.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationItem.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Search/BrokerageVisibilityCell.h"
@@ -252,7 +266,8 @@ TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
     search->setBuildings({ polygon("The Harbor"), polygon("Mill Lane Lofts") });
     SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
     ASSERT_FALSE(search->isModified());
-    ASSERT_FALSE(form->isSaveButtonShown());
+    // The SAVE button starts as the search allows saving it, and shows once the search changes.
+    ASSERT_EQ(form->isSaveButtonShown(), search->canBeSaved());
 
     auto expectRecorded = [&](Column column) {
         EXPECT_TRUE(search->isModified());
@@ -553,3 +568,981 @@ TEST_F(SearchForm, Gallery)
 }
 
 } // namespace
+
+// ---- The form as its hosts open it: the phone root and the tablet navigation (a fake shell)
+
+namespace {
+
+// The screen presented on top of `root`, following the chain of presentations.
+platform::ViewController* topPresented(platform::ViewController* root)
+{
+    platform::ViewController* top = nullptr;
+    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
+         next = next->presentedViewController())
+        top = next;
+    return top;
+}
+
+AlertController* alertOn(platform::ViewController* root)
+{
+    return qobject_cast<AlertController*>(topPresented(root));
+}
+
+QList<ChartSelectionElement> charts(int count)
+{
+    QList<ChartSelectionElement> list;
+    for (int i = 0; i < count; ++i) {
+        ChartSelectionElement chart;
+        chart.label = QStringLiteral("Chart %1").arg(i);
+        chart.chart = QStringLiteral("bar");
+        chart.searchIndex = QStringLiteral("listings");
+        list << chart;
+    }
+    return list;
+}
+
+// The tablet shell as the form needs it: it records what it is asked and answers as told.
+struct FakeShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* vc) override { delete vc; }
+    void hideModalOverlay() override
+    {
+        log << QStringLiteral("dismissModal");
+        currentWhenDismissed = SearchModelManager::sharedManager().currentSearch();
+    }
+    void presentModal(platform::ViewController* vc, const QRectF& frame) override
+    {
+        modal = vc;
+        modalFrames << frame;
+    }
+    void updateModalFrame(const QRectF& frame) override { modalFrames << frame; }
+    bool defineSearch(std::shared_ptr<SearchModel> search, bool isDirty) override
+    {
+        defined << std::pair { search, isDirty };
+        return answer;
+    }
+    void presentFailureAlert(std::function<void()> r, const std::optional<QString>&, std::function<void()> c,
+        const std::optional<QString>&, const std::optional<QString>& title, const std::optional<QString>&) override
+    {
+        retry = std::move(r);
+        cancel = std::move(c);
+        alertTitle = title.value_or(QString());
+        // Shown over the modal as the tablet container would.
+        if (alertHost)
+            ViewControllerExtension::presentFailureNotification(alertHost, retry, std::nullopt, cancel);
+    }
+    std::optional<QList<ChartSelectionElement>> currentCharts() const override { return shownCharts; }
+    void clearCharts() override { shownCharts = QList<ChartSelectionElement>(); }
+    void didLoadSearchWithName(const QString& name, bool) override { barNames << name; }
+    void searchInterfaceWillDisappear() override { ++barClosed; }
+
+    QStringList log;
+    QPointer<platform::ViewController> modal;
+    QList<QRectF> modalFrames;
+    QList<std::pair<std::shared_ptr<SearchModel>, bool>> defined;
+    bool answer = true;
+    std::function<void()> retry;
+    std::function<void()> cancel;
+    QString alertTitle;
+    std::optional<QList<ChartSelectionElement>> shownCharts;
+    QStringList barNames;
+    int barClosed = 0;
+    std::shared_ptr<SearchModel> currentWhenDismissed;
+    QPointer<platform::ViewController> alertHost;
+};
+
+} // namespace
+
+class SearchFormHosts : public SearchForm
+{
+protected:
+    void TearDown() override
+    {
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        server->clearFaults();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        SearchForm::TearDown();
+    }
+
+    // The phone root on `search`, which is also the current search, showing its first page.
+    iPhoneRootViewController* phoneRoot(const std::shared_ptr<SearchModel>& search)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        iPhoneRootViewController* root = Storyboard::Instantiate::RootVC();
+        EXPECT_TRUE(root);
+        ui->show(root);
+        root->setSearchModel(search);
+        SearchModelManager::sharedManager().updateCurrentSearch(search);
+        return root;
+    }
+
+    SearchTableViewController* openForm(iPhoneRootViewController* root)
+    {
+        std::optional<bool> shown;
+        root->presentSearchView([&](bool ok) { shown = ok; });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return shown.has_value(); }, 10000));
+        ui->settle();
+        auto* navigation = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+        EXPECT_TRUE(navigation);
+        auto* form = navigation ? qobject_cast<SearchTableViewController*>(navigation->viewControllers().value(0))
+                                : nullptr;
+        if (form) {
+            form->view()->layoutIfNeeded();
+            form->tableView()->layoutIfNeeded();
+        }
+        return form;
+    }
+
+    // The form in the tablet shell's search modal, on a copy of the current search.
+    SearchTableViewController* tabletForm(FakeShell& shell, const std::shared_ptr<SearchModel>& search)
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+        DeviceManager::sharedInstance().reset();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        NavigationManager::sharedInstance().setContainer(&shell);
+        SearchModelManager::sharedManager().updateCurrentSearch(search);
+        NavigationManager::sharedInstance().shouldPresentSearchViewController();
+        auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());
+        EXPECT_TRUE(navigation);
+        if (!navigation)
+            return nullptr;
+        ui->show(navigation);
+        const QRectF frame = UIConstants::iPad::Modal::Search::Frame.value();
+        navigation->view()->setFrame(QRectF(QPointF(0, 0), frame.size()));
+        auto* form = qobject_cast<SearchTableViewController*>(navigation->viewControllers().value(0));
+        if (form) {
+            form->view()->layoutIfNeeded();
+            form->tableView()->layoutIfNeeded();
+        }
+        return form;
+    }
+
+    // What the market holds for a search, read with the server's own search over raw HTTP.
+    int marketCount(const SearchModel& search)
+    {
+        const auto reply = server->request("POST", QStringLiteral("/search/fetch"),
+            QJsonDocument(SearchModel(search).searchJsonParams(1, PropertySortingKey::dateAdded)).toJson());
+        return int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
+    }
+
+    static int row(K key) { return SearchFormTableViewRowKeys::rowFor(key, true); }
+
+    static bool waitClosed(iPhoneRootViewController* root)
+    {
+        const bool closed = testsupport::waitUntil([&] { return !root->presentedViewController()
+                || qobject_cast<AlertController*>(root->presentedViewController()); }, 10000);
+        uitest::ScreenFixture::settle();
+        return closed;
+    }
+
+    void savePicture(const QString& name) { save(ui->screen.get(), name); }
+};
+
+TEST_F(SearchFormHosts, PhoneFormEditsACopyAndAppliesThroughTheRoot)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    const QString termsBefore = search->textSearchTerms();
+
+    // Closing without applying leaves the root's and the manager's search as they were.
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    ASSERT_NE(form->viewModel().searchModel(), search);
+    form->textSearchCellDidUpdateText(QStringLiteral("garden"));
+    form->dismissForm();
+    ui->settle();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(search->textSearchTerms(), termsBefore);
+    EXPECT_EQ(root->searchModel(), search);
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+
+    // Applying hands the edited copy to the root, which runs it; the list shows the market's count.
+    form = openForm(root);
+    ASSERT_TRUE(form);
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    form->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("$100,000"), std::nullopt, row(K::kAskingPriceRow));
+    form->applyButtonTapped();
+    EXPECT_TRUE(form->performingSearch());
+    form->applyButtonTapped(); // a second tap while the first runs starts nothing
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(root->searchModel(), edited);
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
+    EXPECT_EQ(edited->askingPriceRange().min, 100000);
+    EXPECT_EQ(root->propertiesTableViewController()->topView->topLabel->text(),
+        QStringLiteral("%1 Listings").arg(marketCount(*edited)));
+    savePicture(QStringLiteral("search-form-applied-phone.png"));
+}
+
+// Searches edited through the form's own answers, applied, and the list's count against the market.
+TEST_F(SearchFormHosts, SearchesEditedThroughTheFormCountAsTheMarket)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SearchTableViewController*)> edit;
+    };
+    const Case cases[] = {
+        { "location", [](SearchTableViewController* f) { f->updateBuildings({ polygon("1 Harbor St") }); } },
+        { "prices", [](SearchTableViewController* f) {
+              f->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("$400,000"), QStringLiteral("$3,000,000"),
+                  SearchFormTableViewRowKeys::rowFor(K::kAskingPriceRow, true));
+          } },
+        { "rooms", [](SearchTableViewController* f) {
+              f->minMaxTableViewCellDidUpdate(
+                  nullptr, QStringLiteral("3"), std::nullopt, SearchFormTableViewRowKeys::rowFor(K::kNumberOfRoomsRow, true));
+          } },
+        { "types", [](SearchTableViewController* f) { f->propertyTypeCellDidSetPropertyType(PropertyType::condo, false); } },
+        { "statuses and activity dates", [](SearchTableViewController* f) {
+              f->listingStatusTableViewCellDidSetListingStatusAt(nullptr, { 0, 1 }, true);
+              f->listingStatusTableViewCellDidSetDate(nullptr, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), true);
+          } },
+        { "amenities", [](SearchTableViewController* f) { f->amenityCellDidSetAmenity(f->viewModel().amenity(0).first, BoolState::yes); } },
+        { "text", [](SearchTableViewController* f) { f->textSearchCellDidUpdateText(QStringLiteral("terrace")); } },
+        { "brokerage", [](SearchTableViewController* f) {
+              platform::Button toggle;
+              toggle.setTag(2);
+              f->selectBrokerageVisibility(&toggle);
+          } },
+        { "width", [](SearchTableViewController* f) {
+              f->viewModel().searchModel()->setWidthRange(VLRange<qint64>(20, 40));
+              f->searchWasModified(Column::BuildingWidth);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<SearchModel> search = defaultSearch();
+        ASSERT_TRUE(search);
+        iPhoneRootViewController* root = phoneRoot(search);
+        SearchTableViewController* form = openForm(root);
+        ASSERT_TRUE(form);
+        c.edit(form);
+        const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+        EXPECT_TRUE(edited->isModified());
+        form->applyButtonTapped();
+        ASSERT_TRUE(waitClosed(root));
+        ASSERT_EQ(root->searchModel(), edited);
+        EXPECT_EQ(root->propertiesTableViewController()->topView->topLabel->text(),
+            QStringLiteral("%1 Listings").arg(marketCount(*edited)));
+    }
+}
+
+TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("loft"));
+
+    // The first page fails: Retry and Cancel; Cancel keeps the form open with its edits.
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "status", 500 } });
+    form->applyButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
+    ui->settle();
+    AlertController* alert = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(alert);
+    QStringList titles;
+    for (const auto& action : alert->actions())
+        titles << action->title().value_or(QString()).toUpper();
+    EXPECT_TRUE(titles.contains(QStringLiteral("RETRY")) && titles.contains(QStringLiteral("CANCEL"))) << titles.join(',').toStdString();
+    savePicture(QStringLiteral("search-form-apply-failed-phone.png"));
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() == QStringLiteral("CANCEL")) {
+            alert->platform::ViewController::dismiss(false);
+            if (action->handler())
+                action->handler()(*action);
+        }
+    }
+    ui->settle();
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    EXPECT_EQ(form->viewModel().searchModel()->textSearchTerms(), QStringLiteral("loft"));
+    server->clearFaults();
+
+    // Offline: the no-connectivity alert, nothing sent, no spinner.
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    platform::NotificationCenter::defaultCenter().post(platform::Reachability::changedNotification);
+    form->applyButtonTapped();
+    ui->settle();
+    AlertController* offline = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+    offline->platform::ViewController::dismiss(false);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    platform::NotificationCenter::defaultCenter().post(platform::Reachability::changedNotification);
+    ui->settle();
+
+    // Without a host to hand to, the apply ends at once.
+    form->rootViewController = nullptr;
+    form->applyButtonTapped();
+    ui->settle();
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
+
+    // A true answer from the root is success, saved-search bar manager or not.
+    form->rootViewController = root;
+    form->setSavedSearchBarManager(nullptr);
+    form->applyButtonTapped();
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->textSearchTerms(), QStringLiteral("loft"));
+}
+
+TEST_F(SearchFormHosts, TabletHandsOverThroughTheNavigationAndRetriesAfterAFailure)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    ASSERT_EQ(shell.modalFrames.value(0), UIConstants::iPad::Modal::Search::Frame.value());
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    ASSERT_NE(edited, search);
+    form->textSearchCellDidUpdateText(QStringLiteral("penthouse"));
+
+    // Refused: the shell's failure alert; Retry hands the same search again, still dirty.
+    shell.answer = false;
+    form->applyButtonTapped();
+    ui->settle();
+    EXPECT_EQ(shell.alertTitle, QStringLiteral("Unable to load"));
+    ASSERT_TRUE(shell.retry && shell.cancel);
+    EXPECT_FALSE(form->performingSearch());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    shell.answer = true;
+    shell.retry();
+    ui->settle();
+    ASSERT_EQ(shell.defined.size(), 2);
+    EXPECT_EQ(shell.defined[1].first, edited);
+    EXPECT_TRUE(shell.defined[1].second);
+    // The search is current before the modal goes, and the bar hears of the closing once.
+    EXPECT_EQ(shell.currentWhenDismissed, edited);
+    EXPECT_EQ(shell.barClosed, 1);
+    EXPECT_EQ(shell.log, QStringList { QStringLiteral("dismissModal") });
+}
+
+TEST_F(SearchFormHosts, KeyboardInsetsOnThePhoneAndTheModalFrameOnTheTablet)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto post = [&](const QString& name, const QRectF& end) {
+        center.post(name,
+            { { platform::Keyboard::frameEndKey, end }, { platform::Keyboard::animationDurationKey, 0.25 },
+                { platform::Keyboard::animationCurveKey, 7 } });
+    };
+    const double height = form->view()->window()->height();
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, height - 300, 390, 300));
+    EXPECT_EQ(form->tableView()->contentInset().bottom, 300);
+    EXPECT_EQ(form->tableView()->scrollIndicatorInsets().bottom, 300);
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, height - 260, 390, 260));
+    EXPECT_GE(form->tableView()->contentInset().bottom, 260); // plus the selector of a min/max row being edited
+    post(platform::Keyboard::willHideNotification, QRectF(0, height, 390, 260));
+    EXPECT_EQ(form->tableView()->contentInset(), platform::EdgeInsets());
+
+    FakeShell shell;
+    SearchTableViewController* tablet = tabletForm(shell, search);
+    ASSERT_TRUE(tablet);
+    const double screen = DeviceManager::sharedInstance().screenHeight();
+    shell.modalFrames.clear();
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, screen - 400, 1024, 400));
+    EXPECT_TRUE(tablet->applyButton()->isHidden());
+    ASSERT_EQ(shell.modalFrames.size(), 1);
+    EXPECT_EQ(shell.modalFrames[0], UIConstants::iPad::Modal::KeyboardAdjustedFrame(
+        UIConstants::iPad::Modal::Search::Frame.value(), QRectF(0, screen - 400, 1024, 400)));
+    post(platform::Keyboard::willChangeFrameNotification, QRectF(0, screen, 1024, 400));
+    EXPECT_FALSE(tablet->applyButton()->isHidden());
+    EXPECT_EQ(shell.modalFrames.value(1), UIConstants::iPad::Modal::Search::Frame.value());
+}
+
+// ---- Saving from the form on the stand-in: the state, its report and its tiles
+
+class SearchFormSaving : public SearchFormHosts
+{
+protected:
+    QJsonArray tiles(const QString& reportID)
+    {
+        const QByteArray token = UserManager::sharedManager().currentUser()->authToken().toUtf8();
+        const auto reply = server->request("GET", QStringLiteral("/api/visual_reports/%1/tiles").arg(reportID), {},
+            { { "authorization", token } });
+        return QJsonDocument::fromJson(reply.body).array();
+    }
+    std::shared_ptr<SearchModel> savedState(qint64 id)
+    {
+        auto answer = await<std::shared_ptr<SearchModel>>(
+            [&](auto done) { APIClient::sharedClient().requestGetSearchModelForSearchId(id, std::move(done)); });
+        return answer ? *answer : nullptr;
+    }
+    // The identifier the stand-in gives the next report.
+    QString nextReportID()
+    {
+        const std::shared_ptr<SearchModel> scratch = defaultSearch();
+        auto id = await<qint64>([&](auto done) {
+            APIClient::sharedClient().saveSearchStateAsNewSearch(scratch->searchId(), *scratch, std::move(done));
+        });
+        scratch->searchId() = id ? *id : 0;
+        auto made = await<bool>([&](auto done) {
+            APIClient::sharedClient().createVisualReportForSearchModelWithName(scratch, QStringLiteral("scratch"), std::move(done));
+        });
+        EXPECT_TRUE(made && *made);
+        return QString::number(scratch->visualReportID().value_or(QString()).toLongLong() + 1);
+    }
+    // SAVE, then "SAVE AS..." on the prompt, then the name.
+    void saveAs(SearchTableViewController* form, const QString& name)
+    {
+        form->saveButtonTouched();
+        ui->settle();
+        auto* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SAVE SEARCH"));
+        ASSERT_EQ(prompt->actions().size(), 3);
+        EXPECT_FALSE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+        if (!pictured)
+            savePicture(QStringLiteral("search-form-save-prompt-phone.png"));
+        const auto saveAsAction = prompt->actions().at(1);
+        EXPECT_EQ(saveAsAction->title().value_or(QString()).toUpper(), QStringLiteral("SAVE AS..."));
+        prompt->platform::ViewController::dismiss(false);
+        ui->settle();
+        saveAsAction->handler()(*saveAsAction);
+        ui->settle();
+        ASSERT_TRUE(form->textInputViewController());
+        if (!pictured)
+            savePicture(QStringLiteral("search-form-name-phone.png"));
+        pictured = true;
+        form->textInputViewController(form->textInputViewController(), name, std::nullopt);
+        EXPECT_FALSE(form->textInputViewController());
+    }
+    bool pictured = false;
+};
+
+TEST_F(SearchFormSaving, SaveAsThenOverwriteStoreTheStateAndItsReport)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    root->allCurrentCharts = charts(3);
+    SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("harbor"));
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    const qint64 unsavedID = edited->searchId();
+    saveAs(form, QStringLiteral("Harbor homes"));
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
+    EXPECT_NE(edited->searchId(), unsavedID);
+    EXPECT_FALSE(edited->isModified());
+    EXPECT_EQ(root->barTitle(), QStringLiteral("Harbor homes"));
+    ASSERT_TRUE(edited->visualReportID());
+    const QString reportID = *edited->visualReportID();
+
+    // Read back: the form's criteria, the name and the report with its three charts in order.
+    std::shared_ptr<SearchModel> stored = savedState(edited->searchId());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->name(), QStringLiteral("Harbor homes"));
+    EXPECT_EQ(stored->textSearchTerms(), QStringLiteral("harbor"));
+    EXPECT_EQ(stored->visualReportID(), reportID);
+    QJsonArray stored3 = tiles(reportID);
+    ASSERT_EQ(stored3.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(stored3[i].toObject().value("label").toString(), QStringLiteral("Chart %1").arg(i));
+
+    // Overwriting decides on the search's own report, whatever the manager says: it is emptied and
+    // refilled, not duplicated.
+    SearchModelManager::sharedManager().currentSearchIsUnnamed = true;
+    root->allCurrentCharts = charts(2);
+    form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("harbor view"));
+    form->overwriteCurrentSearchAndDismiss();
+    ASSERT_TRUE(waitClosed(root));
+    const std::shared_ptr<SearchModel> overwritten = SearchModelManager::sharedManager().currentSearch();
+    EXPECT_EQ(overwritten->visualReportID(), reportID);
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    EXPECT_EQ(tiles(reportID).size(), 2);
+    stored = savedState(edited->searchId());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->textSearchTerms(), QStringLiteral("harbor view"));
+}
+
+// Each call of a save failing in turn on the stand-in.
+TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
+{
+    enum class Fails { stateSave, report, tiles, overwrite };
+    for (const Fails fails : { Fails::stateSave, Fails::report, Fails::tiles, Fails::overwrite }) {
+        SCOPED_TRACE(int(fails));
+        const std::shared_ptr<SearchModel> search = defaultSearch();
+        ASSERT_TRUE(search);
+        iPhoneRootViewController* root = phoneRoot(search);
+        root->allCurrentCharts = charts(2);
+        SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+        SearchTableViewController* form = openForm(root);
+        ASSERT_TRUE(form);
+        form->textSearchCellDidUpdateText(QStringLiteral("courtyard"));
+        const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+        const qint64 idBefore = edited->searchId();
+        QString path;
+        switch (fails) {
+        case Fails::stateSave:
+            path = QStringLiteral("/api/search/state/%1/save_as").arg(idBefore);
+            break;
+        case Fails::report:
+            path = QStringLiteral("/api/visual_reports");
+            break;
+        case Fails::tiles:
+            path = QStringLiteral("/api/visual_reports/%1/tiles").arg(nextReportID());
+            break;
+        case Fails::overwrite:
+            path = QStringLiteral("/api/search/state/%1").arg(idBefore);
+            break;
+        }
+        server->setFault(path, QJsonObject { { "status", 500 } });
+        if (fails == Fails::overwrite) {
+            form->saveButtonTouched();
+            ui->settle();
+            AlertController* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+            ASSERT_TRUE(prompt);
+            const auto overwrite = prompt->actions().at(0);
+            prompt->platform::ViewController::dismiss(false);
+            ui->settle();
+            overwrite->handler()(*overwrite);
+        } else {
+            saveAs(form, QStringLiteral("Courtyards"));
+        }
+        if (fails == Fails::report || fails == Fails::tiles) {
+            // The state was stored: the form closes as after a save, but the search stays modified under
+            // its new identifier and the alert says something went wrong.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+            ui->settle();
+            EXPECT_EQ(alertOn(root)->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+            EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), edited);
+            EXPECT_NE(edited->searchId(), idBefore);
+            EXPECT_TRUE(edited->isModified());
+            EXPECT_EQ(root->barTitle(), QStringLiteral("Courtyards"));
+            EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed); // the next SAVE prompts
+        } else {
+            // Nothing was stored: the form stays open with SAVE usable and the search as it was.
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
+            ui->settle();
+            EXPECT_TRUE(root->presentedViewController());
+            EXPECT_TRUE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+            EXPECT_EQ(edited->searchId(), idBefore);
+            EXPECT_FALSE(edited->name());
+            EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+        }
+        server->clearFaults();
+    }
+}
+
+TEST_F(SearchFormSaving, AGuestAndAnOfflineDeviceCannotNameASearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    SearchTableViewController* form = openForm(root);
+    ASSERT_TRUE(form);
+    form->searchWasModified(Column::TextSearch);
+
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    EXPECT_FALSE(form->requestSaveCurrentSearchAsNewSearch());
+    ui->settle();
+    AlertController* notice = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->alertTitle().value_or(QString()).toUpper(), QStringLiteral("SOMETHING WENT WRONG!"));
+    notice->platform::ViewController::dismiss(false);
+    ui->settle();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+
+    UserManager::sharedManager().purgeCurrentUser();
+    form->saveButtonTouched();
+    ui->settle();
+    if (AlertController* prompt = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form)) {
+        const auto saveAsAction = prompt->actions().value(1);
+        prompt->platform::ViewController::dismiss(false);
+        ui->settle();
+        if (saveAsAction)
+            saveAsAction->handler()(*saveAsAction);
+    }
+    ui->settle();
+    AlertController* login = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."));
+    EXPECT_FALSE(form->textInputViewController());
+    EXPECT_TRUE(form->navigationItem()->rightBarButtonItem()->isEnabled());
+}
+
+TEST_F(SearchFormSaving, TabletSaveOnlyModeLeavesTheCurrentSearchUntilTheSaveSucceeds)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    const auto sortBefore = search->sort();
+    server->setFault(QStringLiteral("/api/search/state/%1/save_as").arg(search->searchId()), QJsonObject { { "status", 500 } });
+    form->beginSaving(search, true);
+    ASSERT_TRUE(form->textInputViewController());
+    form->textInputViewController(form->textInputViewController(), QStringLiteral("Tablet search"), std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
+    EXPECT_FALSE(search->name());
+    EXPECT_EQ(search->sort(), sortBefore);
+    EXPECT_TRUE(shell.defined.isEmpty());
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+
+    // Saved: the copy is handed back and becomes current.
+    server->clearFaults();
+    if (AlertController* alert = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form))
+        alert->platform::ViewController::dismiss(false);
+    form->beginSaving(search, true);
+    form->textInputViewController(form->textInputViewController(), QStringLiteral("Tablet search"), std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.defined.isEmpty(); }, 10000));
+    ui->settle();
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->name(), QStringLiteral("Tablet search"));
+    EXPECT_FALSE(shell.defined[0].second);
+    EXPECT_EQ(shell.barNames.value(0), QStringLiteral("Tablet search"));
+}
+
+// ---- The width slider, the price summary, the rows' answers and the pickers as the form opens them
+
+TEST_F(SearchFormHosts, WidthSliderStoresWhatItsLabelsSay)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    auto* cell = cellAt<RangeSliderCell>(form, K::kWidthRangeRow);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(search->isModified()); // showing the row records nothing
+    struct Case
+    {
+        double min, max;
+        std::optional<qint64> storedMin, storedMax;
+        QString minLabel, maxLabel;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { 17.4, 33.6, 17, 34, QStringLiteral("17"), QStringLiteral("34"), true },
+        { 15.6, 40, std::nullopt, 40, QStringLiteral("NO MIN"), QStringLiteral("40"), true },
+        { 15, 50, std::nullopt, std::nullopt, QStringLiteral("NO MIN"), QStringLiteral("50'+"), true },
+        { 15, 50, std::nullopt, std::nullopt, QStringLiteral("NO MIN"), QStringLiteral("50'+"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min);
+        search->setIsModified(false);
+        VLRangeSlider* slider = cell->rangeSlider;
+        slider->blockSignals(true);
+        slider->setCurrentMinimumValue(c.min);
+        slider->blockSignals(false);
+        slider->setCurrentMaximumValue(c.max);
+        const auto width = search->widthRange();
+        EXPECT_EQ(width ? width->min : std::nullopt, c.storedMin);
+        EXPECT_EQ(width ? width->max : std::nullopt, c.storedMax);
+        EXPECT_EQ(cell->minLabel->text(), c.minLabel);
+        EXPECT_EQ(cell->maxLabel->text(), c.maxLabel);
+        EXPECT_EQ(slider->minKnobImageView()->accessibilityIdentifier(), QStringLiteral("slider min: ") + c.minLabel);
+        EXPECT_EQ(slider->maxKnobImageView()->accessibilityIdentifier(), QStringLiteral("slider max: ") + c.maxLabel);
+        EXPECT_EQ(search->isModified(), c.recorded);
+    }
+}
+
+TEST(SearchFormText, PriceSummary)
+{
+    SearchTableViewController form;
+    const struct
+    {
+        std::optional<qint64> min, max;
+        QString text;
+    } cases[] = {
+        { 0, 500000000, QStringLiteral("ANY") },
+        { 500000, 2500000, QStringLiteral("$500k \u2014 $2.5M") },
+        { 0, 1000000, QStringLiteral("Up to $1M") },
+        { 25000000, 500000000, QStringLiteral("$25M and up") },
+        { 0, 0, QStringLiteral("Up to NA") },
+        { 2000000, 1000000, QStringLiteral("$2M \u2014 $1M") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(form.produceInfoText(VLRange<qint64>(c.min, c.max)), c.text);
+}
+
+TEST_F(SearchFormHosts, RowsAnswersWriteTheSearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    search->askingPriceRange() = VLRange<qint64>(200000, 900000);
+    search->sqFeetRange() = VLRange<qint64>(500, 2000);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+
+    form->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("800"), std::nullopt, row(K::kSqFeetRangeRow));
+    EXPECT_EQ(search->sqFeetRange().min, 800);
+    EXPECT_EQ(search->sqFeetRange().max, 2000);
+    form->minMaxTableViewCellDidUpdate(nullptr, QString(), std::nullopt, row(K::kAskingPriceRow));
+    EXPECT_FALSE(search->askingPriceRange().min);
+    search->setIsModified(false);
+    form->minMaxTableViewCellDidUpdate(nullptr, QStringLiteral("06/01/2026"), std::nullopt, row(K::kOpenHousesRow));
+    EXPECT_FALSE(search->isModified()); // open-house dates come from the date screens only
+    form->minMaxTableViewCellDidSlideTo(nullptr, 1, row(K::kFloorNumber));
+    EXPECT_FALSE(search->floorNumber().includeNil);
+    EXPECT_TRUE(search->currentColumns().contains(Column::FloorNumber));
+
+    platform::Button toggle;
+    toggle.setTag(1);
+    form->selectBrokerageVisibility(&toggle);
+    form->selectBrokerageVisibility(&toggle);
+    const auto before = search->brokerageVisibility();
+    ASSERT_TRUE(before);
+    toggle.setTag(3);
+    form->selectBrokerageVisibility(&toggle);
+    EXPECT_EQ(search->brokerageVisibility(), before);
+
+    form->propertyTypeCellShouldSetSalesButtonsToHidden(true);
+    EXPECT_EQ(search->saleOrRental(), QStringLiteral("R"));
+
+    // A price answer for a type the form does not open changes nothing.
+    PriceRangeViewController picker;
+    picker.priceRangeType = PriceRangeViewController::PriceRangeType::askingPrice;
+    const auto monthliesBefore = search->monthlies();
+    form->priceRangeController(&picker, VLRange<qint64>(1000, 2000));
+    EXPECT_EQ(search->monthlies().min, monthliesBefore.min);
+    picker.priceRangeType = PriceRangeViewController::PriceRangeType::monthlies;
+    form->priceRangeController(&picker, VLRange<qint64>(1000, 4000, false));
+    EXPECT_EQ(search->monthlies().min, 1000);
+    EXPECT_EQ(search->monthlies().max, 4000);
+    EXPECT_FALSE(search->monthlies().includeNil);
+}
+
+// The pickers open from their rows with the search's values and write back; pictures of each.
+TEST_F(SearchFormHosts, PickersOpenFromTheirRowsAndWriteBack)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    search->monthlies() = VLRange<qint64>(1000, 5000);
+    search->askingPriceSqFt() = VLRange<qint64>(500, 1500);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        const bool phone = QLatin1String(device) == QLatin1String("phone");
+        region->updateRegionForSearchModel(*search);
+        SearchTableViewController* form = show(profile, search);
+        platform::NavigationController* navigation = form->navigationController();
+        auto presented = [&] { return topPresented(form) ? topPresented(form) : topPresented(navigation); };
+        auto opened = [&]() -> platform::ViewController* {
+            ui->settle();
+            if (auto* modal = qobject_cast<platform::NavigationController*>(presented()))
+                return modal->topViewController();
+            return navigation->topViewController() != form ? navigation->topViewController() : nullptr;
+        };
+        auto close = [&] {
+            if (presented())
+                presented()->platform::ViewController::dismiss(false);
+            else if (navigation->topViewController() != form)
+                navigation->popViewController(false);
+            ui->settle();
+        };
+
+        // Price per square foot and monthlies: the row's tap records its column and opens the picker.
+        for (const auto& [key, name] : { std::pair { K::kAskingPriceSqFeetRatioRow, "price-sqft" },
+                 std::pair { K::kMonthliesRow, "monthlies" } }) {
+            const std::optional<qint64> value
+                = key == K::kMonthliesRow ? search->monthlies().min : search->askingPriceSqFt().min;
+            search->setIsModified(false);
+            form->didSelectRow(form->tableView(), { 0, row(key) });
+            auto* price = qobject_cast<PriceRangeViewController*>(opened());
+            ASSERT_TRUE(price) << name;
+            EXPECT_TRUE(search->isModified());
+            EXPECT_EQ(price->min, value);
+            savePicture(QStringLiteral("search-form-%1-%2.png").arg(QLatin1String(name), QLatin1String(device)));
+            price->priceRangeDelegate->priceRangeController(price, VLRange<qint64>(value.value_or(0) * 2, std::nullopt));
+            ui->settle();
+            EXPECT_FALSE(opened()) << name; // the picker closed
+            EXPECT_EQ(key == K::kMonthliesRow ? search->monthlies().min : search->askingPriceSqFt().min,
+                value.value_or(0) * 2);
+        }
+
+        // Open houses: the date-range screen with the search's range.
+        form->didSelectRow(form->tableView(), { 0, row(K::kOpenHousesRow) });
+        auto* dates = qobject_cast<DateRangeViewController*>(opened());
+        ASSERT_TRUE(dates);
+        EXPECT_EQ(dates->dateRangeType, DateRangeType::openHouse);
+        savePicture(QStringLiteral("search-form-open-houses-%1.png").arg(QLatin1String(device)));
+        DateRange range;
+        range.min = QDateTime(QDate::currentDate().addDays(1), QTime(0, 0));
+        dates->delegate->dateRangeController(dates, range);
+        ui->settle();
+        EXPECT_EQ(search->openHouseRange().min, range.min);
+        EXPECT_FALSE(opened());
+
+        // Activity dates from the listing status row.
+        cellAt<ListingStatusTableViewCell>(form, K::kListingRow)->requestDate(true);
+        ASSERT_TRUE(qobject_cast<DatePickerViewController*>(opened()));
+        savePicture(QStringLiteral("search-form-activity-dates-%1.png").arg(QLatin1String(device)));
+        close();
+
+        // The location pickers are pushed.
+        form->presentNeighborhoodSearchViewController();
+        ASSERT_TRUE(qobject_cast<NeighborhoodSearchViewController*>(opened()));
+        savePicture(QStringLiteral("search-form-neighborhoods-%1.png").arg(QLatin1String(device)));
+        close();
+        form->presentCustomBoundariesViewController(DrawingState::none);
+        auto* boundaries = qobject_cast<CustomBoundaryViewController*>(opened());
+        ASSERT_TRUE(boundaries);
+        EXPECT_EQ(boundaries->boundaries().size(), search->customBoundaries().size());
+        savePicture(QStringLiteral("search-form-boundaries-%1.png").arg(QLatin1String(device)));
+        close();
+        EXPECT_EQ(search->customBoundaries().size(), 2); // handed back unchanged
+
+        form->presentBuildingSearchViewController();
+        auto* buildings = qobject_cast<BuildingTagListViewController*>(opened());
+        ASSERT_TRUE(buildings);
+        EXPECT_EQ(buildings->tagsViewModel().tags, QStringList({ QStringLiteral("The Harbor"), QStringLiteral("Mill Lane Lofts") }));
+        bool answered = false;
+        buildings->viewModel().searchTag(
+            QStringLiteral("zzzz no such building"), [&] { answered = true; }, [](const platform::Error&) {});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return answered; }, 10000));
+        // The picker's own answer: the no-results row until the table next counts its rows.
+        buildings->searchTag(QStringLiteral("zzzz no such building"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return buildings->tableView()->visibleCells().size() == 1; }, 10000));
+        buildings->tableView()->layoutIfNeeded();
+        ui->settle();
+        auto* none = qobject_cast<AddressSearchTableViewCell*>(buildings->tableView()->cellForRow({ 0, 0 }));
+        ASSERT_TRUE(none);
+        EXPECT_EQ(none->noResultsLabel()->text(), QStringLiteral("No Buildings Turned up"));
+        savePicture(QStringLiteral("search-form-buildings-none-%1.png").arg(QLatin1String(device)));
+        // A query that finds buildings; touching one adds it, touching it again removes it.
+        bool found = false;
+        for (const QString& query : { QStringLiteral("1"), QStringLiteral("a"), QStringLiteral("e"), QString() }) {
+            buildings->searchTag(query);
+            testsupport::waitUntil([&] { return buildings->viewModel().numberOfSearchResults() > 0
+                                               && buildings->viewModel().currentQuery == query; }, 5000);
+            if (buildings->viewModel().numberOfSearchResults() > 0) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found);
+        buildings->tableView()->reloadData();
+        buildings->didSelectRow(buildings->tableView(), { 0, 0 });
+        EXPECT_EQ(search->buildings().size(), 3);
+        ui->settle();
+        savePicture(QStringLiteral("search-form-buildings-%1.png").arg(QLatin1String(device)));
+        buildings->didSelectRow(buildings->tableView(), { 0, 0 });
+        EXPECT_EQ(search->buildings().size(), 2);
+        // Offline, typing changes nothing.
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+        buildings->viewModel().networkStatusChanged();
+        const QString lastQuery = buildings->viewModel().currentQuery;
+        buildings->searchTag(QStringLiteral("harbor"));
+        EXPECT_EQ(buildings->viewModel().currentQuery, lastQuery);
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        close();
+        (void)phone;
+    }
+}
+
+// The form on a rich search, screenful by screenful from the reset row to the last row.
+TEST_F(SearchFormHosts, GalleryOfTheForm)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        region->updateRegionForSearchModel(*search);
+        SearchTableViewController* form = show(profile, search);
+        platform::TableView* table = form->tableView();
+        table->layoutIfNeeded();
+        const double page = table->bounds().height();
+        const double end = std::max(0.0, table->contentSize().height() - page);
+        int n = 1;
+        for (double y = 0;; y += page) {
+            table->setContentOffset(QPointF(0, std::min(y, end)));
+            table->layoutIfNeeded();
+            savePicture(QStringLiteral("search-form-%1-%2.png").arg(n++).arg(QLatin1String(device)));
+            if (y >= end)
+                break;
+        }
+        EXPECT_GT(n, 2);
+    }
+}
+
+TEST_F(SearchFormHosts, TabletPicturesOfSavingAndAFailedApply)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    form->searchWasModified(Column::TextSearch);
+
+    form->presentSavePrompt();
+    ui->settle();
+    ASSERT_TRUE(alertOn(form));
+    savePicture(QStringLiteral("search-form-save-prompt-tablet.png"));
+    alertOn(form)->platform::ViewController::dismiss(false);
+    ui->settle();
+
+    ASSERT_TRUE(form->requestSaveCurrentSearchAsNewSearch());
+    ui->settle();
+    savePicture(QStringLiteral("search-form-name-tablet.png"));
+    form->textInputViewControllerCancelButtonTapped(form->textInputViewController());
+    EXPECT_FALSE(form->textInputViewController());
+
+    shell.answer = false;
+    shell.alertHost = form;
+    form->applyButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form) != nullptr; }, 10000));
+    ui->settle();
+    savePicture(QStringLiteral("search-form-apply-failed-tablet.png"));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+}
+
+TEST_F(SearchFormHosts, TokenPickerFollowsTheKeyboardOnTheTablet)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    FakeShell shell;
+    SearchTableViewController* form = tabletForm(shell, search);
+    ASSERT_TRUE(form);
+    form->presentBuildingSearchViewController();
+    ui->settle();
+    auto* picker = qobject_cast<BuildingTagListViewController*>(form->navigationController()->topViewController());
+    ASSERT_TRUE(picker);
+    const double screen = DeviceManager::sharedInstance().screenHeight();
+    const QRectF keyboard(0, screen - 400, 1024, 400);
+    shell.modalFrames.clear();
+    // Without the curve the notification is not read at all.
+    picker->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, keyboard },
+        { platform::Keyboard::animationDurationKey, 0.25 } });
+    EXPECT_TRUE(shell.modalFrames.isEmpty());
+    picker->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, keyboard },
+        { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } });
+    ASSERT_EQ(shell.modalFrames.size(), 1);
+    EXPECT_EQ(shell.modalFrames[0],
+        UIConstants::iPad::Modal::KeyboardAdjustedFrame(UIConstants::iPad::Modal::Search::Frame.value(), keyboard));
+    // A keyboard that ends exactly at the screen's bottom has gone.
+    picker->keyboardWillChangeFrame({ { platform::Keyboard::frameEndKey, QRectF(0, screen, 1024, 400) },
+        { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } });
+    EXPECT_EQ(shell.modalFrames.value(1), UIConstants::iPad::Modal::Search::Frame.value());
+    EXPECT_EQ(picker->tableBottomOffset(), 0);
+
+    // Removing one of two tokens reloads the list; each removal reaches the form.
+    picker->setTags({ QStringLiteral("A"), QStringLiteral("B") });
+    picker->viewModel().buildings = { polygon("A"), polygon("B") };
+    picker->removeTag(0);
+    EXPECT_EQ(picker->tagsViewModel().tags, QStringList { QStringLiteral("B") });
+    EXPECT_EQ(form->viewModel().searchModel()->buildings().size(), 1);
+}

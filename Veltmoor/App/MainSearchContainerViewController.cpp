@@ -1,0 +1,61 @@
+#include "Veltmoor/App/MainSearchContainerViewController.h"
+
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationItem.h"
+
+MainSearchContainerViewController::MainSearchContainerViewController(QObject* parent)
+    : platform::ViewController(parent)
+{
+}
+
+QString MainSearchContainerViewController::subtitle() const
+{
+    const std::shared_ptr<SearchModel> search
+        = m_form && m_form->viewModel().searchModel() ? m_form->viewModel().searchModel() : searchModel;
+    return search && search->name() ? search->name()->toUpper() : QStringLiteral("MY NEW SEARCH");
+}
+
+void MainSearchContainerViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    auto* form = new SearchTableViewController;
+    m_form = form;
+    addChild(form);
+    view()->addSubview(form->view());
+    form->didMove(this);
+    if (searchModel)
+        form->setModel(searchModel);
+    else
+        form->fetchSearchModel();
+    navigationItem()->setTitle(QStringLiteral("SEARCH") + u'\n' + subtitle());
+    QPointer<SearchTableViewController> weakForm(form);
+    navigationItem()->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([weakForm](platform::Button* button) {
+        button->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [weakForm](platform::Control*) {
+                if (weakForm)
+                    weakForm->dismissWithoutSave();
+            },
+            button);
+    }));
+    navigationItem()->setRightBarButtonItem(ViewControllerExtension::saveBarButton([weakForm](platform::Button* button) {
+        button->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [weakForm](platform::Control*) {
+                if (weakForm)
+                    weakForm->presentSavePrompt();
+            },
+            button);
+    }));
+}
+
+void MainSearchContainerViewController::viewWillLayoutSubviews()
+{
+    platform::ViewController::viewWillLayoutSubviews();
+    if (m_form)
+        m_form->view()->setFrame(view()->bounds());
+}

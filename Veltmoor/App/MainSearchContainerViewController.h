@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class SearchModel;
+class SearchTableViewController;
+
+// Holds the search form as its only child. Its bar says "SEARCH" over the search's name ("MY NEW SEARCH"
+// for an unnamed one); its "x" closes the form without handing anything over, its "SAVE" opens the form's
+// save prompt.
+class MainSearchContainerViewController : public platform::ViewController
+{
+    Q_OBJECT
+
+public:
+    explicit MainSearchContainerViewController(QObject* parent = nullptr);
+
+    // The search handed to the form; without one the form fetches its own.
+    std::shared_ptr<SearchModel> searchModel;
+    SearchTableViewController* searchTableViewController() const { return m_form; }
+    QString subtitle() const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    QPointer<SearchTableViewController> m_form;
+};

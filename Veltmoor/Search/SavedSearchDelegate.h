@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class SearchModel;
+
+// The saved-search list's delegate: a saved search was loaded, the current one renamed or deleted, or
+// a new search asked for; `performingSearch` is true while a loaded search is being applied.
+class SavedSearchDelegate
+{
+public:
+    virtual ~SavedSearchDelegate() = default;
+    virtual void didLoadSavedSearch(std::shared_ptr<SearchModel> model) = 0;
+    virtual void didChangeSearchNameTo(const QString& name) = 0;
+    virtual void didDeleteCurrentSearch() = 0;
+    virtual void createNewSearch(std::function<void(bool)> completion = {}) = 0;
+    virtual bool performingSearch() const = 0;
+    virtual void setPerformingSearch(bool performing) = 0;
+};

@@ -1,0 +1,441 @@
+// Saving the form's search as a new saved search or over the one it came from, with the host's
+// market-report charts as its report; the keyboard; the embedded name input.
+#include "Veltmoor/Search/SearchTableViewController.h"
+
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/Responder.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Network/DeviceReachability.h"
+#include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "platform/core/Dispatch.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+
+#include <QPointer>
+
+namespace {
+
+using Group = std::shared_ptr<platform::DispatchGroup>;
+using Flag = std::shared_ptr<bool>;
+
+// Every call of a save enters the group before it is sent and leaves once its answer is handled; any
+// error or false answer fails the whole save.
+bool succeeded(const APIResponse<bool>& response)
+{
+    return response.isSuccess() && response.value();
+}
+
+// One tile per chart, at its place in the list; all of them go out together.
+void addCharts(const Group& group, const Flag& ok, const QString& reportID, const QList<ChartSelectionElement>& charts)
+{
+    for (int position = 0; position < charts.size(); ++position) {
+        group->enter();
+        APIClient::sharedClient().addChartToSearchModel(
+            charts[position], reportID, position, [group, ok](APIResponse<bool> response) {
+                if (!succeeded(response))
+                    *ok = false;
+                group->leave();
+            });
+    }
+}
+
+void writeChosenNeighborhoods(SearchTableViewController* form)
+{
+    if (const std::shared_ptr<Region> region = Region::sharedInstance())
+        form->didEnterSearchWithNeighborhoods(region->selectedNeighborhoodRefIDs());
+}
+
+} // namespace
+
+void SearchTableViewController::beginSaving(const std::shared_ptr<SearchModel>& current, bool asNew)
+{
+    if (current)
+        setModel(current->copy());
+    viewWillAppearClosure = [](SearchTableViewController* form) {
+        form->tableView()->setHidden(true);
+        form->applyButton()->setHidden(true);
+    };
+    cancelSavingSearchClosure = [](SearchTableViewController* form) { form->dismissForm(); };
+    showSaveBarButton(false);
+    if (asNew)
+        requestSaveCurrentSearchAsNewSearch();
+    else
+        saveButtonTouched();
+}
+
+void SearchTableViewController::enableSaveButton()
+{
+    if (platform::BarButtonItem* save = navigationItem()->rightBarButtonItem())
+        save->setEnabled(true);
+}
+
+std::optional<QList<ChartSelectionElement>> SearchTableViewController::hostCharts() const
+{
+    if (DeviceManager::sharedInstance().iPhone())
+        return rootViewController ? rootViewController->allCurrentCharts : std::nullopt;
+    return NavigationManager::sharedInstance().allCurrentCharts();
+}
+
+void SearchTableViewController::saveButtonTouched()
+{
+    if (platform::BarButtonItem* save = navigationItem()->rightBarButtonItem())
+        save->setEnabled(false);
+    if (SearchModelManager::sharedManager().currentSearchIsUnnamed)
+        requestSaveCurrentSearchAsNewSearch();
+    else
+        presentSavePrompt();
+}
+
+void SearchTableViewController::presentSavePrompt()
+{
+    auto* prompt = new AlertController(QStringLiteral("SAVE SEARCH"), QString(), AlertControllerStyle::alert);
+    prompt->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
+    QPointer<SearchTableViewController> self(this);
+    prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("OVERWRITE"), AlertActionStyle::preferred,
+        [self](AlertAction&) {
+            if (self)
+                self->overwriteCurrentSearchAndDismiss();
+        }));
+    prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal,
+        [self](AlertAction&) {
+            if (self)
+                self->requestSaveCurrentSearchAsNewSearch();
+        }));
+    prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive,
+        [self](AlertAction&) {
+            if (!self)
+                return;
+            self->enableSaveButton();
+            if (!DeviceManager::sharedInstance().iPhone() && self->cancelSavingSearchClosure)
+                self->cancelSavingSearchClosure(self);
+        }));
+    platform::ViewController::present(prompt, true);
+}
+
+TextInputViewController* SearchTableViewController::requestSaveCurrentSearchAsNewSearch()
+{
+    // A refused save leaves the SAVE button usable.
+    if (!DeviceReachability::isOnline()) {
+        ViewControllerExtension::presentConnectionErrorNotification(this);
+        enableSaveButton();
+        return nullptr;
+    }
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        ViewControllerExtension::loginPrompt(this, QStringLiteral("Please log in to save search filters."));
+        enableSaveButton();
+        return nullptr;
+    }
+    auto* input = new TextInputViewController;
+    if (!DeviceManager::sharedInstance().iPhone())
+        input->presentedInModal = false;
+    input->emptySaveErrorMessage = QStringLiteral("Please name your search.");
+    input->setDelegate(this);
+    addChild(input);
+    view()->addSubview(input->view());
+    input->view()->setFrame(view()->bounds());
+    input->view()->raise();
+    input->didMove(this);
+    m_textInputViewController = input;
+    return input;
+}
+
+std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentSearchAsNewSearch()
+{
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search) {
+        fetchSearchModel();
+        return nullptr;
+    }
+    auto group = std::make_shared<platform::DispatchGroup>();
+    Flag ok = std::make_shared<bool>(true);
+    Flag stateSaved = std::make_shared<bool>(false);
+    writeChosenNeighborhoods(this);
+    // What a save that stores nothing puts back.
+    const auto sortBefore = search->sort();
+    search->setSort(SearchModelManager::sharedManager().currentSort());
+    const std::optional<QList<ChartSelectionElement>> charts = hostCharts();
+    group->enter();
+    APIClient::sharedClient().saveSearchStateAsNewSearch(search->searchId(), *search,
+        [group, ok, stateSaved, search, charts](APIResponse<qint64> response) {
+            if (!response.isSuccess()) {
+                *ok = false;
+            } else {
+                *stateSaved = true;
+                search->searchId() = response.value();
+                if (const std::optional<QString> name = search->name()) {
+                    group->enter();
+                    APIClient::sharedClient().createVisualReportForSearchModelWithName(
+                        search, *name, [group, ok, search, charts](APIResponse<bool> report) {
+                            if (!succeeded(report))
+                                *ok = false;
+                            else if (search->visualReportID() && charts && !charts->isEmpty())
+                                addCharts(group, ok, *search->visualReportID(), *charts);
+                            group->leave();
+                        });
+                }
+            }
+            group->leave();
+        });
+    QPointer<SearchTableViewController> self(this);
+    group->notify([self, ok, stateSaved, search, sortBefore] {
+        if (!self)
+            return;
+        const std::optional<QString> name = search->name();
+        auto showName = [self, name](bool taken) {
+            SavedSearchBarManager* manager = self ? self->savedSearchBarManager() : nullptr;
+            if (taken && manager && name)
+                manager->didLoadSearchWithName(*name, true);
+        };
+        if (*ok) {
+            search->setIsModified(false);
+            self->dismiss(false, [showName](bool taken) {
+                showName(taken);
+                if (taken)
+                    SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+            });
+            return;
+        }
+        if (*stateSaved) {
+            // The saved search exists without all of its report: the form closes as after a save, but the
+            // search stays modified, so saving again (OVERWRITE) completes the report instead of copying
+            // the search a second time.
+            self->presentNoConnectivityAlert(true);
+            self->dismiss(true, showName);
+            return;
+        }
+        self->saveFailed(search, sortBefore);
+    });
+    return group;
+}
+
+void SearchTableViewController::saveFailed(
+    const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore)
+{
+    // Nothing was stored: the search is as it was before the save, and SAVE can be tried again.
+    search->setSort(sortBefore);
+    if (m_nameBeforeNaming)
+        search->name() = *m_nameBeforeNaming;
+    m_nameBeforeNaming.reset();
+    enableSaveButton();
+    presentNoConnectivityAlert(false);
+}
+
+void SearchTableViewController::presentNoConnectivityAlert(bool formCloses)
+{
+    // A form that closes leaves the alert to the screen under it on the phone.
+    if (formCloses && DeviceManager::sharedInstance().iPhone() && rootViewController) {
+        rootViewController->presentAfterSearchView(Constants::NoConnectivityAlert());
+        return;
+    }
+    platform::ViewController::present(Constants::NoConnectivityAlert(), true);
+}
+
+std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSearchModel(
+    std::shared_ptr<SearchModel> model, const std::optional<QList<ChartSelectionElement>>& withCharts,
+    std::function<void(bool)> completionHandler)
+{
+    auto group = std::make_shared<platform::DispatchGroup>();
+    Flag ok = std::make_shared<bool>(true);
+    if (!model) {
+        group->notify([completionHandler] {
+            if (completionHandler)
+                completionHandler(false);
+        });
+        return group;
+    }
+    model->setSort(SearchModelManager::sharedManager().currentSort());
+    group->enter();
+    APIClient::sharedClient().overwriteSearchStateWithID(
+        model->searchId(), *model, [group, ok](APIResponse<bool> response) {
+            if (!response.isSuccess())
+                *ok = false;
+            group->leave();
+        });
+    if (withCharts) {
+        const QList<ChartSelectionElement> charts = *withCharts;
+        // The search's own report decides: an existing one is emptied and refilled, else one is made.
+        if (const std::optional<QString> reportID = model->visualReportID()) {
+            group->enter();
+            APIClient::sharedClient().clearChartsFromSearchModel(
+                *reportID, [group, ok, reportID, charts](APIResponse<bool> response) {
+                    if (!succeeded(response))
+                        *ok = false;
+                    else
+                        addCharts(group, ok, *reportID, charts);
+                    group->leave();
+                });
+        } else if (const std::optional<QString> name = model->name()) {
+            group->enter();
+            APIClient::sharedClient().createVisualReportForSearchModelWithName(
+                model, *name, [group, ok, model, charts](APIResponse<bool> response) {
+                    if (!succeeded(response))
+                        *ok = false;
+                    else if (const std::optional<QString> created = model->visualReportID())
+                        addCharts(group, ok, *created, charts);
+                    group->leave();
+                });
+        }
+    }
+    group->notify([ok, completionHandler] {
+        if (completionHandler)
+            completionHandler(*ok);
+    });
+    return group;
+}
+
+void SearchTableViewController::overwriteCurrentSearchAndDismiss()
+{
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search) {
+        fetchSearchModel();
+        return;
+    }
+    writeChosenNeighborhoods(this);
+    const auto sortBefore = search->sort();
+    QPointer<SearchTableViewController> self(this);
+    OverwriteSearchModel(search, hostCharts(), [self, search, sortBefore](bool ok) {
+        if (!self)
+            return;
+        if (!ok) {
+            self->saveFailed(search, sortBefore);
+            return;
+        }
+        search->setIsModified(false);
+        self->dismiss(false, [](bool taken) {
+            if (!taken)
+                return;
+            SearchModelManager& manager = SearchModelManager::sharedManager();
+            if (manager.currentSearchIsUnnamed)
+                manager.currentSearchIsUnnamed = false;
+            manager.currentSearchState = SearchState::clean;
+        });
+    });
+}
+
+void SearchTableViewController::textInputViewController(
+    TextInputViewController*, const QString& title, const std::optional<QString>&)
+{
+    enableSaveButton();
+    if (const std::shared_ptr<SearchModel>& search = m_viewModel.searchModel()) {
+        m_nameBeforeNaming = search->name();
+        search->name() = title;
+    }
+    if (!DeviceManager::sharedInstance().iPhone())
+        NavigationManager::sharedInstance().didLoadSearchWithName(title, false);
+    if (SearchModelManager::sharedManager().currentSearchIsUnnamed) {
+        if (SavedSearchBarManager* manager = savedSearchBarManager())
+            manager->didLoadSearchWithName(title, true);
+        overwriteCurrentSearchAndDismiss();
+    } else {
+        saveCurrentSearchAsNewSearch();
+    }
+    removeTextInputViewController();
+}
+
+void SearchTableViewController::textInputViewControllerCancelButtonTapped(TextInputViewController*)
+{
+    if (!DeviceManager::sharedInstance().iPhone() && cancelSavingSearchClosure)
+        cancelSavingSearchClosure(this);
+    enableSaveButton();
+    removeTextInputViewController();
+}
+
+void SearchTableViewController::removeTextInputViewController()
+{
+    if (TextInputViewController* input = m_textInputViewController) {
+        input->removeFromParent();
+        input->view()->setParent(nullptr);
+        input->deleteLater();
+    }
+    m_textInputViewController = nullptr;
+}
+
+void SearchTableViewController::configureNotifications()
+{
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    QPointer<SearchTableViewController> self(this);
+    for (const QString& name : { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
+        m_keyboardObservers.push_back(center.addObserver(name, [self, name](const platform::Notification& notification) {
+            if (self)
+                self->adjustForKeyboard(name, notification.userInfo);
+        }));
+    }
+    m_keyboardObservers.push_back(center.addObserver(
+        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification.userInfo);
+        }));
+}
+
+QRectF SearchTableViewController::keyboardHeight(const QVariantMap& userInfo)
+{
+    const QRectF end = userInfo.value(platform::Keyboard::frameEndKey).toRectF();
+    return view()->window() ? view()->convertRectFrom(end, view()->window()) : end;
+}
+
+double SearchTableViewController::minMaxKeyboardOffset() const
+{
+    auto* field = qobject_cast<platform::TextField*>(ResponderExtension::firstResponder());
+    if (!field || !m_tableView)
+        return 0;
+    const QPointF origin = m_tableView->contentView()->mapFrom(field, QPointF(0, 0));
+    const std::optional<platform::IndexPath> path = m_tableView->indexPathForRow(origin);
+    if (!path)
+        return 0;
+    auto* cell = dynamic_cast<MinMaxTableViewCell*>(m_tableView->cellForRow(*path));
+    return cell && cell->includeUnknownSelector ? cell->keyboardHeightOffset() : 0;
+}
+
+void SearchTableViewController::adjustForKeyboard(const QString& notificationName, const QVariantMap& userInfo)
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        platform::EdgeInsets insets;
+        if (notificationName != platform::Keyboard::willHideNotification) {
+            const double height = keyboardHeight(userInfo).height();
+            insets.bottom = height == 260 ? 260 + minMaxKeyboardOffset() : height;
+        }
+        m_tableView->setContentInset(insets);
+        m_tableView->setScrollIndicatorInsets(insets);
+        return;
+    }
+    auto* field = qobject_cast<platform::TextField*>(ResponderExtension::firstResponder());
+    if (!field)
+        return;
+    const QPointF origin = m_tableView->contentView()->mapFrom(field, QPointF(0, 0));
+    if (const std::optional<platform::IndexPath> path = m_tableView->indexPathForRow(origin))
+        m_tableView->scrollToRow(*path, platform::TableView::ScrollPosition::top, true);
+}
+
+void SearchTableViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    if (DeviceManager::sharedInstance().iPhone())
+        return;
+    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
+    if (!end.isValid() || !end.canConvert<QRectF>())
+        return;
+    const QRectF frame = end.toRectF();
+    const QRectF modal = UIConstants::iPad::Modal::Search::Frame.value();
+    if (frame.top() != DeviceManager::sharedInstance().screenHeight()) {
+        m_applyButton->setHidden(true);
+        NavigationManager::sharedInstance().shouldUpdateCurrentModalWith(
+            UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, frame));
+    } else {
+        m_applyButton->setHidden(false);
+        NavigationManager::sharedInstance().shouldUpdateCurrentModalWith(modal);
+    }
+}

@@ -1,0 +1,1100 @@
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Constants/UIConstantsListing.h"
+#include "Veltmoor/Detail/BuildingInfoCellTableViewCell.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/BuildingTableViewHeader.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/Extension/SimpleDecimalFormatter.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+
+#include "Veltmoor/Network/NetworkTestSupport.h"
+#include "Veltmoor/Network/RecordingHttpServer.h"
+#include "platform/ui/RecordingViewController.h"
+#include "support/StandInServer.h"
+#include "support/TestSupport.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/StackView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using Section = BuildingTableViewController::Section;
+using Subsection = BuildingTableViewController::Subsection;
+using Status = platform::Reachability::Status;
+
+namespace {
+
+QByteArray fixtureBytes(const QString& name)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name.toStdString();
+    return file.readAll();
+}
+
+// Building 5 of the fixtures: a name, a section and type, three facts, all four blocks, photos, a
+// location, recorded sales and active and past listings.
+QJsonObject buildingJson()
+{
+    return QJsonDocument::fromJson(fixtureBytes(QStringLiteral("building.json"))).object();
+}
+
+QJsonObject with(QJsonObject json, const QJsonObject& changes)
+{
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        json.insert(it.key(), it.value());
+    return json;
+}
+
+const QJsonObject noBlocks { { "active_sales_count", 0 }, { "in_contract_sales_count", 0 }, { "active_rentals", 0 },
+    { "historicals", QJsonArray() } };
+const QJsonObject noFacts { { "year_built", QJsonValue() }, { "num_units", QJsonValue() },
+    { "num_stories", QJsonValue() } };
+
+QJsonObject merged(const QJsonObject& a, const QJsonObject& b)
+{
+    return with(a, b);
+}
+
+QJsonArray sales(const QList<std::pair<double, double>>& pricesAndPerFoot)
+{
+    QJsonArray list;
+    int id = 1;
+    for (const auto& [price, perFoot] : pricesAndPerFoot)
+        list.append(QJsonObject { { "id", id++ }, { "sale_price", price }, { "sale_price_per_sqft", perFoot },
+            { "sale_date", "2025-01-01" }, { "apartment_number", "1A" } });
+    return list;
+}
+
+bool gone(const QPointer<platform::Label>& label)
+{
+    return !label || !label->superview();
+}
+
+bool shown(const QPointer<platform::Label>& label)
+{
+    return label && label->superview() && !label->isHiddenView();
+}
+
+class BuildingDetail : public networktest::NetworkTestBase
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTestBase::SetUp();
+        useDevice(platform::DeviceProfile::phone());
+        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+        platform::SceneRegistry::shared().clear();
+        Storyboard::registerScenes();
+        OnboardingProcessManager::sharedManager().reset();
+        ASSERT_TRUE(server.isRunning());
+        const QByteArray listings = "[" + fixtureBytes(QStringLiteral("listing.json")) + "]";
+        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), listings).status, 200);
+        const QByteArray buildings = "[" + fixtureBytes(QStringLiteral("building.json")) + "]";
+        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/buildings"), buildings).status, 200);
+        APIClient::setRootURL(server.rootURL());
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        fixture.reset();
+        made.reset();
+        ZarHUD::sharedHUD().hide(false);
+        server.clearFaults();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        useDevice(platform::DeviceProfile::phone());
+        NetworkTestBase::TearDown();
+    }
+    void useDevice(const platform::DeviceProfile& profile)
+    {
+        platform::Device::configure(profile);
+        DeviceManager::sharedInstance().reset();
+    }
+    static void setStatus(Status status)
+    {
+        platform::Reachability::shared().setStatusForTesting(status);
+        QCoreApplication::processEvents();
+    }
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+    }
+    void showStack()
+    {
+        fixture = std::make_unique<uitest::ScreenFixture>();
+        root = new platform::ViewController;
+        navigation = std::make_unique<platform::NavigationController>(root);
+        fixture->show(navigation.get());
+    }
+    // Pushes the building's screen on a phone stack, by identifier (as the search by address opens it).
+    BuildingTableViewController* openById(int id = 5)
+    {
+        showStack();
+        BuildingTableViewController* screen = Storyboard::Instantiate::BuildingInfoTableVC(root, id);
+        if (!screen)
+            return nullptr;
+        navigation->pushViewController(screen, true);
+        settle();
+        return screen;
+    }
+    BuildingTableViewController* openPrefetched(const std::shared_ptr<Building>& building)
+    {
+        showStack();
+        BuildingTableViewController* screen
+            = Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(root, building);
+        if (!screen)
+            return nullptr;
+        navigation->pushViewController(screen, true);
+        settle();
+        return screen;
+    }
+    // A screen handed the building, its view loaded at the phone's size, not shown.
+    BuildingTableViewController* make(const QJsonObject& json)
+    {
+        made.reset(Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(
+            nullptr, std::make_shared<Building>(json)));
+        if (!made)
+            return nullptr;
+        // The tablet shows the screen in its inspector pane.
+        QSizeF size = platform::Device::current().screenSize();
+        if (!platform::Device::current().isPhone())
+            size.setWidth(UIConstants::iPad::Inspector::Width.value());
+        made->view()->setFrame(QRectF(QPointF(0, 0), size));
+        made->view()->layoutIfNeeded();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return made.get();
+    }
+    static bool settled(BuildingTableViewController* screen)
+    {
+        return testsupport::waitUntil([screen] {
+            settle();
+            return !screen->isWaitingForAPIResponse && !ZarHUD::sharedHUD().isVisible();
+        });
+    }
+    AlertController* alert() const
+    {
+        if (!navigation)
+            return nullptr;
+        for (platform::ViewController* screen : navigation->viewControllers()) {
+            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
+                return shown;
+        }
+        return qobject_cast<AlertController*>(navigation->presentedViewController());
+    }
+    static int buildingRequests(const networktest::RecordingHttpServer& peer)
+    {
+        int count = 0;
+        for (const auto& request : peer.requests)
+            count += request.target.startsWith("/building/") ? 1 : 0;
+        return count;
+    }
+    static int chartRequests(const networktest::RecordingHttpServer& peer)
+    {
+        int count = 0;
+        for (const auto& request : peer.requests)
+            count += request.target.startsWith("/report/building_graph") ? 1 : 0;
+        return count;
+    }
+
+    testsupport::StandInServer server;
+    std::unique_ptr<uitest::ScreenFixture> fixture;
+    std::unique_ptr<platform::NavigationController> navigation;
+    std::unique_ptr<BuildingTableViewController> made;
+    platform::ViewController* root = nullptr;
+};
+
+} // namespace
+
+// ---- The screen's state before a building ----
+
+TEST_F(BuildingDetail, ANewScreenHasThirteenSectionsAndNothingDerived)
+{
+    EXPECT_EQ(BuildingTableViewController::sectionCount(), 13);
+    EXPECT_FALSE(BuildingTableViewController::sectionFromRawValue(13));
+    EXPECT_FALSE(BuildingTableViewController::sectionFromRawValue(-1));
+    EXPECT_EQ(BuildingTableViewController::reuseIdentifier(Section::buildingFeaturesAndAmenities), "AmenitiesCellId");
+    EXPECT_EQ(BuildingTableViewController::reuseIdentifier(Section::buildingAndLot), "AmenitiesCellId");
+
+    BuildingTableViewController screen;
+    EXPECT_TRUE(screen.activeSections().isEmpty());
+    EXPECT_EQ(screen.lastSection(), -1);
+    EXPECT_EQ(screen.selectedSortOption(), 0);
+    EXPECT_EQ(screen.showingSubsection(), Subsection::active);
+    EXPECT_TRUE(screen.hasPreviewListings);
+    EXPECT_TRUE(screen.isWaitingForAPIResponse);
+    EXPECT_FALSE(screen.hasBuildingDetails());
+    EXPECT_EQ(screen.numberOfSections(nullptr), 13);
+    screen.setBuilding(nullptr);
+    EXPECT_TRUE(screen.hasBuildingDetails()); // any assignment counts
+}
+
+// ---- Opening ----
+
+TEST_F(BuildingDetail, FromAnIdentifierTheHudStaysWhileTheRequestRunsAndTheArrivalDerivesEverything)
+{
+    server.useForStaticMaps();
+    server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 400 } });
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
+    EXPECT_TRUE(screen->isWaitingForAPIResponse);
+    EXPECT_TRUE(screen->buildingDetailRequest);
+    EXPECT_EQ(screen->buttonViewBottomConstant, -200);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_TRUE(screen->hasBuildingDetails());
+    EXPECT_FALSE(screen->buildingDetailRequest);
+    EXPECT_FALSE(screen->noInternetScreen);
+    ASSERT_TRUE(screen->buildingInfoHeaderView);
+    EXPECT_EQ(screen->tableView->tableHeaderView(), screen->buildingInfoHeaderView.data());
+    EXPECT_EQ(screen->buttonViewBottomConstant, 8); // brought in once the HUD went
+    EXPECT_TRUE(crashReporter->breadcrumbs.contains("Navigating to BuildingTableViewController, building ID: 5"));
+    for (Section section : { Section::tagsContainer, Section::buildingArea, Section::buildingAbout,
+             Section::buildingFeaturesAndAmenities, Section::buildingAndLot, Section::valuation, Section::station,
+             Section::historicals, Section::managementAndContacts, Section::teaserTitle, Section::teaser })
+        EXPECT_TRUE(screen->activeSections().contains(section)) << int(section);
+    EXPECT_FALSE(screen->activeSections().contains(Section::buildingCharts));
+    EXPECT_EQ(screen->lastSection(), int(Section::teaser));
+    EXPECT_EQ(screen->showingSubsection(), Subsection::active);
+    EXPECT_EQ(screen->numberOfSections(screen->tableView), 13);
+    EXPECT_EQ(screen->collapsedSections, (QSet<int> { 2, 3, 4, 5, 6, 7, 8, 9 }));
+    ASSERT_TRUE(screen->mapUrl);
+    // The keyless address is the only one the map is cached under.
+    const QString keyless = ListingTableViewController::staticMapCacheKey(*screen->mapUrl);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !platform::ImageLoader::shared().imageFromDiskOrMemory(keyless).isNull();
+    }));
+    platform::ImageLoader::shared().waitForDiskOperations();
+    EXPECT_TRUE(platform::ImageLoader::shared()
+                    .imageFromDiskOrMemory(platform::ImageLoader::cacheKey(*screen->mapUrl))
+                    .isNull());
+    EXPECT_FALSE(platform::ImageLoader::shared()
+                     .imageFromDiskOrMemory(ListingTableViewController::staticMapCacheKey(*screen->mapUrl))
+                     .isNull());
+    // Leaving hides the HUD and stops watching the keyboard.
+    EXPECT_TRUE(screen->observesKeyboard());
+    navigation->popViewController(false);
+    settle();
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+}
+
+TEST_F(BuildingDetail, APrefetchedBuildingShowsAtOnceWithoutARequestAndIsNeverLoadedAgain)
+{
+    networktest::RecordingHttpServer peer;
+    peer.answer(200, fixtureBytes(QStringLiteral("building.json")), { { "Content-Type", "application/json" } });
+    APIClient::setRootURL(peer.rootURL());
+    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+    EXPECT_TRUE(screen->hasBuildingDetails());
+    EXPECT_TRUE(screen->isWaitingForAPIResponse); // handed over, never loaded
+    EXPECT_EQ(screen->buildingId, 5);
+    ASSERT_TRUE(screen->buildingInfoHeaderView);
+    setStatus(Status::Offline);
+    setStatus(Status::Wifi);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AppDidBecomeActive);
+    QTest::qWait(100);
+    settle();
+    EXPECT_EQ(buildingRequests(peer), 0);
+}
+
+TEST_F(BuildingDetail, APrefetchedBuildingWhoseIdentifierIsNoWholeNumberHasNoBuildingId)
+{
+    BuildingTableViewController* screen
+        = openPrefetched(std::make_shared<Building>(with(buildingJson(), QJsonObject { { "id", "five-a" } })));
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->buildingId);
+    EXPECT_TRUE(screen->hasBuildingDetails());
+    setStatus(Status::Offline);
+    setStatus(Status::Wifi);
+    EXPECT_FALSE(screen->buildingDetailRequest);
+}
+
+TEST_F(BuildingDetail, TheFactoryWithABuildingShowsItAsHandedOver)
+{
+    showStack();
+    BuildingTableViewController* screen
+        = Storyboard::Instantiate::BuildingInfoTableVC(root, std::make_shared<Building>(buildingJson()));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, true);
+    settle();
+    EXPECT_TRUE(screen->buildingInfoHeaderView);
+    EXPECT_FALSE(screen->buildingDetailRequest);
+}
+
+TEST_F(BuildingDetail, WithoutAnIdentifierNothingIsAskedForAndTheScreenStaysFailed)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    DebugManager::setEnabled(true);
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(settled(screen));
+    screen->buildingId.reset();
+    screen->loadBuildingDetails();
+    DebugManager::setEnabled(false);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(logged.filter(QStringLiteral("buildingId is nil")).size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_FALSE(screen->buildingDetailRequest);
+    EXPECT_FALSE(screen->isWaitingForAPIResponse);
+}
+
+// ---- A load that fails ----
+
+TEST_F(BuildingDetail, FailuresOnlineShowTheAlertAndTheReloadPanelAndReloadLoadsAgain)
+{
+    const QList<std::pair<QString, QJsonObject>> faults {
+        { "404", QJsonObject { { "status", 404 } } },
+        { "garbled", QJsonObject { { "garble", true } } },
+        { "dropped", QJsonObject { { "drop", true } } },
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name.toStdString());
+        server.setFault(QStringLiteral("/building/5"), fault);
+        BuildingTableViewController* screen = openById(5);
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert() != nullptr;
+        }));
+        EXPECT_EQ(alert()->message().value_or(QString()), "SOMETHING WENT WRONG RETRIEVING BUILDING INFORMATION");
+        EXPECT_FALSE(screen->hasBuildingDetails());
+        EXPECT_FALSE(screen->isWaitingForAPIResponse);
+        EXPECT_TRUE(screen->activeSections().isEmpty());
+        ASSERT_TRUE(screen->noInternetScreen);
+        EXPECT_EQ(screen->noInternetScreen->type, EmptyScreenType::noInternet);
+        EXPECT_EQ(screen->numberOfSections(screen->tableView), 13);
+        ASSERT_TRUE(settled(screen));
+        EXPECT_EQ(screen->buttonViewBottomConstant, -200); // no share button over no building
+        // The panel's RELOAD loads again; the building arrives and the panel goes.
+        server.clearFaults();
+        screen->buttonTapped(screen->noInternetScreen);
+        ASSERT_TRUE(settled(screen));
+        EXPECT_TRUE(screen->hasBuildingDetails());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(screen->noInternetScreen);
+        navigation.reset();
+        fixture.reset();
+    }
+}
+
+TEST_F(BuildingDetail, AnUnknownBuildingAndAnAnswerWithoutIdFail)
+{
+    EXPECT_EQ(server.request("GET", QStringLiteral("/building/424242?slug=0")).status, 404);
+    EXPECT_TRUE(server.request("GET", QStringLiteral("/building/424242?slug=0")).json().contains("error")
+        || !server.request("GET", QStringLiteral("/building/424242?slug=0")).body.isEmpty());
+    BuildingTableViewController* unknown = openById(424242);
+    ASSERT_TRUE(unknown);
+    ASSERT_TRUE(settled(unknown));
+    EXPECT_FALSE(unknown->hasBuildingDetails());
+    EXPECT_TRUE(unknown->noInternetScreen);
+    navigation.reset();
+    fixture.reset();
+
+    networktest::RecordingHttpServer peer;
+    peer.answer(200, R"({"address": "Elsewhere"})", { { "Content-Type", "application/json" } });
+    APIClient::setRootURL(peer.rootURL());
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_FALSE(screen->hasBuildingDetails());
+    EXPECT_FALSE(screen->building());
+    EXPECT_TRUE(screen->noInternetScreen);
+}
+
+TEST_F(BuildingDetail, OfflineThereIsNoAlertAndTheNetworkAndActivationTogetherLoadOnce)
+{
+    networktest::RecordingHttpServer peer;
+    peer.answer(500, "{}", { { "Content-Type", "application/json" } });
+    APIClient::setRootURL(peer.rootURL());
+    setStatus(Status::Offline);
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(screen->noInternetScreen);
+    const int failed = buildingRequests(peer);
+    peer.answer(200, fixtureBytes(QStringLiteral("building.json")), { { "Content-Type", "application/json" } });
+    // The reachability change and the application becoming active arrive together.
+    setStatus(Status::Wifi);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AppDidBecomeActive);
+    ASSERT_TRUE(settled(screen));
+    EXPECT_EQ(buildingRequests(peer), failed + 1);
+    EXPECT_TRUE(screen->hasBuildingDetails());
+}
+
+// ---- What the arrival derives ----
+
+TEST_F(BuildingDetail, ChartsOnlyOnThePhoneWithActiveListingsAndTheFeature)
+{
+    networktest::RecordingHttpServer peer;
+    peer.answer(200, "{}", { { "Content-Type", "application/json" } });
+    APIClient::setRootURL(peer.rootURL());
+    const QJsonObject noActive { { "active_and_in_contract_listings", QJsonArray() } };
+    struct Case
+    {
+        const char* name;
+        bool feature;
+        bool phone;
+        QJsonObject changes;
+        int requests;
+    };
+    const QList<Case> cases {
+        { "phone, feature, active listings", true, true, {}, 2 },
+        { "no feature", false, true, {}, 0 },
+        { "tablet", true, false, {}, 0 },
+        { "no active listings", true, true, noActive, 0 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        UserManager::resetSharedForTesting();
+        if (each.feature) {
+            auto user = std::make_shared<User>(QJsonObject { { "id", "17" }, { "email", "ann@example.com" },
+                { "user_flag_set", QJsonArray { "detail_modal_charts" } } });
+            user->setAuthToken(QStringLiteral("t"));
+            UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        }
+        useDevice(each.phone ? platform::DeviceProfile::phone() : platform::DeviceProfile::tablet());
+        peer.requests.clear();
+        ASSERT_TRUE(make(with(buildingJson(), each.changes)));
+        QTest::qWait(150);
+        settle();
+        EXPECT_EQ(chartRequests(peer), each.requests);
+        made.reset();
+    }
+}
+
+TEST_F(BuildingDetail, TheTeaserHalfTheSortAndTheFooter)
+{
+    const QJsonObject full = buildingJson();
+    const QJsonArray active = full.value("active_and_in_contract_listings").toArray();
+    const QJsonArray past = full.value("past_listings").toArray();
+    struct Case
+    {
+        const char* name;
+        QJsonArray active;
+        QJsonArray past;
+        Subsection expected;
+        int sections;
+    };
+    for (const Case& each :
+        { Case { "both", active, past, Subsection::active, 13 }, Case { "past only", {}, past, Subsection::past, 13 },
+            Case { "neither", {}, {}, Subsection::active, 11 } }) {
+        SCOPED_TRACE(each.name);
+        BuildingTableViewController* screen = make(with(
+            full, QJsonObject { { "active_and_in_contract_listings", each.active }, { "past_listings", each.past } }));
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->showingSubsection(), each.expected);
+        EXPECT_EQ(screen->numberOfSections(screen->tableView), each.sections);
+        EXPECT_EQ(screen->hasPreviewListings, each.sections == 13);
+        platform::View* footer = screen->tableView->tableFooterView();
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->frame().height() == 46, each.sections == 11);
+    }
+
+    // Option 0: most expensive first, listings without a price last, and the first page only.
+    BuildingTableViewController* screen = make(full);
+    ASSERT_TRUE(screen);
+    const QList<std::shared_ptr<Property>> shown = screen->previewListings;
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LE(shown.size(), screen->numberOfShowMorePreviewListings());
+    for (int i = 1; i < shown.size(); ++i)
+        EXPECT_GE(shown.at(i - 1)->price, shown.at(i)->price);
+    screen->sortPreviewListing(1);
+    for (int i = 1; i < screen->previewListings.size(); ++i)
+        EXPECT_LE(screen->previewListings.at(i - 1)->price, screen->previewListings.at(i)->price);
+    // An option past the list sorts nothing but still rebuilds the teaser.
+    const QList<std::shared_ptr<Property>> before = screen->building()->activeListings;
+    screen->sortPreviewListing(7);
+    EXPECT_EQ(screen->building()->activeListings, before);
+    EXPECT_EQ(screen->previewListings, before.mid(0, screen->numberOfShowMorePreviewListings()));
+}
+
+// ---- The header ----
+
+namespace {
+
+struct HeaderCase
+{
+    const char* name;
+    QJsonObject changes;
+    double shrunkBy;
+};
+
+} // namespace
+
+TEST_F(BuildingDetail, TheHeaderIsShortenedForWhatTheBuildingLacks)
+{
+    const double w = 390;
+    const double full = 288 + 2 * w / 3;
+    for (const HeaderCase& each : { HeaderCase { "everything", {}, 0 }, HeaderCase { "no blocks", noBlocks, 125 },
+             HeaderCase { "no facts", noFacts, 88 }, HeaderCase { "neither", merged(noBlocks, noFacts), 213 } }) {
+        SCOPED_TRACE(each.name);
+        BuildingTableViewController* screen = make(with(buildingJson(), each.changes));
+        ASSERT_TRUE(screen);
+        BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->frame().width(), w);
+        EXPECT_DOUBLE_EQ(header->frame().height(), full - each.shrunkBy);
+        EXPECT_EQ(header->dataContainerView.isNull(), each.shrunkBy == 125 || each.shrunkBy == 213);
+        EXPECT_EQ(header->basicDetailsView.isNull(), each.shrunkBy == 88 || each.shrunkBy == 213);
+    }
+}
+
+TEST_F(BuildingDetail, TheStripWrapsAroundAndOpensOnTheFirstRealPicture)
+{
+    const QString a = QStringLiteral("http://127.0.0.1:1/a.png"), b = QStringLiteral("http://127.0.0.1:1/b.png"),
+                  c = QStringLiteral("http://127.0.0.1:1/c.png");
+    struct Case
+    {
+        QJsonArray pictures;
+        QList<QUrl> expected;
+    };
+    for (const Case& each : { Case { {}, {} }, Case { { a }, { QUrl(a) } },
+             Case { { a, b, c }, { QUrl(c), QUrl(a), QUrl(b), QUrl(c), QUrl(a) } } }) {
+        SCOPED_TRACE(each.pictures.size());
+        BuildingTableViewController* screen
+            = make(with(buildingJson(), QJsonObject { { "image_list", each.pictures } }));
+        ASSERT_TRUE(screen);
+        BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->collectionViewDataSource->pictures, each.expected);
+        EXPECT_EQ(screen->headerPictures, header->collectionViewDataSource);
+        EXPECT_EQ(header->collectionView->isHiddenView(), each.expected.isEmpty());
+        header->layoutIfNeeded();
+        platform::CollectionView* strip = header->collectionView;
+        const double page = strip->frame().width();
+        if (each.expected.size() < 3) {
+            EXPECT_NEAR(strip->contentOffset().x(), 0, 0.5);
+            continue;
+        }
+        EXPECT_NEAR(strip->contentOffset().x(), page, 0.5); // item 1: A
+        strip->setContentOffset(QPointF(page * 4, 0)); // the trailing copy of A
+        EXPECT_NEAR(strip->contentOffset().x(), page, 0.5);
+        strip->setContentOffset(QPointF(0, 0)); // the leading copy of C
+        EXPECT_NEAR(strip->contentOffset().x(), page * 3, 0.5);
+        strip->setContentOffset(QPointF(page * 1.5, 0)); // between two pages: no jump
+        EXPECT_NEAR(strip->contentOffset().x(), page * 1.5, 0.5);
+    }
+}
+
+TEST_F(BuildingDetail, TitleLinesAndTheNavigationTitle)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonObject changes;
+        QString name_;
+        QString second;
+        bool title;
+    };
+    const QJsonValue none;
+    // The section as the record reads it, without the other keys it could come from.
+    QJsonObject base = buildingJson();
+    base.remove("nh");
+    base.remove("neighborhood");
+    for (const Case& each : {
+             Case { "name, section and type", {}, "THE ZELLER", "HARBOURSIDE CO-OP", true },
+             Case { "name, no section", { { "section_of_neighborhood", none } }, "THE ZELLER", "", true },
+             Case { "name, section, no type", { { "building_type", none } }, "THE ZELLER", "HARBOURSIDE", true },
+             Case { "no name", { { "display_name", none } }, "HARBOURSIDE", "CO-OP", true },
+             Case {
+                 "no name, no type", { { "display_name", none }, { "building_type", none } }, "HARBOURSIDE", "", true },
+             Case { "no name, no section", { { "display_name", none }, { "section_of_neighborhood", none } }, "", "",
+                 true },
+             Case { "no address", { { "display_address", none }, { "address", none } }, "THE ZELLER",
+                 "HARBOURSIDE CO-OP", false },
+         }) {
+        SCOPED_TRACE(each.name);
+        BuildingTableViewController* screen = make(with(base, each.changes));
+        ASSERT_TRUE(screen);
+        BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+        EXPECT_EQ(header->neighborhoodLabel->text(), each.name_);
+        EXPECT_EQ(header->addressLabel->text(), each.second);
+        auto* title = qobject_cast<platform::Label*>(screen->navigationItem()->titleView());
+        EXPECT_EQ(title != nullptr, each.title);
+        if (title) {
+            EXPECT_EQ(title->text(), "396 THISTLE ROW");
+        }
+    }
+}
+
+TEST_F(BuildingDetail, BasicFactsTheirCaptionsAndSpacing)
+{
+    struct Case
+    {
+        const char* name;
+        QJsonValue year, units, floors;
+        int shown;
+        QString unitsCaption, floorsCaption;
+    };
+    for (const Case& each : { Case { "all three", 2002, 128, 32, 3, "UNITS", "FLOORS" },
+             Case { "no year, one floor", 0, 12, 1, 2, "UNITS", "FLOOR" },
+             Case { "one unit only", QJsonValue(), 1, -4, 1, "UNIT", "" } }) {
+        SCOPED_TRACE(each.name);
+        BuildingTableViewController* screen = make(with(buildingJson(),
+            QJsonObject { { "year_built", each.year }, { "num_units", each.units }, { "num_stories", each.floors } }));
+        ASSERT_TRUE(screen);
+        BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+        EXPECT_DOUBLE_EQ(header->featuresStackView->spacing(), 390.0 / (each.shown + 1));
+        EXPECT_EQ(header->yearBuiltView->isHiddenView(), each.year.toInt() <= 0);
+        EXPECT_EQ(header->storiesView->isHiddenView(), each.floors.toInt() <= 0);
+        EXPECT_FALSE(header->unitsView->isHiddenView());
+        EXPECT_EQ(header->unitsLabel->text(), QString::number(each.units.toInt()));
+        EXPECT_EQ(header->unitsTitleLabel->text(), each.unitsCaption);
+        if (!each.floorsCaption.isEmpty()) {
+            EXPECT_EQ(header->floorsTitleLabel->text(), each.floorsCaption);
+        }
+        if (each.year.toInt() > 0) {
+            EXPECT_EQ(header->yearBuiltLabel->text(), "2002"); // no grouping
+        }
+    }
+}
+
+TEST_F(BuildingDetail, TheFourBlocksTexts)
+{
+    ShortCurrencyFormatter shortText;
+    FullCurrencyFormatter fullText;
+    const QString perFoot = "(" + fullText.string(190.99).value_or(QString()) + " / FT2)";
+
+    // Everything: counts, words, averages and per-foot figures.
+    BuildingTableViewController* screen = make(buildingJson());
+    ASSERT_TRUE(screen);
+    BuildingTableViewHeader* h = screen->buildingInfoHeaderView;
+    EXPECT_EQ(h->activeListingsLabel->text(), "3");
+    EXPECT_EQ(h->activeListingsLabel->accessibilityIdentifier(), "Active Sales: 3");
+    EXPECT_EQ(h->activeListingDynamicLabel->text(), "ACTIVE SALES");
+    EXPECT_EQ(h->activeListingPriceLabel->text(), shortText.string(1880333).value_or(QString()) + " AVG");
+    EXPECT_TRUE(shown(h->activeListingPriceSFLabel));
+    EXPECT_EQ(h->activeListingPriceSFLabel->text(), perFoot);
+    EXPECT_EQ(h->pendingListingsCountLabel->text(), "3");
+    EXPECT_EQ(h->pendingListingsDescriptionLabel->text(), "PENDING");
+    EXPECT_EQ(h->pendingListingsCountLabel->accessibilityIdentifier(), "Pending Sales: 3");
+    EXPECT_TRUE(gone(h->pendingListingsPriceSFLabel));
+    EXPECT_EQ(h->activeRentalsCountLabel->text(), "1");
+    EXPECT_EQ(h->activeRentalsDescriptionLabel->text(), "ACTIVE RENTAL");
+    EXPECT_EQ(h->activeRentalsCountLabel->accessibilityIdentifier(), "Active Rental: 1");
+    EXPECT_EQ(h->activeRentalsPriceLabel->text(), shortText.string(1675).value_or(QString()) + " AVG");
+    EXPECT_TRUE(gone(h->activeRentalsPriceSFLabel));
+    EXPECT_EQ(h->closedSalesDynamicLabel->text(), "CLOSINGS");
+    EXPECT_TRUE(shown(h->closedSalesPriceLabel));
+    EXPECT_TRUE(shown(h->closedSalesPriceSFLabel));
+
+    // 1250 recorded sales read grouped, 1250 active sales do not; five pending still read PENDING; two
+    // rentals keep the singular identifier word.
+    // Grouped as in the app's own language.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QList<std::pair<double, double>> many;
+    for (int i = 0; i < 1250; ++i)
+        many.append({ 500000, 900 });
+    screen = make(with(buildingJson(),
+        QJsonObject { { "historicals", sales(many) }, { "active_sales_count", 1250 }, { "in_contract_sales_count", 5 },
+            { "active_rentals", 2 } }));
+    h = screen->buildingInfoHeaderView;
+    EXPECT_EQ(h->closedSalesLabel->text(), SimpleDecimalFormatter().string(1250).value_or(QString()));
+    EXPECT_EQ(h->closedSalesLabel->text(), "1,250");
+    EXPECT_EQ(h->activeListingsLabel->text(), "1250");
+    EXPECT_EQ(h->pendingListingsDescriptionLabel->text(), "PENDING");
+    EXPECT_EQ(h->activeRentalsCountLabel->accessibilityIdentifier(), "Active Rental: 2");
+    EXPECT_EQ(h->activeRentalsDescriptionLabel->text(), "ACTIVE RENTALS");
+    QLocale::setDefault(saved);
+
+    // A co-op building shows no per-foot line in either block, the average stays.
+    screen = make(with(buildingJson(), QJsonObject { { "building_type", "Co-Op Building" } }));
+    h = screen->buildingInfoHeaderView;
+    EXPECT_TRUE(shown(h->activeListingPriceLabel));
+    EXPECT_TRUE(gone(h->activeListingPriceSFLabel));
+    EXPECT_TRUE(shown(h->closedSalesPriceLabel));
+    EXPECT_TRUE(gone(h->closedSalesPriceSFLabel));
+
+    // One active sale without an average: count and word, both price lines gone.
+    screen
+        = make(with(buildingJson(), QJsonObject { { "active_sales_count", 1 }, { "average_active_sale_price", 0 } }));
+    h = screen->buildingInfoHeaderView;
+    EXPECT_EQ(h->activeListingDynamicLabel->text(), "ACTIVE SALE");
+    EXPECT_TRUE(gone(h->activeListingPriceLabel));
+    EXPECT_TRUE(gone(h->activeListingPriceSFLabel));
+
+    // Recorded sales that all sold for 25,000 or less: count, word and tap, no prices.
+    screen = make(with(buildingJson(), QJsonObject { { "historicals", sales({ { 25000, 900 }, { 12000, 300 } }) } }));
+    h = screen->buildingInfoHeaderView;
+    EXPECT_EQ(h->closedSalesLabel->text(), "2");
+    EXPECT_TRUE(gone(h->closedSalesPriceLabel));
+    EXPECT_TRUE(gone(h->closedSalesPriceSFLabel));
+
+    // Sales above 25,000 none of which passes 100 a foot: the all-sales average, no per-foot line.
+    screen = make(with(buildingJson(), QJsonObject { { "historicals", sales({ { 400000, 90 }, { 600000, 80 } }) } }));
+    h = screen->buildingInfoHeaderView;
+    EXPECT_EQ(h->closedSalesPriceLabel->text(), shortText.string(500000).value_or(QString()) + " AVG");
+    EXPECT_TRUE(gone(h->closedSalesPriceSFLabel));
+    EXPECT_EQ(h->closedSalesDynamicLabel->text(), "CLOSINGS");
+}
+
+TEST_F(BuildingDetail, TheActiveAndClosedBlocksForwardTheirTaps)
+{
+    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
+    ASSERT_TRUE(screen);
+    fixture->screen->show(); // taps reach shown views only
+    settle();
+    BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+    ASSERT_TRUE(header);
+    screen->changeSubSection(int(Subsection::past));
+    ASSERT_EQ(screen->showingSubsection(), Subsection::past);
+    QTest::mouseClick(header->activeListingsView, Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    EXPECT_EQ(screen->showingSubsection(), Subsection::active);
+
+    ASSERT_TRUE(screen->collapsedSections.contains(int(Section::historicals)));
+    QTest::mouseClick(header->closedSalesView, Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    EXPECT_FALSE(screen->collapsedSections.contains(int(Section::historicals)));
+    EXPECT_EQ(screen->numberOfRows(screen->tableView, int(Section::historicals)), 5);
+}
+
+TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
+{
+    const QJsonArray tags { QJsonObject { { "name", "Waterfront" }, { "context", "tag" } },
+        QJsonObject { { "name", "Landmark" }, { "context", "system" } } };
+    BuildingTableViewController* screen = make(with(buildingJson(), QJsonObject { { "tags", tags } }));
+    ASSERT_TRUE(screen);
+    BuildingTableViewHeader* header = screen->buildingInfoHeaderView;
+    EXPECT_FALSE(header->tagBubblesContainer); // the screen shows tags in its own section
+    header->configureTagBubblesContainer(screen);
+    ASSERT_TRUE(header->tagBubblesContainer);
+    EXPECT_EQ(header->tagBubblesContainer->identifiers(), (QStringList { "Waterfront", "Landmark" }));
+    header->removedTagWith(QStringLiteral("Waterfront"));
+    ASSERT_EQ(screen->building()->tags().size(), 1);
+    EXPECT_EQ(screen->building()->tags().first()->originalName(), "Landmark");
+
+    // A tap on a row of an open section folds it; on a folded one it does nothing.
+    const int features = int(Section::buildingFeaturesAndAmenities);
+    screen->unCollapse(features);
+    std::unique_ptr<platform::View> shownHeader(screen->viewForHeader(screen->tableView, features));
+    ASSERT_EQ(shownHeader.get(), screen->featuresAndAmenitiesHeader.data());
+    screen->featuresAndAmenitiesHeader->buttonState = ButtonState::up;
+    screen->featuresAndAmenitiesCellTapped();
+    EXPECT_TRUE(screen->collapsedSections.contains(features));
+    const int lot = int(Section::buildingAndLot);
+    screen->moreInfoItemsCellTapped();
+    EXPECT_TRUE(screen->collapsedSections.contains(lot));
+
+    // The building-and-lot links open only when they are web addresses.
+    platform::UrlOpener::shared().setRecording(true);
+    for (const char* link : { "https://records.port-averell.example/buildings/5", "file:///etc/passwd",
+             "javascript:alert(1)", "veltmoor://open" })
+        screen->moreInfoItemsCell(nullptr, QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
+    platform::UrlOpener::shared().setRecording(false);
+}
+
+// ---- The building card of the listing screen ----
+
+TEST_F(BuildingDetail, TheCardsLines)
+{
+    ShortCurrencyFormatter formatter;
+    struct Case
+    {
+        const char* name;
+        QJsonObject changes;
+        bool salesShown;
+        QString sales;
+        bool rentalsShown;
+        QString rentals;
+        QString facts;
+    };
+    const QString average = formatter.string(1173200).value_or(QString()) + " AVG";
+    const QString rent = formatter.string(1675).value_or(QString()) + " AVG";
+    for (const Case& each : {
+             Case { "everything", {}, true, "SALES: 3 ACTIVE | 3 PENDING | " + average, true,
+                 "RENTALS: 1 ACTIVE | " + rent, "32 FLRS" },
+             Case { "pending only",
+                 { { "active_sales_count", 0 }, { "in_contract_sales_count", 2 }, { "average_sale_price_raw", 0 } },
+                 true, "SALES: 2 PENDING", true, "RENTALS: 1 ACTIVE | " + rent, "32 FLRS" },
+             Case { "no sales, rent without rentals",
+                 { { "active_sales_count", 0 }, { "in_contract_sales_count", 0 }, { "active_rentals", 0 } }, false, "",
+                 false, "", "32 FLRS" },
+             Case { "one floor, no facts else",
+                 { { "num_stories", 1 }, { "num_units", 0 }, { "year_built", QJsonValue() } }, true,
+                 "SALES: 3 ACTIVE | 3 PENDING | " + average, true, "RENTALS: 1 ACTIVE | " + rent, "1 FLR" },
+             Case { "no facts", noFacts, true, "SALES: 3 ACTIVE | 3 PENDING | " + average, true,
+                 "RENTALS: 1 ACTIVE | " + rent, "" },
+         }) {
+        SCOPED_TRACE(each.name);
+        BuildingInfoCellTableViewCell cell;
+        cell.setUpAppearance(std::make_shared<Building>(with(buildingJson(), each.changes)), formatter);
+        EXPECT_EQ(cell.buildingNameLabel->text(), "THE ZELLER");
+        EXPECT_EQ(cell.buildingAddressLabel->text(), "396 THISTLE ROW");
+        EXPECT_EQ(!cell.salesLabel->isHiddenView(), each.salesShown);
+        if (each.salesShown) {
+            EXPECT_EQ(cell.salesLabel->text(), each.sales);
+        }
+        EXPECT_EQ(!cell.rentalsLabel->isHiddenView(), each.rentalsShown);
+        if (each.rentalsShown) {
+            EXPECT_EQ(cell.rentalsLabel->text(), each.rentals);
+        }
+        EXPECT_FALSE(cell.storiedLabel->isHiddenView());
+        const QString facts = cell.storiedLabel->text();
+        EXPECT_TRUE(each.facts.isEmpty() ? facts.trimmed().isEmpty() : facts.startsWith(each.facts))
+            << facts.toStdString();
+    }
+    // A card reused for a building without sales hides the sales line.
+    BuildingInfoCellTableViewCell cell;
+    cell.setUpAppearance(std::make_shared<Building>(buildingJson()), formatter);
+    cell.setUpAppearance(std::make_shared<Building>(with(buildingJson(),
+                             QJsonObject { { "active_sales_count", 0 }, { "in_contract_sales_count", 0 } })),
+        formatter);
+    EXPECT_TRUE(cell.salesLabel->isHiddenView());
+}
+
+TEST_F(BuildingDetail, TheCardsPhotoIsRoundAndFallsBackToTheFirstPicture)
+{
+    QJsonObject json = with(buildingJson(),
+        QJsonObject { { "main_img", QJsonValue() }, { "main_image", QJsonValue() }, { "img", QJsonValue() } });
+    auto building = std::make_shared<Building>(json);
+    ASSERT_FALSE(building->mainImgURL());
+    ASSERT_FALSE(building->imageList.isEmpty());
+    BuildingInfoCellTableViewCell cell;
+    cell.setFrame(QRectF(0, 0, 390, 170));
+    cell.setUpAppearance(building, *std::make_unique<ShortCurrencyFormatter>());
+    cell.layoutIfNeeded();
+    EXPECT_EQ(BuildingInfoCellTableViewCell::photoURL(*building), building->imageList.first());
+    EXPECT_EQ(BuildingInfoCellTableViewCell::photoURL(Building(buildingJson())), Building(buildingJson()).mainImgURL());
+    EXPECT_DOUBLE_EQ(cell.buildingImageView->cornerRadius(), cell.buildingImageView->frame().width() / 2);
+    EXPECT_TRUE(cell.buildingImageView->clipsToBounds());
+
+    struct Tapped : BuildingInfoCellDelegate
+    {
+        int taps = 0;
+        void showBuildingInfo() override { ++taps; }
+    } delegate;
+    cell.showBuildingInfo(); // no delegate: nothing
+    cell.delegate = &delegate;
+    cell.showBuildingInfo();
+    EXPECT_EQ(delegate.taps, 1);
+}
+
+// ---- Life cycle details ----
+
+TEST_F(BuildingDetail, OpenedFromTheTagsScreenItMakesItRefetchWhenLeft)
+{
+    showStack();
+    auto* tags = new TagsViewController;
+    navigation->pushViewController(tags, false);
+    settle();
+    BuildingTableViewController* screen = Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(
+        tags, std::make_shared<Building>(buildingJson()));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, true);
+    settle();
+    EXPECT_FALSE(tags->refetchTags);
+    navigation->popViewController(false);
+    settle();
+    EXPECT_TRUE(tags->refetchTags);
+}
+
+TEST_F(BuildingDetail, TheTabletMakesTheScreenAtTheInspectorWidth)
+{
+    useDevice(platform::DeviceProfile::tablet());
+    BuildingTableViewController* screen = make(buildingJson());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->buildingInfoHeaderView);
+    EXPECT_NEAR(screen->buildingInfoHeaderView->frame().width(), UIConstants::iPad::Inspector::Width.value(), 1);
+    EXPECT_FALSE(screen->activeSections().contains(Section::buildingArea));
+}
+
+// ---- From a listing's building card ----
+
+namespace {
+
+void savePage(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 3; ++i) {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+// As it opens, then every collapsible section open and a screen at a time to the end.
+void savePages(BuildingTableViewController* screen, QWidget* shown, const QString& prefix, const QString& device)
+{
+    int page = 1;
+    auto name
+        = [&] { return QStringLiteral("%1-%2-%3.png").arg(prefix).arg(page++, 2, 10, QLatin1Char('0')).arg(device); };
+    savePage(shown, name());
+    for (int section = 0; section < BuildingTableViewController::sectionCount(); ++section) {
+        if (screen->collapsedSections.contains(section))
+            screen->unCollapse(section);
+    }
+    platform::TableView* table = screen->tableView;
+    table->layoutIfNeeded();
+    const double height = table->frame().height();
+    const double end = std::max(0.0, table->contentSize().height() - height);
+    for (double offset = height; offset <= end + height - 1 && page < 30; offset += height) {
+        table->setContentOffset(QPointF(0, std::min(offset, end)));
+        table->layoutIfNeeded();
+        savePage(shown, name());
+        if (offset >= end)
+            break;
+    }
+}
+
+} // namespace
+
+TEST_F(BuildingDetail, OnThePhoneAListingsBuildingCardOpensTheBuildingWithItsPrefetchedBuilding)
+{
+    showStack();
+    auto property = std::make_shared<Property>(QJsonDocument::fromJson(fixtureBytes("listing.json")).object());
+    ViewControllerExtension::pushToDetailViewController(root, Entity(property), true);
+    settle();
+    auto* listing = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(listing);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return listing->preFetchedBuilding && !listing->isWaitingForBuildingAPIResponse
+            && listing->tableViewContentFullyLoaded;
+    }));
+    // The card shows the building.
+    const int section = int(ListingTableViewController::Section::buildingInfo);
+    listing->tableView->scrollToRow(platform::IndexPath(section, 0), platform::TableView::ScrollPosition::top, false);
+    settle();
+    auto* card
+        = dynamic_cast<BuildingInfoCellTableViewCell*>(listing->tableView->cellForRow(platform::IndexPath(section, 0)));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->buildingNameLabel->text(), "THE ZELLER");
+    savePage(fixture->window, QStringLiteral("listing-building-card-phone.png"));
+    fixture->screen->show(); // taps reach shown views only
+    settle();
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 40));
+    settle();
+    auto* building = dynamic_cast<BuildingTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(building);
+    EXPECT_EQ(building->preFetchedBuilding, listing->preFetchedBuilding);
+    EXPECT_FALSE(building->buildingDetailRequest);
+    EXPECT_TRUE(building->buildingInfoHeaderView);
+    savePage(fixture->window, QStringLiteral("building-from-listing-phone.png"));
+}
+
+// ---- The look: gallery/building-*.png beside the test program ----
+
+TEST_F(BuildingDetail, GalleryOnThePhoneFromTheSampleMarket)
+{
+    testsupport::StandInServer market({ "--seed", "--seed-size", "600" }, 60000);
+    ASSERT_TRUE(market.isRunning());
+    APIClient::setRootURL(market.rootURL());
+    market.useForStaticMaps();
+    // The first sample building with every header area.
+    int chosen = 0;
+    for (int id = 1; id <= 75 && !chosen; ++id) {
+        const QJsonObject json = market.request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json();
+        Building candidate(json);
+        if (candidate.activeSalesCount > 0 && candidate.pendingListingsCount > 0 && candidate.activeRentalsCount > 0
+            && !candidate.historicals.isEmpty() && candidate.displayName && candidate.yearBuilt
+            && !candidate.pastListings.isEmpty())
+            chosen = id;
+    }
+    ASSERT_GT(chosen, 0);
+    BuildingTableViewController* screen = openById(chosen);
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(screen->hasBuildingDetails());
+    savePages(screen, fixture->window, QStringLiteral("building-detail"), QStringLiteral("phone"));
+    navigation.reset();
+    fixture.reset();
+
+    // The header without blocks and without facts: the sample market's building for that case.
+    screen = openById(9004);
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(screen->buildingInfoHeaderView);
+    EXPECT_TRUE(screen->buildingInfoHeaderView->dataContainerView.isNull());
+    savePage(fixture->window, QStringLiteral("building-header-shrunk-phone.png"));
+    navigation.reset();
+    fixture.reset();
+
+    // Offline and failed: the reload panel.
+    setStatus(Status::Offline);
+    market.setFault(QStringLiteral("/building/9001"), QJsonObject { { "drop", true } });
+    screen = openById(9001);
+    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(screen->noInternetScreen);
+    savePage(fixture->window, QStringLiteral("building-detail-failed-phone.png"));
+}
+
+TEST_F(BuildingDetail, GalleryAtTheTabletInspectorWidth)
+{
+    useDevice(platform::DeviceProfile::tablet());
+    testsupport::StandInServer market({ "--seed", "--seed-size", "600" }, 60000);
+    ASSERT_TRUE(market.isRunning());
+    APIClient::setRootURL(market.rootURL());
+    const QSizeF screenSize = platform::Device::current().screenSize();
+    const double inspectorWidth = UIConstants::iPad::Inspector::Width.value();
+    const double height = std::min(screenSize.width(), screenSize.height());
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    auto shot = [&](int id, const std::function<void(BuildingTableViewController*)>& save) {
+        made.reset(Storyboard::Instantiate::BuildingInfoTableVC(nullptr, id));
+        ASSERT_TRUE(made);
+        made->view()->setFrame(QRectF(0, 0, inspectorWidth, height));
+        made->view()->layoutIfNeeded();
+        ASSERT_TRUE(settled(made.get()));
+        made->view()->show();
+        save(made.get());
+        made.reset();
+    };
+    int chosen = 0;
+    for (int id = 1; id <= 75 && !chosen; ++id) {
+        Building candidate(market.request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json());
+        if (candidate.activeSalesCount > 0 && candidate.pendingListingsCount > 0 && candidate.activeRentalsCount > 0
+            && !candidate.historicals.isEmpty() && candidate.displayName && candidate.yearBuilt)
+            chosen = id;
+    }
+    ASSERT_GT(chosen, 0);
+    shot(chosen, [](BuildingTableViewController* screen) {
+        savePages(screen, screen->view(), QStringLiteral("building-detail"), QStringLiteral("tablet"));
+    });
+    shot(9004, [](BuildingTableViewController* screen) {
+        EXPECT_NEAR(screen->buildingInfoHeaderView->frame().height(),
+            UIConstants::BuildingTable::Header::Height.value() - 213, 1);
+        savePage(screen->view(), QStringLiteral("building-header-shrunk-tablet.png"));
+    });
+    setStatus(Status::Offline);
+    market.setFault(QStringLiteral("/building/9001"), QJsonObject { { "drop", true } });
+    shot(9001, [](BuildingTableViewController* screen) {
+        EXPECT_TRUE(screen->noInternetScreen);
+        savePage(screen->view(), QStringLiteral("building-detail-failed-tablet.png"));
+    });
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+}
