@@ -110,7 +110,6 @@ PropertyInfoHeaderView::PropertyInfoHeaderView(const QRectF& frame, QWidget* par
     floorplansButton = new CircleButton(QRectF(0, 0, 40, 40), this);
     floorplansButton->icon = UIImage::named(QStringLiteral("ruler"));
     floorplansButton->setup(QColor(0, 0, 0, 150), Qt::white);
-    floorplansButton->setAccessibilityLabel(QStringLiteral("FLOOR PLANS"));
     floorplansButton->setHidden(true);
     floorplansButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
         floorplanButtonTapped();
