@@ -473,6 +473,10 @@ TEST_F(ListingActions, TheBannerHidesWhileTheGalleryIsUpAndTheDeviceTurnsBackWhe
     ListingTableViewController* screen = open(property);
     namespace Mask = platform::InterfaceOrientationMask;
     EXPECT_EQ(screen->supportedOrientations(), Mask::portrait);
+    // Offline, so that the banner is up for a reason of its own and every layout pass keeps it up.
+    setStatus(Status::Offline);
+    settle();
+    ASSERT_FALSE(screen->noInternetView()->isHidden());
     screen->galleryTapped();
     EXPECT_TRUE(screen->noInternetView()->isHidden());
     EXPECT_TRUE(screen->supportedOrientations() & Mask::landscapeLeft);
