@@ -372,10 +372,10 @@ void registerWrites(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = parseId(request.param("id"));
             const auto changed = id ? changedRows(context.database,
-                                          "DELETE FROM search_states WHERE id = ? AND user_id = ?", { *id, request.userId })
-                                    : std::nullopt;
+                                     "DELETE FROM search_states WHERE id = ? AND user_id = ?", { *id, request.userId })
+                                    : std::optional<int>(0);
             if (!changed) {
-                sendError(response, id ? 500 : 404, id ? "The search could not be deleted" : "No such search");
+                sendError(response, 500, "The search could not be deleted");
                 return;
             }
             if (*changed == 0) {
@@ -418,10 +418,15 @@ void registerWrites(Router& router, ServerContext& context)
                 sendError(response, 400, "A whole \"id\" and a non-empty \"name\" are needed");
                 return;
             }
-            const auto changed = changedRows(context.database,
-                "UPDATE search_states SET name = ? WHERE id = ? AND user_id = ?", { name->toStdString(), *id, request.userId });
-            if (!changed || *changed == 0) {
-                sendError(response, changed ? 404 : 500, changed ? "No such search" : "The search could not be renamed");
+            const auto changed
+                = changedRows(context.database, "UPDATE search_states SET name = ? WHERE id = ? AND user_id = ?",
+                    { name->toStdString(), *id, request.userId });
+            if (!changed) {
+                sendError(response, 500, "The search could not be renamed");
+                return;
+            }
+            if (*changed == 0) {
+                sendError(response, 404, "No such search");
                 return;
             }
             sendJson(response, 200, QJsonObject { { "response", "success" } });
@@ -436,11 +441,15 @@ void registerWrites(Router& router, ServerContext& context)
                 sendError(response, 400, "\"search_state\" needs a whole \"id\" and a boolean \"alert\"");
                 return;
             }
-            const auto changed = changedRows(context.database,
-                "UPDATE search_states SET alert = ? WHERE id = ? AND user_id = ?",
-                { std::int64_t(alert.toBool()), *id, request.userId });
-            if (!changed || *changed == 0) {
-                sendError(response, changed ? 404 : 500, changed ? "No such search" : "The alert could not be changed");
+            const auto changed
+                = changedRows(context.database, "UPDATE search_states SET alert = ? WHERE id = ? AND user_id = ?",
+                    { std::int64_t(alert.toBool()), *id, request.userId });
+            if (!changed) {
+                sendError(response, 500, "The alert could not be changed");
+                return;
+            }
+            if (*changed == 0) {
+                sendError(response, 404, "No such search");
                 return;
             }
             sendJson(response, 200, QJsonObject { { "id", static_cast<qint64>(*id) }, { "alert", alert.toBool() } });
@@ -502,8 +511,8 @@ void registerAdmin(Router& router, ServerContext& context)
                 return;
             }
             QJsonArray states;
-            context.database.query(std::string(kSelectState) + (userId ? "WHERE user_id = ?" : "WHERE user_id IS NULL")
-                    + " ORDER BY id",
+            context.database.query(
+                std::string(kSelectState) + (userId ? "WHERE user_id = ?" : "WHERE user_id IS NULL") + " ORDER BY id",
                 userId ? std::vector<SqlValue> { *userId } : std::vector<SqlValue> {}, [&](const SqlRow& row) {
                     const StoredState state = stateOf(row);
                     QJsonObject json = stateJson(state);

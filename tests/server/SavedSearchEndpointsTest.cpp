@@ -101,8 +101,8 @@ protected:
     httplib::Result send(const std::string& method, const std::string& path, const Account& account,
         const std::optional<QJsonObject>& payload = std::nullopt)
     {
-        const httplib::Headers headers = account.token.empty() ? httplib::Headers {}
-                                                               : httplib::Headers { { "authorization", account.token } };
+        const httplib::Headers headers
+            = account.token.empty() ? httplib::Headers {} : httplib::Headers { { "authorization", account.token } };
         const std::string text = payload ? body(*payload) : std::string();
         if (method == "GET")
             return client().Get(path, headers);
@@ -359,7 +359,8 @@ TEST_F(SavedSearchEndpointsTest, VisualReportsKeepTheirTilesByPositionAndClear)
 
     for (int position : { 2, 0, 1 }) {
         auto tile = send("POST", tiles, ann,
-            QJsonObject { { "label", QString("Chart %1").arg(position) }, { "chart", "bar" }, { "position", position } });
+            QJsonObject {
+                { "label", QString("Chart %1").arg(position) }, { "chart", "bar" }, { "position", position } });
         ASSERT_TRUE(tile && tile->status == 200) << (tile ? tile->body : "no answer");
         EXPECT_TRUE(json(tile).contains("data"));
         EXPECT_EQ(json(tile).value("position").toInt(), position);
@@ -402,7 +403,8 @@ TEST_F(SavedSearchEndpointsTest, VisualReportsAreOnlyTheCallersOwnAndRefuseBadBo
     const QJsonObject tile { { "label", "x" }, { "position", 0 } };
     const Case cases[] = {
         { "POST", "/api/visual_reports", { { "name", "Saved" }, { "search_state_id", qint64(annIds[0]) } }, true, 404 },
-        { "POST", "/api/visual_reports", { { "name", "Draft" }, { "search_state_id", qint64(annIds[1]) } }, false, 404 },
+        { "POST", "/api/visual_reports", { { "name", "Draft" }, { "search_state_id", qint64(annIds[1]) } }, false,
+            404 },
         { "POST", "/api/visual_reports", { { "name", "" }, { "search_state_id", qint64(annIds[0]) } }, false, 400 },
         { "POST", "/api/visual_reports", { { "name", "No state" } }, false, 400 },
         { "POST", "/api/visual_reports/" + rid + "/tiles", tile, true, 404 },
@@ -508,8 +510,9 @@ TEST_F(SavedSearchEndpointsTest, ASaveAsFailingAtEachStepLeavesOneSearchTheOverw
     };
     auto tileCount = [&](const std::string& reportId) {
         auto read = send("GET", "/api/visual_reports/" + reportId + "/tiles", ann);
-        return read && read->status == 200 ? QJsonDocument::fromJson(QByteArray::fromStdString(read->body)).array().size()
-                                           : -1;
+        return read && read->status == 200
+            ? QJsonDocument::fromJson(QByteArray::fromStdString(read->body)).array().size()
+            : -1;
     };
     auto savedSearches = [&] { return json(send("GET", "/api/favorites/searches", ann)).value("searches").toArray(); };
     auto reportOf = [&](std::int64_t stateId) {
@@ -600,8 +603,8 @@ TEST_F(SavedSearchEndpointsTest, ASaveAsFailingAtEachStepLeavesOneSearchTheOverw
         EXPECT_EQ(list.first().toObject().value("name").toString(), name);
         EXPECT_EQ(list.first().toObject().value("has_report"), QJsonValue(true));
         EXPECT_EQ(tileCount(reportId), 2);
-        EXPECT_EQ(stored(ann).value(savedId).value("search_params").toObject().value("text_search"),
-            QJsonValue("garden"));
+        EXPECT_EQ(
+            stored(ann).value(savedId).value("search_params").toObject().value("text_search"), QJsonValue("garden"));
         // The state the save started from is still the unsaved one on show.
         EXPECT_FALSE(stored(ann).value(shownId).value("is_saved").toBool());
     }
