@@ -136,6 +136,10 @@ protected:
     static void enrich(SearchModel& s)
     {
         s.askingPriceRange() = VLRange<qint64>(500000, 2000000);
+        // Two neighbourhoods of the market, so that every token list holds something.
+        QList<qint64> ids = Region::sharedInstance()->neighborhoodIDs();
+        std::sort(ids.begin(), ids.end());
+        s.setNeighborhoods(ids.mid(0, 2));
         s.setBedrooms(QList<Beds> { Beds::two });
         s.setBathrooms(QList<SearchModel::BathroomsValues> { SearchModel::BathroomsValues::oneAndHalf });
         s.setConfigurations({ Configuration::loft });
@@ -204,7 +208,7 @@ TEST_F(SearchForm, RowsShowTheDefaultSearchAndASavedState)
         EXPECT_EQ(location->searchTableHeaderView->buildingsTagListView()->numberOfItems(), search->buildings().size());
         // A search without a location shows the whole region.
         EXPECT_EQ(location->searchTableHeaderView->neighborhoodsTagListView()->numberOfItems(),
-            rich ? 0 : region->citiesCount());
+            rich ? 2 : region->citiesCount());
 
         auto* beds = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBedroomsRow);
         ASSERT_TRUE(beds);
@@ -1475,6 +1479,52 @@ TEST_F(SearchFormHosts, GalleryOfTheForm)
                 break;
         }
         EXPECT_GT(n, 2);
+    }
+}
+
+// The rich search's rows show what it holds: its neighbourhoods among the location tokens, rows tall
+// enough for every token list at phone and tablet widths, and its asking price range in the fields.
+TEST_F(SearchFormHosts, RowsFitAndShowTheRichSearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        region->updateRegionForSearchModel(*search);
+        SearchTableViewController* form = show(profile, search);
+        auto* location = cellAt<LocationSearchTableViewCell>(form, K::kLocationSearch);
+        ASSERT_TRUE(location);
+        ui->settle();
+        form->tableView()->layoutIfNeeded();
+        SearchTableHeaderView* header = location->searchTableHeaderView;
+        EXPECT_EQ(header->neighborhoodsTagListView()->numberOfItems(), 2);
+        const double rowHeight = form->heightForRow(K::kLocationSearch, form->tableView()->frame().width());
+        EXPECT_EQ(location->frame().height(), rowHeight);
+        for (TagListView* list : { header->neighborhoodsTagListView(), header->customBoundariesTagListView(),
+                 header->buildingsTagListView() }) {
+            SCOPED_TRACE(int(list->type));
+            // Each list is as tall as its bubbles need, and the row holds it with its padding under it.
+            EXPECT_GE(list->frame().height(), list->viewHeight());
+            EXPECT_GT(list->frame().height(), TagListView::defaultHeight);
+            const double bottom = list->mapTo(location, QPoint(0, 0)).y() + list->frame().height();
+            EXPECT_LE(bottom + TagListView::bottomPadding, rowHeight) << "the list ends at " << bottom;
+        }
+
+        auto* price = cellAt<MinMaxTableViewCell>(form, K::kAskingPriceRow);
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->minMaxView()->minTextField->text(), QStringLiteral("$500,000"));
+        EXPECT_EQ(price->minMaxView()->maxTextField->text(), QStringLiteral("$2,000,000"));
+        // The fields are one 32-point line level with the row's title.
+        price->layoutIfNeeded();
+        const platform::View* fields = price->minMaxView()->mainView;
+        ASSERT_TRUE(fields);
+        EXPECT_EQ(fields->frame().height(), 32);
+        const double fieldsMiddle = fields->mapTo(price, QPoint(0, 16)).y();
+        const double titleMiddle = price->titleLabel()->mapTo(price, QPoint(0, 0)).y()
+            + price->titleLabel()->frame().height() / 2;
+        EXPECT_NEAR(fieldsMiddle, titleMiddle, 1);
     }
 }
 
