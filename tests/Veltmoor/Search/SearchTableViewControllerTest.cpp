@@ -1489,11 +1489,17 @@ TEST_F(SearchFormHosts, RowsFitAndShowTheRichSearch)
     const std::shared_ptr<SearchModel> search = defaultSearch();
     ASSERT_TRUE(search);
     enrich(*search);
-    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
-             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+    // Without buildings the last list is empty: an empty list keeps its starting height, and the row
+    // its padding under it.
+    const std::shared_ptr<SearchModel> noBuildings = search->copy();
+    noBuildings->setBuildings({});
+    for (const auto& [device, profile, shown] :
+        { std::tuple { "phone", platform::DeviceProfile::phone(), search },
+            std::tuple { "tablet", platform::DeviceProfile::tablet(), search },
+            std::tuple { "phone without buildings", platform::DeviceProfile::phone(), noBuildings } }) {
         SCOPED_TRACE(device);
-        region->updateRegionForSearchModel(*search);
-        SearchTableViewController* form = show(profile, search);
+        region->updateRegionForSearchModel(*shown);
+        SearchTableViewController* form = show(profile, shown);
         auto* location = cellAt<LocationSearchTableViewCell>(form, K::kLocationSearch);
         ASSERT_TRUE(location);
         ui->settle();
@@ -1507,7 +1513,10 @@ TEST_F(SearchFormHosts, RowsFitAndShowTheRichSearch)
             SCOPED_TRACE(int(list->type));
             // Each list is as tall as its bubbles need, and the row holds it with its padding under it.
             EXPECT_GE(list->frame().height(), list->viewHeight());
-            EXPECT_GT(list->frame().height(), TagListView::defaultHeight);
+            if (list->numberOfItems() > 0)
+                EXPECT_GT(list->frame().height(), TagListView::defaultHeight);
+            else
+                EXPECT_EQ(list->frame().height(), TagListView::defaultHeight);
             const double bottom = list->mapTo(location, QPoint(0, 0)).y() + list->frame().height();
             EXPECT_LE(bottom + TagListView::bottomPadding, rowHeight) << "the list ends at " << bottom;
         }
