@@ -1521,6 +1521,15 @@ TEST_F(SearchFormHosts, RowsFitAndShowTheRichSearch)
             EXPECT_LE(bottom + TagListView::bottomPadding, rowHeight) << "the list ends at " << bottom;
         }
 
+        // Every configuration chip lies inside the row's option grid.
+        auto* configuration = cellAt<ListingSelectionTableViewCell>(form, K::kConfiguration);
+        ASSERT_TRUE(configuration);
+        configuration->layoutIfNeeded();
+        platform::CollectionView* chips = configuration->listingSelectionView->collectionView();
+        EXPECT_GE(chips->frame().height(), chips->contentSize().height());
+        EXPECT_LE(chips->mapTo(configuration, QPoint(0, 0)).y() + chips->frame().height(),
+            form->heightForRow(K::kConfiguration, form->tableView()->frame().width()));
+
         auto* price = cellAt<MinMaxTableViewCell>(form, K::kAskingPriceRow);
         ASSERT_TRUE(price);
         EXPECT_EQ(price->minMaxView()->minTextField->text(), QStringLiteral("$500,000"));
