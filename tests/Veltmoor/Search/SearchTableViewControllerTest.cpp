@@ -1521,6 +1521,19 @@ TEST_F(SearchFormHosts, RowsFitAndShowTheRichSearch)
             EXPECT_LE(bottom + TagListView::bottomPadding, rowHeight) << "the list ends at " << bottom;
         }
 
+        // The activity dates sit in the middle of their band, clear of both option grids.
+        auto* status = cellAt<ListingStatusTableViewCell>(form, K::kListingRow);
+        ASSERT_TRUE(status);
+        status->layoutIfNeeded();
+        auto top = [&](QWidget* view) { return double(view->mapTo(status, QPoint(0, 0)).y()); };
+        const platform::View* dates = status->minMaxView()->mainView;
+        ASSERT_TRUE(dates);
+        const double datesTop = top(status->minMaxView()->mainView);
+        const double band = top(status->minMaxView());
+        EXPECT_GE(datesTop, band);
+        EXPECT_NEAR(datesTop - band, band + status->minMaxView()->frame().height() - (datesTop + dates->frame().height()), 1);
+        EXPECT_LE(datesTop + dates->frame().height(), top(status->activityView()));
+
         // Every configuration chip lies inside the row's option grid.
         auto* configuration = cellAt<ListingSelectionTableViewCell>(form, K::kConfiguration);
         ASSERT_TRUE(configuration);
