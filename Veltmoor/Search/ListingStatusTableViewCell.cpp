@@ -30,10 +30,17 @@ ListingStatusTableViewCell::ListingStatusTableViewCell(const QString& reuseIdent
     m_statusView = new ListingSelectionView(QRectF(0, 0, 335, 80), m_container);
     m_statusView->setTag(listingStatusViewTag);
     m_minMaxView = new MinMaxView(QRectF(0, 80, 335, kDateBandHeight), m_container);
-    m_minMaxView->setInputType(InputType::date);
+    m_minMaxView->delegate = this;
+    // The date fields stand alone in their band, in its middle, with no title or separator of their own.
+    m_minMaxView->hideTitle();
+    m_minMaxView->centersFieldsVertically = true;
+    m_minMaxView->setBackgroundColor(Qt::white);
     m_minMaxView->setMinPlaceholder(QStringLiteral("From"));
     m_minMaxView->setMaxPlaceholder(QStringLiteral("To"));
-    m_minMaxView->delegate = this;
+    m_minMaxView->setInputType(InputType::date);
+    m_minMaxView->setViewStyle(ViewStyle::large);
+    if (m_minMaxView->bottomSeparatorView)
+        m_minMaxView->bottomSeparatorView->setHidden(true);
     m_activityView = new ListingSelectionView(QRectF(0, 150, 335, 80), m_container);
     m_activityView->setTag(listingActivityViewTag);
     for (ListingSelectionView* grid : { m_statusView, m_activityView }) {

@@ -86,9 +86,13 @@ void MinMaxTableViewCell::didEndEditing(MinMaxView*)
 
 platform::View* MinMaxTableViewCell::getContainerView()
 {
-    // The separator line is never shown in the form; the fields sit on one line in the middle.
+    // The separator line is never shown in the form; the fields sit on one 32-point line in the middle,
+    // level with the row's title.
     if (m_minMaxView->bottomSeparatorView)
         m_minMaxView->bottomSeparatorView->setAlpha(0);
+    m_minMaxView->minMaxHeightConstraint = 32;
+    m_minMaxView->centersFieldsVertically = true;
+    m_minMaxView->setNeedsLayout();
     return m_minMaxView;
 }
 

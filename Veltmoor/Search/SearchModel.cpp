@@ -593,12 +593,16 @@ QString SearchModel::searchModelCellTitleLabelContent() const
 
 namespace {
 
-QString boundText(const std::optional<qint64>& bound, qint64 lowest, qint64 highest,
-    const std::function<std::optional<QString>()>& text)
+// The text of one bound of `range` on the scale lowest to highest: empty when unset or at an end of the
+// scale. The range is read on that scale whatever default bounds it carries, so a range set in code or
+// handed back by a picker shows its bounds like one read from the server.
+QString boundText(const VLRange<qint64>& range, bool minimum, qint64 lowest, qint64 highest,
+    const std::function<std::optional<QString>(const VLRange<qint64>&)>& text)
 {
+    const std::optional<qint64>& bound = minimum ? range.min : range.max;
     if (!bound || *bound == lowest || *bound == highest)
         return QString();
-    return text().value_or(QString());
+    return text(VLRange<qint64>(range.min, range.max, range.includeNil, lowest, highest)).value_or(QString());
 }
 
 QString roomsBoundText(const std::optional<double>& bound)
@@ -623,62 +627,62 @@ QString SearchModel::totalRoomsMaxString() const
 
 QString SearchModel::squareFeetMinString() const
 {
-    return boundText(m_sqFeetRange.min, qint64(SearchConstants::sqftMin), qint64(SearchConstants::sqftMax),
-        [this] { return m_sqFeetRange.getMinNumberString(); });
+    return boundText(m_sqFeetRange, true, qint64(SearchConstants::sqftMin), qint64(SearchConstants::sqftMax),
+        [](const VLRange<qint64>& range) { return range.getMinNumberString(); });
 }
 
 QString SearchModel::squareFeetMaxString() const
 {
-    return boundText(m_sqFeetRange.max, qint64(SearchConstants::sqftMin), qint64(SearchConstants::sqftMax),
-        [this] { return m_sqFeetRange.getMaxNumberString(); });
+    return boundText(m_sqFeetRange, false, qint64(SearchConstants::sqftMin), qint64(SearchConstants::sqftMax),
+        [](const VLRange<qint64>& range) { return range.getMaxNumberString(); });
 }
 
 QString SearchModel::askingPriceMinString() const
 {
-    return boundText(m_askingPriceRange.min, SearchConstants::priceMin, SearchConstants::priceMax,
-        [this] { return m_askingPriceRange.getMinCurrencyString(); });
+    return boundText(m_askingPriceRange, true, SearchConstants::priceMin, SearchConstants::priceMax,
+        [](const VLRange<qint64>& range) { return range.getMinCurrencyString(); });
 }
 
 QString SearchModel::askingPriceMaxString() const
 {
-    return boundText(m_askingPriceRange.max, SearchConstants::priceMin, SearchConstants::priceMax,
-        [this] { return m_askingPriceRange.getMaxCurrencyString(); });
+    return boundText(m_askingPriceRange, false, SearchConstants::priceMin, SearchConstants::priceMax,
+        [](const VLRange<qint64>& range) { return range.getMaxCurrencyString(); });
 }
 
 QString SearchModel::askingPriceSqFtMinString() const
 {
-    return boundText(m_askingPriceSqFt.min, SearchConstants::pricePerSFMin, SearchConstants::pricePerSFMax,
-        [this] { return m_askingPriceSqFt.getMinCurrencyString(); });
+    return boundText(m_askingPriceSqFt, true, SearchConstants::pricePerSFMin, SearchConstants::pricePerSFMax,
+        [](const VLRange<qint64>& range) { return range.getMinCurrencyString(); });
 }
 
 QString SearchModel::askingPriceSqFtMaxString() const
 {
-    return boundText(m_askingPriceSqFt.max, SearchConstants::pricePerSFMin, SearchConstants::pricePerSFMax,
-        [this] { return m_askingPriceSqFt.getMaxCurrencyString(); });
+    return boundText(m_askingPriceSqFt, false, SearchConstants::pricePerSFMin, SearchConstants::pricePerSFMax,
+        [](const VLRange<qint64>& range) { return range.getMaxCurrencyString(); });
 }
 
 QString SearchModel::monthliesMinString() const
 {
-    return boundText(m_monthlies.min, SearchConstants::monthliesMin, SearchConstants::monthliesMax,
-        [this] { return m_monthlies.getMinCurrencyString(); });
+    return boundText(m_monthlies, true, SearchConstants::monthliesMin, SearchConstants::monthliesMax,
+        [](const VLRange<qint64>& range) { return range.getMinCurrencyString(); });
 }
 
 QString SearchModel::monthliesMaxString() const
 {
-    return boundText(m_monthlies.max, SearchConstants::monthliesMin, SearchConstants::monthliesMax,
-        [this] { return m_monthlies.getMaxCurrencyString(); });
+    return boundText(m_monthlies, false, SearchConstants::monthliesMin, SearchConstants::monthliesMax,
+        [](const VLRange<qint64>& range) { return range.getMaxCurrencyString(); });
 }
 
 QString SearchModel::financingMinString() const
 {
-    return boundText(m_financing.min, SearchConstants::financingMin, SearchConstants::financingMax,
-        [this] { return m_financing.getMinPercentString(); });
+    return boundText(m_financing, true, SearchConstants::financingMin, SearchConstants::financingMax,
+        [](const VLRange<qint64>& range) { return range.getMinPercentString(); });
 }
 
 QString SearchModel::financingMaxString() const
 {
-    return boundText(m_financing.max, SearchConstants::financingMin, SearchConstants::financingMax,
-        [this] { return m_financing.getMaxPercentString(); });
+    return boundText(m_financing, false, SearchConstants::financingMin, SearchConstants::financingMax,
+        [](const VLRange<qint64>& range) { return range.getMaxPercentString(); });
 }
 
 // --- Save body ---

@@ -3,6 +3,8 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 SearchTableHeaderView::SearchTableHeaderView(const QRectF& frame, QWidget* parent)
     : platform::View(frame, parent)
 {
@@ -81,10 +83,14 @@ void SearchTableHeaderView::reloadTagContainers(bool isExpanded)
         const bool hasTags = delegate->searchTableHeaderViewNumberOfTags(this, list->type) > 0;
         if (list != m_neighborhoodsTagListView)
             list->isCollectionViewExpanded = true;
+        // The list takes its height now as well as after the reload: the row is measured for the lists'
+        // full heights, and a list left at its starting height would clip its bubbles until then.
+        list->update(list->viewHeight());
         list->adjustHeightAfter(0, false);
         list->reloadData(false);
         list->updateHeaderSubviews(hasTags);
     }
+    setNeedsLayout();
 }
 
 double SearchTableHeaderView::viewHeightForWidth(
@@ -92,7 +98,10 @@ double SearchTableHeaderView::viewHeightForWidth(
 {
     if (!isExpanded)
         return tagListViewHeight;
-    return TagListView::heightForWidth(width, tags, modes, maxTagSize, TagListViewMode::buttonAddition);
+    // A list is never shorter than its starting height, also without tokens (the bare header line
+    // would measure 35): the row keeps room for that and the padding under it.
+    return std::max(TagListView::heightForWidth(width, tags, modes, maxTagSize, TagListViewMode::buttonAddition),
+        TagListView::defaultHeight + TagListView::bottomPadding);
 }
 
 void SearchTableHeaderView::layoutSubviews()

@@ -163,8 +163,6 @@ int SearchTableViewController::numberOfOptions(ListingSelectionTableViewCell*)
 QString SearchTableViewController::listingSelectionTableViewCellSelectionAt(
     ListingSelectionTableViewCell*, const platform::IndexPath& path)
 {
-    const QStringList words = m_viewModel.configurationString();
-    if (!holds(words, path.row))
-        return {};
-    return StringExtension::titleCased(words[path.row]);
+    const QStringList titles = m_viewModel.configurationTitles();
+    return holds(titles, path.row) ? titles[path.row] : QString();
 }

@@ -249,7 +249,7 @@ double SearchTableViewController::heightForRow(std::optional<SearchFormTableView
         break;
     case K::kConfiguration:
         height = ListingSelectionTableViewCell::viewHeight(
-                     width, m_viewModel.configurationString(), UIFont::semiBoldFont(12), QSizeF(width, 25))
+                     width, m_viewModel.configurationTitles(), UIFont::semiBoldFont(12), QSizeF(width, 25))
             + 20;
         break;
     case K::kBrokerageVisibilityRow:

@@ -1,5 +1,6 @@
 #include "Veltmoor/Search/SearchTableViewModel.h"
 
+#include "Veltmoor/Extension/StringHelpers.h"
 #include "Veltmoor/Search/GeographicalScope.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/User/UserManager.h"
@@ -335,6 +336,14 @@ QStringList SearchTableViewModel::configurationString() const
     for (const Configuration& configuration : configurations)
         texts.append(configuration.rawValue());
     return texts;
+}
+
+QStringList SearchTableViewModel::configurationTitles() const
+{
+    QStringList titles;
+    for (const QString& word : configurationString())
+        titles.append(StringExtension::titleCased(word));
+    return titles;
 }
 
 bool SearchTableViewModel::shouldDisplayConfiguration(int position) const

@@ -153,6 +153,8 @@ public:
     QStringList listingStatusStrings() const;
     QStringList listingActivityTypeStrings() const;
     QStringList configurationString() const;
+    // The configuration chips' texts as the row shows them: each raw word title-cased.
+    QStringList configurationTitles() const;
     bool shouldDisplayConfiguration(int position) const;
     void didSetConfiguration(int position, bool state);
 

@@ -49,8 +49,9 @@ protected:
         if (!m_owner)
             return;
         const double w = bounds().width();
-        const double top = m_owner->minMaxViewTopConstraint;
         const double rowHeight = m_owner->minMaxHeightConstraint;
+        const double top = m_owner->centersFieldsVertically ? (bounds().height() - rowHeight) / 2
+                                                            : m_owner->minMaxViewTopConstraint;
         if (m_owner->titleLabel)
             m_owner->titleLabel->setFrame(QRectF(0, 0, w, 24));
         if (m_owner->mainView) {

@@ -63,6 +63,9 @@ public:
     // row height; the view lays itself out from them.
     double minMaxViewTopConstraint = 24;
     double minMaxHeightConstraint = 50;
+    // Set by an owner that shows the fields beside its own title: the row of fields then sits in the
+    // middle of the view's height rather than at minMaxViewTopConstraint.
+    bool centersFieldsVertically = false;
 
     MinMaxViewDelegate* delegate = nullptr;
     // For the numeric types exactly two numbers, the lower and the upper bound; anything else is no range.

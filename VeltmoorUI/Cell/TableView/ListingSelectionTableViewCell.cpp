@@ -38,7 +38,9 @@ void ListingSelectionTableViewCell::awakeFromNib()
     listingSelectionView->dataSource = this;
     listingSelectionView->delegate = this;
     listingSelectionView->baseDelegate = this;
-    listingSelectionView->setupSubview(20);
+    // The grid fills its container: the row's bottom padding already keeps the space under the options,
+    // and the row's height counts that space once.
+    listingSelectionView->setupSubview(0);
     listingSelectionView->reloadData();
 }
 

@@ -256,11 +256,16 @@ TEST(SearchModel, ACopySharesNothingButCharts)
 TEST(SearchModel, FormTexts)
 {
     SearchModel search(1);
-    // A new search's price range has no scale, so even a real choice shows no text.
+    // A new search's price range carries no default bounds: its choice is still read on the price scale
+    // and shows, as it does once the range has them.
     search.askingPriceRange().min = 750000;
-    EXPECT_EQ(search.askingPriceMinString(), QString());
+    EXPECT_EQ(search.askingPriceMinString(), QStringLiteral("$750,000"));
     search.askingPriceRange().setDefaultMin(0, 500000000);
     EXPECT_EQ(search.askingPriceMinString(), QStringLiteral("$750,000"));
+    // A picker's answer, a range without default bounds, shows as well.
+    search.setMonthlies(VLRange<qint64>(1000, 4000, false));
+    EXPECT_EQ(search.monthliesMinString(), QStringLiteral("$1,000"));
+    EXPECT_EQ(search.monthliesMaxString(), QStringLiteral("$4,000"));
     EXPECT_EQ(search.askingPriceMaxString(), QString()); // 500,000,000 is the top of the scale
 
     search.setSqFeetRange(VLRange<qint64>(0, 99999, true, 0, 99999));

@@ -136,6 +136,10 @@ protected:
     static void enrich(SearchModel& s)
     {
         s.askingPriceRange() = VLRange<qint64>(500000, 2000000);
+        // Two neighbourhoods of the market, so that every token list holds something.
+        QList<qint64> ids = Region::sharedInstance()->neighborhoodIDs();
+        std::sort(ids.begin(), ids.end());
+        s.setNeighborhoods(ids.mid(0, 2));
         s.setBedrooms(QList<Beds> { Beds::two });
         s.setBathrooms(QList<SearchModel::BathroomsValues> { SearchModel::BathroomsValues::oneAndHalf });
         s.setConfigurations({ Configuration::loft });
@@ -204,7 +208,7 @@ TEST_F(SearchForm, RowsShowTheDefaultSearchAndASavedState)
         EXPECT_EQ(location->searchTableHeaderView->buildingsTagListView()->numberOfItems(), search->buildings().size());
         // A search without a location shows the whole region.
         EXPECT_EQ(location->searchTableHeaderView->neighborhoodsTagListView()->numberOfItems(),
-            rich ? 0 : region->citiesCount());
+            rich ? 2 : region->citiesCount());
 
         auto* beds = cellAt<RangeSelectionTableViewCell>(form, K::kNumberOfBedroomsRow);
         ASSERT_TRUE(beds);
@@ -1475,6 +1479,83 @@ TEST_F(SearchFormHosts, GalleryOfTheForm)
                 break;
         }
         EXPECT_GT(n, 2);
+    }
+}
+
+// The rich search's rows show what it holds: its neighbourhoods among the location tokens, rows tall
+// enough for every token list at phone and tablet widths, and its asking price range in the fields.
+TEST_F(SearchFormHosts, RowsFitAndShowTheRichSearch)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    enrich(*search);
+    // Without buildings the last list is empty: an empty list keeps its starting height, and the row
+    // its padding under it.
+    const std::shared_ptr<SearchModel> noBuildings = search->copy();
+    noBuildings->setBuildings({});
+    for (const auto& [device, profile, shown] :
+        { std::tuple { "phone", platform::DeviceProfile::phone(), search },
+            std::tuple { "tablet", platform::DeviceProfile::tablet(), search },
+            std::tuple { "phone without buildings", platform::DeviceProfile::phone(), noBuildings } }) {
+        SCOPED_TRACE(device);
+        region->updateRegionForSearchModel(*shown);
+        SearchTableViewController* form = show(profile, shown);
+        auto* location = cellAt<LocationSearchTableViewCell>(form, K::kLocationSearch);
+        ASSERT_TRUE(location);
+        ui->settle();
+        form->tableView()->layoutIfNeeded();
+        SearchTableHeaderView* header = location->searchTableHeaderView;
+        EXPECT_EQ(header->neighborhoodsTagListView()->numberOfItems(), 2);
+        const double rowHeight = form->heightForRow(K::kLocationSearch, form->tableView()->frame().width());
+        EXPECT_EQ(location->frame().height(), rowHeight);
+        for (TagListView* list : { header->neighborhoodsTagListView(), header->customBoundariesTagListView(),
+                 header->buildingsTagListView() }) {
+            SCOPED_TRACE(int(list->type));
+            // Each list is as tall as its bubbles need, and the row holds it with its padding under it.
+            EXPECT_GE(list->frame().height(), list->viewHeight());
+            if (list->numberOfItems() > 0)
+                EXPECT_GT(list->frame().height(), TagListView::defaultHeight);
+            else
+                EXPECT_EQ(list->frame().height(), TagListView::defaultHeight);
+            const double bottom = list->mapTo(location, QPoint(0, 0)).y() + list->frame().height();
+            EXPECT_LE(bottom + TagListView::bottomPadding, rowHeight) << "the list ends at " << bottom;
+        }
+
+        // The activity dates sit in the middle of their band, clear of both option grids.
+        auto* status = cellAt<ListingStatusTableViewCell>(form, K::kListingRow);
+        ASSERT_TRUE(status);
+        status->layoutIfNeeded();
+        auto top = [&](QWidget* view) { return double(view->mapTo(status, QPoint(0, 0)).y()); };
+        const platform::View* dates = status->minMaxView()->mainView;
+        ASSERT_TRUE(dates);
+        const double datesTop = top(status->minMaxView()->mainView);
+        const double band = top(status->minMaxView());
+        EXPECT_GE(datesTop, band);
+        EXPECT_NEAR(datesTop - band, band + status->minMaxView()->frame().height() - (datesTop + dates->frame().height()), 1);
+        EXPECT_LE(datesTop + dates->frame().height(), top(status->activityView()));
+
+        // Every configuration chip lies inside the row's option grid.
+        auto* configuration = cellAt<ListingSelectionTableViewCell>(form, K::kConfiguration);
+        ASSERT_TRUE(configuration);
+        configuration->layoutIfNeeded();
+        platform::CollectionView* chips = configuration->listingSelectionView->collectionView();
+        EXPECT_GE(chips->frame().height(), chips->contentSize().height());
+        EXPECT_LE(chips->mapTo(configuration, QPoint(0, 0)).y() + chips->frame().height(),
+            form->heightForRow(K::kConfiguration, form->tableView()->frame().width()));
+
+        auto* price = cellAt<MinMaxTableViewCell>(form, K::kAskingPriceRow);
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->minMaxView()->minTextField->text(), QStringLiteral("$500,000"));
+        EXPECT_EQ(price->minMaxView()->maxTextField->text(), QStringLiteral("$2,000,000"));
+        // The fields are one 32-point line level with the row's title.
+        price->layoutIfNeeded();
+        const platform::View* fields = price->minMaxView()->mainView;
+        ASSERT_TRUE(fields);
+        EXPECT_EQ(fields->frame().height(), 32);
+        const double fieldsMiddle = fields->mapTo(price, QPoint(0, 16)).y();
+        const double titleMiddle = price->titleLabel()->mapTo(price, QPoint(0, 0)).y()
+            + price->titleLabel()->frame().height() / 2;
+        EXPECT_NEAR(fieldsMiddle, titleMiddle, 1);
     }
 }
 
