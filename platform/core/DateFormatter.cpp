@@ -268,9 +268,29 @@ QString DateFormatter::string(const QDateTime& date) const
     return fromIcu(out);
 }
 
+namespace {
+
+// The longest run of digits a date text may hold: enough for any field (nine fraction digits are
+// nanoseconds). The date library's numeric fields go wrong on longer runs — a long run of fraction digits
+// makes it divide by zero — so such a text is refused before it gets there.
+constexpr int kLongestDigitRun = 9;
+
+bool hasOverlongDigitRun(const QString& text)
+{
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isDigit() ? run + 1 : 0;
+        if (run > kLongestDigitRun)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<QDateTime> DateFormatter::date(const QString& text) const
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || hasOverlongDigitRun(text))
         return std::nullopt;
     std::lock_guard lock(d->mutex);
     const icu::DateFormat* fmt = d->formatter();

@@ -108,6 +108,15 @@ TEST(DateFormatterTest, ParsesFixedFormatTimestamps)
         { "MM/dd/yyyy", "06/16/2018 ", QDateTime() },
         { "MM/dd/yyyy", "", QDateTime() },
         { "MM/dd/yyyy", "garbage", QDateTime() },
+        // Digit runs longer than any field holds are refused before the date library reads them (a long
+        // run of fraction digits once stopped the program there).
+        { "yyyy-MM-dd'T'HH:mm:ss.SSSZ",
+            "2026-12-17T10:02:47.755555555555555555555555555555555555555555555555555555555555555555555555555555555"
+            "5555555555555555555555555555555555561+0000",
+            QDateTime() },
+        { "yyyy-MM-dd'T'HH:mm:ss.SSSZ", "2026-12-17T10:02:47.7555555555+0000", QDateTime() },
+        { "yyyy-MM-dd'T'HH:mm:ss.SSSZ", "2019-03-04T15:30:00.123456789+0000", utc(2019, 3, 4, 15, 30, 0, 123) },
+        { "MM/dd/yyyy", "06/16/20180000000000000000000000", QDateTime() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QLatin1String(c.pattern), QLatin1String(c.text)).toStdString());
