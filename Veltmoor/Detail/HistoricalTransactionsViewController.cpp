@@ -127,9 +127,11 @@ void HistoricalTransactionsViewController::loadView()
             self->transparentOverlayTapped();
     }));
 
-    sortMenu = new platform::View(root);
+    m_sortMenuHolder = new platform::View(root);
+    sortMenu = new platform::View(m_sortMenuHolder);
     sortMenu->setBackgroundColor(Qt::white);
-    sortMenuHeightConstraint = kOptionHeight * std::size(kStrategies);
+    // On the phone the open menu's top lies under the bar: its options start below that part.
+    sortMenuHeightConstraint = kOptionHeight * std::size(kStrategies) + std::max(0.0, -sortMenuOpenConstant());
     sortMenuTopConstraint = -sortMenuHeightConstraint;
     const QImage check = UIImage::named(QStringLiteral("checkmark")).value_or(QImage());
     for (Strategy strategy : kStrategies) {
@@ -211,11 +213,13 @@ void HistoricalTransactionsViewController::viewDidLayoutSubviews()
     tableView->setFrame(QRectF(0, top + barHeight, bounds.width(),
         std::max(0.0, bounds.height() - top - barHeight - tableViewBottomConstraint)));
     transparentOverlay->setFrame(QRectF(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
-    // The menu's top constant counts from where the open menu of each device rests, just under the bar.
-    const double anchor = top - sortMenuOpenConstant();
-    sortMenu->setFrame(QRectF(0, anchor + sortMenuTopConstraint, bounds.width(), sortMenuHeightConstraint));
+    // The menu's top constant counts from the bottom of the navigation bar.
+    m_sortMenuHolder->setFrame(
+        QRectF(0, top, bounds.width(), std::max(0.0, sortMenuTopConstraint + sortMenuHeightConstraint)));
+    sortMenu->setFrame(QRectF(0, sortMenuTopConstraint, bounds.width(), sortMenuHeightConstraint));
+    const double firstOption = std::max(0.0, -sortMenuOpenConstant());
     for (int i = 0; i < int(std::size(kStrategies)); ++i) {
-        const double y = i * kOptionHeight;
+        const double y = firstOption + i * kOptionHeight;
         button(kStrategies[i])->setFrame(QRectF(0, y, bounds.width(), kOptionHeight));
         checkmark(kStrategies[i])->setFrame(QRectF(bounds.width() - 40, y + 12, 20, 20));
     }
@@ -232,7 +236,8 @@ void HistoricalTransactionsViewController::viewDidLoad()
     configureSearchBar();
     if (parentVC && parentVC->building())
         m_transactions = parentVC->building()->historicals;
-    view()->bringSubviewToFront(sortMenu);
+    view()->bringSubviewToFront(m_sortMenuHolder);
+    m_sortMenuHolder->bringSubviewToFront(sortMenu);
     configureNavBar();
     configureSortButton();
     configureTableView();

@@ -141,5 +141,8 @@ private:
     QString m_currentKey;
     QString m_previousKey;
     std::optional<double> m_sortMenuOpenConstant;
+    // Holds the menu under the navigation bar and clips it there, so the closed menu is out of sight; as tall
+    // as the part of the menu that shows, so it takes no touches meant for the list.
+    QPointer<platform::View> m_sortMenuHolder;
     platform::ObserverToken m_keyboardObserver;
 };

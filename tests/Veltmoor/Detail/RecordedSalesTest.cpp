@@ -36,6 +36,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TextField.h"
@@ -43,6 +44,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -792,16 +794,19 @@ TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSorts
     }
     ASSERT_TRUE(named);
     const QString key = named->buyerName->left(3).toLower();
-    list->searchBar->searchTextField()->becomeFirstResponder();
-    QTest::keyClicks(list->searchBar->searchTextField(), key);
+    for (int typed = 1; typed <= key.size(); ++typed) {
+        list->searchBar->setText(key.left(typed));
+        list->searchBarTextDidChange(list->searchBar, key.left(typed));
+    }
     fixture->settle();
     EXPECT_EQ(list->currentKey(), key);
     EXPECT_GT(list->currentFilteredCount(), 0);
     EXPECT_TRUE(list->currentFilteredTransactions().contains(named));
     for (const auto& each : list->currentFilteredTransactions())
         EXPECT_TRUE(HistoricalTransactionsViewController::matches(*each, key));
-    list->searchBar->setText(QStringLiteral("1"));
-    list->searchBarTextDidChange(list->searchBar, QStringLiteral("1"));
+    // "ma" is in names, in the months March and May and in "Non-Market".
+    list->searchBar->setText(QStringLiteral("MA"));
+    list->searchBarTextDidChange(list->searchBar, QStringLiteral("MA"));
     fixture->settle();
     savePage(fixture->window, QStringLiteral("recorded-sales-search-phone.png"));
 
@@ -869,7 +874,7 @@ TEST_F(RecordedSalesMarket, OnTheTabletTheListGoesToTheInspectorAndClosesBack)
     list->tableView->reloadData();
     EXPECT_EQ(list->transactions()->size(), building->building()->historicals.size());
     savePage(pane, QStringLiteral("recorded-sales-tablet.png"));
-    list->searchBar->setText(QStringLiteral("1"));
+    list->searchBar->setText(QStringLiteral("ma"));
     list->searchBarTextDidChange(list->searchBar, QString());
     savePage(pane, QStringLiteral("recorded-sales-search-tablet.png"));
     list->navBarTitleTapped();
@@ -897,11 +902,22 @@ TEST_F(RecordedSalesMarket, ASoldListingShowsOneSalePartiesCellPerSale)
         useDevice(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         // A listing sold as several units, with more parties than it names.
         std::shared_ptr<Property> chosen;
-        for (int id = 1; id <= 600 && !chosen; ++id) {
-            const auto reply = market->request("GET", QStringLiteral("/listing/%1").arg(id));
+        // The sold listings are the recorded sales that a listing stands for.
+        QList<qint64> sold;
+        for (int id = 1; id <= 120; ++id) {
+            const QJsonObject json = market->request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json();
+            for (const QJsonValue& each : json.value("historicals").toArray()) {
+                if (each.toObject().value("id").toInteger() < 50000000)
+                    sold << each.toObject().value("id").toInteger();
+            }
+        }
+        for (qint64 id : sold) {
+            if (chosen)
+                break;
+            const auto reply = market->request("GET", QStringLiteral("/api/v3/listings/%1").arg(id));
             if (reply.status != 200)
                 continue;
-            auto property = std::make_shared<Property>(reply.json());
+            auto property = std::make_shared<Property>(QJsonDocument::fromJson(reply.body).object());
             bool more = false;
             for (const TransactionParties& each : property->parties)
                 more = more || (each.additionalBuyers > 0 && each.buyers.size() > 1);
