@@ -555,23 +555,27 @@ void HistoricalTransactionsViewController::updateCheckmarks(SortingStrategy stra
 
 bool HistoricalTransactionsViewController::matches(const HistoricalTransaction& transaction, const QString& key)
 {
-    // The texts are tried from the most likely to hit; the first that holds the key ends the test.
+    // The texts are tried from the most likely to hit; the first that holds the key ends the test. The texts
+    // made of numbers are lower case already, so only the record's own texts are lower-cased.
+    QString line = transaction.saleDate + u' ' + transaction.apartmentNumber + u' ' + transaction.salePriceString;
+    if (transaction.sqftPriceString)
+        line += QStringLiteral(" (") + *transaction.sqftPriceString + QStringLiteral("/ft²)");
+    if (line.toLower().contains(key))
+        return true;
+    if (transaction.sqftPriceString
+        && (QStringLiteral("($") + StringExtension::plainNumberText(transaction.salePriceSQFT) + QStringLiteral("/ft²)"))
+               .contains(key))
+        return true;
     const QString priceText = transaction.salePrice > 0
         ? QStringLiteral("$") + StringExtension::plainNumberText(transaction.salePrice)
-        : QStringLiteral("Non-Market");
-    const auto holds = [&key](const QString& text) { return text.toLower().contains(key); };
-    const QString line = transaction.saleDate + u' ' + transaction.apartmentNumber + u' ' + transaction.salePriceString;
-    if (transaction.sqftPriceString) {
-        if (holds(line + QStringLiteral(" (") + *transaction.sqftPriceString + QStringLiteral("/ft²)")))
-            return true;
-        if (holds(QStringLiteral("($") + StringExtension::plainNumberText(transaction.salePriceSQFT)
-                + QStringLiteral("/ft²)")))
-            return true;
-    } else if (holds(line)) {
+        : QStringLiteral("non-market");
+    if (priceText.contains(key))
         return true;
+    for (const std::optional<QString>& name : { transaction.buyerName, transaction.sellerName }) {
+        if (name && name->toLower().contains(key))
+            return true;
     }
-    return holds(priceText) || holds(transaction.buyerName.value_or(QString()))
-        || holds(transaction.sellerName.value_or(QString()));
+    return false;
 }
 
 HistoricalTransactionsViewController::Transactions HistoricalTransactionsViewController::filterTransactionList(

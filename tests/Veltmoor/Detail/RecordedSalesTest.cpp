@@ -12,8 +12,10 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/TransactionPartiesTableViewCell.h"
 #include "Veltmoor/Detail/TransactionPartyTableViewCell.h"
+#include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Models/HistoricalTransaction.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/TransactionParties.h"
@@ -925,6 +927,27 @@ TEST_F(RecordedSalesMarket, ASoldListingShowsOneSalePartiesCellPerSale)
                 chosen = property;
         }
         ASSERT_TRUE(chosen);
+        // The listing's detail screen gives each sale its own parties cell, as high as its two lists.
+        std::unique_ptr<ListingTableViewController> made(ViewControllerExtension::listingTableViewController());
+        ListingTableViewController* detail = made.get();
+        ASSERT_TRUE(detail);
+        detail->property = chosen;
+        detail->view()->setFrame(QRectF(QPointF(0, 0), platform::Device::current().screenSize()));
+        detail->view()->layoutIfNeeded();
+        const int section = int(ListingTableViewController::Section::parties);
+        ASSERT_EQ(detail->numberOfRows(detail->tableView, section), chosen->parties.size());
+        for (int row = 0; row < chosen->parties.size(); ++row) {
+            auto* shownCell = dynamic_cast<TransactionPartiesTableViewCell*>(
+                detail->cellForRow(detail->tableView, platform::IndexPath(section, row)));
+            ASSERT_TRUE(shownCell);
+            EXPECT_FALSE(shownCell->transactionInfoLabel->isHiddenView()); // several units
+            const TransactionParties& each = chosen->parties.at(row);
+            EXPECT_EQ(detail->heightForRow(detail->tableView, platform::IndexPath(section, row)),
+                130 + TransactionPartiesTableViewCell::listHeight(each.buyers.size(), each.additionalBuyers)
+                    + TransactionPartiesTableViewCell::listHeight(each.sellers.size(), each.additionalSellers));
+        }
+        made.reset();
+
         TransactionPartiesTableViewCell cell;
         const QSizeF size = platform::Device::current().screenSize();
         const double width = tablet ? UIConstants::iPad::Inspector::Width.value() : size.width();
