@@ -372,12 +372,12 @@ void HistoricalTransactionsViewController::keyboardWillChangeFrame(const QVarian
         return;
     const QRectF end = frame.toRectF();
     tableViewBottomConstraint = end.top() == DeviceManager::sharedInstance().screenHeight() ? 0 : end.height();
+    view()->setNeedsLayout();
     QPointer<HistoricalTransactionsViewController> self(this);
     platform::animate(duration.toDouble(), 0, platform::AnimationOptions::fromCurveValue(curve.toInt()), [self] {
         if (self)
             self->view()->layoutIfNeeded();
     });
-    view()->setNeedsLayout();
 }
 
 // ---- The sort menu ----

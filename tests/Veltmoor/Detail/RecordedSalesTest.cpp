@@ -532,8 +532,11 @@ TEST_F(RecordedSalesScreen, TheKeyboardMovesTheListsBottomEdge)
     };
     const QVariantMap up { { platform::Keyboard::frameEndKey, QRectF(0, screenHeight - 300, 390, 300) },
         { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } };
+    const double fullHeight = screen->tableView->frame().height();
     post(up);
     EXPECT_EQ(screen->tableViewBottomConstraint, 300);
+    platform::AnimationClock::flush();
+    EXPECT_NEAR(screen->tableView->frame().height(), fullHeight - 300, 1);
     QVariantMap partial = up;
     partial.remove(platform::Keyboard::animationCurveKey);
     partial[platform::Keyboard::frameEndKey] = QRectF(0, 100, 390, 44);
