@@ -29,16 +29,19 @@ QList<std::shared_ptr<HistoricalTransaction>> sales()
 {
     QList<std::shared_ptr<HistoricalTransaction>> list;
     for (int i = 0; i < kSales; ++i) {
-        QJsonObject json { { "id", i + 1 }, { "apartment_number", QStringLiteral("%1%2").arg(1 + i % 30).arg(QChar(u'A' + i % 6)) },
+        QJsonObject json { { "id", i + 1 },
+            { "apartment_number", QStringLiteral("%1%2").arg(1 + i % 30).arg(QChar(u'A' + i % 6)) },
             { "property_type_code", 500 },
             { "sale_date", QStringLiteral("%1-%2-15").arg(2004 + i % 20).arg(1 + i % 12, 2, 10, QLatin1Char('0')) },
             { "sale_price", i % 37 == 0 ? 10000.0 : 250000.0 + 1375.0 * i },
             { "sale_price_per_sqft", i % 11 == 0 ? 0.0 : 400.0 + i % 900 },
             { "document_url", QStringLiteral("https://records.example/closings/%1").arg(i) } };
         if (i % 7 != 3)
-            json.insert("buyer_name", QStringLiteral("%1 %2").arg(kFirst[i % kFirst.size()], kLast[i / 10 % kLast.size()]));
+            json.insert(
+                "buyer_name", QStringLiteral("%1 %2").arg(kFirst[i % kFirst.size()], kLast[i / 10 % kLast.size()]));
         if (i % 9 != 4)
-            json.insert("seller_name", QStringLiteral("%1 %2").arg(kFirst[i / 3 % kFirst.size()], kLast[i % kLast.size()]));
+            json.insert(
+                "seller_name", QStringLiteral("%1 %2").arg(kFirst[i / 3 % kFirst.size()], kLast[i % kLast.size()]));
         list.append(std::make_shared<HistoricalTransaction>(json));
     }
     return list;
@@ -77,8 +80,8 @@ void run(benchmark::State& state, const QStringList& keys)
         benchmark::DoNotOptimize(fixture.screen->currentFilteredCount());
     }
     // Seconds per keystroke.
-    state.counters["per_keystroke"] = benchmark::Counter(double(keys.size()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_keystroke"] = benchmark::Counter(
+        double(keys.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_GrowingKey(benchmark::State& state)

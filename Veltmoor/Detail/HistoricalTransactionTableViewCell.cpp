@@ -228,8 +228,8 @@ void HistoricalTransactionTableViewCell::layoutSubviews()
     }
     for (auto [caption, name] : { std::pair { buyerLabel.data(), buyerNameLabel.data() },
              std::pair { sellerLabel.data(), sellerNameLabel.data() } }) {
-        const QRectF box = caption->superview() ? static_cast<platform::View*>(caption->parentWidget())->bounds()
-                                                : QRectF();
+        const QRectF box
+            = caption->superview() ? static_cast<platform::View*>(caption->parentWidget())->bounds() : QRectF();
         caption->setFrame(QRectF(0, 0, 60, std::min(box.height(), 20.0)));
         name->setFrame(QRectF(60, 0, std::max(0.0, box.width() - 60), std::min(box.height(), 20.0)));
     }
@@ -375,7 +375,8 @@ void HistoricalTransactionTableViewCell::setUpAppearance(
         const Emphasised shown = emphasisedUpperCased(transaction.apartmentNumber, highlightedKey);
         if (search && transaction.apartmentNumber.toLower().contains(highlightedKey)) {
             apartment->setNumberOfLines(1);
-            apartment->setAttributedText(emphasised(shown.text, shown.span ? QList { *shown.span } : QList<TextSpan>()));
+            apartment->setAttributedText(
+                emphasised(shown.text, shown.span ? QList { *shown.span } : QList<TextSpan>()));
         } else {
             apartment->setText(shown.text);
         }

@@ -47,7 +47,8 @@ class HistoricalTransactionTableViewCellDelegate
 public:
     virtual ~HistoricalTransactionTableViewCellDelegate() = default;
     virtual void historicalTransactionTableViewCellTapped() = 0;
-    virtual void historicalTransaction(HistoricalTransactionTableViewCell* tableViewCell, const QString& shouldOpenDocumentURL)
+    virtual void historicalTransaction(
+        HistoricalTransactionTableViewCell* tableViewCell, const QString& shouldOpenDocumentURL)
         = 0;
 };
 
@@ -78,8 +79,8 @@ public:
     void linkButtonTapped();
     void cellWasTapped();
     // `highlightedKey` is the lower-cased search text.
-    void setUpAppearance(const HistoricalTransaction& transaction, bool highlight = false,
-        const QString& highlightedKey = QString());
+    void setUpAppearance(
+        const HistoricalTransaction& transaction, bool highlight = false, const QString& highlightedKey = QString());
 
     // A text shown with an optional emphasis span (in characters of `text`).
     struct Emphasised

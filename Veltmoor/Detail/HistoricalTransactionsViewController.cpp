@@ -41,8 +41,8 @@ namespace {
 using Strategy = HistoricalTransactionsViewController::SortingStrategy;
 
 constexpr double kOptionHeight = 44;
-constexpr Strategy kStrategies[] = { Strategy::date, Strategy::mostExpensive, Strategy::leastExpensive,
-    Strategy::apartmentName };
+constexpr Strategy kStrategies[]
+    = { Strategy::date, Strategy::mostExpensive, Strategy::leastExpensive, Strategy::apartmentName };
 
 QString optionTitle(Strategy strategy)
 {
@@ -147,24 +147,27 @@ void HistoricalTransactionsViewController::loadView()
         mark->setRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
         mark->setContentMode(platform::ContentMode::scaleAspectFit);
         mark->setHidden(true);
-        option->addTarget(platform::ControlEvent::touchUpInside, [self, strategy](platform::Control*) {
-            if (!self)
-                return;
-            switch (strategy) {
-            case Strategy::date:
-                self->dateTapped();
-                break;
-            case Strategy::mostExpensive:
-                self->mostExpensiveTapped();
-                break;
-            case Strategy::leastExpensive:
-                self->leastExpensiveTapped();
-                break;
-            case Strategy::apartmentName:
-                self->apartmentNameTapped();
-                break;
-            }
-        }, this);
+        option->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [self, strategy](platform::Control*) {
+                if (!self)
+                    return;
+                switch (strategy) {
+                case Strategy::date:
+                    self->dateTapped();
+                    break;
+                case Strategy::mostExpensive:
+                    self->mostExpensiveTapped();
+                    break;
+                case Strategy::leastExpensive:
+                    self->leastExpensiveTapped();
+                    break;
+                case Strategy::apartmentName:
+                    self->apartmentNameTapped();
+                    break;
+                }
+            },
+            this);
         switch (strategy) {
         case Strategy::date:
             dateSortButton = option, dateSortButtonCheckmark = mark;
@@ -195,10 +198,13 @@ void HistoricalTransactionsViewController::loadView()
     filterArrow = new platform::Button(platform::Button::Type::custom, sortMenuButton);
     filterArrow->setImage(UIImage::named(QStringLiteral("arrowUp")).value_or(QImage()));
     filterArrow->setImageContentMode(platform::ContentMode::scaleAspectFit);
-    filterArrow->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
-        if (self)
-            self->sortButtonTapped();
-    }, this);
+    filterArrow->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control*) {
+            if (self)
+                self->sortButtonTapped();
+        },
+        this);
     navigationItem()->setTitleView(sortMenuButton);
     setView(root);
 }
@@ -511,32 +517,32 @@ void HistoricalTransactionsViewController::choose(SortingStrategy strategy)
 
 void HistoricalTransactionsViewController::sort(Transactions& transactions, SortingStrategy strategy)
 {
-    const auto before = [strategy](const std::shared_ptr<HistoricalTransaction>& a,
-                            const std::shared_ptr<HistoricalTransaction>& b) {
-        // Missing records (none come from the server) go last.
-        if (!a || !b)
-            return a && !b;
-        int order = 0;
-        switch (strategy) {
-        case SortingStrategy::date:
-            order = compareDates(*a, *b);
-            if (order == 0)
-                order = compareApartments(*a, *b);
-            break;
-        case SortingStrategy::mostExpensive:
-            order = -comparePrices(*a, *b);
-            break;
-        case SortingStrategy::leastExpensive:
-            order = comparePrices(*a, *b);
-            break;
-        case SortingStrategy::apartmentName:
-            order = compareApartments(*a, *b);
-            break;
-        }
-        if (order == 0 && strategy != SortingStrategy::date)
-            order = compareDates(*a, *b);
-        return order < 0;
-    };
+    const auto before
+        = [strategy](const std::shared_ptr<HistoricalTransaction>& a, const std::shared_ptr<HistoricalTransaction>& b) {
+              // Missing records (none come from the server) go last.
+              if (!a || !b)
+                  return a && !b;
+              int order = 0;
+              switch (strategy) {
+              case SortingStrategy::date:
+                  order = compareDates(*a, *b);
+                  if (order == 0)
+                      order = compareApartments(*a, *b);
+                  break;
+              case SortingStrategy::mostExpensive:
+                  order = -comparePrices(*a, *b);
+                  break;
+              case SortingStrategy::leastExpensive:
+                  order = comparePrices(*a, *b);
+                  break;
+              case SortingStrategy::apartmentName:
+                  order = compareApartments(*a, *b);
+                  break;
+              }
+              if (order == 0 && strategy != SortingStrategy::date)
+                  order = compareDates(*a, *b);
+              return order < 0;
+          };
     std::stable_sort(transactions.begin(), transactions.end(), before);
 }
 
@@ -563,7 +569,8 @@ bool HistoricalTransactionsViewController::matches(const HistoricalTransaction& 
     if (line.toLower().contains(key))
         return true;
     if (transaction.sqftPriceString
-        && (QStringLiteral("($") + StringExtension::plainNumberText(transaction.salePriceSQFT) + QStringLiteral("/ft²)"))
+        && (QStringLiteral("($") + StringExtension::plainNumberText(transaction.salePriceSQFT)
+            + QStringLiteral("/ft²)"))
                .contains(key))
         return true;
     const QString priceText = transaction.salePrice > 0
@@ -650,7 +657,8 @@ platform::TableViewCell* HistoricalTransactionsViewController::cellForRow(
     platform::TableView* table, const platform::IndexPath& path)
 {
     if (m_currentFilteredCount > 0) {
-        platform::TableViewCell* dequeued = table->dequeueReusableCell(Constants::CellIdentifiers::HistoricalsIdentifier);
+        platform::TableViewCell* dequeued
+            = table->dequeueReusableCell(Constants::CellIdentifiers::HistoricalsIdentifier);
         auto* cell = dynamic_cast<HistoricalTransactionTableViewCell*>(dequeued);
         if (!cell)
             return new platform::TableViewCell;

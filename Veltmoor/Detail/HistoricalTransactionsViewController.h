@@ -111,8 +111,8 @@ public:
 
     // Rows.
     void historicalTransactionTableViewCellTapped() override;
-    void historicalTransaction(HistoricalTransactionTableViewCell* tableViewCell, const QString& shouldOpenDocumentURL)
-        override;
+    void historicalTransaction(
+        HistoricalTransactionTableViewCell* tableViewCell, const QString& shouldOpenDocumentURL) override;
 
 protected:
     void loadView() override;

@@ -59,8 +59,8 @@ TransactionPartiesTableViewCell::TransactionPartiesTableViewCell(QWidget* parent
         table->setDelegate(this);
         table->setDataSource(this);
     }
-    for (VeltmoorLabel* each : { sellersLabel.data(), buyersLabel.data(), transactionLabel.data(),
-             transactionInfoLabel.data() })
+    for (VeltmoorLabel* each :
+        { sellersLabel.data(), buyersLabel.data(), transactionLabel.data(), transactionInfoLabel.data() })
         each->setTextWeight(TextStyle::heavy);
     for (platform::TableView* table : { sellersTableView.data(), buyersTableView.data() }) {
         table->registerCell(Constants::CellIdentifiers::TransactionPartyTableViewCellIdentifier,
@@ -79,9 +79,9 @@ void TransactionPartiesTableViewCell::setUpAppearance(const TransactionParties& 
     sellersTableViewHeightConstraint = listHeight(parties.sellers.size(), parties.additionalSellers);
     setNeedsLayout();
 
-    transactionLabel->setText(parties.saleDate
-            ? QStringLiteral("SALE PARTIES — ") + Constants::Date::Formatter().standardStringFormDashes(*parties.saleDate)
-            : QStringLiteral("SALE PARTIES"));
+    transactionLabel->setText(parties.saleDate ? QStringLiteral("SALE PARTIES — ")
+                + Constants::Date::Formatter().standardStringFormDashes(*parties.saleDate)
+                                               : QStringLiteral("SALE PARTIES"));
 
     QStringList info;
     if (multiUnit) {

@@ -78,6 +78,6 @@ void TransactionPartyTableViewCell::layoutSubviews()
     const double width = std::min(bounds.width(), device.iPhone() ? 0.9 * device.screenWidth() : bounds.width());
     const double height
         = std::min(bounds.height(), kLineHeight * double(componentsStackView->arrangedSubviews().size()));
-    componentsStackView->setFrame(
-        QRectF(bounds.left() + (bounds.width() - width) / 2, bounds.top() + (bounds.height() - height) / 2, width, height));
+    componentsStackView->setFrame(QRectF(
+        bounds.left() + (bounds.width() - width) / 2, bounds.top() + (bounds.height() - height) / 2, width, height));
 }

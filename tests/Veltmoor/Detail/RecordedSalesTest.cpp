@@ -120,14 +120,13 @@ TEST(RecordedSaleEmphasis, PriceSpansOfTheTypedNumber)
         { "$1,250,000", "1250000", { 1, 9 } },
         { "$1,250,000", "129", { 1, 3 } }, // a differing character ends the span early
         { "$1,250,000", ".0", { 0, 0 } }, // the first character is not in the text
-        { "$1,250,000", "", { 0, 0 } },
-        { "($1,150/FT²)", "115", { 2, 4 } },
+        { "$1,250,000", "", { 0, 0 } }, { "($1,150/FT²)", "115", { 2, 4 } },
         { "$1,2", "1250", { 1, 3 } }, // the text ends first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        EXPECT_EQ(StringExtension::rangeOfQueryInPriceString(QString::fromUtf8(c.price), QString::fromUtf8(c.query)),
-            c.span);
+        EXPECT_EQ(
+            StringExtension::rangeOfQueryInPriceString(QString::fromUtf8(c.price), QString::fromUtf8(c.query)), c.span);
     }
     EXPECT_EQ(StringExtension::indexOfString(QStringLiteral("👍🏽 ab"), QStringLiteral("ab")), 2);
     EXPECT_EQ(StringExtension::indexOfString(QStringLiteral("Abc"), QStringLiteral("a")), std::nullopt);
@@ -635,8 +634,8 @@ TEST(SaleParties, TitlesHeadingsAndListHeights)
     EXPECT_EQ(cell.heightForRow(cell.buyersTableView, platform::IndexPath(0, 1)), 110);
     EXPECT_EQ(cell.heightForRow(cell.buyersTableView, platform::IndexPath(0, 2)), 50);
     EXPECT_EQ(cell.heightForRow(cell.buyersTableView, platform::IndexPath(0, 3)), 0);
-    auto* more
-        = dynamic_cast<TransactionPartyTableViewCell*>(cell.cellForRow(cell.buyersTableView, platform::IndexPath(0, 2)));
+    auto* more = dynamic_cast<TransactionPartyTableViewCell*>(
+        cell.cellForRow(cell.buyersTableView, platform::IndexPath(0, 2)));
     ASSERT_TRUE(more);
     ASSERT_EQ(more->componentsStackView->arrangedSubviews().size(), 1);
     EXPECT_EQ(static_cast<platform::Label*>(more->componentsStackView->arrangedSubviews().first())->text(),
@@ -688,8 +687,7 @@ protected:
         RecordedSalesScreen::SetUp();
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-        market = std::make_unique<testsupport::StandInServer>(
-            QStringList { "--seed", "--seed-size", "600" }, 60000);
+        market = std::make_unique<testsupport::StandInServer>(QStringList { "--seed", "--seed-size", "600" }, 60000);
         ASSERT_TRUE(market->isRunning());
         APIClient::setRootURL(market->rootURL());
     }
@@ -722,10 +720,12 @@ protected:
             return nullptr;
         navigation->pushViewController(building, true);
         fixture->settle();
-        testsupport::waitUntil([building] {
-            uitest::ScreenFixture::settle();
-            return building->hasBuildingDetails();
-        }, 20000);
+        testsupport::waitUntil(
+            [building] {
+                uitest::ScreenFixture::settle();
+                return building->hasBuildingDetails();
+            },
+            20000);
         return building;
     }
 
@@ -765,7 +765,8 @@ TEST_F(RecordedSalesMarket, TheSampleMarketsSalesVaryAsLandRecordsDo)
     const int sample = buildingWith([](const Building& b) { return b.historicals.size() >= 24; });
     ASSERT_GT(sample, 0);
     const QString path = QStringLiteral("/building/%1?slug=0").arg(sample);
-    EXPECT_EQ(market->request("GET", path).json().value("historicals"), again.request("GET", path).json().value("historicals"));
+    EXPECT_EQ(market->request("GET", path).json().value("historicals"),
+        again.request("GET", path).json().value("historicals"));
 }
 
 TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSortsAndOpensDocuments)
@@ -831,7 +832,8 @@ TEST_F(RecordedSalesMarket, OnThePhoneTheBuildingPushesTheListWhichSearchesSorts
     platform::UrlOpener::shared().setRecording(true);
     list->tableView->scrollToRow(platform::IndexPath(0, 0), platform::TableView::ScrollPosition::top, false);
     fixture->settle();
-    auto* row = dynamic_cast<HistoricalTransactionTableViewCell*>(list->tableView->cellForRow(platform::IndexPath(0, 0)));
+    auto* row
+        = dynamic_cast<HistoricalTransactionTableViewCell*>(list->tableView->cellForRow(platform::IndexPath(0, 0)));
     ASSERT_TRUE(row);
     if (row->url) {
         row->linkButtonTapped();
@@ -871,8 +873,8 @@ TEST_F(RecordedSalesMarket, OnTheTabletTheListGoesToTheInspectorAndClosesBack)
     auto* list = dynamic_cast<HistoricalTransactionsViewController*>(navigationShown->topViewController());
     ASSERT_TRUE(list);
     QWidget* pane = navigationShown->view();
-    const double height = std::min(platform::Device::current().screenSize().width(),
-        platform::Device::current().screenSize().height());
+    const double height
+        = std::min(platform::Device::current().screenSize().width(), platform::Device::current().screenSize().height());
     navigationShown->view()->setFrame(QRectF(0, 0, UIConstants::iPad::Inspector::Width.value(), height));
     navigationShown->view()->layoutIfNeeded();
     pane->show();
@@ -963,7 +965,8 @@ TEST_F(RecordedSalesMarket, ASoldListingShowsOneSalePartiesCellPerSale)
             cell.buyersTableView->layoutIfNeeded();
             cell.sellersTableView->layoutIfNeeded();
             if (index++ == 0)
-                savePage(&cell, tablet ? QStringLiteral("sale-parties-tablet.png") : QStringLiteral("sale-parties-phone.png"));
+                savePage(&cell,
+                    tablet ? QStringLiteral("sale-parties-tablet.png") : QStringLiteral("sale-parties-phone.png"));
         }
         EXPECT_EQ(index, chosen->parties.size());
     }
