@@ -940,15 +940,40 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
                 { "country", QStringLiteral("US") },
             };
         };
+        // The first buyer and seller are drawn as they always were; how many more parties a sale names and
+        // counts comes from the listing's own number, so no other figure of the listing changes.
+        QJsonArray buyers { party(random.uniform(0, 399)) };
+        QJsonArray sellers { party(random.uniform(0, 399)) };
+        SampleRandom more(static_cast<std::uint64_t>(id) * 0x2545F4914F6CDD1Dull + 17);
+        const int namedBuyers = more.uniform(1, 3);
+        const int namedSellers = more.uniform(1, 3);
+        while (buyers.size() < namedBuyers)
+            buyers.append(party(more.uniform(0, 399)));
+        while (sellers.size() < namedSellers)
+            sellers.append(party(more.uniform(0, 399)));
+        const int totalBuyers = namedBuyers + (more.chance(0.3) ? more.uniform(1, 4) : 0);
+        const int totalSellers = namedSellers + (more.chance(0.3) ? more.uniform(1, 4) : 0);
         parties.append(QJsonObject {
-            { "buyers", QJsonArray { party(random.uniform(0, 399)) } },
-            { "sellers", QJsonArray { party(random.uniform(0, 399)) } },
-            { "total_buyers", 1 },
-            { "total_sellers", 1 },
+            { "buyers", buyers },
+            { "sellers", sellers },
+            { "total_buyers", totalBuyers },
+            { "total_sellers", totalSellers },
             { "unit_number", plan.unit },
             { "price", static_cast<qint64>(plan.price) },
             { "sale_date", isoDay(listDay.addDays(plan.saleDaysAfter)) },
         });
+        // Some sales were of several units together: the land records list each unit's part.
+        if (more.chance(0.15)) {
+            parties.append(QJsonObject {
+                { "buyers", buyers },
+                { "sellers", QJsonArray { party(more.uniform(0, 399)) } },
+                { "total_buyers", totalBuyers },
+                { "total_sellers", 1 },
+                { "unit_number", plan.unit.isEmpty() ? QStringLiteral("B") : plan.unit + QStringLiteral("B") },
+                { "price", static_cast<qint64>(std::round(plan.price * more.real(0.3, 0.6))) },
+                { "sale_date", isoDay(listDay.addDays(plan.saleDaysAfter)) },
+            });
+        }
     }
     doc.insert("parties", parties);
 
@@ -974,6 +999,92 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     }
     doc.insert("similar_listings", similar);
     return doc;
+}
+
+// A closing as the land records hold it. The records are uneven, and each sale varies by its own listing
+// number (no draw of the market's random sequence, so every other figure stays as it was): some name no
+// buyer, no seller or neither, some have no recorded document, some are transfers at a nominal price
+// ("Non-Market"), some have no price per square foot, and a house has no apartment number.
+QJsonObject SampleMarketGenerator::recordedSale(const ListingPlan& listing, const QString& street) const
+{
+    const QDate day = referenceDay().addDays(-listing.listDaysAgo + listing.saleDaysAfter);
+    const std::uint64_t mark = static_cast<std::uint64_t>(listing.id) * 2654435761u;
+    const bool house = listing.typeCode == 560 || listing.typeCode == 580;
+    const bool nominal = mark % 19 == 2;
+    const double price = nominal ? static_cast<double>(10 + (mark % 5) * 6247) : static_cast<double>(listing.price);
+    QJsonObject sale {
+        { "id", static_cast<qint64>(listing.id) },
+        { "address", street },
+        { "apartment_number", house ? QString() : listing.unit },
+        { "property_type_code", listing.typeCode },
+        { "sale_date", isoDay(day) },
+        { "gross_square_feet", listing.sqft },
+        { "sale_price", price },
+        { "sale_price_per_sqft", mark % 7 == 1 || nominal ? 0.0 : rounded(price / listing.sqft, 2) },
+    };
+    if (mark % 9 != 4)
+        sale.insert("document_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(listing.id));
+    const bool neither = mark % 17 == 7;
+    if (!neither && mark % 11 != 3)
+        sale.insert("buyer_name",
+            QStringLiteral("%1 %2")
+                .arg(QLatin1String(kFirstNames[listing.seed % std::size(kFirstNames)]))
+                .arg(QLatin1String(kLastNames[(listing.seed >> 8) % std::size(kLastNames)])));
+    if (!neither && mark % 13 != 5)
+        sale.insert("seller_name",
+            QStringLiteral("%1 %2")
+                .arg(QLatin1String(kFirstNames[(listing.seed >> 16) % std::size(kFirstNames)]))
+                .arg(QLatin1String(kLastNames[(listing.seed >> 24) % std::size(kLastNames)])));
+    return sale;
+}
+
+// Closings from before the market's listings began, which only the land records know: every tenth building
+// has dozens of them, so its recorded-sales list is long enough to search; they are drawn from the building's
+// number alone.
+void SampleMarketGenerator::addLandRecordSales(
+    QJsonArray& historicals, const BuildingPlan& plan, const QString& street) const
+{
+    if (plan.id % 10 != 3 || plan.units < 4)
+        return;
+    SampleRandom records(static_cast<std::uint64_t>(plan.id) * 0x9E3779B97F4A7C15ull + 41);
+    const bool houses = plan.typeCode == 560 || plan.typeCode == 580;
+    const int count = records.uniform(24, 48);
+    for (int k = 0; k < count; ++k) {
+        const int floor = records.uniform(1, std::max(1, plan.floors));
+        const QString unit = houses ? QString() : QStringLiteral("%1%2").arg(floor).arg(QChar(u'A' + records.uniform(0, 5)));
+        const int sqft = records.uniform(450, 2600);
+        const bool nominal = records.chance(0.06);
+        const double price = nominal ? static_cast<double>(records.uniform(1, 25000))
+                                     : std::round(sqft * records.real(380, 1450) / 100) * 100;
+        const bool perFoot = !nominal && !records.chance(0.1);
+        QJsonObject sale {
+            { "id", static_cast<qint64>(kFirstLandRecordSaleId + plan.id * 100 + k) },
+            { "address", street },
+            { "apartment_number", unit },
+            { "property_type_code", plan.typeCode },
+            { "sale_date", isoDay(referenceDay().addDays(-730 - records.uniform(0, 365 * 18))) },
+            { "gross_square_feet", sqft },
+            { "sale_price", price },
+            { "sale_price_per_sqft", perFoot ? rounded(price / sqft, 2) : 0.0 },
+        };
+        if (!records.chance(0.12))
+            sale.insert("document_url",
+                QStringLiteral("https://records.port-averell.example/closings/%1").arg(sale.value("id").toInteger()));
+        const bool buyer = !records.chance(0.15);
+        const bool seller = !records.chance(0.15);
+        const int who = records.uniform(0, 399);
+        if (buyer)
+            sale.insert("buyer_name",
+                QStringLiteral("%1 %2")
+                    .arg(QLatin1String(kFirstNames[static_cast<size_t>(who) % std::size(kFirstNames)]))
+                    .arg(QLatin1String(kLastNames[static_cast<size_t>(who / 3) % std::size(kLastNames)])));
+        if (seller)
+            sale.insert("seller_name",
+                QStringLiteral("%1 %2")
+                    .arg(QLatin1String(kFirstNames[static_cast<size_t>(who + 7) % std::size(kFirstNames)]))
+                    .arg(QLatin1String(kLastNames[static_cast<size_t>(who / 5 + 11) % std::size(kLastNames)])));
+        historicals.append(sale);
+    }
 }
 
 QJsonObject SampleMarketGenerator::building(size_t index) const
@@ -1012,29 +1123,10 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
             current.append(listingSummary(listing));
         else if (!onMarket && past.size() < 12)
             past.append(listingSummary(listing));
-        if (!listing.rental && listing.saleDaysAfter >= 0) {
-            const QDate day = referenceDay().addDays(-listing.listDaysAgo + listing.saleDaysAfter);
-            historicals.append(QJsonObject {
-                { "id", static_cast<qint64>(listing.id) },
-                { "address", street },
-                { "apartment_number", listing.unit },
-                { "property_type_code", listing.typeCode },
-                { "sale_date", isoDay(day) },
-                { "gross_square_feet", listing.sqft },
-                { "sale_price", static_cast<double>(listing.price) },
-                { "sale_price_per_sqft", rounded(static_cast<double>(listing.price) / listing.sqft, 2) },
-                { "document_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(listing.id) },
-                { "buyer_name",
-                    QStringLiteral("%1 %2")
-                        .arg(QLatin1String(kFirstNames[listing.seed % std::size(kFirstNames)]))
-                        .arg(QLatin1String(kLastNames[(listing.seed >> 8) % std::size(kLastNames)])) },
-                { "seller_name",
-                    QStringLiteral("%1 %2")
-                        .arg(QLatin1String(kFirstNames[(listing.seed >> 16) % std::size(kFirstNames)]))
-                        .arg(QLatin1String(kLastNames[(listing.seed >> 24) % std::size(kLastNames)])) },
-            });
-        }
+        if (!listing.rental && listing.saleDaysAfter >= 0)
+            historicals.append(recordedSale(listing, street));
     }
+    addLandRecordSales(historicals, plan, street);
 
     // The outline: a small rectangle around the building's point.
     const double halfLat = 0.00018;

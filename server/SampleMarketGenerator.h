@@ -66,6 +66,8 @@ public:
     // blocks, neither, a co-op building, recorded sales that all sold for 25,000 or less. They have no
     // location and no street of the market, so the drawn map and its street names stay as they were.
     static constexpr std::int64_t kFirstHeaderCaseId = 9001;
+    // Identifiers of the recorded sales that no listing of the market stands for.
+    static constexpr std::int64_t kFirstLandRecordSaleId = 50000000;
     QJsonArray headerCaseBuildings() const;
     QJsonObject listing(size_t index) const;
 
@@ -118,6 +120,8 @@ private:
     QJsonArray stationsNear(double lat, double lng) const;
     void addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random, double marketValue,
         const QJsonArray& historicals) const;
+    QJsonObject recordedSale(const ListingPlan& listing, const QString& street) const;
+    void addLandRecordSales(QJsonArray& historicals, const BuildingPlan& plan, const QString& street) const;
 
     std::vector<NeighborhoodRecord> m_neighborhoods;
     std::vector<std::array<double, 4>> m_cells; // latMin, latMax, lngMin, lngMax before the jitter

@@ -7,6 +7,7 @@
 
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/HistoricalTransactionsViewController.h"
 #include "Veltmoor/Detail/ListingHistoryViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/OpenHousesViewController.h"
@@ -534,6 +535,11 @@ void registerScenes()
     const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);
     registry.registerScene<UnitHistoryListViewController>(listingHistory);
     registry.registerScene<ListingHistoryViewController>(listingHistory);
+
+    // A building's recorded sales, which the building screen opens.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::historicalTransactions),
+        Scenes::historicalTransactions,
+        [] { return static_cast<platform::ViewController*>(new HistoricalTransactionsViewController); });
 }
 
 } // namespace Storyboard

@@ -4,7 +4,7 @@
 #include "Veltmoor/Models/Property.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Json.h"
-#include "platform/net/UrlOpener.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
 
 #include <QUrl>
 
@@ -168,15 +168,5 @@ std::optional<qint64> ListingDetailViewModel::listingToOpen(int section, const Q
 
 bool ListingDetailViewModel::openActivityLink(const std::optional<QString>& urlString)
 {
-    if (!urlString)
-        return false;
-    const QUrl url(*urlString, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
-        || url.host().isEmpty())
-        return false;
-    platform::UrlOpener& opener = platform::UrlOpener::shared();
-    if (!opener.canOpen(url))
-        return false;
-    return opener.open(url);
+    return urlString && ViewControllerExtension::openWebLink(*urlString);
 }

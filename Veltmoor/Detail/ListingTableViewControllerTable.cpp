@@ -285,7 +285,10 @@ qreal ListingTableViewController::heightForRow(platform::TableView*, const platf
         if (!property || path.row >= property->parties.size())
             return leastHeight;
         const TransactionParties& parties = property->parties.at(path.row);
-        return Row::Parties(int(parties.totalParties()), parties.additionalBuyers > 0 || parties.additionalSellers > 0);
+        // Each side that has more parties than it names ends its list with a row counting them.
+        return Row::Parties(int(parties.totalParties()), false)
+            + TransactionPartiesTableViewCell::listHeight(0, parties.additionalBuyers)
+            + TransactionPartiesTableViewCell::listHeight(0, parties.additionalSellers);
     }
     case Section::listingCharts:
         return UIConstants::Charts::Cell::Height * double(charts.size()) + 5;

@@ -1,6 +1,7 @@
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 
 #include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
@@ -126,6 +127,19 @@ void loginPrompt(platform::ViewController* self, const QString& message)
         QStringLiteral("Log In"), AlertActionStyle::preferred, [] { UserManager::sharedManager().showSignIn(); }));
     alert->setActionLayout(ActionLayout::automatic);
     show(self, alert);
+}
+
+bool openWebLink(const QString& urlText)
+{
+    const QUrl url(urlText, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        || url.host().isEmpty()) {
+        DebugManager::debug(QStringLiteral("Not opening a link that is not a web address: %1").arg(urlText.left(200)));
+        return false;
+    }
+    platform::UrlOpener& opener = platform::UrlOpener::shared();
+    return opener.canOpen(url) && opener.open(url);
 }
 
 void privilegePrompt(platform::ViewController* self, const QString& message, const QString& subject)

@@ -28,6 +28,11 @@ inline constexpr double trailing = 20.0;
 // Space between two right-hand bar buttons with views of their own.
 inline constexpr double rightBarButtonSpacing = 8.0;
 
+// Opens a link that came from the server (a recorded document, a public-record page) in the browser, but only
+// an http or https address with a host: any other scheme could start another program, so it is refused with a
+// debug line. True when the link was handed to the system.
+bool openWebLink(const QString& urlText);
+
 // Where the feature-request mail of privilegePrompt goes (a build setting).
 QString featureRequestRecipient();
 

@@ -195,6 +195,8 @@ void expectKinds(const QJsonObject& object, const std::vector<KeyKind>& keys, co
 {
     for (const KeyKind& key : keys) {
         SCOPED_TRACE(where.toStdString() + " key " + key.key);
+        if (key.presence == Presence::Sometimes && !object.contains(QLatin1String(key.key)))
+            continue;
         EXPECT_TRUE(object.contains(QLatin1String(key.key)));
         EXPECT_TRUE(hasKind(object.value(QLatin1String(key.key)), key.kind));
     }
@@ -504,8 +506,9 @@ TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
                 { { "id", Kind::Integer }, { "address", Kind::Text }, { "apartment_number", Kind::Text },
                     { "property_type_code", Kind::Integer }, { "sale_date", Kind::Text },
                     { "gross_square_feet", Kind::Integer }, { "sale_price", Kind::Number },
-                    { "sale_price_per_sqft", Kind::Number }, { "document_url", Kind::Text },
-                    { "buyer_name", Kind::Text }, { "seller_name", Kind::Text } },
+                    { "sale_price_per_sqft", Kind::Number }, { "document_url", Kind::Text, Presence::Sometimes },
+                    { "buyer_name", Kind::Text, Presence::Sometimes },
+                    { "seller_name", Kind::Text, Presence::Sometimes } },
                 where + QStringLiteral(" recorded sale"));
         }
     }
