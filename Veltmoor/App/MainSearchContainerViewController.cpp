@@ -59,3 +59,12 @@ void MainSearchContainerViewController::viewWillLayoutSubviews()
     if (m_form)
         m_form->view()->setFrame(view()->bounds());
 }
+
+void MainSearchContainerViewController::removeTextInputViewController()
+{
+    if (TextInputViewController* input = textInputViewController) {
+        input->removeFromParent();
+        input->view()->removeFromSuperview();
+    }
+    textInputViewController = nullptr;
+}

@@ -399,7 +399,11 @@ TEST_F(AppDelegateTest, LaunchUsesTheShellAndOrientationRulesOfTheDevice)
         launchSignedIn();
         auto* root = delegate->mainWindow()->rootViewController();
         EXPECT_EQ(dynamic_cast<iPadContainerViewController*>(root) != nullptr, tablet);
-        EXPECT_EQ(dynamic_cast<iPhoneRootViewController*>(root) != nullptr, !tablet);
+        // The phone's main window opens on a navigation stack whose first screen is the root.
+        auto* stack = dynamic_cast<platform::NavigationController*>(root);
+        EXPECT_EQ(stack && !stack->viewControllers().isEmpty()
+                && dynamic_cast<iPhoneRootViewController*>(stack->viewControllers().first()),
+            !tablet);
         EXPECT_EQ(delegate->mainStoryboard()->name(), tablet ? QStringLiteral("iPadMain") : QStringLiteral("Main"));
         // The phone allows every orientation, the tablet all but upside down.
         EXPECT_EQ(platform::Application::shared().supportedOrientations(delegate->mainWindow()), tablet ? 26 : 30);
