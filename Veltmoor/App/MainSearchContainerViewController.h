@@ -11,7 +11,7 @@ class SearchModel;
 class SearchTableViewController;
 class TextInputViewController;
 
-// Holds the search form as its only child. Its bar says "SEARCH" over the search's name ("MY NEW SEARCH"
+// Holds the search form as its only child. Its bar names the current search in capitals ("MY NEW SEARCH"
 // for an unnamed one); its "x" closes the form without handing anything over, its "SAVE" opens the form's
 // save prompt.
 class MainSearchContainerViewController : public platform::ViewController

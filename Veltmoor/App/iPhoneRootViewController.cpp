@@ -83,6 +83,15 @@ void registerSegues()
     registry.registerSegue<iPhoneRootViewController>(Constants::SegueIdentifier::ShowPropertyInfo, showListing);
 }
 
+platform::Window* windowOf(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget()) {
+        if (auto* window = qobject_cast<platform::Window*>(at))
+            return window;
+    }
+    return nullptr;
+}
+
 AppDelegate* appDelegate()
 {
     return dynamic_cast<AppDelegate*>(platform::Application::shared().delegate());
@@ -193,9 +202,12 @@ void iPhoneRootViewController::viewDidLoad()
 
     if (PropertiesTableViewController* list = propertiesTableViewController())
         list->shouldTryToLoadNewPage = false;
-    // The default search starts the screen, unless a search was handed over before the view loaded.
-    if (!m_viewModel.searchModel())
-        m_viewModel.fetchDefaultSearchModel();
+    // The default search starts the screen, one turn later, unless a search was handed over meanwhile
+    // (its generation replaces the current search, which must not undo a search given on loading).
+    QTimer::singleShot(0, this, [this] {
+        if (!m_searchHandedOver)
+            m_viewModel.fetchDefaultSearchModel();
+    });
 }
 
 void iPhoneRootViewController::setUpTabBar()
@@ -642,6 +654,7 @@ void iPhoneRootViewController::searchViewControllerDidDefineSearch(
             completion(false);
         return;
     }
+    m_searchHandedOver = true;
     m_viewModel.setSearchMode(search);
     list->viewModel()->cancelRequest();
     if (showZarHud)
@@ -1207,7 +1220,7 @@ bool iPhoneRootViewController::handleUniversalLink(const UniversalLink& link)
     AppDelegate* delegate = appDelegate();
     if (delegate && delegate->accountsWindow() && delegate->accountsWindow()->isKeyWindow()) {
         dismissAccounts();
-    } else if (delegate && delegate->mainWindow() && delegate->mainWindow()->isKeyWindow() && !view()->window()) {
+    } else if (delegate && delegate->mainWindow() && delegate->mainWindow()->isKeyWindow() && !windowOf(view())) {
         return false;
     }
     if (!link.entity)

@@ -117,7 +117,11 @@ public:
     // ---- Search definition
     // The search the screen shows.
     std::shared_ptr<SearchModel> searchModel() const { return m_viewModel.searchModel(); }
-    void setSearchModel(std::shared_ptr<SearchModel> search) { m_viewModel.setSearchMode(std::move(search)); }
+    void setSearchModel(std::shared_ptr<SearchModel> search)
+    {
+        m_searchHandedOver = true;
+        m_viewModel.setSearchMode(std::move(search));
+    }
     iPhoneRootViewModel& viewModel() { return m_viewModel; }
     // Makes `search` the screen's search and loads its first page into the list (the map and the
     // market reports follow). The completion gets true after a load and for a definition that a newer
@@ -226,6 +230,8 @@ private:
     bool m_showMenuAnimating = false;
     bool m_saveButtonShown = false;
     bool m_performingSearch = false;
+    // A search was handed over or defined: the start-up default search is not needed.
+    bool m_searchHandedOver = false;
     // Counts definitions, so an answer can tell whether a newer definition replaced its own.
     quint64 m_definitionSerial = 0;
     iPhoneRootViewModel m_viewModel { this };
