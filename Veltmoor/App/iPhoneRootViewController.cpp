@@ -1034,8 +1034,12 @@ void iPhoneRootViewController::textInputViewController(
                 if (ok)
                     SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
                 self->didLoadSearchWithName(title);
+                // After the closing of the search interface, which follows this completion.
                 if (!ok)
-                    self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                    QTimer::singleShot(0, self, [self] {
+                        if (self)
+                            self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                    });
             });
         });
 }

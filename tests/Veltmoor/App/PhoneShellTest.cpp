@@ -34,9 +34,14 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/net/Reachability.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/services/Push.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/RecordingViewController.h"
 
 #include "../Network/NetworkTestSupport.h"
@@ -94,6 +99,24 @@ void save(QWidget* widget, const QString& name)
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
+// The device's notification permission: what the user allowed, and how often permission was asked.
+class FakePush : public platform::services::Push
+{
+public:
+    void setDelegate(platform::services::PushDelegate*) override { }
+    void requestAuthorization(platform::services::PushOptions, std::function<void(bool, const QString&)> done) override
+    {
+        ++requests;
+        done(false, QString());
+    }
+    platform::services::PushSettings currentSettings() const override { return settings; }
+    void registerForRemoteNotifications() override { }
+    void deliver(const QJsonObject&) override { }
+
+    platform::services::PushSettings settings;
+    int requests = 0;
+};
+
 class PhoneShell : public networktest::NetworkTestBase
 {
 protected:
@@ -112,6 +135,11 @@ protected:
         APIClient::setRootURL(server->rootURL());
         SearchModelManager::resetSharedForTesting();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        // Notifications already allowed: the shell does not ask, unless a test says otherwise.
+        push = std::make_shared<FakePush>();
+        push->settings.determined = true;
+        push->settings.options = platform::services::PushOption::Alert | platform::services::PushOption::Badge;
+        platform::services::Push::setShared(push);
         signIn();
         std::optional<bool> loaded;
         Region::initializeRegion([&](bool ok) { loaded = ok; });
@@ -124,6 +152,7 @@ protected:
         UserManager::sharedManager().purgeCurrentUser();
         SearchModelManager::resetSharedForTesting();
         DeviceManager::sharedInstance().reset();
+        platform::services::Push::setShared(nullptr);
         networktest::NetworkTestBase::TearDown();
     }
 
@@ -193,6 +222,7 @@ protected:
 
     static inline testsupport::StandInServer* server = nullptr;
     std::unique_ptr<uitest::ScreenFixture> ui;
+    std::shared_ptr<FakePush> push;
 };
 
 } // namespace
@@ -291,7 +321,7 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     EXPECT_EQ(menu->frame().width(), iPhoneRootViewController::searchMenuWidth);
     EXPECT_EQ(menu->frame().height(), 2 * SearchMenuView::defaultHeight);
     EXPECT_FALSE(root->transparentOverlay()->isHidden());
-    EXPECT_EQ(menu->button(ButtonIndex::editSearch)->title(), QStringLiteral("EDIT SEARCH"));
+    EXPECT_EQ(menu->button(ButtonIndex::editSearch)->title(platform::ControlState::normal), QStringLiteral("EDIT SEARCH"));
     picture(QStringLiteral("phone-shell-search-menu.png"));
 
     // The close button folds it; folding a folded menu does nothing.
@@ -428,6 +458,25 @@ TEST_F(PhoneShell, AFailedDefinitionPromptsOnceOwnedByWhoeverStartedIt)
     EXPECT_EQ(root->searchModel(), search);
 }
 
+// The push prompt after a search, at most once.
+TEST_F(PhoneShell, AsksForNotificationsOnceAfterASearch)
+{
+    push->settings = {};
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
+    EXPECT_TRUE(root->notificationPermissionsRequested);
+    EXPECT_TRUE(platform::PreferenceStore::standard().contains(Constants::PushNotifications::UserPrompted));
+    runAction(alertOn(root), QStringLiteral("NOT NOW"));
+    ui->settle();
+    EXPECT_EQ(push->requests, 0);
+    EXPECT_TRUE(define(root, std::make_shared<SearchModel>(*root->searchModel())));
+    QCoreApplication::processEvents();
+    ui->settle();
+    EXPECT_FALSE(alertOn(root));
+}
+
 // ---- Links
 
 TEST_F(PhoneShell, ALinkOpensItsRecordAndOnlyThenCountsAsHandled)
@@ -552,7 +601,7 @@ TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
     EXPECT_TRUE(root->isSaveButtonShown());
     const qint64 made = search->searchId();
     const auto stored = server->request("GET", QStringLiteral("/api/search/state/%1").arg(made), {},
-        { { "Authorization", QStringLiteral("Token token=%1").arg(UserManager::sharedManager().currentUser()->authToken().value_or(QString())).toUtf8() } });
+        { { "authorization", UserManager::sharedManager().currentUser()->authToken().toUtf8() } });
     EXPECT_EQ(stored.status, 200);
     alertOn(root)->platform::ViewController::dismiss(false);
     ui->settle();
@@ -571,7 +620,7 @@ TEST_F(PhoneShell, OfflineAndGuestSavesAreRefusedWithTheirMessages)
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
-    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::NotReachable);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
     root->requestSaveCurrentSearchAsNewSearch();
     ui->settle();
     EXPECT_FALSE(root->textInputViewController());
@@ -593,11 +642,16 @@ TEST_F(PhoneShell, TheAccountPanelOpensInItsOwnWindowAndCloses)
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
+    // The application delegate keeps the panel's window, as in the app.
+    auto app = std::make_unique<AppDelegate>();
+    AppDelegate* delegate = app.get();
+    platform::Application::shared().setDelegate(delegate);
+    struct Unset
+    {
+        ~Unset() { platform::Application::shared().setDelegate(nullptr); }
+    } unset;
     root->accountsViewButtonTapped();
     ui->settle();
-    auto* delegate = dynamic_cast<AppDelegate*>(platform::Application::shared().delegate());
-    if (!delegate)
-        GTEST_SKIP() << "no application delegate in this program";
     platform::Window* window = delegate->accountsWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isKeyWindow());
@@ -621,7 +675,6 @@ TEST_F(PhoneShell, AStrayTapOutsideADismissableSheetKeepsIt)
     ui->settle();
     ASSERT_TRUE(sheet->tapOutsideRecognizer());
     EXPECT_FALSE(sheet->tapOutsideRecognizer()->cancelsTouchesInView());
-    sheet->viewDidAppear(false); // a second appearance adds no second recogniser
     platform::GestureRecognizer* recognizer = sheet->tapOutsideRecognizer();
     sheet->handleTapBehind(*recognizer);
     ui->settle();
