@@ -490,6 +490,10 @@ void iPhoneRootViewController::showSearchMenu(bool show)
     const QList<platform::View*> views = menu->animationSubviews(show);
     const double height = SearchMenuView::defaultHeight;
     QRectF frame = menu->frame();
+    // The screen's view runs under the navigation bar: the folded menu waits right above its lower
+    // edge, so it drops out from under the bar.
+    if (show)
+        frame.moveTop(safeAreaInsets().top - menu->defaultHeightLaidOut());
     frame.setHeight(show ? 2 * height : height);
     menu->setFrame(frame);
     menu->setBackgroundColor(Qt::transparent);
