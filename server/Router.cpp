@@ -152,9 +152,12 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
             return;
         }
         break;
-    case Access::User: {
+    case Access::User:
+    case Access::UserOrGuest: {
         // The bare token, no scheme word; the caller is whoever the token belongs to.
         const std::string token = request.get_header_value("authorization");
+        if (token.empty() && chosen->options.access == Access::UserOrGuest)
+            break;
         if (token.empty()) {
             sendError(response, 401, "Authentication required");
             return;

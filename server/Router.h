@@ -21,6 +21,9 @@ namespace standin {
 enum class Access {
     Public,
     User, // an "authorization" header holding a known token; the caller is that token's user
+    // Open to guests (no "authorization" header: userId 0); a token that comes must be known, as for
+    // User, so a stale session is told so instead of being served as a guest.
+    UserOrGuest,
     Admin, // loopback peers only
 };
 
@@ -33,7 +36,7 @@ struct ApiRequest
     // and the version items) are left out.
     std::multimap<std::string, std::string> query;
     QJsonObject body; // the JSON object sent, empty when no body came (or the route reads it raw)
-    std::int64_t userId = 0; // the token's user, for Access::User routes
+    std::int64_t userId = 0; // the token's user, for Access::User routes; 0 for a guest
 
     std::string param(const std::string& name) const;
     // "http://host:port" as the client reached us (the Host header when it is well formed,

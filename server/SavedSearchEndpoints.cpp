@@ -113,7 +113,7 @@ QJsonObject defaultSearchParams()
 struct StoredState
 {
     std::int64_t id = 0;
-    std::int64_t userId = 0;
+    std::optional<std::int64_t> userId; // none: a guest's state, which belongs to nobody
     std::optional<std::string> name;
     bool isSaved = false;
     bool alert = false;
@@ -127,7 +127,8 @@ StoredState stateOf(const SqlRow& row)
 {
     StoredState state;
     state.id = row.integer(0);
-    state.userId = row.integer(1);
+    if (!row.isNull(1))
+        state.userId = row.integer(1);
     if (!row.isNull(2))
         state.name = row.text(2);
     state.isSaved = row.integer(3) != 0;
@@ -137,16 +138,38 @@ StoredState stateOf(const SqlRow& row)
     return state;
 }
 
-// Only the caller's own state; another user's is as unknown as a missing one.
+std::optional<StoredState> stateWithId(Database& db, std::int64_t id)
+{
+    auto row = db.queryOne(std::string(kSelectState) + "WHERE id = ?", { id });
+    if (!row)
+        return std::nullopt;
+    return stateOf(*row);
+}
+
+// Only the caller's own state; another user's, and a guest's that belongs to nobody, are as unknown
+// as a missing one.
 std::optional<StoredState> ownState(Database& db, const std::string& idText, std::int64_t userId)
 {
     const auto id = parseId(idText);
     if (!id)
         return std::nullopt;
-    auto row = db.queryOne(std::string(kSelectState) + "WHERE id = ? AND user_id = ?", { *id, userId });
-    if (!row)
+    auto state = stateWithId(db, *id);
+    if (!state || state->userId != userId)
         return std::nullopt;
-    return stateOf(*row);
+    return state;
+}
+
+// The rows a write changed, read while the transaction still holds the connection so another
+// request's statement cannot stand in between; none when the write failed.
+std::optional<int> changedRows(Database& db, const std::string& sql, const std::vector<SqlValue>& params)
+{
+    std::optional<int> changed;
+    db.transaction([&] {
+        if (db.execute(sql, params))
+            changed = db.changes();
+        return changed.has_value();
+    });
+    return changed;
 }
 
 // A search state as the load answers it: the document's keys (criteria under "search_params",
@@ -191,15 +214,23 @@ QJsonObject listItem(const StoredState& state, const std::string& origin)
     };
 }
 
-std::optional<std::int64_t> insertState(Database& db, std::int64_t userId, const std::optional<QString>& name,
-    bool isSaved, bool alert, const QString& createdAt, const QJsonObject& doc)
+// A new state of the user, or of nobody (a guest's). The identifier is read inside the insert's
+// transaction: another request's insert must not hand this caller its row.
+std::optional<std::int64_t> insertState(Database& db, std::optional<std::int64_t> userId,
+    const std::optional<QString>& name, bool isSaved, bool alert, const QString& createdAt, const QJsonObject& doc)
 {
+    const SqlValue owner = userId ? SqlValue(*userId) : SqlValue(nullptr);
     const SqlValue nameValue = name ? SqlValue(name->toStdString()) : SqlValue(nullptr);
-    if (!db.execute(
-            "INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) VALUES (?, ?, ?, ?, ?, ?)",
-            { userId, nameValue, std::int64_t(isSaved), std::int64_t(alert), createdAt.toStdString(), docText(doc) }))
-        return std::nullopt;
-    return db.lastInsertRowId();
+    std::optional<std::int64_t> id;
+    db.transaction([&] {
+        if (db.execute(
+                "INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) VALUES (?, ?, ?, ?, ?, ?)",
+                { owner, nameValue, std::int64_t(isSaved), std::int64_t(alert), createdAt.toStdString(),
+                    docText(doc) }))
+            id = db.lastInsertRowId();
+        return id.has_value();
+    });
+    return id;
 }
 
 std::optional<QString> nameIn(const QJsonObject& body)
@@ -264,7 +295,9 @@ void registerListAndLoad(Router& router, ServerContext& context)
             sendJson(response, 200, QJsonObject { { "searches", searches }, { "total", static_cast<qint64>(total) } });
         });
 
-    router.add("GET", "/api/search/state", { Access::User },
+    // Guests get a fresh search too; theirs is stored without an owner, so no save, report or change
+    // can ever reach it (every such call looks for the caller's own state).
+    router.add("GET", "/api/search/state", { Access::UserOrGuest },
         [&context](const ApiRequest& request, httplib::Response& response) {
             if (request.queryValue("new_search") != std::optional<std::string>("true")) {
                 sendError(response, 400, "Ask for a new search with new_search=true");
@@ -272,8 +305,10 @@ void registerListAndLoad(Router& router, ServerContext& context)
             }
             const QJsonObject doc { { "search_params", defaultSearchParams() }, { "ui_state", "Grid" },
                 { "buildings", QJsonArray() } };
-            const auto id = insertState(context.database, request.userId, std::nullopt, false, false, nowText(), doc);
-            auto state = id ? ownState(context.database, std::to_string(*id), request.userId) : std::nullopt;
+            const std::optional<std::int64_t> owner
+                = request.userId > 0 ? std::optional<std::int64_t>(request.userId) : std::nullopt;
+            const auto id = insertState(context.database, owner, std::nullopt, false, false, nowText(), doc);
+            auto state = id ? stateWithId(context.database, *id) : std::nullopt;
             if (!state) {
                 sendError(response, 500, "The new search could not be stored");
                 return;
@@ -336,24 +371,28 @@ void registerWrites(Router& router, ServerContext& context)
     router.add("DELETE", "/api/search/state/:id", { Access::User },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto id = parseId(request.param("id"));
-            if (!id
-                || !context.database.execute(
-                    "DELETE FROM search_states WHERE id = ? AND user_id = ?", { *id, request.userId })) {
-                sendError(response, 404, "No such search");
+            const auto changed = id ? changedRows(context.database,
+                                          "DELETE FROM search_states WHERE id = ? AND user_id = ?", { *id, request.userId })
+                                    : std::nullopt;
+            if (!changed) {
+                sendError(response, id ? 500 : 404, id ? "The search could not be deleted" : "No such search");
                 return;
             }
-            if (context.database.changes() == 0) {
+            if (*changed == 0) {
                 sendError(response, 404, "No such search");
                 return;
             }
             sendJson(response, 200, QJsonObject { { "response", "success" } });
         });
 
-    // A new state from the body; the state in the path (the one the app was showing) must be the
-    // caller's but is left as it is.
+    // A new state from the body; the state in the path (the one the app was showing) is left as it
+    // is. It must be the caller's, or the guest state that belongs to nobody: a visitor who signs in
+    // keeps the search they made as a guest and saves it as their own.
     router.add("POST", "/api/search/state/:id/save_as", { Access::User },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            if (!ownState(context.database, request.param("id"), request.userId)) {
+            const auto pathId = parseId(request.param("id"));
+            const auto shown = pathId ? stateWithId(context.database, *pathId) : std::nullopt;
+            if (!shown || (shown->userId && *shown->userId != request.userId)) {
                 sendError(response, 404, "No such search");
                 return;
             }
@@ -379,10 +418,10 @@ void registerWrites(Router& router, ServerContext& context)
                 sendError(response, 400, "A whole \"id\" and a non-empty \"name\" are needed");
                 return;
             }
-            if (!context.database.execute("UPDATE search_states SET name = ? WHERE id = ? AND user_id = ?",
-                    { name->toStdString(), *id, request.userId })
-                || context.database.changes() == 0) {
-                sendError(response, 404, "No such search");
+            const auto changed = changedRows(context.database,
+                "UPDATE search_states SET name = ? WHERE id = ? AND user_id = ?", { name->toStdString(), *id, request.userId });
+            if (!changed || *changed == 0) {
+                sendError(response, changed ? 404 : 500, changed ? "No such search" : "The search could not be renamed");
                 return;
             }
             sendJson(response, 200, QJsonObject { { "response", "success" } });
@@ -397,10 +436,11 @@ void registerWrites(Router& router, ServerContext& context)
                 sendError(response, 400, "\"search_state\" needs a whole \"id\" and a boolean \"alert\"");
                 return;
             }
-            if (!context.database.execute("UPDATE search_states SET alert = ? WHERE id = ? AND user_id = ?",
-                    { std::int64_t(alert.toBool()), *id, request.userId })
-                || context.database.changes() == 0) {
-                sendError(response, 404, "No such search");
+            const auto changed = changedRows(context.database,
+                "UPDATE search_states SET alert = ? WHERE id = ? AND user_id = ?",
+                { std::int64_t(alert.toBool()), *id, request.userId });
+            if (!changed || *changed == 0) {
+                sendError(response, changed ? 404 : 500, changed ? "No such search" : "The alert could not be changed");
                 return;
             }
             sendJson(response, 200, QJsonObject { { "id", static_cast<qint64>(*id) }, { "alert", alert.toBool() } });
@@ -454,17 +494,20 @@ void registerAdmin(Router& router, ServerContext& context)
 
     router.add("GET", "/__admin/searches", { Access::Admin },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            const auto userId = parseId(request.queryValue("user_id").value_or(""));
-            if (!userId) {
-                sendError(response, 400, "\"user_id\" is needed");
+            // "none" lists the guests' states, which belong to nobody.
+            const std::string owner = request.queryValue("user_id").value_or("");
+            const auto userId = parseId(owner);
+            if (!userId && owner != "none") {
+                sendError(response, 400, "\"user_id\" is needed: a user's id, or none");
                 return;
             }
             QJsonArray states;
-            context.database.query(
-                std::string(kSelectState) + "WHERE user_id = ? ORDER BY id", { *userId }, [&](const SqlRow& row) {
+            context.database.query(std::string(kSelectState) + (userId ? "WHERE user_id = ?" : "WHERE user_id IS NULL")
+                    + " ORDER BY id",
+                userId ? std::vector<SqlValue> { *userId } : std::vector<SqlValue> {}, [&](const SqlRow& row) {
                     const StoredState state = stateOf(row);
                     QJsonObject json = stateJson(state);
-                    json["user_id"] = static_cast<qint64>(state.userId);
+                    json["user_id"] = state.userId ? QJsonValue(static_cast<qint64>(*state.userId)) : QJsonValue();
                     states.append(json);
                     return true;
                 });
@@ -497,6 +540,56 @@ std::vector<Migration> savedSearchMigrations()
                 doc TEXT NOT NULL
             );
             CREATE INDEX search_states_user ON search_states(user_id, is_saved, created_at);
+        )sql" },
+        // SQLite cannot drop a NOT NULL in place, so the table is copied into one whose owner may be
+        // absent. The market reports' tables point at the states and are copied with it (child
+        // first when dropping, so no cascade deletes a row), and each table keeps its identifier
+        // sequence, so no identifier an app still holds is handed out again.
+        { 10, "search states without an owner (a guest's)", R"sql(
+            CREATE TABLE search_states_copy (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                -- NULL: a guest's state, which belongs to nobody and which no save can reach
+                user_id INTEGER REFERENCES users(id) ON DELETE CASCADE,
+                name TEXT,
+                is_saved INTEGER NOT NULL DEFAULT 0,
+                alert INTEGER NOT NULL DEFAULT 0,
+                -- UTC "yyyy-MM-ddTHH:mm:ss.SSS+0000", so the text sorts in time order
+                created_at TEXT NOT NULL,
+                -- "search_params" and the rest of the state as the app sent it
+                doc TEXT NOT NULL
+            );
+            CREATE TABLE visual_reports_copy (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                search_state_id INTEGER NOT NULL REFERENCES search_states_copy(id) ON DELETE CASCADE,
+                name TEXT NOT NULL
+            );
+            CREATE TABLE visual_report_tiles_copy (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                report_id INTEGER NOT NULL REFERENCES visual_reports_copy(id) ON DELETE CASCADE,
+                position INTEGER NOT NULL,
+                -- the chart's parameters as the app sent them
+                doc TEXT NOT NULL
+            );
+            INSERT INTO search_states_copy (id, user_id, name, is_saved, alert, created_at, doc)
+                SELECT id, user_id, name, is_saved, alert, created_at, doc FROM search_states;
+            INSERT INTO visual_reports_copy (id, user_id, search_state_id, name)
+                SELECT id, user_id, search_state_id, name FROM visual_reports;
+            INSERT INTO visual_report_tiles_copy (id, report_id, position, doc)
+                SELECT id, report_id, position, doc FROM visual_report_tiles;
+            DELETE FROM sqlite_sequence
+                WHERE name IN ('search_states_copy', 'visual_reports_copy', 'visual_report_tiles_copy');
+            INSERT INTO sqlite_sequence (name, seq) SELECT name || '_copy', seq FROM sqlite_sequence
+                WHERE name IN ('search_states', 'visual_reports', 'visual_report_tiles');
+            DROP TABLE visual_report_tiles;
+            DROP TABLE visual_reports;
+            DROP TABLE search_states;
+            ALTER TABLE search_states_copy RENAME TO search_states;
+            ALTER TABLE visual_reports_copy RENAME TO visual_reports;
+            ALTER TABLE visual_report_tiles_copy RENAME TO visual_report_tiles;
+            CREATE INDEX search_states_user ON search_states(user_id, is_saved, created_at);
+            CREATE INDEX visual_reports_state ON visual_reports(search_state_id);
+            CREATE INDEX visual_report_tiles_report ON visual_report_tiles(report_id, position);
         )sql" },
     };
 }

@@ -44,7 +44,7 @@ const std::vector<Migration>& coreMigrations()
 const std::vector<Migration>& schemaMigrations()
 {
     // Versions 2, 3, 4, 5 and 6 belong to the market, the tags, sharing, the saved searches and the
-    // accounts, 7 to the sample market 8 to the market search and 9 to the market reports of saved searches; each group keeps its steps beside
+    // accounts, 7 to the sample market 8 to the market search and 9 to the market reports of saved searches (10 to the saved searches again); each group keeps its steps beside
     // its endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();

@@ -55,6 +55,7 @@ protected:
         router.add("GET", "/things/:id", { Access::Public }, echo);
         router.add("DELETE", "/things/:id", { Access::Public }, echo);
         router.add("POST", "/mine/:id/detail", { Access::User }, echo);
+        router.add("GET", "/open/:id", { Access::UserOrGuest }, echo);
         router.add("POST", "/__admin/thing", { Access::Admin }, echo);
     }
 
@@ -87,6 +88,8 @@ TEST_F(RouterTest, EveryRefusalHasTheErrorShape)
         { "no token", makeRequest("POST", "/mine/1/detail"), 401, "required" },
         { "unknown token", makeRequest("POST", "/mine/1/detail", {}, "bad-token"), 401, "Invalid" },
         { "token with a scheme word", makeRequest("POST", "/mine/1/detail", {}, "Bearer " + kToken), 401, "" },
+        // A route open to guests still refuses a token it does not know: that session is over.
+        { "unknown token where guests may come", makeRequest("GET", "/open/1", {}, "bad-token"), 401, "Invalid" },
         { "broken JSON", makeRequest("POST", "/mine/1/detail", "{\"a\":", kToken), 400, "not valid JSON" },
         { "JSON list", makeRequest("POST", "/mine/1/detail", "[1, 2]", kToken), 400, "JSON object" },
         { "admin from another host", makeRequest("POST", "/__admin/thing", {}, {}, "192.168.1.20"), 403, "loopback" },
@@ -119,6 +122,10 @@ TEST_F(RouterTest, HandlersGetParametersTheirOwnQueryTheBodyAndTheTokensUser)
     EXPECT_EQ(answer.value("user").toInteger(), 42);
     EXPECT_EQ(answer.value("body").toObject().value("name").toString(), "x");
     EXPECT_EQ(answer.value("query").toObject(), (QJsonObject { { "page", "2" } }));
+
+    // Where guests may come, a guest is user 0 and a token still names its user.
+    EXPECT_EQ(json(dispatch(makeRequest("GET", "/open/1"))).value("user").toInteger(), 0);
+    EXPECT_EQ(json(dispatch(makeRequest("GET", "/open/1", {}, kToken))).value("user").toInteger(), 42);
 
     // HEAD is served by the GET route; an empty body is an empty object, not an error.
     EXPECT_EQ(dispatch(makeRequest("HEAD", "/things/9")).status, 200);

@@ -1,3 +1,5 @@
+#include "Database.h"
+#include "Schema.h"
 #include "ServerOptions.h"
 #include "VeltmoorServer.h"
 
@@ -10,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <thread>
 
 using standin::VeltmoorServer;
 
@@ -82,19 +86,23 @@ protected:
         return ids;
     }
 
+    // A user's states, or the guests' (which belong to nobody) for the account of no one.
     QMap<std::int64_t, QJsonObject> stored(const Account& account)
     {
         QMap<std::int64_t, QJsonObject> states;
-        const QJsonObject answer = json(client().Get("/__admin/searches?user_id=" + std::to_string(account.id)));
+        const std::string owner = account.id ? std::to_string(account.id) : "none";
+        const QJsonObject answer = json(client().Get("/__admin/searches?user_id=" + owner));
         for (const QJsonValue& state : answer.value("states").toArray())
             states.insert(state.toObject().value("id").toInteger(), state.toObject());
         return states;
     }
 
+    // A guest (the account of no one) sends no "authorization" at all.
     httplib::Result send(const std::string& method, const std::string& path, const Account& account,
         const std::optional<QJsonObject>& payload = std::nullopt)
     {
-        const httplib::Headers headers { { "authorization", account.token } };
+        const httplib::Headers headers = account.token.empty() ? httplib::Headers {}
+                                                               : httplib::Headers { { "authorization", account.token } };
         const std::string text = payload ? body(*payload) : std::string();
         if (method == "GET")
             return client().Get(path, headers);
@@ -115,10 +123,19 @@ protected:
         EXPECT_TRUE(answer.value("error").isString());
     }
 
+    void setFault(const std::string& path, int status)
+    {
+        auto result = client().Post("/__admin/faults",
+            body({ { "path", QString::fromStdString(path) }, { "status", status } }), "application/json");
+        EXPECT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
+    }
+    void clearFaults() { client().Delete("/__admin/faults"); }
+
     testsupport::TempDir dir;
     std::unique_ptr<VeltmoorServer> server;
     Account ann;
     Account bob;
+    const Account guest {};
 };
 
 } // namespace
@@ -407,4 +424,270 @@ TEST_F(SavedSearchEndpointsTest, VisualReportsAreOnlyTheCallersOwnAndRefuseBadBo
     ASSERT_TRUE(again && again->status == 200);
     EXPECT_NE(json(again).value("id").toString().toStdString(), rid);
     expectError(send("GET", "/api/visual_reports/" + rid + "/tiles", ann), 404);
+}
+
+// A guest's fresh search is stored without an owner: nobody, signed in or not, reads it back, saves
+// over it, renames, deletes, alerts or reports on it. A visitor who signs in may save it as their own,
+// which leaves the guest's state as it was.
+TEST_F(SavedSearchEndpointsTest, AGuestsNewSearchBelongsToNobodyAndNoSaveReachesIt)
+{
+    auto fresh = send("GET", "/api/search/state?new_search=true", guest);
+    ASSERT_TRUE(fresh);
+    ASSERT_EQ(fresh->status, 200) << fresh->body;
+    const QJsonObject state = json(fresh);
+    const std::int64_t id = state.value("id").toInteger();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(state.value("search_params").toObject().value("status_code"), QJsonValue("100,200"));
+    EXPECT_EQ(state.value("search_params").toObject().value("sale_or_rental"), QJsonValue("S"));
+    EXPECT_TRUE(state.value("buildings").isArray());
+    EXPECT_EQ(state.value("is_saved"), QJsonValue(false));
+    const auto guests = stored(guest);
+    ASSERT_EQ(guests.keys(), QList<std::int64_t> { id });
+    EXPECT_TRUE(guests.value(id).value("user_id").isNull());
+
+    // A signed-in caller's fresh search is still theirs; a token the server does not know is a
+    // session that ended, not a guest.
+    const std::int64_t annsFresh = json(send("GET", "/api/search/state?new_search=true", ann)).value("id").toInteger();
+    EXPECT_EQ(stored(ann).value(annsFresh).value("user_id").toInteger(), ann.id);
+    expectError(send("GET", "/api/search/state?new_search=true", Account { 0, "ended-session" }), 401);
+    EXPECT_EQ(stored(guest).size(), 1);
+
+    const std::string path = "/api/search/state/" + std::to_string(id);
+    const QJsonObject save { { "search_params", QJsonObject { { "nh", "7" } } }, { "name", "Taken" },
+        { "is_saved", "true" } };
+    const struct
+    {
+        std::string method;
+        std::string path;
+        std::optional<QJsonObject> payload;
+    } calls[] = {
+        { "GET", path, std::nullopt },
+        { "PUT", path, save },
+        { "DELETE", path, std::nullopt },
+        { "POST", "/search/rename_saved_search", QJsonObject { { "id", qint64(id) }, { "name", "Taken" } } },
+        { "POST", "/api/search/state/alert",
+            QJsonObject { { "search_state", QJsonObject { { "id", qint64(id) }, { "alert", true } } } } },
+        { "POST", "/api/visual_reports", QJsonObject { { "name", "Taken" }, { "search_state_id", qint64(id) } } },
+    };
+    for (const auto& c : calls) {
+        for (const Account* caller : { &ann, &bob }) {
+            SCOPED_TRACE(c.method + " " + c.path + " by user " + std::to_string(caller->id));
+            expectError(send(c.method, c.path, *caller, c.payload), 404);
+        }
+        SCOPED_TRACE(c.method + " " + c.path + " by a guest");
+        expectError(send(c.method, c.path, guest, c.payload), 401);
+    }
+    expectError(send("POST", path + "/save_as", guest, save), 401);
+
+    auto savedAs = send("POST", path + "/save_as", ann, save);
+    ASSERT_TRUE(savedAs);
+    ASSERT_EQ(savedAs->status, 200) << savedAs->body;
+    const std::int64_t annsSaved = json(savedAs).value("id").toInteger();
+    EXPECT_EQ(stored(ann).value(annsSaved).value("name"), QJsonValue("Taken"));
+    EXPECT_TRUE(stored(ann).value(annsSaved).value("is_saved").toBool());
+    EXPECT_EQ(json(send("GET", "/api/favorites/searches", bob)).value("total"), QJsonValue(0));
+    const auto after = stored(guest);
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.value(id), guests.value(id));
+}
+
+// The calls of a save as, each failing in turn as the app meets them, then the app's next OVERWRITE
+// (which may fail too), and what the server keeps: a failed save as stores nothing; one whose report or
+// tiles failed is a saved search without all of its report, which the overwrite completes in place, so
+// the user ends with one saved search, never two.
+TEST_F(SavedSearchEndpointsTest, ASaveAsFailingAtEachStepLeavesOneSearchTheOverwriteCompletes)
+{
+    const QJsonArray charts { QJsonObject { { "label", "Median price" }, { "chart", "median" } },
+        QJsonObject { { "label", "Inventory" }, { "chart", "bar" } } };
+    auto addTiles = [&](const std::string& reportId) {
+        for (int position = 0; position < charts.size(); ++position) {
+            QJsonObject tile = charts[position].toObject();
+            tile["position"] = position;
+            send("POST", "/api/visual_reports/" + reportId + "/tiles", ann, tile);
+        }
+    };
+    auto tileCount = [&](const std::string& reportId) {
+        auto read = send("GET", "/api/visual_reports/" + reportId + "/tiles", ann);
+        return read && read->status == 200 ? QJsonDocument::fromJson(QByteArray::fromStdString(read->body)).array().size()
+                                           : -1;
+    };
+    auto savedSearches = [&] { return json(send("GET", "/api/favorites/searches", ann)).value("searches").toArray(); };
+    auto reportOf = [&](std::int64_t stateId) {
+        const QJsonObject state = json(send("GET", "/api/search/state/" + std::to_string(stateId), ann));
+        const QJsonValue id = state.value("visual_report").toObject().value("id");
+        return id.isString() ? id.toString().toStdString() : std::string();
+    };
+
+    enum class Fails { saveAs, report, tiles, overwrite };
+    for (const Fails fails : { Fails::saveAs, Fails::report, Fails::tiles, Fails::overwrite }) {
+        SCOPED_TRACE(int(fails));
+        const std::int64_t shownId
+            = json(send("GET", "/api/search/state?new_search=true", ann)).value("id").toInteger();
+        const QString name = QString("Courtyards %1").arg(int(fails));
+        QJsonObject save { { "search_params", QJsonObject { { "text_search", "courtyard" } } }, { "name", name },
+            { "is_saved", "true" }, { "ui_state", "Grid" }, { "description", "Saved from Mobile App" } };
+        const qsizetype savedBefore = savedSearches().size();
+
+        const std::string saveAsPath = "/api/search/state/" + std::to_string(shownId) + "/save_as";
+        if (fails == Fails::saveAs)
+            setFault(saveAsPath, 500);
+        auto savedAs = send("POST", saveAsPath, ann, save);
+        clearFaults();
+        if (fails == Fails::saveAs) {
+            expectError(savedAs, 500);
+            // Nothing was made, and the search on show is as it was.
+            EXPECT_EQ(savedSearches().size(), savedBefore);
+            EXPECT_FALSE(stored(ann).value(shownId).value("is_saved").toBool());
+            EXPECT_TRUE(stored(ann).value(shownId).value("name").isNull());
+            continue;
+        }
+        ASSERT_TRUE(savedAs && savedAs->status == 200) << (savedAs ? savedAs->body : "no answer");
+        const std::int64_t savedId = json(savedAs).value("id").toInteger();
+
+        if (fails == Fails::report)
+            setFault("/api/visual_reports", 500);
+        auto report = send("POST", "/api/visual_reports", ann,
+            QJsonObject { { "name", name }, { "search_state_id", qint64(savedId) } });
+        clearFaults();
+        std::string reportId;
+        if (fails == Fails::report) {
+            expectError(report, 500);
+        } else {
+            ASSERT_TRUE(report && report->status == 200);
+            reportId = json(report).value("id").toString().toStdString();
+            if (fails == Fails::tiles)
+                setFault("/api/visual_reports/" + reportId + "/tiles", 500);
+            addTiles(reportId);
+            clearFaults();
+        }
+
+        // The saved search exists under its name whatever of its report failed.
+        QJsonArray list = savedSearches();
+        ASSERT_EQ(list.size(), savedBefore + 1);
+        EXPECT_EQ(list.first().toObject().value("id").toInteger(), savedId);
+        EXPECT_EQ(list.first().toObject().value("name").toString(), name);
+        EXPECT_EQ(list.first().toObject().value("has_report"), QJsonValue(fails != Fails::report));
+        EXPECT_EQ(reportOf(savedId), reportId);
+        if (!reportId.empty()) {
+            EXPECT_EQ(tileCount(reportId), fails == Fails::tiles ? 0 : 2);
+        }
+
+        // OVERWRITE, as the app sends it: the state, then its report emptied and refilled, or made.
+        save["search_params"] = QJsonObject { { "text_search", "garden" } };
+        const std::string statePath = "/api/search/state/" + std::to_string(savedId);
+        if (fails == Fails::overwrite) {
+            setFault(statePath, 500);
+            expectError(send("PUT", statePath, ann, save), 500);
+            clearFaults();
+            EXPECT_EQ(stored(ann).value(savedId).value("search_params").toObject().value("text_search"),
+                QJsonValue("courtyard"));
+        }
+        auto overwritten = send("PUT", statePath, ann, save);
+        ASSERT_TRUE(overwritten && overwritten->status == 200) << (overwritten ? overwritten->body : "no answer");
+        if (reportId.empty()) {
+            auto made = send("POST", "/api/visual_reports", ann,
+                QJsonObject { { "name", name }, { "search_state_id", qint64(savedId) } });
+            ASSERT_TRUE(made && made->status == 200);
+            reportId = json(made).value("id").toString().toStdString();
+        } else {
+            auto cleared = send("DELETE", "/api/visual_report/clear/" + reportId, ann);
+            ASSERT_TRUE(cleared && cleared->status == 200);
+        }
+        addTiles(reportId);
+
+        list = savedSearches();
+        ASSERT_EQ(list.size(), savedBefore + 1);
+        EXPECT_EQ(list.first().toObject().value("name").toString(), name);
+        EXPECT_EQ(list.first().toObject().value("has_report"), QJsonValue(true));
+        EXPECT_EQ(tileCount(reportId), 2);
+        EXPECT_EQ(stored(ann).value(savedId).value("search_params").toObject().value("text_search"),
+            QJsonValue("garden"));
+        // The state the save started from is still the unsaved one on show.
+        EXPECT_FALSE(stored(ann).value(shownId).value("is_saved").toBool());
+    }
+}
+
+// Requests run on many threads: each caller's new state must be the one made for that request, never
+// one another request inserted at the same moment.
+TEST_F(SavedSearchEndpointsTest, SimultaneousSavesEachGetTheirOwnNewState)
+{
+    constexpr int kSaves = 40;
+    QList<std::int64_t> made[2];
+    auto saveMany = [&](const Account& account, QList<std::int64_t>& ids) {
+        const std::int64_t shown = putStates(account, QJsonArray { QJsonObject {} }).value(0);
+        const std::string path = "/api/search/state/" + std::to_string(shown) + "/save_as";
+        for (int i = 0; i < kSaves; ++i) {
+            auto saved = send("POST", path, account,
+                QJsonObject { { "search_params", QJsonObject() }, { "name", QString("Search %1").arg(i) } });
+            if (saved && saved->status == 200)
+                ids << json(saved).value("id").toInteger();
+        }
+    };
+    std::thread annSaves([&] { saveMany(ann, made[0]); });
+    std::thread bobSaves([&] { saveMany(bob, made[1]); });
+    annSaves.join();
+    bobSaves.join();
+    const Account* owners[] = { &ann, &bob };
+    for (int who = 0; who < 2; ++who) {
+        SCOPED_TRACE(who);
+        ASSERT_EQ(made[who].size(), kSaves);
+        const auto states = stored(*owners[who]);
+        for (std::int64_t id : made[who])
+            EXPECT_TRUE(states.value(id).value("is_saved").toBool()) << id;
+    }
+}
+
+// The step that lets a state be without an owner copies the states and their reports' tables: every
+// row, every link between them and every identifier sequence survive it.
+TEST(SavedSearchSchema, OwnerlessStatesKeepEveryStoredStateReportAndTile)
+{
+    testsupport::TempDir dir;
+    std::string error;
+    auto db = standin::Database::open(dir.filePath("before.sqlite").toStdString(), error);
+    ASSERT_TRUE(db) << error;
+    std::vector<standin::Migration> before;
+    for (const standin::Migration& step : standin::schemaMigrations()) {
+        if (step.version < 10)
+            before.push_back(step);
+    }
+    ASSERT_TRUE(db->migrate(before, error)) << error;
+    ASSERT_TRUE(db->execute(
+        "INSERT INTO users (email_key, password_hash, doc, created_at) VALUES ('ann@example.com', 'x', '{}', 't')"));
+    const std::int64_t user = db->lastInsertRowId();
+    for (const char* name : { "Kept", "Gone" })
+        ASSERT_TRUE(db->execute("INSERT INTO search_states (user_id, name, is_saved, created_at, doc) "
+                                "VALUES (?, ?, 1, '2026-01-01T00:00:00.000+0000', '{\"search_params\": {}}')",
+            { user, std::string(name) }));
+    const std::int64_t gone = db->lastInsertRowId();
+    const std::int64_t kept = gone - 1;
+    ASSERT_TRUE(db->execute(
+        "INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, 'Kept')", { user, kept }));
+    const std::int64_t report = db->lastInsertRowId();
+    ASSERT_TRUE(db->execute(
+        "INSERT INTO visual_report_tiles (report_id, position, doc) VALUES (?, 0, '{\"label\": \"x\"}')", { report }));
+    ASSERT_TRUE(db->execute("DELETE FROM search_states WHERE id = ?", { gone }));
+
+    ASSERT_TRUE(db->migrate(standin::schemaMigrations(), error)) << error;
+    auto count = [&](const std::string& table) {
+        const auto row = db->queryOne("SELECT COUNT(*) FROM " + table);
+        return row ? row->integer(0) : -1;
+    };
+    EXPECT_EQ(count("search_states"), 1);
+    EXPECT_EQ(count("visual_reports"), 1);
+    EXPECT_EQ(count("visual_report_tiles"), 1);
+    const auto link = db->queryOne("SELECT r.name, t.doc FROM visual_reports r JOIN visual_report_tiles t "
+                                   "ON t.report_id = r.id WHERE r.search_state_id = ?",
+        { kept });
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->text(0), "Kept");
+
+    // A guest's state has no owner and takes a new identifier, not the deleted one's.
+    ASSERT_TRUE(db->execute("INSERT INTO search_states (user_id, is_saved, created_at, doc) "
+                            "VALUES (NULL, 0, '2026-01-02T00:00:00.000+0000', '{}')"));
+    EXPECT_GT(db->lastInsertRowId(), gone);
+    // The links still cascade: a user's deleted state takes its report and tiles with it.
+    ASSERT_TRUE(db->execute("DELETE FROM search_states WHERE id = ?", { kept }));
+    EXPECT_EQ(count("visual_reports"), 0);
+    EXPECT_EQ(count("visual_report_tiles"), 0);
+    EXPECT_EQ(count("search_states"), 1);
 }

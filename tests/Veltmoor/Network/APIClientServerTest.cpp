@@ -7,6 +7,7 @@
 #include "Veltmoor/Network/ViewModelError.h"
 #include "platform/core/Dispatch.h"
 #include "platform/net/UrlError.h"
+#include "platform/ui/Device.h"
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
@@ -163,6 +164,45 @@ TEST_F(APIClientServer, PictureAddressOfAnotherOrOddIdentifierIsRefused)
         ASSERT_TRUE(picture->isError());
         EXPECT_TRUE(picture->error().code == 403 || picture->error().code == 404) << picture->error().code;
     }
+}
+
+// The permission pre-prompt's two calls, as a guest: "pre-geo" is asked until this device answered it,
+// the answer is kept under the device's vendor identifier and nobody's account, and an answer that is
+// not a Boolean is a failure, never a yes.
+TEST_F(APIClientServer, ThePrePromptIsAskedUntilThisDeviceAnswered)
+{
+    UserManager::sharedManager().logoutCurrentUser();
+    auto ask = [&] {
+        std::optional<APIResponse<bool>> answer;
+        APIClient::sharedClient().requestShouldShowLocationPermissionAlert(
+            QStringLiteral("pre-geo"), [&](APIResponse<bool> r) { answer = r; });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
+        return answer;
+    };
+    const auto first = ask();
+    ASSERT_TRUE(first && first->isSuccess());
+    EXPECT_TRUE(first->value());
+
+    std::optional<APIResponse<bool>> added;
+    APIClient::sharedClient().updateAccessRequest(
+        QStringLiteral("pre-geo"), false, [&](APIResponse<bool> r) { added = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return added.has_value(); }));
+    ASSERT_TRUE(added->isSuccess());
+    const QJsonArray kept = server.adminGet(QStringLiteral("/__admin/access_requests")).value("requests").toArray();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).toObject().value("r_type"), QJsonValue("pre-geo"));
+    EXPECT_EQ(kept.at(0).toObject().value("vendor_id").toString(), platform::Device::current().identifierForVendor());
+    EXPECT_EQ(kept.at(0).toObject().value("result"), QJsonValue(false));
+    EXPECT_TRUE(kept.at(0).toObject().value("user_id").isNull());
+
+    const auto second = ask();
+    ASSERT_TRUE(second && second->isSuccess());
+    EXPECT_FALSE(second->value());
+
+    server.setFault(QStringLiteral("/api/access_requests/show_pre"), QJsonObject { { "garble", true } });
+    const auto garbled = ask();
+    ASSERT_TRUE(garbled);
+    EXPECT_TRUE(garbled->isError());
 }
 
 TEST_F(APIClientServer, VerbsJudgeTheEnvelopeAndTheStatus)

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,51 @@ TEST_F(SearchModelManagerTest, DefaultSearchFromTheServer)
     // Nothing of this user may stay stored for later tests.
     UserManager::sharedManager().purgeCurrentUser();
     UserManager::resetSharedForTesting();
+}
+
+// A guest who skipped sign-in starts from the service's default search too: it comes back with an
+// identifier (a state the service keeps for nobody), becomes current, and its first page of results
+// loads without a session.
+TEST_F(SearchModelManagerTest, AGuestGetsTheDefaultSearchAndItsFirstPage)
+{
+    testsupport::StandInServer server { QStringList { "--seed", "--seed-size", "20" } };
+    ASSERT_TRUE(server.isRunning());
+    APIClient::setRootURL(server.rootURL());
+    UserManager::sharedManager().purgeCurrentUser();
+    ASSERT_FALSE(UserManager::sharedManager().currentUser());
+
+    bool done = false;
+    std::shared_ptr<SearchModel> received;
+    manager().generateNewDefaultSearch([&](std::shared_ptr<SearchModel> search) {
+        received = search;
+        done = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(manager().currentSearch(), received);
+    EXPECT_TRUE(manager().currentSearchIsUnnamed);
+    EXPECT_GT(received->searchId(), 0);
+    const QJsonArray kept = server.adminGet(QStringLiteral("/__admin/searches?user_id=none")).value("states").toArray();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).toObject().value("id").toInteger(), received->searchId());
+
+    done = false;
+    QJsonArray page;
+    std::optional<platform::Error> failure;
+    APIClient::fetchListings(
+        received->searchJsonParams(1),
+        [&](const QJsonArray& answer) {
+            page = answer;
+            done = true;
+        },
+        [&](const platform::Error& error) {
+            failure = error;
+            done = true;
+        });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_FALSE(failure);
+    EXPECT_GT(page.at(0).toObject().value("total_entries").toInt(), 0);
+    EXPECT_FALSE(page.at(1).toArray().isEmpty());
 }
 
 TEST(SortKeys, TextsColumnsAndPanelOrder)
