@@ -273,6 +273,21 @@ TEST_F(PhoneShell, StartsOnTheDefaultSearchAndFlipsBetweenTheTabs)
     EXPECT_TRUE(switchTo(root, Mode::list));
 }
 
+TEST_F(PhoneShell, AGuestWhoSkippedSignInGetsTheDefaultSearchButCannotSaveIt)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->searchModel());
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*root->searchModel())));
+    root->saveButtonTouched();
+    ui->settle();
+    EXPECT_FALSE(root->textInputViewController());
+    ASSERT_TRUE(alertOn(root));
+    const QString shown = titleOf(alertOn(root)) + u' ' + alertOn(root)->message().value_or(QString()).toUpper();
+    EXPECT_TRUE(shown.contains(QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."))) << shown.toStdString();
+}
+
 TEST_F(PhoneShell, ASwitchThatCannotRunEndsAtOnceAndLeavesTheTabBarUsable)
 {
     iPhoneRootViewController* root = launch();
