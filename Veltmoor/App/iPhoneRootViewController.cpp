@@ -744,32 +744,39 @@ void iPhoneRootViewController::defineSearchDidFail(std::shared_ptr<SearchModel> 
     };
     alert->addAction(std::make_shared<AlertAction>(
         QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self, again](AlertAction&) {
-            if (!self)
-                return;
-            if (self->currentlyOffline() || !DeviceReachability::isOnline()) {
-                self->connectionEstablishedHandler = [self, again] {
-                    again();
-                    if (self)
-                        self->connectionEstablishedHandler = nullptr;
-                };
-                return;
-            }
-            PropertiesTableViewController* list = self->propertiesTableViewController();
-            if (!list)
-                return;
-            QPointer<PropertiesTableViewController> weakList(list);
-            std::function<void()> earlier = list->viewReappearedHandler;
-            list->viewReappearedHandler = [weakList, again, earlier] {
-                again();
-                if (earlier)
-                    earlier();
-                if (weakList)
-                    weakList->viewReappearedHandler = nullptr;
-            };
+            if (self)
+                self->retryLater(again);
         }));
     alert->addAction(std::make_shared<AlertAction>(
         QStringLiteral("Retry").toUpper(), AlertActionStyle::preferred, [again](AlertAction&) { again(); }));
     presentAfterSearchView(alert);
+}
+
+void iPhoneRootViewController::retryLater(std::function<void()> again)
+{
+    // Offline: at the next change to online; online: the next time the list is shown (after what
+    // the list already waited to do then). Each handler runs once and clears itself.
+    QPointer<iPhoneRootViewController> self(this);
+    if (currentlyOffline() || !DeviceReachability::isOnline()) {
+        connectionEstablishedHandler = [self, again] {
+            again();
+            if (self)
+                self->connectionEstablishedHandler = nullptr;
+        };
+        return;
+    }
+    PropertiesTableViewController* list = propertiesTableViewController();
+    if (!list)
+        return;
+    QPointer<PropertiesTableViewController> weakList(list);
+    std::function<void()> earlier = list->viewReappearedHandler;
+    list->viewReappearedHandler = [weakList, again, earlier] {
+        again();
+        if (earlier)
+            earlier();
+        if (weakList)
+            weakList->viewReappearedHandler = nullptr;
+    };
 }
 
 void iPhoneRootViewController::fetchInitialSearchModelDidFail()
@@ -783,27 +790,10 @@ void iPhoneRootViewController::fetchInitialSearchModelDidFail()
             QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self](AlertAction&) {
                 if (!self)
                     return;
-                auto fetch = [self] {
+                self->retryLater([self] {
                     if (self)
                         self->m_viewModel.fetchDefaultSearchModel();
-                };
-                if (self->currentlyOffline() || !DeviceReachability::isOnline()) {
-                    self->connectionEstablishedHandler = [self, fetch] {
-                        fetch();
-                        if (self)
-                            self->connectionEstablishedHandler = nullptr;
-                    };
-                } else if (PropertiesTableViewController* list = self->propertiesTableViewController()) {
-                    QPointer<PropertiesTableViewController> weakList(list);
-                    std::function<void()> earlier = list->viewReappearedHandler;
-                    list->viewReappearedHandler = [weakList, fetch, earlier] {
-                        fetch();
-                        if (earlier)
-                            earlier();
-                        if (weakList)
-                            weakList->viewReappearedHandler = nullptr;
-                    };
-                }
+                });
             }));
         alert->addAction(std::make_shared<AlertAction>(
             QStringLiteral("Retry").toUpper(), AlertActionStyle::preferred, [self](AlertAction&) {

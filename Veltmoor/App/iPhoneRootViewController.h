@@ -208,6 +208,8 @@ private:
     void removeTextInputViewController();
     void enableNavigationBar(bool enable);
     void dismissDidFail(bool isDirty, std::function<void(bool)> completion);
+    // The retry an "Unable to load" alert's Cancel arranges.
+    void retryLater(std::function<void()> again);
     void saveSucceeded(const QString& name, bool reload);
 
     platform::View* m_principalView = nullptr;
