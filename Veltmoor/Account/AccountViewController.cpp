@@ -37,6 +37,7 @@ void AccountViewController::viewDidLoad()
     m_close = new platform::Button(QStringLiteral("CLOSE"), platform::Button::Type::system, view());
     m_close->setAccessibilityIdentifier(QStringLiteral("closeAccounts"));
     m_close->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_close->setTitleColor(Constants::Colors::tradewindColor());
     m_close->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { close(); }, this);
 }
 
