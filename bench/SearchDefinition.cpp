@@ -42,15 +42,23 @@ void DefineSearchToFirstPage(benchmark::State& state)
     auto dear = std::make_shared<SearchModel>();
     dear->askingPriceRange() = VLRange<qint64>(1500000, 50000000);
     int round = 0;
-    qint64 rows = 0;
-    for (auto _ : state) {
+    auto define = [&]() {
         std::optional<bool> done;
         root->searchViewControllerDidDefineSearch(
             ++round % 2 ? cheap : dear, false, false, [&](bool ok) { done = ok; });
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         list->tableView->layoutIfNeeded();
-        if (!*done) {
+        return *done;
+    };
+    // The server and the shell warm: both searches answered twice before the timed rounds.
+    for (int i = 0; i < 4; ++i)
+        define();
+    platform::AnimationClock::advance(2000);
+    QCoreApplication::processEvents();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        if (!define()) {
             state.SkipWithError("the search failed");
             break;
         }
