@@ -5,6 +5,7 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
@@ -775,6 +776,19 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
         EXPECT_EQ(dynamic_cast<iPadContainerViewController*>(delegate->mainWindow()->rootViewController()) != nullptr,
             tablet);
 
+        if (!tablet) {
+            // The phone's root starts on the default search: its first page comes before the picture.
+            auto* stack = dynamic_cast<platform::NavigationController*>(delegate->mainWindow()->rootViewController());
+            auto* root = stack ? qobject_cast<iPhoneRootViewController*>(stack->viewControllers().value(0)) : nullptr;
+            ASSERT_TRUE(root);
+            root->notificationPermissionsRequested = true;
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    return root->propertiesTableViewController() && !root->searchIsInProgress
+                        && !root->propertiesTableViewController()->properties().isEmpty();
+                },
+                10000));
+        }
         // The results screen hides the HUD once it has something to show (after its minimum second).
         ZarHUD::sharedHUD().hide(false);
         platform::AnimationClock::advance(ZarHUD::defaultMinimumDuration * 1000 + 100);
