@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -31,7 +32,10 @@ void MainSearchContainerViewController::viewDidLoad()
         form->setModel(searchModel);
     else
         form->fetchSearchModel();
-    navigationItem()->setTitle(QStringLiteral("SEARCH") + u'\n' + subtitle());
+    // The bar names the current search, the one the form was opened on.
+    const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
+    navigationItem()->setTitle(
+        current && current->name() ? current->name()->toUpper() : QStringLiteral("MY NEW SEARCH"));
     QPointer<SearchTableViewController> weakForm(form);
     navigationItem()->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([weakForm](platform::Button* button) {
         button->addTarget(
@@ -58,4 +62,13 @@ void MainSearchContainerViewController::viewWillLayoutSubviews()
     platform::ViewController::viewWillLayoutSubviews();
     if (m_form)
         m_form->view()->setFrame(view()->bounds());
+}
+
+void MainSearchContainerViewController::removeTextInputViewController()
+{
+    if (TextInputViewController* input = textInputViewController) {
+        input->removeFromParent();
+        input->view()->removeFromSuperview();
+    }
+    textInputViewController = nullptr;
 }

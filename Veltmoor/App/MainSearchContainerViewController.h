@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/TextInputViewController.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -8,8 +9,9 @@
 
 class SearchModel;
 class SearchTableViewController;
+class TextInputViewController;
 
-// Holds the search form as its only child. Its bar says "SEARCH" over the search's name ("MY NEW SEARCH"
+// Holds the search form as its only child. Its bar names the current search in capitals ("MY NEW SEARCH"
 // for an unnamed one); its "x" closes the form without handing anything over, its "SAVE" opens the form's
 // save prompt.
 class MainSearchContainerViewController : public platform::ViewController
@@ -23,6 +25,9 @@ public:
     std::shared_ptr<SearchModel> searchModel;
     SearchTableViewController* searchTableViewController() const { return m_form; }
     QString subtitle() const;
+    // A naming screen a presenter attached; the phone root opens no second one while it is set.
+    QPointer<TextInputViewController> textInputViewController;
+    void removeTextInputViewController();
 
 protected:
     void viewDidLoad() override;

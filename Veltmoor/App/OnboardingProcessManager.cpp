@@ -1,4 +1,5 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
 
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -18,6 +19,7 @@ void OnboardingProcessManager::readyToShowStep(OnboardingProtocol* screen)
 void OnboardingProcessManager::reset()
 {
     listingTableViewController = nullptr;
+    propertiesRootViewController = nullptr;
     buildingTableViewController = nullptr;
     m_ready.clear();
 }

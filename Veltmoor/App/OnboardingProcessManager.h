@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class BuildingTableViewController;
+class iPhoneRootViewController;
 class ListingTableViewController;
 class OnboardingProtocol;
 
@@ -16,6 +17,8 @@ public:
 
     // The listing detail screen that runs coach marks on the phone; not owned.
     QPointer<ListingTableViewController> listingTableViewController;
+    // The phone root, whose tabs' stories it runs; not owned.
+    QPointer<iPhoneRootViewController> propertiesRootViewController;
     // The building detail screen whose tours it runs; not owned.
     QPointer<BuildingTableViewController> buildingTableViewController;
 

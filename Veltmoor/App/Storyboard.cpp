@@ -5,7 +5,11 @@
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/SavedSearchesTableViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/HistoricalTransactionsViewController.h"
 #include "Veltmoor/Detail/ListingHistoryViewController.h"
@@ -106,14 +110,10 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
-    Boards::MarketReports + u'/' + Scenes::MarketReportsMainViewController,
-    Boards::Search + u'/' + Scenes::AddressSearchViewController,
-    Boards::Search + u'/' + Scenes::SavedSearchesNavigationViewController,
     Boards::contacts + u'/' + Scenes::VeltmoorUserListViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
     Boards::contacts + QStringLiteral("/ContactListingAgentsViewController"),
     Boards::Conversations + u'/' + Scenes::ChatViewController,
-    Boards::Accounts + QStringLiteral("/(initial)"),
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
     Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
@@ -225,14 +225,19 @@ MapViewController* MapVC(std::optional<platform::map::Coordinate> location)
     return screen;
 }
 
-MarketReportsMainViewController* MarketReportsMainVC(iPhoneRootViewController*)
+MarketReportsMainViewController* MarketReportsMainVC(iPhoneRootViewController* root)
 {
-    return notBuilt(Boards::MarketReports, Scenes::MarketReportsMainViewController);
+    auto* screen = StoryboardNames::storyboard(StoryboardName::marketReports)
+                       .instantiateViewController<MarketReportsMainViewController>(Scenes::MarketReportsMainViewController);
+    if (screen)
+        screen->rootViewController = root;
+    return screen;
 }
 
 AddressSearchViewController* AddressSearchVC()
 {
-    return notBuilt(Boards::Search, Scenes::AddressSearchViewController);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<AddressSearchViewController>(Scenes::AddressSearchViewController);
 }
 
 MainSearchContainerViewController* SearchContainerVC()
@@ -249,7 +254,8 @@ platform::NavigationController* SearchNavigationController()
 
 platform::NavigationController* SavedSearchesNavigationController()
 {
-    return notBuilt(Boards::Search, Scenes::SavedSearchesNavigationViewController);
+    return StoryboardNames::storyboard(StoryboardName::search)
+        .instantiateViewController<platform::NavigationController>(Scenes::SavedSearchesNavigationViewController);
 }
 
 platform::NavigationController* ContactsVC()
@@ -281,7 +287,11 @@ ChatViewController* ChatVC(std::shared_ptr<Conversation>)
 
 platform::NavigationController* AccountsVC()
 {
-    return notBuilt(Boards::Accounts, QStringLiteral("(initial)"));
+    platform::ViewController* made = StoryboardNames::storyboard(StoryboardName::accounts).instantiateInitialViewController();
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    if (!navigation)
+        delete made;
+    return navigation;
 }
 
 SettingsViewController* SettingsVC()
@@ -499,7 +509,12 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new PropertiesTableViewController); });
     registry.registerScene(main, Scenes::PropertiesMapViewController,
         [] { return static_cast<platform::ViewController*>(new PropertiesMapViewController); });
-    registry.setInitialScene(main, platform::typeName<iPhoneRootViewController>());
+    // On the phone the main window opens on a navigation stack whose first screen is the root.
+    const QString rootNavigation = QStringLiteral("RootNavigationController");
+    registry.registerScene(main, rootNavigation, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new iPhoneRootViewController));
+    });
+    registry.setInitialScene(main, rootNavigation);
     const QString tabletMain = QStringLiteral("iPadMain");
     registry.registerScene<iPadContainerViewController>(tabletMain);
     registry.setInitialScene(tabletMain, platform::typeName<iPadContainerViewController>());
@@ -527,6 +542,28 @@ void registerScenes()
     });
     registry.registerScene(auth, Scenes::WebViewViewController,
         [] { return static_cast<platform::ViewController*>(new WebViewViewController); });
+    // The search by address and the saved searches, each in its navigation stack.
+    registry.registerScene(search, Scenes::AddressSearchViewController,
+        [] { return static_cast<platform::ViewController*>(new AddressSearchViewController); });
+    registry.registerScene(search, Scenes::AddressSearchNavigationViewController, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new AddressSearchViewController));
+    });
+    registry.registerScene(search, Scenes::SavedSearchesTableViewController,
+        [] { return static_cast<platform::ViewController*>(new SavedSearchesTableViewController); });
+    registry.registerScene(search, Scenes::SavedSearchesNavigationViewController, [] {
+        return static_cast<platform::ViewController*>(
+            new platform::NavigationController(new SavedSearchesTableViewController));
+    });
+    // The market-report screen of the phone's charts tab, and the account panel in its navigation stack.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::marketReports),
+        Scenes::MarketReportsMainViewController,
+        [] { return static_cast<platform::ViewController*>(new MarketReportsMainViewController); });
+    const QString accounts = StoryboardNames::rawValue(StoryboardName::accounts);
+    const QString accountsNavigation = QStringLiteral("AccountsNavigationController");
+    registry.registerScene(accounts, accountsNavigation, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new AccountViewController));
+    });
+    registry.setInitialScene(accounts, accountsNavigation);
     // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
     registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
         [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });

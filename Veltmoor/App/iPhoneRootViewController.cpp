@@ -1,28 +1,75 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/MainSearchContainerViewController.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/DeviceReachability.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SavedSearchesTableViewController.h"
+#include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/Misc/BorderedView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/net/UrlError.h"
+#include "platform/services/Push.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SegueRegistry.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/SegueRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <limits>
 
 namespace {
-constexpr double barHeight = 44;
+
+constexpr double tabBarHeight = 56;
+constexpr double tabBarWidth = 216;
+constexpr double tabBarBottomMargin = 20;
+constexpr double gradientHeight = 110;
+constexpr double menuDelay = 0.1;
+constexpr double menuFadeDuration = 0.3;
 
 void registerSegues()
 {
@@ -35,130 +82,476 @@ void registerSegues()
         = [] { return static_cast<platform::ViewController*>(ViewControllerExtension::listingTableViewController()); };
     registry.registerSegue<iPhoneRootViewController>(Constants::SegueIdentifier::ShowPropertyInfo, showListing);
 }
+
+platform::Window* windowOf(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget()) {
+        if (auto* window = qobject_cast<platform::Window*>(at))
+            return window;
+    }
+    return nullptr;
+}
+
+AppDelegate* appDelegate()
+{
+    return dynamic_cast<AppDelegate*>(platform::Application::shared().delegate());
+}
+
+AlertController* unableToLoadAlert()
+{
+    auto* alert = new AlertController(QStringLiteral("Unable to load").toUpper(),
+        QStringLiteral("Please check your connection and try again").toUpper(), AlertControllerStyle::alert);
+    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+    return alert;
+}
+
 } // namespace
 
+QColor iPhoneRootViewController::standardColor()
+{
+    return QColor(168, 170, 183);
+}
+
+QColor iPhoneRootViewController::selectedColor()
+{
+    return QColor(0x37, 0xd2, 0xbe);
+}
+
 iPhoneRootViewController::iPhoneRootViewController(QObject* parent)
-    : platform::ViewController(parent)
+    : VeltmoorViewController(parent)
 {
     registerSegues();
+    QPointer<iPhoneRootViewController> self(this);
+    m_viewModel.successClosure = [self](bool success) {
+        if (!self)
+            return;
+        if (!success) {
+            self->fetchInitialSearchModelDidFail();
+            return;
+        }
+        // A search defined meanwhile (a link, a test, the form) stays: the default is only a start.
+        self->searchViewControllerDidDefineSearch(SearchModelManager::sharedManager().currentSearchModel());
+        self->reloadNavBar();
+    };
+}
+
+iPhoneRootViewController::~iPhoneRootViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObservers(this);
+    DebugManager::debug(QStringLiteral("deinit iPhoneRootViewController"));
 }
 
 PropertiesTableViewController* iPhoneRootViewController::propertiesTableViewController() const
 {
-    return m_list.data();
+    return m_container ? m_container->propertyListTableViewController() : nullptr;
 }
+
+PropertiesMapViewController* iPhoneRootViewController::propertiesMapViewController() const
+{
+    return m_container ? m_container->mapViewController() : nullptr;
+}
+
+MarketReportsMainViewController* iPhoneRootViewController::chartsMainViewController() const
+{
+    return m_container ? m_container->chartsMainViewController() : nullptr;
+}
+
+// ---- Loading and layout
 
 void iPhoneRootViewController::viewDidLoad()
 {
+    VeltmoorViewController::viewDidLoad();
     platform::View* root = view();
     root->setBackgroundColor(platform::Appearance::systemBackground());
     root->setAccessibilityIdentifier(QStringLiteral("iPhoneRootViewController"));
 
-    m_bar = new platform::View(root);
-    m_bar->setBackgroundColor(Qt::white);
-    m_title = new platform::Label(QStringLiteral("Veltmoor"), m_bar);
-    m_title->setFont(Constants::Fonts::semiBoldFont(17));
-    m_title->setTextColor(Qt::black);
-    m_title->setTextAlignment(platform::TextAlignment::Center);
+    m_principalView = new platform::View(root);
+    m_principalView->setBackgroundColor(platform::Appearance::groupedBackground());
+    m_principalView->setAccessibilityIdentifier(QStringLiteral("resultsArea"));
 
-    m_resultsArea = new platform::View(root);
-    m_resultsArea->setBackgroundColor(platform::Appearance::groupedBackground());
-    m_resultsArea->setAccessibilityIdentifier(QStringLiteral("resultsArea"));
+    // The embedded results container; it makes the list with its view.
+    auto* container = new PropertiesContainerViewController;
+    container->rootViewController = this;
+    m_container = container;
+    addChild(container);
+    container->view()->setFrame(QRectF(QPointF(0, 0), m_principalView->frame().size()));
+    m_principalView->addSubview(container->view());
+    container->didMove(this);
 
-    if (PropertiesTableViewController* list = Storyboard::Instantiate::PropertiesTableVC(this)) {
-        addChild(list);
-        m_resultsArea->addSubview(list->view());
-        list->didMove(this);
-        m_list = list;
+    setUpTabBar();
+    if (platform::NavigationItem* item = navigationItem()) {
+        item->setTitleView(savedSearchBar());
+        showUserIconButton();
     }
+    configureTransparentOverlay();
+    refreshColors();
+
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, Constants::NotificationKey::ProfilePictureLoaded,
+        [this](const platform::Notification&) { reloadNavBar(); });
+    center.addObserver(
+        this, Constants::NotificationKey::DidSetColors, [this](const platform::Notification&) { refreshColors(); });
+
+    OnboardingProcessManager::sharedManager().propertiesRootViewController = this;
+    m_coachMarks = std::make_unique<CoachMarksController>();
+    m_coachMarks->dataSource = this;
+    m_coachMarks->setupGeneralSettings();
+
+    if (AppDelegate* delegate = appDelegate())
+        delegate->setUniversalLinkHandler(this);
+
+    if (PropertiesTableViewController* list = propertiesTableViewController())
+        list->shouldTryToLoadNewPage = false;
+    // The default search starts the screen, one turn later, unless a search was handed over meanwhile
+    // (its generation replaces the current search, which must not undo a search given on loading).
+    QTimer::singleShot(0, this, [this] {
+        if (!m_searchHandedOver)
+            m_viewModel.fetchDefaultSearchModel();
+    });
+}
+
+void iPhoneRootViewController::setUpTabBar()
+{
+    platform::View* root = view();
+    m_gradientView = new platform::View(root);
+    m_gradientView->setUserInteractionEnabled(false);
+    m_gradientView->setFrame(QRectF(0, 0, 390, gradientHeight));
+    UIViewExtension::setTopDownGradient(m_gradientView, QColor(0, 0, 0, 0), QColor(0, 0, 0, 40));
+
+    auto* card = new RoundShadowView(QRectF(0, 0, tabBarWidth, tabBarHeight), root);
+    card->setAccessibilityIdentifier(QStringLiteral("tabBarView"));
+    m_tabBarView = card;
+    m_tabBarStackView = new platform::StackView(card);
+    m_tabBarStackView->setAxis(platform::StackView::Axis::horizontal);
+    m_tabBarStackView->setDistribution(platform::StackView::Distribution::fillEqually);
+    auto makeTab = [this](const QString& image, const QString& name, Mode mode) {
+        auto* button = new platform::Button(platform::Button::Type::system);
+        button->setAccessibilityIdentifier(name);
+        if (const std::optional<QImage> icon = UIImage::named(image))
+            button->setImage(*icon);
+        button->setTintColor(standardColor());
+        button->addTarget(platform::ControlEvent::touchUpInside, [this, mode](platform::Control*) { tabTapped(mode); },
+            this);
+        m_tabBarStackView->addArrangedSubview(button);
+        return button;
+    };
+    // In the hints' order: list, market reports, map.
+    m_listViewButton = makeTab(QStringLiteral("listResults"), QStringLiteral("listViewButton"), Mode::list);
+    m_analyticsButton = makeTab(QStringLiteral("analytics"), QStringLiteral("analyticsButton"), Mode::charts);
+    m_mapViewButton = makeTab(QStringLiteral("map"), QStringLiteral("mapViewButton"), Mode::map);
+    m_listViewButton->setUserInteractionEnabled(false);
+}
+
+void iPhoneRootViewController::configureTransparentOverlay()
+{
+    m_transparentOverlay = new platform::View(view());
+    m_transparentOverlay->setAccessibilityIdentifier(QStringLiteral("transparentOverlay"));
+    m_transparentOverlay->setFrame(QRectF(0, 0, view()->bounds().width(), DeviceManager::sharedInstance().screenHeight()));
+    m_transparentOverlay->setHidden(true);
+    UIViewExtension::setTopDownGradient(
+        m_transparentOverlay, Qt::white, QColor(255, 255, 255, 0), std::nullopt, { 0.3, 1.0 });
+    auto tapped = [this](platform::GestureRecognizer& recognizer) {
+        if (recognizer.state() == platform::GestureRecognizer::recognized)
+            overlayTapped();
+    };
+    m_transparentOverlay->addGestureRecognizer(new platform::TapGestureRecognizer(tapped));
+    m_transparentOverlay->addGestureRecognizer(new platform::PanGestureRecognizer(tapped));
 }
 
 void iPhoneRootViewController::viewWillLayoutSubviews()
 {
+    VeltmoorViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
-    const double top = safeAreaInsets().top;
-    m_bar->setFrame(QRectF(0, 0, bounds.width(), top + barHeight));
-    m_title->setFrame(QRectF(0, top, bounds.width(), barHeight));
-    m_resultsArea->setFrame(QRectF(0, top + barHeight, bounds.width(), bounds.height() - top - barHeight));
-    if (m_list)
-        m_list->view()->setFrame(QRectF(QPointF(0, 0), m_resultsArea->frame().size()));
+    const platform::EdgeInsets insets = safeAreaInsets();
+    // Under the bar; without a navigation bar the status area stays free.
+    const double top = navigationController() ? insets.top : insets.top;
+    m_principalView->setFrame(QRectF(0, top, bounds.width(), bounds.height() - top));
+    if (m_container)
+        m_container->view()->setFrame(QRectF(QPointF(0, 0), m_principalView->frame().size()));
+    const double cardY = bounds.height() - insets.bottom - tabBarBottomMargin - tabBarHeight;
+    m_tabBarView->setFrame(QRectF((bounds.width() - tabBarWidth) / 2, cardY, tabBarWidth, tabBarHeight));
+    m_tabBarStackView->setFrame(QRectF(8, 0, tabBarWidth - 16, tabBarHeight));
+    m_gradientView->setFrame(QRectF(0, bounds.height() - gradientHeight, bounds.width(), gradientHeight));
+    m_transparentOverlay->setFrame(QRectF(0, 0, bounds.width(), bounds.height()));
+    m_gradientView->raise();
+    m_tabBarView->raise();
+    if (!m_transparentOverlay->isHidden()) {
+        m_transparentOverlay->raise();
+        if (m_searchMenuView)
+            m_searchMenuView->raise();
+    }
+    if (m_textInput)
+        m_textInput->view()->setFrame(bounds);
 }
 
-void iPhoneRootViewController::searchViewControllerDidDefineSearch(
-    std::shared_ptr<SearchModel> search, bool isDirty, bool showZarHud, std::function<void(bool)> completion)
+void iPhoneRootViewController::viewWillAppear(bool animated)
 {
-    Q_UNUSED(isDirty);
-    if (search)
-        m_searchModel = search;
-    PropertiesTableViewController* list = m_list.data();
-    if (!list) {
+    VeltmoorViewController::viewWillAppear(animated);
+    if (m_savedSearchBar)
+        m_savedSearchBar->setAlpha(1);
+    reloadNavBar();
+    bringConnectivityIndicatorToFrontIfNecessary();
+    view()->layoutIfNeeded();
+}
+
+void iPhoneRootViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    OnboardingProcessManager::sharedManager().readyToShowStep(this);
+}
+
+void iPhoneRootViewController::viewWillDisappear(bool animated)
+{
+    VeltmoorViewController::viewWillDisappear(animated);
+    // The bar sits in the shared navigation bar: it fades while a pushed screen takes over.
+    if (QPointer<SavedSearchBar> bar = m_savedSearchBar)
+        platform::animate(0.2, [bar] {
+            if (bar)
+                bar->setAlpha(0);
+        });
+}
+
+// ---- Tab bar
+
+platform::Button* iPhoneRootViewController::tabButton(Mode mode) const
+{
+    switch (mode) {
+    case Mode::charts:
+        return m_analyticsButton;
+    case Mode::list:
+        return m_listViewButton;
+    case Mode::map:
+        return m_mapViewButton;
+    }
+    return nullptr;
+}
+
+void iPhoneRootViewController::tabTapped(Mode mode)
+{
+    enableTabBarButtons(false);
+    updateTabBarFor(mode);
+    QPointer<iPhoneRootViewController> self(this);
+    swapTo(mode, [self](bool) {
+        // One turn later, so the tapped button is not re-enabled by the tap still being delivered.
+        QTimer::singleShot(0, self, [self] {
+            if (!self)
+                return;
+            self->enableTabBarButtons(true);
+            if (platform::Button* shown = self->tabButton(self->m_selectedMode))
+                shown->setUserInteractionEnabled(false);
+        });
+    });
+}
+
+void iPhoneRootViewController::updateTabBarFor(Mode mode)
+{
+    if (mode == m_selectedMode)
+        return;
+    QPointer<platform::Button> from(tabButton(m_selectedMode));
+    QPointer<platform::Button> to(tabButton(mode));
+    platform::animate(0.3, [from, to] {
+        if (from)
+            from->setTintColor(standardColor());
+        if (to)
+            to->setTintColor(selectedColor());
+    });
+}
+
+void iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> completion)
+{
+    if (mode == m_selectedMode || !m_container) {
         if (completion)
             completion(false);
         return;
     }
-    list->viewModel()->cancelRequest();
-    list->canShowEmptyScreen = true;
-    canShowEmptyScreen = true;
-    searchIsInProgress = true;
-    if (showZarHud)
-        ZarHUD::sharedHUD().show();
-    const std::shared_ptr<SearchModel> running = m_searchModel;
-    const PropertySortingKey sort
-        = running && running->sort() ? *running->sort() : SearchModelManager::sharedManager().currentSort();
-    list->viewModel()->displayingAnnotationGroup = false;
-    QPointer<iPhoneRootViewController> self(this);
-    QPointer<PropertiesTableViewController> weakList(list);
-    list->viewModel()->retrievePage(
-        1, sort, running, [self, weakList, sort, completion](APIResponse<SearchResults> response) {
-            if (!self || !weakList) {
-                if (completion)
-                    completion(false);
-                return;
-            }
-            if (const platform::Error* error = response.errorIfFailed()) {
-                // A newer search of the shell overtook this one: it decides what the list shows.
-                if (ListingViewModel::isSuperseded(*error)) {
-                    if (completion)
-                        completion(true);
-                    return;
-                }
-                self->searchIsInProgress = false;
-                weakList->shouldTryToLoadNewPage = false;
-                ZarHUD::sharedHUD().hide(true);
-                const bool cancelled = error->code == platform::UrlError::cancelled;
-                if (!cancelled && DeviceReachability::isOnline() && !weakList->viewReappearedHandler) {
-                    weakList->viewReappearedHandler = [self] {
-                        if (self)
-                            self->searchViewControllerDidDefineSearch(self->m_searchModel, false, true);
-                    };
-                }
-                if (completion)
-                    completion(cancelled);
-                return;
-            }
-            const SearchResults& results = response.value();
-            self->searchIsInProgress = false;
-            self->sortButtonEnabled = results.total > 0;
-            weakList->setTotalPages(results.totalPages);
-            weakList->updateResultsCount(results.total);
-            weakList->updateFloatingButtonForSort(sort);
-            weakList->setProperties(results.properties);
-            ZarHUD::sharedHUD().hide(true);
-            if (completion)
-                completion(true);
-        });
+    const Mode previous = m_selectedMode;
+    m_selectedMode = mode;
+    PropertiesContainerViewController::SegueIdentifier segue = PropertiesContainerViewController::SegueIdentifier::Table;
+    if (mode == Mode::list) {
+        if (PropertiesTableViewController* list = propertiesTableViewController())
+            list->updateResultsCount(totalNumberOfSearchResults);
+        if (PropertiesMapViewController* map = propertiesMapViewController())
+            map->updateResultsCount(totalNumberOfSearchResults);
+    } else {
+        segue = mode == Mode::map ? PropertiesContainerViewController::SegueIdentifier::Map
+                                  : PropertiesContainerViewController::SegueIdentifier::Chart;
+    }
+    const bool chartsExisted = chartsMainViewController() != nullptr;
+    if (!m_container->swapToViewController(segue, std::move(completion))) {
+        // The switch did not run: the tab on show stays the selected one.
+        m_selectedMode = previous;
+        refreshColors();
+    }
+    if (!chartsExisted && chartsMainViewController() && !allCurrentCharts)
+        allCurrentCharts = chartsMainViewController()->currentChartsAsElements();
+}
+
+void iPhoneRootViewController::enableTabBarButtons(bool enable)
+{
+    m_tabBarView->setUserInteractionEnabled(enable);
+    for (platform::Button* button : { m_listViewButton, m_analyticsButton, m_mapViewButton })
+        if (button)
+            button->setUserInteractionEnabled(enable);
 }
 
 void iPhoneRootViewController::showTabBarView(bool show)
 {
     m_tabBarShown = show;
+    if (!m_tabBarView)
+        return;
+    QPointer<platform::View> card(m_tabBarView);
+    QPointer<platform::View> gradient(m_gradientView);
+    card->setHidden(false);
+    gradient->setHidden(false);
+    platform::animate(
+        0.3,
+        [card, gradient, show] {
+            card->setAlpha(show ? 1 : 0);
+            gradient->setAlpha(show ? 1 : 0);
+        },
+        [card, gradient, show](bool) {
+            if (card)
+                card->setHidden(!show);
+            if (gradient)
+                gradient->setHidden(!show);
+        });
 }
 
-void iPhoneRootViewController::didModifySearch()
+QRectF iPhoneRootViewController::positionOfTabBarIconInWindow(TabBarIcon icon) const
 {
-    if (m_title)
-        m_title->update();
+    if (!m_tabBarStackView)
+        return {};
+    const QList<QWidget*> icons = m_tabBarStackView->arrangedSubviews();
+    const int index = int(icon);
+    if (icons.size() <= index)
+        return {};
+    auto* iconView = qobject_cast<platform::View*>(icons.at(index));
+    return iconView ? m_tabBarStackView->convertRect(iconView->frame(), nullptr) : QRectF();
 }
+
+void iPhoneRootViewController::refreshColors()
+{
+    for (platform::Button* button : { m_listViewButton, m_analyticsButton, m_mapViewButton })
+        if (button)
+            button->setTintColor(standardColor());
+    if (platform::Button* selected = tabButton(m_selectedMode))
+        selected->setTintColor(selectedColor());
+}
+
+// ---- Search menu
+
+SearchMenuView* iPhoneRootViewController::searchMenuView()
+{
+    if (m_searchMenuView)
+        return m_searchMenuView;
+    QPointer<iPhoneRootViewController> self(this);
+    m_searchMenuView = new SearchMenuView(
+        QRectF(),
+        [self](platform::Button*, int index) {
+            if (!self)
+                return;
+            self->showSearchMenu(false);
+            switch (ButtonIndex(index)) {
+            case ButtonIndex::editSearch:
+                self->presentSearchView();
+                break;
+            case ButtonIndex::searchByAddress:
+                self->presentAddressSearchViewController();
+                break;
+            case ButtonIndex::savedSearches:
+                self->presentSavedSearches();
+                break;
+            }
+        },
+        [self](platform::Button*) {
+            if (self)
+                self->showSearchMenu(false);
+        });
+    const double height = m_searchMenuView->defaultHeightLaidOut();
+    m_searchMenuView->setFrame(QRectF(searchMenuXOffset, -height, searchMenuWidth, height));
+    view()->addSubview(m_searchMenuView);
+    return m_searchMenuView;
+}
+
+void iPhoneRootViewController::showSearchMenu(bool show)
+{
+    if (m_showMenuAnimating || show != m_showMenu)
+        return;
+    if (m_container)
+        m_container->showSortPanel(false);
+    m_showMenuAnimating = true;
+    savedSearchBar()->animateChevronImage(true);
+    SearchMenuView* menu = searchMenuView();
+    m_transparentOverlay->raise();
+    menu->raise();
+    m_transparentOverlay->setHidden(false);
+    m_transparentOverlay->setAlpha(show ? 0 : 1);
+
+    const QList<platform::View*> views = menu->animationSubviews(show);
+    const double height = SearchMenuView::defaultHeight;
+    QRectF frame = menu->frame();
+    // The screen's view runs under the navigation bar: the folded menu waits right above its lower
+    // edge, so it drops out from under the bar.
+    if (show)
+        frame.moveTop(safeAreaInsets().top - menu->defaultHeightLaidOut());
+    frame.setHeight(show ? 2 * height : height);
+    menu->setFrame(frame);
+    menu->setBackgroundColor(Qt::transparent);
+    const double offset = show ? height : -height;
+    const double fade = menuDelay * views.size() + menuFadeDuration;
+    auto counter = std::make_shared<int>(0);
+    const int count = int(views.size());
+    QPointer<iPhoneRootViewController> self(this);
+    QPointer<platform::View> overlay(m_transparentOverlay);
+    auto fadeOverlay = [overlay, fade, show] {
+        platform::animate(fade, [overlay, show] {
+            if (overlay)
+                overlay->setAlpha(show ? 1 : 0);
+        });
+    };
+    if (show)
+        fadeOverlay();
+    for (int i = 0; i < count; ++i) {
+        animateView(views.at(i), offset, i * menuDelay, [self, counter, count, show](bool) {
+            if (++*counter == count && self)
+                self->finishSearchMenuAnimation(show);
+        });
+    }
+    if (!show)
+        fadeOverlay();
+}
+
+void iPhoneRootViewController::finishSearchMenuAnimation(bool show)
+{
+    m_transparentOverlay->setHidden(!show);
+    m_showMenu = !show;
+    savedSearchBar()->animateChevronImage(false);
+    m_showMenuAnimating = false;
+}
+
+void iPhoneRootViewController::animateView(
+    platform::View* view, double yOffset, double delay, std::function<void(bool)> completion)
+{
+    QRectF frame = view->frame();
+    frame.moveLeft(0);
+    view->setFrame(frame);
+    const double target = frame.y() + yOffset;
+    platform::AnimationOptions options;
+    options.curve = platform::AnimationCurve::easeOut;
+    QPointer<platform::View> moving(view);
+    platform::animateSpring(
+        menuFadeDuration, delay, 1.0, 5.0, options,
+        [moving, target] {
+            if (!moving)
+                return;
+            QRectF moved = moving->frame();
+            moved.moveTop(target);
+            moving->setFrame(moved);
+        },
+        std::move(completion));
+}
+
+// ---- Presentation
 
 void iPhoneRootViewController::presentSearchView(std::function<void(bool)> completion)
 {
@@ -172,7 +565,6 @@ void iPhoneRootViewController::presentSearchView(std::function<void(bool)> compl
                         completion(false);
                     return;
                 }
-                self->m_searchModel = search;
                 self->presentSearchView(completion);
             });
         return;
@@ -185,15 +577,46 @@ void iPhoneRootViewController::presentSearchView(std::function<void(bool)> compl
             completion(false);
         return;
     }
+    if (completion)
+        completion(true);
+    if (PropertiesTableViewController* list = propertiesTableViewController()) {
+        list->showTopViewDropdown(false, 0);
+        list->setTotalPages(std::numeric_limits<int>::max());
+    }
     // The form edits a copy: the shell's search changes only when the form's search is applied.
     form->setModel(copy);
     form->rootViewController = this;
     form->setSavedSearchBarManager(this);
+    form->setSavedSearchBarDelegate(this);
     form->setHidesBottomBarWhenPushed(true);
-    present(navigation, true, [completion] {
-        if (completion)
-            completion(true);
-    });
+    present(navigation, true);
+}
+
+void iPhoneRootViewController::presentAddressSearchViewController()
+{
+    platform::ViewController* made = StoryboardNames::viewController(
+        StoryboardName::search, Constants::ViewControllerIdentifiers::AddressSearchNavigationViewController);
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    if (!navigation || navigation->viewControllers().isEmpty()
+        || !dynamic_cast<AddressSearchViewController*>(navigation->viewControllers().first())) {
+        delete made;
+        return;
+    }
+    present(navigation, true);
+}
+
+void iPhoneRootViewController::presentSavedSearches()
+{
+    platform::NavigationController* navigation = Storyboard::Instantiate::SavedSearchesNavigationController();
+    auto* list = navigation && !navigation->viewControllers().isEmpty()
+        ? dynamic_cast<SavedSearchesTableViewController*>(navigation->viewControllers().first())
+        : nullptr;
+    if (!list) {
+        delete navigation;
+        return;
+    }
+    list->delegate = this;
+    present(navigation, true);
 }
 
 void iPhoneRootViewController::dismissSearchView()
@@ -207,7 +630,7 @@ void iPhoneRootViewController::dismissSearchView()
         self->present(screen, true);
     };
     if (presentedViewController())
-        dismiss(true, next);
+        platform::ViewController::dismiss(true, next);
     else
         next();
 }
@@ -224,39 +647,722 @@ void iPhoneRootViewController::presentAfterSearchView(platform::ViewController* 
     m_afterSearchView = screen;
 }
 
+// ---- Search definition
+
+void iPhoneRootViewController::searchViewControllerDidDefineSearch(
+    std::shared_ptr<SearchModel> search, bool isDirty, bool showZarHud, std::function<void(bool)> completion)
+{
+    PropertiesTableViewController* list = propertiesTableViewController();
+    if (!search || !list) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    m_searchHandedOver = true;
+    m_viewModel.setSearchMode(search);
+    list->viewModel()->cancelRequest();
+    if (showZarHud)
+        ZarHUD::sharedHUD().show();
+    list->canShowEmptyScreen = true;
+    canShowEmptyScreen = true;
+    searchIsInProgress = true;
+    SearchModelManager& manager = SearchModelManager::sharedManager();
+    manager.shouldRefreshMarketReports = isDirty;
+    manager.shouldLoadMarketReports = !isDirty;
+    if (search->sort())
+        list->updateFloatingButtonForSort(*search->sort());
+    list->shouldTryToLoadNewPage = true;
+    list->viewModel()->displayingAnnotationGroup = false;
+    const quint64 serial = ++m_definitionSerial;
+    const PropertySortingKey sort = search->sort() ? *search->sort() : manager.currentSort();
+    // Only definitions without a caller's completion get the screen's own failure alert: a caller
+    // that passes one owns its prompt.
+    const bool ownsPrompt = !completion;
+    QPointer<iPhoneRootViewController> self(this);
+    QPointer<PropertiesTableViewController> weakList(list);
+    list->viewModel()->retrievePage(1, sort, search,
+        [self, weakList, search, isDirty, showZarHud, serial, ownsPrompt, completion](
+            APIResponse<SearchResults> response) {
+            if (!self || !weakList) {
+                if (completion)
+                    completion(false);
+                return;
+            }
+            // A newer definition replaced this one: it alone decides the HUD, the paging and the alerts.
+            if (serial != self->m_definitionSerial) {
+                if (completion)
+                    completion(true);
+                return;
+            }
+            self->searchIsInProgress = false;
+            if (const platform::Error* error = response.errorIfFailed()) {
+                weakList->shouldTryToLoadNewPage = false;
+                ZarHUD::sharedHUD().hide(true, [self, search, isDirty, ownsPrompt](bool) {
+                    if (self && ownsPrompt)
+                        self->defineSearchDidFail(search, isDirty);
+                });
+                Q_UNUSED(error);
+                if (completion)
+                    completion(false);
+                return;
+            }
+            const SearchResults& results = response.value();
+            self->sortButtonEnabled = true;
+            weakList->setTotalPages(results.totalPages);
+            self->totalNumberOfSearchResults = results.total;
+            weakList->updateResultsCount(results.total);
+            PropertiesMapViewController* map = self->propertiesMapViewController();
+            if (map)
+                map->updateResultsCount(results.total);
+            const std::shared_ptr<SearchModel> shown = self->m_viewModel.searchModel();
+            weakList->updateFloatingButtonForSort(
+                shown && shown->sort() ? *shown->sort() : SearchModelManager::sharedManager().currentSort());
+            if (MarketReportsMainViewController* charts = self->chartsMainViewController())
+                charts->checkForChartUpdates(search);
+            self->m_container->updateProperties(results.properties);
+            if (map) {
+                map->didLoadCompletePropertyList = false;
+                map->fetchPropertyList(search, false);
+            } else if (showZarHud) {
+                ZarHUD::sharedHUD().hide(true);
+            }
+            self->checkForPushNotificationPermissions();
+            if (completion)
+                completion(true);
+        });
+}
+
+void iPhoneRootViewController::defineSearchDidFail(std::shared_ptr<SearchModel> search, bool isDirty)
+{
+    if (!DeviceManager::sharedInstance().iPhone())
+        return;
+    AlertController* alert = unableToLoadAlert();
+    QPointer<iPhoneRootViewController> self(this);
+    auto again = [self, search, isDirty] {
+        if (self)
+            self->searchViewControllerDidDefineSearch(search, isDirty);
+    };
+    alert->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self, again](AlertAction&) {
+            if (self)
+                self->retryLater(again);
+        }));
+    alert->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("Retry").toUpper(), AlertActionStyle::preferred, [again](AlertAction&) { again(); }));
+    presentAfterSearchView(alert);
+}
+
+void iPhoneRootViewController::retryLater(std::function<void()> again)
+{
+    // Offline: at the next change to online; online: the next time the list is shown (after what
+    // the list already waited to do then). Each handler runs once and clears itself.
+    QPointer<iPhoneRootViewController> self(this);
+    if (currentlyOffline() || !DeviceReachability::isOnline()) {
+        connectionEstablishedHandler = [self, again] {
+            again();
+            if (self)
+                self->connectionEstablishedHandler = nullptr;
+        };
+        return;
+    }
+    PropertiesTableViewController* list = propertiesTableViewController();
+    if (!list)
+        return;
+    QPointer<PropertiesTableViewController> weakList(list);
+    std::function<void()> earlier = list->viewReappearedHandler;
+    list->viewReappearedHandler = [weakList, again, earlier] {
+        again();
+        if (earlier)
+            earlier();
+        if (weakList)
+            weakList->viewReappearedHandler = nullptr;
+    };
+}
+
+void iPhoneRootViewController::fetchInitialSearchModelDidFail()
+{
+    QPointer<iPhoneRootViewController> self(this);
+    ZarHUD::sharedHUD().hide(true, [self](bool) {
+        if (!self || !DeviceManager::sharedInstance().iPhone())
+            return;
+        AlertController* alert = unableToLoadAlert();
+        alert->addAction(std::make_shared<AlertAction>(
+            QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self](AlertAction&) {
+                if (!self)
+                    return;
+                self->retryLater([self] {
+                    if (self)
+                        self->m_viewModel.fetchDefaultSearchModel();
+                });
+            }));
+        alert->addAction(std::make_shared<AlertAction>(
+            QStringLiteral("Retry").toUpper(), AlertActionStyle::preferred, [self](AlertAction&) {
+                if (self)
+                    self->m_viewModel.fetchDefaultSearchModel();
+            }));
+        self->presentAfterSearchView(alert);
+    });
+}
+
+void iPhoneRootViewController::networkStatusChanged(const platform::Notification* notification)
+{
+    if (!DeviceReachability::isOnline()) {
+        if (PropertiesTableViewController* list = propertiesTableViewController())
+            list->shouldTryToLoadNewPage = false;
+        ZarHUD::sharedHUD().hide(true);
+    } else if (connectionEstablishedHandler) {
+        // The handler clears itself; a copy keeps it alive while it runs.
+        const std::function<void()> handler = connectionEstablishedHandler;
+        handler();
+    }
+    VeltmoorViewController::networkStatusChanged(notification);
+}
+
+// ---- Saving
+
+SavedSearchBar* iPhoneRootViewController::savedSearchBar()
+{
+    if (m_savedSearchBar)
+        return m_savedSearchBar;
+    const double width = std::max(0.0,
+        ViewControllerExtension::rightBarButtonItemsMinX(this) - 8 - ViewControllerExtension::trailing);
+    platform::NavigationController* navigation = navigationController();
+    const double height = navigation ? navigation->navigationBar()->frame().height() : 41;
+    SavedSearchBar* bar = SavedSearchBar::loadFromNib(QRectF(8, 0, width, height > 0 ? height : 41));
+    bar->delegate = this;
+    QPointer<iPhoneRootViewController> self(this);
+    bar->reloadClosure = [self] {
+        if (self)
+            self->showSearchMenu(self->m_showMenu);
+    };
+    bar->setSavedSearchNameTo(QStringLiteral("MY NEW SEARCH"));
+    m_savedSearchBar = bar;
+    return bar;
+}
+
+void iPhoneRootViewController::reloadNavBar()
+{
+    if (m_viewModel.canSaveModel())
+        showSaveButton(true);
+    else
+        showUserIconButton();
+}
+
+void iPhoneRootViewController::showUserIconButton()
+{
+    platform::NavigationItem* item = navigationItem();
+    if (!item)
+        return;
+    if (!m_accountButton) {
+        QPointer<iPhoneRootViewController> self(this);
+        m_accountButton = ViewControllerExtension::accountsBarButton([self] {
+            if (self)
+                self->accountsViewButtonTapped();
+        });
+        m_accountButton->setParent(this);
+    }
+    item->setRightBarButtonItems({ m_accountButton });
+    m_saveButtonShown = false;
+}
+
+void iPhoneRootViewController::showSaveButton(bool show)
+{
+    platform::NavigationItem* item = navigationItem();
+    if (!item)
+        return;
+    showUserIconButton();
+    QList<platform::BarButtonItem*> items;
+    if (show)
+        items << m_accountButton;
+    QPointer<iPhoneRootViewController> self(this);
+    items << ViewControllerExtension::saveBarButton([self](platform::Button* button) {
+        button->setAccessibilityIdentifier(QStringLiteral("saveSearchButton"));
+        button->addTarget(
+            platform::ControlEvent::touchUpInside,
+            [self](platform::Control*) {
+                if (self)
+                    self->saveButtonTouched();
+            },
+            button);
+    });
+    item->setRightBarButtonItems(items);
+    m_saveButtonShown = true;
+}
+
+void iPhoneRootViewController::saveButtonTouched()
+{
+    showSearchMenu(false);
+    if (m_container)
+        m_container->showSortPanel(false);
+    if (SearchModelManager::sharedManager().currentSearchIsUnnamed)
+        requestSaveCurrentSearchAsNewSearch();
+    else
+        presentSavePrompt();
+}
+
+void iPhoneRootViewController::presentSavePrompt()
+{
+    auto* alert = new AlertController(QStringLiteral("SAVE SEARCH"), QString(), AlertControllerStyle::alert);
+    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+    QPointer<iPhoneRootViewController> self(this);
+    alert->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("OVERWRITE"), AlertActionStyle::preferred, [self](AlertAction&) {
+            if (!self)
+                return;
+            const std::shared_ptr<SearchModel> search = self->m_viewModel.searchModel();
+            if (!search || !search->name())
+                return;
+            const QString name = *search->name();
+            self->m_viewModel.overwriteCurrentSearchAndDismiss(self->allCurrentCharts, [self, name](bool ok) {
+                if (!self)
+                    return;
+                if (!ok) {
+                    self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                    return;
+                }
+                self->saveSucceeded(name, false);
+            });
+        }));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal,
+        [self](AlertAction&) {
+            if (self)
+                self->requestSaveCurrentSearchAsNewSearch();
+        }));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive));
+    present(alert, true);
+}
+
+void iPhoneRootViewController::requestSaveCurrentSearchAsNewSearch()
+{
+    if (mainSearchContainer && mainSearchContainer->textInputViewController)
+        return;
+    if (!DeviceReachability::isOnline()) {
+        ViewControllerExtension::presentConnectionErrorNotification(this);
+        return;
+    }
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        ViewControllerExtension::loginPrompt(this, QStringLiteral("Please log in to save search filters."));
+        return;
+    }
+    if (m_textInput)
+        return;
+    auto* input = new TextInputViewController;
+    input->presentedInModal = false;
+    input->emptySaveErrorMessage = QStringLiteral("Please name your search.");
+    input->setDelegate(this);
+    m_textInput = input;
+    addChild(input);
+    input->view()->setFrame(view()->bounds());
+    view()->addSubview(input->view());
+    input->view()->raise();
+    input->didMove(this);
+    enableNavigationBar(false);
+}
+
+void iPhoneRootViewController::removeTextInputViewController()
+{
+    if (TextInputViewController* input = m_textInput) {
+        input->removeFromParent();
+        input->view()->removeFromSuperview();
+    }
+    m_textInput = nullptr;
+    enableNavigationBar(true);
+}
+
+void iPhoneRootViewController::enableNavigationBar(bool enable)
+{
+    if (m_savedSearchBar)
+        m_savedSearchBar->setUserInteractionEnabled(enable);
+    if (platform::NavigationItem* item = navigationItem())
+        for (platform::BarButtonItem* button : item->rightBarButtonItems())
+            button->setEnabled(enable);
+}
+
+void iPhoneRootViewController::textInputViewControllerCancelButtonTapped(TextInputViewController*)
+{
+    removeTextInputViewController();
+}
+
+void iPhoneRootViewController::textInputViewController(
+    TextInputViewController*, const QString& title, const std::optional<QString>&)
+{
+    removeTextInputViewController();
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search)
+        return;
+    // The name shows only once stored: a failed save gives the search its former name back.
+    const std::optional<QString> formerName = search->name();
+    const std::optional<PropertySortingKey> formerSort = search->sort();
+    m_viewModel.setSearchModelTitle(title);
+    QPointer<iPhoneRootViewController> self(this);
+    if (SearchModelManager::sharedManager().currentSearchIsUnnamed) {
+        m_viewModel.overwriteCurrentSearchAndDismiss(allCurrentCharts, [self, search, formerName, title](bool ok) {
+            if (!self)
+                return;
+            if (!ok) {
+                search->name() = formerName;
+                self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                return;
+            }
+            self->saveSucceeded(title, false);
+        });
+        return;
+    }
+    m_viewModel.saveCurrentSearchAsNewSearch(allCurrentCharts,
+        [self, search, formerName, formerSort, title](bool ok, bool stateSaved) {
+            if (!self)
+                return;
+            if (!stateSaved) {
+                // Nothing was made on the server: the search is as it was.
+                search->name() = formerName;
+                search->setSort(formerSort);
+                self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                return;
+            }
+            // The saved search exists; a report that failed leaves it modified, so SAVE stays and
+            // OVERWRITE completes it later.
+            self->dismiss(!ok, [self, title, ok](bool defined) {
+                if (!self || !defined)
+                    return;
+                SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+                if (ok)
+                    SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+                self->didLoadSearchWithName(title);
+                // After the closing of the search interface, which follows this completion.
+                if (!ok)
+                    QTimer::singleShot(0, self, [self] {
+                        if (self)
+                            self->presentAfterSearchView(Constants::NoConnectivityAlert());
+                    });
+            });
+        });
+}
+
+void iPhoneRootViewController::saveSucceeded(const QString& name, bool reload)
+{
+    Q_UNUSED(reload);
+    QPointer<iPhoneRootViewController> self(this);
+    dismissAfterSave(false, [self, name](bool done) {
+        if (!self || !done)
+            return;
+        SearchModelManager& manager = SearchModelManager::sharedManager();
+        manager.currentSearchIsUnnamed = false;
+        manager.currentSearchState = SearchState::clean;
+        self->didLoadSearchWithName(name);
+    });
+}
+
+void iPhoneRootViewController::dismissAfterSave(bool asDirty, std::function<void(bool)> completion)
+{
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    search->setIsModified(asDirty);
+    if (completion)
+        completion(true);
+    searchInterfaceWillDisappear();
+    SearchModelManager::sharedManager().updateCurrentSearch(search);
+    dismissSearchView();
+}
+
 void iPhoneRootViewController::clearCharts()
 {
     if (allCurrentCharts)
         allCurrentCharts->clear();
 }
 
+// ---- Saved-search bar and delegates
+
+void iPhoneRootViewController::searchInterfaceWillDisappear()
+{
+    if (m_savedSearchBar && m_savedSearchBar->searchInterfaceState == SavedSearchBar::SearchInterfaceState::open)
+        m_savedSearchBar->closeDidComplete();
+}
+
+void iPhoneRootViewController::didModifySearch()
+{
+    savedSearchBar()->searchDidBecomeDirty();
+    reloadNavBar();
+}
+
 void iPhoneRootViewController::didLoadSearchWithName(const QString& name, bool showSaveButton)
 {
     Q_UNUSED(showSaveButton);
-    if (m_title)
-        m_title->setText(name);
+    savedSearchBar()->setSavedSearchNameTo(name);
+    reloadNavBar();
 }
 
 void iPhoneRootViewController::didChangeSearchNameTo(const QString& name)
 {
-    if (m_title)
-        m_title->setText(name);
+    didLoadSearchWithName(name);
 }
 
 QString iPhoneRootViewController::barTitle() const
 {
-    return m_title ? m_title->text() : QString();
+    return m_savedSearchBar ? m_savedSearchBar->name() : QString();
+}
+
+bool iPhoneRootViewController::savedSearchBarShouldOpen()
+{
+    presentSearchView();
+    return true;
+}
+
+void iPhoneRootViewController::savedSearchBarOpenDidFail()
+{
+    present(Constants::NoConnectivityAlert(), true);
+}
+
+void iPhoneRootViewController::savedSearchBarShouldCloseWithPrompt()
+{
+    SearchTableViewController* form = mainSearchContainer ? mainSearchContainer->searchTableViewController() : nullptr;
+    if (!form)
+        return;
+    if (SearchModelManager::sharedManager().currentSearchIsUnnamed)
+        form->requestSaveCurrentSearchAsNewSearch();
+    else
+        form->presentSavePrompt();
+}
+
+void iPhoneRootViewController::dismiss(bool asDirty, std::function<void(bool)> completion)
+{
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search)
+        return;
+    m_performingSearch = true;
+    QPointer<iPhoneRootViewController> self(this);
+    searchViewControllerDidDefineSearch(search, asDirty, true, [self, search, asDirty, completion](bool ok) {
+        if (!self)
+            return;
+        if (ok) {
+            search->setIsModified(asDirty);
+            if (completion)
+                completion(true);
+            self->searchInterfaceWillDisappear();
+            SearchModelManager::sharedManager().updateCurrentSearch(search);
+            self->dismissSearchView();
+        } else {
+            self->dismissDidFail(asDirty, completion);
+        }
+        self->m_performingSearch = false;
+    });
+}
+
+void iPhoneRootViewController::dismissDidFail(bool isDirty, std::function<void(bool)> completion)
+{
+    QPointer<iPhoneRootViewController> self(this);
+    platform::ViewController* host = presentedViewController() ? presentedViewController() : this;
+    ViewControllerExtension::presentLoadFailureNotification(
+        host,
+        [self, isDirty, completion] {
+            if (self)
+                self->dismiss(isDirty, completion);
+        },
+        [completion] {
+            if (completion)
+                completion(false);
+        });
+}
+
+void iPhoneRootViewController::didLoadSavedSearch(std::shared_ptr<SearchModel> model)
+{
+    if (!model)
+        return;
+    SearchModelManager::sharedManager().updateCurrentSearch(model);
+    m_viewModel.setSearchMode(model);
+    if (!model->name())
+        return;
+    const QString name = *model->name();
+    QPointer<iPhoneRootViewController> self(this);
+    dismiss(false, [self, name](bool ok) {
+        if (!self || !ok)
+            return;
+        SearchModelManager& manager = SearchModelManager::sharedManager();
+        manager.currentSearchIsUnnamed = false;
+        manager.currentSearchState = SearchState::clean;
+        if (PropertiesTableViewController* list = self->propertiesTableViewController())
+            list->resetTopView();
+        self->showTabBarView(true);
+        self->didLoadSearchWithName(name);
+        self->searchInterfaceWillDisappear();
+    });
+}
+
+void iPhoneRootViewController::createNewSearch(std::function<void(bool)> completion)
+{
+    QPointer<iPhoneRootViewController> self(this);
+    SearchModelManager::sharedManager().generateNewDefaultSearch([self, completion](std::shared_ptr<SearchModel> search) {
+        if (!self || !search) {
+            if (completion)
+                completion(false);
+            return;
+        }
+        SearchModelManager::sharedManager().updateCurrentSearch(search);
+        self->m_viewModel.setSearchMode(search);
+        self->clearCharts();
+        if (PropertiesTableViewController* list = self->propertiesTableViewController())
+            list->resetTopView();
+        self->showTabBarView(true);
+        self->didLoadSearchWithName(QStringLiteral("MY NEW SEARCH"));
+        self->dismiss(true, completion);
+    });
+}
+
+// ---- Events
+
+bool iPhoneRootViewController::handleUniversalLink(const UniversalLink& link)
+{
+    AppDelegate* delegate = appDelegate();
+    if (delegate && delegate->accountsWindow() && delegate->accountsWindow()->isKeyWindow()) {
+        dismissAccounts();
+    } else if (delegate && delegate->mainWindow() && delegate->mainWindow()->isKeyWindow() && !windowOf(view())) {
+        return false;
+    }
+    if (!link.entity)
+        return false;
+    switch (link.type) {
+    case UniversalLink::UniversalLinkType::Building:
+        return link.entity->building() && presentBuildingView(link.entity->building());
+    case UniversalLink::UniversalLinkType::Listing:
+        return link.entity->property() && presentListingView(link.entity->property());
+    }
+    return false;
+}
+
+bool iPhoneRootViewController::presentListingView(std::shared_ptr<Property> property)
+{
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation || !property)
+        return false;
+    auto* screen = StoryboardNames::storyboard(StoryboardName::property)
+                       .instantiateViewController<ListingTableViewController>(
+                           Constants::ViewControllerIdentifiers::ListingTableViewController);
+    if (!screen)
+        return false;
+    screen->setHidesBottomBarWhenPushed(true);
+    screen->property = std::move(property);
+    screen->parentVC = this;
+    navigation->pushViewController(screen, true);
+    return true;
+}
+
+bool iPhoneRootViewController::presentBuildingView(std::shared_ptr<Building> building)
+{
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation || !building)
+        return false;
+    BuildingTableViewController* screen = Storyboard::Instantiate::BuildingInfoTableVCWithPrefetchedBuilding(this, building);
+    if (!screen)
+        return false;
+    navigation->pushViewController(screen, true);
+    return true;
 }
 
 void iPhoneRootViewController::prepare(platform::StoryboardSegue& segue, const QVariant& sender)
 {
-    platform::ViewController::prepare(segue, sender);
+    VeltmoorViewController::prepare(segue, sender);
     if (segue.identifier() != Constants::SegueIdentifier::ShowPropertyInfo)
         return;
     auto* detail = dynamic_cast<ListingTableViewController*>(segue.destination());
-    if (!detail)
+    if (!detail || !sender.canConvert<std::shared_ptr<Property>>())
         return;
-    detail->property = sender.value<std::shared_ptr<Property>>();
+    const std::shared_ptr<Property> property = sender.value<std::shared_ptr<Property>>();
+    if (!property)
+        return;
+    detail->property = property;
     detail->parentVC = this;
     detail->setHidesBottomBarWhenPushed(true);
+}
+
+void iPhoneRootViewController::checkForPushNotificationPermissions()
+{
+    using platform::services::PushOption;
+    const platform::services::PushSettings settings = platform::services::Push::shared().currentSettings();
+    if (settings.options.testFlag(PushOption::Alert) && settings.options.testFlag(PushOption::Badge))
+        return;
+    if (notificationPermissionsRequested)
+        return;
+    QPointer<iPhoneRootViewController> self(this);
+    APIClient::sharedClient().requestShouldShowLocationPermissionAlert(
+        QStringLiteral("pre-geo"), [self](APIResponse<bool> response) {
+            if (!self || !response.isSuccess())
+                return;
+            const bool prompted
+                = platform::PreferenceStore::standard().contains(Constants::PushNotifications::UserPrompted);
+            if ((response.value() || !prompted) && !self->notificationPermissionsRequested)
+                self->presentAlertPermissionsPrompt();
+        });
+}
+
+void iPhoneRootViewController::presentAlertPermissionsPrompt()
+{
+    platform::PreferenceStore::standard().setBool(Constants::PushNotifications::UserPrompted, true);
+    ViewControllerExtension::prompt(this, QStringLiteral("Would you like to receive notifications from Veltmoor?"),
+        QString(), QStringLiteral("Yes"),
+        [] {
+            if (AppDelegate* delegate = appDelegate())
+                delegate->requestAlertPushNotifications(&platform::Application::shared());
+        },
+        QStringLiteral("Not Now"));
+    notificationPermissionsRequested = true;
+}
+
+// ---- Accounts panel
+
+void iPhoneRootViewController::accountsViewButtonTapped()
+{
+    showSearchMenu(false);
+    if (m_container)
+        m_container->showSortPanel(false);
+    AppDelegate* delegate = appDelegate();
+    platform::NavigationController* navigation = Storyboard::Instantiate::AccountsVC();
+    auto* account = navigation && !navigation->viewControllers().isEmpty()
+        ? dynamic_cast<AccountViewController*>(navigation->viewControllers().first())
+        : nullptr;
+    if (!account) {
+        delete navigation;
+        return;
+    }
+    account->rootViewController = this;
+    auto* window = new platform::Window;
+    window->setBackgroundColor(Qt::transparent);
+    if (delegate) {
+        if (platform::Window* previous = delegate->accountsWindow())
+            previous->deleteLater();
+        delegate->setAccountsWindow(window);
+    }
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+}
+
+void iPhoneRootViewController::dismissAccounts(std::function<void()> completion)
+{
+    AppDelegate* delegate = appDelegate();
+    QPointer<platform::Window> window(delegate ? delegate->accountsWindow() : nullptr);
+    auto finish = [window, completion](bool) {
+        if (AppDelegate* app = appDelegate()) {
+            if (platform::Window* main = app->mainWindow())
+                main->makeKeyAndVisible();
+            if (app->accountsWindow() == window)
+                app->setAccountsWindow(nullptr);
+        }
+        if (window)
+            window->deleteLater();
+        if (completion)
+            completion();
+    };
+    if (!window) {
+        QTimer::singleShot(250, QCoreApplication::instance(), [finish] { finish(true); });
+        return;
+    }
+    platform::animate(
+        0.25,
+        [window] {
+            if (window)
+                window->setAlpha(0);
+        },
+        finish);
 }

@@ -1,11 +1,12 @@
 #include "Veltmoor/App/iPhoneRootViewModel.h"
 
 #include "Veltmoor/App/iPhoneRootViewController.h"
-#include "Veltmoor/AlertController.h"
-#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/User/UserManager.h"
+
+#include "platform/core/Dispatch.h"
 
 #include <QPointer>
 
@@ -14,35 +15,77 @@ iPhoneRootViewModel::iPhoneRootViewModel(iPhoneRootViewController* root)
 {
 }
 
-std::shared_ptr<SearchModel> iPhoneRootViewModel::searchModelCopy() const
+std::shared_ptr<SearchModel> iPhoneRootViewModel::searchModel() const
 {
-    const std::shared_ptr<SearchModel> search = m_root ? m_root->searchModel() : nullptr;
-    return search ? search->copy() : nullptr;
+    if (!m_read) {
+        m_read = true;
+        const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
+        m_searchModel = current ? current->copy() : nullptr;
+    }
+    return m_searchModel;
 }
 
-void iPhoneRootViewModel::overwriteCurrentSearchAndDismiss(const std::optional<QList<ChartSelectionElement>>& charts,
-    std::function<void()> successClosure, std::function<void(bool)> completion)
+std::shared_ptr<SearchModel> iPhoneRootViewModel::searchModelCopy() const
 {
-    const std::shared_ptr<SearchModel> search = m_root ? m_root->searchModel() : nullptr;
-    if (!search) {
-        if (completion)
-            completion(false);
-        return;
-    }
+    const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
+    return current ? current->copy() : nullptr;
+}
+
+bool iPhoneRootViewModel::canSaveModel() const
+{
+    const std::shared_ptr<SearchModel> search = searchModel();
+    return search && search->canBeSaved();
+}
+
+void iPhoneRootViewModel::setSearchModelTitle(const QString& title)
+{
+    if (const std::shared_ptr<SearchModel> search = searchModel())
+        search->name() = title;
+}
+
+void iPhoneRootViewModel::fetchDefaultSearchModel()
+{
+    SearchModelManager& manager = SearchModelManager::sharedManager();
+    manager.clearCurrentSearch();
+    // The shell may be gone when the answer comes.
     QPointer<iPhoneRootViewController> root(m_root);
-    SearchTableViewController::OverwriteSearchModel(
-        search, charts, [root, search, successClosure, completion](bool ok) {
-            if (ok) {
-                search->setIsModified(false);
-                SearchModelManager& manager = SearchModelManager::sharedManager();
-                manager.currentSearchIsUnnamed = false;
-                manager.currentSearchState = SearchState::clean;
-                if (successClosure)
-                    successClosure();
-            } else if (root) {
-                root->platform::ViewController::present(Constants::NoConnectivityAlert(), true);
-            }
-            if (completion)
-                completion(ok);
-        });
+    manager.generateNewDefaultSearch([root](std::shared_ptr<SearchModel> search) {
+        UserManager::sharedManager().setIsAttemptingLogin(false);
+        if (!root)
+            return;
+        iPhoneRootViewModel& model = root->viewModel();
+        if (search)
+            model.setSearchMode(search);
+        if (model.successClosure)
+            model.successClosure(search != nullptr);
+    });
+}
+
+void iPhoneRootViewModel::saveCurrentSearchAsNewSearch(const std::optional<QList<ChartSelectionElement>>& charts,
+    std::function<void(bool ok, bool stateSaved)> successClosure)
+{
+    const std::shared_ptr<SearchModel> search = searchModel();
+    if (!search)
+        return;
+    search->setSort(SearchModelManager::sharedManager().currentSort());
+    auto group = std::make_shared<platform::DispatchGroup>();
+    auto ok = std::make_shared<bool>(true);
+    auto stateSaved = std::make_shared<bool>(false);
+    SearchTableViewController::SaveSearchModelAsNew(search, charts, group, ok, stateSaved);
+    group->notify([ok, stateSaved, successClosure] {
+        if (successClosure)
+            successClosure(*ok, *stateSaved);
+    });
+}
+
+void iPhoneRootViewModel::overwriteCurrentSearchAndDismiss(
+    const std::optional<QList<ChartSelectionElement>>& charts, std::function<void(bool)> successClosure)
+{
+    const std::shared_ptr<SearchModel> search = searchModel();
+    if (!search)
+        return;
+    SearchTableViewController::OverwriteSearchModel(search, charts, [successClosure](bool ok) {
+        if (successClosure)
+            successClosure(ok);
+    });
 }

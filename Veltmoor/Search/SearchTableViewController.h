@@ -154,6 +154,11 @@ public:
     void presentSavePrompt();
     TextInputViewController* requestSaveCurrentSearchAsNewSearch();
     std::shared_ptr<platform::DispatchGroup> saveCurrentSearchAsNewSearch();
+    // The requests of a save as, joined by `group`: `ok` turns false at any failure, `stateSaved` true once
+    // the saved search exists (its report or tiles may still fail).
+    static void SaveSearchModelAsNew(std::shared_ptr<SearchModel> search,
+        const std::optional<QList<ChartSelectionElement>>& charts, std::shared_ptr<platform::DispatchGroup> group,
+        std::shared_ptr<bool> ok, std::shared_ptr<bool> stateSaved);
     static std::shared_ptr<platform::DispatchGroup> OverwriteSearchModel(std::shared_ptr<SearchModel> model,
         const std::optional<QList<ChartSelectionElement>>& withCharts, std::function<void(bool)> completionHandler);
     void overwriteCurrentSearchAndDismiss();

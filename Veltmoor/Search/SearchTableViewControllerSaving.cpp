@@ -169,28 +169,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
     const auto sortBefore = search->sort();
     search->setSort(SearchModelManager::sharedManager().currentSort());
     const std::optional<QList<ChartSelectionElement>> charts = hostCharts();
-    group->enter();
-    APIClient::sharedClient().saveSearchStateAsNewSearch(search->searchId(), *search,
-        [group, ok, stateSaved, search, charts](APIResponse<qint64> response) {
-            if (!response.isSuccess()) {
-                *ok = false;
-            } else {
-                *stateSaved = true;
-                search->searchId() = response.value();
-                if (const std::optional<QString> name = search->name()) {
-                    group->enter();
-                    APIClient::sharedClient().createVisualReportForSearchModelWithName(
-                        search, *name, [group, ok, search, charts](APIResponse<bool> report) {
-                            if (!succeeded(report))
-                                *ok = false;
-                            else if (search->visualReportID() && charts && !charts->isEmpty())
-                                addCharts(group, ok, *search->visualReportID(), *charts);
-                            group->leave();
-                        });
-                }
-            }
-            group->leave();
-        });
+    SaveSearchModelAsNew(search, charts, group, ok, stateSaved);
     QPointer<SearchTableViewController> self(this);
     group->notify([self, ok, stateSaved, search, sortBefore] {
         if (!self)
@@ -221,6 +200,36 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
         self->saveFailed(search, sortBefore);
     });
     return group;
+}
+
+void SearchTableViewController::SaveSearchModelAsNew(std::shared_ptr<SearchModel> search,
+    const std::optional<QList<ChartSelectionElement>>& charts, std::shared_ptr<platform::DispatchGroup> group,
+    std::shared_ptr<bool> ok, std::shared_ptr<bool> stateSaved)
+{
+    // The saved search, then its report, then every tile at once; the search takes its new id only
+    // once the saved search exists.
+    group->enter();
+    APIClient::sharedClient().saveSearchStateAsNewSearch(search->searchId(), *search,
+        [group, ok, stateSaved, search, charts](APIResponse<qint64> response) {
+            if (!response.isSuccess()) {
+                *ok = false;
+            } else {
+                *stateSaved = true;
+                search->searchId() = response.value();
+                if (const std::optional<QString> name = search->name()) {
+                    group->enter();
+                    APIClient::sharedClient().createVisualReportForSearchModelWithName(
+                        search, *name, [group, ok, search, charts](APIResponse<bool> report) {
+                            if (!succeeded(report))
+                                *ok = false;
+                            else if (search->visualReportID() && charts && !charts->isEmpty())
+                                addCharts(group, ok, *search->visualReportID(), *charts);
+                            group->leave();
+                        });
+                }
+            }
+            group->leave();
+        });
 }
 
 void SearchTableViewController::saveFailed(

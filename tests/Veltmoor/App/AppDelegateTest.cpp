@@ -5,6 +5,7 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
@@ -399,7 +400,11 @@ TEST_F(AppDelegateTest, LaunchUsesTheShellAndOrientationRulesOfTheDevice)
         launchSignedIn();
         auto* root = delegate->mainWindow()->rootViewController();
         EXPECT_EQ(dynamic_cast<iPadContainerViewController*>(root) != nullptr, tablet);
-        EXPECT_EQ(dynamic_cast<iPhoneRootViewController*>(root) != nullptr, !tablet);
+        // The phone's main window opens on a navigation stack whose first screen is the root.
+        auto* stack = dynamic_cast<platform::NavigationController*>(root);
+        EXPECT_EQ(stack && !stack->viewControllers().isEmpty()
+                && dynamic_cast<iPhoneRootViewController*>(stack->viewControllers().first()),
+            !tablet);
         EXPECT_EQ(delegate->mainStoryboard()->name(), tablet ? QStringLiteral("iPadMain") : QStringLiteral("Main"));
         // The phone allows every orientation, the tablet all but upside down.
         EXPECT_EQ(platform::Application::shared().supportedOrientations(delegate->mainWindow()), tablet ? 26 : 30);
@@ -771,6 +776,19 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
         EXPECT_EQ(dynamic_cast<iPadContainerViewController*>(delegate->mainWindow()->rootViewController()) != nullptr,
             tablet);
 
+        if (!tablet) {
+            // The phone's root starts on the default search: its first page comes before the picture.
+            auto* stack = dynamic_cast<platform::NavigationController*>(delegate->mainWindow()->rootViewController());
+            auto* root = stack ? qobject_cast<iPhoneRootViewController*>(stack->viewControllers().value(0)) : nullptr;
+            ASSERT_TRUE(root);
+            root->notificationPermissionsRequested = true;
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    return root->propertiesTableViewController() && !root->searchIsInProgress
+                        && !root->propertiesTableViewController()->properties().isEmpty();
+                },
+                10000));
+        }
         // The results screen hides the HUD once it has something to show (after its minimum second).
         ZarHUD::sharedHUD().hide(false);
         platform::AnimationClock::advance(ZarHUD::defaultMinimumDuration * 1000 + 100);

@@ -629,6 +629,9 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
     auto* root = Storyboard::Instantiate::RootVC();
     ASSERT_NE(root, nullptr);
+    // The shell is handed its search and does not ask about notifications: the map is the subject.
+    root->setSearchModel(SearchModelManager::sharedManager().currentSearch());
+    root->notificationPermissionsRequested = true;
     platform::NavigationController navigation(root);
     navigation.view()->setFrame(QRectF(0, 0, 390, 844));
     root->view()->layoutIfNeeded();

@@ -678,6 +678,9 @@ protected:
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         iPhoneRootViewController* root = Storyboard::Instantiate::RootVC();
         EXPECT_TRUE(root);
+        // The form is the subject: the shell does not ask about notifications after a search.
+        if (root)
+            root->notificationPermissionsRequested = true;
         ui->show(root);
         root->setSearchModel(search);
         SearchModelManager::sharedManager().updateCurrentSearch(search);

@@ -1,0 +1,65 @@
+#include "Veltmoor/Account/AccountViewController.h"
+
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
+
+AccountViewController::AccountViewController(QObject* parent)
+    : platform::ViewController(parent)
+{
+}
+
+QString AccountViewController::userText() const
+{
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    if (!user || UserManager::sharedManager().currentUserRole() == Role::Unknown)
+        return QStringLiteral("GUEST");
+    return user->fullName().value_or(user->firstName()).toUpper();
+}
+
+void AccountViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    view()->setBackgroundColor(Qt::white);
+    view()->setAccessibilityIdentifier(QStringLiteral("AccountViewController"));
+    if (platform::NavigationItem* item = navigationItem())
+        item->setTitle(QStringLiteral("ACCOUNT"));
+    m_user = new platform::Label(QString(), view());
+    m_user->setFont(Constants::Fonts::semiBoldFont(17));
+    m_user->setTextColor(QColor(0x2b, 0x2d, 0x3a));
+    m_user->setTextAlignment(platform::TextAlignment::Center);
+    m_close = new platform::Button(QStringLiteral("CLOSE"), platform::Button::Type::system, view());
+    m_close->setAccessibilityIdentifier(QStringLiteral("closeAccounts"));
+    m_close->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_close->setTitleColor(Constants::Colors::tradewindColor());
+    m_close->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { close(); }, this);
+}
+
+void AccountViewController::viewWillAppear(bool animated)
+{
+    platform::ViewController::viewWillAppear(animated);
+    m_user->setText(userText());
+    if (rootViewController)
+        rootViewController->reloadNavBar();
+}
+
+void AccountViewController::viewWillLayoutSubviews()
+{
+    platform::ViewController::viewWillLayoutSubviews();
+    const QRectF bounds = view()->bounds();
+    const double top = safeAreaInsets().top;
+    m_user->setFrame(QRectF(20, top + 40, bounds.width() - 40, 30));
+    m_close->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
+}
+
+void AccountViewController::close()
+{
+    if (rootViewController)
+        rootViewController->dismissAccounts();
+}

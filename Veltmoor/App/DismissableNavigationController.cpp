@@ -1,0 +1,75 @@
+#include "Veltmoor/App/DismissableNavigationController.h"
+
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+platform::Window* windowOf(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget()) {
+        if (auto* window = qobject_cast<platform::Window*>(at))
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DismissableNavigationController::DismissableNavigationController(platform::ViewController* root, QObject* parent)
+    : platform::NavigationController(root, parent)
+{
+}
+
+DismissableNavigationController::~DismissableNavigationController()
+{
+    if (m_recognizerWindow && m_tapOutsideRecognizer)
+        m_recognizerWindow->removeGestureRecognizer(m_tapOutsideRecognizer);
+    delete m_tapOutsideRecognizer.data();
+}
+
+platform::TapGestureRecognizer* DismissableNavigationController::tapOutsideRecognizer() const
+{
+    return m_tapOutsideRecognizer.data();
+}
+
+void DismissableNavigationController::viewDidAppear(bool animated)
+{
+    platform::NavigationController::viewDidAppear(animated);
+    if (m_tapOutsideRecognizer)
+        return;
+    auto* recognizer
+        = new platform::TapGestureRecognizer([this](platform::GestureRecognizer& tap) { handleTapBehind(tap); });
+    recognizer->setNumberOfTapsRequired(1);
+    recognizer->setCancelsTouchesInView(false);
+    recognizer->setDelegate(this);
+    m_tapOutsideRecognizer = recognizer;
+    // Without a window the recogniser waits unattached until the next disappearance drops it.
+    if (platform::Window* window = windowOf(view())) {
+        window->addGestureRecognizer(recognizer);
+        m_recognizerWindow = window;
+    }
+}
+
+void DismissableNavigationController::viewWillDisappear(bool animated)
+{
+    platform::NavigationController::viewWillDisappear(animated);
+    if (m_tapOutsideRecognizer && m_recognizerWindow)
+        m_recognizerWindow->removeGestureRecognizer(m_tapOutsideRecognizer);
+    delete m_tapOutsideRecognizer.data();
+    m_tapOutsideRecognizer = nullptr;
+    m_recognizerWindow = nullptr;
+}
+
+void DismissableNavigationController::handleTapBehind(platform::GestureRecognizer& recognizer)
+{
+    // Heard and deliberately left alone (see the class comment).
+    Q_UNUSED(recognizer);
+}
+
+void DismissableNavigationController::close()
+{
+    if (platform::ViewController* presenter = presentingViewController())
+        presenter->dismiss(true);
+}

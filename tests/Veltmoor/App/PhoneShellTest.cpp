@@ -1,0 +1,719 @@
+// The phone shell against the stand-in server: the default search at start-up, the tab bar, the
+// search menu and what it presents, search definitions (replaced and failed ones), links, saving
+// from the bar (its fault paths) and the shell's gallery pictures (gallery/phone-shell-*.png).
+#include "Veltmoor/App/iPhoneRootViewController.h"
+
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/AlertController.h"
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/DismissableNavigationController.h"
+#include "Veltmoor/App/MainSearchContainerViewController.h"
+#include "Veltmoor/App/PropertiesContainerViewController.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Entity.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Results/ListingTopView.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SavedSearchesTableViewController.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/net/Reachability.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/services/Push.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/RecordingViewController.h"
+
+#include "../Network/NetworkTestSupport.h"
+#include "support/StandInServer.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Mode = iPhoneRootViewController::Mode;
+
+platform::ViewController* topPresented(platform::ViewController* root)
+{
+    platform::ViewController* top = nullptr;
+    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
+         next = next->presentedViewController())
+        top = next;
+    return top;
+}
+
+AlertController* alertOn(platform::ViewController* root)
+{
+    return qobject_cast<AlertController*>(topPresented(root));
+}
+
+QString titleOf(AlertController* alert)
+{
+    return alert ? alert->alertTitle().value_or(QString()).toUpper() : QString();
+}
+
+void runAction(AlertController* alert, const QString& title)
+{
+    ASSERT_TRUE(alert);
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() != title)
+            continue;
+        alert->platform::ViewController::dismiss(false);
+        if (action->handler())
+            action->handler()(*action);
+        return;
+    }
+    FAIL() << "no action " << title.toStdString();
+}
+
+void save(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+// The device's notification permission: what the user allowed, and how often permission was asked.
+class FakePush : public platform::services::Push
+{
+public:
+    void setDelegate(platform::services::PushDelegate*) override { }
+    void requestAuthorization(platform::services::PushOptions, std::function<void(bool, const QString&)> done) override
+    {
+        ++requests;
+        done(false, QString());
+    }
+    platform::services::PushSettings currentSettings() const override { return settings; }
+    void registerForRemoteNotifications() override { }
+    void deliver(const QJsonObject&) override { }
+
+    platform::services::PushSettings settings;
+    int requests = 0;
+};
+
+class PhoneShell : public networktest::NetworkTestBase
+{
+protected:
+    static void SetUpTestSuite() { server = new testsupport::StandInServer({ "--seed", "--seed-size", "300" }, 30000); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        NetworkTestBase::SetUp();
+        Storyboard::registerScenes();
+        ASSERT_TRUE(server->isRunning());
+        APIClient::setRootURL(server->rootURL());
+        SearchModelManager::resetSharedForTesting();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        // Notifications already allowed: the shell does not ask, unless a test says otherwise.
+        push = std::make_shared<FakePush>();
+        push->settings.determined = true;
+        push->settings.options = platform::services::PushOption::Alert | platform::services::PushOption::Badge;
+        platform::services::Push::setShared(push);
+        signIn();
+        std::optional<bool> loaded;
+        Region::initializeRegion([&](bool ok) { loaded = ok; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        server->clearFaults();
+        UserManager::sharedManager().purgeCurrentUser();
+        SearchModelManager::resetSharedForTesting();
+        DeviceManager::sharedInstance().reset();
+        platform::services::Push::setShared(nullptr);
+        networktest::NetworkTestBase::TearDown();
+    }
+
+    static void signIn()
+    {
+        static int accounts = 0;
+        QJsonObject fields { { "email", QStringLiteral("shell%1@example.com").arg(++accounts) },
+            { "first_name", "Avery" }, { "role", "broker" } };
+        const auto account = server->createUser(fields);
+        auto user = std::make_shared<User>(account.user);
+        user->setAuthToken(account.token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+
+    // The phone's main window: a navigation stack on the root, which starts on the default search.
+    iPhoneRootViewController* launch(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto* navigation = dynamic_cast<platform::NavigationController*>(
+            platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
+        EXPECT_TRUE(navigation);
+        if (!navigation)
+            return nullptr;
+        auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
+        EXPECT_TRUE(root);
+        ui->show(navigation);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
+        ui->settle();
+        return root;
+    }
+    static bool listed(iPhoneRootViewController* root)
+    {
+        PropertiesTableViewController* list = root ? root->propertiesTableViewController() : nullptr;
+        return list && !root->searchIsInProgress && !list->properties().isEmpty();
+    }
+    // Defines `search` on the root and waits for its answer.
+    bool define(iPhoneRootViewController* root, std::shared_ptr<SearchModel> search, bool dirty = false)
+    {
+        std::optional<bool> done;
+        root->searchViewControllerDidDefineSearch(search, dirty, true, [&](bool ok) { done = ok; });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 15000));
+        ui->settle();
+        return done.value_or(false);
+    }
+    static int marketCount(const SearchModel& search)
+    {
+        const auto reply = server->request("POST", QStringLiteral("/search/fetch"),
+            QJsonDocument(SearchModel(search).searchJsonParams(1, PropertySortingKey::dateAdded)).toJson());
+        return int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
+    }
+    static QString countText(iPhoneRootViewController* root)
+    {
+        PropertiesTableViewController* list = root->propertiesTableViewController();
+        return list && list->topView && list->topView->topLabel ? list->topView->topLabel->text() : QString();
+    }
+    bool switchTo(iPhoneRootViewController* root, Mode mode)
+    {
+        std::optional<bool> done;
+        root->swapTo(mode, [&](bool finished) { done = finished; });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 5000));
+        ui->settle();
+        return done.value_or(false);
+    }
+    void picture(const QString& name) { save(ui->screen.get(), name); }
+
+    static inline testsupport::StandInServer* server = nullptr;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    std::shared_ptr<FakePush> push;
+};
+
+} // namespace
+
+// ---- Start-up, the tab bar and the container
+
+TEST_F(PhoneShell, StartsOnTheDefaultSearchAndFlipsBetweenTheTabs)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->searchModel());
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*root->searchModel())));
+    EXPECT_EQ(root->barTitle().toUpper(), QStringLiteral("MY NEW SEARCH"));
+    PropertiesContainerViewController* container = root->container();
+    ASSERT_TRUE(container);
+    EXPECT_FALSE(container->mapViewController());
+    EXPECT_FALSE(container->chartsMainViewController());
+
+    // The list is selected: its tab is tinted and ignores touches, the others take them.
+    EXPECT_EQ(root->selectedMode(), Mode::list);
+    EXPECT_EQ(root->tabButton(Mode::list)->tintColor(), iPhoneRootViewController::selectedColor());
+    EXPECT_EQ(root->tabButton(Mode::map)->tintColor(), iPhoneRootViewController::standardColor());
+    EXPECT_FALSE(root->tabButton(Mode::list)->isUserInteractionEnabled());
+    EXPECT_TRUE(root->tabButton(Mode::map)->isUserInteractionEnabled());
+
+    // The map tab through its button: the bar takes no touches until the flip has ended.
+    root->mapViewButtonTapped();
+    EXPECT_FALSE(root->tabBarView()->isUserInteractionEnabled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->tabBarView()->isUserInteractionEnabled(); }, 5000));
+    ui->settle();
+    EXPECT_EQ(root->selectedMode(), Mode::map);
+    PropertiesMapViewController* map = container->mapViewController();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(container->currentlyActviveViewController(), map);
+    EXPECT_FALSE(root->tabButton(Mode::map)->isUserInteractionEnabled());
+    EXPECT_TRUE(root->tabButton(Mode::list)->isUserInteractionEnabled());
+    EXPECT_EQ(container->childViewControllers().size(), 1);
+
+    // Charts, back to the list, and the map again: the same map screen.
+    EXPECT_TRUE(switchTo(root, Mode::charts));
+    ASSERT_TRUE(container->chartsMainViewController());
+    EXPECT_EQ(container->chartsMainViewController()->chartCount(), 0);
+    picture(QStringLiteral("phone-shell-charts.png"));
+    EXPECT_TRUE(switchTo(root, Mode::list));
+    EXPECT_EQ(container->currentlyActviveViewController(), root->propertiesTableViewController());
+    EXPECT_TRUE(switchTo(root, Mode::map));
+    EXPECT_EQ(container->mapViewController(), map);
+    EXPECT_TRUE(switchTo(root, Mode::list));
+}
+
+TEST_F(PhoneShell, AGuestWhoSkippedSignInGetsTheDefaultSearchButCannotSaveIt)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->searchModel());
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*root->searchModel())));
+    root->saveButtonTouched();
+    ui->settle();
+    EXPECT_FALSE(root->textInputViewController());
+    ASSERT_TRUE(alertOn(root));
+    const QString shown = titleOf(alertOn(root)) + u' ' + alertOn(root)->message().value_or(QString()).toUpper();
+    EXPECT_TRUE(shown.contains(QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."))) << shown.toStdString();
+}
+
+TEST_F(PhoneShell, ASwitchThatCannotRunEndsAtOnceAndLeavesTheTabBarUsable)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    // A market-report scene of the wrong class: the screen cannot be made.
+    platform::SceneRegistry::shared().registerScene(QStringLiteral("MarketReports"),
+        Constants::ViewControllerIdentifiers::MarketReportsMainViewController,
+        [] { return new platform::ViewController; });
+    std::optional<bool> done;
+    root->marketReportViewButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->tabBarView()->isUserInteractionEnabled(); }, 2000));
+    EXPECT_EQ(root->selectedMode(), Mode::list);
+    EXPECT_FALSE(root->container()->chartsMainViewController());
+    EXPECT_EQ(root->tabButton(Mode::list)->tintColor(), iPhoneRootViewController::selectedColor());
+    EXPECT_TRUE(root->tabButton(Mode::charts)->isUserInteractionEnabled());
+    // The shown mode and a running switch refuse at once too.
+    root->swapTo(Mode::list, [&](bool finished) { done = finished; });
+    ASSERT_TRUE(done.has_value());
+    EXPECT_FALSE(*done);
+    Storyboard::registerScenes();
+    std::optional<bool> first;
+    std::optional<bool> second;
+    root->container()->swapToViewController(
+        PropertiesContainerViewController::SegueIdentifier::Map, [&](bool finished) { first = finished; });
+    root->container()->swapToViewController(
+        PropertiesContainerViewController::SegueIdentifier::Chart, [&](bool finished) { second = finished; });
+    ASSERT_TRUE(second.has_value());
+    EXPECT_FALSE(*second);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 5000));
+    EXPECT_EQ(root->container()->currentlyActviveViewController(), root->container()->mapViewController());
+}
+
+// ---- The search menu and what it presents
+
+TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    SavedSearchBar* bar = root->savedSearchBar();
+    ASSERT_TRUE(bar->reloadClosure);
+    bar->reloadClosure();
+    ui->settle();
+    ASSERT_TRUE(root->isSearchMenuOpen());
+    SearchMenuView* menu = root->searchMenuView();
+    EXPECT_EQ(menu->frame().x(), iPhoneRootViewController::searchMenuXOffset);
+    EXPECT_EQ(menu->frame().width(), iPhoneRootViewController::searchMenuWidth);
+    EXPECT_EQ(menu->frame().height(), 2 * SearchMenuView::defaultHeight);
+    EXPECT_FALSE(root->transparentOverlay()->isHidden());
+    EXPECT_EQ(menu->button(ButtonIndex::editSearch)->title(platform::ControlState::normal), QStringLiteral("EDIT SEARCH"));
+    picture(QStringLiteral("phone-shell-search-menu.png"));
+
+    // The close button folds it; folding a folded menu does nothing.
+    menu->closeButton()->sendActions(platform::ControlEvent::touchUpInside);
+    ui->settle();
+    EXPECT_FALSE(root->isSearchMenuOpen());
+    EXPECT_TRUE(root->transparentOverlay()->isHidden());
+    root->showSearchMenu(false);
+    EXPECT_FALSE(root->isSearchMenuAnimating());
+
+    // "SEARCH BY ADDRESS": the search by address in its navigation stack.
+    bar->reloadClosure();
+    ui->settle();
+    menu->button(ButtonIndex::searchByAddress)->sendActions(platform::ControlEvent::touchUpInside);
+    ui->settle();
+    EXPECT_FALSE(root->isSearchMenuOpen());
+    auto* address = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(qobject_cast<AddressSearchViewController*>(address->viewControllers().value(0)));
+    root->platform::ViewController::dismiss(false);
+    ui->settle();
+
+    // "MY SAVED SEARCHES": an empty list that closes.
+    bar->reloadClosure();
+    ui->settle();
+    menu->button(ButtonIndex::savedSearches)->sendActions(platform::ControlEvent::touchUpInside);
+    ui->settle();
+    auto* saved = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(saved);
+    auto* list = qobject_cast<SavedSearchesTableViewController*>(saved->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->delegate, static_cast<SavedSearchDelegate*>(root));
+    list->close();
+    ui->settle();
+    EXPECT_FALSE(root->presentedViewController());
+
+    // "EDIT SEARCH": the form on a copy of the current search.
+    bar->reloadClosure();
+    ui->settle();
+    menu->button(ButtonIndex::editSearch)->sendActions(platform::ControlEvent::touchUpInside);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+    ui->settle();
+    auto* formStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(formStack);
+    auto* form = qobject_cast<SearchTableViewController*>(formStack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    ASSERT_TRUE(edited);
+    EXPECT_NE(edited, root->searchModel());
+    EXPECT_NE(edited, SearchModelManager::sharedManager().currentSearch());
+
+    // Applying defines the edited copy: list and count follow.
+    edited->askingPriceRange() = VLRange<qint64>(1000000, 3000000);
+    form->applyButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController(); }, 15000));
+    ui->settle();
+    EXPECT_EQ(root->searchModel(), edited);
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*edited)));
+}
+
+// ---- Search definitions
+
+TEST_F(PhoneShell, AReplacedDefinitionOnlyReportsTrueAndLeavesTheNewerOneAlone)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    auto older = std::make_shared<SearchModel>(*root->searchModel());
+    auto newer = std::make_shared<SearchModel>(*root->searchModel());
+    newer->askingPriceRange() = VLRange<qint64>(2000000, 9000000);
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "delay_ms", 400 } });
+    std::optional<bool> olderDone;
+    std::optional<bool> newerDone;
+    root->searchViewControllerDidDefineSearch(older, false, true, [&](bool ok) { olderDone = ok; });
+    root->searchViewControllerDidDefineSearch(newer, false, true, [&](bool ok) {
+        newerDone = ok;
+        // The older answer changed nothing: the newer definition still ran when its own came.
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return olderDone.has_value(); }, 10000));
+    EXPECT_TRUE(*olderDone);
+    EXPECT_TRUE(root->searchIsInProgress);
+    EXPECT_FALSE(alertOn(root));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return newerDone.has_value(); }, 10000));
+    ui->settle();
+    EXPECT_TRUE(*newerDone);
+    EXPECT_FALSE(root->searchIsInProgress);
+    EXPECT_EQ(root->searchModel(), newer);
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*newer)));
+    EXPECT_FALSE(alertOn(root));
+}
+
+TEST_F(PhoneShell, AFailedDefinitionPromptsOnceOwnedByWhoeverStartedIt)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
+    auto search = std::make_shared<SearchModel>(*root->searchModel());
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "status", 500 } });
+
+    // A caller with a completion owns the prompt: false, and no alert of the shell.
+    EXPECT_FALSE(define(root, search));
+    EXPECT_FALSE(alertOn(root));
+    EXPECT_FALSE(root->propertiesTableViewController()->shouldTryToLoadNewPage);
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), current);
+    EXPECT_EQ(root->searchModel(), search);
+
+    // Without a completion (start-up, its retries, RELOAD) the shell asks, once.
+    root->searchViewControllerDidDefineSearch(search);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+    AlertController* alert = alertOn(root);
+    EXPECT_EQ(titleOf(alert), QStringLiteral("UNABLE TO LOAD"));
+    EXPECT_EQ(alert->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    picture(QStringLiteral("phone-shell-load-failure.png"));
+
+    // Retry defines it again: with the server back, the list follows.
+    server->clearFaults();
+    runAction(alert, QStringLiteral("RETRY"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->searchIsInProgress; }, 10000));
+    ui->settle();
+    EXPECT_FALSE(alertOn(root));
+    EXPECT_TRUE(root->propertiesTableViewController()->shouldTryToLoadNewPage);
+
+    // Cancel while online: the search runs again when the list is next shown.
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "status", 500 } });
+    root->searchViewControllerDidDefineSearch(search);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+    runAction(alertOn(root), QStringLiteral("CANCEL"));
+    ASSERT_TRUE(root->propertiesTableViewController()->viewReappearedHandler);
+
+    // No search to define: false, nothing changes.
+    std::optional<bool> none;
+    root->searchViewControllerDidDefineSearch(nullptr, false, true, [&](bool ok) { none = ok; });
+    ASSERT_TRUE(none.has_value());
+    EXPECT_FALSE(*none);
+    EXPECT_EQ(root->searchModel(), search);
+}
+
+// The push prompt after a search, at most once.
+TEST_F(PhoneShell, AsksForNotificationsOnceAfterASearch)
+{
+    push->settings = {};
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
+    EXPECT_TRUE(root->notificationPermissionsRequested);
+    EXPECT_TRUE(platform::PreferenceStore::standard().contains(Constants::PushNotifications::UserPrompted));
+    runAction(alertOn(root), QStringLiteral("NOT NOW"));
+    ui->settle();
+    EXPECT_EQ(push->requests, 0);
+    EXPECT_TRUE(define(root, std::make_shared<SearchModel>(*root->searchModel())));
+    QCoreApplication::processEvents();
+    ui->settle();
+    EXPECT_FALSE(alertOn(root));
+}
+
+// ---- Links
+
+TEST_F(PhoneShell, ALinkOpensItsRecordAndOnlyThenCountsAsHandled)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    platform::NavigationController* navigation = root->navigationController();
+    ASSERT_TRUE(navigation);
+
+    UniversalLink empty;
+    empty.type = UniversalLink::UniversalLinkType::Listing;
+    EXPECT_FALSE(root->handleUniversalLink(empty));
+    empty.entity = Entity(std::shared_ptr<Building>());
+    EXPECT_FALSE(root->handleUniversalLink(empty));
+    EXPECT_EQ(navigation->viewControllers().size(), 1);
+
+    UniversalLink listing;
+    listing.type = UniversalLink::UniversalLinkType::Listing;
+    listing.entity = Entity(root->propertiesTableViewController()->properties().value(0));
+    EXPECT_TRUE(root->handleUniversalLink(listing));
+    ui->settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_TRUE(qobject_cast<ListingTableViewController*>(navigation->viewControllers().at(1)));
+    navigation->popViewController(false);
+    ui->settle();
+
+    UniversalLink building;
+    building.type = UniversalLink::UniversalLinkType::Building;
+    auto record = std::make_shared<Building>(QJsonObject { { "id", 1 }, { "name", "The Harbor" } });
+    building.entity = Entity(record);
+    EXPECT_TRUE(root->handleUniversalLink(building));
+    ui->settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_TRUE(qobject_cast<BuildingTableViewController*>(navigation->viewControllers().at(1)));
+}
+
+// ---- Saving from the bar
+
+TEST_F(PhoneShell, SavingNamesAndOverwritesTheSearch)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    EXPECT_TRUE(root->isSaveButtonShown());
+
+    // The unnamed default search goes straight to the name entry.
+    root->saveButtonTouched();
+    ui->settle();
+    ASSERT_TRUE(root->textInputViewController());
+    picture(QStringLiteral("phone-shell-name-entry.png"));
+    const qint64 stateID = root->searchModel()->searchId();
+    root->textInputViewController(root->textInputViewController(), QStringLiteral("Harbor lofts"), std::nullopt);
+    EXPECT_FALSE(root->textInputViewController());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Harbor lofts"); }, 10000));
+    ui->settle();
+    EXPECT_EQ(root->searchModel()->searchId(), stateID);
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    EXPECT_FALSE(root->isSaveButtonShown());
+
+    // A change brings SAVE back; the prompt offers OVERWRITE, SAVE AS... and CANCEL.
+    root->searchModel()->setIsModified(true);
+    root->didModifySearch();
+    EXPECT_TRUE(root->isSaveButtonShown());
+    EXPECT_EQ(root->savedSearchBar()->subtext(), QStringLiteral("CHANGED"));
+    root->saveButtonTouched();
+    ui->settle();
+    AlertController* prompt = alertOn(root);
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(titleOf(prompt), QStringLiteral("SAVE SEARCH"));
+    ASSERT_EQ(prompt->actions().size(), 3);
+    picture(QStringLiteral("phone-shell-save-prompt.png"));
+    runAction(prompt, QStringLiteral("OVERWRITE"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSaveButtonShown(); }, 10000));
+    EXPECT_EQ(root->searchModel()->searchId(), stateID);
+    EXPECT_EQ(root->barTitle(), QStringLiteral("Harbor lofts"));
+}
+
+// Each step of a save as failing in turn: what the user sees and what the server keeps.
+TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+    const std::shared_ptr<SearchModel> search = root->searchModel();
+    search->name() = QStringLiteral("Before");
+    search->setIsModified(true);
+    root->didLoadSearchWithName(QStringLiteral("Before"));
+    root->allCurrentCharts = QList<ChartSelectionElement> { ChartSelectionElement() };
+
+    auto saveAs = [&](const QString& name) {
+        root->saveButtonTouched();
+        ui->settle();
+        runAction(alertOn(root), QStringLiteral("SAVE AS..."));
+        ui->settle();
+        ASSERT_TRUE(root->textInputViewController());
+        root->textInputViewController(root->textInputViewController(), name, std::nullopt);
+    };
+
+    // The saved search is not made: nothing changes, the id stays, the former name comes back.
+    const qint64 before = search->searchId();
+    server->setFault(QStringLiteral("/api/search/state/%1/save_as").arg(before), QJsonObject { { "status", 500 } });
+    saveAs(QStringLiteral("Never made"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
+    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(search->searchId(), before);
+    EXPECT_EQ(search->name().value_or(QString()), QStringLiteral("Before"));
+    EXPECT_EQ(root->barTitle(), QStringLiteral("Before"));
+    EXPECT_TRUE(root->isSaveButtonShown());
+    alertOn(root)->platform::ViewController::dismiss(false);
+    ui->settle();
+    server->clearFaults();
+
+    // The saved search is made but its report fails: saved and named, yet still modified.
+    server->setFault(QStringLiteral("/api/visual_reports"), QJsonObject { { "status", 500 } });
+    saveAs(QStringLiteral("Half made"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 15000));
+    ui->settle();
+    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_NE(search->searchId(), before);
+    EXPECT_EQ(root->barTitle(), QStringLiteral("Half made"));
+    EXPECT_TRUE(search->isModified());
+    EXPECT_TRUE(root->isSaveButtonShown());
+    const qint64 made = search->searchId();
+    const auto stored = server->request("GET", QStringLiteral("/api/search/state/%1").arg(made), {},
+        { { "authorization", UserManager::sharedManager().currentUser()->authToken().toUtf8() } });
+    EXPECT_EQ(stored.status, 200);
+    alertOn(root)->platform::ViewController::dismiss(false);
+    ui->settle();
+    server->clearFaults();
+
+    // The next SAVE is the usual prompt; OVERWRITE writes over that saved search, making no second one.
+    root->saveButtonTouched();
+    ui->settle();
+    runAction(alertOn(root), QStringLiteral("OVERWRITE"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSaveButtonShown(); }, 10000));
+    EXPECT_EQ(search->searchId(), made);
+    EXPECT_FALSE(search->isModified());
+}
+
+TEST_F(PhoneShell, OfflineAndGuestSavesAreRefusedWithTheirMessages)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    root->requestSaveCurrentSearchAsNewSearch();
+    ui->settle();
+    EXPECT_FALSE(root->textInputViewController());
+    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
+    alertOn(root)->platform::ViewController::dismiss(false);
+    ui->settle();
+
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    UserManager::sharedManager().purgeCurrentUser();
+    root->requestSaveCurrentSearchAsNewSearch();
+    ui->settle();
+    EXPECT_FALSE(root->textInputViewController());
+    EXPECT_TRUE(topPresented(root));
+}
+
+// ---- The account panel and the dismissable wrapper
+
+TEST_F(PhoneShell, TheAccountPanelOpensInItsOwnWindowAndCloses)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    // The application delegate keeps the panel's window, as in the app.
+    auto app = std::make_unique<AppDelegate>();
+    AppDelegate* delegate = app.get();
+    platform::Application::shared().setDelegate(delegate);
+    struct Unset
+    {
+        ~Unset() { platform::Application::shared().setDelegate(nullptr); }
+    } unset;
+    root->accountsViewButtonTapped();
+    ui->settle();
+    platform::Window* window = delegate->accountsWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isKeyWindow());
+    auto* stack = qobject_cast<platform::NavigationController*>(window->rootViewController());
+    ASSERT_TRUE(stack);
+    auto* account = qobject_cast<AccountViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->rootViewController, root);
+    picture(QStringLiteral("phone-shell-accounts.png"));
+    account->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate->accountsWindow(); }, 5000));
+}
+
+TEST_F(PhoneShell, AStrayTapOutsideADismissableSheetKeepsIt)
+{
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    auto* host = new platform::ViewController;
+    ui->show(host);
+    auto* sheet = new DismissableNavigationController(new platform::ViewController);
+    host->present(sheet, false);
+    ui->settle();
+    ASSERT_TRUE(sheet->tapOutsideRecognizer());
+    EXPECT_FALSE(sheet->tapOutsideRecognizer()->cancelsTouchesInView());
+    platform::GestureRecognizer* recognizer = sheet->tapOutsideRecognizer();
+    sheet->handleTapBehind(*recognizer);
+    ui->settle();
+    EXPECT_EQ(host->presentedViewController(), sheet);
+    sheet->close();
+    ui->settle();
+    EXPECT_FALSE(host->presentedViewController());
+}
+
+// The search container as the tablet presents it.
+TEST_F(PhoneShell, SearchContainerTitlesTheCurrentSearch)
+{
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    DeviceManager::sharedInstance().reset();
+    auto search = std::make_shared<SearchModel>();
+    search->name() = QStringLiteral("Harbor 2 beds");
+    SearchModelManager::sharedManager().updateCurrentSearch(search);
+    MainSearchContainerViewController* container = Storyboard::Instantiate::SearchContainerVC();
+    ASSERT_TRUE(container);
+    container->searchModel = search->copy();
+    ui->show(new platform::NavigationController(container));
+    ui->settle();
+    EXPECT_EQ(container->navigationItem()->title(), QStringLiteral("HARBOR 2 BEDS"));
+    EXPECT_TRUE(container->searchTableViewController());
+    container->removeTextInputViewController();
+    picture(QStringLiteral("search-container-tablet.png"));
+}

@@ -1,0 +1,243 @@
+// The phone's main road, walked by taps and typing against a seeded stand-in server, with a picture
+// at each step (gallery/tour-phone-1-signin.png … tour-phone-8-building.png): the demo agent signs
+// in, sees the default search, opens the search menu, changes a criterion in the search form, sees
+// the new search (its count the server's), the map's clustered pins, a listing, and a building found
+// by address.
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Results/ListingTopView.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/User/SigninViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "platform/map/MapModel.h"
+#include "platform/map/MapView.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/Push.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+
+#include "../Network/NetworkTestSupport.h"
+#include "support/StandInServer.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void save(QWidget* widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+// Types into a field as a user would, key by key.
+void type(QWidget* field, const QString& text)
+{
+    auto* editor = field->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setFocus();
+    QTest::keyClicks(editor, text);
+}
+
+void tap(platform::Button* button)
+{
+    ASSERT_TRUE(button);
+    button->sendActions(platform::ControlEvent::touchUpInside);
+}
+
+class Tour : public networktest::NetworkTestBase
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTestBase::SetUp();
+        Storyboard::registerScenes();
+        ASSERT_TRUE(server.isRunning());
+        APIClient::setRootURL(server.rootURL());
+        SearchModelManager::resetSharedForTesting();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        UserManager::sharedManager().purgeCurrentUser();
+        SearchModelManager::resetSharedForTesting();
+        DeviceManager::sharedInstance().reset();
+        networktest::NetworkTestBase::TearDown();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        ui->settle();
+    }
+    void picture(const QString& name) { save(ui->screen.get(), name); }
+
+    static constexpr const char* password = "tour-password";
+    testsupport::StandInServer server { { "--seed", "--seed-size", "300", "--demo-password", password }, 30000 };
+    std::unique_ptr<uitest::ScreenFixture> ui;
+};
+
+} // namespace
+
+TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
+{
+    // 1. Sign-in: the demo agent types the address and the password and taps SIGN IN.
+    auto* signin = new SigninViewController;
+    ui->show(new platform::NavigationController(signin));
+    type(signin->emailTextField(), QStringLiteral("agent@veltmoor.example"));
+    type(signin->passwordTextField(), QString::fromLatin1(password));
+    settle();
+    picture(QStringLiteral("tour-phone-1-signin.png"));
+    tap(signin->signInButton());
+    ASSERT_TRUE(testsupport::waitUntil([] { return UserManager::sharedManager().currentUser() != nullptr; }, 10000));
+    EXPECT_EQ(UserManager::sharedManager().currentUserRole(), Role::Broker);
+    std::optional<bool> regions;
+    Region::initializeRegion([&](bool ok) { regions = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return regions.has_value(); }, 10000));
+
+    // 2. The main window: the root in its navigation stack, on the default search.
+    auto* navigation = dynamic_cast<platform::NavigationController*>(
+        platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
+    ASSERT_TRUE(navigation);
+    auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
+    ASSERT_TRUE(root);
+    root->notificationPermissionsRequested = true;
+    ui->show(navigation);
+    PropertiesTableViewController* list = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            list = root->propertiesTableViewController();
+            return list && !root->searchIsInProgress && !list->properties().isEmpty();
+        },
+        20000));
+    // The rows' pictures arrive and fade in.
+    QTest::qWait(400);
+    settle();
+    picture(QStringLiteral("tour-phone-2-list.png"));
+
+    // 3. A tap on the bar drops the search menu.
+    root->savedSearchBar()->reloadClosure();
+    settle();
+    ASSERT_TRUE(root->isSearchMenuOpen());
+    picture(QStringLiteral("tour-phone-3-search-menu.png"));
+
+    // 4. EDIT SEARCH: the form on a copy of the search; a criterion changed by typing a price.
+    tap(root->searchMenuView()->button(ButtonIndex::editSearch));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+    settle();
+    auto* formStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(formStack);
+    auto* form = qobject_cast<SearchTableViewController*>(formStack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    form->view()->layoutIfNeeded();
+    form->textSearchCellDidUpdateText(QStringLiteral("terrace"));
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    ASSERT_TRUE(edited);
+    edited->askingPriceRange() = VLRange<qint64>(1000000, std::nullopt);
+    form->textSearchCellDidUpdateText(QString());
+    form->tableView()->reloadData();
+    settle();
+    picture(QStringLiteral("tour-phone-4-search-form.png"));
+
+    // 5. Apply: the new search, its count the server's.
+    tap(form->applyButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && !root->searchIsInProgress; }, 15000));
+    settle();
+    EXPECT_EQ(root->searchModel(), edited);
+    const auto reply = server.request("POST", QStringLiteral("/search/fetch"),
+        QJsonDocument(SearchModel(*edited).searchJsonParams(1, PropertySortingKey::dateAdded)).toJson());
+    const int total
+        = int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(list->topView->topLabel->text(), QStringLiteral("%1 Listings").arg(total));
+    picture(QStringLiteral("tour-phone-5-results.png"));
+
+    // 6. The map tab: the new search's clustered pins.
+    root->mapViewButtonTapped();
+    PropertiesMapViewController* map = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            map = root->propertiesMapViewController();
+            return map && map->didLoadCompletePropertyList && map->googleMapView
+                && !map->googleMapView->model().markers().isEmpty();
+        },
+        20000));
+    for (int i = 0; i < 5; ++i) {
+        platform::AnimationClock::flush();
+        QCoreApplication::processEvents();
+    }
+    settle();
+    EXPECT_FALSE(map->googleMapView->model().markers().isEmpty());
+    picture(QStringLiteral("tour-phone-6-map.png"));
+
+    // 7. Back to the list; a row tapped opens the listing.
+    root->listViewButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->tabBarView()->isUserInteractionEnabled(); }, 5000));
+    settle();
+    list->tableView->layoutIfNeeded();
+    list->tableView->tapRow({ 0, 0 });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return navigation->viewControllers().size() == 2; }, 5000));
+    auto* listing = qobject_cast<ListingTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(listing);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listing->tableView && listing->tableView->numberOfSections() > 0; }, 10000));
+    settle();
+    picture(QStringLiteral("tour-phone-7-listing.png"));
+    navigation->popViewController(false);
+    settle();
+
+    // 8. SEARCH BY ADDRESS: the street of a listing typed; the first building found opens.
+    const QString street = list->properties().value(0)->address.value_or(QString()).section(QLatin1Char(' '), 1, 1);
+    root->savedSearchBar()->reloadClosure();
+    settle();
+    tap(root->searchMenuView()->button(ButtonIndex::searchByAddress));
+    settle();
+    auto* addressStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(addressStack);
+    auto* address = qobject_cast<AddressSearchViewController*>(addressStack->viewControllers().value(0));
+    ASSERT_TRUE(address);
+    type(address->addressSearchBar(), street);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            return address->tableView()->numberOfRows(0) > 0 && !address->isCurrentlyANoResultSearch()
+                && address->ongoingRequest() && address->ongoingRequest()->isFinished();
+        },
+        10000))
+        << street.toStdString();
+    settle();
+    address->tableView()->layoutIfNeeded();
+    address->tableView()->tapRow({ 0, 0 });
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return qobject_cast<BuildingTableViewController*>(addressStack->topViewController()) != nullptr; }, 5000));
+    auto* building = qobject_cast<BuildingTableViewController*>(addressStack->topViewController());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return building->building() != nullptr; }, 10000));
+    settle();
+    picture(QStringLiteral("tour-phone-8-building.png"));
+}
