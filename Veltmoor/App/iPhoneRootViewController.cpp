@@ -482,6 +482,7 @@ void iPhoneRootViewController::showSearchMenu(bool show)
     m_showMenuAnimating = true;
     savedSearchBar()->animateChevronImage(true);
     SearchMenuView* menu = searchMenuView();
+    menu->setHidden(false);
     m_transparentOverlay->raise();
     menu->raise();
     m_transparentOverlay->setHidden(false);
@@ -524,6 +525,9 @@ void iPhoneRootViewController::showSearchMenu(bool show)
 void iPhoneRootViewController::finishSearchMenuAnimation(bool show)
 {
     m_transparentOverlay->setHidden(!show);
+    // Folded, the menu waits above the bar's lower edge, where the translucent bar would let it show.
+    if (m_searchMenuView)
+        m_searchMenuView->setHidden(!show);
     m_showMenu = !show;
     savedSearchBar()->animateChevronImage(false);
     m_showMenuAnimating = false;

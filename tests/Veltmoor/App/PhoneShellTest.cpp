@@ -336,7 +336,10 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     EXPECT_EQ(menu->frame().width(), iPhoneRootViewController::searchMenuWidth);
     EXPECT_EQ(menu->frame().height(), 2 * SearchMenuView::defaultHeight);
     EXPECT_FALSE(root->transparentOverlay()->isHidden());
+    EXPECT_FALSE(menu->isHidden());
     EXPECT_EQ(menu->button(ButtonIndex::editSearch)->title(platform::ControlState::normal), QStringLiteral("EDIT SEARCH"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    ui->settle();
     picture(QStringLiteral("phone-shell-search-menu.png"));
 
     // The close button folds it; folding a folded menu does nothing.
@@ -344,6 +347,8 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     ui->settle();
     EXPECT_FALSE(root->isSearchMenuOpen());
     EXPECT_TRUE(root->transparentOverlay()->isHidden());
+    // Folded above the bar's lower edge, the menu would show through the translucent bar.
+    EXPECT_TRUE(menu->isHidden());
     root->showSearchMenu(false);
     EXPECT_FALSE(root->isSearchMenuAnimating());
 

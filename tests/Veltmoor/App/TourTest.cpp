@@ -138,8 +138,8 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
             return list && !root->searchIsInProgress && !list->properties().isEmpty();
         },
         20000));
-    // The rows' pictures arrive and fade in.
-    QTest::qWait(400);
+    // The rows' pictures arrive and fade in, and the loading HUD fades out after its least showing time.
+    QTest::qWait(2500);
     settle();
     picture(QStringLiteral("tour-phone-2-list.png"));
 
@@ -147,6 +147,9 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     root->savedSearchBar()->reloadClosure();
     settle();
     ASSERT_TRUE(root->isSearchMenuOpen());
+    // The menu's entries drop in one after another: the picture waits for the last.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    settle();
     picture(QStringLiteral("tour-phone-3-search-menu.png"));
 
     // 4. EDIT SEARCH: the form on a copy of the search; a criterion changed by typing a price.
@@ -178,6 +181,10 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
         = int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
     ASSERT_GT(total, 0);
     EXPECT_EQ(list->topView->topLabel->text(), QStringLiteral("%1 Listings").arg(total));
+    // The loading HUD fades out after its least showing time, and the menu folds away.
+    QTest::qWait(2500);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    settle();
     picture(QStringLiteral("tour-phone-5-results.png"));
 
     // 6. The map tab: the new search's clustered pins.
