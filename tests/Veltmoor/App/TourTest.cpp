@@ -216,6 +216,9 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ASSERT_TRUE(listing);
     ASSERT_TRUE(testsupport::waitUntil([&] { return listing->tableView && listing->tableView->numberOfSections() > 0; }, 10000));
     settle();
+    // The loading HUD fades out after its least showing time.
+    QTest::qWait(2500);
+    settle();
     picture(QStringLiteral("tour-phone-7-listing.png"));
     navigation->popViewController(false);
     settle();
@@ -245,6 +248,9 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
         [&] { return qobject_cast<BuildingTableViewController*>(addressStack->topViewController()) != nullptr; }, 5000));
     auto* building = qobject_cast<BuildingTableViewController*>(addressStack->topViewController());
     ASSERT_TRUE(testsupport::waitUntil([&] { return building->building() != nullptr; }, 10000));
+    settle();
+    // The loading HUD fades out after its least showing time.
+    QTest::qWait(2500);
     settle();
     picture(QStringLiteral("tour-phone-8-building.png"));
 }
