@@ -4,19 +4,6 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
-namespace {
-
-platform::Window* windowOf(QWidget* widget)
-{
-    for (QWidget* at = widget; at; at = at->parentWidget()) {
-        if (auto* window = qobject_cast<platform::Window*>(at))
-            return window;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 DismissableNavigationController::DismissableNavigationController(platform::ViewController* root, QObject* parent)
     : platform::NavigationController(root, parent)
 {
@@ -46,7 +33,7 @@ void DismissableNavigationController::viewDidAppear(bool animated)
     recognizer->setDelegate(this);
     m_tapOutsideRecognizer = recognizer;
     // Without a window the recogniser waits unattached until the next disappearance drops it.
-    if (platform::Window* window = windowOf(view())) {
+    if (platform::Window* window = viewWindow()) {
         window->addGestureRecognizer(recognizer);
         m_recognizerWindow = window;
     }

@@ -83,15 +83,6 @@ void registerSegues()
     registry.registerSegue<iPhoneRootViewController>(Constants::SegueIdentifier::ShowPropertyInfo, showListing);
 }
 
-platform::Window* windowOf(QWidget* widget)
-{
-    for (QWidget* at = widget; at; at = at->parentWidget()) {
-        if (auto* window = qobject_cast<platform::Window*>(at))
-            return window;
-    }
-    return nullptr;
-}
-
 AppDelegate* appDelegate()
 {
     return dynamic_cast<AppDelegate*>(platform::Application::shared().delegate());
@@ -1222,7 +1213,7 @@ bool iPhoneRootViewController::handleUniversalLink(const UniversalLink& link)
     AppDelegate* delegate = appDelegate();
     if (delegate && delegate->accountsWindow() && delegate->accountsWindow()->isKeyWindow()) {
         dismissAccounts();
-    } else if (delegate && delegate->mainWindow() && delegate->mainWindow()->isKeyWindow() && !windowOf(view())) {
+    } else if (delegate && delegate->mainWindow() && delegate->mainWindow()->isKeyWindow() && !viewWindow()) {
         return false;
     }
     if (!link.entity)
