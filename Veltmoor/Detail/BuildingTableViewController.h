@@ -276,6 +276,12 @@ private:
     bool m_isAnimating = false;
     bool m_galleryShown = false;
     double m_keyboardHeight = 0;
+
+    // Table state: sections, rows, heights, headers.
+
+    // Header, tags, share sheet and gallery state.
+
+    // Row actions, charts, keyboard and navigation state.
 };
 
 inline size_t qHash(BuildingTableViewController::Section section, size_t seed = 0)
