@@ -112,7 +112,14 @@ void SearchTableHeaderView::layoutSubviews()
     for (TagListView* list : { m_neighborhoodsTagListView, m_customBoundariesTagListView, m_buildingsTagListView }) {
         if (y > 0)
             y += TagListView::bottomPadding;
+        const bool resized = list->frame().width() != width;
         list->setFrame(QRectF(0, y, width, list->frame().height()));
+        if (resized) {
+            // A new width can move bubbles onto another line: the list measures itself again at it,
+            // as the row was measured.
+            list->layoutIfNeeded();
+            list->update(list->viewHeight());
+        }
         y += list->frame().height();
     }
     m_tagListContainerView->setFrame(QRectF(0, 0, width, y));

@@ -164,13 +164,32 @@ private:
     bool m_pressed = false;
 };
 
+QSizeF contentSize(QWidget* widget)
+{
+    if (auto* view = dynamic_cast<View*>(widget)) {
+        const QSizeF size = view->intrinsicContentSize();
+        if (size.width() > 0 && size.height() > 0)
+            return size;
+    }
+    return QSizeF(widget->sizeHint()).expandedTo(QSizeF(0, 0));
+}
+
 double naturalWidth(QWidget* widget)
 {
     if (auto* button = dynamic_cast<BarButton*>(widget))
         return button->naturalWidth();
-    if (widget->width() > 0)
+    // A custom view keeps the size it was given; one never sized (a widget starts at a
+    // placeholder size) takes the size its content asks for.
+    if (widget->testAttribute(Qt::WA_Resized) && widget->width() > 0)
         return widget->width();
-    return std::max(0, widget->sizeHint().width());
+    return contentSize(widget).width();
+}
+
+double naturalHeight(QWidget* widget)
+{
+    if (widget->testAttribute(Qt::WA_Resized) && widget->height() > 0)
+        return widget->height();
+    return contentSize(widget).height();
 }
 
 } // namespace
@@ -441,8 +460,7 @@ void NavigationBar::layoutSubviews()
         left += w + itemSpacing;
     }
     auto placeCustom = [&](QWidget* widget, double x, double w) {
-        const double h
-            = std::min<double>(rowHeight, widget->height() > 0 ? widget->height() : widget->sizeHint().height());
+        const double h = std::min<double>(rowHeight, naturalHeight(widget));
         widget->setGeometry(QRectF(x, rowTop + (rowHeight - h) / 2, w, h).toRect());
     };
     int customIndex = 0;

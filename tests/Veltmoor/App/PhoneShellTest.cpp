@@ -12,6 +12,7 @@
 #include "Veltmoor/App/PropertiesContainerViewController.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
@@ -24,7 +25,10 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Search/LocationSearchTableViewCell.h"
 #include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SearchFormTableViewRowKeys.h"
+#include "Veltmoor/Search/SearchTableHeaderView.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModel.h"
@@ -715,10 +719,42 @@ TEST_F(PhoneShell, SearchContainerTitlesTheCurrentSearch)
     MainSearchContainerViewController* container = Storyboard::Instantiate::SearchContainerVC();
     ASSERT_TRUE(container);
     container->searchModel = search->copy();
-    ui->show(new platform::NavigationController(container));
+    // As the tablet shows it: in a navigation controller, in the search modal's frame, over the
+    // dimmed shell.
+    auto* shell = new platform::ViewController;
+    shell->view()->setBackgroundColor(QColor(236, 240, 241));
+    ui->show(shell);
+    auto* overlay = new platform::View;
+    overlay->setBackgroundColor(QColor(0, 0, 0, 128));
+    overlay->setFrame(shell->view()->bounds());
+    shell->view()->addSubview(overlay);
+    auto* navigation = new platform::NavigationController(container);
+    shell->addChild(navigation);
+    const QRectF frame = UIConstants::iPad::Modal::Search::Frame.value();
+    navigation->view()->setFrame(frame);
+    shell->view()->addSubview(navigation->view());
+    navigation->didMove(shell);
+    navigation->view()->layoutIfNeeded();
     ui->settle();
     EXPECT_EQ(container->navigationItem()->title(), QStringLiteral("HARBOR 2 BEDS"));
     EXPECT_TRUE(container->searchTableViewController());
+    EXPECT_EQ(container->view()->window(), shell->view()->window());
+    EXPECT_NEAR(container->view()->frame().width(), frame.width(), 1);
+    // The bar's close button and title keep to their places at the modal's width.
+    EXPECT_LT(container->navigationItem()->leftBarButtonItem()->customView()->width(), 60);
+    // The location row holds its token lists at the modal's width: they are measured again when the
+    // row is narrower than the lists were first laid out at.
+    SearchTableViewController* form = container->searchTableViewController();
+    const int locationRow = SearchFormTableViewRowKeys::rowFor(SearchFormTableViewRowKeys::kLocationSearch, true);
+    auto* location = qobject_cast<LocationSearchTableViewCell*>(form->tableView()->cellForRow({ 0, locationRow }));
+    ASSERT_TRUE(location);
+    for (TagListView* list : { location->searchTableHeaderView->neighborhoodsTagListView(),
+             location->searchTableHeaderView->customBoundariesTagListView(),
+             location->searchTableHeaderView->buildingsTagListView() }) {
+        EXPECT_NEAR(list->frame().height(), list->viewHeight(), 0.5) << int(list->type);
+        const double bottom = list->mapTo(location, QPoint(0, 0)).y() + list->frame().height();
+        EXPECT_LE(bottom, location->frame().height()) << int(list->type);
+    }
     container->removeTextInputViewController();
     picture(QStringLiteral("search-container-tablet.png"));
 }
