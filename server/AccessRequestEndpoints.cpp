@@ -1,6 +1,7 @@
 #include "AccessRequestEndpoints.h"
 
 #include "JsonReply.h"
+#include "ListingAccess.h"
 #include "UserStore.h"
 
 #include <httplib.h>
@@ -50,14 +51,6 @@ struct AccessRequests
     }
 };
 
-std::optional<std::int64_t> caller(const ApiRequest& request, ServerContext& context)
-{
-    const std::string token = request.http.get_header_value("authorization");
-    if (token.empty())
-        return std::nullopt;
-    return context.users.userForToken(token);
-}
-
 } // namespace
 
 void registerAccessRequestEndpoints(Router& router, ServerContext& context)
@@ -96,7 +89,7 @@ void registerAccessRequestEndpoints(Router& router, ServerContext& context)
                 return;
             }
             Recorded made { type.toString(), body.value(QStringLiteral("vendor_id")).toString(), result.toBool(),
-                body.value(QStringLiteral("device_type")).toString(), caller(request, context) };
+                body.value(QStringLiteral("device_type")).toString(), optionalCaller(request, context) };
             {
                 std::lock_guard lock(requests->mutex);
                 requests->recorded.push_back(std::move(made));

@@ -52,13 +52,18 @@ ListingOwner listingOwnerOf(const QJsonObject& listing)
     return owner;
 }
 
+std::optional<std::int64_t> optionalCaller(const ApiRequest& request, ServerContext& context)
+{
+    const std::string token = request.http.get_header_value("authorization");
+    if (token.empty())
+        return std::nullopt;
+    return context.users.userForToken(token);
+}
+
 SearchCaller callerOf(const ApiRequest& request, ServerContext& context)
 {
     SearchCaller caller;
-    const std::string token = request.http.get_header_value("authorization");
-    if (token.empty())
-        return caller;
-    const std::optional<std::int64_t> user = context.users.userForToken(token);
+    const std::optional<std::int64_t> user = optionalCaller(request, context);
     if (!user)
         return caller;
     if (const std::optional<QJsonObject> document = context.users.document(*user)) {

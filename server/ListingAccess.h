@@ -54,6 +54,9 @@ inline bool isHiddenFromSome(const ListingOwner& owner)
     return owner.isPrivate || owner.isBrokeragePipeline;
 }
 
+// The user of a route open to guests: the token's user when a known token came, else nobody.
+std::optional<std::int64_t> optionalCaller(const ApiRequest& request, ServerContext& context);
+
 // The caller of any route, guests included: the token's user when a known token came.
 SearchCaller callerOf(const ApiRequest& request, ServerContext& context);
 

@@ -95,15 +95,6 @@ bool isBrokerOnlyKey(const QString& key)
     return key.startsWith(QLatin1String("commission_"));
 }
 
-// The caller of a route open to guests: the token's user when a known token came, else nobody.
-std::optional<std::int64_t> optionalCaller(const ApiRequest& request, ServerContext& context)
-{
-    const std::string token = request.http.get_header_value("authorization");
-    if (token.empty())
-        return std::nullopt;
-    return context.users.userForToken(token);
-}
-
 bool callerIsBroker(const ApiRequest& request, ServerContext& context)
 {
     const std::optional<std::int64_t> caller = optionalCaller(request, context);
