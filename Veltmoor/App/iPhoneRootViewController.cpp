@@ -271,8 +271,11 @@ void iPhoneRootViewController::viewWillLayoutSubviews()
         if (m_searchMenuView)
             m_searchMenuView->raise();
     }
-    if (m_textInput)
+    // The name entry covers the whole screen, the tab bar included, while it is up.
+    if (m_textInput) {
         m_textInput->view()->setFrame(bounds);
+        m_textInput->view()->raise();
+    }
 }
 
 void iPhoneRootViewController::viewWillAppear(bool animated)

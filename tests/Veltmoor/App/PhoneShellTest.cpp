@@ -550,6 +550,20 @@ TEST_F(PhoneShell, SavingNamesAndOverwritesTheSearch)
     root->saveButtonTouched();
     ui->settle();
     ASSERT_TRUE(root->textInputViewController());
+    // The entry covers the tab bar: its CANCEL and SAVE buttons take the touches there.
+    root->view()->setNeedsLayout();
+    root->view()->layoutIfNeeded();
+    for (platform::Button* button :
+        { root->textInputViewController()->cancelButton(), root->textInputViewController()->saveButton() }) {
+        const QPoint middle = button->mapTo(root->view(), button->rect().center());
+        const QPoint edge(root->view()->width() / 2, middle.y());
+        for (const QPoint& at : { middle, edge }) {
+            QWidget* touched = root->view()->childAt(at);
+            EXPECT_TRUE(touched && (touched == button || button->isAncestorOf(touched)
+                || root->textInputViewController()->view()->isAncestorOf(touched)))
+                << at.x() << "," << at.y();
+        }
+    }
     picture(QStringLiteral("phone-shell-name-entry.png"));
     const qint64 stateID = root->searchModel()->searchId();
     root->textInputViewController(root->textInputViewController(), QStringLiteral("Harbor lofts"), std::nullopt);
