@@ -153,31 +153,62 @@ private:
         const int blur = int(std::ceil(m_view->shadowRadius()));
         const qreal dpr = pm.devicePixelRatio();
         QSize size = pm.size() + QSize(4 * blur, 4 * blur) * dpr;
-        QImage shape(size, QImage::Format_ARGB32_Premultiplied);
-        shape.fill(Qt::transparent);
-        {
-            QPainter p(&shape);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(dpr, dpr);
-            p.translate(2 * blur, 2 * blur);
-            if (auto path = m_view->shadowPath()) {
-                p.translate(sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset));
-                p.fillPath(*path, m_view->shadowColor());
+        const std::optional<QPainterPath> path = m_view->shadowPath();
+        const QPointF pathOrigin = sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset);
+        // A shadow cast by a path does not depend on what the view draws: it is blurred once and
+        // reused while the path, colour, radius and size stay (a scrolled list redraws its cards'
+        // shadows on every frame).
+        const ShadowKey key { path ? *path : QPainterPath(), m_view->shadowColor(), blur, dpr, size, pathOrigin };
+        QImage shadow;
+        if (path && m_shadowKey && *m_shadowKey == key) {
+            shadow = m_shadow;
+        } else {
+            QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            {
+                QPainter p(&shape);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.scale(dpr, dpr);
+                p.translate(2 * blur, 2 * blur);
+                if (path) {
+                    p.translate(pathOrigin);
+                    p.fillPath(*path, m_view->shadowColor());
+                } else {
+                    p.drawPixmap(0, 0, pm);
+                    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                    p.fillRect(QRectF(QPointF(0, 0), QSizeF(pm.size()) / dpr), m_view->shadowColor());
+                }
+            }
+            shadow = blurred(shape, int(blur * dpr / 2));
+            shadow.setDevicePixelRatio(dpr);
+            if (path) {
+                m_shadowKey = key;
+                m_shadow = shadow;
             } else {
-                p.drawPixmap(0, 0, pm);
-                p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                p.fillRect(QRectF(QPointF(0, 0), QSizeF(pm.size()) / dpr), m_view->shadowColor());
+                m_shadowKey.reset();
+                m_shadow = QImage();
             }
         }
-        QImage shadow = blurred(shape, int(blur * dpr / 2));
-        shadow.setDevicePixelRatio(dpr);
         painter->save();
         painter->setOpacity(painter->opacity() * std::clamp<qreal>(m_view->shadowOpacity(), 0, 1));
         painter->drawImage(QPointF(offset) + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
         painter->restore();
     }
 
+    struct ShadowKey
+    {
+        QPainterPath path;
+        QColor color;
+        int blur = 0;
+        qreal dpr = 1;
+        QSize size;
+        QPointF origin;
+        bool operator==(const ShadowKey&) const = default;
+    };
+
     View* m_view;
+    std::optional<ShadowKey> m_shadowKey;
+    QImage m_shadow;
 };
 
 View::View(QWidget* parent)

@@ -310,6 +310,43 @@ TEST(ViewTest, AlphaTransformShadowAndMaskUseAnEffectOnlyWhenNeeded)
     EXPECT_EQ(masked.pixelColor(40, 40), QColor(Qt::black));
 }
 
+// A path's shadow is blurred once and kept; changing the path, its colour or the view's size draws
+// the new shadow, never the kept one.
+TEST(ViewTest, APathShadowFollowsItsPathColourAndSize)
+{
+    View root(QRectF(0, 0, 120, 120));
+    root.setBackgroundColor(Qt::white);
+    auto* v = new View(QRectF(20, 20, 40, 40));
+    root.addSubview(v);
+    v->setShadowOpacity(1);
+    v->setShadowRadius(0);
+    v->setShadowColor(Qt::red);
+    QPainterPath left;
+    left.addRect(QRectF(0, 0, 10, 40));
+    v->setShadowPath(left);
+    QImage first = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(first.pixelColor(25, 40), QColor(Qt::red));
+    EXPECT_EQ(first.pixelColor(55, 40), QColor(Qt::white));
+    // The same again comes from the kept shadow.
+    EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32), first);
+
+    QPainterPath right;
+    right.addRect(QRectF(30, 0, 10, 40));
+    v->setShadowPath(right);
+    QImage moved = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(moved.pixelColor(25, 40), QColor(Qt::white));
+    EXPECT_EQ(moved.pixelColor(55, 40), QColor(Qt::red));
+
+    v->setShadowColor(Qt::blue);
+    EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(55, 40), QColor(Qt::blue));
+
+    QPainterPath wide;
+    wide.addRect(QRectF(0, 0, 80, 40));
+    v->setShadowPath(wide);
+    v->setFrame(QRectF(20, 20, 80, 40));
+    EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(90, 40), QColor(Qt::blue));
+}
+
 TEST(ViewTest, TransformsTurnAboutTheViewsOwnCentreAnywhereInItsParent)
 {
     View root(QRectF(0, 0, 200, 200));
