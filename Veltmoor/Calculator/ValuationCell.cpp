@@ -2,8 +2,8 @@
 
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Extension/PercentFormatter.h"
+#include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/Models/Building.h"
-#include "VeltmoorUtils/FullCurrencyFormatter.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <functional>
@@ -29,9 +29,10 @@ std::optional<TaxInfoItem::Pair> pair(
     return TaxInfoItem::Pair { text(value->previous), text(value->current) };
 }
 
+// Short amounts ("$8.35M"): two figures side by side leave each column a sixth of the row.
 QString money(double amount)
 {
-    return FullCurrencyFormatter().string(amount).value_or(QString());
+    return ShortCurrencyFormatter().string(amount).value_or(QString());
 }
 
 QString percent(double rate)
@@ -89,11 +90,11 @@ void ValuationCell::layoutSubviews()
     platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
     const QList<TaxInfoItem*> lines = items();
-    // The lines share the row evenly, inside the row's usual 20-point margins.
+    // The lines share the row evenly; their columns keep the rows' 20-point margins.
     const double height = (bounds.height() - 16) / double(lines.size());
     double y = 8;
     for (TaxInfoItem* line : lines) {
-        line->setFrame(QRectF(12, y, std::max(0.0, bounds.width() - 40), height));
+        line->setFrame(QRectF(12, y, std::max(0.0, bounds.width() - 32), height));
         y += height;
     }
 }

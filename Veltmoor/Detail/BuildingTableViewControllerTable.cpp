@@ -112,7 +112,9 @@ void BuildingTableViewController::configureTableView()
         { Section::buildingFeaturesAndAmenities, Section::historicals, Section::station, Section::buildingAndLot,
             Section::buildingRules, Section::managementAndContacts, Section::valuation, Section::buildingAbout })
         collapsedSections.insert(int(section));
-    table->setTableFooterView(new platform::View);
+    // No space under the last section until the building says otherwise (a building without listings gets
+    // its footer when it arrives).
+    table->setTableFooterView(new platform::View(QRectF()));
 }
 
 int BuildingTableViewController::numberOfSections(platform::TableView*)

@@ -303,8 +303,8 @@ TEST_F(BuildingDetail, EveryRowGetsItsCellFilledFromTheBuilding)
         auto cell = cellAt(screen, Section::valuation, 0);
         auto* valuation = typed<ValuationCell>(cell);
         ASSERT_TRUE(valuation);
-        EXPECT_EQ(valuation->assessedValueItem->currentLabel->text(), "$11,325,643");
-        EXPECT_EQ(valuation->assessedValueItem->previousLabel->text(), "$10,570,600");
+        EXPECT_EQ(valuation->assessedValueItem->currentLabel->text(), "$11.33M");
+        EXPECT_EQ(valuation->assessedValueItem->previousLabel->text(), "$10.57M");
         EXPECT_EQ(valuation->taxRateItem->currentLabel->text(), "12.06%");
     }
     // Six sales: five sale rows, all with their hairline (the last sale is further down), then the entry row.
@@ -456,6 +456,9 @@ TEST_F(BuildingDetail, HeightsOfRowsHeadersAndFooters)
         EXPECT_EQ(screen->heightForHeader(table, section), eps) << section;
     for (int section = 0; section < 14; ++section)
         EXPECT_EQ(screen->heightForFooter(table, section), eps);
+    // Nothing under the teaser: the table ends with its last row.
+    ASSERT_TRUE(table->tableFooterView());
+    EXPECT_EQ(table->tableFooterView()->frame().height(), 0);
 
     // An inactive section has hidden rows and headers, and no header view.
     BuildingTableViewController* bare = make(bareBuilding());
@@ -850,13 +853,13 @@ TEST_F(BuildingDetail, TheTaxRowShowsPreviousAndCurrentFigures)
     // "NA" until a building is set.
     EXPECT_EQ(cell.landMarketValueItem->currentLabel->text(), "NA");
     cell.setValues(building);
-    for (const Case& each : { Case { cell.landMarketValueItem, "$7,186,416", "$6,755,231" },
-             Case { cell.buildingMarketValueItem, "$17,981,679", "$16,902,779" },
-             Case { cell.totalMarketValueItem, "$25,168,096", "$23,658,010" },
-             Case { cell.limitationsAndExemptionsItem, "$511,244", "$460,119" },
-             Case { cell.assessedValueItem, "$11,325,643", "$10,570,600" },
-             Case { cell.taxRateItem, "12.06%", "11.8%" },
-             Case { cell.annualTaxItem, "$1,208,069", "$1,132,564" } }) {
+    // Short amounts: two columns of figures share a third of the row.
+    for (const Case& each : { Case { cell.landMarketValueItem, "$7.19M", "$6.76M" },
+             Case { cell.buildingMarketValueItem, "$17.98M", "$16.9M" },
+             Case { cell.totalMarketValueItem, "$25.2M", "$23.66M" },
+             Case { cell.limitationsAndExemptionsItem, "$511K", "$460K" },
+             Case { cell.assessedValueItem, "$11.33M", "$10.57M" }, Case { cell.taxRateItem, "12.06%", "11.8%" },
+             Case { cell.annualTaxItem, "$1.21M", "$1.13M" } }) {
         SCOPED_TRACE(each.item->fieldLabel->text().toStdString());
         EXPECT_EQ(each.item->currentLabel->text(), each.current);
         EXPECT_EQ(each.item->previousLabel->text(), each.previous);
