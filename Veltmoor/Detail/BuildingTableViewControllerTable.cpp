@@ -78,6 +78,17 @@ QString sortButtonSuffix(int option)
     return QStringLiteral(": ") + QString::number(option);
 }
 
+// The header's selection bar under the half shown (a header of one segment has no bar).
+void showSelection(InfoTableViewHeaderView* header, bool past, bool animated)
+{
+    if (!header || !header->buttonSelectionView)
+        return;
+    if (past)
+        header->buttonSelectionView->showRightSelection(animated);
+    else
+        header->buttonSelectionView->showLeftSelection(animated);
+}
+
 // The last row of a section hides its hairline; the section's own header or the next one follows.
 void hideSeparatorOnLast(platform::View* separator, int row, qsizetype count)
 {
@@ -564,13 +575,7 @@ platform::View* BuildingTableViewController::teaserHeader()
     }
     if (ListingPreviewSearchView* search = headerView->listingPreviewSearchView)
         search->setSortButton(sortButtonSuffix(m_selectedSortOption));
-    const bool past = m_showingSubsection == Subsection::past;
-    if (headerView->buttonSelectionView) {
-        if (past)
-            headerView->buttonSelectionView->showRightSelection(false);
-        else
-            headerView->buttonSelectionView->showLeftSelection(false);
-    }
+    showSelection(headerView, m_showingSubsection == Subsection::past, false);
     headerView->setSelectedSegment(segmentForSubsection(m_showingSubsection).value_or(0));
     // The header leaves a lone segment unselected; here it is the half shown, so it shows as selected.
     if (headerView->segmentedControl && headerView->segmentedControl->numberOfSegments() == 1) {
@@ -592,15 +597,9 @@ void BuildingTableViewController::changeSubSection(int selectedSegmentIndex)
     const bool past = m_showingSubsection == Subsection::past;
     reloadTableView(teaserSectionIndexSet, past ? RowAnimation::left : RowAnimation::right);
     searchPreviewListing(m_searchText);
-    if (headerView) {
-        if (headerView->buttonSelectionView) {
-            if (past)
-                headerView->buttonSelectionView->showRightSelection(true);
-            else
-                headerView->buttonSelectionView->showLeftSelection(true);
-        }
+    showSelection(headerView, past, true);
+    if (headerView)
         headerView->updateAccIDs();
-    }
 }
 
 // ---- Collapsing ----
@@ -644,10 +643,12 @@ void BuildingTableViewController::scroll(const platform::IndexPath& path, bool a
 
 // ---- Selection and the rows' answers ----
 
+// The recorded-sales rows answer their own taps (through their delegate), so selecting one would open the
+// list a second time.
 std::optional<platform::IndexPath> BuildingTableViewController::willSelectRow(
     platform::TableView*, const platform::IndexPath& path)
 {
-    if (path.section == int(Section::teaser) || path.section == int(Section::historicals))
+    if (path.section == int(Section::teaser))
         return path;
     return std::nullopt;
 }
@@ -657,8 +658,6 @@ void BuildingTableViewController::didSelectRow(platform::TableView* table, const
     table->deselectRow(path, true);
     if (path.section == int(Section::teaser))
         itemSelectedAtRealIndex(path.row);
-    else if (path.section == int(Section::historicals))
-        moreTransactions();
 }
 
 void BuildingTableViewController::buildingContactCellTapped()

@@ -933,6 +933,25 @@ TEST_F(BuildingDetail, RecordedSalesRowsOpenTheListAndDocumentsOnlyOnTheWeb)
     navigation->popViewController(false);
     settle();
 
+    // A real tap on a sale row opens the list once: the row answers it, the table does not select it too.
+    platform::TableView* table = screen->tableView;
+    table->scrollToRow(
+        platform::IndexPath(int(Section::historicals), 0), platform::TableView::ScrollPosition::top, false);
+    table->layoutIfNeeded();
+    platform::TableViewCell* shownRow = table->cellForRow(platform::IndexPath(int(Section::historicals), 0));
+    ASSERT_TRUE(shownRow);
+    const QPoint inWindow = shownRow->mapTo(fixture->window, QPoint(shownRow->width() / 2, 30));
+    QWidget* hit = fixture->window->childAt(inWindow);
+    ASSERT_TRUE(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(fixture->window, inWindow));
+    settle();
+    int lists = 0;
+    for (platform::ViewController* shownScreen : navigation->viewControllers())
+        lists += dynamic_cast<HistoricalTransactionsViewController*>(shownScreen) ? 1 : 0;
+    EXPECT_EQ(lists, 1);
+    navigation->popViewController(false);
+    settle();
+
     platform::UrlOpener::shared().setRecording(true);
     for (const char* refused : { "javascript:alert(1)", "file:///etc/passwd", "tel://5550100", "not a url" })
         screen->historicalTransaction(sale, QString::fromLatin1(refused));
