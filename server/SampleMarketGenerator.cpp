@@ -578,6 +578,25 @@ QJsonArray SampleMarketGenerator::stationsNear(double lat, double lng) const
     return stations;
 }
 
+namespace {
+
+// A building's listings carry the building's rules (financing, flip tax, subletting, board approval), which
+// the building screen shows from its first listing. They are the listing's own, so they come from its full
+// record, which draws from the listing's own seed and moves no other draw of the market.
+QJsonObject withBuildingRules(QJsonObject summary, const QJsonObject& fullListing)
+{
+    for (const char* key : { "max_financing_pct", "flip_tax_pct", "flip_tax_amount", "flip_tax_description",
+             "number_of_shares", "parents_for_kids", "subletting_allowed", "renting_allowed", "board_approval",
+             "sponsored" }) {
+        const QString name = QLatin1String(key);
+        if (fullListing.contains(name))
+            summary.insert(name, fullListing.value(name));
+    }
+    return summary;
+}
+
+} // namespace
+
 QJsonObject SampleMarketGenerator::listingSummary(const ListingPlan& listing) const
 {
     const BuildingPlan& building = m_buildings[listing.building];
@@ -1120,9 +1139,9 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         }
         const bool onMarket = listing.statusCode == 100 || listing.statusCode == 200 || listing.statusCode == 240;
         if (onMarket && current.size() < 12)
-            current.append(listingSummary(listing));
+            current.append(withBuildingRules(listingSummary(listing), this->listing(i)));
         else if (!onMarket && past.size() < 12)
-            past.append(listingSummary(listing));
+            past.append(withBuildingRules(listingSummary(listing), this->listing(i)));
         if (!listing.rental && listing.saleDaysAfter >= 0)
             historicals.append(recordedSale(listing, street));
     }

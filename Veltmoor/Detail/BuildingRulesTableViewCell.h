@@ -21,7 +21,9 @@ public:
     virtual void buildingRulesCellTapped() = 0;
 };
 
-// One rule of the building.
+// One rule of a building (pets, financing, ...): its title on the leading side, its value on the trailing
+// side, both in capitals, with a hairline under the row whose visibility the owner sets. A tap anywhere on
+// the row goes to the delegate. Reuse keeps the texts: the owner sets them every time it hands the row out.
 class BuildingRulesTableViewCell : public DetailTextCell
 {
     Q_OBJECT
@@ -29,9 +31,13 @@ class BuildingRulesTableViewCell : public DetailTextCell
 public:
     explicit BuildingRulesTableViewCell(QWidget* parent = nullptr);
 
+    QPointer<platform::Label> ruleTitleLabel;
+    QPointer<platform::Label> ruleValueLabel;
     // Not owned.
     WeakDelegate<BuildingRulesTableViewCellDelegate> delegate;
 
-    // One rule: its title and its value.
+    // One rule: its title and its value, upper-cased whatever case they come in.
     void setUpAppearance(const Property::InfoItem& ruleItem);
+    // Tells the delegate, when there is one.
+    void cellTapped();
 };

@@ -453,15 +453,6 @@ void BuildingTableViewController::searchPreviewListing(const QString& text)
     scroll(teaserTitleSectionIndexPath, true);
 }
 
-void BuildingTableViewController::changeSubSection(int selectedSegmentIndex)
-{
-    if (selectedSegmentIndex == int(m_showingSubsection))
-        return;
-    m_showingSubsection = toggled(m_showingSubsection);
-    sortPreviewListing(m_selectedSortOption);
-    reloadTableView(teaserSectionIndexSet);
-}
-
 // ---- Share button, onboarding and actions ----
 
 void BuildingTableViewController::configureShareButton()

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "Veltmoor/App/CoachMarksController.h"
+#include "Veltmoor/Calculator/ValuationCell.h"
 #include "Veltmoor/Detail/AboutCell.h"
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
+#include "Veltmoor/Detail/BuildingRulesTableViewCell.h"
+#include "Veltmoor/Detail/HistoricalTransactionPopoverCell.h"
+#include "Veltmoor/Detail/HistoricalTransactionTableViewCell.h"
 #include "Veltmoor/Detail/InfoHeaderCollectionViewDataSource.h"
 #include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
 #include "Veltmoor/Detail/SimilarListingTableViewCell.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/People/BuildingContactTableViewCell.h"
 #include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "Veltmoor/Views/EmptyScreen.h"
@@ -32,6 +37,7 @@ class Building;
 class BuildingTableViewHeader;
 class ChartBaseModel;
 class CircleButton;
+class InfoTableViewHeaderView;
 class Property;
 class ShortContact;
 
@@ -53,7 +59,12 @@ class BuildingTableViewController : public BaseListingDetailViewController,
                                     public MoreInfoItemsCellDelegate,
                                     public StationsCellDelegate,
                                     public SimilarListingTableViewCellDelegate,
-                                    public ShowMoreTableViewCellDelegate
+                                    public ShowMoreTableViewCellDelegate,
+                                    public BuildingContactTableViewCellDelegate,
+                                    public BuildingRulesTableViewCellDelegate,
+                                    public ValuationCellDelegate,
+                                    public HistoricalTransactionTableViewCellDelegate,
+                                    public HistoricalTransactionPopoverCellDelegate
 {
     Q_OBJECT
 
@@ -161,6 +172,7 @@ public:
     void presentMessagesViewController(const ShortContact* withDisplayedContact = nullptr);
     void presentContactsViewController();
     void unwindFromSharing();
+    void callPhoneNumber(const QString& phone);
 
     // ---- The building's sections, header and teaser ----
     void loadTableHeader();
@@ -220,6 +232,28 @@ public:
     void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
     void scrollViewWillBeginDragging(platform::ScrollView* scrollView) override;
     double estimateHeightOfBuildingAboutCell();
+    // The teaser's last row while every listing is shown: it fills what the keyboard leaves under the rows.
+    double estimateHeightOfShowMoreCell(double offset);
+    // A station row that leaves the screen forgets its station.
+    void didEndDisplayingCell(
+        platform::TableView* table, platform::TableViewCell* cell, const platform::IndexPath& path) override;
+    // The teaser header's segments, in the order shown: current listings when the building has some, then
+    // past listings when it has some. A segment index means the half whose title it shows.
+    QList<Subsection> teaserSegments() const;
+    std::optional<Subsection> subsectionForSegment(int segment) const;
+    std::optional<int> segmentForSubsection(Subsection subsection) const;
+    bool showMorePreviewListings() const { return m_showMorePreviewListings; }
+    // The teaser's header, built the first time the table asks for it.
+    QPointer<InfoTableViewHeaderView> headerView;
+    // Row taps of the contact, rules, tax and recorded-sales rows.
+    void buildingContactCellTapped() override;
+    void requestCall(const QString& phoneNumber, const std::optional<QString>& recipient) override;
+    void buildingRulesCellTapped() override;
+    void valuationCellTapped() override;
+    void historicalTransactionTableViewCellTapped() override;
+    // Opens only web addresses.
+    void historicalTransaction(HistoricalTransactionTableViewCell* cell, const QString& shouldOpenDocumentURL) override;
+    void historicalTransactionPopoverCellTapped() override;
 
     // CollapsibleHeaderDelegate
     bool isAnimating() const override { return m_isAnimating; }
@@ -278,6 +312,8 @@ private:
     double m_keyboardHeight = 0;
 
     // Table state: sections, rows, heights, headers.
+    // The teaser's header: made once, then only told the current half and sort.
+    platform::View* teaserHeader();
 
     // Header, tags, share sheet and gallery state.
 

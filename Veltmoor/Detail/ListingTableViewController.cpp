@@ -329,12 +329,8 @@ void ListingTableViewController::configureTableView()
     table->registerCell(Ids::AnalyticsTableViewCellIdentifier, [] { return new AnalyticsTableViewCell; });
     table->registerCell(
         Ids::TransactionPartiesTableViewCellIdentifier, [] { return new TransactionPartiesTableViewCell; });
-    table->registerCell(Ids::PropertyTeaserMoreIdentifier, [] {
-        // From its layout, so the row has its more button and its message line.
-        if (!platform::NibRegistry::shared().contains(Constants::NibNames::ShowMoreTableViewCell))
-            ShowMoreTableViewCell::registerNib();
-        return platform::NibRegistry::shared().make<ShowMoreTableViewCell>(Constants::NibNames::ShowMoreTableViewCell);
-    });
+    // From its layout, so the row has its more button and its message line.
+    table->registerCell(Ids::PropertyTeaserMoreIdentifier, [] { return ShowMoreTableViewCell::fromNib(); });
     for (Section section :
         { Section::propertyMoreInfoItems, Section::propertyFeaturesAndAmenities, Section::station, Section::openHouses,
             Section::unitHistory, Section::buildingRules, Section::brokerPrivate, Section::propertyAbout })

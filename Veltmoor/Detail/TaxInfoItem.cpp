@@ -64,9 +64,9 @@ void TaxInfoItem::layoutSubviews()
 {
     platform::View::layoutSubviews();
     const QRectF box = bounds();
-    // As wide as the item and 8 points in, so the columns reach 8 points past its right edge.
-    stackView->setFrame(QRectF(8, 0, box.width(), std::max(0.0, box.height() - 1)));
-    const double width = box.width();
+    // 8 points in and ending at the item's right edge: a column past the edge would be cut off.
+    stackView->setFrame(QRectF(8, 0, std::max(0.0, box.width() - 8), std::max(0.0, box.height() - 1)));
+    const double width = stackView->frame().width();
     const double height = stackView->frame().height();
     const double fieldWidth = 0.66 * width;
     const double currentWidth = (showBoth ? 0.17 : 0.34) * width;
@@ -74,8 +74,8 @@ void TaxInfoItem::layoutSubviews()
     currentLabel->setFrame(QRectF(fieldWidth, 0, currentWidth, height));
     previousLabel->setFrame(QRectF(fieldWidth + currentWidth, 0, showBoth ? 0.17 * width : 0, height));
     if (rule) {
-        const double ruleWidth = 0.34 * width;
-        rule->setFrame(QRectF(width - ruleWidth, box.height() - 0.5, ruleWidth, 0.5));
+        const double ruleWidth = 0.34 * box.width();
+        rule->setFrame(QRectF(box.width() - ruleWidth, box.height() - 0.5, ruleWidth, 0.5));
     }
 }
 

@@ -112,11 +112,13 @@ public:
         QUrl url;
         friend bool operator==(const LinkPair&, const LinkPair&) = default;
     };
-    // One building-and-lot row: a text, or for the row titled "dob_dof" the list of links.
+    // One building-and-lot row: a text, or for the row titled "dob_dof" the list of links; a single link, or
+    // nothing the screen knows how to show (std::monostate), may come from elsewhere and gives a link row or
+    // an empty row.
     struct BuildingAndLotItem
     {
         QString title;
-        std::variant<QString, QList<LinkPair>> description;
+        std::variant<QString, QList<LinkPair>, QUrl, std::monostate> description;
     };
 
     // Never fails: keys that are missing, null or of another kind leave their fields at their

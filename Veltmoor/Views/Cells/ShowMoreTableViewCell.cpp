@@ -78,6 +78,13 @@ void ShowMoreTableViewCell::registerNib()
     });
 }
 
+ShowMoreTableViewCell* ShowMoreTableViewCell::fromNib()
+{
+    if (!NibRegistry::shared().contains(Constants::NibNames::ShowMoreTableViewCell))
+        registerNib();
+    return NibRegistry::shared().make<ShowMoreTableViewCell>(Constants::NibNames::ShowMoreTableViewCell);
+}
+
 void ShowMoreTableViewCell::awakeFromNib()
 {
     setupSubview();

@@ -42,6 +42,8 @@ public:
     // The layout "ShowMoreTableViewCell": the more row with its tinted image and button, and the
     // message row.
     static void registerNib();
+    // A row from that layout, registering it first when needed: the row with its more button and its message line.
+    static ShowMoreTableViewCell* fromNib();
 
     void awakeFromNib();
     void hideAllCells();

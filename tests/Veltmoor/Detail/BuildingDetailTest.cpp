@@ -740,22 +740,35 @@ TEST_F(BuildingDetail, OnThePhoneAListingsBuildingCardOpensTheBuildingWithItsPre
 
 // ---- The look: gallery/building-*.png beside the test program ----
 
+namespace {
+
+// The first sample building with every header area and every section of the table: a description,
+// amenities, contacts, rules, tax figures, stations, more recorded sales than the section lists (so the
+// entry row shows) and current and past listings.
+int richestSampleBuilding(testsupport::StandInServer& market)
+{
+    for (int id = 1; id <= 200; ++id) {
+        Building candidate(market.request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json());
+        if (candidate.activeSalesCount > 0 && candidate.pendingListingsCount > 0 && candidate.activeRentalsCount > 0
+            && candidate.historicals.size() > 5 && candidate.displayName && candidate.yearBuilt
+            && candidate.buildingDescription && !candidate.amenities().isEmpty()
+            && !candidate.contactInformation.isEmpty() && !candidate.buildingRules().isEmpty()
+            && candidate.assessedValue && candidate.assessedValue->current > 0 && !candidate.nearbyStations.isEmpty()
+            && !candidate.activeListings.isEmpty() && !candidate.pastListings.isEmpty())
+            return id;
+    }
+    return 0;
+}
+
+} // namespace
+
 TEST_F(BuildingDetail, GalleryOnThePhoneFromTheSampleMarket)
 {
     testsupport::StandInServer market({ "--seed", "--seed-size", "600" }, 60000);
     ASSERT_TRUE(market.isRunning());
     APIClient::setRootURL(market.rootURL());
     market.useForStaticMaps();
-    // The first sample building with every header area.
-    int chosen = 0;
-    for (int id = 1; id <= 75 && !chosen; ++id) {
-        const QJsonObject json = market.request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json();
-        Building candidate(json);
-        if (candidate.activeSalesCount > 0 && candidate.pendingListingsCount > 0 && candidate.activeRentalsCount > 0
-            && !candidate.historicals.isEmpty() && candidate.displayName && candidate.yearBuilt
-            && !candidate.pastListings.isEmpty())
-            chosen = id;
-    }
+    const int chosen = richestSampleBuilding(market);
     ASSERT_GT(chosen, 0);
     BuildingTableViewController* screen = openById(chosen);
     ASSERT_TRUE(settled(screen));
@@ -802,13 +815,7 @@ TEST_F(BuildingDetail, GalleryAtTheTabletInspectorWidth)
         save(made.get());
         made.reset();
     };
-    int chosen = 0;
-    for (int id = 1; id <= 75 && !chosen; ++id) {
-        Building candidate(market.request("GET", QStringLiteral("/building/%1?slug=0").arg(id)).json());
-        if (candidate.activeSalesCount > 0 && candidate.pendingListingsCount > 0 && candidate.activeRentalsCount > 0
-            && !candidate.historicals.isEmpty() && candidate.displayName && candidate.yearBuilt)
-            chosen = id;
-    }
+    const int chosen = richestSampleBuilding(market);
     ASSERT_GT(chosen, 0);
     shot(chosen, [](BuildingTableViewController* screen) {
         savePages(screen, screen->view(), QStringLiteral("building-detail"), QStringLiteral("tablet"));

@@ -709,9 +709,10 @@ TEST_F(DetailRows, TaxItemColumnsFollowTheSettingsOfTheLastPass)
     EXPECT_EQ(item.fieldLabel->text(), QStringLiteral("SOMETHING"));
     EXPECT_EQ(item.currentLabel->text(), QStringLiteral("1,234"));
     EXPECT_DOUBLE_EQ(item.stackView->frame().left(), 8);
-    EXPECT_DOUBLE_EQ(item.stackView->frame().width(), 300);
-    EXPECT_DOUBLE_EQ(item.fieldLabel->frame().width(), 0.66 * 300);
-    EXPECT_DOUBLE_EQ(item.currentLabel->frame().width(), 0.34 * 300);
+    // The columns end at the item's right edge, where the item would cut them off.
+    EXPECT_DOUBLE_EQ(item.stackView->frame().width(), 292);
+    EXPECT_NEAR(item.fieldLabel->frame().width(), 0.66 * 292, 1);
+    EXPECT_NEAR(item.currentLabel->frame().width(), 0.34 * 292, 1);
     EXPECT_TRUE(item.previousLabel->isHiddenView());
     EXPECT_FALSE(item.rule);
 
@@ -722,8 +723,9 @@ TEST_F(DetailRows, TaxItemColumnsFollowTheSettingsOfTheLastPass)
     item.awakeFromNib();
     item.layoutIfNeeded();
     EXPECT_EQ(item.fieldLabel->text(), QStringLiteral("MARKET VALUE"));
-    EXPECT_DOUBLE_EQ(item.currentLabel->frame().width(), 0.17 * 300);
-    EXPECT_DOUBLE_EQ(item.previousLabel->frame().width(), 0.17 * 300);
+    EXPECT_NEAR(item.currentLabel->frame().width(), 0.17 * 292, 1);
+    EXPECT_NEAR(item.previousLabel->frame().width(), 0.17 * 292, 1);
+    EXPECT_NEAR(item.previousLabel->frame().right(), 292, 1);
     EXPECT_FALSE(item.previousLabel->isHiddenView());
     ASSERT_TRUE(item.rule);
     // Flush with the item's right and bottom edges (a half-point line takes a whole pixel row here).
