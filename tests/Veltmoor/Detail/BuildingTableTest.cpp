@@ -934,6 +934,8 @@ TEST_F(BuildingDetail, RecordedSalesRowsOpenTheListAndDocumentsOnlyOnTheWeb)
     settle();
 
     // A real tap on a sale row opens the list once: the row answers it, the table does not select it too.
+    fixture->screen->show(); // taps reach shown views only
+    settle();
     platform::TableView* table = screen->tableView;
     table->scrollToRow(
         platform::IndexPath(int(Section::historicals), 0), platform::TableView::ScrollPosition::top, false);
