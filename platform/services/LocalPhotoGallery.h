@@ -32,6 +32,7 @@ public:
     void setCloseButtonTint(const QColor& colour) override;
     QColor closeButtonTint() const override { return m_closeTint; }
     QString title() const override;
+    QWidget* view() const override { return m_window.data(); }
 
     void showNext();
     void showPrevious();

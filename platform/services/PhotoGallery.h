@@ -90,6 +90,8 @@ public:
     virtual QColor closeButtonTint() const { return QColor(); }
     // The title over the photo shown now.
     virtual QString title() const { return QString(); }
+    // The viewer's own view while it shows (where a sheet of its own is anchored); none otherwise.
+    virtual QWidget* view() const { return nullptr; }
 };
 
 } // namespace platform::services
