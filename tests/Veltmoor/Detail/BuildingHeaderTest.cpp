@@ -68,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        TearDownPane();
         NavigationManager::sharedInstance().cleanup();
         platform::services::Share::setShared(nullptr);
         BuildingDetail::TearDown();
@@ -105,6 +106,7 @@ protected:
     // The screen pushed on a stack of the device's own size, loaded from the stand-in.
     BuildingTableViewController* openOn(bool tablet)
     {
+        TearDownPane();
         navigation.reset();
         fixture.reset();
         const platform::DeviceProfile profile
@@ -120,6 +122,37 @@ protected:
         navigation->pushViewController(screen, false);
         settle();
         return settled(screen) ? screen : nullptr;
+    }
+    // On the tablet the screen sits in the shell's inspector pane, at the pane's width, at the left of
+    // the whole screen; sheets come up over the whole screen.
+    BuildingTableViewController* openInPane()
+    {
+        navigation.reset();
+        fixture.reset();
+        shell.reset();
+        fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+        useDevice(platform::DeviceProfile::tablet());
+        shell = std::make_unique<platform::ViewController>();
+        shell->view()->setBackgroundColor(QColor(0xe9, 0xe6, 0xdf));
+        fixture->show(shell.get());
+        root = new platform::ViewController;
+        pane = new platform::NavigationController(root);
+        shell->addChild(pane);
+        shell->view()->addSubview(pane->view());
+        pane->didMove(shell.get());
+        pane->view()->setFrame(
+            QRectF(0, 0, UIConstants::iPad::Inspector::Width.value(), shell->view()->bounds().height()));
+        BuildingTableViewController* screen = Storyboard::Instantiate::BuildingInfoTableVC(root, 5);
+        if (!screen)
+            return nullptr;
+        pane->pushViewController(screen, false);
+        settle();
+        return settled(screen) ? screen : nullptr;
+    }
+    void TearDownPane()
+    {
+        pane = nullptr;
+        shell.reset();
     }
     static bool tagsIdle(BuildingTableViewController* screen)
     {
@@ -154,6 +187,8 @@ protected:
 
     std::shared_ptr<platform::services::RecordingShare> share;
     testsupport::StandInServer::Account ann;
+    std::unique_ptr<platform::ViewController> shell;
+    QPointer<platform::NavigationController> pane;
 };
 
 } // namespace
@@ -377,7 +412,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
         NavigationManager::sharedInstance().setContainer(&shell);
         share->shared.clear();
         share->anchors.clear();
-        BuildingTableViewController* screen = openOn(c.tablet);
+        BuildingTableViewController* screen = c.tablet ? openInPane() : openOn(false);
         ASSERT_TRUE(screen);
         // Sending within the app takes the sharing segue; a stand-in destination records it.
         auto segues = std::make_shared<int>(0);
@@ -393,7 +428,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
         ASSERT_TRUE(screen->sharingButton);
         screen->sharingButton->sendActions(platform::ControlEvent::touchUpInside);
         settle();
-        AlertController* sheet = alert();
+        auto* sheet = qobject_cast<AlertController*>(screen->presentedViewController());
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->alertTitle().value_or(QString()), "SHARE THIS BUILDING:");
         QStringList titles;
@@ -451,6 +486,7 @@ TEST_F(BuildingHeader, TheShareSheetOffersBothWaysAndSharesTheExactTextLinkAndTh
         EXPECT_EQ(handed.last().text, "Check out this building on Veltmoor!");
         EXPECT_TRUE(handed.last().image.isNull());
         NavigationManager::sharedInstance().cleanup();
+        TearDownPane();
         navigation.reset();
         fixture.reset();
     }
@@ -519,7 +555,7 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
 
 TEST_F(BuildingHeader, OnTheTabletThePhotosShareSheetHangsFromTheViewersOwnView)
 {
-    BuildingTableViewController* screen = openOn(true);
+    BuildingTableViewController* screen = openInPane();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(photosArrived(screen->building()));
     screen->galleryTapped();
