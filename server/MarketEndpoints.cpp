@@ -5,6 +5,7 @@
 #include "MarketSearch.h"
 #include "SampleMarket.h"
 #include "SearchCriteria.h"
+#include "TagEndpoints.h"
 
 #include "JsonReply.h"
 
@@ -594,17 +595,27 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             }
             const std::string key = request.param("idOrSlug");
             std::optional<QJsonObject> building;
+            std::optional<std::int64_t> buildingId;
             if (slugFlag == "1") {
                 building = buildingBySlug(context.database, key);
+                if (const auto row = context.database.queryOne("SELECT id FROM buildings WHERE slug = ?", { key }))
+                    buildingId = row->integer(0);
             } else if (const auto id = parseId(key)) {
                 building = buildingById(context.database, *id);
+                buildingId = id;
             }
-            if (!building) {
+            if (!building || !buildingId) {
                 sendError(response, 404, "No such building");
                 return;
             }
-            sendMarketJson(request, response,
-                context.market.visibility(callerOf(request, context)).withoutHiddenListings(*building));
+            QJsonObject shown = context.market.visibility(callerOf(request, context)).withoutHiddenListings(*building);
+            // The caller's own tags on the building, so a tag put on or taken off is there when it loads
+            // again; a guest has none.
+            const std::string token = request.http.get_header_value("authorization");
+            const std::optional<std::int64_t> user
+                = token.empty() ? std::nullopt : context.users.userForToken(token);
+            shown["tags"] = userTagsOnBuilding(context.database, user.value_or(0), *buildingId);
+            sendMarketJson(request, response, shown);
         });
 
     // The two market-report charts of a listing or a building ("index" 0 and 1). The stand-in draws no

@@ -540,6 +540,15 @@ std::vector<Migration> tagMigrations()
     };
 }
 
+QJsonArray userTagsOnBuilding(Database& db, std::int64_t userId, std::int64_t buildingId)
+{
+    if (userId <= 0)
+        return {};
+    return tagsOf(db,
+        "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND taggable_id = ?)",
+        { userId, kindText(Kind::building), buildingId });
+}
+
 void registerTagEndpoints(Router& router, ServerContext& context)
 {
     Database& db = context.database;

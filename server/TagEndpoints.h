@@ -4,12 +4,18 @@
 #include "Router.h"
 #include "ServerContext.h"
 
+#include <QJsonArray>
+
+#include <cstdint>
 #include <vector>
 
 namespace standin {
 
 // the tag endpoints.
 void registerTagEndpoints(Router& router, ServerContext& context);
+// The tags `userId` has put on building `buildingId`, as the tag endpoints write them; none for a
+// guest (user 0).
+QJsonArray userTagsOnBuilding(Database& db, std::int64_t userId, std::int64_t buildingId);
 // The schema steps these endpoints need (their versions are reserved for them in Schema.cpp).
 std::vector<Migration> tagMigrations();
 

@@ -1,9 +1,12 @@
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
 
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Tags/EditTagsViewModel.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -38,6 +42,47 @@ BaseListingDetailViewController::~BaseListingDetailViewController() = default;
 void BaseListingDetailViewController::clearTags()
 {
     tags = TagList();
+}
+
+void BaseListingDetailViewController::rebuildTagsRow()
+{
+    if (!delegate)
+        return;
+    Entity entity = delegate->getEntity(this);
+    TagList sorted = entity.tags();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b) {
+        const QString left = a ? a->name().toLower() : QString();
+        const QString right = b ? b->name().toLower() : QString();
+        return left < right;
+    });
+    entity.resetTags(sorted);
+    clearTags();
+    for (const auto& tag : sorted)
+        addOrRemove(true, tag, false);
+    if (platform::TableView* table = delegate->tableViewFor(this))
+        table->reloadData();
+}
+
+platform::services::ShareContent BaseListingDetailViewController::sharingContent(
+    const QString& text, const std::optional<QImage>& thumbnail)
+{
+    namespace Type = platform::services::ActivityType;
+    platform::services::ShareContent content;
+    content.text = text;
+    if (thumbnail)
+        content.image = *thumbnail;
+    content.excludedActivityTypes = { Type::postToWeibo, Type::print, Type::copyToPasteboard, Type::assignToContact,
+        Type::saveToCameraRoll, Type::airDrop, Type::openInIBooks, Type::addToReadingList };
+    return content;
+}
+
+void BaseListingDetailViewController::presentSharingContent(
+    const platform::services::ShareContent& content, QWidget* anchor)
+{
+    if (DeviceManager::sharedInstance().iPhone())
+        platform::services::Share::shared().share(content, anchor);
+    else
+        NavigationManager::sharedInstance().shouldPresentSharingActivityController(content);
 }
 
 bool BaseListingDetailViewController::sameTag(const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b)
@@ -202,6 +247,7 @@ void BaseListingDetailViewController::sendTagUpdate(
         list, entity.objectId(), type, [updates, self, list](APIResponse<bool> result) {
             updates->inFlight = false;
             updates->request = {};
+            QTextStream(stdout) << (result.isSuccess() ? "success" : "death") << Qt::endl;
             if (result.isSuccess() && result.value()) {
                 updates->accepted = list;
                 if (updates->waiting) {
@@ -250,7 +296,49 @@ std::optional<QColor> BaseListingDetailViewController::tagsContainerTableViewCel
     return tagColor(tags.at(index));
 }
 
-void BaseListingDetailViewController::tagListViewRemoveTagAtRow(TagListView*, int) { }
+void BaseListingDetailViewController::tagListViewRemoveTagAtRow(TagListView*, int row)
+{
+    // The row indexes the bubbles shown, which may be behind the item's tags: the tag is taken by
+    // value here and looked up again by value when the answer comes.
+    if (!delegate || row < 0 || row >= tags.size() || !tags.at(row))
+        return;
+    const std::shared_ptr<Tag> tapped = tags.at(row);
+    const Entity entity = delegate->getEntity(this);
+    const std::shared_ptr<TagUpdates> updates = m_tagUpdates;
+    QPointer<BaseListingDetailViewController> self(this);
+    // The item's tags were left as they were until the service agreed, so they still are what it
+    // last accepted (an update of the whole list that fails puts back its own).
+    auto failed = [self] {
+        if (!self)
+            return;
+        self->itemTagsDidChange();
+        self->showTagChangeFailure();
+    };
+    auto without = [tapped](TagList list) {
+        list.removeIf([&](const std::shared_ptr<Tag>& tag) { return sameTag(tag, tapped); });
+        return list;
+    };
+    EditTagsViewModel::setTag(
+        tapped->originalName(), false, entity.building() ? EntityType(EntityType::building).typeString()
+                                                         : EntityType(EntityType::property).typeString(),
+        { entity.objectId() },
+        [self, updates, entity, without, failed](const QJsonObject& answer) {
+            if (answer.value(QStringLiteral("success")) == QJsonValue(false)) {
+                failed();
+                return;
+            }
+            // Gone from the service: gone from the item wherever it stands now, from what the service
+            // is known to hold, and from a list still waiting to be sent, which would bring it back.
+            Entity(entity).resetTags(without(entity.tags()));
+            if (updates->accepted)
+                updates->accepted = without(*updates->accepted);
+            if (updates->waiting)
+                updates->waiting = without(*updates->waiting);
+            if (self)
+                self->rebuildTagsRow();
+        },
+        [failed](const platform::Error&) { failed(); });
+}
 
 void BaseListingDetailViewController::tagListViewHandleTapGesture(TagListView*, platform::GestureRecognizer*)
 {

@@ -7,6 +7,7 @@
 #include "Veltmoor/Views/WeakDelegate.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/services/Share.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 
@@ -55,6 +56,9 @@ public:
     WeakDelegate<BaseListingDetailViewControllerDelegate> delegate;
 
     void clearTags();
+    // Sorts the item's own tags by name, ignoring case, shows them in that order in the tags row and
+    // reloads the table.
+    void rebuildTagsRow();
     // Appends the tag, or removes the first equal one (same original name and context); then, when asked
     // and there is a table, reloads the whole table.
     void addOrRemove(bool add, const std::shared_ptr<Tag>& tag, bool reloadData = false);
@@ -87,6 +91,13 @@ public:
     // Tells the user that a change of tags did not reach the service.
     void showTagChangeFailure();
 
+    // ---- Sharing the item outside the app ----
+    // What the platform share sheet gets: the text, the item's thumbnail when it has one, and the
+    // activities a detail screen never offers.
+    static platform::services::ShareContent sharingContent(const QString& text, const std::optional<QImage>& thumbnail);
+    // The share sheet at `anchor` on the phone; on the tablet over the shell, through the navigation manager.
+    static void presentSharingContent(const platform::services::ShareContent& content, QWidget* anchor);
+
     // Equal tags: the same original name and the same context.
     static bool sameTag(const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b);
     static TagViewMode tagViewMode(const std::shared_ptr<Tag>& tag);
@@ -100,7 +111,10 @@ public:
         TagsContainerTableViewCell* cell, const platform::IndexPath& path) override;
     std::optional<QColor> tagsContainerTableViewCellColorAt(TagsContainerTableViewCell* cell, int index) override;
 
-    // TagListViewDelegate: removal is the subclass's; a tap opens editing; a new height reloads the row's.
+    // TagListViewDelegate: a tap opens editing; a new height reloads the row's. Removing a bubble takes
+    // its tag off the item on the service ("/tags/set_tag"); the tag is remembered as it was when the
+    // user acted, so on success it goes from the item wherever it stands then (and nothing goes when
+    // it is gone already); on a failure the tags row and header are rebuilt and the user is told.
     void tagListViewRemoveTagAtRow(TagListView* tagListView, int row) override;
     void tagListViewHandleTapGesture(TagListView* tagListView, platform::GestureRecognizer* recognizer) override;
     void tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool isExpanded) override;

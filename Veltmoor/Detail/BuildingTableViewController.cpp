@@ -467,6 +467,11 @@ void BuildingTableViewController::configureShareButton()
     sharingButton->icon = *share;
     sharingButton->setupWithRadius(30, Qt::black, Qt::white);
     sharingButton->setAlpha(0.8);
+    QPointer<BuildingTableViewController> self(this);
+    sharingButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+        if (self)
+            self->shareButtonTapped();
+    });
 }
 
 void BuildingTableViewController::bounceButtons()
@@ -570,85 +575,7 @@ void BuildingTableViewController::unwindFromSharing()
     isDimmed = false;
 }
 
-// ---- Header, tags and sections ----
-
-void BuildingTableViewController::loadTableHeader()
-{
-    const std::shared_ptr<Building> shown = m_building;
-    if (!shown || !tableView)
-        return;
-    const double width = BuildingTableViewHeader::headerWidth();
-    auto* header = new BuildingTableViewHeader(QRectF(0, 0, width, UIConstants::BuildingTable::Header::Height.value()));
-    buildingInfoHeaderView = header;
-    header->enclosingViewController = this;
-    header->loadPhotoGallery(shown, this);
-    auto block
-        = [&](bool shownBlock, QPointer<platform::View> view,
-              void (BuildingTableViewHeader::*load)(const std::shared_ptr<Building>&, BuildingTableViewController*)) {
-              if (shownBlock) {
-                  (header->*load)(shown, this);
-              } else if (view) {
-                  view->setHidden(true);
-                  BuildingTableViewHeader::removeView(view);
-              }
-          };
-    block(!shown->historicals.isEmpty(), header->closedSalesView, &BuildingTableViewHeader::loadClosedSalesInformation);
-    block(shown->activeSalesCount > 0, header->activeListingsView,
-        &BuildingTableViewHeader::loadActiveListingsInformation);
-    block(shown->activeRentalsCount > 0, header->activeRentalsView,
-        &BuildingTableViewHeader::loadActiveRentalsInformation);
-    block(shown->pendingListingsCount > 0, header->pendingSalesView,
-        &BuildingTableViewHeader::loadPendingSalesInformation);
-    QRectF frame = header->frame();
-    const bool anyBlock = shown->historicals.size() > 0 || shown->activeSalesCount > 0 || shown->activeRentalsCount > 0
-        || shown->pendingListingsCount > 0;
-    if (!anyBlock) {
-        BuildingTableViewHeader::removeView(header->dataContainerView);
-        frame.setHeight(frame.height() - UIConstants::BuildingTable::Header::DataContainerHeight);
-    }
-    auto positive = [](const std::optional<qint64>& value) { return value && *value > 0; };
-    if (positive(shown->yearBuilt) || positive(shown->numUnits) || positive(shown->numStories)) {
-        header->loadBuildingBasicInformationFields(shown);
-    } else {
-        BuildingTableViewHeader::removeView(header->basicDetailsView);
-        frame.setHeight(frame.height() - UIConstants::BuildingTable::Header::BasicInfoHeight);
-    }
-    header->setFrame(frame);
-    header->loadBuildingAddressAndNeighborhood(shown, this);
-    tableView->setTableHeaderView(header);
-    if (platform::StackView* counts = header->listingCountContainer) {
-        StackViewSeparator::setSeparatorColor(counts, QColor(Qt::lightGray));
-        StackViewSeparator::setSeparatorThickness(counts, 0.5);
-        StackViewSeparator::setSeparatorLength(counts, 50);
-    }
-}
-
-void BuildingTableViewController::updateTagBubblesContainer()
-{
-    if (!m_building)
-        return;
-    clearTags();
-    for (const auto& tag : m_building->tags())
-        addOrRemove(true, tag, false);
-    if (tableView)
-        tableView->reloadData();
-}
-
-void BuildingTableViewController::removeTagWithIdentifier(const QString& identifier)
-{
-    if (!m_building)
-        return;
-    const std::optional<TagList> remaining = tagsWithout(m_building->tags(), identifier);
-    if (!remaining)
-        return;
-    m_building->setTags(*remaining);
-    updateAPIWithTagList(*remaining);
-}
-
-void BuildingTableViewController::updateAPIWithTagList(const TagList& list)
-{
-    updateItemTags(list);
-}
+// ---- Sections ----
 
 void BuildingTableViewController::determineActiveSections(const std::shared_ptr<Building>& building)
 {
@@ -756,35 +683,6 @@ void BuildingTableViewController::presentEditTagsView()
 void BuildingTableViewController::toggleFavourite()
 {
     presentEditTagsView();
-}
-
-// ---- Taps the header forwards ----
-
-void BuildingTableViewController::galleryTapped()
-{
-    // The full-screen viewer over the building's photos comes with the building table's gallery.
-}
-
-void BuildingTableViewController::activeSalesViewTapped()
-{
-    if (!m_building || m_building->activeListings.isEmpty())
-        return;
-    changeSubSection(int(Subsection::active));
-    if (tableView && tableView->numberOfSections() > int(Section::teaserTitle)
-        && numberOfRows(tableView, int(Section::teaserTitle)) > 0)
-        scroll(platform::IndexPath(int(Section::teaserTitle), 0), true);
-}
-
-void BuildingTableViewController::closedSalesViewTapped()
-{
-    const int section = int(Section::historicals);
-    if (collapsedSections.contains(section)) {
-        if (historicalsHeader)
-            historicalsHeader->toggle();
-        else
-            unCollapse(section);
-    }
-    scroll(platform::IndexPath(section, platform::IndexPath::notFound), true);
 }
 
 void BuildingTableViewController::aboutCellTapped()

@@ -32,7 +32,12 @@
 namespace platform {
 class ImageView;
 struct Notification;
+namespace services {
+class PhotoGallery;
+class PhotoGalleryDelegate;
+} // namespace services
 } // namespace platform
+class AlertController;
 class Building;
 class BuildingTableViewHeader;
 class ChartBaseModel;
@@ -205,6 +210,28 @@ public:
     void galleryTapped();
     void activeSalesViewTapped();
     void closedSalesViewTapped();
+    // The share sheet: sending within the app, the platform's share sheet, or nothing.
+    AlertController* shareButtonTapped();
+    // The platform share sheet of the building's text, web link and thumbnail; nothing without a building.
+    void shareWithOtherOptions();
+    // The building's web link: the API root, "/results#building/" and the slug.
+    static QString localBuildingLink(const QString& slug);
+    // A failed tag change restored the building's tags: the header and the tags row show them again.
+    void itemTagsDidChange() override;
+    // The photo viewer's questions and reports, answered by the screen.
+    std::shared_ptr<platform::services::PhotoGallery> photosViewController() const { return m_photoViewer.viewer; }
+    std::optional<QString> photoGalleryTitle(int index, int count) const;
+    double photoGalleryMaximumZoomScale(int index) const;
+    QWidget* photoGalleryCaptionView(int index);
+    QWidget* photoGalleryLoadingView(int index);
+    QWidget* photoGalleryReferenceView(int index);
+    void photoGalleryDidNavigate(int index);
+    // On the tablet the shown photo goes to a share sheet anchored to the viewer's own view; on the
+    // phone, or while the photo is loading, the viewer runs its own action.
+    bool photoGalleryHandleActionButton(int index);
+    void photoGalleryActionCompleted(const std::optional<QString>& activityType);
+    void photoGalleryWillDismiss();
+    void photoGalleryDidDismiss();
 
     // ---- BaseListingDetailViewControllerDelegate ----
     platform::TableView* tableViewFor(BaseListingDetailViewController* screen) override;
@@ -316,6 +343,15 @@ private:
     platform::View* teaserHeader();
 
     // Header, tags, share sheet and gallery state.
+    // The photo viewer open over the screen and its side of the conversation; a viewer that outlives
+    // the screen is told nothing any more.
+    struct PhotoViewer
+    {
+        std::shared_ptr<platform::services::PhotoGallery> viewer;
+        std::unique_ptr<platform::services::PhotoGalleryDelegate> delegate;
+        ~PhotoViewer();
+    };
+    PhotoViewer m_photoViewer;
 
     // Row actions, charts, keyboard and navigation state.
 };

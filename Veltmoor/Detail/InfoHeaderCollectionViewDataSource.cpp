@@ -5,6 +5,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/ImageView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace PhotoStripPaging {
@@ -54,6 +55,19 @@ std::optional<int> photoForPage(int page, int photoCount)
 int pageForPhoto(int photo, int photoCount)
 {
     return photo == photoCount - 1 ? 0 : photo + 1;
+}
+
+std::optional<int> shownPage(platform::CollectionView* strip)
+{
+    if (!strip)
+        return std::nullopt;
+    if (const std::optional<int> resting = restingPage(strip->contentOffset().x(), strip->bounds().width()))
+        return resting;
+    QList<platform::IndexPath> visible = strip->indexPathsForVisibleItems();
+    if (visible.isEmpty())
+        return std::nullopt;
+    std::sort(visible.begin(), visible.end());
+    return visible.first().row;
 }
 
 } // namespace PhotoStripPaging

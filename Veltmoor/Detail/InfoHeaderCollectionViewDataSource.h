@@ -42,6 +42,9 @@ std::optional<int> photoForPage(int page, int photoCount);
 // The page that shows photo `photo` when the gallery moves to it: the last photo on page 0, any
 // other on its own page.
 int pageForPhoto(int photo, int photoCount);
+// The page the strip shows: the page it rests on, else (while it moves) the first of the visible
+// pages; none when it shows none.
+std::optional<int> shownPage(platform::CollectionView* strip);
 
 } // namespace PhotoStripPaging
 

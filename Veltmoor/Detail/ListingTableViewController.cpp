@@ -18,7 +18,6 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/OpenHouse.h"
 #include "Veltmoor/Network/DeviceReachability.h"
-#include "Veltmoor/Tags/EditTagsViewModel.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/UserManager.h"
@@ -468,64 +467,13 @@ void ListingTableViewController::unwindFromSharing()
 
 void ListingTableViewController::updateTagBubblesContainer()
 {
-    if (!property)
-        return;
-    TagList sorted = property->tags();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b) {
-        const QString left = a ? a->name().toLower() : QString();
-        const QString right = b ? b->name().toLower() : QString();
-        return left < right;
-    });
-    property->setTags(sorted);
-    clearTags();
-    for (const auto& tag : sorted)
-        addOrRemove(true, tag, false);
-    if (tableView)
-        tableView->reloadData();
+    if (property)
+        rebuildTagsRow();
 }
 
 void ListingTableViewController::itemTagsDidChange()
 {
     updateTagBubblesContainer();
-}
-
-void ListingTableViewController::tagListViewRemoveTagAtRow(TagListView*, int row)
-{
-    // The row indexes the bubbles shown, which may be behind the listing's tags: the tag is taken by
-    // value here and looked up again by value when the answer comes.
-    const TagList& shown = BaseListingDetailViewController::tags;
-    if (!property || row < 0 || row >= shown.size() || !shown.at(row))
-        return;
-    const std::shared_ptr<Tag> tapped = shown.at(row);
-    const std::shared_ptr<Property> listing = property;
-    QPointer<ListingTableViewController> self(this);
-    auto failed = [self] {
-        if (!self)
-            return;
-        self->updateTagBubblesContainer();
-        self->showTagChangeFailure();
-    };
-    EditTagsViewModel::setTag(
-        tapped->originalName(), false, QStringLiteral("Listing"), { listing->objectId() },
-        [self, listing, tapped, failed](const QJsonObject& answer) {
-            if (answer.value(QStringLiteral("success")) == QJsonValue(false)) {
-                failed();
-                return;
-            }
-            TagList remaining = listing->tags();
-            const auto found = std::find_if(remaining.begin(), remaining.end(),
-                [&](const std::shared_ptr<Tag>& tag) { return sameTag(tag, tapped); });
-            if (found != remaining.end())
-                remaining.erase(found);
-            listing->setTags(remaining);
-            if (!self)
-                return;
-            TagList accepted = self->acceptedTags();
-            accepted.removeIf([&](const std::shared_ptr<Tag>& tag) { return sameTag(tag, tapped); });
-            self->noteAcceptedTags(accepted);
-            self->updateTagBubblesContainer();
-        },
-        [failed](const platform::Error&) { failed(); });
 }
 
 void ListingTableViewController::removeTagWithIdentifier(const QString& identifier)

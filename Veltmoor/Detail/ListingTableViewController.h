@@ -243,7 +243,6 @@ public:
     void removeTagWithIdentifier(const QString& identifier);
     void updateAPIWithTags(const TagList& tags);
     void itemTagsDidChange() override;
-    void tagListViewRemoveTagAtRow(TagListView* tagListView, int row) override;
     QStringList tags(TagContainerTableViewCell* cell) override;
     void tagContainerTableViewCellTouched(TagContainerTableViewCell* cell, platform::Button* button) override;
 

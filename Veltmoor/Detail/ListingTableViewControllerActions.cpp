@@ -15,6 +15,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Constants/UIConstantsListing.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/DetailPhotoGallery.h"
 #include "Veltmoor/Detail/OpenHousesViewController.h"
 #include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
@@ -63,77 +64,12 @@ Role currentRole()
     return UserManager::sharedManager().currentUserRole();
 }
 
-// The diagnostic lines of the gallery go to the standard output, apart from the crash log.
-void writeLine(const QString& line)
-{
-    QTextStream out(stdout);
-    out << line << Qt::endl;
-}
+using DetailPhotoGallery::writeLine;
 
 } // namespace
 
-// ---- The gallery's side: the screen's photos and answers, kept while the gallery is open ----
-
-class ListingGalleryDelegate : public platform::services::PhotoGalleryDelegate,
-                               public platform::services::PhotoGalleryDataSource
-{
-public:
-    ListingGalleryDelegate(ListingTableViewController* screen, std::shared_ptr<Property> listing)
-        : m_screen(screen)
-        , m_listing(std::move(listing))
-    {
-    }
-
-    // The listing's photos as they are now: one that arrived meanwhile is read anew.
-    int numberOfItems() const override { return m_listing ? int(m_listing->propertyGalleryPhotos.size()) : 0; }
-    platform::services::PhotoGalleryItem item(int index) const override
-    {
-        if (!m_listing || index < 0 || index >= m_listing->propertyGalleryPhotos.size()
-            || !m_listing->propertyGalleryPhotos.at(index))
-            return {};
-        return m_listing->propertyGalleryPhotos.at(index)->galleryItem();
-    }
-
-    std::optional<QString> photoGalleryTitle(int index, int count) override
-    {
-        return m_screen ? m_screen->photoGalleryTitle(index, count) : std::nullopt;
-    }
-    std::optional<double> photoGalleryMaximumZoomScale(int index) override
-    {
-        return m_screen ? std::optional<double>(m_screen->photoGalleryMaximumZoomScale(index)) : std::nullopt;
-    }
-    QWidget* photoGalleryCaptionView(int index) override
-    {
-        return m_screen ? m_screen->photoGalleryCaptionView(index) : nullptr;
-    }
-    QWidget* photoGalleryLoadingView(int index) override
-    {
-        return m_screen ? m_screen->photoGalleryLoadingView(index) : nullptr;
-    }
-    QWidget* photoGalleryReferenceView(int index) override
-    {
-        return m_screen ? m_screen->photoGalleryReferenceView(index) : nullptr;
-    }
-    void photoGalleryDidNavigate(int index) override
-    {
-        if (m_screen)
-            m_screen->photoGalleryDidNavigate(index);
-    }
-    void photoGalleryWillDismiss() override
-    {
-        if (m_screen)
-            m_screen->photoGalleryWillDismiss();
-    }
-    void photoGalleryDidDismiss() override
-    {
-        if (m_screen)
-            m_screen->photoGalleryDidDismiss();
-    }
-
-private:
-    QPointer<ListingTableViewController> m_screen;
-    std::shared_ptr<Property> m_listing;
-};
+using ListingGalleryDelegate
+    = DetailGalleryDelegate<ListingTableViewController, Property, &Property::propertyGalleryPhotos>;
 
 // ---- Header and gallery ----
 
@@ -187,19 +123,9 @@ void ListingTableViewController::galleryTapped()
 {
     if (!property)
         return;
-    std::optional<int> visiblePage;
-    if (propertyInfoHeaderView && propertyInfoHeaderView->collectionView) {
-        QList<platform::IndexPath> visible = propertyInfoHeaderView->collectionView->indexPathsForVisibleItems();
-        // The strip shows one page at rest; while it moves, the page most in sight counts.
-        std::sort(visible.begin(), visible.end());
-        const std::optional<int> resting
-            = PhotoStripPaging::restingPage(propertyInfoHeaderView->collectionView->contentOffset().x(),
-                propertyInfoHeaderView->collectionView->bounds().width());
-        if (resting)
-            visiblePage = resting;
-        else if (!visible.isEmpty())
-            visiblePage = visible.first().row;
-    }
+    const std::optional<int> visiblePage = propertyInfoHeaderView
+        ? PhotoStripPaging::shownPage(propertyInfoHeaderView->collectionView)
+        : std::nullopt;
     const int count = int(property->propertyGalleryPhotos.size());
     const int start = galleryStartPhoto(visiblePage, count).value_or(0);
 
@@ -260,15 +186,7 @@ void ListingTableViewController::photoGalleryDidNavigate(int index)
 
 void ListingTableViewController::photoGalleryWillDismiss()
 {
-    using platform::DeviceOrientation;
-    DeviceManager& device = DeviceManager::sharedInstance();
-    if (iPhone()) {
-        device.setRequestedOrientation(DeviceOrientation::portrait);
-    } else {
-        const DeviceOrientation now = platform::Device::current().orientation();
-        const bool portrait = now == DeviceOrientation::portrait || now == DeviceOrientation::portraitUpsideDown;
-        device.setRequestedOrientation(portrait ? DeviceOrientation::landscapeLeft : now);
-    }
+    DetailPhotoGallery::restoreOrientation();
     writeLine(QStringLiteral("Will dismiss Photo Viewer: PhotoGallery"));
 }
 
@@ -469,25 +387,12 @@ void ListingTableViewController::shareWithOtherOptions()
 
 platform::services::ShareContent ListingTableViewController::activityContent(const QString& text) const
 {
-    namespace Type = platform::services::ActivityType;
-    platform::services::ShareContent content;
-    content.text = text;
-    if (property) {
-        if (const std::optional<QImage> thumbnail = property->thumbImage())
-            content.image = *thumbnail;
-    }
-    content.excludedActivityTypes = { Type::postToWeibo, Type::print, Type::copyToPasteboard, Type::assignToContact,
-        Type::saveToCameraRoll, Type::airDrop, Type::openInIBooks, Type::addToReadingList };
-    return content;
+    return sharingContent(text, property ? property->thumbImage() : std::nullopt);
 }
 
 void ListingTableViewController::presentActivitySheet(const QString& text)
 {
-    const platform::services::ShareContent content = activityContent(text);
-    if (iPhone())
-        platform::services::Share::shared().share(content, shareButton ? static_cast<QWidget*>(shareButton) : view());
-    else
-        NavigationManager::sharedInstance().shouldPresentSharingActivityController(content);
+    presentSharingContent(activityContent(text), shareButton ? static_cast<QWidget*>(shareButton) : view());
 }
 
 void ListingTableViewController::undim()

@@ -1,5 +1,7 @@
 #include "platform/services/LocalPhotoGallery.h"
 
+#include "platform/services/Share.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -103,6 +105,7 @@ void LocalPhotoGallery::show(PhotoGalleryDataSource* dataSource, int index, QWid
         connect(m_previous, &QPushButton::clicked, this, &LocalPhotoGallery::showPrevious);
         connect(m_next, &QPushButton::clicked, this, &LocalPhotoGallery::showNext);
         connect(m_done, &QPushButton::clicked, this, &LocalPhotoGallery::dismiss);
+        connect(m_action, &QPushButton::clicked, this, &LocalPhotoGallery::performAction);
         connect(window, &QObject::destroyed, this, [this] {
             m_title = nullptr;
             m_photo = nullptr;
@@ -149,6 +152,24 @@ void LocalPhotoGallery::showPrevious()
     go(m_index - 1);
 }
 
+void LocalPhotoGallery::performAction()
+{
+    if (!m_window)
+        return;
+    if (m_delegate && m_delegate->photoGalleryHandleActionButton(m_index))
+        return;
+    // A photo still loading has nothing to share yet.
+    if (!m_photoLoaded)
+        return;
+    ShareContent content;
+    content.image = m_displayed;
+    QPointer<LocalPhotoGallery> self(this);
+    Share::shared().share(content, m_action ? static_cast<QWidget*>(m_action) : m_window.data(), [self](bool completed) {
+        if (self && completed && self->m_delegate)
+            self->m_delegate->photoGalleryActionCompleted(std::nullopt);
+    });
+}
+
 void LocalPhotoGallery::reloadItem(int index)
 {
     m_reloaded.append(index);
@@ -177,6 +198,7 @@ void LocalPhotoGallery::render()
     if (m_displayed.isNull() && !item.imageData.isEmpty())
         m_displayed = QImage::fromData(item.imageData);
     const bool loading = m_displayed.isNull();
+    m_photoLoaded = !loading;
     if (m_displayed.isNull())
         m_displayed = item.placeholderImage;
     // The delegate's answers for this photo.

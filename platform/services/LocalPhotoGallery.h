@@ -13,7 +13,7 @@ class QPushButton;
 namespace platform::services {
 
 // A plain viewer window: the photo scaled to fit, its captions, "i of n" as the title,
-// and previous / next buttons (also the arrow keys; Escape closes).
+// previous / next buttons (also the arrow keys; Escape closes) and an action (share) button.
 class LocalPhotoGallery : public QObject, public PhotoGallery
 {
     Q_OBJECT
@@ -32,11 +32,14 @@ public:
     void setCloseButtonTint(const QColor& colour) override;
     QColor closeButtonTint() const override { return m_closeTint; }
     QString title() const override;
+    QWidget* view() const override { return m_window.data(); }
 
     void showNext();
     void showPrevious();
     // Goes to photo `index` (within the photos) and tells the delegate.
     void showPhoto(int index);
+    // The action button's tap: the delegate's action, else the photo's share sheet at the button.
+    void performAction();
 
     QWidget* window() const { return m_window.data(); }
     // What the delegate answered for the photo shown now.
@@ -66,6 +69,7 @@ private:
     PhotoGalleryDelegate* m_delegate = nullptr;
     int m_index = 0;
     QImage m_displayed;
+    bool m_photoLoaded = false;
     QList<int> m_reloaded;
     QPointer<QWidget> m_window;
     QLabel* m_title = nullptr;

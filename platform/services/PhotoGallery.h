@@ -52,6 +52,12 @@ public:
     // The view the viewer opens out of and closes back into; none: it opens and closes in place.
     virtual QWidget* photoGalleryReferenceView(int /*index*/) { return nullptr; }
     virtual void photoGalleryDidNavigate(int /*index*/) { }
+    // The action button was tapped on photo `index`: true when the delegate has acted on it; false
+    // lets the viewer run its own action, the photo's share sheet at the button.
+    virtual bool photoGalleryHandleActionButton(int /*index*/) { return false; }
+    // A share sheet of the photo ended with something done; `activityType` names it when the sheet
+    // says which.
+    virtual void photoGalleryActionCompleted(const std::optional<QString>& /*activityType*/) { }
     virtual void photoGalleryWillDismiss() { }
     virtual void photoGalleryDidDismiss() { }
 };
@@ -84,6 +90,8 @@ public:
     virtual QColor closeButtonTint() const { return QColor(); }
     // The title over the photo shown now.
     virtual QString title() const { return QString(); }
+    // The viewer's own view while it shows (where a sheet of its own is anchored); none otherwise.
+    virtual QWidget* view() const { return nullptr; }
 };
 
 } // namespace platform::services

@@ -367,4 +367,35 @@ TEST_F(TagEndpoints, MailOfTaggedItemsIsRecordedNotSent)
     EXPECT_EQ(server.adminGet("/__admin/outbox").value("mails").toArray().size(), 1);
 }
 
+TEST_F(TagEndpoints, TheBuildingCarriesTheCallersOwnTagsAndKeepsAChangeForTheNextLoad)
+{
+    tagItem(ann, "Building", 501, { "Viewing", "Shortlist" });
+    tagItem(bob, "Building", 501, { "Bob's" });
+    auto buildingTags = [&](const StandInServer::Account* who, const QString& path) {
+        const StandInServer::Reply reply = who ? call(*who, "GET", path) : server.request("GET", path);
+        EXPECT_EQ(reply.status, 200) << reply.body.constData();
+        return names(reply.json().value("tags").toArray());
+    };
+    EXPECT_EQ(buildingTags(&ann, "/building/501?slug=0"), (QStringList { "Shortlist", "Viewing" }));
+    EXPECT_EQ(buildingTags(&ann, "/building/the-aster?slug=1"), (QStringList { "Shortlist", "Viewing" }));
+    EXPECT_EQ(buildingTags(&bob, "/building/501?slug=0"), QStringList { "Bob's" });
+    EXPECT_EQ(buildingTags(nullptr, "/building/501?slug=0"), QStringList());
+    EXPECT_EQ(buildingTags(&ann, "/building/502?slug=0"), QStringList());
+
+    // One tag taken off by name, then the whole list replaced: each is what the next load shows.
+    ASSERT_EQ(call(ann, "POST", "/tags/set_tag",
+                  json({ { "tag",
+                      QJsonObject { { "type", "Building" }, { "id", QJsonArray { "501" } }, { "name", "Viewing" },
+                          { "add", false } } } }))
+                  .status,
+        200);
+    EXPECT_EQ(buildingTags(&ann, "/building/501?slug=0"), QStringList { "Shortlist" });
+    tagItem(ann, "Building", 501, {});
+    EXPECT_EQ(buildingTags(&ann, "/building/501?slug=0"), QStringList());
+    EXPECT_EQ(buildingTags(&bob, "/building/501?slug=0"), QStringList { "Bob's" });
+
+    // A token nobody holds is served as a guest, as before.
+    EXPECT_EQ(server.request("GET", "/building/501?slug=0", {}, { { "authorization", "nobody" } }).status, 200);
+}
+
 } // namespace

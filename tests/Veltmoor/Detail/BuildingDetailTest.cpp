@@ -560,7 +560,7 @@ TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
     EXPECT_FALSE(header->tagBubblesContainer); // the screen shows tags in its own section
     header->configureTagBubblesContainer(screen);
     ASSERT_TRUE(header->tagBubblesContainer);
-    EXPECT_EQ(header->tagBubblesContainer->identifiers(), (QStringList { "Waterfront", "Landmark" }));
+    EXPECT_EQ(header->tagBubblesContainer->identifiers(), (QStringList { "Landmark", "Waterfront" }));
     header->removedTagWith(QStringLiteral("Waterfront"));
     ASSERT_EQ(screen->building()->tags().size(), 1);
     EXPECT_EQ(screen->building()->tags().first()->originalName(), "Landmark");

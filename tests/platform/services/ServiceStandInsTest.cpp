@@ -408,6 +408,61 @@ TEST_F(ServiceStandInsTest, PhotoGalleryAsksItsDelegateAndTellsItOfMovesAndClosi
     EXPECT_FALSE(own.referenceView());
 }
 
+namespace {
+
+// Takes the action button's taps it is told to and records the actions that ended.
+class ActionDelegate : public PhotoGalleryDelegate
+{
+public:
+    bool photoGalleryHandleActionButton(int index) override
+    {
+        asked.append(index);
+        return handles;
+    }
+    void photoGalleryActionCompleted(const std::optional<QString>& type) override { completed.append(type); }
+    bool handles = false;
+    QList<int> asked;
+    QList<std::optional<QString>> completed;
+};
+
+} // namespace
+
+TEST_F(ServiceStandInsTest, PhotoGalleryActionButtonAsksTheDelegateThenSharesThePhotoAtTheButton)
+{
+    auto share = std::make_shared<RecordingShare>();
+    Share::setShared(share);
+    Photos photos;
+    photos.items = { { filled(Qt::blue), {}, {}, "One", {}, {} }, { {}, {}, filled(Qt::gray), "Two", {}, {} } };
+    ActionDelegate delegate;
+    LocalPhotoGallery gallery;
+    gallery.setDelegate(&delegate);
+    gallery.show(&photos, 0, nullptr);
+    ASSERT_TRUE(gallery.actionButton());
+
+    // The delegate acts on the tap: the viewer shares nothing itself.
+    delegate.handles = true;
+    QTest::mouseClick(gallery.actionButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate.asked, QList<int> { 0 });
+    EXPECT_TRUE(share->shared.isEmpty());
+
+    // Otherwise the photo goes to the share sheet at the button, and the delegate hears it was shared.
+    delegate.handles = false;
+    QTest::mouseClick(gallery.actionButton(), Qt::LeftButton);
+    ASSERT_EQ(share->shared.size(), 1);
+    EXPECT_EQ(share->shared.first().image.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(share->shared.first().text.isEmpty());
+    EXPECT_EQ(share->anchors.first(), gallery.actionButton());
+    EXPECT_EQ(delegate.completed, QList<std::optional<QString>> { std::nullopt });
+
+    // A photo still loading (only its placeholder shows) has nothing to share.
+    gallery.showNext();
+    QTest::mouseClick(gallery.actionButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate.asked, (QList<int> { 0, 0, 1 }));
+    EXPECT_EQ(share->shared.size(), 1);
+    gallery.dismiss();
+    Share::setShared(nullptr);
+}
+
 TEST_F(ServiceStandInsTest, ShareKeepsItsItemsAndLeavesOutWhatTheCallerExcludes)
 {
     auto pasteboard = std::make_shared<MemoryPasteboard>();
