@@ -20,9 +20,18 @@
 #include <vector>
 
 class BaseListingDetailViewController;
+class ChartBaseModel;
 class CollapsibleHeader;
 class CollapsibleHeaderDelegate;
 class EditTagsViewController;
+class InfoTableViewHeaderView;
+class MarketReportChartBaseTableViewCell;
+class SortPanelCollectionViewControllerDelegate;
+struct DetailQuery;
+namespace platform {
+class Button;
+struct SegueDefinition;
+} // namespace platform
 
 // What a detail screen tells its base: its table, its item and where the tags row sits.
 class BaseListingDetailViewControllerDelegate
@@ -127,6 +136,35 @@ public:
     // The tags without the last one whose original name is `identifier` (the bubbles' identifier);
     // none when no tag has it.
     static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
+
+    // ---- The teaser's sort panel and the chart lists, alike on both detail screens ----
+    // The teaser's header as last built; each request for the header replaces it.
+    QPointer<InfoTableViewHeaderView> headerView;
+    // What follows "Listing Preview Sort Button" in the identifier of a sort button showing `option`.
+    static QString sortButtonSuffix(int option);
+    // The sort choices as a popover at the teaser's sort button: as wide as the table, one line of 39
+    // points a choice, a popover on the phone too, its arrow above or below the button. A tap outside
+    // turns the header's caret back and closes it without a new sort.
+    void presentSortPanel(SortPanelCollectionViewControllerDelegate* panelDelegate, const QStringList& options,
+        int selectedIndex, platform::Button* button);
+    // Asked when the user taps outside the open sort panel: the caret turns back, and the panel may close.
+    bool popoverPresentationControllerShouldDismissPopover();
+    // Turns the header's sort caret back to closed.
+    void willDismissPopover();
+    // Closes what the screen presents, and nothing when it presents nothing.
+    void dismissPopover();
+    // After a sort was chosen: the caret turns back, the panel closes and the teaser's title section is
+    // rebuilt; a header the table keeps through the reload still shows `option`.
+    void closeSortPanel(int teaserTitleSection, int option);
+    // The listings behind a chart piece, as a modal stack (the tablet's report-detail pane); nothing
+    // offline or while that screen is not there.
+    void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
+    // The chart's pieces that are offered, to pick one from, opened once the current touch is over.
+    // Offline the user is told to check the connection; a median figure has no pieces and says so.
+    void displayChartDetailSelections(
+        MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
+    // The segue to the discussion sharing sheet, laid over the screen that opens it.
+    static platform::SegueDefinition sharingSheetSegue();
 
 private:
     std::vector<platform::ObserverToken> m_keyboardObservers;

@@ -3,6 +3,12 @@
 #include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/Detail/AboutCell.h"
 #include "Veltmoor/Detail/BaseListingDetailViewController.h"
+#include "Veltmoor/Detail/BuildingRulesTableViewCell.h"
+#include "Veltmoor/Detail/HistoricalTransactionPopoverCell.h"
+#include "Veltmoor/Detail/HistoricalTransactionTableViewCell.h"
+#include "Veltmoor/Detail/ListingPreviewSearchView.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
+#include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/Detail/InfoHeaderCollectionViewDataSource.h"
 #include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
 #include "Veltmoor/Detail/SimilarListingTableViewCell.h"
@@ -26,6 +32,7 @@
 
 namespace platform {
 class ImageView;
+class StoryboardSegue;
 struct Notification;
 } // namespace platform
 class Building;
@@ -53,7 +60,7 @@ class BuildingTableViewController : public BaseListingDetailViewController,
                                     public MoreInfoItemsCellDelegate,
                                     public StationsCellDelegate,
                                     public SimilarListingTableViewCellDelegate,
-                                    public ShowMoreTableViewCellDelegate
+                                    public ShowMoreTableViewCellDelegate, public BuildingRulesTableViewCellDelegate, public HistoricalTransactionTableViewCellDelegate, public HistoricalTransactionPopoverCellDelegate, public AnalyticsTableViewCellDelegate, public ListingPreviewSearchViewDelegate, public SortPanelCollectionViewControllerDelegate
 {
     Q_OBJECT
 
@@ -161,6 +168,41 @@ public:
     void presentMessagesViewController(const ShortContact* withDisplayedContact = nullptr);
     void presentContactsViewController();
     void unwindFromSharing();
+    // The discussion sharing sheet is up (from its segue until its unwind).
+    bool popSharing = false;
+    // The phone number a contact row shows: the call prompt titled with the contact's name (empty
+    // without one) and the number as shown; only "CALL" dials, and only the number's digits.
+    void callPhoneNumber(const QString& phone, const std::optional<QString>& recipient = std::nullopt);
+    void buildingContactCellTapped();
+    void valuationCellTapped();
+    void buildingRulesCellTapped() override;
+    // A recorded sale and the entry row both open the full list of recorded sales.
+    void historicalTransactionTableViewCellTapped() override;
+    // Opens the recorded document only when it is a web address.
+    void historicalTransaction(
+        HistoricalTransactionTableViewCell* tableViewCell, const QString& shouldOpenDocumentURL) override;
+    void historicalTransactionPopoverCellTapped() override;
+    // The teaser's filter field: typing filters every listing of the shown half, no longer cut to the
+    // first rows; the sort button opens the sort choices.
+    void listingPreviewSearchViewShouldBeginEditing(
+        ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewDidUpdateSearchText(ListingPreviewSearchView* view, const QString& text) override;
+    void listingPreviewSearchViewDidEndEditing(ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewTouchedButton(ListingPreviewSearchView* view, platform::Button* button) override;
+    // A sort chosen, the one already shown included: re-sorts, reloads the teaser at its title and
+    // closes the choices.
+    void sortPanelCollectionViewController(SortPanelCollectionViewController* panel, int didSelect) override;
+    void refreshTeaserSection();
+    bool showMorePreviewListings() const { return m_showMorePreviewListings; }
+    // The area row's map: the single-location map at the building.
+    bool showAreaMap();
+    // Segues: the sharing sheet only online; the map gets the building's location.
+    void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
+    bool shouldPerformSegue(const QString& identifier, const QVariant& sender) override;
+    // The segues that leave the screen, registered once.
+    static void registerSegues();
+    // The segue from the area row to the single-location map.
+    static inline const QString showMapSegue = QStringLiteral("ShowMap");
 
     // ---- The building's sections, header and teaser ----
     void loadTableHeader();
@@ -243,6 +285,7 @@ public:
     void adjustForKeyboard(const platform::Notification& notification);
     void dismissKeyboard();
     bool observesKeyboard() const { return isObservingKeyboard(); }
+    double keyboardHeight() const { return m_keyboardHeight; }
 
 protected:
     void loadView() override;

@@ -552,11 +552,7 @@ void ListingTableViewController::registerSegues()
     auto scene = [](StoryboardName storyboard, QString identifier) {
         return [storyboard, identifier] { return StoryboardNames::viewController(storyboard, identifier); };
     };
-    platform::SegueDefinition sharing;
-    sharing.kind = platform::SegueKind::presentModally;
-    sharing.presentationStyle = platform::ModalPresentationStyle::overCurrentContext;
-    sharing.destination = [] { return static_cast<platform::ViewController*>(new SharingViewController); };
-    registry.registerSegue<ListingTableViewController>(Segue::ShowSharing, sharing);
+    registry.registerSegue<ListingTableViewController>(Segue::ShowSharing, sharingSheetSegue());
 
     platform::SegueDefinition calculator;
     calculator.kind = platform::SegueKind::presentModally;
@@ -753,67 +749,6 @@ void ListingTableViewController::presentUnitHistoryDetail()
         return;
     screen->property = property;
     ViewControllerExtension::showDetailScreen(this, screen);
-}
-
-void ListingTableViewController::displayChartDetail(
-    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel)
-{
-    if (currentlyOffline())
-        return;
-    MarketReportResultDetailListViewController* list = Storyboard::Instantiate::Analytics::DetailListVC();
-    if (!list)
-        return;
-    list->query = query;
-    list->detailTitle = query.chartPieceTitle;
-    list->detailColor = query.chartPieceColor;
-    list->selectedChartModel = chartModel;
-    auto* navigation = new platform::NavigationController(list);
-    if (iPhone())
-        present(navigation, true);
-    else
-        NavigationManager::sharedInstance().shouldPresentModalIn(
-            navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
-}
-
-void ListingTableViewController::displayChartDetailSelections(
-    MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel)
-{
-    if (currentlyOffline()) {
-        ViewControllerExtension::presentConnectionErrorNotification(this);
-        return;
-    }
-    QPointer<ListingTableViewController> self(this);
-    QPointer<MarketReportChartBaseTableViewCell> tapped(cell);
-    const bool median = dynamic_cast<MarketReportChartMedianTableViewCell*>(cell) != nullptr;
-    platform::dispatchMain([self, tapped, median, chartModel] {
-        if (!self)
-            return;
-        MarketReportResultDetailItemSelectorViewController* selector
-            = Storyboard::Instantiate::Analytics::DetailItemSelectorVC();
-        if (!selector)
-            return;
-        if (median) {
-            delete selector;
-            ViewControllerExtension::presentConnectionErrorNotification(
-                self, QStringLiteral("Details are not applicable for this type of chart"), QString());
-            return;
-        }
-        QList<DetailQuery> shown;
-        if (tapped) {
-            for (const DetailQuery& query : tapped->marketReportResultDetailItemSelectorVCTableViewDataSource()) {
-                if (query.display)
-                    shown.append(query);
-            }
-        }
-        selector->tableViewDataSourceArray = shown;
-        selector->selectedChartModel = chartModel;
-        auto* navigation = new platform::NavigationController(selector);
-        if (iPhone())
-            self->present(navigation, true);
-        else
-            NavigationManager::sharedInstance().shouldPresentModalIn(
-                navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
-    });
 }
 
 // ---- Row taps ----
