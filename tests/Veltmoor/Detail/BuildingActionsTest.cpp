@@ -13,6 +13,7 @@
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -108,14 +109,12 @@ protected:
     {
         AlertController* shown = alert();
         ASSERT_NE(shown, nullptr);
-        for (const auto& action : shown->actions()) {
-            if (action->title() == title) {
-                shown->buttonForAction(action.get())->click();
-                settle();
-                return;
-            }
-        }
-        FAIL() << "no button " << title.toStdString();
+        const QList<std::shared_ptr<AlertAction>>& actions = shown->actions();
+        const auto chosen = std::find_if(
+            actions.begin(), actions.end(), [&](const auto& action) { return action->title() == title; });
+        ASSERT_NE(chosen, actions.end()) << "no button " << title.toStdString();
+        shown->buttonForAction(chosen->get())->click();
+        settle();
     }
     // The teaser's header with its filter field and sort button: the one the table built when it
     // has one, else one of the test's own over the teaser's title, answering to the screen.
@@ -398,6 +397,29 @@ TEST_F(BuildingActions, AContactsNumberIsCalledOnlyAfterCallWithItsDigits)
         EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(), c.dialled);
         EXPECT_EQ(alert(), nullptr);
     }
+}
+
+TEST_F(BuildingActions, TheTagButtonOpensTheEditorForTheBuildingOnceItIsThere)
+{
+    // Before the building has come there is nothing to tag.
+    server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 2000 } });
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(screen);
+    screen->toggleFavourite();
+    settle();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    server.clearFaults();
+    navigation.reset();
+    fixture.reset();
+
+    screen = openPrefetched(std::make_shared<Building>(buildingJson()));
+    ASSERT_TRUE(screen);
+    screen->toggleFavourite();
+    settle();
+    auto* editor = dynamic_cast<EditTagsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->entityID, QStringLiteral("5"));
+    EXPECT_EQ(editor->entityType, EntityType::building);
 }
 
 // ---- The teaser: show more, the filter, the sort choices and the listings it opens ----
