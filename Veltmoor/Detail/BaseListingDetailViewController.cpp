@@ -15,6 +15,8 @@
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
 #include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/Results/MapViewController.h"
+#include "Veltmoor/Views/Misc/Dimmable.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
@@ -514,4 +516,24 @@ platform::SegueDefinition BaseListingDetailViewController::sharingSheetSegue()
     sharing.presentationStyle = platform::ModalPresentationStyle::overCurrentContext;
     sharing.destination = [] { return static_cast<platform::ViewController*>(new SharingViewController); };
     return sharing;
+}
+
+void BaseListingDetailViewController::prepareSharingSheet(
+    SharingViewController* sheet, const std::shared_ptr<MessageContext>& subject, Dimmable& screen)
+{
+    setDefinesPresentationContext(true);
+    sheet->setModalPresentationStyle(platform::ModalPresentationStyle::overCurrentContext);
+    sheet->context = subject;
+    sheet->parentVC = this;
+    if (!screen.isDim()) {
+        screen.dim(Direction::in, Qt::black, screen.dimLevel(), screen.dimSpeed());
+        screen.setIsDim(true);
+    }
+}
+
+void BaseListingDetailViewController::prepareMap(
+    platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location)
+{
+    if (auto* map = dynamic_cast<MapViewController*>(destination))
+        map->location = location;
 }

@@ -25,12 +25,18 @@ class CollapsibleHeader;
 class CollapsibleHeaderDelegate;
 class EditTagsViewController;
 class InfoTableViewHeaderView;
+class Dimmable;
 class MarketReportChartBaseTableViewCell;
+class MessageContext;
+class SharingViewController;
 class SortPanelCollectionViewControllerDelegate;
 struct DetailQuery;
 namespace platform {
 class Button;
 struct SegueDefinition;
+namespace map {
+struct Coordinate;
+}
 } // namespace platform
 
 // What a detail screen tells its base: its table, its item and where the tags row sits.
@@ -165,6 +171,13 @@ public:
         MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
     // The segue to the discussion sharing sheet, laid over the screen that opens it.
     static platform::SegueDefinition sharingSheetSegue();
+    // Lays the sheet over this screen about `subject`, answering to it, and dims `screen` (this screen)
+    // once however often the sheet is asked for; the unwind takes the dimming away.
+    void prepareSharingSheet(
+        SharingViewController* sheet, const std::shared_ptr<MessageContext>& subject, Dimmable& screen);
+    // Gives a single-location map that `destination` is the place to show, none without one.
+    static void prepareMap(
+        platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location);
 
 private:
     std::vector<platform::ObserverToken> m_keyboardObservers;

@@ -126,21 +126,11 @@ void BuildingTableViewController::prepare(platform::StoryboardSegue& segue, cons
     platform::ViewController* destination = segue.destination();
     if (segue.identifier() == Constants::SegueIdentifier::ShowSharing) {
         if (auto* sharing = dynamic_cast<SharingViewController*>(destination)) {
-            setDefinesPresentationContext(true);
-            sharing->setModalPresentationStyle(platform::ModalPresentationStyle::overCurrentContext);
-            sharing->context = m_building;
-            sharing->parentVC = this;
             popSharing = true;
-            // One dimming however often the sheet is asked for; its unwind takes it away.
-            if (!isDimmed) {
-                dim(Direction::in, Qt::black, dimLevel(), dimSpeed());
-                isDimmed = true;
-            }
+            prepareSharingSheet(sharing, m_building, *this);
         }
     }
-    if (auto* map = dynamic_cast<MapViewController*>(destination)) {
-        const std::optional<Building::Location> at = m_building ? m_building->location : std::nullopt;
-        map->location = at ? std::optional<platform::map::Coordinate>(platform::map::Coordinate { at->lat, at->lng })
-                           : std::nullopt;
-    }
+    const std::optional<Building::Location> at = m_building ? m_building->location : std::nullopt;
+    prepareMap(destination,
+        at ? std::optional<platform::map::Coordinate>(platform::map::Coordinate { at->lat, at->lng }) : std::nullopt);
 }

@@ -646,24 +646,17 @@ void ListingTableViewController::prepare(platform::StoryboardSegue& segue, const
         }
     } else if (identifier == Segue::ShowSharing) {
         if (auto* sharing = dynamic_cast<SharingViewController*>(destination)) {
-            setDefinesPresentationContext(true);
-            sharing->setModalPresentationStyle(platform::ModalPresentationStyle::overCurrentContext);
-            sharing->context = property ? std::make_shared<PropertyMessageContext>(property) : nullptr;
             sharing->enableReportWizard = enableReportWizard;
-            sharing->parentVC = this;
             popSharing = true;
-            if (!isDimmed) {
-                dim(Direction::in, Qt::black, dimLevel(), dimSpeed());
-                isDimmed = true;
-            }
+            prepareSharingSheet(
+                sharing, property ? std::make_shared<PropertyMessageContext>(property) : nullptr, *this);
         }
     }
-    if (auto* map = dynamic_cast<MapViewController*>(destination)) {
-        map->location = property && property->location
+    prepareMap(destination,
+        property && property->location
             ? std::optional<platform::map::Coordinate>(
                   platform::map::Coordinate { property->location->lat, property->location->lng })
-            : std::nullopt;
-    }
+            : std::nullopt);
 }
 
 // ---- Openers ----
