@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
@@ -54,7 +55,8 @@ public:
 // does not have, and the one way an item's tags are changed on the service.
 class BaseListingDetailViewController : public VeltmoorViewController,
                                         public TagsContainerTableViewCellDataSource,
-                                        public TagListViewDelegate
+                                        public TagListViewDelegate,
+                                        public AnalyticsTableViewCellDelegate
 {
     Q_OBJECT
 
@@ -143,7 +145,8 @@ public:
     // none when no tag has it.
     static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
 
-    // ---- The teaser's sort panel and the chart lists, alike on both detail screens ----
+    // ---- The teaser's sort panel and the chart lists, alike on both detail screens (the chart row's
+    // taps come here) ----
     // The teaser's header as last built; each request for the header replaces it.
     QPointer<InfoTableViewHeaderView> headerView;
     // What follows "Listing Preview Sort Button" in the identifier of a sort button showing `option`.

@@ -13,7 +13,6 @@
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
-#include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "Veltmoor/Views/EmptyScreen.h"
@@ -60,7 +59,7 @@ class BuildingTableViewController : public BaseListingDetailViewController,
                                     public MoreInfoItemsCellDelegate,
                                     public StationsCellDelegate,
                                     public SimilarListingTableViewCellDelegate,
-                                    public ShowMoreTableViewCellDelegate, public BuildingRulesTableViewCellDelegate, public HistoricalTransactionTableViewCellDelegate, public HistoricalTransactionPopoverCellDelegate, public AnalyticsTableViewCellDelegate, public ListingPreviewSearchViewDelegate, public SortPanelCollectionViewControllerDelegate
+                                    public ShowMoreTableViewCellDelegate, public BuildingRulesTableViewCellDelegate, public HistoricalTransactionTableViewCellDelegate, public HistoricalTransactionPopoverCellDelegate, public ListingPreviewSearchViewDelegate, public SortPanelCollectionViewControllerDelegate
 {
     Q_OBJECT
 
