@@ -259,7 +259,12 @@ TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheServic
 
 TEST_F(BuildingActions, ARowTapFoldsItsOpenSectionOnlyWhenTheSectionIsShownAndItsHeaderMade)
 {
-    BuildingTableViewController* screen = make(buildingJson());
+    // The building's rules come with its listings.
+    QJsonArray listings = buildingJson().value("active_and_in_contract_listings").toArray();
+    for (qsizetype i = 0; i < listings.size(); ++i)
+        listings[i] = with(listings.at(i).toObject(), QJsonObject { { "must_allow_pets", true } });
+    BuildingTableViewController* screen
+        = make(with(buildingJson(), QJsonObject { { "active_and_in_contract_listings", listings } }));
     ASSERT_TRUE(screen);
     using Tap = std::function<void()>;
     using HeaderSlot = QPointer<CollapsibleHeader> BuildingTableViewController::*;
@@ -279,6 +284,8 @@ TEST_F(BuildingActions, ARowTapFoldsItsOpenSectionOnlyWhenTheSectionIsShownAndIt
             [screen] { screen->moreInfoItemsCellTapped(); } },
         { "contacts", Section::managementAndContacts, &BuildingTableViewController::managementAndContactsHeader,
             [screen] { screen->buildingContactCellTapped(); } },
+        { "rules", Section::buildingRules, &BuildingTableViewController::buildingRulesHeader,
+            [screen] { screen->buildingRulesCellTapped(); } },
         { "valuation", Section::valuation, &BuildingTableViewController::valuationHeader,
             [screen] { screen->valuationCellTapped(); } },
         { "stations", Section::station, &BuildingTableViewController::stationsHeader,
@@ -305,16 +312,18 @@ TEST_F(BuildingActions, ARowTapFoldsItsOpenSectionOnlyWhenTheSectionIsShownAndIt
         EXPECT_TRUE(screen->collapsedSections.contains(section));
     }
 
-    // Rules: a section the building does not show answers no tap, even with a header at hand.
-    ASSERT_FALSE(screen->activeSections().contains(Section::buildingRules));
-    const int rules = int(Section::buildingRules);
-    screen->collapsedSections.remove(rules);
+    // A section the building does not show answers no tap, even with a header at hand.
+    screen = make(with(buildingJson(), QJsonObject { { "assessed_value", QJsonValue() } }));
+    ASSERT_TRUE(screen);
+    ASSERT_FALSE(screen->activeSections().contains(Section::valuation));
+    const int valuation = int(Section::valuation);
+    screen->collapsedSections.remove(valuation);
     CollapsibleHeader stray;
     stray.buttonState = ButtonState::up;
-    screen->buildingRulesHeader = &stray;
-    screen->buildingRulesCellTapped();
+    screen->valuationHeader = &stray;
+    screen->valuationCellTapped();
     EXPECT_EQ(stray.buttonState, ButtonState::up);
-    EXPECT_FALSE(screen->collapsedSections.contains(rules));
+    EXPECT_FALSE(screen->collapsedSections.contains(valuation));
 }
 
 TEST_F(BuildingActions, RecordedSalesOpenTheWholeListAndOnlyWebAddressesLeaveTheApp)
