@@ -7,6 +7,8 @@
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
@@ -332,11 +334,20 @@ ChartTypeSelectorTableViewController* ChartTypeSelectorVC()
 
 MarketReportResultDetailListViewController* DetailListVC()
 {
+    // Until the chart lists are part of the app only a scene registered by hand (a test's) opens.
+    if (auto* screen = StoryboardNames::storyboard(StoryboardName::marketReportsDetail)
+                           .instantiateViewController<MarketReportResultDetailListViewController>(
+                               Scenes::MarketReportResultDetailListViewController))
+        return screen;
     return notBuilt(Boards::MarketReportsDetail, Scenes::MarketReportResultDetailListViewController);
 }
 
 MarketReportResultDetailItemSelectorViewController* DetailItemSelectorVC()
 {
+    if (auto* screen = StoryboardNames::storyboard(StoryboardName::marketReports)
+                           .instantiateViewController<MarketReportResultDetailItemSelectorViewController>(
+                               Scenes::MarketReportResultDetailItemSelectorViewController))
+        return screen;
     return notBuilt(Boards::MarketReports, Scenes::MarketReportResultDetailItemSelectorViewController);
 }
 

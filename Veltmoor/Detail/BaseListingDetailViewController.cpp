@@ -2,16 +2,32 @@
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Detail/InfoTableViewHeaderView.h"
+#include "Veltmoor/Detail/ListingPreviewSearchView.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/EditTagsViewModel.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/Results/MapViewController.h"
+#include "Veltmoor/Views/Misc/Dimmable.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/core/Dispatch.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <QApplication>
@@ -442,4 +458,168 @@ std::optional<TagList> BaseListingDetailViewController::tagsWithout(const TagLis
     TagList remaining = tags;
     remaining.removeAt(*index);
     return remaining;
+}
+
+// ---- The teaser's sort panel ----
+
+QString BaseListingDetailViewController::sortButtonSuffix(int option)
+{
+    return QStringLiteral(": ") + QString::number(option);
+}
+
+void BaseListingDetailViewController::presentSortPanel(SortPanelCollectionViewControllerDelegate* panelDelegate,
+    const QStringList& options, int selectedIndex, platform::Button* button)
+{
+    SortPanelCollectionViewController* panel = Storyboard::Instantiate::Popover::sortPanelCollectionViewController();
+    if (!panel)
+        return;
+    panel->delegate = panelDelegate;
+    panel->sortOptions = options;
+    panel->selectedIndex = selectedIndex;
+    platform::TableView* table = delegate ? delegate->tableViewFor(this) : nullptr;
+    const double width = table ? table->frame().width() : view()->width();
+    panel->setModalPresentationStyle(platform::ModalPresentationStyle::popover);
+    panel->setPreferredContentSize(
+        QSizeF(width, Constants::CellHeights::SortOptionCollectionViewCell * double(options.size())));
+    platform::PopoverOptions& popover = panel->popoverOptions();
+    // The panel stays a popover on the phone too.
+    popover.adaptsToFullScreenOnPhone = false;
+    popover.permittedArrowDirections = platform::PopoverArrowDirection::up | platform::PopoverArrowDirection::down;
+    popover.sourceView = button;
+    popover.sourceRect = button ? QRectF(QPointF(0, 0), QSizeF(button->size())) : QRectF();
+    QPointer<BaseListingDetailViewController> self(this);
+    popover.shouldDismiss = [self] { return !self || self->popoverPresentationControllerShouldDismissPopover(); };
+    panel->view()->setBackgroundColor(Qt::white);
+    present(panel, true);
+}
+
+bool BaseListingDetailViewController::popoverPresentationControllerShouldDismissPopover()
+{
+    willDismissPopover();
+    return true;
+}
+
+void BaseListingDetailViewController::willDismissPopover()
+{
+    if (headerView && headerView->listingPreviewSearchView)
+        headerView->listingPreviewSearchView->rotateCaretView(false);
+}
+
+void BaseListingDetailViewController::dismissPopover()
+{
+    // Only what the screen presents: with nothing up, dismissing would close the screen itself.
+    if (presentedViewController())
+        dismiss(true);
+}
+
+void BaseListingDetailViewController::closeSortPanel(int teaserTitleSection, int option)
+{
+    willDismissPopover();
+    dismissPopover();
+    // The header is rebuilt with the new sort in its button's identifier.
+    reloadTableView({ teaserTitleSection });
+    if (headerView) {
+        // A table that keeps the header on screen through the reload still shows the new sort.
+        if (headerView->listingPreviewSearchView)
+            headerView->listingPreviewSearchView->setSortButton(sortButtonSuffix(option));
+        headerView->updateAccIDs();
+    }
+}
+
+// ---- The chart lists ----
+
+namespace {
+
+// A chart list on its own navigation stack: a full modal on the phone, the report-detail pane on the tablet.
+void presentChartList(platform::ViewController* from, platform::ViewController* list)
+{
+    auto* navigation = new platform::NavigationController(list);
+    if (DeviceManager::sharedInstance().iPhone())
+        from->present(navigation, true);
+    else
+        NavigationManager::sharedInstance().shouldPresentModalIn(
+            navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
+}
+
+} // namespace
+
+void BaseListingDetailViewController::displayChartDetail(
+    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel)
+{
+    if (currentlyOffline())
+        return;
+    MarketReportResultDetailListViewController* list = Storyboard::Instantiate::Analytics::DetailListVC();
+    if (!list)
+        return;
+    list->query = query;
+    list->detailTitle = query.chartPieceTitle;
+    list->detailColor = query.chartPieceColor;
+    list->selectedChartModel = chartModel;
+    presentChartList(this, list);
+}
+
+void BaseListingDetailViewController::displayChartDetailSelections(
+    MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel)
+{
+    if (currentlyOffline()) {
+        ViewControllerExtension::presentConnectionErrorNotification(this);
+        return;
+    }
+    QPointer<BaseListingDetailViewController> self(this);
+    QPointer<MarketReportChartBaseTableViewCell> tapped(cell);
+    const bool median = dynamic_cast<MarketReportChartMedianTableViewCell*>(cell) != nullptr;
+    // The touch that asked is handled to its end before the list opens.
+    platform::dispatchMain([self, tapped, median, chartModel] {
+        if (!self)
+            return;
+        MarketReportResultDetailItemSelectorViewController* selector
+            = Storyboard::Instantiate::Analytics::DetailItemSelectorVC();
+        if (!selector)
+            return;
+        if (median) {
+            delete selector;
+            ViewControllerExtension::presentConnectionErrorNotification(
+                self, QStringLiteral("Details are not applicable for this type of chart"), QString());
+            return;
+        }
+        QList<DetailQuery> shown;
+        if (tapped) {
+            for (const DetailQuery& query : tapped->marketReportResultDetailItemSelectorVCTableViewDataSource()) {
+                if (query.display)
+                    shown.append(query);
+            }
+        }
+        selector->tableViewDataSourceArray = shown;
+        selector->selectedChartModel = chartModel;
+        presentChartList(self, selector);
+    });
+}
+
+platform::SegueDefinition BaseListingDetailViewController::sharingSheetSegue()
+{
+    platform::SegueDefinition sharing;
+    sharing.kind = platform::SegueKind::presentModally;
+    sharing.presentationStyle = platform::ModalPresentationStyle::overCurrentContext;
+    sharing.destination = [] { return static_cast<platform::ViewController*>(new SharingViewController); };
+    return sharing;
+}
+
+void BaseListingDetailViewController::prepareSharingSheet(
+    SharingViewController* sheet, const std::shared_ptr<MessageContext>& subject, Dimmable& screen)
+{
+    setDefinesPresentationContext(true);
+    sheet->setModalPresentationStyle(platform::ModalPresentationStyle::overCurrentContext);
+    sheet->context = subject;
+    sheet->parentVC = this;
+    if (!screen.isDim()) {
+        screen.dim(Direction::in, Qt::black, screen.dimLevel(), screen.dimSpeed());
+        screen.setIsDim(true);
+    }
+}
+
+void BaseListingDetailViewController::prepareMap(
+    platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location)
+{
+    if (auto* map = dynamic_cast<MapViewController*>(destination))
+        map->location = location;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
@@ -21,9 +22,24 @@
 #include <vector>
 
 class BaseListingDetailViewController;
+class ChartBaseModel;
 class CollapsibleHeader;
 class CollapsibleHeaderDelegate;
 class EditTagsViewController;
+class InfoTableViewHeaderView;
+class Dimmable;
+class MarketReportChartBaseTableViewCell;
+class MessageContext;
+class SharingViewController;
+class SortPanelCollectionViewControllerDelegate;
+struct DetailQuery;
+namespace platform {
+class Button;
+struct SegueDefinition;
+namespace map {
+struct Coordinate;
+}
+} // namespace platform
 
 // What a detail screen tells its base: its table, its item and where the tags row sits.
 class BaseListingDetailViewControllerDelegate
@@ -40,7 +56,8 @@ public:
 // does not have, and the one way an item's tags are changed on the service.
 class BaseListingDetailViewController : public VeltmoorViewController,
                                         public TagsContainerTableViewCellDataSource,
-                                        public TagListViewDelegate
+                                        public TagListViewDelegate,
+                                        public AnalyticsTableViewCellDelegate
 {
     Q_OBJECT
 
@@ -141,6 +158,43 @@ public:
     // The tags without the last one whose original name is `identifier` (the bubbles' identifier);
     // none when no tag has it.
     static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
+
+    // ---- The teaser's sort panel and the chart lists, alike on both detail screens (the chart row's
+    // taps come here) ----
+    // The teaser's header as last built; each request for the header replaces it.
+    QPointer<InfoTableViewHeaderView> headerView;
+    // What follows "Listing Preview Sort Button" in the identifier of a sort button showing `option`.
+    static QString sortButtonSuffix(int option);
+    // The sort choices as a popover at the teaser's sort button: as wide as the table, one line of 39
+    // points a choice, a popover on the phone too, its arrow above or below the button. A tap outside
+    // turns the header's caret back and closes it without a new sort.
+    void presentSortPanel(SortPanelCollectionViewControllerDelegate* panelDelegate, const QStringList& options,
+        int selectedIndex, platform::Button* button);
+    // Asked when the user taps outside the open sort panel: the caret turns back, and the panel may close.
+    bool popoverPresentationControllerShouldDismissPopover();
+    // Turns the header's sort caret back to closed.
+    void willDismissPopover();
+    // Closes what the screen presents, and nothing when it presents nothing.
+    void dismissPopover();
+    // After a sort was chosen: the caret turns back, the panel closes and the teaser's title section is
+    // rebuilt; a header the table keeps through the reload still shows `option`.
+    void closeSortPanel(int teaserTitleSection, int option);
+    // The listings behind a chart piece, as a modal stack (the tablet's report-detail pane); nothing
+    // offline or while that screen is not there.
+    void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
+    // The chart's pieces that are offered, to pick one from, opened once the current touch is over.
+    // Offline the user is told to check the connection; a median figure has no pieces and says so.
+    void displayChartDetailSelections(
+        MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
+    // The segue to the discussion sharing sheet, laid over the screen that opens it.
+    static platform::SegueDefinition sharingSheetSegue();
+    // Lays the sheet over this screen about `subject`, answering to it, and dims `screen` (this screen)
+    // once however often the sheet is asked for; the unwind takes the dimming away.
+    void prepareSharingSheet(
+        SharingViewController* sheet, const std::shared_ptr<MessageContext>& subject, Dimmable& screen);
+    // Gives a single-location map that `destination` is the place to show, none without one.
+    static void prepareMap(
+        platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location);
 
 private:
     std::vector<platform::ObserverToken> m_keyboardObservers;

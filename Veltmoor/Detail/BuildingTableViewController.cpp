@@ -37,6 +37,9 @@
 #include "platform/ui/StackView.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,12 +104,22 @@ QString BuildingTableViewController::reuseIdentifier(Section section)
 BuildingTableViewController::BuildingTableViewController(QObject* parent)
     : BaseListingDetailViewController(parent)
 {
+    registerSegues();
+    addUnwindAction(Constants::SegueIdentifier::UnwindFromSharing, [this](platform::StoryboardSegue&) {
+        unwindFromSharing();
+    });
 }
 
 BuildingTableViewController::~BuildingTableViewController()
 {
+    // The building's answer has no screen left to go to. A tag-list update on its way is left to
+    // finish: the user's change reaches the service.
     if (buildingDetailRequest)
         buildingDetailRequest->cancel();
+    QTextStream(stdout) << QStringLiteral("DEINIT BUILDING TABLE FOR ")
+                        << (m_building && m_building->displayAddress ? *m_building->displayAddress
+                                                                     : QStringLiteral("nil"))
+                        << Qt::endl;
     if (OnboardingProcessManager::sharedManager().buildingTableViewController == this)
         OnboardingProcessManager::sharedManager().buildingTableViewController = nullptr;
 }
@@ -571,6 +584,7 @@ void BuildingTableViewController::presentContactsViewController()
 
 void BuildingTableViewController::unwindFromSharing()
 {
+    popSharing = false;
     dim(Direction::out, Qt::black, 0, dimSpeed());
     isDimmed = false;
 }
@@ -708,7 +722,7 @@ void BuildingTableViewController::moreInfoItemsCellTapped()
 void BuildingTableViewController::moreInfoItemsCell(MoreInfoAndAmenityCell*, const QUrl& tappedLink)
 {
     // A link the service sent may name any scheme: only web addresses leave the app.
-    ListingTableViewController::openActivityLink(tappedLink.toString());
+    ViewControllerExtension::openWebLink(tappedLink.toString());
 }
 
 void BuildingTableViewController::toggleHeader(Section section, CollapsibleHeader* header)
@@ -719,9 +733,9 @@ void BuildingTableViewController::toggleHeader(Section section, CollapsibleHeade
 
 void BuildingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell*, platform::Button*)
 {
+    // Every listing that matches the filter, not every listing.
     m_showMorePreviewListings = true;
-    sortPreviewListing(m_selectedSortOption);
-    reloadTableView(teaserSectionIndexSet);
+    searchPreviewListing(m_searchText);
 }
 
 // ---- Keyboard ----
@@ -742,8 +756,15 @@ void BuildingTableViewController::removeKeyboardNotification()
 
 void BuildingTableViewController::adjustForKeyboard(const platform::Notification& notification)
 {
-    if (const std::optional<double> height = insetForKeyboard(tableView, notification))
-        m_keyboardHeight = *height;
+    const std::optional<double> height = insetForKeyboard(tableView, notification);
+    if (!height)
+        return;
+    m_keyboardHeight = *height;
+    // The teaser's last row fills what the keyboard leaves, so a teaser in sight is laid out anew.
+    const QList<platform::IndexPath> visible = tableView->indexPathsForVisibleRows();
+    if (std::any_of(visible.begin(), visible.end(),
+            [](const platform::IndexPath& path) { return path.section == int(Section::teaser); }))
+        refreshTeaserSection();
 }
 
 void BuildingTableViewController::dismissKeyboard()

@@ -8,8 +8,10 @@
 #include "Veltmoor/Detail/HistoricalTransactionPopoverCell.h"
 #include "Veltmoor/Detail/HistoricalTransactionTableViewCell.h"
 #include "Veltmoor/Detail/InfoHeaderCollectionViewDataSource.h"
+#include "Veltmoor/Detail/ListingPreviewSearchView.h"
 #include "Veltmoor/Detail/MoreInfoAndAmenityCell.h"
 #include "Veltmoor/Detail/SimilarListingTableViewCell.h"
+#include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/People/BuildingContactTableViewCell.h"
@@ -31,6 +33,7 @@
 
 namespace platform {
 class ImageView;
+class StoryboardSegue;
 struct Notification;
 namespace services {
 class PhotoGallery;
@@ -69,7 +72,9 @@ class BuildingTableViewController : public BaseListingDetailViewController,
                                     public BuildingRulesTableViewCellDelegate,
                                     public ValuationCellDelegate,
                                     public HistoricalTransactionTableViewCellDelegate,
-                                    public HistoricalTransactionPopoverCellDelegate
+                                    public HistoricalTransactionPopoverCellDelegate,
+                                    public ListingPreviewSearchViewDelegate,
+                                    public SortPanelCollectionViewControllerDelegate
 {
     Q_OBJECT
 
@@ -177,7 +182,31 @@ public:
     void presentMessagesViewController(const ShortContact* withDisplayedContact = nullptr);
     void presentContactsViewController();
     void unwindFromSharing();
-    void callPhoneNumber(const QString& phone);
+    // The discussion sharing sheet is up (from its segue until its unwind).
+    bool popSharing = false;
+    // The phone number a contact row shows: the call prompt titled with the contact's name (empty
+    // without one) and the number as shown; only "CALL" dials, and only the number's digits.
+    void callPhoneNumber(const QString& phone, const std::optional<QString>& recipient = std::nullopt);
+    // The teaser's filter field: typing filters every listing of the shown half, no longer cut to the
+    // first rows; the sort button opens the sort choices.
+    void listingPreviewSearchViewShouldBeginEditing(
+        ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewDidUpdateSearchText(ListingPreviewSearchView* view, const QString& text) override;
+    void listingPreviewSearchViewDidEndEditing(ListingPreviewSearchView* view, platform::TextField* textField) override;
+    void listingPreviewSearchViewTouchedButton(ListingPreviewSearchView* view, platform::Button* button) override;
+    // A sort chosen, the one already shown included: re-sorts, reloads the teaser at its title and
+    // closes the choices.
+    void sortPanelCollectionViewController(SortPanelCollectionViewController* panel, int didSelect) override;
+    void refreshTeaserSection();
+    // The area row's map: the single-location map at the building.
+    bool showAreaMap();
+    // Segues: the sharing sheet only online; the map gets the building's location.
+    void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
+    bool shouldPerformSegue(const QString& identifier, const QVariant& sender) override;
+    // The segues that leave the screen, registered once.
+    static void registerSegues();
+    // The segue from the area row to the single-location map.
+    static inline const QString showMapSegue = QStringLiteral("ShowMap");
 
     // ---- The building's sections, header and teaser ----
     void loadTableHeader();
@@ -270,15 +299,14 @@ public:
     std::optional<Subsection> subsectionForSegment(int segment) const;
     std::optional<int> segmentForSubsection(Subsection subsection) const;
     bool showMorePreviewListings() const { return m_showMorePreviewListings; }
-    // The teaser's header, built the first time the table asks for it.
-    QPointer<InfoTableViewHeaderView> headerView;
-    // Row taps of the contact, rules, tax and recorded-sales rows.
+    // Row taps of the contact, rules, tax and recorded-sales rows: a tap folds its open section; a
+    // recorded sale and the entry row both open the full list of recorded sales.
     void buildingContactCellTapped() override;
     void requestCall(const QString& phoneNumber, const std::optional<QString>& recipient) override;
     void buildingRulesCellTapped() override;
     void valuationCellTapped() override;
     void historicalTransactionTableViewCellTapped() override;
-    // Opens only web addresses.
+    // Opens the recorded document only when it is a web address.
     void historicalTransaction(HistoricalTransactionTableViewCell* cell, const QString& shouldOpenDocumentURL) override;
     void historicalTransactionPopoverCellTapped() override;
 
@@ -304,6 +332,7 @@ public:
     void adjustForKeyboard(const platform::Notification& notification);
     void dismissKeyboard();
     bool observesKeyboard() const { return isObservingKeyboard(); }
+    double keyboardHeight() const { return m_keyboardHeight; }
 
 protected:
     void loadView() override;

@@ -72,12 +72,6 @@ std::optional<QString> collapsibleTitle(Section section)
     return std::nullopt;
 }
 
-// What follows "Listing Preview Sort Button" in the sort button's identifier.
-QString sortButtonSuffix(int option)
-{
-    return QStringLiteral(": ") + QString::number(option);
-}
-
 // The header's selection bar under the half shown (a header of one segment has no bar).
 void showSelection(InfoTableViewHeaderView* header, bool past, bool animated)
 {
@@ -643,12 +637,12 @@ void BuildingTableViewController::scroll(const platform::IndexPath& path, bool a
 
 // ---- Selection and the rows' answers ----
 
-// The recorded-sales rows answer their own taps (through their delegate), so selecting one would open the
-// list a second time.
+// Teaser rows open their listing and the area row the single-location map. The recorded-sales rows
+// answer their own taps (through their delegate), so selecting one would open the list a second time.
 std::optional<platform::IndexPath> BuildingTableViewController::willSelectRow(
     platform::TableView*, const platform::IndexPath& path)
 {
-    if (path.section == int(Section::teaser))
+    if (path.section == int(Section::teaser) || path.section == int(Section::buildingArea))
         return path;
     return std::nullopt;
 }
@@ -658,44 +652,12 @@ void BuildingTableViewController::didSelectRow(platform::TableView* table, const
     table->deselectRow(path, true);
     if (path.section == int(Section::teaser))
         itemSelectedAtRealIndex(path.row);
+    else if (path.section == int(Section::buildingArea))
+        showAreaMap();
 }
 
-void BuildingTableViewController::buildingContactCellTapped()
+// A contact's call button: the call prompt with the contact's name.
+void BuildingTableViewController::requestCall(const QString& phoneNumber, const std::optional<QString>& recipient)
 {
-    toggleHeader(Section::managementAndContacts, managementAndContactsHeader);
-}
-
-void BuildingTableViewController::requestCall(const QString& phoneNumber, const std::optional<QString>&)
-{
-    callPhoneNumber(phoneNumber);
-}
-
-// Stands until the call prompt is in: it asks nothing and dials nothing.
-void BuildingTableViewController::callPhoneNumber(const QString&) { }
-
-void BuildingTableViewController::buildingRulesCellTapped()
-{
-    toggleHeader(Section::buildingRules, buildingRulesHeader);
-}
-
-void BuildingTableViewController::valuationCellTapped()
-{
-    toggleHeader(Section::valuation, valuationHeader);
-}
-
-void BuildingTableViewController::historicalTransactionTableViewCellTapped()
-{
-    moreTransactions();
-}
-
-void BuildingTableViewController::historicalTransaction(
-    HistoricalTransactionTableViewCell*, const QString& shouldOpenDocumentURL)
-{
-    // A document address comes from the records: only a web address leaves the app.
-    ViewControllerExtension::openWebLink(shouldOpenDocumentURL);
-}
-
-void BuildingTableViewController::historicalTransactionPopoverCellTapped()
-{
-    moreTransactions();
+    callPhoneNumber(phoneNumber, recipient);
 }

@@ -88,7 +88,6 @@ class ListingTableViewController : public BaseListingDetailViewController,
                                    public CalculatorTableViewCellDelegate,
                                    public AgentInformationCellDelegate,
                                    public BuildingInfoCellDelegate,
-                                   public AnalyticsTableViewCellDelegate,
                                    public SimilarListingTableViewCellDelegate,
                                    public ShowMoreTableViewCellDelegate,
                                    public ListingPreviewSearchViewDelegate,
@@ -346,19 +345,12 @@ public:
     void openUnitHistoryListing(int historySection);
 
     // ---- The teaser: group choice, filter, sort panel and show more ----
-    // The teaser's segmented header as last built; each request for the header replaces it.
-    QPointer<InfoTableViewHeaderView> headerView;
     // Filters the shown group with `text` through the listings' own matching, keeps the row limit
     // unless all rows are wanted, and refreshes the teaser.
     void searchPreviewListing(const QString& text);
     void refreshTeaserSection();
     // The header's segment action: switches the group and filters it with the current text.
     void sortByValueChanged(platform::SegmentedControl* sender);
-    // Turns the header's sort caret back to closed.
-    void willDismissPopover();
-    void dismissPopover();
-    // Asked when the user taps outside the open sort panel: the caret turns back, and the panel may close.
-    bool popoverPresentationControllerShouldDismissPopover();
     void listingPreviewSearchViewShouldBeginEditing(
         ListingPreviewSearchView* view, platform::TextField* textField) override;
     void listingPreviewSearchViewDidUpdateSearchText(ListingPreviewSearchView* view, const QString& text) override;
@@ -413,9 +405,6 @@ public:
     static void registerSegues();
     void setAgentContactFields(SendMessageViewController* form);
     void presentOpenHousesDetail();
-    void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel);
-    void displayChartDetailSelections(
-        MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel);
     // Collapses the section when it is shown and expanded; anything else is left alone.
     void collapseIfExpanded(Section section, CollapsibleHeader* header);
 

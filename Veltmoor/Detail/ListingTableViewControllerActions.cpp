@@ -457,11 +457,7 @@ void ListingTableViewController::registerSegues()
     auto scene = [](StoryboardName storyboard, QString identifier) {
         return [storyboard, identifier] { return StoryboardNames::viewController(storyboard, identifier); };
     };
-    platform::SegueDefinition sharing;
-    sharing.kind = platform::SegueKind::presentModally;
-    sharing.presentationStyle = platform::ModalPresentationStyle::overCurrentContext;
-    sharing.destination = [] { return static_cast<platform::ViewController*>(new SharingViewController); };
-    registry.registerSegue<ListingTableViewController>(Segue::ShowSharing, sharing);
+    registry.registerSegue<ListingTableViewController>(Segue::ShowSharing, sharingSheetSegue());
 
     platform::SegueDefinition calculator;
     calculator.kind = platform::SegueKind::presentModally;
@@ -555,24 +551,17 @@ void ListingTableViewController::prepare(platform::StoryboardSegue& segue, const
         }
     } else if (identifier == Segue::ShowSharing) {
         if (auto* sharing = dynamic_cast<SharingViewController*>(destination)) {
-            setDefinesPresentationContext(true);
-            sharing->setModalPresentationStyle(platform::ModalPresentationStyle::overCurrentContext);
-            sharing->context = property ? std::make_shared<PropertyMessageContext>(property) : nullptr;
             sharing->enableReportWizard = enableReportWizard;
-            sharing->parentVC = this;
             popSharing = true;
-            if (!isDimmed) {
-                dim(Direction::in, Qt::black, dimLevel(), dimSpeed());
-                isDimmed = true;
-            }
+            prepareSharingSheet(
+                sharing, property ? std::make_shared<PropertyMessageContext>(property) : nullptr, *this);
         }
     }
-    if (auto* map = dynamic_cast<MapViewController*>(destination)) {
-        map->location = property && property->location
+    prepareMap(destination,
+        property && property->location
             ? std::optional<platform::map::Coordinate>(
                   platform::map::Coordinate { property->location->lat, property->location->lng })
-            : std::nullopt;
-    }
+            : std::nullopt);
 }
 
 // ---- Openers ----
@@ -658,67 +647,6 @@ void ListingTableViewController::presentUnitHistoryDetail()
         return;
     screen->property = property;
     ViewControllerExtension::showDetailScreen(this, screen);
-}
-
-void ListingTableViewController::displayChartDetail(
-    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel)
-{
-    if (currentlyOffline())
-        return;
-    MarketReportResultDetailListViewController* list = Storyboard::Instantiate::Analytics::DetailListVC();
-    if (!list)
-        return;
-    list->query = query;
-    list->detailTitle = query.chartPieceTitle;
-    list->detailColor = query.chartPieceColor;
-    list->selectedChartModel = chartModel;
-    auto* navigation = new platform::NavigationController(list);
-    if (iPhone())
-        present(navigation, true);
-    else
-        NavigationManager::sharedInstance().shouldPresentModalIn(
-            navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
-}
-
-void ListingTableViewController::displayChartDetailSelections(
-    MarketReportChartBaseTableViewCell* cell, const std::shared_ptr<ChartBaseModel>& chartModel)
-{
-    if (currentlyOffline()) {
-        ViewControllerExtension::presentConnectionErrorNotification(this);
-        return;
-    }
-    QPointer<ListingTableViewController> self(this);
-    QPointer<MarketReportChartBaseTableViewCell> tapped(cell);
-    const bool median = dynamic_cast<MarketReportChartMedianTableViewCell*>(cell) != nullptr;
-    platform::dispatchMain([self, tapped, median, chartModel] {
-        if (!self)
-            return;
-        MarketReportResultDetailItemSelectorViewController* selector
-            = Storyboard::Instantiate::Analytics::DetailItemSelectorVC();
-        if (!selector)
-            return;
-        if (median) {
-            delete selector;
-            ViewControllerExtension::presentConnectionErrorNotification(
-                self, QStringLiteral("Details are not applicable for this type of chart"), QString());
-            return;
-        }
-        QList<DetailQuery> shown;
-        if (tapped) {
-            for (const DetailQuery& query : tapped->marketReportResultDetailItemSelectorVCTableViewDataSource()) {
-                if (query.display)
-                    shown.append(query);
-            }
-        }
-        selector->tableViewDataSourceArray = shown;
-        selector->selectedChartModel = chartModel;
-        auto* navigation = new platform::NavigationController(selector);
-        if (iPhone())
-            self->present(navigation, true);
-        else
-            NavigationManager::sharedInstance().shouldPresentModalIn(
-                navigation, UIConstants::iPad::Modal::ReportDetail::Frame.value());
-    });
 }
 
 // ---- Row taps ----

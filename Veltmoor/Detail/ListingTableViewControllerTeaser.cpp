@@ -18,16 +18,6 @@
 using Section = ListingTableViewController::Section;
 using Teaser = ListingTableViewController::Teaser;
 
-namespace {
-
-// What follows "Listing Preview Sort Button" in the sort button's identifier.
-QString sortButtonSuffix(int option)
-{
-    return QStringLiteral(": ") + QString::number(option);
-}
-
-} // namespace
-
 QList<std::shared_ptr<Property>> ListingTableViewController::getPreviewListings() const
 {
     if (!property)
@@ -165,32 +155,7 @@ void ListingTableViewController::listingPreviewSearchViewDidEndEditing(ListingPr
 
 void ListingTableViewController::listingPreviewSearchViewTouchedButton(ListingPreviewSearchView*, platform::Button* button)
 {
-    SortPanelCollectionViewController* panel = Storyboard::Instantiate::Popover::sortPanelCollectionViewController();
-    if (!panel)
-        return;
-    panel->delegate = this;
-    panel->sortOptions = sortOptions;
-    panel->selectedIndex = selectedSortOption;
-    const double width = tableView ? tableView->frame().width() : view()->width();
-    panel->setModalPresentationStyle(platform::ModalPresentationStyle::popover);
-    panel->setPreferredContentSize(
-        QSizeF(width, Constants::CellHeights::SortOptionCollectionViewCell * double(sortOptions.size())));
-    platform::PopoverOptions& popover = panel->popoverOptions();
-    // The panel stays a popover on the phone too.
-    popover.adaptsToFullScreenOnPhone = false;
-    popover.permittedArrowDirections = platform::PopoverArrowDirection::up | platform::PopoverArrowDirection::down;
-    popover.sourceView = button;
-    popover.sourceRect = button ? QRectF(QPointF(0, 0), QSizeF(button->size())) : QRectF();
-    QPointer<ListingTableViewController> self(this);
-    popover.shouldDismiss = [self] { return !self || self->popoverPresentationControllerShouldDismissPopover(); };
-    panel->view()->setBackgroundColor(Qt::white);
-    present(panel, true);
-}
-
-bool ListingTableViewController::popoverPresentationControllerShouldDismissPopover()
-{
-    willDismissPopover();
-    return true;
+    presentSortPanel(this, sortOptions, selectedSortOption, button);
 }
 
 void ListingTableViewController::sortPanelCollectionViewController(SortPanelCollectionViewController*, int index)
@@ -198,29 +163,7 @@ void ListingTableViewController::sortPanelCollectionViewController(SortPanelColl
     selectedSortOption = index;
     sortPreviewListing(index);
     refreshTeaserSection();
-    willDismissPopover();
-    dismissPopover();
-    // The header is rebuilt with the new sort in its button's identifier.
-    reloadTableView({ int(Section::teaserTitle) });
-    if (headerView) {
-        // A table that keeps the header on screen through the reload still shows the new sort.
-        if (headerView->listingPreviewSearchView)
-            headerView->listingPreviewSearchView->setSortButton(sortButtonSuffix(selectedSortOption));
-        headerView->updateAccIDs();
-    }
-}
-
-void ListingTableViewController::willDismissPopover()
-{
-    if (headerView && headerView->listingPreviewSearchView)
-        headerView->listingPreviewSearchView->rotateCaretView(false);
-}
-
-void ListingTableViewController::dismissPopover()
-{
-    // Only what the screen presents: with nothing up, dismissing would close the screen itself.
-    if (presentedViewController())
-        dismiss(true);
+    closeSortPanel(int(Section::teaserTitle), selectedSortOption);
 }
 
 // ---- Show more and the rows ----

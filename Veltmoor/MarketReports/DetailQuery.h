@@ -4,12 +4,16 @@
 #include <QString>
 #include <QVariantMap>
 
-// One piece of a market-report chart and the search behind it.
+// One piece of a market-report chart (a slice or a bar) and the search behind it: what the list of the
+// listings behind the piece is titled and coloured with, and the query it sends.
 struct DetailQuery
 {
     QColor chartPieceColor;
     QString chartPieceTitle;
+    // The service's query for the piece's listings, by key.
     QVariantMap query;
-    // Whether the piece is offered for its list of listings.
+    // Whether the piece is offered among the chart's pieces to pick from.
     bool display = true;
+
+    friend bool operator==(const DetailQuery&, const DetailQuery&) = default;
 };

@@ -95,6 +95,7 @@ CollectionView::CollectionView(const QRectF& frame, std::unique_ptr<CollectionVi
 
 CollectionView::~CollectionView()
 {
+    resignFocusWithin();
     if (m_layout)
         m_layout->m_collectionView = nullptr;
     ScrollView::setDelegate(nullptr);

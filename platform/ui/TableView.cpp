@@ -70,7 +70,12 @@ TableView::TableView(const QRectF& frame, Style style, QWidget* parent)
     init();
 }
 
-TableView::~TableView() = default;
+TableView::~TableView()
+{
+    // A field of a row still editing ends now, while the table is whole: the keyboard's notifications
+    // reach screens that read the table.
+    resignFocusWithin();
+}
 
 void TableView::init()
 {

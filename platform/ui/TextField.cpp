@@ -259,6 +259,9 @@ TextField::TextField(QWidget* parent)
     , m_textColor(Appearance::label())
 {
     m_editor = new Editor(this);
+    // A field starts editing when it is tapped or asked to, never because its window became active or
+    // focus moved along a tab chain (a window coming back would otherwise begin editing its first field).
+    m_editor->setFocusPolicy(Qt::ClickFocus);
     m_editor->setFont(Appearance::systemFont(17));
     m_editor->show();
     m_clearButton = new Button(Button::Type::custom, this);

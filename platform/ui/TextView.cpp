@@ -145,6 +145,8 @@ TextView::TextView(QWidget* parent)
     , m_textColor(Appearance::label())
 {
     m_editor = new Editor(this);
+    // As a text field: editing begins by a tap or when asked, not when the window becomes active.
+    m_editor->setFocusPolicy(Qt::ClickFocus);
     m_editor->setFont(Appearance::systemFont(17));
     m_editor->show();
     setFocusProxy(m_editor);

@@ -7,6 +7,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QPaintEvent>
 #include <QPainter>
@@ -550,6 +551,13 @@ void View::setMaskPath(const std::optional<QPainterPath>& path)
     m_maskPath = path;
     updateEffect();
     update();
+}
+
+void View::resignFocusWithin()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        focused->clearFocus();
 }
 
 bool View::shadowVisible() const

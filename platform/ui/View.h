@@ -204,6 +204,9 @@ Q_SIGNALS:
     void didLayoutSubviews();
 
 protected:
+    // The input being edited inside this view, if any, loses its focus (and the keyboard goes). Views
+    // whose subviews read their state call it first thing in their destructor.
+    void resignFocusWithin();
     virtual void layoutSubviews() { }
     // Draws the view's own content above background and sublayers; `rect` is the area to repaint.
     virtual void draw(QPainter& painter, const QRectF& rect);

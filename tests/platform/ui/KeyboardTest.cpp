@@ -2,12 +2,16 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -132,5 +136,50 @@ TEST(Keyboard, TestsCanPostTheNotificationsThemselves)
             Keyboard::willChangeFrameNotification, Keyboard::didHideNotification,
             Keyboard::didChangeFrameNotification }));
     EXPECT_EQ(log.received.at(2).userInfo.value(Keyboard::frameBeginKey).toRectF(), QRectF(0, 500, 390, 344));
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+// A text field or text view begins editing when tapped or asked to, never because its window became
+// active; and a table whose row still edits ends that editing while it is whole, so a screen reading
+// the table on the keyboard's notification finds every row in place.
+TEST(Keyboard, FieldsEditOnlyWhenTappedOrAskedAndATableEndsItsEditingWhileWhole)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    auto* field = new TextField(root->view());
+    field->setFrame(QRectF(20, 100, 200, 36));
+    auto* notes = new TextView(root->view());
+    notes->setFrame(QRectF(20, 200, 200, 80));
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+    ScreenFixture::settle();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(notes->isFirstResponder());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    field->resignFirstResponder();
+    ScreenFixture::settle();
+
+    auto* table = new TableView(QRectF(0, 300, 390, 300), TableView::Style::plain, root->view());
+    table->show();
+    auto* rowField = new TextField(table);
+    rowField->setFrame(QRectF(20, 20, 200, 36));
+    rowField->show();
+    ASSERT_TRUE(rowField->becomeFirstResponder());
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    int visibleRowsRead = -1;
+    QPointer<TableView> watched(table);
+    ObserverToken token
+        = NotificationCenter::defaultCenter().addObserver(Keyboard::willHideNotification, [&](const Notification&) {
+              if (watched)
+                  visibleRowsRead = int(watched->indexPathsForVisibleRows().size());
+          });
+    delete table;
+    EXPECT_EQ(visibleRowsRead, 0);
     EXPECT_FALSE(Keyboard::shared().isVisible());
 }
