@@ -25,6 +25,7 @@
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
 
+#include "Veltmoor/Detail/DetailScreenTestBase.h"
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/ui/RecordingViewController.h"
@@ -59,13 +60,8 @@ using Status = platform::Reachability::Status;
 
 namespace buildingtest {
 
-inline QByteArray fixtureBytes(const QString& name)
-{
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll();
-}
+using detailtest::fixtureBytes;
+using detailtest::savePage;
 
 // Building 5 of the fixtures: a name, a section and type, three facts, all four blocks, photos, a
 // location, recorded sales and active and past listings.
@@ -111,56 +107,16 @@ inline bool shown(const QPointer<platform::Label>& label)
     return label && label->superview() && !label->isHiddenView();
 }
 
-class BuildingDetail : public networktest::NetworkTestBase
+class BuildingDetail : public detailtest::DetailScreenTestBase
 {
 protected:
-    void SetUp() override
-    {
-        NetworkTestBase::SetUp();
-        useDevice(platform::DeviceProfile::phone());
-        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-        platform::SceneRegistry::shared().clear();
-        Storyboard::registerScenes();
-        OnboardingProcessManager::sharedManager().reset();
-        ASSERT_TRUE(server.isRunning());
-        const QByteArray listings = "[" + fixtureBytes(QStringLiteral("listing.json")) + "]";
-        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), listings).status, 200);
-        const QByteArray buildings = "[" + fixtureBytes(QStringLiteral("building.json")) + "]";
-        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/buildings"), buildings).status, 200);
-        APIClient::setRootURL(server.rootURL());
-    }
     void TearDown() override
     {
         navigation.reset();
         fixture.reset();
         made.reset();
         ZarHUD::sharedHUD().hide(false);
-        server.clearFaults();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        useDevice(platform::DeviceProfile::phone());
-        NetworkTestBase::TearDown();
-    }
-    void useDevice(const platform::DeviceProfile& profile)
-    {
-        platform::Device::configure(profile);
-        DeviceManager::sharedInstance().reset();
-    }
-    static void setStatus(Status status)
-    {
-        platform::Reachability::shared().setStatusForTesting(status);
-        QCoreApplication::processEvents();
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    void showStack()
-    {
-        fixture = std::make_unique<uitest::ScreenFixture>();
-        root = new platform::ViewController;
-        navigation = std::make_unique<platform::NavigationController>(root);
-        fixture->show(navigation.get());
+        DetailScreenTestBase::TearDown();
     }
     // Pushes the building's screen on a phone stack, by identifier (as the search by address opens it).
     BuildingTableViewController* openById(int id = 5)
@@ -207,16 +163,6 @@ protected:
             return !screen->isWaitingForAPIResponse && !ZarHUD::sharedHUD().isVisible();
         });
     }
-    AlertController* alert() const
-    {
-        if (!navigation)
-            return nullptr;
-        for (platform::ViewController* screen : navigation->viewControllers()) {
-            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
-                return shown;
-        }
-        return qobject_cast<AlertController*>(navigation->presentedViewController());
-    }
     static int buildingRequests(const networktest::RecordingHttpServer& peer)
     {
         int count = 0;
@@ -232,24 +178,9 @@ protected:
         return count;
     }
 
-    testsupport::StandInServer server;
-    std::unique_ptr<uitest::ScreenFixture> fixture;
-    std::unique_ptr<platform::NavigationController> navigation;
     std::unique_ptr<BuildingTableViewController> made;
-    platform::ViewController* root = nullptr;
 };
 
-
-inline void savePage(QWidget* widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
-    for (int i = 0; i < 3; ++i) {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 // As it opens, then every collapsible section open and a screen at a time to the end.
 inline void savePages(BuildingTableViewController* screen, QWidget* shown, const QString& prefix, const QString& device)

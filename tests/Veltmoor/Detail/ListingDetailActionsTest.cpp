@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Veltmoor/Detail/DetailScreenTestBase.h"
+
 using Section = ListingTableViewController::Section;
 using Status = platform::Reachability::Status;
 using platform::services::LocalPhotoGallery;
@@ -128,32 +130,22 @@ struct RecordingShell : NavigationManager::Container
 
 // The detail screen against the stand-in server, on a phone stack (or tablet), with a pasteboard,
 // share service and compare folder of the test's own.
-class ListingActions : public networktest::NetworkTestBase
+class ListingActions : public detailtest::DetailScreenTestBase
 {
 protected:
     void SetUp() override
     {
-        NetworkTestBase::SetUp();
-        useDevice(platform::DeviceProfile::phone());
-        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-        platform::SceneRegistry::shared().clear();
-        Storyboard::registerScenes();
-        OnboardingProcessManager::sharedManager().reset();
+        DetailScreenTestBase::SetUp();
         CompareManager::resetSharedForTesting();
         pasteboard = std::make_shared<platform::MemoryPasteboard>();
         platform::Pasteboard::setGeneral(pasteboard);
         share = std::make_shared<platform::services::RecordingShare>();
         platform::services::Share::setShared(share);
-        ASSERT_TRUE(server.isRunning());
-        QJsonObject json = listingJson();
+        // The listing as these tests need it, over the fixture's.
         ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"),
-                      "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]")
+                      "[" + QJsonDocument(listingJson()).toJson(QJsonDocument::Compact) + "]")
                       .status,
             200);
-        QFile building(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/building.json"));
-        ASSERT_TRUE(building.open(QIODevice::ReadOnly));
-        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/buildings"), "[" + building.readAll() + "]").status, 200);
-        APIClient::setRootURL(server.rootURL());
     }
     void TearDown() override
     {
@@ -163,24 +155,7 @@ protected:
         platform::Pasteboard::setGeneral(nullptr);
         platform::services::Share::setShared(nullptr);
         CompareManager::resetSharedForTesting();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        useDevice(platform::DeviceProfile::phone());
-        NetworkTestBase::TearDown();
-    }
-    static void useDevice(const platform::DeviceProfile& profile)
-    {
-        platform::Device::configure(profile);
-        DeviceManager::sharedInstance().reset();
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    static void setStatus(Status status)
-    {
-        platform::Reachability::shared().setStatusForTesting(status);
-        QCoreApplication::processEvents();
+        DetailScreenTestBase::TearDown();
     }
     // A listing with `photos` pictures served by the stand-in, and photos ready for the gallery.
     std::shared_ptr<Property> listing(int photos = 5)
@@ -229,16 +204,6 @@ protected:
             return !property->propertyGalleryPhotos.isEmpty();
         });
     }
-    AlertController* alert() const
-    {
-        if (!navigation)
-            return nullptr;
-        for (platform::ViewController* screen : navigation->viewControllers()) {
-            if (auto* shown = dynamic_cast<AlertController*>(screen->presentedViewController()))
-                return shown;
-        }
-        return dynamic_cast<AlertController*>(navigation->presentedViewController());
-    }
     static QStringList titles(AlertController* sheet)
     {
         QStringList list;
@@ -250,19 +215,8 @@ protected:
     {
         return dynamic_cast<LocalPhotoGallery*>(screen->photosViewController.get());
     }
-    static void savePicture(QWidget* widget, const QString& name)
-    {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
-        for (int i = 0; i < 3; ++i)
-            settle();
-        ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-    }
+    static void savePicture(QWidget* widget, const QString& name) { detailtest::savePage(widget, name); }
 
-    testsupport::StandInServer server;
-    std::unique_ptr<uitest::ScreenFixture> fixture;
-    std::unique_ptr<platform::NavigationController> navigation;
-    platform::ViewController* root = nullptr;
     std::shared_ptr<platform::MemoryPasteboard> pasteboard;
     std::shared_ptr<platform::services::RecordingShare> share;
 };

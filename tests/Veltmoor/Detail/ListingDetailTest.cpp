@@ -42,19 +42,16 @@
 
 #include <gtest/gtest.h>
 
+#include "Veltmoor/Detail/DetailScreenTestBase.h"
+
 using Section = ListingTableViewController::Section;
 using Status = platform::Reachability::Status;
 constexpr double eps = ListingTableViewController::leastHeight;
 
 namespace {
 
-QByteArray fixtureBytes(const QString& name)
-{
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll();
-}
+using detailtest::fixtureBytes;
+using detailtest::savePage;
 
 QJsonObject fullListingJson()
 {
@@ -78,58 +75,16 @@ std::shared_ptr<Property> listing(const QJsonObject& json = fullListingJson())
 }
 
 // The detail screen against the stand-in server, pushed on a phone navigation stack as the results open it.
-class ListingDetailScreen : public networktest::NetworkTestBase
+class ListingDetailScreen : public detailtest::DetailScreenTestBase
 {
 protected:
-    void SetUp() override
-    {
-        NetworkTestBase::SetUp();
-        useDevice(platform::DeviceProfile::phone());
-        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-        platform::SceneRegistry::shared().clear();
-        Storyboard::registerScenes();
-        OnboardingProcessManager::sharedManager().reset();
-        ASSERT_TRUE(server.isRunning());
-        const QByteArray listings = "[" + fixtureBytes(QStringLiteral("listing.json")) + "]";
-        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), listings).status, 200);
-        const QByteArray buildings = "[" + fixtureBytes(QStringLiteral("building.json")) + "]";
-        ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/buildings"), buildings).status, 200);
-        APIClient::setRootURL(server.rootURL());
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        fixture.reset();
-        server.clearFaults();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        useDevice(platform::DeviceProfile::phone());
-        NetworkTestBase::TearDown();
-    }
-    void useDevice(const platform::DeviceProfile& profile)
-    {
-        platform::Device::configure(profile);
-        DeviceManager::sharedInstance().reset();
-    }
-    static void setStatus(Status status)
-    {
-        platform::Reachability::shared().setStatusForTesting(status);
-        QCoreApplication::processEvents();
-    }
     // Pushes the listing's screen on a phone stack the way the results do.
     ListingTableViewController* open(std::shared_ptr<Property> property = listing(searchResultJson()))
     {
-        fixture = std::make_unique<uitest::ScreenFixture>();
-        root = new platform::ViewController;
-        navigation = std::make_unique<platform::NavigationController>(root);
-        fixture->show(navigation.get());
+        showStack();
         ViewControllerExtension::pushToDetailViewController(root, Entity(property), true);
         settle();
         return dynamic_cast<ListingTableViewController*>(navigation->topViewController());
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
     }
     static bool loaded(ListingTableViewController* screen)
     {
@@ -139,22 +94,6 @@ protected:
                 && !screen->isWaitingForBuildingAPIResponse;
         });
     }
-    // The alert over the stack, wherever in it it was presented.
-    AlertController* alert() const
-    {
-        if (!navigation)
-            return nullptr;
-        for (platform::ViewController* screen : navigation->viewControllers()) {
-            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
-                return shown;
-        }
-        return qobject_cast<AlertController*>(navigation->presentedViewController());
-    }
-
-    testsupport::StandInServer server;
-    std::unique_ptr<uitest::ScreenFixture> fixture;
-    std::unique_ptr<platform::NavigationController> navigation;
-    platform::ViewController* root = nullptr;
 };
 
 } // namespace
@@ -965,17 +904,6 @@ TEST_F(ListingDetailScreen, TheAreaMapLoadsFromTheStandInAndItsKeyNeverReachesTh
 // ---- The look: gallery/listing-detail-NN-phone.png and -tablet.png beside the test program ----
 
 namespace {
-
-void savePage(QWidget* widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
-    for (int i = 0; i < 3; ++i) {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
 
 // The listing as a search hit of the sample market carries it, with its status in contract, a price
 // change and its next open house, so that the pictures show the whole header.

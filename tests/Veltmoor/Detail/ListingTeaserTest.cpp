@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Veltmoor/Detail/DetailScreenTestBase.h"
+
 using Section = ListingTableViewController::Section;
 using Teaser = ListingTableViewController::Teaser;
 
@@ -106,13 +108,7 @@ QList<Short> threeInBuilding()
     return { { 200, 900000, 1, 3 }, { 201, 2100000, 3, 9 }, { 202, std::nullopt, 2, std::nullopt } };
 }
 
-QByteArray fixtureBytes(const QString& name)
-{
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-    return file.readAll();
-}
+using detailtest::fixtureBytes;
 
 QJsonObject listingJson(const QList<Short>& similar = twelveSimilar(), const QList<Short>& inBuilding = threeInBuilding())
 {

@@ -50,10 +50,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Veltmoor/Detail/DetailScreenTestBase.h"
+
 using Strategy = HistoricalTransactionsViewController::SortingStrategy;
 using Sales = HistoricalTransactionsViewController::Transactions;
 
 namespace {
+
+using detailtest::savePage;
 
 std::shared_ptr<HistoricalTransaction> sale(const QJsonObject& json)
 {
@@ -91,17 +95,6 @@ QList<TextSpan> spans(const platform::AttributedString& text)
         result.append({ from, to - from });
     }
     return result;
-}
-
-void savePage(QWidget* widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
-    for (int i = 0; i < 3; ++i) {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
 } // namespace
