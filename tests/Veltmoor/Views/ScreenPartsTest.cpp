@@ -200,6 +200,21 @@ TEST_F(PartsTest, CollapsibleHeaderAsksToUnfoldThenTurnsItsCaretOverThePanelSpee
     header.show();
     header.layoutIfNeeded();
     advance(400);
+    // The caret shows, 12 points square, just right of the centred title.
+    const QRectF caret = header.caretButton()->frame();
+    const QRectF title = header.kernedLabel()->frame();
+    EXPECT_TRUE(header.caretButton()->isVisibleTo(&header));
+    EXPECT_EQ(caret.size(), QSizeF(12, 12)) << caret.x() << "," << caret.y();
+    EXPECT_NEAR(caret.left(), title.right() + 8, 1) << "title " << title.x() << "+" << title.width();
+    EXPECT_NEAR(caret.center().y(), 37.5, 1);
+    EXPECT_NEAR(title.center().x(), 195, 1);
+    // ...and can be seen at that size: enough of it is drawn in a tone that stands out on white.
+    const QImage drawn = header.grab(caret.toAlignedRect()).toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += qGray(drawn.pixel(x, y)) < 180 ? 1 : 0;
+    EXPECT_GE(inked, 8);
 
     QTest::mouseClick(&header, Qt::LeftButton, {}, QPoint(20, 40));
     EXPECT_EQ(owner.calls, (QList<std::pair<QString, int>> { { QStringLiteral("unCollapse"), 2 } }));
