@@ -51,6 +51,14 @@ inline std::optional<QString> start(
     return std::nullopt;
 }
 
+// The server on a fresh seeded market of `size` listings in `folder` (seeding takes a while, so
+// the wait is long); nothing when it did not come up.
+inline std::optional<QString> startSeeded(QProcess& process, const QDir& folder, int size = 20000)
+{
+    return start(process, folder.filePath(QStringLiteral("market.sqlite")),
+        { "--seed", "--seed-size", QString::number(size) }, 600000);
+}
+
 // One request through the app's transport, with the headers the app sends; the decoded answer, or
 // nothing when no 200 answer came.
 inline std::optional<QJsonValue> send(

@@ -140,8 +140,7 @@ QList<Coordinate> marketLocations()
 {
     QTemporaryDir dir;
     QProcess server;
-    const auto root = benchserver::start(
-        server, dir.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
+    const auto root = benchserver::startSeeded(server, dir.path());
     QList<Coordinate> locations;
     if (!root) {
         std::fprintf(stderr, "the clustered market is skipped: the stand-in server did not start\n");

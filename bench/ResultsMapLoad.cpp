@@ -125,8 +125,7 @@ int main(int argc, char** argv)
         return 1;
     QTemporaryDir dir;
     QProcess server;
-    const auto root = benchserver::start(
-        server, dir.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
+    const auto root = benchserver::startSeeded(server, dir.path());
     if (!root) {
         std::fprintf(stderr, "the stand-in server did not start\n");
         return 1;

@@ -91,8 +91,7 @@ bool startServerOnce()
     static QTemporaryDir folder;
     static QProcess server;
     static const bool started = [] {
-        const auto root = benchserver::start(
-            server, folder.filePath(QStringLiteral("market.sqlite")), { "--seed", "--seed-size", "20000" }, 600000);
+        const auto root = benchserver::startSeeded(server, folder.path());
         if (root)
             g_rootURL = *root;
         return root.has_value();

@@ -374,9 +374,14 @@ void BaseListingDetailViewController::tagListViewWillAnimateToHeight(TagListView
 
 // ---- Keyboard and collapsible sections ----
 
-void BaseListingDetailViewController::observeKeyboard(std::function<void(const platform::Notification&)> adjust)
+void BaseListingDetailViewController::observeKeyboard()
 {
     m_keyboardObservers.clear();
+    QPointer<BaseListingDetailViewController> self(this);
+    const auto adjust = [self](const platform::Notification& notification) {
+        if (self)
+            self->adjustForKeyboard(notification);
+    };
     for (const QString& name :
         { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification })
         m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, adjust));

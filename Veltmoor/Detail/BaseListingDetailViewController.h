@@ -137,9 +137,21 @@ public:
     void tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool isExpanded) override;
 
     // ---- What both detail tables do with the keyboard and their collapsible sections ----
-    // Calls `adjust` on every keyboard will-hide and will-change-frame until stopObservingKeyboard().
-    void observeKeyboard(std::function<void(const platform::Notification&)> adjust);
+    // Calls adjustForKeyboard() on every keyboard will-hide and will-change-frame until
+    // stopObservingKeyboard().
+    void observeKeyboard();
+    virtual void adjustForKeyboard(const platform::Notification& /*notification*/) { }
     void stopObservingKeyboard();
+    // The title a screen gives a foldable section, from its list of sections and titles.
+    template<typename SectionKind>
+    static std::optional<QString> titleOf(const QList<std::pair<SectionKind, QString>>& titles, SectionKind section)
+    {
+        for (const auto& [candidate, title] : titles) {
+            if (candidate == section)
+                return title;
+        }
+        return std::nullopt;
+    }
     bool isObservingKeyboard() const { return !m_keyboardObservers.empty(); }
     // Insets `table` for the keyboard the notification describes (nothing as it hides) and gives the
     // keyboard's height; none when the notification has no frame.

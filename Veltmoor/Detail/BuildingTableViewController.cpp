@@ -212,7 +212,7 @@ void BuildingTableViewController::viewDidAppear(bool animated)
     BaseListingDetailViewController::viewDidAppear(animated);
     if (m_hasBuildingDetails)
         bounceButtons();
-    setupKeyboardNotification();
+    observeKeyboard();
 }
 
 void BuildingTableViewController::viewWillDisappear(bool animated)
@@ -222,7 +222,7 @@ void BuildingTableViewController::viewWillDisappear(bool animated)
         tags->refetchTags = true;
     ZarHUD::sharedHUD().hide(true);
     dismissKeyboard();
-    removeKeyboardNotification();
+    stopObservingKeyboard();
 }
 
 int BuildingTableViewController::supportedOrientations() const
@@ -739,20 +739,6 @@ void BuildingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMor
 }
 
 // ---- Keyboard ----
-
-void BuildingTableViewController::setupKeyboardNotification()
-{
-    QPointer<BuildingTableViewController> self(this);
-    observeKeyboard([self](const platform::Notification& notification) {
-        if (self)
-            self->adjustForKeyboard(notification);
-    });
-}
-
-void BuildingTableViewController::removeKeyboardNotification()
-{
-    stopObservingKeyboard();
-}
 
 void BuildingTableViewController::adjustForKeyboard(const platform::Notification& notification)
 {

@@ -329,7 +329,7 @@ public:
     void showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell* cell, platform::Button* button) override;
 
     // ---- Keyboard ----
-    void adjustForKeyboard(const platform::Notification& notification);
+    void adjustForKeyboard(const platform::Notification& notification) override;
     void dismissKeyboard();
     bool observesKeyboard() const { return isObservingKeyboard(); }
     double keyboardHeight() const { return m_keyboardHeight; }
@@ -343,8 +343,6 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    void setupKeyboardNotification();
-    void removeKeyboardNotification();
     void loadBuildingDetailsDidFail();
     void showNoInternetScreen();
     void hideNoInternetScreen();

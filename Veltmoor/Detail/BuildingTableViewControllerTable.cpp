@@ -65,11 +65,7 @@ const QList<std::pair<Section, QString>>& collapsibleTitles()
 
 std::optional<QString> collapsibleTitle(Section section)
 {
-    for (const auto& [candidate, title] : collapsibleTitles()) {
-        if (candidate == section)
-            return title;
-    }
-    return std::nullopt;
+    return BaseListingDetailViewController::titleOf(collapsibleTitles(), section);
 }
 
 // The header's selection bar under the half shown (a header of one segment has no bar).

@@ -241,7 +241,7 @@ void ListingTableViewController::viewDidAppear(bool animated)
     if (popSharing)
         popSharing = false;
     viewHasAppeared = true;
-    setupKeyboardNotification();
+    observeKeyboard();
 }
 
 void ListingTableViewController::viewWillDisappear(bool animated)
@@ -249,7 +249,7 @@ void ListingTableViewController::viewWillDisappear(bool animated)
     BaseListingDetailViewController::viewWillDisappear(animated);
     cancelAPIRequests();
     dismissKeyboard();
-    removeKeyboardNotification();
+    stopObservingKeyboard();
 }
 
 bool ListingTableViewController::isShowingPhotoGallery() const
@@ -902,20 +902,6 @@ int ListingTableViewController::rowsInSection(int index)
 }
 
 // ---- Keyboard ----
-
-void ListingTableViewController::setupKeyboardNotification()
-{
-    QPointer<ListingTableViewController> self(this);
-    observeKeyboard([self](const platform::Notification& notification) {
-        if (self)
-            self->adjustForKeyboard(notification);
-    });
-}
-
-void ListingTableViewController::removeKeyboardNotification()
-{
-    stopObservingKeyboard();
-}
 
 void ListingTableViewController::adjustForKeyboard(const platform::Notification& notification)
 {

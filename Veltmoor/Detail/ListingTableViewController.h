@@ -317,7 +317,7 @@ public:
     void unCollapse(int section) override;
 
     // ---- Keyboard ----
-    void adjustForKeyboard(const platform::Notification& notification);
+    void adjustForKeyboard(const platform::Notification& notification) override;
     void dismissKeyboard();
     void hideKeyboardWhenTappedAround();
 
@@ -417,8 +417,6 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    void setupKeyboardNotification();
-    void removeKeyboardNotification();
     void failLoad(const QString& subtitle, std::function<void()> retry);
     void setSection(Section section, bool active);
     bool isActive(Section section) const { return activeSections.contains(section); }

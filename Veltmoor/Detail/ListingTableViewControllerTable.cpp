@@ -389,11 +389,7 @@ const QList<std::pair<Section, QString>>& collapsibleTitles()
 
 std::optional<QString> collapsibleTitle(Section section)
 {
-    for (const auto& [candidate, title] : collapsibleTitles()) {
-        if (candidate == section)
-            return title;
-    }
-    return std::nullopt;
+    return BaseListingDetailViewController::titleOf(collapsibleTitles(), section);
 }
 
 } // namespace
