@@ -1,12 +1,17 @@
 #include "Veltmoor/App/MainSearchContainerViewController.h"
 
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "platform/services/CrashReporter.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SceneRegistry.h"
 
 MainSearchContainerViewController::MainSearchContainerViewController(QObject* parent)
     : platform::ViewController(parent)
@@ -23,6 +28,8 @@ QString MainSearchContainerViewController::subtitle() const
 void MainSearchContainerViewController::viewDidLoad()
 {
     platform::ViewController::viewDidLoad();
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(platform::typeName<MainSearchContainerViewController>()));
     auto* form = new SearchTableViewController;
     m_form = form;
     addChild(form);
@@ -32,6 +39,9 @@ void MainSearchContainerViewController::viewDidLoad()
         form->setModel(searchModel);
     else
         form->fetchSearchModel();
+    // The title and the bar's buttons live in a navigation bar: shown alone, the container has neither.
+    if (!navigationController())
+        return;
     // The bar names the current search, the one the form was opened on.
     const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
     navigationItem()->setTitle(
@@ -46,15 +56,13 @@ void MainSearchContainerViewController::viewDidLoad()
             },
             button);
     }));
-    navigationItem()->setRightBarButtonItem(ViewControllerExtension::saveBarButton([weakForm](platform::Button* button) {
-        button->addTarget(
-            platform::ControlEvent::touchUpInside,
-            [weakForm](platform::Control*) {
-                if (weakForm)
-                    weakForm->presentSavePrompt();
-            },
-            button);
-    }));
+    auto* save = new platform::BarButtonItem(QStringLiteral("SAVE"), platform::BarButtonItem::Style::done, [weakForm] {
+        if (weakForm)
+            weakForm->presentSavePrompt();
+    });
+    if (const std::optional<QFont> font = UIFont::named(Constants::Fonts::GloberKernedBook, 12))
+        BarButtonItemExtension::setTitleFont(save, *font, Constants::Colors::tradewindColor());
+    navigationItem()->setRightBarButtonItem(save);
 }
 
 void MainSearchContainerViewController::viewWillLayoutSubviews()

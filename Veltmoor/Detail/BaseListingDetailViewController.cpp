@@ -316,9 +316,15 @@ void BaseListingDetailViewController::tagListViewRemoveTagAtRow(TagListView*, in
 {
     // The row indexes the bubbles shown, which may be behind the item's tags: the tag is taken by
     // value here and looked up again by value when the answer comes.
-    if (!delegate || row < 0 || row >= tags.size() || !tags.at(row))
+    if (row < 0 || row >= tags.size())
         return;
-    const std::shared_ptr<Tag> tapped = tags.at(row);
+    removeTagFromItem(tags.at(row));
+}
+
+void BaseListingDetailViewController::removeTagFromItem(const std::shared_ptr<Tag>& tapped)
+{
+    if (!delegate || !tapped)
+        return;
     const Entity entity = delegate->getEntity(this);
     const std::shared_ptr<TagUpdates> updates = m_tagUpdates;
     QPointer<BaseListingDetailViewController> self(this);
@@ -451,13 +457,19 @@ CollapsibleHeader* BaseListingDetailViewController::makeCollapsibleHeader(
     return header;
 }
 
-std::optional<TagList> BaseListingDetailViewController::tagsWithout(const TagList& tags, const QString& identifier)
+std::optional<int> BaseListingDetailViewController::lastTagIndex(const TagList& tags, const QString& identifier)
 {
     std::optional<int> index;
     for (int i = 0; i < tags.size(); ++i) {
         if (tags.at(i) && tags.at(i)->originalName() == identifier)
             index = i;
     }
+    return index;
+}
+
+std::optional<TagList> BaseListingDetailViewController::tagsWithout(const TagList& tags, const QString& identifier)
+{
+    const std::optional<int> index = lastTagIndex(tags, identifier);
     if (!index)
         return std::nullopt;
     TagList remaining = tags;

@@ -133,6 +133,9 @@ public:
     // user acted, so on success it goes from the item wherever it stands then (and nothing goes when
     // it is gone already); on a failure the tags row and header are rebuilt and the user is told.
     void tagListViewRemoveTagAtRow(TagListView* tagListView, int row) override;
+    // What removing a bubble does, wherever the bubble is: the tag stays on the item until the service
+    // has taken it off.
+    void removeTagFromItem(const std::shared_ptr<Tag>& tag);
     void tagListViewHandleTapGesture(TagListView* tagListView, platform::GestureRecognizer* recognizer) override;
     void tagListViewWillAnimateToHeight(TagListView* tagListView, double height, bool isExpanded) override;
 
@@ -167,8 +170,10 @@ public:
     // section is among `collapsedSections`.
     CollapsibleHeader* makeCollapsibleHeader(
         const QString& title, int section, CollapsibleHeaderDelegate* owner, const QSet<int>& collapsedSections);
-    // The tags without the last one whose original name is `identifier` (the bubbles' identifier);
-    // none when no tag has it.
+    // The index of the last tag whose original name is `identifier` (the bubbles' identifier); none
+    // when no tag has it.
+    static std::optional<int> lastTagIndex(const TagList& tags, const QString& identifier);
+    // The tags without that one; none when no tag has the name.
     static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
 
     // ---- The teaser's sort panel and the chart lists, alike on both detail screens (the chart row's

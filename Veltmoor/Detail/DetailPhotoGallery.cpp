@@ -23,7 +23,9 @@ void restoreOrientation()
     }
     const DeviceOrientation now = platform::Device::current().orientation();
     const bool portrait = now == DeviceOrientation::portrait || now == DeviceOrientation::portraitUpsideDown;
-    device.setRequestedOrientation(portrait ? DeviceOrientation::landscapeLeft : now);
+    // Device value 4, the device turned right: the interface then stands in landscape left, the side
+    // the tablet's screens are laid out for. (The device's own landscape left, 3, is the other side.)
+    device.setRequestedOrientation(portrait ? DeviceOrientation::landscapeRight : now);
 }
 
 } // namespace DetailPhotoGallery

@@ -474,22 +474,21 @@ void ListingTableViewController::updateTagBubblesContainer()
 void ListingTableViewController::itemTagsDidChange()
 {
     updateTagBubblesContainer();
+    // The header's bubbles show the listing's tags again too: one the user deleted there and the
+    // service kept comes back.
+    if (propertyInfoHeaderView && propertyInfoHeaderView->tagBubblesContainer)
+        propertyInfoHeaderView->configureTagBubblesContainer(this);
 }
 
 void ListingTableViewController::removeTagWithIdentifier(const QString& identifier)
 {
+    // As from the tags row: only this tag goes, and only once the service has taken it off, so a
+    // list changed meanwhile elsewhere is never overwritten.
     if (!property)
         return;
-    const std::optional<TagList> remaining = tagsWithout(property->tags(), identifier);
-    if (!remaining)
-        return;
-    property->setTags(*remaining);
-    updateAPIWithTags(*remaining);
-}
-
-void ListingTableViewController::updateAPIWithTags(const TagList& list)
-{
-    updateItemTags(list);
+    const TagList current = property->tags();
+    if (const std::optional<int> index = lastTagIndex(current, identifier))
+        removeTagFromItem(current.at(*index));
 }
 
 QStringList ListingTableViewController::tags(TagContainerTableViewCell*)

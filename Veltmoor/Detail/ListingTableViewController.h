@@ -240,7 +240,6 @@ public:
     // ---- Tags ----
     void updateTagBubblesContainer();
     void removeTagWithIdentifier(const QString& identifier);
-    void updateAPIWithTags(const TagList& tags);
     void itemTagsDidChange() override;
     QStringList tags(TagContainerTableViewCell* cell) override;
     void tagContainerTableViewCellTouched(TagContainerTableViewCell* cell, platform::Button* button) override;

@@ -256,8 +256,13 @@ APIClient::RequestHandle APIClient::fetchListings(
         if (arrayClosure)
             arrayClosure(answer);
     };
-    // An object the envelope accepts holds no page: the list must still hear back.
+    // An object the envelope accepts holds no page, with or without "success": the list must still hear
+    // back, and in the same words as for an empty list.
     closures.successClosure = [onError] {
+        if (*onError)
+            (*onError)(wrongResponseFormat());
+    };
+    closures.dictionaryClosure = [onError](const QJsonObject&) {
         if (*onError)
             (*onError)(wrongResponseFormat());
     };

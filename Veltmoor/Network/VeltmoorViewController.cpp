@@ -43,6 +43,12 @@ void VeltmoorViewController::viewDidLoad()
         m_noInternetView->setFrame(bannerParkedFrame());
         view()->addSubview(m_noInternetView);
     }
+    // The network may have gone before the screen opened: it starts from the status as it is, so its
+    // first loads wait for the network like later ones, and the banner is down from the start.
+    if (!DeviceReachability::isOnline()) {
+        m_currentlyOffline = true;
+        makeSureNoConnectivityIndicatorIsShown();
+    }
 
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, platform::Reachability::changedNotification,

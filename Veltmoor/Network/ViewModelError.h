@@ -11,7 +11,8 @@
 // "message" entry of the user info.
 namespace ViewModelError {
 
-inline const QString domain = QStringLiteral("com.veltmoor.app.ViewModelError");
+// The app's reverse-domain identifier followed by ".viewModel".
+inline const QString domain = QStringLiteral("com.veltmoor.app.viewModel");
 inline const QString messageKey = QStringLiteral("message");
 
 } // namespace ViewModelError

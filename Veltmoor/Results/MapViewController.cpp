@@ -3,6 +3,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Results/LocationPrePermission.h"
 #include "Veltmoor/Results/MapViewHelpers.h"
+#include "Veltmoor/Results/PropertyMapAnnotationView.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
@@ -20,9 +21,38 @@ constexpr float placeZoom = 15;
 } // namespace
 
 MapViewController::MapViewController(QObject* parent)
-    : platform::ViewController(parent)
+    : BaseViewController(parent)
 {
     m_permission = new LocationPrePermission(this);
+}
+
+MapViewController::~MapViewController()
+{
+    // The map outlives this part of the screen by a moment: it must not ask a screen that has gone.
+    if (mapView)
+        mapView->annotations().setDelegate(nullptr);
+}
+
+platform::map::AnnotationView* MapViewController::viewForAnnotation(
+    platform::map::AnnotationSurface& surface, const std::shared_ptr<platform::map::Annotation>& annotation)
+{
+    if (!annotation)
+        return nullptr;
+    if (const auto& user = surface.userLocation(); user && user->coordinate() == annotation->coordinate())
+        return nullptr;
+    const QString identifier = QStringLiteral("Pin");
+    platform::map::AnnotationView* pooled = surface.dequeueReusableAnnotationView(identifier);
+    auto* pin = qobject_cast<PropertyMapAnnotationView*>(pooled);
+    if (pin) {
+        pin->setAnnotation(annotation);
+    } else {
+        delete pooled;
+        pin = new PropertyMapAnnotationView(annotation, identifier, true);
+    }
+    pin->setClipsToBounds(false);
+    pin->showAsSelected();
+    pin->setTheText(QString(), true);
+    return pin;
 }
 
 void MapViewController::loadView()
@@ -50,7 +80,7 @@ void MapViewController::loadView()
 
 void MapViewController::viewWillLayoutSubviews()
 {
-    platform::ViewController::viewWillLayoutSubviews();
+    BaseViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     m_bar->setFrame(QRectF(0, 0, bounds.width(), barHeight));
     backButton->setFrame(QRectF(8, 20, 60, 40));
@@ -69,7 +99,7 @@ void MapViewController::viewWillLayoutSubviews()
 
 void MapViewController::viewDidLoad()
 {
-    platform::ViewController::viewDidLoad();
+    BaseViewController::viewDidLoad();
     updateCenterNavBarButtons();
     backButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
     for (platform::Button* button : { navBarMapButton.data(), navBarStreetViewButton.data() })
@@ -79,6 +109,7 @@ void MapViewController::viewDidLoad()
     panoramaView = new platform::services::PanoramaView(streetViewContainerView);
     mapView = new platform::map::MapView(mapViewContainerView);
     mapView->model().setRotateGestures(false);
+    mapView->annotations().setDelegate(this);
     MapViewHelpers::useAppTiles(*mapView);
     MapViewHelpers::setBundledStyle(*mapView);
 
@@ -106,7 +137,7 @@ void MapViewController::viewDidLoad()
 
 void MapViewController::viewDidAppear(bool animated)
 {
-    platform::ViewController::viewDidAppear(animated);
+    BaseViewController::viewDidAppear(animated);
     // One check pending: this one replaces the view's load's, so the server is asked once.
     if (!platform::services::isAuthorized(platform::services::LocationManager::authorizationStatus()))
         m_permission->scheduleCheck(1000);
@@ -114,7 +145,7 @@ void MapViewController::viewDidAppear(bool animated)
 
 void MapViewController::viewWillDisappear(bool animated)
 {
-    platform::ViewController::viewWillDisappear(animated);
+    BaseViewController::viewWillDisappear(animated);
     m_permission->screenWillDisappear();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Veltmoor/Network/BaseViewController.h"
+#include "platform/map/AnnotationSurface.h"
 #include "platform/map/Coordinate.h"
-#include "platform/ui/ViewController.h"
 
 #include <QPointer>
 
@@ -23,8 +24,9 @@ class PanoramaView;
 
 // One place on a map, for the detail screens: the map with one marker at zoom 15, or the street-level
 // panorama near the place, switched by the two centre buttons of the bar. Without a place: the
-// default map, no marker and a blank panorama.
-class MapViewController : public platform::ViewController
+// default map, no marker and a blank panorama. Like the app's other screens it stands in portrait on the
+// phone and in landscape (either side) on the tablet.
+class MapViewController : public BaseViewController, public platform::map::AnnotationSurfaceDelegate
 {
     Q_OBJECT
 
@@ -32,6 +34,12 @@ public:
     enum class ActiveMapMode { map, streetView };
 
     explicit MapViewController(QObject* parent = nullptr);
+    ~MapViewController() override;
+
+    // The pin of an annotation on the map: the selected look without a text, a reused "Pin" when the
+    // map has one; none for the user's own position, which keeps the map's location dot.
+    platform::map::AnnotationView* viewForAnnotation(platform::map::AnnotationSurface& surface,
+        const std::shared_ptr<platform::map::Annotation>& annotation) override;
 
     QPointer<platform::Button> navBarMapButton;
     QPointer<platform::Button> navBarStreetViewButton;

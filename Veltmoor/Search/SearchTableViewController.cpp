@@ -234,27 +234,22 @@ void SearchTableViewController::showSaveBarButton(bool show)
 
 SavedSearchBarManager* SearchTableViewController::savedSearchBarManager() const
 {
-    // Held weakly: a host that has gone is no host.
-    return m_savedSearchBarManagerObject || !m_savedSearchBarManager ? m_savedSearchBarManager : nullptr;
+    return m_savedSearchBarManager.get();
 }
 
 void SearchTableViewController::setSavedSearchBarManager(SavedSearchBarManager* manager)
 {
     m_savedSearchBarManager = manager;
-    m_savedSearchBarManagerObject = dynamic_cast<QObject*>(manager);
-    if (manager && !m_savedSearchBarManagerObject)
-        m_savedSearchBarManager = manager;
 }
 
 SavedSearchBarDelegate* SearchTableViewController::savedSearchBarDelegate() const
 {
-    return m_savedSearchBarDelegateObject || !m_savedSearchBarDelegate ? m_savedSearchBarDelegate : nullptr;
+    return m_savedSearchBarDelegate.get();
 }
 
 void SearchTableViewController::setSavedSearchBarDelegate(SavedSearchBarDelegate* delegate)
 {
     m_savedSearchBarDelegate = delegate;
-    m_savedSearchBarDelegateObject = dynamic_cast<QObject*>(delegate);
 }
 
 bool SearchTableViewController::hasListingManagement() const

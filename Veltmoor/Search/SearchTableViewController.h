@@ -23,6 +23,7 @@
 #include "VeltmoorUI/Cell/TableView/AmenityTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/ListingSelectionTableViewCell.h"
 #include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/Views/WeakDelegate.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
@@ -351,10 +352,9 @@ private:
     QPointer<platform::BarButtonItem> m_closeBarButtonItem;
     QPointer<TextInputViewController> m_textInputViewController;
     platform::View* m_floatingView = nullptr;
-    SavedSearchBarManager* m_savedSearchBarManager = nullptr;
-    QPointer<QObject> m_savedSearchBarManagerObject;
-    SavedSearchBarDelegate* m_savedSearchBarDelegate = nullptr;
-    QPointer<QObject> m_savedSearchBarDelegateObject;
+    // Held weakly, whatever the host is: a host that is a QObject reads as none once it has gone.
+    WeakDelegate<SavedSearchBarManager> m_savedSearchBarManager;
+    WeakDelegate<SavedSearchBarDelegate> m_savedSearchBarDelegate;
     std::vector<platform::ObserverToken> m_keyboardObservers;
     // The name the search had before the name input renamed it, put back when nothing gets saved.
     std::optional<std::optional<QString>> m_nameBeforeNaming;

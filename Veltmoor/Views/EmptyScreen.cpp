@@ -179,7 +179,7 @@ EmptyScreen::Content EmptyScreen::content(
         break;
     case EmptyScreenType::conversations: {
         c.picture = QStringLiteral("plane_up");
-        c.title = L("It\u2019s quiet in here\u2026 for now.");
+        c.title = L("It's quiet in here\u2026 for now.");
         // The display word, lower-cased: never the service's code.
         const QString w = context ? context->toString().toLower() : QStringLiteral("listing");
         const QString p = StringExtension::pluralize(w, 2, QString());

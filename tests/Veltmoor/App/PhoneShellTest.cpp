@@ -12,6 +12,7 @@
 #include "Veltmoor/App/PropertiesContainerViewController.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -37,10 +38,12 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/net/Reachability.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/Push.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -720,6 +723,38 @@ TEST_F(PhoneShell, AStrayTapOutsideADismissableSheetKeepsIt)
     sheet->close();
     ui->settle();
     EXPECT_FALSE(host->presentedViewController());
+}
+
+// The container leaves its breadcrumb as it loads; only in a navigation stack does it have a title and
+// bar buttons, its SAVE in the book face at 12 points, tradewind.
+TEST_F(PhoneShell, SearchContainerBreadcrumbAndItsBarOnlyInANavigationStack)
+{
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    DeviceManager::sharedInstance().reset();
+    std::unique_ptr<MainSearchContainerViewController> alone(Storyboard::Instantiate::SearchContainerVC());
+    ASSERT_TRUE(alone);
+    alone->view()->setFrame(QRectF(0, 0, 540, 620));
+    EXPECT_TRUE(crashReporter->breadcrumbs.contains(QStringLiteral("Navigating to MainSearchContainerViewController")));
+    EXPECT_TRUE(alone->searchTableViewController());
+    EXPECT_TRUE(alone->navigationItem()->title().isEmpty());
+    EXPECT_FALSE(alone->navigationItem()->leftBarButtonItem());
+    EXPECT_FALSE(alone->navigationItem()->rightBarButtonItem());
+
+    MainSearchContainerViewController* container = Storyboard::Instantiate::SearchContainerVC();
+    ASSERT_TRUE(container);
+    auto navigation = std::make_unique<platform::NavigationController>(container);
+    container->view()->setFrame(QRectF(0, 0, 540, 620));
+    EXPECT_EQ(container->navigationItem()->title(), QStringLiteral("MY NEW SEARCH"));
+    EXPECT_TRUE(container->navigationItem()->leftBarButtonItem());
+    platform::BarButtonItem* save = container->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->title(), QStringLiteral("SAVE"));
+    EXPECT_EQ(save->style(), platform::BarButtonItem::Style::done);
+    const std::optional<QFont> book = UIFont::named(Constants::Fonts::GloberKernedBook, 12);
+    ASSERT_TRUE(book);
+    const platform::TextAttributes attributes = save->titleTextAttributes(platform::ControlState::normal);
+    EXPECT_EQ(attributes.font, book);
+    EXPECT_EQ(attributes.foregroundColor, std::optional<QColor>(QColor(0x37, 0xd2, 0xbe)));
 }
 
 // The search container as the tablet presents it.

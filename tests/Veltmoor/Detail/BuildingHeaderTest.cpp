@@ -572,9 +572,10 @@ TEST_F(BuildingHeader, OnTheTabletThePhotosShareSheetHangsFromTheViewersOwnView)
     screen->building()->buildingGalleryPhotos.at(2)->image.reset();
     EXPECT_FALSE(screen->photoGalleryHandleActionButton(2));
     savePage(shown->view(), QStringLiteral("building-photo-viewer-tablet.png"));
-    // Closing on a tablet held upright turns it to landscape.
+    // Closing on a tablet held upright turns it to device orientation 4, the interface's landscape left.
     platform::Device::current().setOrientation(platform::DeviceOrientation::portrait);
     shown->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
-    EXPECT_EQ(DeviceManager::sharedInstance().requestedOrientation(), platform::DeviceOrientation::landscapeLeft);
+    ASSERT_TRUE(DeviceManager::sharedInstance().requestedOrientation());
+    EXPECT_EQ(int(*DeviceManager::sharedInstance().requestedOrientation()), 4);
 }

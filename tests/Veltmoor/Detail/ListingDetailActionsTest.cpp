@@ -439,14 +439,16 @@ TEST_F(ListingActions, TheBannerHidesWhileTheGalleryIsUpAndTheDeviceTurnsBackWhe
     EXPECT_EQ(DeviceManager::sharedInstance().requestedOrientation(), platform::DeviceOrientation::portrait);
     EXPECT_FALSE(screen->noInternetView()->isHidden());
 
-    // The tablet held in portrait turns to landscape; held in landscape it stays as it is.
+    // The tablet held in portrait turns to device orientation 4 (the interface's landscape left); held in
+    // landscape it stays as it is.
     using O = platform::DeviceOrientation;
     ListingTableViewController* tablet = open(listing(3), true);
-    for (const auto& [held, asked] : { std::pair { O::portrait, O::landscapeLeft }, std::pair { O::portraitUpsideDown,
-                                           O::landscapeLeft }, std::pair { O::landscapeRight, O::landscapeRight } }) {
+    for (const auto& [held, asked] : { std::pair { O::portrait, 4 }, std::pair { O::portraitUpsideDown, 4 },
+             std::pair { O::landscapeRight, 4 }, std::pair { O::landscapeLeft, 3 } }) {
         platform::Device::current().setOrientation(held);
         tablet->photoGalleryWillDismiss();
-        EXPECT_EQ(DeviceManager::sharedInstance().requestedOrientation(), asked);
+        ASSERT_TRUE(DeviceManager::sharedInstance().requestedOrientation());
+        EXPECT_EQ(int(*DeviceManager::sharedInstance().requestedOrientation()), asked) << int(held);
     }
 }
 

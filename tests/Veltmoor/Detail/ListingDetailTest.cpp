@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
+#include "Veltmoor/Network/RecordingHttpServer.h"
 
 using Section = ListingTableViewController::Section;
 using Status = platform::Reachability::Status;
@@ -238,6 +239,30 @@ TEST_F(ListingDetailScreen, FailuresWhileOfflineRunAgainOnceInOrderWhenTheNetwor
     // A second notification runs nothing.
     setStatus(Status::Wifi);
     EXPECT_FALSE(screen->propertyDetailRequest);
+}
+
+TEST_F(ListingDetailScreen, OpenedOfflineItWaitsAndLoadsOnceTheNetworkReturns)
+{
+    // The network went before the screen opened: what the screen asks meanwhile fails.
+    for (const char* path : { "/api/v3/listings/5", "/building/5" })
+        server.setFault(QLatin1String(path), QJsonObject { { "status", 500 } });
+    setStatus(Status::Offline);
+    ListingTableViewController* screen = open();
+    EXPECT_TRUE(screen->currentlyOffline());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isWaitingForPropertiesAPIResponse && !screen->isWaitingForBuildingAPIResponse;
+    }));
+    EXPECT_FALSE(alert());
+    EXPECT_TRUE(screen->connectionEstablishedHandler);
+    EXPECT_FALSE(screen->noInternetView()->isHidden());
+    EXPECT_FALSE(screen->property->detailsFullyLoaded);
+
+    server.clearFaults();
+    setStatus(Status::Wifi);
+    ASSERT_TRUE(loaded(screen));
+    EXPECT_FALSE(alert());
+    EXPECT_FALSE(screen->connectionEstablishedHandler);
 }
 
 TEST_F(ListingDetailScreen, RetriesQueueInTheOrderTheyFailed)
@@ -673,27 +698,62 @@ TEST_F(ListingDetailTable, TagsShowSortedAndTheRowNeverLowerThanSixtySeven)
     EXPECT_TRUE(platform::View::animationsEnabled());
 }
 
-TEST_F(ListingDetailScreen, AHeaderRemovalTheServiceRefusesPutsTheTagsBack)
+TEST_F(ListingDetailScreen, AHeaderRemovalTakesOffThatTagOnlyOnceTheServiceAgrees)
 {
-    // Nobody is signed in: the service refuses the update.
     QJsonObject json = fullListingJson();
-    json.insert("tags", QJsonArray { QJsonObject { { "name", "Apple" } }, QJsonObject { { "name", "Pear" } } });
+    json.insert("tags",
+        QJsonArray { QJsonObject { { "name", "Apple" } }, QJsonObject { { "name", "Favs" } },
+            QJsonObject { { "name", "Pear" } } });
     ListingTableViewController* screen = open(listing(json));
     ASSERT_TRUE(loaded(screen));
     screen->property->setTags(listing(json)->tags());
-    screen->noteAcceptedTags(screen->property->tags());
+    auto names = [&] {
+        QStringList list;
+        for (const auto& tag : screen->property->tags())
+            list << tag->originalName();
+        return list;
+    };
+    networktest::RecordingHttpServer peer;
+    peer.answer(200, R"({"success": true})");
+    APIClient::setRootURL(peer.rootURL());
+    auto tagRequests = [&] {
+        QList<networktest::RecordingHttpServer::Request> sent;
+        for (const auto& request : peer.requests) {
+            if (request.target.startsWith("/tags/"))
+                sent << request;
+        }
+        return sent;
+    };
+
+    // A name no tag has sends nothing.
     screen->removeTagWithIdentifier(QStringLiteral("Nothing"));
-    EXPECT_FALSE(screen->isUpdatingTags());
-    screen->removeTagWithIdentifier(QStringLiteral("Pear"));
-    EXPECT_EQ(screen->property->tags().size(), 1); // gone at once
-    EXPECT_TRUE(screen->isUpdatingTags());
+    // One request for the one tag; the listing keeps it until the answer.
+    screen->removeTagWithIdentifier(QStringLiteral("Favs"));
+    EXPECT_EQ(names(), QStringList({ "Apple", "Favs", "Pear" }));
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
-        return !screen->isUpdatingTags();
+        return names().size() == 2;
     }));
-    EXPECT_EQ(screen->property->tags().size(), 2);
-    ASSERT_TRUE(alert());
+    EXPECT_EQ(names(), QStringList({ "Apple", "Pear" }));
+    ASSERT_EQ(tagRequests().size(), 1);
+    EXPECT_TRUE(tagRequests()[0].target.startsWith("/tags/set_tag")) << tagRequests()[0].target.toStdString();
+    const QJsonObject sent = QJsonDocument::fromJson(tagRequests()[0].body).object().value("tag").toObject();
+    EXPECT_EQ(sent,
+        (QJsonObject { { "type", "Listing" }, { "id", QJsonArray { screen->property->objectId() } }, { "name", "Favs" },
+            { "add", false } }));
+    EXPECT_FALSE(alert());
+
+    // Refused: the tag stays and the user is told.
+    peer.answer(200, R"({"success": false})");
+    screen->removeTagWithIdentifier(QStringLiteral("Pear"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
     EXPECT_EQ(alert()->message().value_or(QString()), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    EXPECT_EQ(names(), QStringList({ "Apple", "Pear" }));
+    EXPECT_EQ(tagRequests().size(), 2);
+    APIClient::setRootURL(server.rootURL());
 }
 
 TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTheServiceAgrees)
@@ -747,7 +807,7 @@ TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTh
     EXPECT_FALSE(alert());
 }
 
-TEST_F(ListingDetailScreen, HeaderRemovalsGoOneAtATimeAndTheLatestWaitingListIsSent)
+TEST_F(ListingDetailScreen, HeaderRemovalsInARowEachTakeOffTheirOwnTag)
 {
     const auto account = server.createUser(QJsonObject { { "email", "bo@example.com" }, { "first_name", "Bo" } });
     signIn(account.token, QStringLiteral("bo@example.com"), account.id);
@@ -755,25 +815,28 @@ TEST_F(ListingDetailScreen, HeaderRemovalsGoOneAtATimeAndTheLatestWaitingListIsS
     json.insert("tags",
         QJsonArray { QJsonObject { { "name", "A" } }, QJsonObject { { "name", "B" } }, QJsonObject { { "name", "C" } },
             QJsonObject { { "name", "D" } } });
+    bool put = false;
+    APIClient::sharedClient().updateTags(listing(json)->tags(), QStringLiteral("5"), EntityType::property,
+        [&](APIResponse<bool> result) { put = result.isSuccess(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return put; }));
     ListingTableViewController* screen = open(listing(json));
     ASSERT_TRUE(loaded(screen));
     screen->property->setTags(listing(json)->tags());
-    server.setFault(QStringLiteral("/tags/add_tag"), QJsonObject { { "delay_ms", 300 } });
+    // The whole-list update is never used: were it sent, it would fail and tell the user.
+    server.setFault(QStringLiteral("/tags/add_tag"), QJsonObject { { "status", 500 } });
+    server.setFault(QStringLiteral("/tags/set_tag"), QJsonObject { { "delay_ms", 200 } });
     screen->removeTagWithIdentifier(QStringLiteral("A"));
     screen->removeTagWithIdentifier(QStringLiteral("B"));
     screen->removeTagWithIdentifier(QStringLiteral("C"));
+    EXPECT_EQ(screen->property->tags().size(), 4);
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             settle();
-            return !screen->isUpdatingTags();
+            return screen->property->tags().size() == 1;
         },
         8000));
-    QStringList accepted;
-    for (const auto& tag : screen->acceptedTags())
-        accepted << tag->name();
-    EXPECT_EQ(accepted, QStringList({ "D" }));
-    EXPECT_FALSE(alert());
-    EXPECT_EQ(screen->property->tags().size(), 1);
+    EXPECT_EQ(screen->property->tags().first()->name(), QStringLiteral("D"));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return alert() != nullptr; }, 300));
 }
 
 // ---- The view model ----

@@ -107,6 +107,25 @@ TEST_F(VeltmoorViewControllerPhone, OfflineSlidesTheBannerInAndOnlineSlidesItOut
     EXPECT_TRUE(banner->isHiddenView());
 }
 
+TEST_F(VeltmoorViewControllerPhone, AScreenOpenedOfflineStartsOfflineWithTheBannerDown)
+{
+    setStatus(Status::Offline);
+    auto late = std::make_unique<TestScreen>();
+    EXPECT_FALSE(late->currentlyOffline()); // nothing is read before the view loads
+    late->view()->setFrame(QRectF(0, 0, 390, 844));
+    EXPECT_TRUE(late->currentlyOffline());
+    EXPECT_TRUE(late->connectivityIndicatorIsShown());
+    EXPECT_EQ(late->statusChanges, 0); // read as it is, not heard of as a change
+    late->view()->setNeedsLayout();
+    late->view()->layoutIfNeeded();
+    EXPECT_FALSE(late->noInternetView()->isHiddenView());
+    EXPECT_EQ(QRectF(late->noInternetView()->geometry()), QRectF(0, 0, 390, 30));
+
+    setStatus(Status::Wifi);
+    EXPECT_FALSE(late->currentlyOffline());
+    EXPECT_FALSE(late->connectivityIndicatorIsShown());
+}
+
 TEST_F(VeltmoorViewControllerPhone, UnknownCountsAsOfflineAndOnlineAloneOnlyClearsTheFlag)
 {
     setStatus(Status::Cellular);

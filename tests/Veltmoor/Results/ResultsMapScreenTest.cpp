@@ -21,6 +21,7 @@
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Results/POIItem.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Results/PropertyMapAnnotationView.h"
 #include "Veltmoor/Results/PropertyMapClusteredAnnotationView.h"
 #include "Veltmoor/Results/SelectedPropertyCollectionViewCell.h"
 #include "Veltmoor/Search/Neighborhood.h"
@@ -799,6 +800,24 @@ TEST_F(ResultsMapServer, TheSingleLocationMap)
         EXPECT_EQ(screen->mapView->model().markers().size(), 1);
         EXPECT_EQ(screen->panoramaView->requestedCoordinate(), place);
         EXPECT_EQ(screen->panoramaView->requestedSource(), platform::services::PanoramaSource::outdoor);
+        // Portrait on the phone, either landscape on the tablet.
+        namespace Mask = platform::InterfaceOrientationMask;
+        EXPECT_EQ(screen->supportedOrientations(), phone ? Mask::portrait : Mask::landscapeLeft | Mask::landscapeRight);
+        // The map's pins: selected, without a text, not clipped, reused by "Pin"; none for the user's
+        // own position.
+        platform::map::AnnotationSurface& surface = screen->mapView->annotations();
+        EXPECT_EQ(surface.delegate(), static_cast<platform::map::AnnotationSurfaceDelegate*>(screen.get()));
+        const auto annotation = std::make_shared<platform::map::Annotation>(place);
+        auto* pin = qobject_cast<PropertyMapAnnotationView*>(screen->viewForAnnotation(surface, annotation));
+        ASSERT_TRUE(pin);
+        EXPECT_EQ(pin->reuseIdentifier(), QStringLiteral("Pin"));
+        EXPECT_EQ(pin->annotation(), annotation);
+        EXPECT_FALSE(pin->clipsToBounds());
+        EXPECT_TRUE(pin->titleLabel()->text().isEmpty());
+        delete pin;
+        surface.setUserLocationCoordinate(place);
+        EXPECT_EQ(screen->viewForAnnotation(surface, annotation), nullptr);
+        surface.setUserLocationCoordinate(std::nullopt);
         // The centre buttons switch; the button of the mode shown changes nothing.
         EXPECT_TRUE(screen->navBarMapButton->isSelected());
         screen->navBarCenterButtonTapped(screen->navBarMapButton);

@@ -343,6 +343,51 @@ TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
     EXPECT_EQ(form->locationSearchTableViewCellColorAt(location, 0, TagListViewType::buildings), std::nullopt);
 }
 
+// The form keeps any host of the saved-search bar, a plain object as well as a screen, and a screen
+// that has gone reads as none.
+TEST_F(SearchForm, EveryKindOfSavedSearchBarHostHearsTheForm)
+{
+    struct PlainManager : SavedSearchBarManager
+    {
+        int modified = 0;
+        void searchInterfaceWillDisappear() override { }
+        void didModifySearch() override { ++modified; }
+        void didModifySearchCharts() override { }
+        void didLoadSearchWithName(const QString&, bool) override { }
+        void didChangeSearchNameTo(const QString&) override { }
+    };
+    struct PlainDelegate : SavedSearchBarDelegate
+    {
+        bool savedSearchBarShouldOpen() override { return true; }
+        void savedSearchBarOpenDidFail() override { }
+        void savedSearchBarShouldCloseWithPrompt() override { }
+    };
+    struct ScreenManager : QObject, PlainManager
+    {
+    };
+
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    PlainManager plain;
+    PlainDelegate delegate;
+    form->setSavedSearchBarManager(&plain);
+    form->setSavedSearchBarDelegate(&delegate);
+    EXPECT_EQ(form->savedSearchBarManager(), &plain);
+    EXPECT_EQ(form->savedSearchBarDelegate(), &delegate);
+    form->searchWasModified(Column::TextSearch);
+    EXPECT_EQ(plain.modified, 1);
+
+    auto screen = std::make_unique<ScreenManager>();
+    form->setSavedSearchBarManager(screen.get());
+    form->searchWasModified(Column::TextSearch);
+    EXPECT_EQ(screen->modified, 1);
+    screen.reset();
+    EXPECT_EQ(form->savedSearchBarManager(), nullptr);
+    form->searchWasModified(Column::TextSearch);
+    EXPECT_EQ(plain.modified, 1);
+}
+
 TEST_F(SearchForm, RemovingACityWithChosenNeighborhoodsReloadsTheTokens)
 {
     const std::shared_ptr<SearchModel> search = defaultSearch();

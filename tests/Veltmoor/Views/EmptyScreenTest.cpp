@@ -223,7 +223,7 @@ TEST(EmptyScreenCatalogue, EveryStateForEveryRole)
                                         << (t.context ? int(*t.context) : -1));
         const EmptyScreen::Content c = EmptyScreen::content(T::conversations, t.role, t.contact, t.context);
         EXPECT_EQ(c.picture, QStringLiteral("plane_up"));
-        EXPECT_EQ(c.title, QStringLiteral("It\u2019s quiet in here\u2026 for now."));
+        EXPECT_EQ(c.title, QStringLiteral("It's quiet in here\u2026 for now."));
         EXPECT_EQ(c.description, t.description);
         EXPECT_EQ(c.buttonTitle, QString::fromUtf8(t.button));
         EXPECT_EQ(c.buttonHidden, t.hidden);

@@ -419,6 +419,8 @@ TEST_F(PageFetch, FailuresComeBackOnceAndAsTheyWere)
         const char* message;
     };
     for (const Answer& a : { Answer { "[]", -1, "Wrong response format" },
+             Answer { R"({"total_entries": 1})", -1, "Wrong response format" },
+             Answer { R"({"success": true})", -1, "Wrong response format" },
              Answer { R"([[1, 2], []])", -1, "Can't parse listing fetch response" },
              Answer { R"([{"total_entries": 1}])", -1, "Can't parse listing fetch response" } }) {
         SCOPED_TRACE(a.body);
@@ -428,7 +430,7 @@ TEST_F(PageFetch, FailuresComeBackOnceAndAsTheyWere)
         ASSERT_TRUE(outcome->response->isError());
         const platform::Error& error = outcome->response->error();
         EXPECT_EQ(error.code, a.code);
-        EXPECT_EQ(error.domain, makeViewModelError(-1, QString()).domain);
+        EXPECT_EQ(error.domain, QStringLiteral("com.veltmoor.app.viewModel"));
         EXPECT_EQ(error.userInfo.value(ViewModelError::messageKey).toString(), QString::fromUtf8(a.message));
     }
 
