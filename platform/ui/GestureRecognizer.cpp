@@ -1,6 +1,8 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
 #include <QApplication>
@@ -182,7 +184,14 @@ public:
             swallowing = false;
             target = w;
             active.clear();
+            // A tap on a text field or text view is the input's own: it begins editing there, and a tap
+            // recognizer of a view around it (a background tap that ends editing, a row's selection) must not
+            // take the same tap, or the field would stop editing the moment it was clicked.
+            QWidget* input = TextInput::editableInputAt(w);
             for (GestureRecognizer* r : chainFor(w, false)) {
+                if (input && qobject_cast<TapGestureRecognizer*>(r) && r->view() != input
+                    && r->view()->isAncestorOf(input))
+                    continue;
                 if (r->delegate() && r->view()
                     && !r->delegate()->shouldReceiveTouch(r, r->view()->mapFromGlobal(t.global)))
                     continue;

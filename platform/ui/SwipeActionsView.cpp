@@ -32,7 +32,10 @@ QRectF SwipeActionsView::rectForAction(int index) const
 {
     qreal right = bounds().width();
     for (int i = 0; i < m_actions.size(); ++i) {
-        const qreal w = widthOf(m_actions[i]);
+        qreal w = widthOf(m_actions[i]);
+        // A row pulled past its actions' width: the leftmost action fills what the row uncovers.
+        if (i == m_actions.size() - 1)
+            w = std::max(w, right);
         if (i == index)
             return QRectF(right - w, 0, w, bounds().height());
         right -= w;

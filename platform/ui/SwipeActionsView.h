@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// The buttons behind a swiped row, right-aligned, the first action at the far right.
+// The buttons behind a swiped row, right-aligned, the first action at the far right; where the view is wider
+// than its actions, the last one fills the rest.
 class SwipeActionsView : public View
 {
     Q_OBJECT

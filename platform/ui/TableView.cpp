@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SwipeActionsView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -18,6 +19,9 @@ constexpr qreal noRoom = 1e-6;
 constexpr qreal titleHeaderHeight = 28;
 const QString titleHeaderId = QStringLiteral("_title");
 const QString plainCellId = QStringLiteral("_plain");
+
+// How far ahead of a released row its velocity carries it when the open-or-close rule is applied (s).
+constexpr qreal swipeProjectionSeconds = 0.1;
 
 qreal cleanHeight(qreal h)
 {
@@ -56,6 +60,20 @@ qreal TableView::Section::bottom() const
     return y + footer;
 }
 
+// Lets the row swipe begin only for a sideways drag on a row that swipes.
+class TableView::SwipeArbiter : public GestureRecognizerDelegate
+{
+public:
+    explicit SwipeArbiter(TableView* table)
+        : m_table(table)
+    {
+    }
+    bool gestureRecognizerShouldBegin(GestureRecognizer*) override { return m_table->swipeShouldBegin(); }
+
+private:
+    TableView* m_table;
+};
+
 TableView::TableView(Style style, QWidget* parent)
     : ScrollView(parent)
     , m_style(style)
@@ -87,6 +105,13 @@ void TableView::init()
     });
     m_tap->setCancelsTouchesInView(false);
     addGestureRecognizer(m_tap);
+    m_swipeArbiter = std::make_unique<SwipeArbiter>(this);
+    m_swipePan = new PanGestureRecognizer([this](GestureRecognizer&) { handleSwipePan(); });
+    m_swipePan->setMaximumNumberOfTouches(1);
+    m_swipePan->setDelegate(m_swipeArbiter.get());
+    addGestureRecognizer(m_swipePan);
+    // Scrolling waits for the drag to show its direction: sideways on a row that swipes, the row takes it.
+    panGestureRecognizer()->requireToFail(m_swipePan);
 }
 
 void TableView::setDataSource(TableViewDataSource* dataSource)
@@ -1147,7 +1172,7 @@ void TableView::handleTap(const QPointF& p)
 
 // ---- Swipe actions
 
-bool TableView::showSwipeActions(const IndexPath& path, bool animated)
+bool TableView::placeSwipeActions(const IndexPath& path)
 {
     hideSwipeActions(false);
     TableViewCell* cell = cellForRow(path);
@@ -1157,22 +1182,38 @@ bool TableView::showSwipeActions(const IndexPath& path, bool animated)
     if (actions.isEmpty())
         return false;
     m_swipeView = new SwipeActionsView(actions, cell);
-    const qreal w = m_swipeView->preferredWidth();
-    m_swipeView->setFrame(QRectF(cell->bounds().width() - w, 0, w, cell->bounds().height()));
-    m_swipeView->show();
-    m_swipeView->raise();
     m_swipedRow = path;
-    if (animated && View::animationsEnabled()) {
-        cell->setSwipeOffset(-w);
-    } else {
-        cell->setSwipeOffset(-w);
-    }
+    m_swipeView->show();
+    setSwipedRowOffset(0);
+    return true;
+}
+
+void TableView::setSwipedRowOffset(qreal offset)
+{
+    TableViewCell* cell = m_swipedRow ? cellForRow(*m_swipedRow) : nullptr;
+    if (!cell || !m_swipeView)
+        return;
+    offset = std::min<qreal>(0, offset);
+    cell->setSwipeOffset(offset);
+    // The actions come in from the right edge beside the row; pulled further, the last one widens.
+    const qreal width = std::max(m_swipeView->preferredWidth(), -offset);
+    m_swipeView->setFrame(QRectF(cell->bounds().width() + offset, 0, width, cell->bounds().height()));
+    m_swipeView->raise();
+}
+
+bool TableView::showSwipeActions(const IndexPath& path, bool animated)
+{
+    Q_UNUSED(animated);
+    if (!placeSwipeActions(path))
+        return false;
+    setSwipedRowOffset(-m_swipeView->preferredWidth());
     return true;
 }
 
 void TableView::hideSwipeActions(bool animated)
 {
     Q_UNUSED(animated);
+    m_swipeDragging = false;
     if (m_swipedRow) {
         if (TableViewCell* cell = cellForRow(*m_swipedRow))
             cell->setSwipeOffset(0);
@@ -1200,7 +1241,75 @@ void TableView::performSwipeAction(int index)
     });
 }
 
-void TableView::handleSwipePan() { }
+bool TableView::swipeShouldBegin() const
+{
+    const QPointF translation = m_swipePan->translation();
+    if (!m_tableDelegate || std::abs(translation.x()) <= std::abs(translation.y()))
+        return false;
+    const std::optional<IndexPath> path = indexPathForRow(m_swipePan->location(contentView()) - translation);
+    if (!path || !cellForRow(*path))
+        return false;
+    // The open row follows either way; a closed one opens to the left only.
+    if (m_swipedRow && *m_swipedRow == *path)
+        return true;
+    return translation.x() < 0 && !m_tableDelegate->trailingSwipeActions(const_cast<TableView*>(this), *path).isEmpty();
+}
+
+void TableView::handleSwipePan()
+{
+    const QPointF translation = m_swipePan->translation();
+    switch (m_swipePan->state()) {
+    case GestureRecognizer::State::began: {
+        const std::optional<IndexPath> path = indexPathForRow(m_swipePan->location(contentView()) - translation);
+        if (!path)
+            return;
+        if ((!m_swipedRow || *m_swipedRow != *path) && !placeSwipeActions(*path))
+            return;
+        const TableViewCell* cell = cellForRow(*path);
+        m_swipeStartOffset = cell ? cell->swipeOffset() : 0;
+        m_swipeDragging = true;
+        [[fallthrough]];
+    }
+    case GestureRecognizer::State::changed: {
+        if (!m_swipeDragging || !m_swipeView)
+            return;
+        qreal offset = m_swipeStartOffset + translation.x();
+        // Past the actions' width the row follows at a falling rate, as a list does past its end.
+        const qreal actions = m_swipeView->preferredWidth();
+        if (offset < -actions) {
+            const qreal beyond = -actions - offset;
+            const qreal room = std::max<qreal>(1, frame().width());
+            offset = -actions - (1.0 - 1.0 / (beyond * 0.55 / room + 1.0)) * room;
+        }
+        setSwipedRowOffset(offset);
+        return;
+    }
+    case GestureRecognizer::State::ended:
+    case GestureRecognizer::State::cancelled: {
+        if (!m_swipeDragging)
+            return;
+        m_swipeDragging = false;
+        const TableViewCell* cell = m_swipedRow ? cellForRow(*m_swipedRow) : nullptr;
+        if (!cell || !m_swipeView) {
+            hideSwipeActions(false);
+            return;
+        }
+        // Open when the row, carried on by its velocity, would lie past half of its actions.
+        const qreal velocity
+            = m_swipePan->state() == GestureRecognizer::State::ended ? m_swipePan->velocity().x() : 0;
+        const qreal projected = cell->swipeOffset() + velocity * swipeProjectionSeconds;
+        const qreal actions = m_swipeView->preferredWidth();
+        if (projected < -actions / 2)
+            setSwipedRowOffset(-actions);
+        else
+            hideSwipeActions(true);
+        return;
+    }
+    case GestureRecognizer::State::possible:
+    case GestureRecognizer::State::failed:
+        return;
+    }
+}
 
 void TableView::draw(QPainter& painter, const QRectF& rect)
 {

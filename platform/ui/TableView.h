@@ -11,6 +11,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
 // Only rows that intersect the visible area exist as widgets; the rest of the list is a vector of cumulative
 // offsets rebuilt on reload. Cells leaving the screen go to a pool per reuse identifier and come back from
 // dequeueReusableCell. Points and rectangles are in content coordinates unless said otherwise.
+//
+// A row with trailing swipe actions follows a sideways drag (mouse or finger) and, released, opens when it was
+// pulled past half of its actions' width or flicked left, and closes otherwise; a drag that starts more vertical
+// than sideways scrolls the list.
 class TableView : public ScrollView
 {
     Q_OBJECT
@@ -225,7 +230,13 @@ private:
     void animateOut(View* view, RowAnimation animation, std::function<void()> done);
     void setCellSelected(const IndexPath& path, bool selected, bool animated);
     void handleTap(const QPointF& contentPoint);
+    // Swiping a row by a drag: whether a drag that has just shown its direction is a swipe, and its states.
+    bool swipeShouldBegin() const;
     void handleSwipePan();
+    // Puts the actions of `path` behind its row, the row still closed.
+    bool placeSwipeActions(const IndexPath& path);
+    // Slides the swiped row to `offset` (≤ 0) with its actions beside it.
+    void setSwipedRowOffset(qreal offset);
     void applyBatch(ListBatchUpdate& batch);
 
     Style m_style;
@@ -273,6 +284,9 @@ private:
     std::optional<IndexPath> m_swipedRow;
     SwipeActionsView* m_swipeView = nullptr;
     class PanGestureRecognizer* m_swipePan = nullptr;
+    class SwipeArbiter;
+    std::unique_ptr<SwipeArbiter> m_swipeArbiter;
+    bool m_swipeDragging = false;
     TapGestureRecognizer* m_tap = nullptr;
     qreal m_swipeStartOffset = 0;
     bool m_tiling = false;

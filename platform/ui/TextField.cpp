@@ -36,6 +36,22 @@ TextInput* TextInput::current()
     return s_current;
 }
 
+QWidget* TextInput::currentWidget()
+{
+    return current() ? s_currentWidget.data() : nullptr;
+}
+
+QWidget* TextInput::editableInputAt(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* input = dynamic_cast<TextInput*>(w))
+            return input->canBecomeFirstResponder() ? w : nullptr;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 void TextInput::setCurrent(TextInput* input)
 {
     s_current = input;
@@ -587,8 +603,10 @@ void TextField::finishEditing(TextFieldDelegate::EndReason reason)
     m_ending = true;
     if (TextInput::current() == this)
         setCurrent(nullptr);
-    if (m_editor->hasFocus())
-        m_editor->clearFocus();
+    // Also in a window that is not active, where the editor holds its window's focus without having the
+    // application's: left there, the keys would still reach it, and the window's return would begin editing
+    // again.
+    m_editor->clearFocus();
     m_ending = false;
     m_editor->deselect();
     placeAccessory(false);

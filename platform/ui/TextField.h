@@ -23,9 +23,14 @@ public:
     // Asks the delegate first; false when it wants to keep editing.
     virtual bool resignFirstResponder() = 0;
     virtual bool isFirstResponder() const = 0;
+    // Whether a tap may begin editing here now (enabled, touchable and, for text views, editable).
+    virtual bool canBecomeFirstResponder() const = 0;
 
-    // The text input editing now, if any.
+    // The text input editing now, if any, and the widget it is.
     static TextInput* current();
+    static QWidget* currentWidget();
+    // The editable text input that `widget` is or lies in, if any (a tap there is the input's).
+    static QWidget* editableInputAt(QWidget* widget);
     // Ends the editing inside `root` (any when null); `force` ends it even where the delegate objects.
     static bool endEditing(QWidget* root = nullptr, bool force = false);
 
@@ -150,6 +155,7 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     bool isFirstResponder() const override { return m_editing; }
+    bool canBecomeFirstResponder() const override { return isEnabled() && isUserInteractionEnabled(); }
 
     // The user's input, as keys would give it (tests and on-screen keypads): filtered by the keyboard type and
     // offered to the delegate first.

@@ -375,8 +375,10 @@ void TextView::finishEditing()
     m_ending = true;
     if (TextInput::current() == this)
         setCurrent(nullptr);
-    if (m_editor->hasFocus())
-        m_editor->clearFocus();
+    // Also in a window that is not active, where the editor holds its window's focus without having the
+    // application's: left there, the keys would still reach it, and the window's return would begin editing
+    // again.
+    m_editor->clearFocus();
     m_ending = false;
     placeAccessory(false);
     if (m_delegate)

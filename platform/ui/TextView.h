@@ -84,6 +84,10 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     bool isFirstResponder() const override { return m_editing; }
+    bool canBecomeFirstResponder() const override
+    {
+        return m_editable && isEnabled() && isUserInteractionEnabled();
+    }
 
     // Typed input, as keys give it.
     void insertText(const QString& text);

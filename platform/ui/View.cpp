@@ -6,6 +6,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayerAnimation.h"
+#include "platform/ui/TextField.h"
 
 #include <QApplication>
 #include <QGraphicsEffect>
@@ -555,6 +556,8 @@ void View::setMaskPath(const std::optional<QPainterPath>& path)
 
 void View::resignFocusWithin()
 {
+    // The editing input first: in a window that is not active it has no application focus to lose.
+    TextInput::endEditing(this, true);
     QWidget* focused = QApplication::focusWidget();
     if (focused && isAncestorOf(focused))
         focused->clearFocus();

@@ -212,6 +212,8 @@ public:
         pan = new platform::PanGestureRecognizer([this](platform::GestureRecognizer& recognizer) {
             panGestureDetected(static_cast<platform::PanGestureRecognizer*>(&recognizer));
         });
+        // As the app's rows: the list's scrolling is recognised alongside; the row takes a sideways pan only.
+        pan->setRecognizesSimultaneously(true);
         m_front->addGestureRecognizer(pan);
     }
 

@@ -33,6 +33,7 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WindowInput.h"
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
@@ -40,7 +41,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,13 +56,14 @@ void save(QWidget* widget, const QString& name)
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
-// Types into a field as a user would, key by key.
-void type(QWidget* field, const QString& text)
+// Types into a field as a user would: a click into it, then the keys to the window, one by one.
+void type(platform::TextField* field, const QString& text)
 {
-    auto* editor = field->findChild<QLineEdit*>();
-    ASSERT_TRUE(editor);
-    editor->setFocus();
-    QTest::keyClicks(editor, text);
+    ASSERT_TRUE(field);
+    uitest::click(field);
+    ASSERT_TRUE(field->isEditing());
+    uitest::type(field, text);
+    EXPECT_EQ(field->text(), text);
 }
 
 void tap(platform::Button* button)
@@ -112,6 +113,8 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     // 1. Sign-in: the demo agent types the address and the password and taps SIGN IN.
     auto* signin = new SigninViewController;
     ui->show(new platform::NavigationController(signin));
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
     type(signin->emailTextField(), QStringLiteral("agent@veltmoor.example"));
     type(signin->passwordTextField(), QString::fromLatin1(password));
     settle();

@@ -17,6 +17,7 @@
 
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
+#include "platform/ui/WindowInput.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -677,6 +678,25 @@ TEST_F(TeaserScreen, BeginningToFilterShowsEveryMatchNotOnlyTheFirstRows)
     EXPECT_EQ(screen->searchText, QStringLiteral("1,250"));
     // The header built next carries the filter text.
     EXPECT_EQ(header(screen)->listingPreviewSearchView->searchTextField->text(), QStringLiteral("1,250"));
+}
+
+TEST_F(TeaserScreen, TheFilterTypesWhatTheWindowGets)
+{
+    ListingTableViewController* screen = screenFor(listingJson());
+    platform::TableView* table = screen->tableView;
+    table->layoutIfNeeded();
+    table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
+    table->layoutIfNeeded();
+    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
+    auto* shown = qobject_cast<InfoTableViewHeaderView*>(screen->headerView);
+    ASSERT_TRUE(shown);
+    platform::TextField* field = shown->listingPreviewSearchView->searchTextField;
+    uitest::click(field);
+    EXPECT_TRUE(field->isEditing());
+    uitest::type(field, QStringLiteral("1,250"));
+    EXPECT_EQ(screen->searchText, QStringLiteral("1,250"));
+    EXPECT_EQ(ids(screen->previewListings), QStringList({ "101", "107" }));
 }
 
 TEST_F(TeaserScreen, TheHeaderAndSwitchingGroups)

@@ -25,6 +25,7 @@
 
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
+#include "platform/ui/WindowInput.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -411,6 +412,21 @@ TEST_F(RecordedSalesScreen, OpensInTheBuildingsOrderWithTheDateMarked)
     EXPECT_EQ(screen->supportedOrientations(), int(Qt::PortraitOrientation));
     EXPECT_EQ(screen->searchBar->searchTextField()->returnKeyType(), platform::ReturnKeyType::done);
     EXPECT_FALSE(screen->searchBar->searchTextField()->enablesReturnKeyAutomatically());
+}
+
+TEST_F(RecordedSalesScreen, TheSearchFieldTypesWhatTheWindowGets)
+{
+    ASSERT_TRUE(open(Sales { sale(1, 500000, "2020-01-01", "2B", 0, { { "buyer_name", "Ann Lee" } }),
+        sale(2, 900000, "2022-01-01", "1A", 0, { { "buyer_name", "Bo Marsh" } }) }));
+    screen->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen->view()));
+    platform::TextField* field = screen->searchBar->searchTextField();
+    // The screen ends editing on a tap of its background; the click into the field stays the field's.
+    uitest::click(field);
+    EXPECT_TRUE(field->isEditing());
+    uitest::type(field, QStringLiteral("marsh"));
+    EXPECT_EQ(field->text(), QStringLiteral("marsh"));
+    EXPECT_EQ(shown(), QStringList { "2" });
 }
 
 TEST_F(RecordedSalesScreen, NoSalesOrNoHitsShowOneNoResultsRowThatAnswersNothing)

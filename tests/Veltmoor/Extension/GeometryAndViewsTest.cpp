@@ -5,8 +5,12 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WindowInput.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -74,6 +78,54 @@ TEST(ResponderExtensionTest, DismissingTheKeyboardKeepsTheText)
     EXPECT_EQ(field->text(), QStringLiteral("typed by the user"));
 
     ResponderExtension::dismissKeyboard(); // nothing has focus: nothing happens
+    EXPECT_EQ(field->text(), QStringLiteral("typed by the user"));
+    EXPECT_EQ(ResponderExtension::resignSubviewFirstResponder(), nullptr);
+}
+
+TEST(ResponderExtensionTest, DismissingTheKeyboardEndsEditingAlsoInAWindowThatIsNotActive)
+{
+    struct Keeper : platform::TextFieldDelegate
+    {
+        bool keep = false;
+        int ended = 0;
+        bool textFieldShouldEndEditing(platform::TextField*) override { return !keep; }
+        void textFieldDidEndEditing(platform::TextField*, EndReason) override { ++ended; }
+    } delegate;
+    platform::View window;
+    window.resize(390, 200);
+    auto* field = new platform::TextField(&window);
+    field->setFrame(QRectF(16, 16, 300, 34));
+    field->setDelegate(&delegate);
+    window.show();
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_NE(QApplication::activeWindow(), &window);
+
+    field->setText(QStringLiteral("typed by the user"));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(ResponderExtension::firstResponder(), field);
+
+    // A field that wants to keep editing keeps it, and its text.
+    delegate.keep = true;
+    ResponderExtension::dismissKeyboard();
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(field->text(), QStringLiteral("typed by the user"));
+
+    delegate.keep = false;
+    ResponderExtension::dismissKeyboard();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(delegate.ended, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("typed by the user"));
+    EXPECT_EQ(ResponderExtension::firstResponder(), nullptr);
+
+    // The window coming back to the front brings no editing back, and its keys reach no field.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(field->isEditing());
+    uitest::type(&window, QStringLiteral("x"));
     EXPECT_EQ(field->text(), QStringLiteral("typed by the user"));
     EXPECT_EQ(ResponderExtension::resignSubviewFirstResponder(), nullptr);
 }

@@ -35,6 +35,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WindowInput.h"
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
@@ -1674,4 +1675,23 @@ TEST_F(SearchFormHosts, TokenPickerFollowsTheKeyboardOnTheTablet)
     picker->removeTag(0);
     EXPECT_EQ(picker->tagsViewModel().tags, QStringList { QStringLiteral("B") });
     EXPECT_EQ(form->viewModel().searchModel()->buildings().size(), 1);
+}
+
+TEST_F(SearchForm, TheTextRowTypesWhatTheWindowGets)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    SearchTableViewController* form = show(platform::DeviceProfile::phone(), search);
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    auto* text = cellAt<TextSearchTableViewCell>(form, K::kTextSearchRow);
+    ASSERT_TRUE(text);
+    platform::TextField* field = text->searchTermsBar();
+    uitest::click(field);
+    EXPECT_TRUE(field->isEditing());
+    uitest::type(field, QStringLiteral("roof deck"));
+    EXPECT_EQ(field->text(), QStringLiteral("roof deck"));
+    EXPECT_EQ(search->textSearchTerms(), QStringLiteral("roof deck"));
+    uitest::key(field, Qt::Key_Backspace);
+    EXPECT_EQ(search->textSearchTerms(), QStringLiteral("roof dec"));
 }

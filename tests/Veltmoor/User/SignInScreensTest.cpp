@@ -7,6 +7,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/WindowInput.h"
 
 using namespace signintest;
 
@@ -199,4 +200,41 @@ TEST_F(SigninScreen, ErrorStaysReadableForTwoSecondsThenFadesAndANewOneReplacesI
     EXPECT_EQ(banner->presentationAlpha(), 1);
     EXPECT_EQ(banner->message(), invalidCredentials);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+}
+
+TEST_F(SigninScreen, AClickIntoEachFieldAndTheWindowsKeysSignIn)
+{
+    createAccount("typed.lee@example.com", "typed-password");
+    auto* screen = show(new SigninViewController);
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    NotificationRecorder signedIn(Constants::NotificationKey::AuthenticatedSuccessfully);
+
+    // The screen's background tap, which ends editing, leaves a click into a field to the field.
+    uitest::click(screen->emailTextField());
+    EXPECT_TRUE(screen->emailTextField()->isEditing());
+    uitest::type(screen->emailTextField(), QStringLiteral("typed.lee@example.com"));
+    EXPECT_EQ(screen->emailTextField()->text(), QStringLiteral("typed.lee@example.com"));
+    uitest::click(screen->passwordTextField());
+    EXPECT_TRUE(screen->passwordTextField()->isEditing());
+    uitest::type(screen->passwordTextField(), QStringLiteral("typed-password"));
+    EXPECT_EQ(screen->passwordTextField()->text(), QStringLiteral("typed-password"));
+    EXPECT_EQ(screen->emailTextField()->text(), QStringLiteral("typed.lee@example.com"));
+
+    // A click beside the form ends editing; the keys then type nowhere.
+    const QPoint besideTheForm = screen->emailTextField()->mapTo(screen->view(), QPoint(0, 10)) - QPoint(12, 0);
+    ASSERT_GT(besideTheForm.x(), 0);
+    uitest::click(screen->view(), besideTheForm);
+    EXPECT_FALSE(screen->passwordTextField()->isEditing());
+    uitest::type(screen->view(), QStringLiteral("x"));
+    EXPECT_EQ(screen->passwordTextField()->text(), QStringLiteral("typed-password"));
+
+    // Back in the password field, the return key signs in.
+    uitest::click(screen->passwordTextField());
+    uitest::key(screen->passwordTextField(), Qt::Key_Return);
+    ASSERT_TRUE(screen->isRequestRunning());
+    ASSERT_TRUE(waitForAnswer([&] { return screen->isRequestRunning(); }));
+    ASSERT_EQ(signedIn.posts.size(), 1);
+    ASSERT_TRUE(UserManager::sharedManager().currentUser());
+    EXPECT_EQ(UserManager::sharedManager().currentUser()->email(), QStringLiteral("typed.lee@example.com"));
 }

@@ -4,6 +4,8 @@
 
 #include "KitTestSupport.h"
 #include "SearchViewsTestSupport.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/WindowInput.h"
 
 #include <QTest>
 
@@ -201,4 +203,102 @@ TEST_F(SwipeRows, AMouseDragOpensTheRow)
     QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(150, 40));
     EXPECT_EQ(row.state(), State::open);
     EXPECT_TRUE(owner.events.contains(QStringLiteral("opened")));
+}
+
+namespace {
+
+// A list of swipe rows whose owner stops the list's scrolling while a row is swiped, as the app's lists do.
+struct SwipeList : platform::TableViewDataSource, SlideableCellDelegate
+{
+    platform::TableView table { QRectF(0, 0, 320, 480) };
+    QStringList events;
+    bool scrolling = false;
+    int saves = 0;
+
+    SwipeList()
+    {
+        table.setRowHeight(80);
+        table.registerCell(QStringLiteral("swipe"), [] { return new SwipeRow(QRectF(0, 0, 320, 80)); });
+        table.setDataSource(this);
+        table.reloadData();
+        table.show();
+    }
+    SwipeRow* row(int index) const { return dynamic_cast<SwipeRow*>(table.cellForRow({ 0, index })); }
+
+    int numberOfRows(platform::TableView*, int) override { return 30; }
+    platform::TableViewCell* cellForRow(platform::TableView* t, const platform::IndexPath& p) override
+    {
+        auto* row = dynamic_cast<SwipeRow*>(t->dequeueReusableCell(QStringLiteral("swipe"), p));
+        if (row && !row->delegate) {
+            row->delegate = this;
+            for (platform::Button* button : row->findChildren<platform::Button*>()) {
+                if (button->currentTitle() == QStringLiteral("Save"))
+                    button->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { ++saves; });
+            }
+        }
+        return row;
+    }
+    bool tableViewIsScrolling() const override { return scrolling; }
+    void setTableViewIsScrolling(bool value) override { scrolling = value; }
+    void beganInteractionWithCell(QWidget*) override { events << QStringLiteral("began"); }
+    void openedCell(QWidget*) override { events << QStringLiteral("opened"); }
+    void closedCell(QWidget*) override { events << QStringLiteral("closed"); }
+    void lockTableViewScroll() override
+    {
+        events << QStringLiteral("lock");
+        table.setScrollEnabled(false);
+    }
+    void unlockTableViewScroll() override
+    {
+        events << QStringLiteral("unlock");
+        table.setScrollEnabled(true);
+    }
+};
+
+} // namespace
+
+TEST_F(SwipeRows, InAListAMouseDragSwipesARowItsButtonsAnswerAndUpAndDownScrolls)
+{
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    SwipeList list;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list.table));
+    SwipeRow* row = list.row(1);
+    ASSERT_TRUE(row);
+
+    // Sideways: the row follows and opens past its point of no return; the list stays where it is.
+    uitest::drag(row, QPointF(250, 40), QPointF(190, 40), 6, 16, false);
+    EXPECT_EQ(row->slideableView()->frame().x(), -60 + 10) << "the pan takes its first 10 points to begin";
+    EXPECT_FALSE(list.table.isScrollEnabled());
+    QTest::mouseRelease(uitest::windowHandleOf(&list.table), Qt::LeftButton, {},
+        uitest::windowPoint(row, QPointF(190, 40)), 16);
+    EXPECT_EQ(row->state(), State::open);
+    EXPECT_EQ(row->slideableView()->frame().right(), row->minX());
+    EXPECT_EQ(list.events, (QStringList { "lock", "began", "opened", "unlock" }));
+    EXPECT_TRUE(list.table.isScrollEnabled());
+    EXPECT_EQ(list.table.contentOffset(), QPointF(0, 0));
+
+    // The uncovered buttons answer clicks.
+    platform::Button* save = nullptr;
+    for (platform::Button* button : row->findChildren<platform::Button*>())
+        if (button->currentTitle() == QStringLiteral("Save"))
+            save = button;
+    ASSERT_TRUE(save);
+    uitest::click(save);
+    EXPECT_EQ(list.saves, 1);
+
+    // Back to the right it closes by the same rule.
+    list.events.clear();
+    uitest::drag(row, QPointF(100, 40), QPointF(160, 40));
+    EXPECT_EQ(row->state(), State::closed);
+    EXPECT_EQ(row->slideableView()->frame().x(), 0);
+    EXPECT_EQ(list.events, (QStringList { "lock", "closed", "unlock" }));
+
+    // Up and down: the list scrolls and no row moves sideways.
+    list.events.clear();
+    const QPointF from(200, 3 * 80 + 40);
+    uitest::drag(&list.table, from, from + QPointF(-8, -160), 10, 16, false);
+    EXPECT_EQ(list.table.contentOffset().y(), 160);
+    QTest::mouseRelease(uitest::windowHandleOf(&list.table), Qt::LeftButton, {}, (from + QPointF(-8, -160)).toPoint(), 300);
+    EXPECT_EQ(list.row(3)->slideableView()->frame().x(), 0);
+    EXPECT_EQ(list.events, QStringList { "unlock" });
 }

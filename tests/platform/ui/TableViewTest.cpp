@@ -2,8 +2,11 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/SwipeActionsView.h"
 
+#include "WindowInput.h"
+
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +228,98 @@ TEST_F(TableViewTest, SwipeActionRevealsAndRunsItsHandler)
     EXPECT_EQ(model.deleted, QList<IndexPath> { IndexPath(0, 1) });
     EXPECT_FALSE(table.swipedRow());
     EXPECT_EQ(table.cellForRow({ 0, 1 })->swipeOffset(), 0);
+}
+
+TEST_F(TableViewTest, ADragAcrossARowFollowsAndOpensOrClosesByOneRule)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    TableViewCell* row = table.cellForRow({ 0, 1 });
+    ASSERT_TRUE(row);
+    QWindow* window = uitest::windowHandleOf(&table);
+    const QPointF start(250, 22);
+
+    // The row follows the pointer, its actions coming in beside it.
+    uitest::drag(row, start, start - QPointF(30, 0), 3, 16, false);
+    EXPECT_EQ(table.swipedRow(), IndexPath(0, 1));
+    EXPECT_EQ(row->swipeOffset(), -30);
+    ASSERT_TRUE(table.swipeActionsView());
+    const qreal actions = table.swipeActionsView()->preferredWidth();
+    EXPECT_EQ(table.swipeActionsView()->geometry().left(), row->width() - 30);
+    // Held still and let go short of half the actions: it closes.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, uitest::windowPoint(row, start - QPointF(30, 0)), 300);
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_EQ(row->swipeOffset(), 0);
+
+    struct Case
+    {
+        const char* name;
+        qreal distance;
+        int steps;
+        int msPerStep;
+        int pauseBeforeRelease;
+        bool opens;
+    };
+    const QList<Case> cases = {
+        { "held past half of the actions", actions / 2 + 8, 4, 16, 300, true },
+        { "held short of half", actions / 2 - 8, 4, 16, 300, false },
+        { "flicked a short way", 24, 2, 16, 16, true },
+        { "pulled far past the actions", actions * 3, 10, 16, 300, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table.hideSwipeActions();
+        uitest::drag(row, start, start - QPointF(c.distance, 0), c.steps, c.msPerStep, false);
+        if (c.distance > actions) {
+            EXPECT_GT(row->swipeOffset(), -c.distance) << "past the actions the row lags behind the pointer";
+        }
+        QTest::mouseRelease(
+            window, Qt::LeftButton, {}, uitest::windowPoint(row, start - QPointF(c.distance, 0)), c.pauseBeforeRelease);
+        EXPECT_EQ(table.swipedRow().has_value(), c.opens);
+        EXPECT_EQ(row->swipeOffset(), c.opens ? -actions : 0);
+    }
+    EXPECT_TRUE(model.selectedCalls.isEmpty()) << "a drag selects no row";
+
+    // The open row goes back by a drag to the right, by the same rule.
+    uitest::drag(row, QPointF(100, 22), QPointF(100 + actions / 2 + 8, 22), 4, 16, false);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, uitest::windowPoint(row, QPointF(100 + actions / 2 + 8, 22)), 300);
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_EQ(row->swipeOffset(), 0);
+    // A closed row does not move to the right.
+    uitest::drag(row, QPointF(100, 22), QPointF(160, 22));
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_EQ(row->swipeOffset(), 0);
+}
+
+TEST_F(TableViewTest, AnOpenRowsActionAnswersAClickAndAVerticalDragStillScrolls)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    TableViewCell* row = table.cellForRow({ 0, 2 });
+    ASSERT_TRUE(row);
+    uitest::drag(row, QPointF(250, 22), QPointF(150, 22));
+    ASSERT_EQ(table.swipedRow(), IndexPath(0, 2));
+    uitest::click(table.swipeActionsView());
+    EXPECT_EQ(model.deleted, QList<IndexPath> { IndexPath(0, 2) });
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_TRUE(model.selectedCalls.isEmpty());
+
+    // A click beside the actions of an open row only closes it.
+    uitest::drag(row, QPointF(250, 22), QPointF(150, 22));
+    ASSERT_TRUE(table.swipedRow());
+    uitest::click(table.cellForRow({ 0, 5 }));
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_TRUE(model.selectedCalls.isEmpty());
+    EXPECT_EQ(model.deleted.size(), 1);
+
+    // Up and down the list scrolls, even where it starts a little sideways, and no row swipes.
+    const QPointF from(200, 6 * 44 + 22);
+    const QPointF to = from + QPointF(-10, -200);
+    uitest::drag(&table, from, to, 10, 16, false);
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_EQ(table.contentOffset().y(), 200);
+    QTest::mouseRelease(uitest::windowHandleOf(&table), Qt::LeftButton, {}, to.toPoint(), 300);
+    AnimationClock::flush();
+    EXPECT_FALSE(table.swipedRow());
+    EXPECT_EQ(table.contentOffset().y(), 200);
 }
 
 TEST_F(TableViewTest, NestedTableInACellScrollsOnItsOwn)

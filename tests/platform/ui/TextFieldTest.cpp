@@ -1,9 +1,15 @@
-// Text input driven as a user drives it: keys into the line edit, taps on the clear button, the return key.
+// Text input driven as a user drives it: keys into the line edit, taps on the clear button, the return key,
+// and clicks and keys that reach the screen's window as a display sends them.
 #include "platform/ui/TextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+
+#include "RecordingViewController.h"
+#include "WindowInput.h"
 
 #include <gtest/gtest.h>
 
@@ -428,4 +434,133 @@ TEST(TextInputHelpers, ChangedRangeFindsTheEdit)
         EXPECT_EQ(textinput::changedRange(c.before, c.after, c.cursor, &replacement), c.range);
         EXPECT_EQ(replacement, c.replacement);
     }
+}
+
+namespace {
+
+// A screen as the app builds its forms: two fields and a text view over a root whose background tap ends
+// editing (it lets other touches through), and a table whose one row holds a field.
+struct WindowForm : TableViewDataSource
+{
+    uitest::ScreenFixture fixture;
+    ViewController* root = new ViewController;
+    TextField* email = nullptr;
+    TextField* password = nullptr;
+    TextView* note = nullptr;
+    TableView* table = nullptr;
+    TextField* rowField = nullptr;
+    int backgroundTaps = 0;
+
+    WindowForm()
+    {
+        fixture.show(root);
+        View* view = root->view();
+        email = new TextField(view);
+        email->setFrame(QRectF(20, 100, 300, 34));
+        password = new TextField(view);
+        password->setFrame(QRectF(20, 150, 300, 34));
+        password->setSecureTextEntry(true);
+        note = new TextView(view);
+        note->setFrame(QRectF(20, 200, 300, 100));
+        table = new TableView(QRectF(0, 320, 390, 200), TableView::Style::plain, view);
+        table->registerCellClass<TableViewCell>("row");
+        table->setDataSource(this);
+        table->reloadData();
+        for (QWidget* w : std::initializer_list<QWidget*> { email, password, note, table })
+            w->show();
+        auto* tap = new TapGestureRecognizer([this, view](GestureRecognizer&) {
+            ++backgroundTaps;
+            TextInput::endEditing(view, true);
+        });
+        tap->setCancelsTouchesInView(false);
+        view->addGestureRecognizer(tap);
+        fixture.screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        table->layoutIfNeeded();
+    }
+    ~WindowForm() override { TextInput::endEditing(nullptr, true); }
+
+    int numberOfRows(TableView*, int) override { return 1; }
+    TableViewCell* cellForRow(TableView* t, const IndexPath& p) override
+    {
+        auto* cell = t->dequeueReusableCell("row", p);
+        if (!rowField) {
+            rowField = new TextField(cell->contentView());
+            rowField->setFrame(QRectF(100, 5, 200, 34));
+            rowField->show();
+        }
+        return cell;
+    }
+};
+
+} // namespace
+
+TEST(TextInputFromTheWindow, AClickedFieldOrTextViewTypesWhatTheWindowGets)
+{
+    WindowForm form;
+    uitest::click(form.email);
+    EXPECT_TRUE(form.email->isEditing());
+    uitest::type(form.email, "agent@veltmoor.example");
+    EXPECT_EQ(form.email->text(), "agent@veltmoor.example");
+    EXPECT_EQ(form.backgroundTaps, 0) << "a click into a field is the field's, not the background's";
+
+    uitest::click(form.password);
+    EXPECT_FALSE(form.email->isEditing());
+    EXPECT_TRUE(form.password->isEditing());
+    uitest::type(form.password, "Secret 1");
+    EXPECT_EQ(form.password->text(), "Secret 1");
+    EXPECT_EQ(form.email->text(), "agent@veltmoor.example");
+
+    uitest::click(form.note);
+    uitest::type(form.note, "Hi");
+    uitest::key(form.note, Qt::Key_Return);
+    uitest::type(form.note, "there");
+    EXPECT_EQ(form.note->text(), "Hi\nthere");
+
+    ASSERT_TRUE(form.rowField);
+    uitest::click(form.rowField);
+    uitest::type(form.rowField, "12");
+    EXPECT_EQ(form.rowField->text(), "12");
+    EXPECT_EQ(form.backgroundTaps, 0);
+
+    // A click beside every input is the background's: editing ends, and the window's keys reach no input.
+    uitest::click(form.root->view(), QPointF(200, 700));
+    EXPECT_EQ(form.backgroundTaps, 1);
+    EXPECT_EQ(TextInput::current(), nullptr);
+    uitest::type(form.root->view(), "x");
+    EXPECT_EQ(form.rowField->text(), "12");
+    EXPECT_EQ(form.note->text(), "Hi\nthere");
+
+    // A field that cannot edit takes no tap of its own: the click is the background's.
+    form.email->setEnabled(false);
+    uitest::click(form.email);
+    EXPECT_EQ(form.backgroundTaps, 2);
+    EXPECT_FALSE(form.email->isEditing());
+}
+
+TEST(TextInputFromTheWindow, EditingEndedInAWindowThatIsNotActiveDoesNotComeBackWithIt)
+{
+    View window;
+    window.resize(390, 200);
+    auto* field = new TextField(&window);
+    field->setFrame(QRectF(16, 16, 300, 34));
+    window.show();
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_NE(QApplication::activeWindow(), &window);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(TextInput::currentWidget(), field);
+    EXPECT_TRUE(TextInput::endEditing());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(TextInput::currentWidget(), nullptr);
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(field->isEditing()) << "the window's return must not begin editing again";
+    uitest::type(field, "x");
+    EXPECT_EQ(field->text(), QString());
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+// Input as a display delivers it: mouse and key events go to the handle of the top-level window that holds
+// the widget (through Qt's window-system interface, as the display's events do), never straight to the
+// widget, so the window's focus and key routing and the gesture layer all take part.
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+namespace uitest {
+
+inline QWindow* windowHandleOf(const QWidget* widget)
+{
+    QWindow* handle = widget->window()->windowHandle();
+    Q_ASSERT_X(handle, "uitest", "the widget's window must be shown");
+    return handle;
+}
+
+// A point of `widget` in its top-level window.
+inline QPoint windowPoint(const QWidget* widget, const QPointF& local)
+{
+    return widget->mapTo(widget->window(), local.toPoint());
+}
+
+// A click at `local` in `widget` (its centre when not given).
+inline void click(const QWidget* widget, std::optional<QPointF> local = std::nullopt)
+{
+    const QPointF at = local.value_or(QRectF(widget->rect()).center());
+    QTest::mouseClick(windowHandleOf(widget), Qt::LeftButton, {}, windowPoint(widget, at));
+}
+
+// Keys for each character of `text`, sent to the window that holds `widget`: whatever has its focus types.
+inline void type(const QWidget* widget, const QString& text)
+{
+    QWindow* window = windowHandleOf(widget);
+    for (const QChar c : text) {
+        const char ascii = c.toLatin1();
+        QTest::sendKeyEvent(QTest::Click, window, ascii ? QTest::asciiToKey(ascii) : Qt::Key_unknown, QString(c),
+            Qt::NoModifier);
+    }
+}
+
+inline void key(const QWidget* widget, Qt::Key key)
+{
+    QTest::keyClick(windowHandleOf(widget), key);
+}
+
+// A press at `from`, `steps` moves `msPerStep` apart in a straight line to `to` (points of `widget`), and a
+// release there unless `release` is false.
+inline void drag(const QWidget* widget, const QPointF& from, const QPointF& to, int steps = 12, int msPerStep = 16,
+    bool release = true)
+{
+    QWindow* window = windowHandleOf(widget);
+    QTest::mousePress(window, Qt::LeftButton, {}, windowPoint(widget, from));
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, windowPoint(widget, from + (to - from) * (double(i) / steps)), msPerStep);
+    if (release)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, windowPoint(widget, to), msPerStep);
+}
+
+} // namespace uitest
