@@ -8,6 +8,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/QuitOnSignal.h"
 #include "platform/services/LocalPush.h"
 #include "platform/services/PushChannel.h"
 #include "platform/ui/Appearance.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    // `kill` or Ctrl-C ends the event loop, and the app then stops in order.
+    platform::quitOnTerminationSignals();
     QApplication::setOrganizationName(appName);
     QApplication::setApplicationName(appName);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

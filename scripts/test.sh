@@ -5,6 +5,16 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# `scripts/test.sh --asan`: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
+# instead (the asan preset, its own full build in build/asan); any report fails the run.
+if [ "${1:-}" = "--asan" ]; then
+  jobs=${VELTMOOR_JOBS:-$(nproc)}
+  cmake --preset asan
+  cmake --build --preset asan -j "$jobs"
+  ctest --preset asan -j "$jobs"
+  exit
+fi
+
 preset=${VELTMOOR_PRESET:-debug}
 jobs=${VELTMOOR_JOBS:-$(nproc)}
 

@@ -447,7 +447,10 @@ void BaseListingDetailViewController::unfoldSection(
 CollapsibleHeader* BaseListingDetailViewController::makeCollapsibleHeader(
     const QString& title, int section, CollapsibleHeaderDelegate* owner, const QSet<int>& collapsedSections)
 {
-    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight));
+    // Held by the screen's view until the table takes it, so that a header made for the screen's own use
+    // (a row's tap, a check) and never shown goes with the screen.
+    auto* header = new CollapsibleHeader(QRectF(0, 0, view()->width(), UIConstants::TableViewHeaderHeight), view());
+    header->hide();
     header->setTitle(title);
     header->delegate = owner;
     header->section = section;

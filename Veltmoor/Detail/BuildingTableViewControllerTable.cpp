@@ -508,8 +508,10 @@ platform::View* BuildingTableViewController::viewForHeader(platform::TableView*,
         break;
     }
     if (slot) {
-        // The table keeps the headers it was given until it asks again: the replaced one goes now.
-        delete slot->data();
+        // The replaced header goes once control is back in the event loop: it may be the one whose tap
+        // made the table ask again, and the table lets go of it when it goes (or when it is given this one).
+        if (*slot)
+            (*slot)->deleteLater();
         *slot = header;
     }
     return header;

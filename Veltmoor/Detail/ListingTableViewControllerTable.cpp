@@ -435,9 +435,10 @@ platform::View* ListingTableViewController::viewForHeader(platform::TableView*, 
         break;
     }
     if (slot) {
-        // The table asks again only once it has put the section's last header away, and it keeps the
-        // headers it was given: the one this replaces goes now, or every reload would leave one behind.
-        delete slot->data();
+        // The replaced header goes once control is back in the event loop: it may be the one whose tap
+        // made the table ask again, and the table lets go of it when it goes (or when it is given this one).
+        if (*slot)
+            (*slot)->deleteLater();
         *slot = header;
     }
     return header;

@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslError>
+#include <QMutex>
 #include <QThread>
 
 #include <atomic>
@@ -336,12 +337,49 @@ QUrl HttpRequestHandle::url() const
     return m_state->url;
 }
 
+namespace {
+
+// Every session still open, so that all of them close as the application object goes: a session
+// runs its HTTP work on a thread of its own, and one left running (the process-lifetime loaders'
+// sessions are never destroyed) would still answer its sockets, closed by a stopped server, while
+// the program's statics are being destroyed under it.
+QMutex sessionsMutex;
+QList<QPointer<QNetworkAccessManager>>& openSessions()
+{
+    static QList<QPointer<QNetworkAccessManager>> sessions;
+    return sessions;
+}
+
+void closeOpenSessions()
+{
+    QList<QPointer<QNetworkAccessManager>> sessions;
+    {
+        QMutexLocker lock(&sessionsMutex);
+        sessions.swap(openSessions());
+    }
+    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(sessions)) {
+        if (manager && manager->thread() == QThread::currentThread())
+            delete manager.data(); // ends its requests and joins its thread
+    }
+}
+
+} // namespace
+
 HttpTransport::HttpTransport()
 {
     m_manager = new QNetworkAccessManager;
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread())
         m_manager->moveToThread(app->thread());
+    static const bool closesAtTeardown = [] {
+        qAddPostRoutine(closeOpenSessions);
+        return true;
+    }();
+    Q_UNUSED(closesAtTeardown);
+    QMutexLocker lock(&sessionsMutex);
+    auto& sessions = openSessions();
+    sessions.removeAll(nullptr);
+    sessions.append(m_manager);
 }
 
 HttpTransport::~HttpTransport()

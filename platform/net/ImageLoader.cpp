@@ -409,6 +409,42 @@ ImageLoader::ImageLoader(const QString& diskDirectory)
 {
     d->fixedDirectory = diskDirectory;
     d->memory.setMaxCost(defaultMemoryCapacity);
+    // The loaders alive, so that those still there when the application object goes (the shared ones
+    // live for the process) stop first: no disk or decode thread of theirs may still run, or hold a
+    // lock of Qt's, once Qt and the program's statics are being torn down.
+    static QMutex liveMutex;
+    static std::vector<std::weak_ptr<Impl>> live;
+    static const bool stopsAtTeardown = [] {
+        qAddPostRoutine([] {
+            std::vector<std::weak_ptr<Impl>> loaders;
+            {
+                QMutexLocker lock(&liveMutex);
+                loaders.swap(live);
+            }
+            for (const auto& weak : loaders) {
+                const auto loader = weak.lock();
+                if (!loader)
+                    continue;
+                // Nobody hears about loads still running; disk writes under way finish, decoding stops.
+                for (const Impl::Job& job : std::as_const(loader->jobs)) {
+                    if (job.request)
+                        job.request->cancelWithoutCompletion();
+                    if (job.operation)
+                        job.operation->cancel();
+                }
+                loader->jobs.clear();
+                loader->waiterKeys.clear();
+                loader->decodeQueue.cancelAllOperations();
+                loader->decodeQueue.waitUntilAllOperationsAreFinished();
+                loader->diskQueue.waitUntilAllOperationsAreFinished();
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(stopsAtTeardown);
+    QMutexLocker lock(&liveMutex);
+    std::erase_if(live, [](const std::weak_ptr<Impl>& loader) { return loader.expired(); });
+    live.push_back(d);
 }
 
 ImageLoader::~ImageLoader()
@@ -424,9 +460,6 @@ ImageLoader& ImageLoader::shared()
     static ImageLoader* loader = [] {
         ImageLoader* created = nullptr;
         dispatchMainSync([&] { created = new ImageLoader; });
-        // Disk writes still running when the application object goes would write through a
-        // half-torn-down Qt (image plugins are unloaded with it): let them finish first.
-        qAddPostRoutine([] { ImageLoader::shared().waitForDiskOperations(); });
         return created;
     }();
     return *loader;

@@ -93,6 +93,19 @@ TableView::~TableView()
     // A field of a row still editing ends now, while the table is whole: the keyboard's notifications
     // reach screens that read the table.
     resignFocusWithin();
+    // The section views go with the table's widgets after this body; they must not call back into it then.
+    for (const auto* map : { &m_visibleHeaders, &m_visibleFooters, &m_givenHeaders, &m_givenFooters }) {
+        for (const QPointer<View>& view : *map) {
+            if (view)
+                disconnect(view, nullptr, this, nullptr);
+        }
+    }
+    for (const auto& pool : std::as_const(m_headerPool)) {
+        for (const auto& view : pool) {
+            if (view)
+                disconnect(view, nullptr, this, nullptr);
+        }
+    }
 }
 
 void TableView::init()
@@ -282,10 +295,12 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier, const I
 TableViewHeaderFooterView* TableView::dequeueReusableHeaderFooterView(const QString& identifier)
 {
     auto pool = m_headerPool.find(identifier);
-    if (pool != m_headerPool.end() && !pool->isEmpty()) {
-        auto* v = pool->takeLast();
-        v->prepareForReuse();
-        return v;
+    while (pool != m_headerPool.end() && !pool->isEmpty()) {
+        TableViewHeaderFooterView* pooled = pool->takeLast();
+        if (!pooled)
+            continue;
+        pooled->prepareForReuse();
+        return pooled;
     }
     TableViewHeaderFooterView* v = nullptr;
     auto factory = m_headerFactories.constFind(identifier);
@@ -498,12 +513,12 @@ QList<TableViewCell*> TableView::visibleCells() const
 
 View* TableView::headerView(int section) const
 {
-    return m_visibleHeaders.value(section, nullptr);
+    return m_visibleHeaders.value(section).data();
 }
 
 View* TableView::footerView(int section) const
 {
-    return m_visibleFooters.value(section, nullptr);
+    return m_visibleFooters.value(section).data();
 }
 
 // ---- Realising rows
@@ -578,6 +593,10 @@ void TableView::tile()
     for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
         const bool header = map == &m_visibleHeaders;
         for (auto it = map->begin(); it != map->end();) {
+            if (!it.value()) { // deleted by its maker: the section is asked again below
+                it = map->erase(it);
+                continue;
+            }
             const QRectF r = header ? rectForHeader(it.key()) : rectForFooter(it.key());
             if (r.height() > 0 && r.bottom() > visible.top() && r.top() < visible.bottom()) {
                 it.value()->setFrame(r);
@@ -676,11 +695,18 @@ void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
 {
     auto& map = header ? m_visibleHeaders : m_visibleFooters;
     const QRectF r = header ? rectForHeader(s) : rectForFooter(s);
-    if (r.height() <= 0 || r.bottom() <= visible.top() || r.top() >= visible.bottom() || map.contains(s))
+    if (r.height() <= 0 || r.bottom() <= visible.top() || r.top() >= visible.bottom())
         return;
+    if (const auto shown = map.constFind(s); shown != map.cend()) {
+        if (*shown)
+            return;
+        map.remove(s);
+    }
     View* v = nullptr;
-    if (m_tableDelegate)
+    if (m_tableDelegate) {
         v = header ? m_tableDelegate->viewForHeader(this, s) : m_tableDelegate->viewForFooter(this, s);
+        keepGivenSupplementary(s, header, v);
+    }
     if (!v && m_dataSource) {
         const QString title = header ? m_dataSource->titleForHeader(this, s) : m_dataSource->titleForFooter(this, s);
         if (!title.isEmpty()) {
@@ -696,17 +722,54 @@ void TableView::realiseSupplementary(int s, bool header, const QRectF& visible)
     v->setFrame(r);
     v->show();
     v->raise();
+    connect(v, &QObject::destroyed, this, &TableView::supplementaryDestroyed, Qt::UniqueConnection);
     map.insert(s, v);
 }
 
 void TableView::recycleSupplementary(View* v)
 {
+    if (!v)
+        return;
     v->hide();
     if (auto* hf = qobject_cast<TableViewHeaderFooterView*>(v); hf && !hf->reuseIdentifier().isEmpty()) {
         auto& pool = m_headerPool[hf->reuseIdentifier()];
         if (!pool.contains(hf))
             pool.append(hf);
     }
+}
+
+void TableView::keepGivenSupplementary(int s, bool header, View* v)
+{
+    auto& given = header ? m_givenHeaders : m_givenFooters;
+    const auto* reusable = qobject_cast<TableViewHeaderFooterView*>(v);
+    const QPointer<View> previous = given.value(s);
+    if (v && !(reusable && !reusable->reuseIdentifier().isEmpty()))
+        given.insert(s, v);
+    else
+        given.remove(s);
+    if (previous && previous != v)
+        retireSupplementary(previous);
+}
+
+// A section view the delegate has replaced: nothing may reach it any more, unless the delegate also
+// gave it for another section.
+void TableView::retireSupplementary(View* v)
+{
+    for (const auto* map : { &m_visibleHeaders, &m_visibleFooters, &m_givenHeaders, &m_givenFooters }) {
+        for (const QPointer<View>& held : *map) {
+            if (held == v)
+                return;
+        }
+    }
+    v->hide();
+    // Later: the replaced view may be the one whose own action made the table ask again.
+    v->deleteLater();
+}
+
+void TableView::supplementaryDestroyed()
+{
+    // The view's section is empty until the next pass asks the delegate again.
+    setNeedsLayout();
 }
 
 void TableView::clearRealised()
@@ -718,7 +781,7 @@ void TableView::clearRealised()
     for (auto* map : { &m_visibleHeaders, &m_visibleFooters }) {
         const auto views = *map;
         map->clear();
-        for (View* v : views)
+        for (const QPointer<View>& v : views)
             recycleSupplementary(v);
     }
 }
@@ -924,8 +987,10 @@ void TableView::applyBatch(ListBatchUpdate& batch)
                 pool.append(guard.data());
         });
     }
-    auto remap = [&](const QHash<int, View*>& old, QHash<int, View*>& now) {
+    auto remap = [&](const QHash<int, QPointer<View>>& old, QHash<int, QPointer<View>>& now) {
         for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
+            if (!it.value()) // deleted by its maker meanwhile
+                continue;
             const int ns = batch.newSection(it.key());
             if (ns >= 0 && !now.contains(ns))
                 now.insert(ns, it.value());
@@ -935,6 +1000,25 @@ void TableView::applyBatch(ListBatchUpdate& batch)
     };
     remap(oldHeaders, m_visibleHeaders);
     remap(oldFooters, m_visibleFooters);
+    // The views given for sections that are gone go too; the others follow their section.
+    QList<QPointer<View>> dropped;
+    for (auto* given : { &m_givenHeaders, &m_givenFooters }) {
+        const auto old = *given;
+        given->clear();
+        for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
+            if (!it.value())
+                continue;
+            const int ns = batch.newSection(it.key());
+            if (ns >= 0 && !given->contains(ns))
+                given->insert(ns, it.value());
+            else
+                dropped << it.value();
+        }
+    }
+    for (const QPointer<View>& v : std::as_const(dropped)) {
+        if (v)
+            retireSupplementary(v);
+    }
     for (auto it = m_visibleHeaders.begin(); it != m_visibleHeaders.end(); ++it)
         it.value()->setFrame(rectForHeader(it.key()));
     for (auto it = m_visibleFooters.begin(); it != m_visibleFooters.end(); ++it)

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -42,7 +43,11 @@ public:
     virtual qreal estimatedHeightForRow(TableView*, const IndexPath&);
     virtual qreal heightForHeader(TableView*, int section);
     virtual qreal heightForFooter(TableView*, int section);
-    // A view for the section header/footer; the table shows it and keeps it. Null: a title view or nothing.
+    // A view for the section header/footer. Null: a title view or nothing. The table asks again whenever it
+    // lays the section out anew (a reload, an update, scrolling back to it) and may get the same view or a new
+    // one; it keeps the view it was last given for a section, as its child, and deletes that one once it is
+    // given another (or none) for the section. A view the delegate deletes itself drops out of the table, which
+    // asks for the section again.
     virtual View* viewForHeader(TableView*, int /*section*/) { return nullptr; }
     virtual View* viewForFooter(TableView*, int /*section*/) { return nullptr; }
 
@@ -98,7 +103,8 @@ public:
     qreal sectionFooterHeight() const { return m_sectionFooterHeight; }
     void setSectionFooterHeight(qreal height);
 
-    // The table owns these; their frame height is read again at every layout pass.
+    // The table owns these; their frame height is read again at every layout pass. One deleted elsewhere
+    // leaves the table.
     View* tableHeaderView() const { return m_tableHeader; }
     void setTableHeaderView(View* view);
     View* tableFooterView() const { return m_tableFooter; }
@@ -223,6 +229,9 @@ private:
     TableViewCell* realiseCell(const IndexPath& path);
     void realiseSupplementary(int section, bool header, const QRectF& visible);
     void recycleSupplementary(View* view);
+    void keepGivenSupplementary(int section, bool header, View* view);
+    void retireSupplementary(View* view);
+    void supplementaryDestroyed();
     void clearRealised();
     int sectionAt(qreal y) const;
     RowAnimation resolve(RowAnimation a) const;
@@ -246,9 +255,9 @@ private:
     qreal m_estimatedRowHeight = 44;
     qreal m_sectionHeaderHeight = automaticDimension;
     qreal m_sectionFooterHeight = automaticDimension;
-    View* m_tableHeader = nullptr;
-    View* m_tableFooter = nullptr;
-    View* m_backgroundView = nullptr;
+    QPointer<View> m_tableHeader;
+    QPointer<View> m_tableFooter;
+    QPointer<View> m_backgroundView;
     qreal m_tableHeaderHeight = 0;
     qreal m_tableFooterHeight = 0;
     bool m_separators = true;
@@ -260,10 +269,14 @@ private:
     QHash<QString, std::function<TableViewCell*()>> m_cellFactories;
     QHash<QString, std::function<TableViewHeaderFooterView*()>> m_headerFactories;
     QHash<QString, QList<TableViewCell*>> m_cellPool;
-    QHash<QString, QList<TableViewHeaderFooterView*>> m_headerPool;
+    // Section views are watched: a delegate may delete a view it gave while the table still holds it.
+    QHash<QString, QList<QPointer<TableViewHeaderFooterView>>> m_headerPool;
     QHash<IndexPath, TableViewCell*> m_visibleCells;
-    QHash<int, View*> m_visibleHeaders;
-    QHash<int, View*> m_visibleFooters;
+    QHash<int, QPointer<View>> m_visibleHeaders;
+    QHash<int, QPointer<View>> m_visibleFooters;
+    // The view the delegate last gave for each section (not the pooled title views), on screen or not.
+    QHash<int, QPointer<View>> m_givenHeaders;
+    QHash<int, QPointer<View>> m_givenFooters;
     int m_cellsCreated = 0;
     int m_maxVisible = 0;
 

@@ -4,9 +4,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -15,11 +12,5 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("VeltmoorTests"));
     QApplication::setApplicationName(QStringLiteral("tests"));
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // The program ends here, without tearing down the application and the statics: a reply or a
-    // worker thread still winding down at that point is no part of what the tests check, and a
-    // crash in that teardown would turn a passed run red.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(result);
+    return RUN_ALL_TESTS();
 }

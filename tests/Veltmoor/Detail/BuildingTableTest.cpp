@@ -659,6 +659,7 @@ TEST_F(BuildingDetail, HeadersFoldAndUnfoldTheirRowsWithTheFade)
     // Asked again, the header is rebuilt and the old one goes.
     QPointer<CollapsibleHeader> old(header);
     header = dynamic_cast<CollapsibleHeader*>(screen->viewForHeader(table, int(Section::station)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
 
     table->setContentOffset(QPointF(0, 0));
@@ -692,6 +693,59 @@ TEST_F(BuildingDetail, HeadersFoldAndUnfoldTheirRowsWithTheFade)
     EXPECT_TRUE(screen->collapsedSections.contains(int(Section::station)));
     platform::AnimationClock::advance(2000);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+}
+
+TEST_F(BuildingDetail, AHeaderAskedForAgainLeavesTheTableWhole)
+{
+    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(richBuilding()));
+    ASSERT_TRUE(screen);
+    fixture->screen->show(); // taps reach shown views only
+    settle();
+    platform::TableView* table = screen->tableView;
+    const int about = int(Section::buildingAbout);
+    ASSERT_TRUE(screen->activeSections().contains(Section::buildingAbout));
+    ASSERT_TRUE(screen->collapsedSections.contains(about));
+    table->scrollToRow(
+        platform::IndexPath(about, platform::IndexPath::notFound), platform::TableView::ScrollPosition::top, false);
+    table->layoutIfNeeded();
+    auto header = [&] { return dynamic_cast<CollapsibleHeader*>(table->headerView(about)); };
+    ASSERT_TRUE(header());
+    ASSERT_EQ(header(), screen->buildingAboutHeader.data());
+
+    // The screen is asked twice more for the header the table shows (as a reload or its own code may),
+    // and the event loop turns.
+    screen->viewForHeader(table, about);
+    screen->viewForHeader(table, about);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    table->layoutIfNeeded();
+
+    auto tap = [&](QWidget* widget) {
+        ASSERT_TRUE(widget);
+        const QPoint at = widget->mapTo(fixture->screen.get(), widget->rect().center());
+        QTest::mouseClick(fixture->screen->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+        table->layoutIfNeeded();
+    };
+    // The table shows the screen's current header; a tap on it unfolds the section.
+    ASSERT_TRUE(header());
+    EXPECT_EQ(header(), screen->buildingAboutHeader.data());
+    tap(header());
+    EXPECT_FALSE(screen->collapsedSections.contains(about));
+    ASSERT_GT(table->numberOfRows(about), 0);
+    ASSERT_TRUE(header());
+    EXPECT_EQ(header()->buttonState, ButtonState::up);
+
+    // A tap on the about row folds it, a tap on the header unfolds it again.
+    tap(table->cellForRow(platform::IndexPath(about, 0)));
+    EXPECT_TRUE(screen->collapsedSections.contains(about));
+    ASSERT_TRUE(header());
+    EXPECT_EQ(header()->buttonState, ButtonState::down);
+    tap(header());
+    EXPECT_FALSE(screen->collapsedSections.contains(about));
+    ASSERT_TRUE(header());
+    EXPECT_EQ(header()->buttonState, ButtonState::up);
+    EXPECT_EQ(header()->frame(), table->rectForHeader(about));
 }
 
 TEST_F(BuildingDetail, UnfoldingScrollsOnlyTheLastSectionAndFoldingOnlyWhenPulledDown)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,112 @@ TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
     QCoreApplication::processEvents();
     table.layoutIfNeeded();
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
+}
+
+// Section views made anew at each request, as the detail screens make their foldable headers.
+struct FreshHeaders : Model
+{
+    bool deleteReplaced = false; // as a maker that deletes the view it replaces at once
+    bool keepOne = false;        // as a maker that builds one view and hands it out every time
+    QList<QPointer<View>> made;
+    QHash<int, QPointer<View>> current; // by section
+    View* viewForHeader(TableView*, int section) override
+    {
+        if (keepOne && current.value(section))
+            return current.value(section);
+        if (deleteReplaced)
+            delete current.value(section).data();
+        made << new View(QRectF(0, 0, 320, 40));
+        current.insert(section, made.last());
+        return made.last();
+    }
+    qreal heightForHeader(TableView*, int) override { return 40; }
+};
+
+TEST_F(TableViewTest, ASectionViewDeletedByItsMakerLeavesTheTable)
+{
+    FreshHeaders headers;
+    headers.sections = { rows("a", 2), rows("b", 2), rows("c", 2) };
+    headers.deleteReplaced = true;
+    table.setDataSource(&headers);
+    table.setDelegate(&headers);
+    table.reloadData();
+    ASSERT_EQ(headers.made.size(), 3);
+    ASSERT_EQ(table.headerView(1), headers.made[1]);
+
+    // The maker is asked for section 1's header outside the table and deletes the one the table shows.
+    QPointer<View> outside = headers.viewForHeader(&table, 1);
+    EXPECT_EQ(table.headerView(1), nullptr);
+
+    // An update that moves the sections' views: the table asks again for the missing header.
+    headers.sections[0].insert(0, "new");
+    headers.sections[1].insert(0, "new");
+    EXPECT_TRUE(table.performBatchUpdates([&] { table.insertRows({ { 0, 0 }, { 1, 0 } }); }));
+    View* shown = table.headerView(1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, headers.current.value(1).data());
+    EXPECT_EQ(shown->frame(), table.rectForHeader(1));
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(outside.isNull()); // replaced by the maker, which deleted it
+
+    // Deleted while the table is not updating: the gap fills at the next layout pass.
+    delete headers.current.value(1).data();
+    EXPECT_EQ(table.headerView(1), nullptr);
+    QCoreApplication::processEvents();
+    table.layoutIfNeeded();
+    ASSERT_NE(table.headerView(1), nullptr);
+    EXPECT_EQ(table.headerView(1), headers.current.value(1).data());
+
+    // The table's own header view too.
+    auto* top = new View(QRectF(0, 0, 320, 60));
+    table.setTableHeaderView(top);
+    table.layoutIfNeeded();
+    delete top;
+    EXPECT_EQ(table.tableHeaderView(), nullptr);
+    table.reloadData();
+    EXPECT_EQ(table.rectForHeader(0).top(), 0);
+}
+
+TEST_F(TableViewTest, TheTableDeletesTheSectionViewsItWasGivenOnceReplaced)
+{
+    FreshHeaders headers;
+    headers.sections = { rows("a", 2), rows("b", 2) };
+    table.setDataSource(&headers);
+    table.setDelegate(&headers);
+    table.reloadData();
+    const QList<QPointer<View>> first = headers.made;
+    ASSERT_EQ(first.size(), 2);
+    for (int i = 0; i < 5; ++i)
+        table.reloadData();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(headers.made.size(), 12);
+    int alive = 0;
+    for (const QPointer<View>& view : std::as_const(headers.made))
+        alive += view ? 1 : 0;
+    EXPECT_EQ(alive, 2); // the two on screen
+    EXPECT_EQ(table.headerView(0), headers.current.value(0).data());
+    EXPECT_EQ(table.headerView(1), headers.current.value(1).data());
+
+    // A deleted section takes its view along.
+    QPointer<View> second = table.headerView(1);
+    headers.sections.removeAt(1);
+    EXPECT_TRUE(table.performBatchUpdates([&] { table.deleteSections({ 1 }); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+
+    // A view handed out again and again is the delegate's to keep: it stays.
+    FreshHeaders kept;
+    kept.keepOne = true;
+    kept.sections = { rows("a", 2) };
+    table.setDataSource(&kept);
+    table.setDelegate(&kept);
+    table.reloadData();
+    for (int i = 0; i < 3; ++i)
+        table.reloadData();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(kept.made.size(), 1);
+    EXPECT_TRUE(kept.made.first());
+    EXPECT_EQ(table.headerView(0), kept.made.first().data());
 }
 
 TEST_F(TableViewTest, BatchInsertKeepsRowsConsistentWithTheDataSource)
