@@ -1033,6 +1033,7 @@ QJsonObject SampleMarketGenerator::recordedSale(const ListingPlan& listing, cons
     const double price = nominal ? static_cast<double>(10 + (mark % 5) * 6247) : static_cast<double>(listing.price);
     QJsonObject sale {
         { "id", static_cast<qint64>(listing.id) },
+        { "listing_id", QString::number(listing.id) },
         { "address", street },
         { "apartment_number", house ? QString() : listing.unit },
         { "property_type_code", listing.typeCode },

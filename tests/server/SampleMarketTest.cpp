@@ -508,7 +508,8 @@ TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
                     { "gross_square_feet", Kind::Integer }, { "sale_price", Kind::Number },
                     { "sale_price_per_sqft", Kind::Number }, { "document_url", Kind::Text, Presence::Sometimes },
                     { "buyer_name", Kind::Text, Presence::Sometimes },
-                    { "seller_name", Kind::Text, Presence::Sometimes } },
+                    { "seller_name", Kind::Text, Presence::Sometimes },
+                    { "listing_id", Kind::Text, Presence::Sometimes } },
                 where + QStringLiteral(" recorded sale"));
         }
     }
