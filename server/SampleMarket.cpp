@@ -85,9 +85,11 @@ std::vector<Migration> sampleMarketMigrations()
         // the column and in the record's own document. A slug another record already holds stays as it
         // was rather than stop the server from starting.
         { 12, "sample market slugs of letters and digits", R"sql(
-            UPDATE OR IGNORE listings SET slug = replace(slug, '-', ''), doc = json_set(doc, '$.slug', replace(slug, '-', ''))
+            UPDATE OR IGNORE listings
+                SET slug = replace(slug, '-', ''), doc = json_set(doc, '$.slug', replace(slug, '-', ''))
                 WHERE slug LIKE '%-%';
-            UPDATE OR IGNORE buildings SET slug = replace(slug, '-', ''), doc = json_set(doc, '$.slug', replace(slug, '-', ''))
+            UPDATE OR IGNORE buildings
+                SET slug = replace(slug, '-', ''), doc = json_set(doc, '$.slug', replace(slug, '-', ''))
                 WHERE slug LIKE '%-%';
         )sql" },
     };
