@@ -308,7 +308,7 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
     const std::vector<Demo> demos {
         { kDemoAgentEmail,
             QJsonObject { { "first_name", "Avery" }, { "last_name", "Agent" }, { "internal_full_name", "Avery Agent" },
-                { "role", "broker" }, { "company", "Veltmoor Realty" },
+                { "role", "broker" }, { "company", "Veltmoor Realty" }, { "phone", "(555) 010-4242" },
                 { "privileges", QJsonArray { "townhouse_charts", "management_charts", "manage_listings" } },
                 { "brokerage_privileges", QJsonArray { "search_in_brokerage" } },
                 { "user_flag_set", QJsonArray { "search_alert_feature", "detail_modal_charts" } },

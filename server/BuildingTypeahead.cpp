@@ -31,20 +31,25 @@ QString textOf(const QJsonObject& doc, std::initializer_list<const char*> keys)
     return {};
 }
 
-// A count the building record carries, else the active listings of that kind standing in the building.
-qint64 activeCount(Database& db, const QJsonObject& doc, const char* key, const char* saleOrRental)
+// The active listings of that kind standing in the building that the caller may see. A count the building
+// record carries is never answered: it counts listings whoever asks, private and pipeline ones included.
+qint64 activeCount(
+    Database& db, const MarketSearch::Visibility& visibility, const QJsonObject& doc, const char* saleOrRental)
 {
-    const QJsonValue stored = doc.value(key);
-    if (stored.isDouble() && stored.toDouble() >= 0)
-        return static_cast<qint64>(stored.toDouble());
     constexpr std::int64_t kActive = 100;
-    const auto row = db.queryOne("SELECT COUNT(*) FROM listings WHERE building_id = ? AND status_code = ? "
-                                 "AND json_extract(doc, '$.sale_or_rental') = ?",
-        { static_cast<std::int64_t>(doc.value("id").toInteger()), kActive, std::string(saleOrRental) });
-    return row ? row->integer(0) : 0;
+    qint64 count = 0;
+    db.query("SELECT id FROM listings WHERE building_id = ? AND status_code = ? "
+             "AND json_extract(doc, '$.sale_or_rental') = ?",
+        { static_cast<std::int64_t>(doc.value("id").toInteger()), kActive, std::string(saleOrRental) },
+        [&](const SqlRow& row) {
+            if (visibility.isVisible(row.integer(0)))
+                ++count;
+            return true;
+        });
+    return count;
 }
 
-QJsonObject entryFor(Database& db, const QJsonObject& doc)
+QJsonObject entryFor(Database& db, const MarketSearch::Visibility& visibility, const QJsonObject& doc)
 {
     QString neighborhood = textOf(doc, { "neighborhood_name", "nh" });
     if (neighborhood.isEmpty() && doc.value("neighborhood").isObject())
@@ -55,8 +60,8 @@ QJsonObject entryFor(Database& db, const QJsonObject& doc)
         { "display_name", textOf(doc, { "display_name", "name" }) },
         { "neighborhood_name", neighborhood },
         { "building_type", textOf(doc, { "building_type" }) },
-        { "active_sales", activeCount(db, doc, "active_sales", "S") },
-        { "active_rentals", activeCount(db, doc, "active_rentals", "R") },
+        { "active_sales", activeCount(db, visibility, doc, "S") },
+        { "active_rentals", activeCount(db, visibility, doc, "R") },
         { "img", textOf(doc, { "img", "main_img", "main_image" }) },
     };
 }
@@ -83,7 +88,7 @@ std::vector<Migration> buildingTypeaheadMigrations()
     };
 }
 
-QJsonArray buildingTypeahead(Database& db, const QString& query, int limit)
+QJsonArray buildingTypeahead(Database& db, const MarketSearch::Visibility& visibility, const QString& query, int limit)
 {
     // The separator of the stored names is no character a name or a typed text holds.
     QString text = query.trimmed();
@@ -110,7 +115,7 @@ QJsonArray buildingTypeahead(Database& db, const QString& query, int limit)
         return true;
     });
     for (const QJsonObject& doc : found)
-        matches.append(entryFor(db, doc));
+        matches.append(entryFor(db, visibility, doc));
     return matches;
 }
 

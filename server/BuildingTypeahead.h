@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "MarketSearch.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -19,9 +20,10 @@ std::vector<Migration> buildingTypeaheadMigrations();
 
 // The buildings whose address or name holds `query` (ignoring case for ASCII letters; surrounding blanks
 // trimmed), as typeahead entries: {"id", "display_address", "display_name", "neighborhood_name",
-// "building_type", "active_sales", "active_rentals", "img"}. Buildings whose address or name starts with the
-// text come first, then by id; a blank text matches nothing. The text only ever reaches SQL as a bound value,
-// with its wildcard characters escaped.
-QJsonArray buildingTypeahead(Database& db, const QString& query, int limit = kBuildingTypeaheadLimit);
+// "building_type", "active_sales", "active_rentals", "img"}, the counts over the active listings `visibility`
+// lets its caller see. Buildings whose address or name starts with the text come first, then by id; a blank
+// text matches nothing. The text only ever reaches SQL as a bound value, with its wildcard characters escaped.
+QJsonArray buildingTypeahead(Database& db, const MarketSearch::Visibility& visibility, const QString& query,
+    int limit = kBuildingTypeaheadLimit);
 
 } // namespace standin

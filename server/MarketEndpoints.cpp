@@ -572,7 +572,9 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"query\" must be a text");
                 return;
             }
-            sendMarketJson(request, response, buildingTypeahead(context.database, query.toString()));
+            sendMarketJson(request, response,
+                buildingTypeahead(
+                    context.database, context.market.visibility(callerOf(request, context)), query.toString()));
         });
 
     router.add("GET", "/api/buildings/small/:id", { Access::Public },
@@ -608,13 +610,14 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 404, "No such building");
                 return;
             }
-            QJsonObject shown = context.market.visibility(callerOf(request, context)).withoutHiddenListings(*building);
+            const MarketSearch::Visibility visibility = context.market.visibility(callerOf(request, context));
+            QJsonObject shown = visibility.withoutHiddenListings(*building);
             // The caller's own tags on the building, so a tag put on or taken off is there when it loads
             // again; a guest has none.
             const std::string token = request.http.get_header_value("authorization");
             const std::optional<std::int64_t> user
                 = token.empty() ? std::nullopt : context.users.userForToken(token);
-            shown["tags"] = userTagsOnBuilding(context.database, user.value_or(0), *buildingId);
+            shown["tags"] = userTagsOnBuilding(context.database, visibility, user.value_or(0), *buildingId);
             sendMarketJson(request, response, shown);
         });
 

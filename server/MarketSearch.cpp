@@ -594,6 +594,16 @@ bool MarketSearch::Visibility::isVisibleShortListing(const QJsonObject& listing)
     return found == m_index->byId.end() || isVisibleTo(m_index->listings[found->second].owner, m_caller);
 }
 
+bool MarketSearch::Visibility::isVisibleRecordedSale(const QJsonObject& sale) const
+{
+    if (!isVisibleTo(listingOwnerOf(sale), m_caller))
+        return false;
+    // A land record of its own names no listing; the sale of a stored listing tells of that listing.
+    const auto id = numberOf(sale.value("listing_id"));
+    const auto found = id ? m_index->byId.find(static_cast<std::int64_t>(*id)) : m_index->byId.end();
+    return found == m_index->byId.end() || isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
 std::optional<QJsonObject> MarketSearch::Visibility::listing(const QJsonObject& doc) const
 {
     if (!isVisibleTo(listingOwnerOf(doc), m_caller))
@@ -614,6 +624,16 @@ QJsonObject MarketSearch::Visibility::withoutHiddenListings(QJsonObject doc) con
         }
         if (kept.size() != value.toArray().size())
             doc.insert(key, kept);
+    }
+    const QJsonValue sales = doc.value("historicals");
+    if (sales.isArray()) {
+        QJsonArray kept;
+        for (const QJsonValue& sale : sales.toArray()) {
+            if (!sale.isObject() || isVisibleRecordedSale(sale.toObject()))
+                kept.append(sale);
+        }
+        if (kept.size() != sales.toArray().size())
+            doc.insert("historicals", kept);
     }
     return doc;
 }

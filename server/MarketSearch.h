@@ -67,7 +67,8 @@ public:
     // The listing document as the caller may see it, or nothing when the caller may not see it at all.
     std::optional<QJsonObject> listing(const QJsonObject& doc) const;
     // A listing or building document without the short listings it carries ("similar_listings",
-    // "past_listings", …) that the caller may not see.
+    // "past_listings", …) that the caller may not see, and without the recorded sales ("historicals")
+    // of such listings (a sale names its listing by "listing_id").
     QJsonObject withoutHiddenListings(QJsonObject doc) const;
     // Whether withoutHiddenListings() would take anything out of the stored listing `id`, so that an
     // answer can pass the stored text on unread otherwise.
@@ -79,6 +80,7 @@ public:
 
 private:
     bool isVisibleShortListing(const QJsonObject& listing) const;
+    bool isVisibleRecordedSale(const QJsonObject& sale) const;
 
     std::shared_ptr<const Index> m_index;
     SearchCaller m_caller;

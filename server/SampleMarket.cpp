@@ -80,6 +80,18 @@ std::vector<Migration> sampleMarketMigrations()
                 doc TEXT NOT NULL
             );
         )sql" },
+        // The app's link routes take slugs of letters and digits only. A market seeded before wrote them
+        // with hyphens ("22-quay-road-4b-17"); they become what a seed writes now ("22quayroad4b17"), in
+        // the column and in the record's own document. A slug another record already holds stays as it
+        // was rather than stop the server from starting.
+        { 12, "sample market slugs of letters and digits", R"sql(
+            UPDATE OR IGNORE listings
+                SET slug = replace(slug, '-', ''), doc = json_set(doc, '$.slug', replace(slug, '-', ''))
+                WHERE slug LIKE '%-%';
+            UPDATE OR IGNORE buildings
+                SET slug = replace(slug, '-', ''), doc = json_set(doc, '$.slug', replace(slug, '-', ''))
+                WHERE slug LIKE '%-%';
+        )sql" },
     };
 }
 

@@ -286,18 +286,18 @@ QString dollars(std::int64_t amount)
     return QLatin1Char('$') + english.toString(static_cast<qlonglong>(amount));
 }
 
-QString slugified(const QString& text)
+// The slug of a record's links ("/results#listing/<slug>"): the text's ASCII letters and digits in lower
+// case, then the record's id. The app's link routes take letters and digits only, so a slug holds nothing
+// else. The texts end in a letter (a street's kind or a unit's letter), so the id that follows is read off
+// unambiguously and no two records of a kind share a slug.
+QString linkSlug(const QString& text, std::int64_t id)
 {
     QString slug;
     for (const QChar c : text.toLower()) {
-        if (c.isLetterOrNumber())
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             slug += c;
-        else if (!slug.endsWith(QLatin1Char('-')))
-            slug += QLatin1Char('-');
     }
-    while (slug.endsWith(QLatin1Char('-')))
-        slug.chop(1);
-    return slug;
+    return slug + QString::number(id);
 }
 
 QString photo(const char* kind, std::int64_t id, int n)
@@ -531,7 +531,7 @@ QString SampleMarketGenerator::listingSlug(const ListingPlan& listing) const
     QString text = address(building);
     if (!listing.unit.isEmpty())
         text += QLatin1Char(' ') + listing.unit;
-    return slugified(text) + QLatin1Char('-') + QString::number(listing.id);
+    return linkSlug(text, listing.id);
 }
 
 QJsonObject SampleMarketGenerator::agentObject(int agent) const
@@ -1033,6 +1033,7 @@ QJsonObject SampleMarketGenerator::recordedSale(const ListingPlan& listing, cons
     const double price = nominal ? static_cast<double>(10 + (mark % 5) * 6247) : static_cast<double>(listing.price);
     QJsonObject sale {
         { "id", static_cast<qint64>(listing.id) },
+        { "listing_id", QString::number(listing.id) },
         { "address", street },
         { "apartment_number", house ? QString() : listing.unit },
         { "property_type_code", listing.typeCode },
@@ -1164,7 +1165,7 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
 
     QJsonObject doc {
         { "id", id },
-        { "slug", slugified(street) + QLatin1Char('-') + QString::number(id) },
+        { "slug", linkSlug(street, id) },
         { "name", name },
         { "display_name", name },
         { "address", street },
@@ -1307,7 +1308,7 @@ QJsonArray SampleMarketGenerator::headerCaseBuildings() const
         const qint64 id = kFirstHeaderCaseId + offset;
         const QString address = QStringLiteral("%1 %2").arg(10 + 2 * offset).arg(street);
         doc.insert("id", id);
-        doc.insert("slug", slugified(address) + QLatin1Char('-') + QString::number(id));
+        doc.insert("slug", linkSlug(address, id));
         doc.insert("address", address);
         doc.insert("display_address", address);
         for (const char* key : { "location", "latitude", "longitude", "coordinates" })

@@ -62,9 +62,8 @@ QJsonObject parseObject(const std::string& text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
-// A tag as the client reads it.
-const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id, "
-                                "(SELECT COUNT(*) FROM taggings t WHERE t.tag_id = g.id)";
+// A tag as the client reads it, but for its count.
+const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id";
 
 QJsonObject tagJson(const SqlRow& row)
 {
@@ -74,21 +73,43 @@ QJsonObject tagJson(const SqlRow& row)
         { "context", QString::fromStdString(row.text(2)) },
         { "alert", row.integer(3) != 0 },
         { "tagger_id", double(row.integer(5)) },
-        { "taggings_count", double(row.integer(6)) },
     };
     if (!row.isNull(4))
         tag["client_id"] = double(row.integer(4));
     return tag;
 }
 
-QJsonArray tagsOf(Database& db, const std::string& where, const std::vector<SqlValue>& params)
+// The items under a tag that its tagged items list shows the caller: the listings the caller may see and
+// the buildings still stored. A listing that has turned private or gone into a brokerage's pipeline since it
+// was tagged is not counted, so the count tells nothing of it.
+qint64 visibleTaggings(Database& db, const MarketSearch::Visibility& visibility, std::int64_t tagId)
 {
-    QJsonArray tags;
-    db.query(std::string("SELECT ") + kTagColumns + " FROM tags g WHERE " + where + " ORDER BY g.name, g.id", params,
-        [&tags](const SqlRow& row) {
-            tags.append(tagJson(row));
+    qint64 count = 0;
+    db.query("SELECT t.taggable_type, t.taggable_id, EXISTS (SELECT 1 FROM buildings b WHERE b.id = t.taggable_id) "
+             "FROM taggings t WHERE t.tag_id = ?",
+        { tagId }, [&](const SqlRow& row) {
+            const bool shown = row.text(0) == "Building" ? row.integer(2) != 0 : visibility.isVisible(row.integer(1));
+            count += shown ? 1 : 0;
             return true;
         });
+    return count;
+}
+
+QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, const std::string& where,
+    const std::vector<SqlValue>& params)
+{
+    std::vector<QJsonObject> found;
+    db.query(std::string("SELECT ") + kTagColumns + " FROM tags g WHERE " + where + " ORDER BY g.name, g.id", params,
+        [&found](const SqlRow& row) {
+            found.push_back(tagJson(row));
+            return true;
+        });
+    QJsonArray tags;
+    for (QJsonObject& tag : found) {
+        tag["taggings_count"]
+            = double(visibleTaggings(db, visibility, static_cast<std::int64_t>(tag.value("id").toDouble())));
+        tags.append(tag);
+    }
     return tags;
 }
 
@@ -273,12 +294,13 @@ std::optional<int> boundedQueryNumber(
 }
 
 // The record's document as an item of a tag listing: its kind and the user's tags on it added.
-QJsonObject itemJson(Database& db, std::int64_t userId, const TaggedItem& item, const std::string& typeWord)
+QJsonObject itemJson(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
+    const TaggedItem& item, const std::string& typeWord)
 {
     QJsonObject json = item.doc;
     json["id"] = double(item.id);
     json["type"] = QString::fromStdString(typeWord);
-    json["tags"] = tagsOf(db,
+    json["tags"] = tagsOf(db, visibility,
         "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND "
         "taggable_id = ?)",
         { userId, kindText(item.kind), item.id });
@@ -378,7 +400,9 @@ void registerItemRoutes(Router& router, ServerContext& context)
                     return;
                 }
             }
-            std::vector<TaggedItem> items = taggedItems(db, visibilityFor(request, context), request.userId, queryValues(request, "tags[]"));
+            const MarketSearch::Visibility visibility = visibilityFor(request, context);
+            std::vector<TaggedItem> items
+                = taggedItems(db, visibility, request.userId, queryValues(request, "tags[]"));
             if (!sortItems(items, request.queryValue("sort_by").value_or("created_at"),
                     request.queryValue("order").value_or("desc"))) {
                 sendError(
@@ -394,7 +418,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
             QJsonArray taggables;
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
             for (size_t i = first; i < chosen.size() && i < first + size_t(*pageSize); ++i)
-                taggables.append(itemJson(db, request.userId, *chosen[i], kindText(chosen[i]->kind)));
+                taggables.append(itemJson(db, visibility, request.userId, *chosen[i], kindText(chosen[i]->kind)));
             sendJson(response, 200,
                 QJsonObject { { "total_listings", double(listings) },
                     { "total_buildings", double(std::ptrdiff_t(items.size()) - listings) },
@@ -404,7 +428,9 @@ void registerItemRoutes(Router& router, ServerContext& context)
     // Two forms: with "fields" only where the items are (kinds "Property"/"Building"); otherwise the items.
     router.add(
         "GET", "/api/v2/tags/items", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
-            std::vector<TaggedItem> items = taggedItems(db, visibilityFor(request, context), request.userId, queryValues(request, "tags[]"));
+            const MarketSearch::Visibility visibility = visibilityFor(request, context);
+            std::vector<TaggedItem> items
+                = taggedItems(db, visibility, request.userId, queryValues(request, "tags[]"));
             QJsonArray taggables;
             if (request.queryValue("fields")) {
                 for (const TaggedItem& item : items) {
@@ -436,7 +462,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
             }
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
             for (size_t i = first; i < items.size() && i < first + size_t(*pageSize); ++i)
-                taggables.append(itemJson(db, request.userId, items[i], kindText(items[i].kind)));
+                taggables.append(itemJson(db, visibility, request.userId, items[i], kindText(items[i].kind)));
             sendJson(response, 200, QJsonObject { { "taggables", taggables }, { "total", double(items.size()) } });
         });
 
@@ -540,11 +566,12 @@ std::vector<Migration> tagMigrations()
     };
 }
 
-QJsonArray userTagsOnBuilding(Database& db, std::int64_t userId, std::int64_t buildingId)
+QJsonArray userTagsOnBuilding(
+    Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId, std::int64_t buildingId)
 {
     if (userId <= 0)
         return {};
-    return tagsOf(db,
+    return tagsOf(db, visibility,
         "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND taggable_id = ?)",
         { userId, kindText(Kind::building), buildingId });
 }
@@ -553,8 +580,8 @@ void registerTagEndpoints(Router& router, ServerContext& context)
 {
     Database& db = context.database;
 
-    auto listTags = [&db](const ApiRequest& request, httplib::Response& response) {
-        sendJson(response, 200, tagsOf(db, "g.user_id = ?", { request.userId }));
+    auto listTags = [&context, &db](const ApiRequest& request, httplib::Response& response) {
+        sendJson(response, 200, tagsOf(db, visibilityFor(request, context), "g.user_id = ?", { request.userId }));
     };
     router.add("GET", "/tags", { Access::User }, listTags);
     router.add("GET", "/api/v2/tags/all", { Access::User }, listTags);
@@ -579,12 +606,13 @@ void registerTagEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"taggable_id\" and \"type\" (Listing or Building) are required");
                 return;
             }
-            if (!itemExists(db, visibilityFor(request, context), *kind, *id)) {
+            const MarketSearch::Visibility visibility = visibilityFor(request, context);
+            if (!itemExists(db, visibility, *kind, *id)) {
                 sendError(response, 404, "No such " + kindText(*kind));
                 return;
             }
             sendJson(response, 200,
-                tagsOf(db,
+                tagsOf(db, visibility,
                     "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND taggable_id = "
                     "?)",
                     { request.userId, kindText(*kind), *id }));
@@ -724,32 +752,33 @@ void registerTagEndpoints(Router& router, ServerContext& context)
         });
 
     // Rename and switch alerts of one of the user's own tags.
-    router.add("PATCH", "/tags/:id", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
-        const auto id = positiveId(request.param("id"));
-        if (!id || !ownsTag(db, request.userId, *id)) {
-            sendError(response, 404, "No such tag");
-            return;
-        }
-        const QJsonValue name = request.body.value("name");
-        const QJsonValue alert = request.body.value("alert");
-        if ((request.body.contains("name") && !isUsableName(name))
-            || (request.body.contains("alert") && !alert.isBool())) {
-            sendError(response, 400, "\"name\" must be a text and \"alert\" a boolean");
-            return;
-        }
-        if (name.isString()) {
-            const auto holder = tagNamed(db, request.userId, name.toString());
-            if (holder && *holder != *id) {
-                sendError(response, 409, "A tag of that name exists");
+    router.add("PATCH", "/tags/:id", { Access::User },
+        [&context, &db](const ApiRequest& request, httplib::Response& response) {
+            const auto id = positiveId(request.param("id"));
+            if (!id || !ownsTag(db, request.userId, *id)) {
+                sendError(response, 404, "No such tag");
                 return;
             }
-            db.execute("UPDATE tags SET name = ? WHERE id = ?", { name.toString().toStdString(), *id });
-        }
-        if (alert.isBool())
-            db.execute("UPDATE tags SET alert = ? WHERE id = ?", { std::int64_t(alert.toBool() ? 1 : 0), *id });
-        const QJsonArray tags = tagsOf(db, "g.id = ?", { *id });
-        sendJson(response, 200, tags.isEmpty() ? QJsonObject() : tags.first().toObject());
-    });
+            const QJsonValue name = request.body.value("name");
+            const QJsonValue alert = request.body.value("alert");
+            if ((request.body.contains("name") && !isUsableName(name))
+                || (request.body.contains("alert") && !alert.isBool())) {
+                sendError(response, 400, "\"name\" must be a text and \"alert\" a boolean");
+                return;
+            }
+            if (name.isString()) {
+                const auto holder = tagNamed(db, request.userId, name.toString());
+                if (holder && *holder != *id) {
+                    sendError(response, 409, "A tag of that name exists");
+                    return;
+                }
+                db.execute("UPDATE tags SET name = ? WHERE id = ?", { name.toString().toStdString(), *id });
+            }
+            if (alert.isBool())
+                db.execute("UPDATE tags SET alert = ? WHERE id = ?", { std::int64_t(alert.toBool() ? 1 : 0), *id });
+            const QJsonArray tags = tagsOf(db, visibilityFor(request, context), "g.id = ?", { *id });
+            sendJson(response, 200, tags.isEmpty() ? QJsonObject() : tags.first().toObject());
+        });
 
     router.add("DELETE", "/tags/:id", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
         const auto id = positiveId(request.param("id"));

@@ -1,6 +1,7 @@
 #include "UserStore.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QRegularExpression>
@@ -156,8 +157,32 @@ std::optional<QJsonObject> UserStore::record(std::int64_t userId, const std::str
         return std::nullopt;
     QJsonObject record = *doc;
     record["id"] = static_cast<qint64>(userId);
+    // Every key of the record is answered, each with its empty value when the account has none, so
+    // a client can tell "none" from an older server's answer. The full name is known from the names.
+    if (!record.value("internal_full_name").isString()) {
+        const QString last = record.value("last_name").toString();
+        record["internal_full_name"]
+            = (record.value("first_name").toString() + (last.isEmpty() ? QString() : QStringLiteral(" ") + last))
+                  .trimmed();
+    }
+    for (const char* key : { "email", "first_name", "last_name", "company", "phone", "login_method", "created_at" }) {
+        if (!record.value(QLatin1String(key)).isString())
+            record[QLatin1String(key)] = QString();
+    }
+    if (!record.value("role").isString())
+        record["role"] = QStringLiteral("unknown");
+    for (const char* key : { "privileges", "brokerage_privileges", "user_flag_set" }) {
+        if (!record.value(QLatin1String(key)).isArray())
+            record[QLatin1String(key)] = QJsonArray();
+    }
+    if (!record.value("brokerage").isObject())
+        record["brokerage"] = QJsonObject();
+    // The token is the one thing a record never tells: only a sign-in answers a fresh one.
+    record["authentication_token"] = QString();
     if (!record.contains("picture"))
         record["picture"] = QString::fromStdString(picturePath(userId));
+    else if (!record.value("picture").isString())
+        record["picture"] = QString();
     const QString picture = record.value("picture").toString();
     if (picture.startsWith('/'))
         record["picture"] = QString::fromStdString(origin) + picture;

@@ -41,7 +41,8 @@ public:
 
     // The stored document of a user, without "id".
     std::optional<QJsonObject> document(std::int64_t userId);
-    // The user record as answered to clients: the document with "id", never a password or token.
+    // The user record as answered to clients: the document with "id" and every other key of the
+    // record, empty ("", [], {}) where the account has none; never a password, and the token empty.
     // A "picture" that is a server path ("/api/…") is made a full address on `origin`
     // ("http://host:port"); a user created without a picture gets the generated one.
     std::optional<QJsonObject> record(std::int64_t userId, const std::string& origin);

@@ -37,6 +37,18 @@ QJsonObject signUpForm(const QJsonValue& email, const QJsonValue& password, cons
     return QJsonObject { { "user", QJsonObject { { "email", email }, { "password", password }, { "name", name } } } };
 }
 
+// Every key of the user record is there with its JSON kind, whatever the account lacks.
+void expectEveryRecordKey(const QJsonObject& user)
+{
+    EXPECT_TRUE(user.value("id").isDouble());
+    for (const char* key : { "email", "first_name", "last_name", "authentication_token", "role", "picture", "company",
+             "phone", "login_method", "created_at", "internal_full_name" })
+        EXPECT_TRUE(user.value(key).isString()) << key;
+    for (const char* key : { "privileges", "brokerage_privileges", "user_flag_set" })
+        EXPECT_TRUE(user.value(key).isArray()) << key;
+    EXPECT_TRUE(user.value("brokerage").isObject());
+}
+
 class AccountEndpoints : public ::testing::Test
 {
 protected:
@@ -83,6 +95,33 @@ TEST_F(AccountEndpoints, SignUpAnswersTheRecordWithATokenThatSignsRequestsAndSig
     EXPECT_EQ(signedIn.json().value("id"), user.value("id"));
     EXPECT_NE(signedIn.json().value("authentication_token").toString(), token);
     EXPECT_FALSE(signedIn.json().value("authentication_token").toString().isEmpty());
+}
+
+TEST_F(AccountEndpoints, EveryAnswerOfTheRecordHoldsEveryKeyEmptyWhereTheAccountHasNone)
+{
+    const auto created = post("/accounts", signUpForm("plain@example.com", "pass word", "Pia Plain"));
+    ASSERT_EQ(created.status, 201) << created.body.toStdString();
+    const QString token = created.json().value("authentication_token").toString();
+    const auto signedIn = post("/accounts/sign_in", credentials("plain@example.com", "pass word"));
+    const auto shown = server.request("POST", "/api/user/show", {}, { { "authorization", token.toUtf8() } });
+    ASSERT_EQ(shown.status, 200);
+    for (const auto* reply : { &created, &signedIn, &shown }) {
+        const QJsonObject user = reply->json();
+        expectEveryRecordKey(user);
+        EXPECT_EQ(user.value("phone"), QJsonValue(QString()));
+        EXPECT_EQ(user.value("company"), QJsonValue(QString()));
+        EXPECT_EQ(user.value("privileges"), QJsonArray());
+        EXPECT_EQ(user.value("brokerage"), QJsonObject());
+        EXPECT_EQ(user.value("internal_full_name"), QLatin1String("Pia Plain"));
+    }
+    // The record never tells the token again; only a sign-in answers one.
+    EXPECT_EQ(shown.json().value("authentication_token"), QJsonValue(QString()));
+
+    // An account made with only an address still answers every key.
+    const auto bare = server.createUser(QJsonObject { { "email", "bare@example.com" }, { "last_name", "Bare" } });
+    expectEveryRecordKey(bare.user);
+    EXPECT_EQ(bare.user.value("first_name"), QJsonValue(QString()));
+    EXPECT_EQ(bare.user.value("internal_full_name"), QLatin1String("Bare"));
 }
 
 TEST_F(AccountEndpoints, PasswordsAreStoredOnlyAsHashes)
@@ -325,6 +364,10 @@ TEST(DemoAccountsServer, SeedingServerKeepsThePasswordBesideItsDatabaseAndItSign
         json(credentials(standin::kDemoAgentEmail, password)), { { "content-type", "application/json" } });
     ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
     EXPECT_EQ(reply.json().value("role"), QLatin1String("broker"));
+    // The agent's record is whole, the phone number included.
+    expectEveryRecordKey(reply.json());
+    EXPECT_EQ(reply.json().value("phone"), QLatin1String("(555) 010-4242"));
+    EXPECT_EQ(reply.json().value("brokerage").toObject().value("id").toInt(), standin::kDemoBrokerageId);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The building typeahead's matching over a database of its own: what matches, in which order, how many,
-// and that the typed text stays a value.
+// that the typed text stays a value, and that its counts tell nothing of listings hidden from the caller.
 #include "BuildingTypeahead.h"
 #include "MarketEndpoints.h"
+#include "MarketSearch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +22,10 @@ protected:
         db = Database::open(":memory:", error);
         ASSERT_TRUE(db) << error;
         ASSERT_TRUE(db->migrate(marketMigrations(), error)) << error;
+        // In version order: a step below the version reached is never applied.
+        ASSERT_TRUE(db->migrate(marketSearchMigrations(), error)) << error;
         ASSERT_TRUE(db->migrate(buildingTypeaheadMigrations(), error)) << error;
+        search = std::make_unique<MarketSearch>(*db);
     }
 
     void building(const QJsonObject& doc)
@@ -32,9 +36,14 @@ protected:
             << db->lastError();
     }
 
-    void listing(std::int64_t id, std::int64_t buildingId, std::int64_t status, const char* saleOrRental)
+    // `owner` adds what decides who may see the listing ("brokerage_id", "private").
+    void listing(std::int64_t id, std::int64_t buildingId, std::int64_t status, const char* saleOrRental,
+        const QJsonObject& owner = {})
     {
-        const QJsonObject doc { { "id", static_cast<qint64>(id) }, { "sale_or_rental", saleOrRental } };
+        QJsonObject doc = owner;
+        doc["id"] = static_cast<qint64>(id);
+        doc["sale_or_rental"] = saleOrRental;
+        doc["status_code"] = static_cast<qint64>(status);
         ASSERT_TRUE(db->execute("INSERT INTO listings (id, doc, status_code, building_id) VALUES (?, ?, ?, ?)",
             { id, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(), status, buildingId }))
             << db->lastError();
@@ -43,12 +52,24 @@ protected:
     QList<int> ids(const QString& query, int limit = kBuildingTypeaheadLimit)
     {
         QList<int> result;
-        for (const QJsonValue& entry : buildingTypeahead(*db, query, limit))
+        for (const QJsonValue& entry : buildingTypeahead(*db, search->visibility({}), query, limit))
             result.append(entry.toObject().value("id").toInt());
         return result;
     }
 
+    // The active sale and rental counts of building `id` as `caller` is answered them.
+    std::pair<int, int> counts(const QString& query, std::int64_t id, const SearchCaller& caller)
+    {
+        for (const QJsonValue& entry : buildingTypeahead(*db, search->visibility(caller), query)) {
+            if (entry.toObject().value("id").toInteger() == id)
+                return { entry.toObject().value("active_sales").toInt(), entry.toObject().value("active_rentals").toInt() };
+        }
+        ADD_FAILURE() << "building " << id << " not found";
+        return {};
+    }
+
     std::unique_ptr<Database> db;
+    std::unique_ptr<MarketSearch> search;
 };
 
 TEST_F(BuildingTypeahead, MatchesAddressesAndNamesStartsFirst)
@@ -121,9 +142,9 @@ TEST_F(BuildingTypeahead, EntryTextsAndActiveCounts)
     listing(2, 7, 100, "S");
     listing(3, 7, 500, "S"); // sold: not active
     listing(4, 7, 100, "R");
-    listing(5, 8, 100, "R"); // the record's own counts win
+    listing(5, 8, 100, "R"); // counted: the record's own counts are not answered
 
-    const QJsonArray entries = buildingTypeahead(*db, "quay");
+    const QJsonArray entries = buildingTypeahead(*db, search->visibility({}), "quay");
     ASSERT_EQ(entries.size(), 2);
     const QJsonObject house = entries[0].toObject().value("id").toInt() == 7 ? entries[0].toObject()
                                                                             : entries[1].toObject();
@@ -136,12 +157,48 @@ TEST_F(BuildingTypeahead, EntryTextsAndActiveCounts)
     EXPECT_EQ(house.value("active_rentals").toInt(), 1);
     const QJsonObject court = entries[0].toObject().value("id").toInt() == 8 ? entries[0].toObject()
                                                                             : entries[1].toObject();
-    EXPECT_EQ(court.value("active_sales").toInt(), 5);
-    EXPECT_EQ(court.value("active_rentals").toInt(), 0);
+    EXPECT_EQ(court.value("active_sales").toInt(), 0);
+    EXPECT_EQ(court.value("active_rentals").toInt(), 1);
     EXPECT_EQ(court.value("neighborhood_name"), QStringLiteral("Docks"));
     // Every key is there, with its JSON kind, whatever the record lacks.
     for (const char* key : { "display_address", "display_name", "neighborhood_name", "building_type", "img" })
         EXPECT_TRUE(court.value(key).isString()) << key;
+}
+
+// Two brokerages list in one building: each one's private listings count for its own people only, and a
+// count the building record carries (which counts every listing, whoever asks) is never answered.
+TEST_F(BuildingTypeahead, ActiveCountsCountOnlyTheListingsTheCallerMaySee)
+{
+    building({ { "id", 9 }, { "name", "Pier Court" }, { "active_sales", 9 }, { "active_rentals", 9 } });
+    const QJsonObject firstPublic { { "brokerage_id", 21 } };
+    const QJsonObject firstPrivate { { "brokerage_id", 21 }, { "private", true } };
+    const QJsonObject secondPrivate { { "brokerage_id", 22 }, { "brokerage_scope", "private" } };
+    listing(11, 9, 100, "S", firstPublic);
+    listing(12, 9, 100, "S", firstPrivate);
+    listing(13, 9, 100, "S", secondPrivate);
+    listing(14, 9, 100, "R", firstPrivate);
+    listing(15, 9, 100, "R");
+    // The pipeline and closed listings are no active ones for anybody.
+    listing(16, 9, 25, "S", QJsonObject { { "brokerage_id", 21 } });
+    listing(17, 9, 50, "S");
+    listing(18, 9, 500, "S");
+
+    const struct
+    {
+        const char* who;
+        SearchCaller caller;
+        std::pair<int, int> counts;
+    } cases[] = {
+        { "guest", {}, { 1, 1 } },
+        { "first brokerage", { 21, false }, { 2, 2 } },
+        { "second brokerage", { 22, false }, { 2, 1 } },
+        { "first brokerage, searching in it", { 21, true }, { 2, 2 } },
+        { "a third brokerage", { 23, true }, { 1, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        EXPECT_EQ(counts("pier", 9, c.caller), c.counts);
+    }
 }
 
 } // namespace

@@ -469,6 +469,129 @@ TEST_F(MarketEndpoints, LeadAndFutureListingsOnlyForBrokerageSearchers)
     }
 }
 
+// Counts and lists tell nothing of listings hidden from the caller: the typeahead's active counts, the
+// recorded sales of a building (each names its listing by "listing_id") and a tag's "taggings_count",
+// for people of two brokerages, one of them searching in its brokerage, and for others.
+TEST_F(MarketEndpoints, CountsAndRecordedSalesTellNothingOfListingsHiddenFromTheCaller)
+{
+    const auto inBuilding = [](int id, int status, const QJsonObject& owner) {
+        QJsonObject doc = owner;
+        doc["id"] = id;
+        doc["status_code"] = status;
+        doc["sale_or_rental"] = "S";
+        doc["building_id"] = 7300;
+        doc["listing_price"] = 700000 + id;
+        return doc;
+    };
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
+        inBuilding(7301, 100, QJsonObject { { "brokerage_id", 21 }, { "private", true } }),
+        inBuilding(7302, 100, QJsonObject { { "brokerage_id", 22 } }),
+        inBuilding(7303, 500, QJsonObject { { "brokerage_id", 22 }, { "brokerage_scope", "private" } }),
+        inBuilding(7304, 25, QJsonObject { { "brokerage_id", 21 } }),
+        QJsonObject { { "id", 7310 }, { "brokerage_id", 21 }, { "listing_price", 1 } },
+        QJsonObject { { "id", 7311 }, { "brokerage_id", 22 }, { "listing_price", 2 } },
+    })).status, 200);
+    const auto sale = [](int id, const QJsonValue& listing) {
+        QJsonObject recorded { { "id", id }, { "address", "3 Pierhead Row" }, { "sale_price", 500000 + id } };
+        if (!listing.isUndefined())
+            recorded["listing_id"] = listing;
+        return recorded;
+    };
+    QJsonObject privateSale = sale(5, "9999"); // of a listing not stored, which says whose it is
+    privateSale["brokerage_id"] = 21;
+    privateSale["private"] = true;
+    ASSERT_EQ(server.request("POST", "/__admin/buildings", text(QJsonArray { QJsonObject { { "id", 7300 },
+        { "slug", "pierhead7300" }, { "name", "Pierhead Lofts" }, { "active_sales", 4 },
+        { "historicals", QJsonArray { sale(1, "7303"), sale(2, 7304), sale(3, QJsonValue(QJsonValue::Undefined)), sale(4, "7302"),
+                             privateSale } } } })).status, 200);
+
+    const QJsonObject first { { "id", 21 }, { "name", "First Realty" } };
+    const QJsonObject second { { "id", 22 }, { "name", "Second Realty" } };
+    const auto firstBroker = server.createUser(
+        QJsonObject { { "email", "first@example.com" }, { "role", "broker" }, { "brokerage", first } });
+    const auto secondBroker = server.createUser(
+        QJsonObject { { "email", "second@example.com" }, { "role", "broker" }, { "brokerage", second } });
+    const auto firstSearcher = server.createUser(QJsonObject { { "email", "searcher@example.com" },
+        { "role", "broker" }, { "brokerage", first }, { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } });
+    const auto client = server.createUser(QJsonObject { { "email", "client@example.com" } });
+    const struct
+    {
+        const char* who;
+        QString token;
+        int activeSales;
+        std::vector<int> recordedSales;
+        // Of the tagged listings 7310 and 7311, those still counted once 7310 is private and 7311 a lead
+        // (the tagged building counts besides).
+        int tagged;
+    } cases[] = {
+        { "guest", QString(), 1, { 3, 4 }, 0 },
+        { "client", client.token, 1, { 3, 4 }, 0 },
+        { "broker of the first brokerage", firstBroker.token, 2, { 3, 4, 5 }, 1 },
+        { "broker of the second brokerage", secondBroker.token, 1, { 1, 3, 4 }, 0 },
+        { "first brokerage's searcher", firstSearcher.token, 2, { 2, 3, 4, 5 }, 2 },
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        const QJsonArray found
+            = jsonOf(post("/buildings/building_typeahead", QJsonObject { { "query", "pierhead" } }, c.token).body)
+                  .toArray();
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].toObject().value("active_sales").toInt(), c.activeSales);
+        EXPECT_EQ(idsIn(get("/building/7300?slug=0", c.token).json().value("historicals")), c.recordedSales);
+        EXPECT_EQ(idsIn(get("/building/pierhead7300?slug=1", c.token).json().value("historicals")), c.recordedSales);
+        const QJsonArray hits = post("/report/search",
+            indexQuery("buildings", QJsonObject { { "term", QJsonObject { { "slug", "pierhead7300" } } } }), c.token)
+                                    .json().value("hits").toObject().value("hits").toArray();
+        ASSERT_EQ(hits.size(), 1);
+        EXPECT_EQ(idsIn(hits[0].toObject().value("_source").toObject().value("historicals")), c.recordedSales);
+    }
+
+    // Everybody tags the two listings while they are public, and the building.
+    for (const auto& c : cases) {
+        if (c.token.isEmpty())
+            continue;
+        SCOPED_TRACE(c.who);
+        for (const auto& [type, ids] : { std::pair { "Listing", QJsonArray { "7310", "7311" } },
+                 std::pair { "Building", QJsonArray { "7300" } } }) {
+            ASSERT_EQ(post("/tags/set_tag",
+                          QJsonObject { { "tag", QJsonObject { { "type", type }, { "id", ids }, { "name", "Watch" },
+                                                     { "add", true } } } },
+                          c.token)
+                          .status,
+                200);
+        }
+    }
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
+        QJsonObject { { "id", 7310 }, { "brokerage_id", 21 }, { "private", true }, { "listing_price", 1 } },
+        QJsonObject { { "id", 7311 }, { "brokerage_id", 22 }, { "status_code", 25 }, { "listing_price", 2 } },
+    })).status, 200);
+    for (const auto& c : cases) {
+        if (c.token.isEmpty())
+            continue;
+        SCOPED_TRACE(c.who);
+        const QJsonArray tags = jsonOf(get("/tags", c.token).body).toArray();
+        ASSERT_EQ(tags.size(), 1);
+        EXPECT_EQ(tags[0].toObject().value("taggings_count").toInt(), c.tagged + 1);
+        // The same count wherever a tag is answered, and it is what the tag's items list holds.
+        const QJsonObject items = get("/api/v3/tags/items?tags%5B%5D=Watch", c.token).json();
+        EXPECT_EQ(items.value("total_listings").toInt() + items.value("total_buildings").toInt(), c.tagged + 1);
+        for (const QJsonValue& item : items.value("taggables").toArray())
+            EXPECT_EQ(item.toObject().value("tags")[0].toObject().value("taggings_count").toInt(), c.tagged + 1);
+        EXPECT_EQ(get("/building/7300?slug=0", c.token).json().value("tags")[0].toObject().value("taggings_count").toInt(),
+            c.tagged + 1);
+        EXPECT_EQ(jsonOf(get("/api/v2/tags/tags_for_id?taggable_id=7300&type=Building", c.token).body)[0]
+                      .toObject()
+                      .value("taggings_count")
+                      .toInt(),
+            c.tagged + 1);
+        const auto tagId = tags[0].toObject().value("id").toInt();
+        const auto patched = server.request("PATCH", QStringLiteral("/tags/%1").arg(tagId),
+            text(QJsonObject { { "alert", true } }), { { "authorization", c.token.toUtf8() } });
+        EXPECT_EQ(patched.json().value("taggings_count").toInt(), c.tagged + 1);
+    }
+}
+
 TEST_F(MarketEndpoints, PriceRecalculationNeedsThreeNumbers)
 {
     const QJsonObject answer = post("/listings/1001/calculate_with_params",

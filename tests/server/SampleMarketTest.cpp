@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 using namespace standin;
@@ -508,7 +509,8 @@ TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
                     { "gross_square_feet", Kind::Integer }, { "sale_price", Kind::Number },
                     { "sale_price_per_sqft", Kind::Number }, { "document_url", Kind::Text, Presence::Sometimes },
                     { "buyer_name", Kind::Text, Presence::Sometimes },
-                    { "seller_name", Kind::Text, Presence::Sometimes } },
+                    { "seller_name", Kind::Text, Presence::Sometimes },
+                    { "listing_id", Kind::Text, Presence::Sometimes } },
                 where + QStringLiteral(" recorded sale"));
         }
     }
@@ -517,6 +519,78 @@ TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)
         ASSERT_NE(building, buildings.end()) << "listing " << listing.value("id").toInteger();
         EXPECT_EQ(listing.value("location"), building->second.value("location"));
         EXPECT_EQ(listing.value("nh"), building->second.value("nh"));
+    }
+}
+
+// Share links carry the slugs ("/results#listing/<slug>"), and the app's link routes take letters and
+// digits only. The recorded sale of a market listing names that listing, so that the sale is hidden
+// wherever the listing is.
+TEST(SampleMarketSeed, SlugsAreLettersAndDigitsAndRecordedSalesNameTheirListings)
+{
+    auto database = seededDatabase(kSeedSize);
+    ASSERT_TRUE(database);
+    static const QRegularExpression routable(QStringLiteral("^[a-zA-Z0-9]+$"));
+    std::set<qint64> listingIds;
+    for (const char* table : { "listings", "buildings" }) {
+        QSet<QString> slugs;
+        for (const QJsonObject& doc : documents(*database, table)) {
+            const QString slug = doc.value("slug").toString();
+            EXPECT_TRUE(routable.match(slug).hasMatch()) << table << " " << slug.toStdString();
+            EXPECT_TRUE(slug.endsWith(QString::number(doc.value("id").toInteger()))) << slug.toStdString();
+            EXPECT_FALSE(slugs.contains(slug)) << slug.toStdString();
+            slugs.insert(slug);
+            if (QLatin1String(table) == QLatin1String("listings"))
+                listingIds.insert(doc.value("id").toInteger());
+        }
+        EXPECT_GT(slugs.size(), 10);
+    }
+    int named = 0;
+    for (const QJsonObject& building : documents(*database, "buildings")) {
+        for (const QJsonValue& sale : building.value("historicals").toArray()) {
+            if (!sale.toObject().contains("listing_id"))
+                continue;
+            ++named;
+            EXPECT_TRUE(listingIds.count(sale.toObject().value("listing_id").toString().toLongLong()));
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
+// A market seeded before, with hyphenated slugs, is given the slugs a seed writes now when the server
+// starts on it; a slug another record already holds is left as it was.
+TEST(SampleMarketSchema, HyphenatedSlugsOfAnEarlierSeedBecomeLettersAndDigits)
+{
+    std::string error;
+    auto db = Database::open(":memory:", error);
+    ASSERT_TRUE(db) << error;
+    std::vector<Migration> before;
+    for (const Migration& step : schemaMigrations()) {
+        if (step.version < 12)
+            before.push_back(step);
+    }
+    ASSERT_TRUE(db->migrate(before, error)) << error;
+    for (const auto& [id, slug] : std::vector<std::pair<std::int64_t, std::string>> {
+             { 1, "22-quay-road-4b-1" }, { 2, "ab-c2" }, { 3, "abc2" } }) {
+        const std::string doc = R"({"id": )" + std::to_string(id) + R"(, "slug": ")" + slug + R"(", "a": [1]})";
+        ASSERT_TRUE(db->execute("INSERT INTO listings (id, slug, doc) VALUES (?, ?, ?)", { id, slug, doc }));
+        ASSERT_TRUE(db->execute("INSERT INTO buildings (id, slug, doc) VALUES (?, ?, ?)", { id, slug, doc }));
+    }
+    ASSERT_TRUE(db->migrate(schemaMigrations(), error)) << error;
+    for (const char* table : { "listings", "buildings" }) {
+        SCOPED_TRACE(table);
+        std::map<std::int64_t, std::pair<std::string, QJsonObject>> stored;
+        db->query(std::string("SELECT id, slug, doc FROM ") + table, {}, [&](const SqlRow& row) {
+            stored[row.integer(0)]
+                = { row.text(1), QJsonDocument::fromJson(QByteArray::fromStdString(row.text(2))).object() };
+            return true;
+        });
+        ASSERT_EQ(stored.size(), 3u);
+        EXPECT_EQ(stored[1].first, "22quayroad4b1");
+        EXPECT_EQ(stored[1].second.value("slug"), QLatin1String("22quayroad4b1"));
+        EXPECT_EQ(stored[1].second.value("a"), QJsonArray { 1 });
+        EXPECT_EQ(stored[2].first, "ab-c2");
+        EXPECT_EQ(stored[2].second.value("slug"), QLatin1String("ab-c2"));
+        EXPECT_EQ(stored[3].first, "abc2");
     }
 }
 

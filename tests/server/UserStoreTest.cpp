@@ -120,7 +120,7 @@ TEST_F(UserStoreTest, TheRecordIsTheDocumentWithItsIdAndNoSecrets)
     EXPECT_EQ(record->value("id").toInteger(), created->id);
     EXPECT_NE(created->id, 999);
     EXPECT_FALSE(record->contains("password"));
-    EXPECT_FALSE(record->contains("authentication_token"));
+    EXPECT_EQ(record->value("authentication_token"), QJsonValue(QString()));
     EXPECT_EQ(record->value("first_name").toString(), "Max");
     EXPECT_EQ(record->value("brokerage").toObject().value("name").toString(), "Acme Realty");
     EXPECT_EQ(record->value("role").toString(), "user");

@@ -141,7 +141,7 @@ TEST_F(VeltmoorServerTest, UserShowAnswersTheTokensUserWhateverTheRequestSays)
     EXPECT_EQ(user.value("id").toInteger(), ann.id);
     EXPECT_EQ(user.value("email").toString(), "ann@example.com");
     EXPECT_FALSE(user.contains("password"));
-    EXPECT_FALSE(user.contains("authentication_token"));
+    EXPECT_EQ(user.value("authentication_token"), QJsonValue(QString()));
 
     struct Case
     {
