@@ -118,6 +118,7 @@ set(FUZZ_APP_SOURCES
   platform/core/Localization.cpp
   platform/core/NotificationCenter.cpp
   platform/core/NumberFormatter.cpp
+  platform/core/Numbers.cpp
   platform/core/PreferenceStore.cpp
   platform/core/Text.cpp
   platform/core/TextMeasure.cpp

@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the fuzz preset: clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs one target, or all of them one after another, for the
-# given number of seconds each:
+# UndefinedBehaviorSanitizer) and either explores with them or runs the repeatable check:
 #
-#   scripts/fuzz.sh [target|all] [seconds]      (all and 60 s when not given)
+#   scripts/fuzz.sh [target|all] [seconds]      explore, all and 60 s each when not given
+#   scripts/fuzz.sh --check [target|all]        the check scripts/test.sh runs
 #
-# Each target starts from its seed corpus in fuzz/corpus/<target> and keeps what it finds in
-# build/fuzz/corpus/<target>. A crash, a hang (over VELTMOOR_FUZZ_TIMEOUT seconds for one input,
-# 1 by default), a sanitizer report or memory growth past 2 GB is saved under
-# build/fuzz/crashes/<target>/, printed in hex, and fails the command.
+# Exploring, each target starts from its seed corpus in fuzz/corpus/<target> and keeps what it
+# finds in build/fuzz/corpus/<target>; a crash, a hang (over VELTMOOR_FUZZ_TIMEOUT seconds for one
+# input, 1 by default), a sanitizer report or memory growth past 2 GB is saved under
+# build/fuzz/crashes/<target>/, printed in hex, and fails the command. How far it gets depends on
+# the time and the machine, so a run may find what an earlier one did not.
+#
+# The check gives the same answer for the same sources on any machine: it replays every input of
+# fuzz/corpus/<target> (the seeds and the kept findings), then runs VELTMOOR_FUZZ_RUNS executions
+# (2000 by default) from the fixed seed VELTMOOR_FUZZ_SEED (1), starting again from the corpus
+# alone each time. Only an input over VELTMOOR_FUZZ_TIMEOUT seconds (30 here) counts as a hang, so
+# a stalled machine is no finding. What it finds goes to build/fuzz/check/crashes/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+mode=explore
+if [ "${1:-}" = --check ]; then
+  mode=check
+  shift
+fi
 target=${1:-all}
 seconds=${2:-60}
-timeout=${VELTMOOR_FUZZ_TIMEOUT:-1}
+runs=${VELTMOOR_FUZZ_RUNS:-2000}
+seed=${VELTMOOR_FUZZ_SEED:-1}
+if [ "$mode" = check ]; then
+  timeout=${VELTMOOR_FUZZ_TIMEOUT:-30}
+else
+  timeout=${VELTMOOR_FUZZ_TIMEOUT:-1}
+fi
 jobs=${VELTMOOR_JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
@@ -31,35 +49,74 @@ else
   targets=("$target")
 fi
 
-failed=()
-for name in "${targets[@]}"; do
-  corpus=build/fuzz/corpus/$name
-  crashes=build/fuzz/crashes/$name
-  log=build/fuzz/logs/$name.log
-  mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
-  options=(-max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1
-    -artifact_prefix="$crashes/")
-  [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="fuzz/dict/$name.dict")
-  echo "fuzz: $name for $seconds s"
+# Qt seeds its hashes at random in every process; the check's runs must not depend on it.
+if [ "$mode" = check ]; then
+  export QT_HASH_SEED=0
+fi
+export LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}
+
+# Runs one target with the given arguments into its log; on failure prints the report and every
+# input saved to the crash folder since, in hex, and answers false.
+run() {
+  local name=$1 log=$2 crashes=$3
+  shift 3
+  local stamp status=0
   stamp=$(mktemp)
-  status=0
-  LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS} \
-    "$fuzzdir/fuzz_$name" "${options[@]}" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" | sed "s/^/fuzz: $name /" || true
+  mkdir -p "$crashes" "$(dirname "$log")"
+  "$fuzzdir/fuzz_$name" -rss_limit_mb=2048 -timeout="$timeout" -artifact_prefix="$crashes/" "$@" >"$log" 2>&1 \
+    || status=$?
   if [ "$status" -ne 0 ]; then
-    failed+=("$name")
     echo "fuzz: $name FAILED (exit $status); the report:" >&2
-    grep -v -E '^(#[0-9]+|INFO:|stat::)' "$log" | tail -n 60 >&2 || true
+    grep -v -E '^(#[0-9]+|INFO:|stat::|Running: |Executed )' "$log" | tail -n 60 >&2 || true
     find "$crashes" -type f -newer "$stamp" | while read -r input; do
       echo "fuzz: input $input (hex):" >&2
       od -An -tx1 -v "$input" >&2
     done
   fi
   rm -f "$stamp"
+  return "$status"
+}
+
+stats() {
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$2" | sed "s/^/fuzz: $1 /" || true
+}
+
+failed=()
+for name in "${targets[@]}"; do
+  dict=()
+  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  if [ "$mode" = explore ]; then
+    corpus=build/fuzz/corpus/$name
+    mkdir -p "$corpus"
+    echo "fuzz: $name for $seconds s"
+    run "$name" "build/fuzz/logs/$name.log" "build/fuzz/crashes/$name" -max_total_time="$seconds" \
+      -print_final_stats=1 "${dict[@]}" "$corpus" "fuzz/corpus/$name" || failed+=("$name")
+    stats "$name" "build/fuzz/logs/$name.log"
+    continue
+  fi
+
+  inputs=(fuzz/corpus/"$name"/*)
+  echo "fuzz: $name: replaying ${#inputs[@]} input(s), then $runs runs from seed $seed"
+  crashes=build/fuzz/check/crashes/$name
+  if ! run "$name" "build/fuzz/check/logs/$name.replay.log" "$crashes" "${inputs[@]}"; then
+    failed+=("$name")
+    continue
+  fi
+  # New inputs go to a folder emptied first, so every check starts from the same corpus.
+  scratch=build/fuzz/check/corpus/$name
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  run "$name" "build/fuzz/check/logs/$name.log" "$crashes" -runs="$runs" -seed="$seed" -reload=0 \
+    -print_final_stats=1 "${dict[@]}" "$scratch" "fuzz/corpus/$name" || failed+=("$name")
+  stats "$name" "build/fuzz/check/logs/$name.log"
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: failing targets: ${failed[*]}" >&2
   exit 1
 fi
-echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each without a finding"
+if [ "$mode" = check ]; then
+  echo "fuzz: ${#targets[@]} target(s) replayed their corpus and ran $runs runs from seed $seed without a finding"
+else
+  echo "fuzz: ${#targets[@]} target(s) ran ${seconds} s each without a finding"
+fi

@@ -24,10 +24,10 @@ cmake --build --preset "$preset" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" -j "$jobs"
 
-# Then every fuzz target for a short while (VELTMOOR_FUZZ_SECONDS each, 20 by default; 0 skips):
-# a crash, hang or sanitizer report fails the run with the input printed in hex. A shared CI
-# machine may stall one input for a moment, so a hang here is an input over 5 seconds.
-fuzz_seconds=${VELTMOOR_FUZZ_SECONDS:-20}
-if [ "$fuzz_seconds" != 0 ]; then
-  VELTMOOR_FUZZ_TIMEOUT=${VELTMOOR_FUZZ_TIMEOUT:-5} bash scripts/fuzz.sh all "$fuzz_seconds"
+# Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept
+# findings among it, and runs VELTMOOR_FUZZ_RUNS executions (2000 by default; 0 skips the check)
+# from a fixed seed. The same sources give the same answer on every run, so the check fails only
+# where the sources changed; open-ended fuzzing is scripts/fuzz.sh.
+if [ "${VELTMOOR_FUZZ_RUNS:-}" != 0 ]; then
+  bash scripts/fuzz.sh --check all
 fi

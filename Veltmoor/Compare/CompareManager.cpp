@@ -1,8 +1,8 @@
 #include "Veltmoor/Compare/CompareManager.h"
 
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/ConstantsPath.h"
 #include "Veltmoor/Models/Property.h"
-#include "platform/core/FileLocations.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -40,7 +40,7 @@ CompareManager::CompareManager()
 
 QString CompareManager::directory()
 {
-    return QDir(platform::FileLocations::documents()).filePath(QStringLiteral("to_compare"));
+    return Constants::Path::ToCompare();
 }
 
 void CompareManager::loadFromDisk()
@@ -58,7 +58,7 @@ void CompareManager::purgeCompareCacheFromDisk()
 
 QString CompareManager::filePath(const QString& objectId)
 {
-    return QDir(directory()).filePath(Property::safeFileName(objectId));
+    return Property::comparisonFilePath(objectId);
 }
 
 bool CompareManager::canAddItemToComparisonList() const

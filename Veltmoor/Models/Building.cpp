@@ -9,6 +9,7 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 #include "platform/core/Localization.h"
+#include "platform/core/Numbers.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PhotoGallery.h"
 
@@ -201,16 +202,7 @@ qint64 truncatedAverage(double sum, qint64 count)
 {
     if (count == 0)
         return 0;
-    const double quotient = sum / static_cast<double>(count);
-    if (std::isnan(quotient))
-        return 0;
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    constexpr double limit = 9223372036854775808.0;
-    if (quotient >= limit)
-        return std::numeric_limits<qint64>::max();
-    if (quotient <= -limit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(quotient));
+    return platform::numbers::truncatedInteger(sum / static_cast<double>(count)).value_or(0);
 }
 
 std::optional<Building::ValuePair> valuePair(const QJsonValue& value)

@@ -4,6 +4,7 @@
 #include "Veltmoor/Models/ServiceTimestamp.h"
 #include "Veltmoor/Report/DMPhotoExtension.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -181,10 +182,11 @@ std::optional<QJsonValue> listingValue(const QString& key, const QString& typed)
         if (!number)
             return std::nullopt;
         if (Property::valueKind(key) == Property::ValueKind::integer) {
-            // A whole count in the range the listing keeps; 2^63 itself is out of it.
-            if (std::trunc(*number) != *number || std::abs(*number) >= 0x1p63)
+            // A whole count in the range the listing keeps.
+            const std::optional<qint64> count = platform::numbers::exactInteger(*number);
+            if (!count)
                 return std::nullopt;
-            return QJsonValue(qint64(*number));
+            return QJsonValue(*count);
         }
         if (key == Property::kPriceKey)
             // The listing reads an asking price under this key from a currency text only.

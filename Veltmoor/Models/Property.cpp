@@ -1,5 +1,6 @@
 #include "Veltmoor/Models/Property.h"
 
+#include "Veltmoor/Constants/ConstantsPath.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/Date.h"
 #include "Veltmoor/Extension/NumberFormatterExtension.h"
@@ -11,7 +12,6 @@
 #include "VeltmoorUtils/Extension/StringExtensions.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "Veltmoor/App/DebugManager.h"
-#include "Veltmoor/Compare/CompareManager.h"
 #include "platform/core/FileLocations.h"
 #include "Veltmoor/Models/ServiceTimestamp.h"
 #include "Veltmoor/People/Conversation.h"
@@ -23,6 +23,7 @@
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
 #include "platform/core/Localization.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 
@@ -42,6 +43,7 @@
 
 using platform::Decimal;
 namespace json = platform::json;
+namespace numbers = platform::numbers;
 
 #define KEY(name, text) const QString Property::name = QStringLiteral(text);
 KEY(kBuildingRooftopKey, "must_have_rooftop")
@@ -274,8 +276,8 @@ std::optional<QUrl> urlFrom(const QString& text)
 
 Decimal decimalOf(double value)
 {
-    if (std::isfinite(value) && std::floor(value) == value && std::abs(value) < 9.0e15)
-        return Decimal(static_cast<qint64>(value));
+    if (const auto whole = numbers::exactInteger(value); whole && std::abs(value) < 9.0e15)
+        return Decimal(*whole);
     return Decimal::fromDouble(value);
 }
 
@@ -414,11 +416,11 @@ void Property::readSearchHit(const QJsonObject& fields)
     sqft = whole(kSqFtKey);
     propertyTypeCode = whole(kPropertyTypeCodeKey);
     buildingId = whole(kBuildingIDKey);
-    if (auto value = number(kListingPriceKey)) {
+    if (auto value = number(kListingPriceKey))
         price = decimalOf(*value);
-        if (std::floor(*value) == *value)
-            listingPrice = static_cast<qint64>(*value);
-    }
+    // A price with a fraction or beyond the 64-bit range is no whole listing price.
+    if (auto value = whole(kListingPriceKey))
+        listingPrice = value;
     if (auto value = number(kListingPricePerSqFtKey))
         listingPricePerSqFt = decimalOf(*value);
     const auto lat = text(kESLatitudeKey);
@@ -930,8 +932,7 @@ void Property::toggleFeature(EntityFeature feature)
 
 void Property::checkForComparisonStatus()
 {
-    // The same file name the compare list writes, so an identifier can never leave the folder.
-    toCompare = QFileInfo::exists(QDir(CompareManager::directory()).filePath(safeFileName(objectId())));
+    toCompare = QFileInfo::exists(comparisonFilePath(objectId()));
 }
 
 void Property::updateLocation(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& withLocationItems)
@@ -1420,10 +1421,11 @@ std::optional<platform::AttributedString> Property::getBathsAttributedString() c
 {
     if (!baths || !(*baths > 0) || !std::isfinite(*baths))
         return std::nullopt;
-    const QString number = std::fmod(*baths, 1.0) != 0
-        ? StringExtension::stringByReplacingQuarterFractions(json::shortestText(*baths))
-        : QString::number(qint64(*baths));
-    const int count = int(std::min(std::ceil(*baths), double(INT_MAX)));
+    // A count too large for 64 bits is written as the number it is, like a fraction.
+    const std::optional<qint64> whole = numbers::exactInteger(*baths);
+    const QString number = whole ? QString::number(*whole)
+                                 : StringExtension::stringByReplacingQuarterFractions(json::shortestText(*baths));
+    const int count = int(std::min<qint64>(*numbers::truncatedInteger(std::ceil(*baths)), INT_MAX));
     platform::AttributedString text(number, StylingExtension::globerSemiBoldAttributes());
     text.append(QStringLiteral("  ") + StringExtension::pluralize(QStringLiteral("bath"), count).toUpper(),
         StylingExtension::globerRegularAttributes());
@@ -1741,6 +1743,11 @@ QString Property::safeFileName(const QString& objectId)
     if (safe.match(objectId).hasMatch())
         return objectId;
     return QString::fromLatin1(QCryptographicHash::hash(objectId.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString Property::comparisonFilePath(const QString& objectId)
+{
+    return QDir(Constants::Path::ToCompare()).filePath(safeFileName(objectId));
 }
 
 // --- Archive ---

@@ -235,6 +235,9 @@ public:
     // A file name made from the identifier: the identifier itself when it is made of letters,
     // digits, "-" and "_" only, else a hash of it, so no identifier can leave its folder.
     static QString safeFileName(const QString& objectId);
+    // The listing's archive file in the compare list's folder (Constants::Path::ToCompare()),
+    // named by safeFileName(): the list writes it, checkForComparisonStatus() looks for it.
+    static QString comparisonFilePath(const QString& objectId);
     // "main_<safe id>.png": the file of the listing's main image in the documents folder.
     QString mainImageFileName() const;
     // Removes the cached main images of `folder` made more than a day before `now`; nothing else.

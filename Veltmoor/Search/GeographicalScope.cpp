@@ -1,6 +1,7 @@
 #include "GeographicalScope.h"
 
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/core/Numbers.h"
 
 #include <cmath>
 
@@ -16,10 +17,10 @@ std::optional<qint64> geographyInteger(const QJsonValue& value)
 {
     if (!value.isDouble())
         return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9.0e15)
+    const std::optional<qint64> number = platform::numbers::exactInteger(value.toDouble());
+    if (!number || std::fabs(value.toDouble()) > 9.0e15)
         return std::nullopt;
-    return static_cast<qint64>(number);
+    return number;
 }
 
 void GeographicalScope::setColor(const std::optional<QColor>& color)

@@ -12,6 +12,7 @@
 #include "VeltmoorUtils/Enums/ColumnOrder.h"
 #include "VeltmoorUtils/Extension/StringExtensions.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 
 #include <QJsonDocument>
 #include <QStringList>
@@ -54,8 +55,9 @@ QString decimalText(double value)
 
 qint64 snappedWidth(qint64 end)
 {
+    // A width the saved search read may lie anywhere in 64 bits; one rounded past an end stops there.
     const double snap = SearchModel::SearchConstants::widthSnap;
-    return static_cast<qint64>(std::round(double(end) / snap) * snap);
+    return *platform::numbers::truncatedInteger(std::round(double(end) / snap) * snap);
 }
 
 // The neighbourhoods a search goes out with: the whole market when it names no place at all, none when

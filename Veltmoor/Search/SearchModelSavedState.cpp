@@ -11,6 +11,7 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Json.h"
+#include "platform/core/Numbers.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -58,16 +59,9 @@ std::optional<qint64> truncatedNumber(const QJsonValue& value)
 {
     if (value.isBool())
         return value.toBool() ? 1 : 0;
-    if (!value.isDouble())
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
         return std::nullopt;
-    const double number = std::trunc(value.toDouble());
-    if (!std::isfinite(number))
-        return std::nullopt;
-    if (number >= 9223372036854775807.0)
-        return std::numeric_limits<qint64>::max();
-    if (number <= -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(number);
+    return platform::numbers::truncatedInteger(value.toDouble());
 }
 
 std::optional<double> anyNumber(const QJsonValue& value)

@@ -1,5 +1,6 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/core/IcuSupport.h"
+#include "platform/core/Numbers.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -300,9 +301,13 @@ std::optional<QDateTime> DateFormatter::date(const QString& text) const
     icu::ParsePosition position(0);
     const UDate when = fmt->parse(input, position);
     // The whole text must be the date; a matching start followed by anything else is no match.
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || !std::isfinite(when))
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
         return std::nullopt;
-    return d->toDateTime(static_cast<qint64>(std::floor(when)));
+    // Nor is a moment beyond the 64-bit count of milliseconds a date.
+    const std::optional<qint64> msecs = numbers::exactInteger(std::floor(when));
+    if (!msecs)
+        return std::nullopt;
+    return d->toDateTime(*msecs);
 }
 
 QStringList DateFormatter::monthSymbols() const

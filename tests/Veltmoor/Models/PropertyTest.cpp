@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
-#include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "platform/core/FileLocations.h"
@@ -17,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using modelfixtures::object;
 using platform::Decimal;
@@ -856,6 +856,38 @@ TEST(PropertyReading, CountsBelowZeroAreUnknown)
     EXPECT_FALSE(archived->beds || archived->sqft);
 }
 
+// A listing price beyond the 64-bit range (found by fuzzing the search-index reader), or with a
+// fraction, is no whole listing price; the asking price keeps the figure as it came.
+TEST(PropertyReading, PricesBeyond64BitsAreNoWholeListingPrice)
+{
+    struct Case
+    {
+        const char* json;
+        bool searchHit;
+        double price;
+        std::optional<qint64> listingPrice;
+    };
+    const Case cases[] = {
+        { R"({"id": [1], "listing_price": [7.15e22]})", true, 7.15e22, std::nullopt },
+        { R"({"id": [1], "listing_price": [-7.15e22]})", true, -7.15e22, std::nullopt },
+        { R"({"id": [1], "listing_price": [9223372036854775808]})", true, 0x1p63, std::nullopt },
+        { R"({"id": [1], "listing_price": [1e308]})", true, 1e308, std::nullopt },
+        { R"({"id": [1], "listing_price": [16125.5]})", true, 16125.5, std::nullopt },
+        { R"({"id": [1], "listing_price": [16125.0]})", true, 16125, 16125 },
+        { R"({"id": [1], "listing_price": [9223372036854775807]})", true, 0x1p63, std::numeric_limits<qint64>::max() },
+        { R"({"id": [1], "listing_price": [-9223372036854775808]})", true, -0x1p63, std::numeric_limits<qint64>::min() },
+        { R"({"id": 1, "listing_price": 7.15e22})", false, 7.15e22, std::nullopt },
+        { R"({"id": 1, "listing_price": 9223372036854775807})", false, 0x1p63, std::numeric_limits<qint64>::max() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Property listing(object(c.json), c.searchHit);
+        EXPECT_EQ(listing.listingPrice, c.listingPrice);
+        ASSERT_TRUE(listing.price);
+        EXPECT_EQ(listing.price->toDouble(), c.price);
+    }
+}
+
 TEST(PropertyArchive, TheDecodedDictionaryAlwaysHoldsTheAlwaysWrittenFlags)
 {
     const QStringList alwaysWritten { "must_have_rooftop", "must_have_pool", "building_garage",
@@ -1131,8 +1163,12 @@ TEST(PropertyFiles, CompareFlagFollowsTheCompareFile)
     Property p(object(R"({"id": "../1001"})"));
     p.checkForComparisonStatus();
     EXPECT_FALSE(p.toCompare);
-    ASSERT_TRUE(QDir().mkpath(CompareManager::directory()));
-    const QString path = QDir(CompareManager::directory()).filePath(Property::safeFileName(p.objectId()));
+    // The compare list's file of the listing: in the documents' "to_compare" folder, by its safe name.
+    const QString folder = platform::FileLocations::documents() + QStringLiteral("/to_compare");
+    const QString path = folder + u'/' + Property::safeFileName(p.objectId());
+    EXPECT_EQ(Property::comparisonFilePath(p.objectId()), path);
+    EXPECT_EQ(Property::comparisonFilePath(QStringLiteral("1001")), folder + QStringLiteral("/1001"));
+    ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Dates are written with the device's offset; east of UTC that offset starts with "+", which must not
@@ -158,6 +160,11 @@ TEST_F(SearchEncoding, QueryStringPairsFollowTheirRules)
             { "width_min", "width_max" } },
         { "a narrowed width sends both ends", [](SearchModel& s) { s.setWidthRange(VLRange<qint64>(15, 30)); },
             { { "width_min", "15" }, { "width_max", "30" } }, {} },
+        { "a width at the ends of 64 bits stays there",
+            [](SearchModel& s) {
+                s.setWidthRange(VLRange<qint64>(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+            },
+            { { "width_min", "-9223372036854775808" }, { "width_max", "9223372036854775807" } }, {} },
         { "limits of the nil ranges send only their flags",
             [](SearchModel& s) {
                 s.setFinancing(VLRange<qint64>(0, 100, false));
