@@ -25,6 +25,7 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SavedSearchBar.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
 #include "Veltmoor/Search/SearchMenuView.h"
@@ -159,6 +160,7 @@ void iPhoneRootViewController::viewDidLoad()
     m_principalView = new platform::View(root);
     m_principalView->setBackgroundColor(platform::Appearance::groupedBackground());
     m_principalView->setAccessibilityIdentifier(QStringLiteral("resultsArea"));
+    setupRegionModel();
 
     // The embedded results container; it makes the list with its view.
     auto* container = new PropertiesContainerViewController;
@@ -198,6 +200,22 @@ void iPhoneRootViewController::viewDidLoad()
     QTimer::singleShot(0, this, [this] {
         if (!m_searchHandedOver)
             m_viewModel.fetchDefaultSearchModel();
+    });
+}
+
+void iPhoneRootViewController::setupRegionModel()
+{
+    // The search form, the neighborhood names and the map's outlines all read this tree; without it
+    // the user is told at once and may load it again.
+    QPointer<iPhoneRootViewController> self(this);
+    Region::initializeRegion([self](bool loaded) {
+        if (!self || loaded)
+            return;
+        ViewControllerExtension::presentLoadFailureAlert(
+            self, QStringLiteral("OOPS!"), QStringLiteral("SOMETHING WENT WRONG"), [self] {
+                if (self)
+                    self->setupRegionModel();
+            });
     });
 }
 
@@ -911,21 +929,36 @@ void iPhoneRootViewController::presentSavePrompt()
             if (!search || !search->name())
                 return;
             const QString name = *search->name();
-            self->m_viewModel.overwriteCurrentSearchAndDismiss(self->allCurrentCharts, [self, name](bool ok) {
+            SearchModelManager& manager = SearchModelManager::sharedManager();
+            // Completing a save-as that stored the search but not its report: the report is made (or
+            // refilled) again, with no charts when there is no market-report screen, as the save-as did.
+            const bool completing = manager.awaitsReport(*search);
+            std::optional<QList<ChartSelectionElement>> charts = self->allCurrentCharts;
+            if (completing && !charts)
+                charts = QList<ChartSelectionElement>();
+            self->m_viewModel.overwriteCurrentSearchAndDismiss(charts, [self, name, search](bool ok) {
                 if (!self)
                     return;
                 if (!ok) {
                     self->presentAfterSearchView(Constants::NoConnectivityAlert());
                     return;
                 }
+                SearchModelManager& manager = SearchModelManager::sharedManager();
+                if (manager.awaitsReport(*search))
+                    manager.savedSearchAwaitingReport.reset();
                 self->saveSucceeded(name, false);
             });
         }));
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal,
-        [self](AlertAction&) {
-            if (self)
-                self->requestSaveCurrentSearchAsNewSearch();
-        }));
+    // The search is already saved under its new name when only its report failed: a second save-as
+    // would copy it once more.
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search || !SearchModelManager::sharedManager().awaitsReport(*search)) {
+        alert->addAction(
+            std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal, [self](AlertAction&) {
+                if (self)
+                    self->requestSaveCurrentSearchAsNewSearch();
+            }));
+    }
     alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive));
     present(alert, true);
 }
@@ -1018,7 +1051,12 @@ void iPhoneRootViewController::textInputViewController(
                 return;
             }
             // The saved search exists; a report that failed leaves it modified, so SAVE stays and
-            // OVERWRITE completes it later.
+            // OVERWRITE completes it later, over this saved search.
+            SearchModelManager& manager = SearchModelManager::sharedManager();
+            if (ok)
+                manager.savedSearchAwaitingReport.reset();
+            else
+                manager.savedSearchAwaitingReport = search->searchId();
             self->dismiss(!ok, [self, title, ok](bool defined) {
                 if (!self || !defined)
                     return;

@@ -197,6 +197,8 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    // Loads the region tree; a failure offers to load it again.
+    void setupRegionModel();
     void setUpTabBar();
     void configureTransparentOverlay();
     void tabTapped(Mode mode);

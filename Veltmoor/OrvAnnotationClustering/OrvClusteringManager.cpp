@@ -8,8 +8,10 @@
 #include <QHash>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 using namespace platform::map;
 
@@ -80,36 +82,67 @@ OrvClusteringManager::Annotations OrvClusteringManager::clusteredAnnotationsWith
         if (!(std::abs(bound) < double(std::numeric_limits<int>::max())))
             return {};
     }
-    const int minX = int(bounds[0]), maxX = int(bounds[1]), minY = int(bounds[2]), maxY = int(bounds[3]);
+    const qint64 minX = qint64(bounds[0]), maxX = qint64(bounds[1]), minY = qint64(bounds[2]), maxY = qint64(bounds[3]);
 
     std::lock_guard guard(m_lock);
-    Annotations result;
-    for (qint64 i = minX; i <= maxX; ++i) {
-        for (qint64 j = minY; j <= maxY; ++j) {
-            const MapRect cell { { double(i) / scaleFactor, double(j) / scaleFactor },
-                { 1 / scaleFactor, 1 / scaleFactor } };
-            const OrvBoundingBox box = OrvQuadTreeNode::OrvBoundingBoxForMapRect(cell);
-            double latitudeSum = 0;
-            double longitudeSum = 0;
-            Annotations inCell;
-            if (m_tree) {
-                m_tree->enumerateAnnotationsInBox(box, [&](const std::shared_ptr<Annotation>& annotation) {
-                    const Coordinate coordinate = annotation->coordinate();
-                    latitudeSum += coordinate.latitude;
-                    longitudeSum += coordinate.longitude;
-                    inCell.append(annotation);
-                });
+    if (!m_tree)
+        return {};
+    // Each annotation belongs to the one cell that holds its map point, the cells being half-open:
+    // one on the edge of two cells is counted once, and a cell that reaches past the world's edge (the
+    // last column when the world is not a whole number of cells wide) keeps what lies inside the world.
+    // Testing each cell's coordinate box instead would count edge annotations twice and lose those of a
+    // cell whose box wraps round the antimeridian.
+    const double west = double(minX) / scaleFactor;
+    const double east = double(maxX + 1) / scaleFactor;
+    const double north = std::clamp(double(minY) / scaleFactor, 0.0, mapWorldWidth);
+    const double south = std::clamp(double(maxY + 1) / scaleFactor, 0.0, mapWorldWidth);
+    const Coordinate northWest = coordinateForMapPoint({ std::clamp(west, 0.0, mapWorldWidth), north });
+    const Coordinate southEast = coordinateForMapPoint({ std::clamp(east, 0.0, mapWorldWidth), south });
+    // A hair wider than the cells: the cell of each annotation's map point decides, not the box's rounding.
+    constexpr double margin = 1e-9;
+    OrvBoundingBox box { southEast.latitude - margin, northWest.longitude - margin, northWest.latitude + margin,
+        southEast.longitude + margin };
+    // Cells beyond either side of the world show that side's annotations once more round the globe.
+    const bool wraps = west < 0 || east > mapWorldWidth;
+    if (wraps) {
+        box.y0 = -180;
+        box.yf = 180;
+    }
+    std::map<std::pair<qint64, qint64>, Annotations> cells;
+    m_tree->enumerateAnnotationsInBox(box, [&](const std::shared_ptr<Annotation>& annotation) {
+        const MapPoint point = mapPointForCoordinate(annotation->coordinate());
+        const qint64 row = qint64(std::floor(point.y * scaleFactor));
+        if (row < minY || row > maxY)
+            return;
+        for (const double x : { point.x, point.x + mapWorldWidth, point.x - mapWorldWidth }) {
+            const qint64 column = qint64(std::floor(x * scaleFactor));
+            if (column >= minX && column <= maxX) {
+                cells[{ column, row }].append(annotation);
+                return;
             }
-            if (inCell.size() == 1) {
-                result.append(inCell.first());
-            } else if (inCell.size() > 1) {
-                auto cluster = std::make_shared<OrvAnnotationCluster>();
-                const double count = double(inCell.size());
-                cluster->setCoordinate({ latitudeSum / count, longitudeSum / count });
-                cluster->annotations = inCell;
-                result.append(cluster);
-            }
+            if (!wraps)
+                return;
         }
+    });
+
+    // West to east, and north to south within a column; a cell's annotations in tree order.
+    Annotations result;
+    for (const auto& [cell, inCell] : cells) {
+        if (inCell.size() == 1) {
+            result.append(inCell.first());
+            continue;
+        }
+        double latitudeSum = 0;
+        double longitudeSum = 0;
+        for (const auto& annotation : inCell) {
+            latitudeSum += annotation->coordinate().latitude;
+            longitudeSum += annotation->coordinate().longitude;
+        }
+        auto cluster = std::make_shared<OrvAnnotationCluster>();
+        const double count = double(inCell.size());
+        cluster->setCoordinate({ latitudeSum / count, longitudeSum / count });
+        cluster->annotations = inCell;
+        result.append(cluster);
     }
     return result;
 }

@@ -235,10 +235,17 @@ void PropertiesMapViewController::viewDidAppear(bool animated)
     configureSelectedPropertiesCollectionView();
     if (firstDidAppear) {
         firstDidAppear = false;
-        if (onPhone())
-            dropPins(Constants::Map::InitialRect);
-        else
+        if (!onPhone()) {
             dropPins();
+        } else if (didLoadCompletePropertyList && m_mapPropertyList && m_mapPropertyList->locationItems
+            && !m_mapPropertyList->locationItems->isEmpty()) {
+            // The first view of a search is the fit of its located results. They may be in before the
+            // screen is on view (its flip in takes longer than a quick answer): the opening rectangle,
+            // meant only for the wait, would replace their fit.
+            zoom(*m_mapPropertyList->locationItems);
+        } else {
+            dropPins(Constants::Map::InitialRect);
+        }
         hideSelectionAndPropertyCards();
     }
 }

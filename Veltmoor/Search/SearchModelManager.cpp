@@ -121,4 +121,10 @@ void SearchModelManager::reset()
     shouldRefreshMarketReports = false;
     currentSearchState = SearchState::clean;
     currentPropertyIDs.clear();
+    savedSearchAwaitingReport.reset();
+}
+
+bool SearchModelManager::awaitsReport(const SearchModel& search) const
+{
+    return savedSearchAwaitingReport && *savedSearchAwaitingReport == search.searchId();
 }

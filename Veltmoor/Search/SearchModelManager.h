@@ -38,6 +38,11 @@ public:
     bool shouldRefreshMarketReports = false;
     SearchState currentSearchState = SearchState::clean;
     QList<qint64> currentPropertyIDs;
+    // The saved search whose save-as stopped after the search itself was stored (its market report is
+    // missing or short of charts). Saving it again completes that save over it: another save-as would
+    // leave a second copy on the service.
+    std::optional<qint64> savedSearchAwaitingReport;
+    bool awaitsReport(const SearchModel& search) const;
 
     // Asks the service for a new default search; none on any failure. Changes nothing here.
     virtual void fetchDefaultModel(std::function<void(std::shared_ptr<SearchModel>)> completion);

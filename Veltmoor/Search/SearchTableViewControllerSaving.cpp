@@ -111,11 +111,16 @@ void SearchTableViewController::presentSavePrompt()
             if (self)
                 self->overwriteCurrentSearchAndDismiss();
         }));
-    prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal,
-        [self](AlertAction&) {
-            if (self)
-                self->requestSaveCurrentSearchAsNewSearch();
-        }));
+    // A search saved under its new name whose report failed is completed by OVERWRITE; a second save-as
+    // would copy it once more.
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search || !SearchModelManager::sharedManager().awaitsReport(*search)) {
+        prompt->addAction(
+            std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal, [self](AlertAction&) {
+                if (self)
+                    self->requestSaveCurrentSearchAsNewSearch();
+            }));
+    }
     prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive,
         [self](AlertAction&) {
             if (!self)
@@ -180,7 +185,9 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
             if (taken && manager && name)
                 manager->didLoadSearchWithName(*name, true);
         };
+        SearchModelManager& manager = SearchModelManager::sharedManager();
         if (*ok) {
+            manager.savedSearchAwaitingReport.reset();
             search->setIsModified(false);
             self->dismiss(false, [showName](bool taken) {
                 showName(taken);
@@ -193,6 +200,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
             // The saved search exists without all of its report: the form closes as after a save, but the
             // search stays modified, so saving again (OVERWRITE) completes the report instead of copying
             // the search a second time.
+            manager.savedSearchAwaitingReport = search->searchId();
             self->presentNoConnectivityAlert(true);
             self->dismiss(true, showName);
             return;
@@ -316,14 +324,21 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
     }
     writeChosenNeighborhoods(this);
     const auto sortBefore = search->sort();
+    // Completing a save-as whose report failed makes (or refills) that report, with no charts when the
+    // host has none, as the save-as did.
+    std::optional<QList<ChartSelectionElement>> charts = hostCharts();
+    if (!charts && SearchModelManager::sharedManager().awaitsReport(*search))
+        charts = QList<ChartSelectionElement>();
     QPointer<SearchTableViewController> self(this);
-    OverwriteSearchModel(search, hostCharts(), [self, search, sortBefore](bool ok) {
+    OverwriteSearchModel(search, charts, [self, search, sortBefore](bool ok) {
         if (!self)
             return;
         if (!ok) {
             self->saveFailed(search, sortBefore);
             return;
         }
+        if (SearchModelManager::sharedManager().awaitsReport(*search))
+            SearchModelManager::sharedManager().savedSearchAwaitingReport.reset();
         search->setIsModified(false);
         self->dismiss(false, [](bool taken) {
             if (!taken)

@@ -83,6 +83,15 @@ QString titleOf(AlertController* alert)
     return alert ? alert->alertTitle().value_or(QString()).toUpper() : QString();
 }
 
+QStringList actionTitles(AlertController* alert)
+{
+    QStringList titles;
+    if (alert)
+        for (const auto& action : alert->actions())
+            titles << action->title().value_or(QString()).toUpper();
+    return titles;
+}
+
 void runAction(AlertController* alert, const QString& title)
 {
     ASSERT_TRUE(alert);
@@ -226,6 +235,16 @@ protected:
         return done.value_or(false);
     }
     void picture(const QString& name) { save(ui->screen.get(), name); }
+    // A GET to the stand-in as the signed-in user.
+    static testsupport::StandInServer::Reply asUser(const QString& path)
+    {
+        return server->request(
+            "GET", path, {}, { { "authorization", UserManager::sharedManager().currentUser()->authToken().toUtf8() } });
+    }
+    static int savedSearchCount()
+    {
+        return asUser(QStringLiteral("/api/favorites/searches")).json().value("total").toInt(-1);
+    }
 
     static inline testsupport::StandInServer* server = nullptr;
     std::unique_ptr<uitest::ScreenFixture> ui;
@@ -540,6 +559,50 @@ TEST_F(PhoneShell, ALinkOpensItsRecordAndOnlyThenCountsAsHandled)
     EXPECT_TRUE(qobject_cast<BuildingTableViewController*>(navigation->viewControllers().at(1)));
 }
 
+// ---- The region tree
+
+TEST_F(PhoneShell, ARegionTreeThatFailsToLoadOffersARetryThatLoadsItAgain)
+{
+    auto oops = [](AlertController* alert) {
+        return alert && titleOf(alert) == QStringLiteral("OOPS!")
+            && alert->message().value_or(QString()) == QStringLiteral("SOMETHING WENT WRONG");
+    };
+    const std::shared_ptr<Region> loaded = Region::sharedInstance();
+    server->setFault(QStringLiteral("/api/geographies"), QJsonObject { { "status", 500 } });
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return oops(alertOn(root)); }, 10000));
+    QStringList buttons = actionTitles(alertOn(root));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList { QStringLiteral("CANCEL"), QStringLiteral("RETRY") }));
+    EXPECT_EQ(Region::sharedInstance(), loaded) << "a failed load keeps the tree there was";
+
+    // RETRY while the service still fails: the same alert again.
+    runAction(alertOn(root), QStringLiteral("RETRY"));
+    ui->settle();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return oops(alertOn(root)); }, 10000));
+
+    // RETRY once the service answers: a new tree and no alert.
+    server->clearFaults();
+    runAction(alertOn(root), QStringLiteral("RETRY"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return Region::sharedInstance() != loaded; }, 10000));
+    ui->settle();
+    EXPECT_GT(Region::sharedInstance()->citiesCount(), 0);
+    EXPECT_FALSE(alertOn(root));
+
+    // CANCEL only closes the alert.
+    server->setFault(QStringLiteral("/api/geographies"), QJsonObject { { "status", 500 } });
+    root = launch();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return oops(alertOn(root)); }, 10000));
+    const std::shared_ptr<Region> kept = Region::sharedInstance();
+    runAction(alertOn(root), QStringLiteral("CANCEL"));
+    testsupport::waitUntil([] { return false; }, 500);
+    ui->settle();
+    EXPECT_FALSE(alertOn(root));
+    EXPECT_EQ(Region::sharedInstance(), kept);
+}
+
 // ---- Saving from the bar
 
 TEST_F(PhoneShell, SavingNamesAndOverwritesTheSearch)
@@ -607,6 +670,7 @@ TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
     root->didLoadSearchWithName(QStringLiteral("Before"));
     root->allCurrentCharts = QList<ChartSelectionElement> { ChartSelectionElement() };
 
+    const int savedBefore = savedSearchCount();
     auto saveAs = [&](const QString& name) {
         root->saveButtonTouched();
         ui->settle();
@@ -648,13 +712,31 @@ TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
     ui->settle();
     server->clearFaults();
 
-    // The next SAVE is the usual prompt; OVERWRITE writes over that saved search, making no second one.
+    // The search is the saved one now: the next SAVE offers no second save-as, and OVERWRITE completes
+    // the save over that saved search and makes its report again. The service holds one new search.
     root->saveButtonTouched();
     ui->settle();
+    EXPECT_EQ(actionTitles(alertOn(root)), (QStringList { QStringLiteral("OVERWRITE"), QStringLiteral("CANCEL") }));
     runAction(alertOn(root), QStringLiteral("OVERWRITE"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSaveButtonShown(); }, 10000));
+    ui->settle();
+    EXPECT_FALSE(alertOn(root));
     EXPECT_EQ(search->searchId(), made);
     EXPECT_FALSE(search->isModified());
+    EXPECT_EQ(savedSearchCount(), savedBefore + 1);
+    ASSERT_TRUE(search->visualReportID().has_value());
+    const QJsonArray tiles = QJsonDocument::fromJson(
+        asUser(QStringLiteral("/api/visual_reports/%1/tiles").arg(*search->visualReportID())).body)
+                                 .array();
+    EXPECT_EQ(tiles.size(), 1);
+
+    // Once complete, saving is as before: SAVE AS... is offered again.
+    search->setIsModified(true);
+    root->didModifySearch();
+    root->saveButtonTouched();
+    ui->settle();
+    EXPECT_EQ(actionTitles(alertOn(root)),
+        (QStringList { QStringLiteral("OVERWRITE"), QStringLiteral("SAVE AS..."), QStringLiteral("CANCEL") }));
 }
 
 TEST_F(PhoneShell, OfflineAndGuestSavesAreRefusedWithTheirMessages)

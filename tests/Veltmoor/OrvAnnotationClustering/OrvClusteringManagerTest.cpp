@@ -121,14 +121,75 @@ TEST(OrvClusteringManager, OneAnnotationACellIsItselfAndMoreAreAClusterAtTheirMe
     EXPECT_NE(manager.clusteredAnnotationsWithinMapRect(cellsRect(2, 1), scale)[0], result[0]);
 }
 
-TEST(OrvClusteringManager, AnAnnotationOnASharedCellEdgeIsReportedByBothCells)
+// Every annotation the pass reports, those inside clusters included.
+Annotations flattened(const Annotations& result)
+{
+    Annotations all;
+    for (const auto& annotation : result) {
+        if (const auto cluster = std::dynamic_pointer_cast<OrvAnnotationCluster>(annotation))
+            all << cluster->annotations;
+        else
+            all << annotation;
+    }
+    return all;
+}
+
+TEST(OrvClusteringManager, AnAnnotationOnASharedCellEdgeOrCornerIsCountedOnce)
 {
     const OrvBoundingBox west
         = OrvQuadTreeNode::OrvBoundingBoxForMapRect(MapRect { { baseX * cell, baseY * cell }, { cell, cell } });
     const auto edge = at((west.x0 + west.xf) / 2, west.yf);
-    OrvClusteringManager manager({ edge });
-    const Annotations result = manager.clusteredAnnotationsWithinMapRect(cellsRect(2, 1), scale);
-    EXPECT_EQ(result, (Annotations { edge, edge }));
+    const auto corner = at(west.x0, west.yf);
+    OrvClusteringManager manager({ edge, corner });
+    const Annotations result = manager.clusteredAnnotationsWithinMapRect(cellsRect(2, 2), scale);
+    const Annotations reported = flattened(result);
+    EXPECT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported.count(edge), 1);
+    EXPECT_EQ(reported.count(corner), 1);
+}
+
+TEST(OrvClusteringManager, EveryAnnotationLandsInExactlyOneClusterWhateverItsCell)
+{
+    // The world is not a whole number of cells wide at these scales, so its last column of cells reaches
+    // past the east edge; the corners and edges of the world sit on cell edges or in that column.
+    const Annotations newYork { at(40.72, -74.0), at(40.73, -73.99), at(40.71, -74.01) };
+    const Annotations alone { at(-33.9, 151.2, QStringLiteral("Sydney")) };
+    const Annotations edges { at(0, 180), at(0, -180), at(85.0, 179.999), at(-85.0, -179.999), at(85.0, 0),
+        at(-85.0, 0), at(0, 0) };
+    const Annotations all = newYork + alone + edges;
+    OrvClusteringManager manager(all);
+    struct Case
+    {
+        const char* name;
+        MapRect rect;
+        double zoomScale;
+    };
+    const Case cases[] = {
+        { "the world at 2^-20", MapRect::world(), std::exp2(-20) },
+        { "the world at 2^-18", MapRect::world(), std::exp2(-18) },
+        { "the world at 2^-12", MapRect::world(), std::exp2(-12) },
+        { "a view across the antimeridian", MapRect { { mapWorldWidth * 0.25, 0 }, { mapWorldWidth, mapWorldWidth } },
+            std::exp2(-19) },
+        { "a view west of the world", MapRect { { -mapWorldWidth * 0.5, 0 }, { mapWorldWidth, mapWorldWidth } },
+            std::exp2(-19) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Annotations result = manager.clusteredAnnotationsWithinMapRect(c.rect, c.zoomScale);
+        Annotations reported = flattened(result);
+        EXPECT_EQ(reported.size(), all.size());
+        for (const auto& annotation : all)
+            EXPECT_EQ(reported.count(annotation), 1)
+                << annotation->coordinate().latitude << ", " << annotation->coordinate().longitude;
+    }
+
+    // At 2^-20 Sydney lies in the last column, which reaches past the east edge: not with New York.
+    const Annotations world = manager.clusteredAnnotationsWithinMapRect(MapRect::world(), std::exp2(-20));
+    EXPECT_TRUE(world.contains(alone.first()) || std::any_of(world.cbegin(), world.cend(), [&](const auto& annotation) {
+        const auto cluster = std::dynamic_pointer_cast<OrvAnnotationCluster>(annotation);
+        return cluster && cluster->annotations.contains(alone.first())
+            && !cluster->annotations.contains(newYork.first());
+    }));
 }
 
 TEST(OrvClusteringManager, RefusesScalesAndRectsItCannotGrid)

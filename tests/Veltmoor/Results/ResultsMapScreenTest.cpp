@@ -1,16 +1,15 @@
 // The results map screen against the stand-in: locations from "/search/fetchall" as clustered markers,
 // the newest load winning, the card strip and its pages, the card texts, the overlays' neighborhoods,
 // the tablet's modes and fits, the location pre-prompt, and the single-location map.
+#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertController.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
-#include "platform/map/CoordinateRegion.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Results/ListingViewModel.h"
@@ -35,10 +34,13 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/VeltmoorLabel.h"
 #include "Veltmoor/ZarHUD/Window.h"
-#include "VeltmoorUtils/Extension/UIImage.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/map/CameraUpdate.h"
 #include "platform/map/Cluster.h"
+#include "platform/map/CoordinateBounds.h"
+#include "platform/map/CoordinateRegion.h"
 #include "platform/map/GeoJsonParser.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
@@ -1256,6 +1258,81 @@ TEST_F(ResultsMapServer, PermissionChecksAfterAppearance)
         AnimationClock::advance(6000);
         EXPECT_FALSE(permission->hasPendingCheck());
         appear(*screen, false);
+    }
+}
+
+namespace {
+
+// Where the camera ends when it fits every located result of the screen's list, as after a load.
+std::optional<platform::map::CameraPosition> resultsFit(PropertiesMapViewController& map)
+{
+    const auto list = map.mapPropertyList();
+    if (!list || !list->locationItems)
+        return std::nullopt;
+    QList<Coordinate> positions;
+    for (const auto& item : *list->locationItems)
+        positions.append(POIItem(*item).position());
+    const platform::map::MapModel& model = map.googleMapView->model();
+    return platform::map::CameraUpdate::fit(platform::map::CoordinateBounds(positions))
+        .resolve(model.camera(), model.viewSize(), model.minimumZoom(), model.maximumZoom());
+}
+
+void expectCamera(const platform::map::CameraPosition& camera, const platform::map::CameraPosition& expected)
+{
+    EXPECT_NEAR(camera.target.latitude, expected.target.latitude, 1e-7);
+    EXPECT_NEAR(camera.target.longitude, expected.target.longitude, 1e-7);
+    EXPECT_NEAR(camera.zoom, expected.zoom, 1e-4);
+}
+
+} // namespace
+
+TEST_F(ResultsMapServer, TheFirstViewOfASearchIsTheFitOfItsLocatedResults)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+
+    // The locations come in before the screen's first appearance (on the phone its flip into view
+    // outlasts a quick answer): the opening rectangle must not replace their fit.
+    {
+        auto map = makeMap();
+        ASSERT_TRUE(loads(*map));
+        const auto fit = resultsFit(*map);
+        ASSERT_TRUE(fit);
+        expectCamera(map->googleMapView->model().camera(), *fit);
+        appear(*map);
+        settle();
+        expectCamera(map->googleMapView->model().camera(), *fit);
+        appear(*map, false);
+    }
+
+    // They come in after it, with the location prompt answered while they load: the opening rectangle
+    // shows meanwhile, and the fit is the view once they are there.
+    {
+        LocationService::shared().setPrompt([](std::function<void(bool)> answer) { answer(true); });
+        server.setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "delay_ms", 3000 } });
+        auto map = makeMap();
+        appear(*map);
+        settle();
+        AnimationClock::advance(5000);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return map->presentedViewController() != nullptr; }, 10000));
+        auto* prompt = dynamic_cast<AlertController*>(map->presentedViewController());
+        ASSERT_NE(prompt, nullptr);
+        std::shared_ptr<AlertAction> yes;
+        for (const auto& action : prompt->actions()) {
+            if (action->title() == QStringLiteral("YES"))
+                yes = action;
+        }
+        ASSERT_NE(yes, nullptr);
+        prompt->platform::ViewController::dismiss(false);
+        yes->handler()(*yes);
+        settle();
+        EXPECT_TRUE(platform::services::isAuthorized(LocationService::shared().authorizationStatus()));
+        ASSERT_NE(map->completePropertyListRequest, nullptr) << "the prompt was answered while the locations load";
+        ASSERT_TRUE(loads(*map));
+        settle();
+        const auto fit = resultsFit(*map);
+        ASSERT_TRUE(fit);
+        expectCamera(map->googleMapView->model().camera(), *fit);
+        appear(*map, false);
     }
 }
 

@@ -179,6 +179,30 @@ TEST(DistanceBasedClustering, ATakenItemMovesOnlyToAStrictlyCloserCentreAndLists
     EXPECT_EQ(describe(algorithm.clustersAtZoom(zoom - 1)), QStringList({ "0,1,2,6", "3,4,5" }));
 }
 
+TEST(DistanceBasedClustering, EveryItemLandsInExactlyOneClusterAtTheWorldsEdgesToo)
+{
+    // A city's spread, a lone item across the world, and the world's corners and edges, where a box
+    // reaches past the map.
+    const Coordinate spots[]
+        = { city, offsetByMapPoints(city, 500, 300), offsetByMapPoints(city, -800, 100), { -33.9, 151.2 }, { 0, 180 },
+              { 0, -180 }, { 85.0511, 179.9999 }, { -85.0511, -179.9999 }, { 85.0511, 0 }, { -85.0511, 0 }, { 0, 0 } };
+    Items items;
+    int id = 0;
+    for (const Coordinate& spot : spots)
+        items.append(std::make_shared<TestItem>(spot, id++));
+    NonHierarchicalDistanceBasedAlgorithm algorithm;
+    algorithm.addItems(items);
+    for (int zoom = 0; zoom <= 21; zoom += 3) {
+        SCOPED_TRACE(zoom);
+        QList<int> seen(items.size(), 0);
+        for (const auto& cluster : algorithm.clustersAtZoom(zoom)) {
+            for (const auto& item : cluster->items())
+                ++seen[idOf(item)];
+        }
+        EXPECT_EQ(seen, QList<int>(items.size(), 1));
+    }
+}
+
 TEST(DistanceBasedClustering, RemovingAndClearingItemsKeepsTheOrderOfTheRest)
 {
     NonHierarchicalDistanceBasedAlgorithm algorithm;
