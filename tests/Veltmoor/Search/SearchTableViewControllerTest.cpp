@@ -314,6 +314,8 @@ TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
 
     // A property-type chip tapped on the window turns its codes on, and the next tap off again: the form
     // hands the row the codes it recorded.
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
     auto* types = cellAt<PropertyTypeTableViewCell>(form, K::kPropertyTypeRow);
     ASSERT_TRUE(types);
     auto townhouses = [&] {
