@@ -287,7 +287,7 @@ TEST_F(SearchFormRows, ListingStatusNamesItsFieldsAndGridsAndSpacesTheStatuses)
         { std::pair { 3, "Listing Status" }, std::pair { 5, "Listing Activity" }, std::pair { 7, "" } }) {
         BaseView view;
         view.setTag(tag);
-        EXPECT_EQ(cell->accessibilityPrefixTitle(&view), QLatin1String(prefix)) << tag;
+        EXPECT_EQ(static_cast<BaseViewDelegate*>(cell)->accessibilityPrefixTitle(&view), QLatin1String(prefix)) << tag;
     }
     // The chips carry their grid's prefix.
     auto* status
