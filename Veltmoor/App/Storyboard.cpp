@@ -7,6 +7,7 @@
 
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
@@ -551,6 +552,11 @@ void registerScenes()
     registry.registerScene(search, QStringLiteral("DateRangeNavigationController"), [] {
         return static_cast<platform::ViewController*>(new platform::NavigationController(new DateRangeViewController));
     });
+    // The location pickers the form pushes: the neighborhoods and the boundary drawing.
+    registry.registerScene(search, Scenes::NeighborhoodSearchViewController,
+        [] { return static_cast<platform::ViewController*>(new NeighborhoodSearchViewController); });
+    registry.registerScene(search, Scenes::CustomBoundaryViewController,
+        [] { return static_cast<platform::ViewController*>(new CustomBoundaryViewController); });
     registry.registerScene(auth, Scenes::WebViewViewController,
         [] { return static_cast<platform::ViewController*>(new WebViewViewController); });
     // The search by address and the saved searches, each in its navigation stack.

@@ -501,10 +501,13 @@ void ListingTableViewController::tagContainerTableViewCellTouched(TagContainerTa
     showAdditionalAmenities = !showAdditionalAmenities;
     if (!property || !tableView)
         return;
-    UITableViewExtension::update(tableView, UITableViewUpdate::reload,
-        { platform::IndexPath(
-            int(Section::propertyFeaturesAndAmenities), int(property->amenitiesWithImages().size())) },
-        platform::TableView::RowAnimation::automatic);
+    // A folded section has no rows: the names row shows the new state when the section opens.
+    const platform::IndexPath namesRow(
+        int(Section::propertyFeaturesAndAmenities), int(property->amenitiesWithImages().size()));
+    if (namesRow.section >= tableView->numberOfSections() || namesRow.row >= tableView->numberOfRows(namesRow.section))
+        return;
+    UITableViewExtension::update(
+        tableView, UITableViewUpdate::reload, { namesRow }, platform::TableView::RowAnimation::automatic);
 }
 
 // ---- Loading ----

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
+#include "VeltmoorUtils/Extension/StringValidation.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/TextField.h"
 
@@ -41,14 +42,19 @@ ListingStatusTableViewCell::ListingStatusTableViewCell(const QString& reuseIdent
     m_minMaxView->setViewStyle(ViewStyle::large);
     if (m_minMaxView->bottomSeparatorView)
         m_minMaxView->bottomSeparatorView->setHidden(true);
+    m_minMaxView->minTextField->setAccessibilityIdentifier(QStringLiteral("Listing Activity Minimum Value Input"));
+    m_minMaxView->maxTextField->setAccessibilityIdentifier(QStringLiteral("Listing Activity Maximum Value Input"));
     m_activityView = new ListingSelectionView(QRectF(0, 150, 335, 80), m_container);
     m_activityView->setTag(listingActivityViewTag);
     for (ListingSelectionView* grid : { m_statusView, m_activityView }) {
         grid->dataSource = this;
         grid->delegate = this;
         grid->baseDelegate = this;
-        grid->setupSubview(0);
     }
+    // The statuses keep the grid's bottom spacing between them and the date fields; the activity grid ends
+    // the row, whose own padding follows it.
+    m_statusView->setupSubview(baseViewBottomSpacing);
+    m_activityView->setupSubview(0);
     viewSource = this;
 }
 
@@ -104,6 +110,33 @@ void ListingStatusTableViewCell::requestDate(bool isMinimum)
                 self->delegate->listingStatusTableViewCellDidSetDate(self, date, minimum);
         },
         isMinimum);
+}
+
+void ListingStatusTableViewCell::minMaxView(const std::optional<QString>& min, const std::optional<QString>& max)
+{
+    // A typed date counts once it reads whole; the fields report one side at a time, the minimum first.
+    if (min) {
+        if (const std::optional<QDateTime> date = StringExtension::date(*min)) {
+            if (delegate)
+                delegate->listingStatusTableViewCellDidSetDate(this, date, true);
+            return;
+        }
+    }
+    if (max) {
+        if (const std::optional<QDateTime> date = StringExtension::date(*max)) {
+            if (delegate)
+                delegate->listingStatusTableViewCellDidSetDate(this, date, false);
+        }
+    }
+}
+
+QString ListingStatusTableViewCell::accessibilityPrefixTitle(BaseView* view)
+{
+    if (view && view->tag() == listingStatusViewTag)
+        return QStringLiteral("Listing Status");
+    if (view && view->tag() == listingActivityViewTag)
+        return QStringLiteral("Listing Activity");
+    return {};
 }
 
 int ListingStatusTableViewCell::numberOfItems(ListingSelectionView* view)

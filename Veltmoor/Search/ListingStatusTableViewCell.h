@@ -75,8 +75,12 @@ public:
     bool listingSelectionViewIsItemSelectedAt(ListingSelectionView* view, const platform::IndexPath& path) override;
     bool listingSelectionViewShouldSelect(
         ListingSelectionView* view, const platform::IndexPath& path, bool toState) override;
-    void minMaxView(const std::optional<QString>&, const std::optional<QString>&) override { }
+    // Typed dates: the minimum when it reads as a date, else the maximum when it does; other text is kept
+    // in its field and not reported.
+    void minMaxView(const std::optional<QString>& didUpdateMin, const std::optional<QString>& max) override;
     void minMaxView(bool didSelectMinimum) override { requestDate(didSelectMinimum); }
+    // The grids' accessibility prefixes, by their tags, in place of the row's title.
+    QString accessibilityPrefixTitle(BaseView* view) override;
 
 protected:
     void layoutSubviews() override;

@@ -26,9 +26,25 @@ double LocationSearchTableViewCell::tagCollectionViewHeightForWidth(
     return SearchTableHeaderView::viewHeightForWidth(width, tags, modes, maxTagSize, isExpanded);
 }
 
+LocationSearchTableViewCell::~LocationSearchTableViewCell()
+{
+    // The header first: the card it lends the row goes with it, lists and all, before the row's own views.
+    delete searchTableHeaderView.data();
+}
+
 platform::View* LocationSearchTableViewCell::getContainerView()
 {
-    return searchTableHeaderView;
+    return searchTableHeaderView->tagListContainerView();
+}
+
+void LocationSearchTableViewCell::layoutSubviews()
+{
+    BaseSearchTableViewCell::layoutSubviews();
+    // Once the row has placed the header's card under its title, the header holds nothing to show and must
+    // not lie over the card.
+    if (searchTableHeaderView)
+        searchTableHeaderView->setHidden(searchTableHeaderView->tagListContainerView()
+            && searchTableHeaderView->tagListContainerView()->parent() != searchTableHeaderView);
 }
 
 void LocationSearchTableViewCell::searchTableHeaderViewShouldBeginSearch(SearchTableHeaderView*, TagListViewType type)

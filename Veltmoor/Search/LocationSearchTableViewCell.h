@@ -43,6 +43,7 @@ class LocationSearchTableViewCell : public BaseSearchTableViewCell,
 
 public:
     explicit LocationSearchTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
+    ~LocationSearchTableViewCell() override;
 
     QPointer<SearchTableHeaderView> searchTableHeaderView;
     LocationSearchTableViewCellDelegate* delegate = nullptr;
@@ -66,4 +67,7 @@ public:
         SearchTableHeaderView* view, const platform::IndexPath& path, TagListViewType type) override;
     void searchTableHeaderViewRemoveTagAt(SearchTableHeaderView* view, int row, TagListViewType type) override;
     void searchTableHeaderViewDidSelect(SearchTableHeaderView* view, int row, TagListViewType type) override;
+
+protected:
+    void layoutSubviews() override;
 };

@@ -12,7 +12,10 @@ PropertyTypeTableViewCell::PropertyTypeTableViewCell(const QString& reuseIdentif
     m_selector = new SlideSelectionView(QRectF(0, 0, 335, 32), m_container);
     m_selector->delegate = this;
     m_selector->baseDelegate = this;
-    m_selector->setupSubview({ QStringLiteral("Sales"), QStringLiteral("Rentals") });
+    QStringList titles;
+    for (ListingTypeClass type : listingTypeSelections)
+        titles.append(type.toString());
+    m_selector->setupSubview(titles);
     m_chips = new ListingSelectionView(QRectF(0, 42, 335, 80), m_container);
     m_chips->dataSource = this;
     m_chips->delegate = this;
@@ -35,10 +38,9 @@ QList<VisiblePropertyType> PropertyTypeTableViewCell::visiblePropertyTypes() con
 
 bool PropertyTypeTableViewCell::isChosen(VisiblePropertyType type) const
 {
-    const QList<PropertyType> codes = type.PropertyTypes();
-    return !codes.isEmpty() && std::all_of(codes.begin(), codes.end(), [&](PropertyType code) {
-        return selectedPropertyTypeCodes.contains(code);
-    });
+    // A chip stands for each of its codes: the search holding any one of them chooses it.
+    return std::any_of(selectedPropertyTypeCodes.begin(), selectedPropertyTypeCodes.end(),
+        [&](PropertyType code) { return VisiblePropertyType::fromPropertyType(code) == type; });
 }
 
 double PropertyTypeTableViewCell::numberOfRows(double viewWidth, const QList<std::optional<QString>>& propertyTypes)
@@ -65,8 +67,11 @@ void PropertyTypeTableViewCell::layoutSubviews()
 
 void PropertyTypeTableViewCell::slideSelectionView(SlideSelectionView*, int didSelect)
 {
+    if (didSelect < 0 || didSelect >= listingTypeSelections.size())
+        return;
+    m_listingType = listingTypeSelections.at(didSelect);
     if (delegate)
-        delegate->propertyTypeCellShouldSetSalesButtonsToHidden(didSelect == 1);
+        delegate->propertyTypeCellShouldSetSalesButtonsToHidden(m_listingType == ListingTypeClass::rentals);
 }
 
 int PropertyTypeTableViewCell::numberOfItems(ListingSelectionView*)
@@ -93,12 +98,9 @@ bool PropertyTypeTableViewCell::listingSelectionViewShouldSelect(
     const auto types = visiblePropertyTypes();
     if (path.row < 0 || path.row >= types.size())
         return false;
-    for (PropertyType code : types[path.row].PropertyTypes()) {
-        if (toState)
-            selectedPropertyTypeCodes.insert(code);
-        else
-            selectedPropertyTypeCodes.remove(code);
-        if (delegate)
+    // The chosen codes are the search's: the owner records the tap and hands the codes back.
+    if (delegate) {
+        for (PropertyType code : types[path.row].PropertyTypes())
             delegate->propertyTypeCellDidSetPropertyType(code, toState);
     }
     return true;

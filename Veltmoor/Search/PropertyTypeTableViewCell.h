@@ -34,7 +34,10 @@ public:
     explicit PropertyTypeTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
 
     PropertyTypeTableViewCellDelegate* delegate = nullptr;
+    // The search's codes, as its owner last gave them; a tap reports codes and leaves these alone.
     QSet<PropertyType> selectedPropertyTypeCodes;
+    // The selector's options, in order.
+    const QList<ListingTypeClass> listingTypeSelections { ListingTypeClass::sales, ListingTypeClass::rentals };
     void setCurrentListingType(ListingTypeClass type);
     ListingTypeClass currentListingType() const { return m_listingType; }
     platform::CollectionView* collectionView() const { return m_chips->collectionView(); }

@@ -5,10 +5,37 @@
 
 #include <algorithm>
 
+namespace {
+
+// The white card the three lists lie in. A row may place it under its own title, away from the header, so
+// it lays the lists out itself, at its own width, wherever it is.
+class TagListContainerView : public platform::View
+{
+public:
+    TagListContainerView(const QRectF& frame, SearchTableHeaderView* header)
+        : platform::View(frame, header)
+        , m_header(header)
+    {
+    }
+
+protected:
+    void layoutSubviews() override
+    {
+        if (m_header)
+            m_header->layoutTagLists();
+        platform::View::layoutSubviews();
+    }
+
+private:
+    QPointer<SearchTableHeaderView> m_header;
+};
+
+} // namespace
+
 SearchTableHeaderView::SearchTableHeaderView(const QRectF& frame, QWidget* parent)
     : platform::View(frame, parent)
 {
-    m_tagListContainerView = new platform::View(QRectF(0, 0, frame.width(), frame.height()), this);
+    m_tagListContainerView = new TagListContainerView(QRectF(0, 0, frame.width(), frame.height()), this);
     m_tagListContainerView->setBackgroundColor(Qt::white);
     m_neighborhoodsTagListView = new TagListView(QRectF(0, 0, frame.width(), tagListViewHeight));
     m_customBoundariesTagListView = new TagListView(QRectF(0, 0, frame.width(), tagListViewHeight));
@@ -91,6 +118,8 @@ void SearchTableHeaderView::reloadTagContainers(bool isExpanded)
         list->updateHeaderSubviews(hasTags);
     }
     setNeedsLayout();
+    if (m_tagListContainerView)
+        m_tagListContainerView->setNeedsLayout();
 }
 
 double SearchTableHeaderView::viewHeightForWidth(
@@ -104,10 +133,19 @@ double SearchTableHeaderView::viewHeightForWidth(
         TagListView::defaultHeight + TagListView::bottomPadding);
 }
 
-void SearchTableHeaderView::layoutSubviews()
+SearchTableHeaderView::~SearchTableHeaderView()
 {
+    // A container placed elsewhere still holds this header's lists: it goes with the header.
+    if (m_tagListContainerView && m_tagListContainerView->parent() != this)
+        delete m_tagListContainerView.data();
+}
+
+double SearchTableHeaderView::layoutTagLists()
+{
+    if (!m_tagListContainerView)
+        return 0;
     // The lists keep the heights they give themselves; each starts 19 points under the one above.
-    const double width = frame().width();
+    const double width = m_tagListContainerView->frame().width();
     double y = 0;
     for (TagListView* list : { m_neighborhoodsTagListView, m_customBoundariesTagListView, m_buildingsTagListView }) {
         if (y > 0)
@@ -122,7 +160,17 @@ void SearchTableHeaderView::layoutSubviews()
         }
         y += list->frame().height();
     }
-    m_tagListContainerView->setFrame(QRectF(0, 0, width, y));
+    return y;
+}
+
+void SearchTableHeaderView::layoutSubviews()
+{
+    // Inside the header the container spans it and is as high as its lists; placed elsewhere, whoever
+    // placed it sizes it.
+    if (m_tagListContainerView && m_tagListContainerView->parent() == this) {
+        m_tagListContainerView->setFrame(QRectF(0, 0, frame().width(), m_tagListContainerView->frame().height()));
+        m_tagListContainerView->setFrame(QRectF(0, 0, frame().width(), layoutTagLists()));
+    }
     platform::View::layoutSubviews();
 }
 

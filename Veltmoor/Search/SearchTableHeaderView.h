@@ -48,8 +48,10 @@ public:
     static constexpr double tagListViewHeight = TagListView::defaultHeight;
 
     explicit SearchTableHeaderView(const QRectF& frame = QRectF(0, 0, 335, 158), QWidget* parent = nullptr);
+    ~SearchTableHeaderView() override;
 
     SearchTypeDelegate* delegate = nullptr;
+    // The white card holding the lists; a row may place it under its title.
     platform::View* tagListContainerView() const { return m_tagListContainerView; }
     TagListView* neighborhoodsTagListView() const { return m_neighborhoodsTagListView; }
     TagListView* customBoundariesTagListView() const { return m_customBoundariesTagListView; }
@@ -66,6 +68,8 @@ public:
         const QSizeF& maxTagSize, bool isExpanded);
     // The title the header gives a list type.
     static QString title(TagListViewType type);
+    // Lays the lists out one under the other across the container's width; gives their height.
+    double layoutTagLists();
 
     int tagListViewNumberOfItems(TagListView* tagListView, int section) override;
     std::optional<QString> tagListViewTextAt(TagListView* tagListView, const platform::IndexPath& path) override;
@@ -83,7 +87,7 @@ private:
     void configureTagListView(TagListView* list, TagListViewType type);
 
     bool m_isExpanded = false;
-    platform::View* m_tagListContainerView = nullptr;
+    QPointer<platform::View> m_tagListContainerView;
     TagListView* m_neighborhoodsTagListView = nullptr;
     TagListView* m_customBoundariesTagListView = nullptr;
     TagListView* m_buildingsTagListView = nullptr;

@@ -13,6 +13,8 @@
 #include "platform/ui/Window.h"
 
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/AlertController.h"
@@ -435,7 +437,12 @@ void SearchTableViewController::networkStatusChanged(const platform::Notificatio
 
 void SearchTableViewController::presentNeighborhoodSearchViewController()
 {
-    auto* picker = new NeighborhoodSearchViewController;
+    // A scene of another class is a layout fault: nothing opens.
+    auto* picker = StoryboardNames::storyboard(StoryboardName::search)
+                       .instantiateViewController<NeighborhoodSearchViewController>(
+                           Constants::ViewControllerIdentifiers::NeighborhoodSearchViewController);
+    if (!picker)
+        return;
     picker->searchModelDelegate = this;
     picker->setRegion(m_viewModel.region());
     picker->resetNeighborhoods();
@@ -447,7 +454,11 @@ void SearchTableViewController::presentNeighborhoodSearchViewController()
 
 void SearchTableViewController::presentCustomBoundariesViewController(DrawingState state)
 {
-    auto* drawing = new CustomBoundaryViewController;
+    auto* drawing = StoryboardNames::storyboard(StoryboardName::search)
+                        .instantiateViewController<CustomBoundaryViewController>(
+                            Constants::ViewControllerIdentifiers::CustomBoundaryViewController);
+    if (!drawing)
+        return;
     drawing->delegate = this;
     drawing->setInitialDrawingState(state);
     if (platform::NavigationController* navigation = navigationController())

@@ -112,6 +112,11 @@ void SearchTableViewController::propertyTypeCellDidSetPropertyType(PropertyType 
     }
     searchWasModified(Column::PropertyType);
     m_viewModel.setPropertyType(type, state);
+    // The row's chip already shows the tap; it takes the search's codes now, so that its next tap reads
+    // them, without a reload in the middle of its report.
+    const int row = SearchFormTableViewRowKeys::rowFor(K::kPropertyTypeRow, hasListingManagement());
+    if (auto* cell = qobject_cast<PropertyTypeTableViewCell*>(m_tableView->cellForRow(platform::IndexPath(0, row))))
+        cell->selectedPropertyTypeCodes = m_viewModel.selectedPropertyTypes();
 }
 
 void SearchTableViewController::propertyTypeCellShouldSetSalesButtonsToHidden(bool hidden)

@@ -32,11 +32,11 @@ void SearchTableViewController::dismiss(bool asDirty, std::function<void(bool)> 
     QPointer<SearchTableViewController> self(this);
     if (DeviceManager::sharedInstance().iPhone()) {
         if (!rootViewController) {
-            // Nobody to hand the search to: the apply ends here instead of waiting for ever.
+            // Nobody to hand the search to: a failed hand-over, said as one (Retry tries again once a root
+            // is there), not a wait for ever nor a silent end. The form keeps its edits.
             DebugManager::debug(QStringLiteral("The search form has no phone root to hand its search to"));
             m_performingSearch = false;
-            if (completion)
-                completion(false);
+            dismissDidFail(asDirty, completion);
             return;
         }
         rootViewController->searchViewControllerDidDefineSearch(

@@ -22,7 +22,12 @@ TextSearchTableViewCell::TextSearchTableViewCell(const QString& reuseIdentifier,
 void TextSearchTableViewCell::setUpAppearance(const SearchModel& searchModel)
 {
     m_searchTermsBar->setText(searchModel.textSearchTerms());
-    m_slideSelector->setCurrentSelection(searchModel.textSearchAllWords().value_or(false) ? 1 : 0);
+    const std::optional<bool>& allWords = searchModel.textSearchAllWords();
+    m_slideSelector->setCurrentSelection(allWords.value_or(false) ? 1 : 0);
+    // Moving the selector from code tells nobody: a stored choice is reported once here, as a tap on it
+    // would be; an unset one stays unset.
+    if (allWords && delegate)
+        delegate->textSearchCellDidSetTextSearchAllWords(*allWords);
 }
 
 void TextSearchTableViewCell::layoutSubviews()

@@ -495,10 +495,23 @@ TEST_F(ListingDetailTable, TheAmenityNamesRowIsItsButtonClosedAndTheTagsOpen)
     const double tags = screen->additionalAmenitiesCellHeight() - 86;
     EXPECT_GT(tags, 0);
     EXPECT_EQ(screen->heightForRow(table, { int(Section::propertyFeaturesAndAmenities), namesRow }), 62);
+    // Folded, the section has no names row to reload: the button's state waits for the section to open.
+    const int features = int(Section::propertyFeaturesAndAmenities);
+    table->reloadData();
+    ASSERT_EQ(table->numberOfRows(features), 0);
     screen->tagContainerTableViewCellTouched(nullptr, nullptr);
+    EXPECT_TRUE(table->updateError().isEmpty()) << table->updateError().toStdString();
     EXPECT_EQ(screen->heightForRow(table, { int(Section::propertyFeaturesAndAmenities), namesRow }), tags + 86);
     screen->tagContainerTableViewCellTouched(nullptr, nullptr);
     EXPECT_FALSE(screen->showAdditionalAmenities);
+    // Open, the row is reloaded in place.
+    screen->collapsedSections.remove(features);
+    table->reloadData();
+    ASSERT_EQ(table->numberOfRows(features), namesRow + 1);
+    screen->tagContainerTableViewCellTouched(nullptr, nullptr);
+    EXPECT_TRUE(table->updateError().isEmpty()) << table->updateError().toStdString();
+    EXPECT_EQ(table->numberOfRows(features), namesRow + 1);
+    screen->tagContainerTableViewCellTouched(nullptr, nullptr);
 
     // Without amenities that have an icon the names are the section, always open, without a button.
     QJsonObject plain = fullListingJson();

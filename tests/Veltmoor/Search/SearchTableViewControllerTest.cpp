@@ -42,6 +42,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,31 @@ TEST_F(SearchForm, ControlsWriteTheSearchAndRecordTheirColumn)
     status->listingSelectionViewShouldSelect(status->activityView(), { 0, 0 }, true);
     EXPECT_TRUE(search->listingActivityTypes().contains(ListingActivityType::Listed));
     expectRecorded(Column::ListingActivity);
+
+    // A property-type chip tapped on the window turns its codes on, and the next tap off again: the form
+    // hands the row the codes it recorded.
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    auto* types = cellAt<PropertyTypeTableViewCell>(form, K::kPropertyTypeRow);
+    ASSERT_TRUE(types);
+    auto townhouses = [&] {
+        const QSet<PropertyType>& codes = search->propertyTypes();
+        return int(codes.contains(PropertyType::singleFamilyTownhouse))
+            + int(codes.contains(PropertyType::multiFamilyTownhouse));
+    };
+    const bool townhouseChosen = types->isChosen(VisiblePropertyType::townhouse);
+    for (int tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        QWidget* chip = types->collectionView()->cellForItem({ 0, 2 });
+        ASSERT_TRUE(chip);
+        QTest::mouseClick(
+            ui->screen->windowHandle(), Qt::LeftButton, {}, chip->mapTo(ui->screen.get(), chip->rect().center()));
+        uitest::ScreenFixture::settle();
+        const bool chosen = (tap == 1) != townhouseChosen;
+        EXPECT_EQ(townhouses(), chosen ? 2 : 0);
+        EXPECT_EQ(types->isChosen(VisiblePropertyType::townhouse), chosen);
+        expectRecorded(Column::PropertyType);
+    }
 
     auto* configuration = cellAt<ListingSelectionTableViewCell>(form, K::kConfiguration);
     ASSERT_TRUE(configuration);
@@ -936,15 +962,48 @@ TEST_F(SearchFormHosts, PhoneApplyFailuresKeepTheFormAndTheCurrentSearch)
     platform::NotificationCenter::defaultCenter().post(platform::Reachability::changedNotification);
     ui->settle();
 
-    // Without a host to hand to, the apply ends at once.
+    // Without a host to hand to, the apply fails as a refused one does: the alert, the flag cleared, and
+    // Cancel hides the spinner and keeps the edits; Retry once the root is back applies them.
     form->rootViewController = nullptr;
     form->applyButtonTapped();
     ui->settle();
+    AlertController* noRoot
+        = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(noRoot);
+    EXPECT_EQ(noRoot->alertTitle().value_or(QString()).toUpper(), QStringLiteral("UNABLE TO LOAD"));
+    EXPECT_FALSE(form->performingSearch());
+    auto tap = [&](AlertController* alert, const QString& title) {
+        for (const auto& action : alert->actions()) {
+            if (action->title().value_or(QString()).toUpper() == title) {
+                alert->platform::ViewController::dismiss(false);
+                if (action->handler())
+                    action->handler()(*action);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    };
+    tap(noRoot, QStringLiteral("CANCEL"));
+    ui->settle();
     EXPECT_FALSE(form->performingSearch());
     EXPECT_TRUE(form->buttonLoadingSpinner()->isHidden());
-
-    // A true answer from the root is success, saved-search bar manager or not.
+    EXPECT_EQ(form->viewModel().searchModel()->textSearchTerms(), QStringLiteral("loft"));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    EXPECT_EQ(root->presentedViewController(), form->navigationController());
+    form->applyButtonTapped();
+    ui->settle();
+    noRoot = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+    ASSERT_TRUE(noRoot);
     form->rootViewController = root;
+    tap(noRoot, QStringLiteral("RETRY"));
+    ASSERT_TRUE(waitClosed(root));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearch()->textSearchTerms(), QStringLiteral("loft"));
+
+    // Opened again: a true answer from the root is success, saved-search bar manager or not.
+    form = openForm(root);
+    ASSERT_TRUE(form);
+    form->textSearchCellDidUpdateText(QStringLiteral("loft"));
+
     form->setSavedSearchBarManager(nullptr);
     form->applyButtonTapped();
     ASSERT_TRUE(waitClosed(root));
