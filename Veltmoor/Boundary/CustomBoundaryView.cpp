@@ -65,10 +65,20 @@ void CustomBoundaryView::setupSubview(const QColor& drawingColor)
 
 void CustomBoundaryView::layoutSubviews()
 {
-    if (m_mapView)
+    const bool resized = m_mapView && m_mapView->model().viewSize() != bounds().size();
+    if (m_mapView) {
         m_mapView->setFrame(bounds());
+        // Every conversion between canvas points and coordinates goes through the map's projection,
+        // which must know the size the canvas has now.
+        m_mapView->layoutIfNeeded();
+    }
     if (m_canvasView)
         m_canvasView->setFrame(bounds());
+    // A new size moves every coordinate on the screen, as a camera move does: draw again where they are.
+    if (resized && m_canvasView && dataSource && !dataSource->coordinates().isEmpty()) {
+        drawLines(dataSource->coordinates());
+        drawEditingCircles(dataSource->coordinates());
+    }
     if (m_label) {
         m_label->setFrame(QRectF(20, m_labelTop, std::max(0.0, bounds().width() - 40), 30));
         // A pill: rounded by half its height.
@@ -166,7 +176,7 @@ void CustomBoundaryView::drawPolygon(
 
 void CustomBoundaryView::drawLines(const std::optional<QList<Coordinate>>& coordinates)
 {
-    if (!m_mapView || !coordinates || coordinates->isEmpty())
+    if (!m_mapView || !m_canvasView || !coordinates || coordinates->isEmpty())
         return;
     replaceProgressLine(*coordinates);
     const QList<QPointF> points = MapViewHelpers::points(*m_mapView, *coordinates);
@@ -177,7 +187,7 @@ void CustomBoundaryView::drawLines(const std::optional<QList<Coordinate>>& coord
 
 void CustomBoundaryView::drawEditingCircles(const std::optional<QList<Coordinate>>& coordinates)
 {
-    if (!m_mapView || !coordinates || coordinates->isEmpty())
+    if (!m_mapView || !m_canvasView || !coordinates || coordinates->isEmpty())
         return;
     const QList<QPointF> points = MapViewHelpers::points(*m_mapView, *coordinates);
     m_canvasView->clear();
@@ -252,9 +262,19 @@ void CustomBoundaryView::canvasViewUpdate(CanvasView*, const QList<QPointF>& poi
 {
     if (!m_mapView)
         return;
-    const QList<Coordinate> coordinates = MapViewHelpers::coordinates(*m_mapView, points);
-    if (dataSource)
-        dataSource->newCoordinates(coordinates);
+    QList<Coordinate> coordinates = MapViewHelpers::coordinates(*m_mapView, points);
+    if (!dataSource)
+        return;
+    // A point that did not move keeps its vertex exactly: a trip through the projection and back may
+    // change the last bits, and the undo history tells a moved vertex from the others by equality.
+    const QList<Coordinate> current = dataSource->coordinates();
+    const QList<QPointF> currentPoints = MapViewHelpers::points(*m_mapView, current);
+    for (int i = 0; i < points.size(); ++i) {
+        const qsizetype at = currentPoints.indexOf(points.at(i));
+        if (at >= 0)
+            coordinates[i] = current.at(at);
+    }
+    dataSource->newCoordinates(coordinates);
 }
 
 bool CustomBoundaryView::canvasViewContains(CanvasView* canvas, const QPointF& point)
@@ -283,7 +303,9 @@ void CustomBoundaryView::mapWillMove(platform::map::MapModel&, bool)
 {
     notifyActivity();
     m_isMapMoving = true;
-    m_canvasView->clear();
+    // The camera is first placed while the map is being built, before the canvas exists.
+    if (m_canvasView)
+        m_canvasView->clear();
     // While the camera moves the boundary shows as a line on the map, which moves with it.
     if (dataSource) {
         const QList<Coordinate> coordinates = dataSource->coordinates();

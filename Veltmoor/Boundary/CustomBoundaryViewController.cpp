@@ -209,6 +209,13 @@ void CustomBoundaryViewController::viewWillLayoutSubviews()
     layoutViews();
 }
 
+void CustomBoundaryViewController::safeAreaInsetsDidChange()
+{
+    BaseViewController::safeAreaInsetsDidChange();
+    if (isViewLoaded())
+        layoutViews();
+}
+
 // ---- Layout
 
 void CustomBoundaryViewController::layoutViews()
@@ -216,10 +223,13 @@ void CustomBoundaryViewController::layoutViews()
     platform::View* root = view();
     const QRectF bounds = root->bounds();
     const double width = bounds.width();
-    const double height = bounds.height();
-    m_customBoundaryView->setFrame(bounds);
+    // The map and the bars start below the navigation bar; the list panel ends above the home indicator.
+    const platform::EdgeInsets insets = safeAreaInsets();
+    const double top = std::clamp(insets.top, 0.0, bounds.height());
+    const double height = std::max(top, bounds.height() - std::max(0.0, insets.bottom));
+    m_customBoundaryView->setFrame(QRectF(0, top, width, bounds.height() - top));
 
-    m_editingToolBarView->setFrame(QRectF(0, 0, width, m_toolbarHeight));
+    m_editingToolBarView->setFrame(QRectF(0, top, width, m_toolbarHeight));
     m_colorPickerButton->setFrame(QRectF(0, 0, buttonSize, toolbarHeight));
     const double editingWidth = 72;
     const double editingX = width - m_editingButtonTrailing - editingWidth;
@@ -227,7 +237,7 @@ void CustomBoundaryViewController::layoutViews()
     const double fieldRight = std::min(editingX, width) - 8;
     m_polygonTextField->setFrame(QRectF(buttonSize, 8, std::max(0.0, fieldRight - buttonSize), toolbarHeight - 16));
 
-    m_colorPickerView->setFrame(QRectF(0, m_toolbarHeight, width, m_colorPickerHeight));
+    m_colorPickerView->setFrame(QRectF(0, top + m_toolbarHeight, width, m_colorPickerHeight));
 
     m_tagCollectionContainer->setFrame(QRectF(0, height - m_panelHeight, width, m_panelHeight));
     const double buttonsY = height - m_panelHeight - addUndoGap - buttonSize;

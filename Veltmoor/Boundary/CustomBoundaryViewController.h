@@ -149,6 +149,7 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void safeAreaInsetsDidChange() override;
 
 private:
     void setupViews();
