@@ -254,13 +254,18 @@ bool CanvasView::pointInside(const QPointF& point, QEvent*) const
 
 bool CanvasView::forwardPress(QMouseEvent* event)
 {
-    // The map lies beneath: find what the press would have reached without the canvas.
-    QWidget* top = window();
+    // The map lies beneath, in the same superview: find what the press would have reached without the
+    // canvas there (looking no further out, where layers that pass touches on would lead back here).
+    QWidget* container = parentWidget();
+    if (!container)
+        return false;
     const bool transparent = testAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    QWidget* below = top->childAt(mapTo(top, event->position().toPoint()));
+    QWidget* below = container->childAt(mapTo(container, event->position().toPoint()));
     setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
-    if (!below || below == this || isAncestorOf(below))
+    if (!below)
+        below = container;
+    if (below == this || isAncestorOf(below))
         return false;
     // The canvas's own drag recogniser saw the press first; it does not take part in this one.
     if (m_panRecognizer)
