@@ -225,7 +225,6 @@ TEST_F(BoundaryScreen, OpenedToDrawOnASearchWithoutBoundaries)
         EXPECT_FALSE(screen->navigationController()->isInteractivePopGestureEnabled());
         // The bundled style is on the map.
         EXPECT_FALSE(screen->customBoundaryView()->mapView()->model().style().isEmpty());
-        saveGallery(QStringLiteral("boundary-drawing-new-%1").arg(QLatin1String(device)));
     }
 }
 
@@ -280,7 +279,6 @@ TEST_F(BoundaryScreen, OpenedOnTheListOfBoundaries)
             return true;
         }, 5000));
         EXPECT_EQ(map->model().overlays().size(), 3);
-        saveGallery(QStringLiteral("boundary-drawing-list-%1").arg(QLatin1String(device)));
     }
     // Many boundaries: the open panel stops at 218; the handle collapses it to one row.
     CustomBoundaryViewController* screen = open(DrawingState::none, storedList(6));
@@ -323,7 +321,6 @@ TEST_F(BoundaryScreen, DrawingClosingAndSavingThroughTheWindow)
     screen->polygonTextField()->setText(QStringLiteral("Custom Boundary 1"));
     // The open line: one map line, dots on the canvas.
     EXPECT_TRUE(screen->customBoundaryView()->progressLine());
-    saveGallery(QStringLiteral("boundary-drawing-open-phone"));
 
     // A tap 10 points from the first vertex closes the shape.
     tapMap(screen, QPointF(126, 308));
@@ -346,7 +343,6 @@ TEST_F(BoundaryScreen, DrawingClosingAndSavingThroughTheWindow)
     screen->polygonTextField()->becomeFirstResponder();
     screen->polygonTextField()->insertText(QStringLiteral(" "));
     EXPECT_EQ(screen->polygonEditingButton()->alpha(), 1);
-    saveGallery(QStringLiteral("boundary-drawing-finished-phone"));
 
     // A name of one space is a name: SAVE stores it and the owner has it at once.
     tap(screen->polygonEditingButton());
@@ -400,7 +396,6 @@ TEST_F(BoundaryScreen, ColoursUndoAndCancel)
     EXPECT_EQ(screen->colorPickerViewHeight(), 46);
     tap(screen->colorPickerButton());
     EXPECT_EQ(screen->colorPickerViewHeight(), 46) << "a second touch leaves it open";
-    saveGallery(QStringLiteral("boundary-drawing-colors-phone"));
     // The third colour: the picker closes, the dot and the drawing take it.
     const QRectF picker = screen->colorPickerView()->frame();
     click(screen->view(), QPointF(picker.width() / 6 * 2.5, picker.center().y()));
@@ -509,7 +504,6 @@ TEST_F(BoundaryScreen, StoredBoundariesOpenForEditingAndAreDeletedOnConfirmation
     QStringList titles = buttons(question);
     titles.sort(Qt::CaseInsensitive);
     EXPECT_EQ(titles.join(u',').toUpper(), QStringLiteral("CANCEL,YES"));
-    saveGallery(QStringLiteral("boundary-drawing-delete-phone"));
     choose(question, QStringLiteral("Cancel"));
     EXPECT_EQ(owner.list.size(), 3);
 
@@ -539,7 +533,6 @@ TEST_F(BoundaryScreen, TheBackButtonAsksBeforeABoundaryInProgressIsDropped)
     ASSERT_TRUE(question);
     EXPECT_EQ(question->alertTitle().value_or(QString()), QString());
     EXPECT_EQ(question->message().value_or(QString()).toUpper(), QStringLiteral("WOULD YOU LIKE TO DISCARD THIS BOUNDARY?"));
-    saveGallery(QStringLiteral("boundary-drawing-discard-phone"));
     choose(question, QStringLiteral("Cancel"));
     EXPECT_EQ(navigation->topViewController(), screen);
     EXPECT_EQ(screen->viewModel()->coordinates.size(), 1);
@@ -626,4 +619,50 @@ TEST_F(BoundaryScreen, TheNameKeepsAnyTextAsTyped)
     screen->polygonEditingButtonTouched();
     ASSERT_EQ(owner.list.size(), 2);
     EXPECT_EQ(owner.list.last().coordinates.size(), 4);
+}
+
+// The screen's states as pictures, phone and tablet, in gallery/boundary-drawing-*.png.
+TEST_F(BoundaryScreen, Gallery)
+{
+    for (const auto& [device, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(device);
+        auto picture = [&, device = device](const char* name) {
+            saveGallery(QStringLiteral("boundary-drawing-%1-%2").arg(QLatin1String(name), QLatin1String(device)));
+        };
+        // Opened to draw on a search without boundaries.
+        CustomBoundaryViewController* screen = open(DrawingState::preEditing, {}, profile);
+        picture("new");
+        // Three vertices: the line, the dots, FINISH and undo.
+        drawTriangle(screen);
+        ASSERT_EQ(screen->viewModel()->drawingState(), DrawingState::readyToFinish);
+        picture("open");
+        // Closed: outline, vertex and mid-point handles, SAVE.
+        tapMap(screen, QPointF(124, 304));
+        ASSERT_EQ(screen->viewModel()->drawingState(), DrawingState::finished);
+        picture("finished");
+        tap(screen->colorPickerButton());
+        ASSERT_EQ(screen->colorPickerViewHeight(), 46);
+        picture("colors");
+        // The discard question when leaving with it.
+        tap(navigation->navigationBar()->backButtonView());
+        AlertController* question = waitForAlert(screen);
+        ASSERT_TRUE(question);
+        picture("discard");
+        choose(question, QStringLiteral("Cancel"));
+
+        // Three stored boundaries, the panel open, the map framed on them.
+        screen = open(DrawingState::none, storedList(3), profile);
+        platform::map::MapView* map = screen->customBoundaryView()->mapView();
+        testsupport::waitUntil([&] {
+            settle();
+            return !map->model().isMoving() && map->model().camera().zoom > 12;
+        }, 3000);
+        picture("list");
+        screen->tagCollectionContainerRemoveTagAt(screen->tagCollectionContainer(), 1);
+        question = waitForAlert(screen);
+        ASSERT_TRUE(question);
+        picture("delete");
+        choose(question, QStringLiteral("Cancel"));
+    }
 }
