@@ -8,6 +8,9 @@
 #include "platform/map/MapView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,6 +59,8 @@ void BM_CameraRestRedraw(benchmark::State& state)
     platform::map::MapModel& model = phone.view.mapView()->model();
     for (auto _ : state) {
         phone.view.mapIdleAtCamera(model, model.camera());
+        // The handles taken off go on the event loop's next turn, as they would in the app.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchmark::DoNotOptimize(phone.view.canvasView()->image().constBits());
     }
     state.counters["handles"] = double(phone.view.canvasView()->handles().size());
@@ -66,6 +71,7 @@ void BM_HandleDragStep(benchmark::State& state)
     Phone phone(60);
     platform::map::MapModel& model = phone.view.mapView()->model();
     phone.view.mapIdleAtCamera(model, model.camera());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CanvasView* canvas = phone.view.canvasView();
     CanvasHandle* handle = canvas->handles().at(1);
     auto* pan = static_cast<platform::PanGestureRecognizer*>(handle->gestureRecognizers().first());
