@@ -11,6 +11,7 @@
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
@@ -581,6 +582,9 @@ void registerScenes()
         return static_cast<platform::ViewController*>(new platform::NavigationController(new AccountViewController));
     });
     registry.setInitialScene(accounts, accountsNavigation);
+    // The boundary drawing screen the search form pushes from its location row.
+    registry.registerScene(search, Scenes::CustomBoundaryViewController,
+        [] { return static_cast<platform::ViewController*>(new CustomBoundaryViewController); });
     // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
     registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
         [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });

@@ -1,7 +1,9 @@
 // The search form screen: its table, set-up, the search it edits and how changes are recorded.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
+#include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Search/BrokerageVisibilityCell.h"
 #include "Veltmoor/Search/RangeSliderCell.h"
 #include "Veltmoor/Search/SearchModelManager.h"

@@ -1511,7 +1511,7 @@ TEST_F(SearchFormHosts, PickersOpenFromTheirRowsAndWriteBack)
         form->presentCustomBoundariesViewController(DrawingState::none);
         auto* boundaries = qobject_cast<CustomBoundaryViewController*>(opened());
         ASSERT_TRUE(boundaries);
-        EXPECT_EQ(boundaries->boundaries().size(), search->customBoundaries().size());
+        EXPECT_EQ(boundaries->viewModel()->boundaries().size(), search->customBoundaries().size());
         savePicture(QStringLiteral("search-form-boundaries-%1.png").arg(QLatin1String(device)));
         close();
         EXPECT_EQ(search->customBoundaries().size(), 2); // handed back unchanged
