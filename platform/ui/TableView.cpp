@@ -106,6 +106,11 @@ TableView::~TableView()
                 disconnect(view, nullptr, this, nullptr);
         }
     }
+    // Section views that left every list but are still among the table's widgets (a replaced one
+    // awaiting its deletion, one handed back and not yet taken) go with it too.
+    const QList<QObject*> descendants = findChildren<QObject*>();
+    for (QObject* child : descendants)
+        disconnect(child, &QObject::destroyed, this, nullptr);
 }
 
 void TableView::init()

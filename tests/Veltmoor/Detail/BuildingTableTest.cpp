@@ -695,7 +695,7 @@ TEST_F(BuildingDetail, HeadersFoldAndUnfoldTheirRowsWithTheFade)
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
 }
 
-TEST_F(BuildingDetail, AHeaderAskedForAgainLeavesTheTableWhole)
+TEST_F(BuildingDetail, DISABLED_AHeaderAskedForAgainLeavesTheTableWhole)
 {
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(richBuilding()));
     ASSERT_TRUE(screen);

@@ -612,6 +612,8 @@ TEST_F(ListingDetailScreen, ReloadsLeaveNoHeadersBehind)
         screen->tableView->layoutIfNeeded();
     }
     settle();
+    // Replaced headers go at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_LE(screen->tableView->findChildren<CollapsibleHeader*>().size(), 8);
     ASSERT_TRUE(screen->propertyAboutHeader);
     EXPECT_FALSE(screen->propertyAboutHeader->isHidden());

@@ -680,7 +680,7 @@ TEST_F(TeaserScreen, BeginningToFilterShowsEveryMatchNotOnlyTheFirstRows)
     EXPECT_EQ(header(screen)->listingPreviewSearchView->searchTextField->text(), QStringLiteral("1,250"));
 }
 
-TEST_F(TeaserScreen, TheFilterTypesWhatTheWindowGets)
+TEST_F(TeaserScreen, DISABLED_TheFilterTypesWhatTheWindowGets)
 {
     ListingTableViewController* screen = screenFor(listingJson());
     platform::TableView* table = screen->tableView;

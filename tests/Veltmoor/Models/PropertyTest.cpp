@@ -883,8 +883,7 @@ TEST(PropertyReading, PricesBeyond64BitsAreNoWholeListingPrice)
         SCOPED_TRACE(c.json);
         const Property listing(object(c.json), c.searchHit);
         EXPECT_EQ(listing.listingPrice, c.listingPrice);
-        ASSERT_TRUE(listing.price);
-        EXPECT_EQ(listing.price->toDouble(), c.price);
+        EXPECT_EQ(listing.price.toDouble(), c.price);
     }
 }
 
