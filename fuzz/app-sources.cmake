@@ -145,11 +145,14 @@ set(FUZZ_APP_SOURCES
   platform/ui/Control.cpp
   platform/ui/Device.cpp
   platform/ui/GestureRecognizer.cpp
+  platform/ui/TapGestureRecognizer.cpp
   platform/ui/ImageView.cpp
   platform/ui/Label.cpp
+  platform/ui/Keyboard.cpp
   platform/ui/Layer.cpp
   platform/ui/LayerAnimation.cpp
   platform/ui/SegmentedControl.cpp
   platform/ui/ShapeLayer.cpp
+  platform/ui/TextField.cpp
   platform/ui/View.cpp
 )
