@@ -5,7 +5,6 @@ set(FUZZ_APP_SOURCES
   Veltmoor/App/DeviceManager.cpp
   Veltmoor/App/PushNotificationsManager.cpp
   Veltmoor/App/UniversalLink.cpp
-  Veltmoor/Compare/CompareManager.cpp
   Veltmoor/Constants/ColorModel.cpp
   Veltmoor/Constants/ConstantsPath.cpp
   Veltmoor/Constants/ConstantsStyle.cpp

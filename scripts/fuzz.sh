@@ -11,11 +11,12 @@
 # build/fuzz/crashes/<target>/, printed in hex, and fails the command. How far it gets depends on
 # the time and the machine, so a run may find what an earlier one did not.
 #
-# The check gives the same answer for the same sources on any machine: it replays every input of
+# The check repeats itself, so the same sources give the same answer: it replays every input of
 # fuzz/corpus/<target> (the seeds and the kept findings), then runs VELTMOOR_FUZZ_RUNS executions
-# (2000 by default) from the fixed seed VELTMOOR_FUZZ_SEED (1), starting again from the corpus
+# (10000 by default) from the fixed seed VELTMOOR_FUZZ_SEED (1), starting again from the corpus
 # alone each time. Only an input over VELTMOOR_FUZZ_TIMEOUT seconds (30 here) counts as a hang, so
-# a stalled machine is no finding. What it finds goes to build/fuzz/check/crashes/<target>/.
+# a stalled machine is no finding. What it finds goes to build/fuzz/check/crashes/<target>/. (The
+# push-message and stand-in targets follow threads and the clock, so their runs differ a little.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,7 @@ if [ "${1:-}" = --check ]; then
 fi
 target=${1:-all}
 seconds=${2:-60}
-runs=${VELTMOOR_FUZZ_RUNS:-2000}
+runs=${VELTMOOR_FUZZ_RUNS:-10000}
 seed=${VELTMOOR_FUZZ_SEED:-1}
 if [ "$mode" = check ]; then
   timeout=${VELTMOOR_FUZZ_TIMEOUT:-30}
@@ -49,9 +50,17 @@ else
   targets=("$target")
 fi
 
-# Qt seeds its hashes at random in every process; the check's runs must not depend on it.
+# The check's runs must not depend on chance: Qt seeds its hashes at random in every process, and
+# some paths through the code follow the addresses things get, which differ from run to run unless
+# the system lets a process keep one layout.
+launcher=()
 if [ "$mode" = check ]; then
   export QT_HASH_SEED=0
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    launcher=(setarch "$(uname -m)" -R)
+  else
+    echo "fuzz: this system keeps no fixed address layout; runs may differ slightly between checks" >&2
+  fi
 fi
 export LSAN_OPTIONS=suppressions=fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 
@@ -63,7 +72,7 @@ run() {
   local stamp status=0
   stamp=$(mktemp)
   mkdir -p "$crashes" "$(dirname "$log")"
-  "$fuzzdir/fuzz_$name" -rss_limit_mb=2048 -timeout="$timeout" -artifact_prefix="$crashes/" "$@" >"$log" 2>&1 \
+  "${launcher[@]}" "$fuzzdir/fuzz_$name" -rss_limit_mb=2048 -timeout="$timeout" -artifact_prefix="$crashes/" "$@" >"$log" 2>&1 \
     || status=$?
   if [ "$status" -ne 0 ]; then
     echo "fuzz: $name FAILED (exit $status); the report:" >&2

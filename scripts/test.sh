@@ -25,7 +25,7 @@ export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" -j "$jobs"
 
 # Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept
-# findings among it, and runs VELTMOOR_FUZZ_RUNS executions (2000 by default; 0 skips the check)
+# findings among it, and runs VELTMOOR_FUZZ_RUNS executions (10000 by default; 0 skips the check)
 # from a fixed seed. The same sources give the same answer on every run, so the check fails only
 # where the sources changed; open-ended fuzzing is scripts/fuzz.sh.
 if [ "${VELTMOOR_FUZZ_RUNS:-}" != 0 ]; then

@@ -1,6 +1,5 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/core/IcuSupport.h"
-#include "platform/core/Numbers.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -301,13 +300,9 @@ std::optional<QDateTime> DateFormatter::date(const QString& text) const
     icu::ParsePosition position(0);
     const UDate when = fmt->parse(input, position);
     // The whole text must be the date; a matching start followed by anything else is no match.
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || !std::isfinite(when))
         return std::nullopt;
-    // Nor is a moment beyond the 64-bit count of milliseconds a date.
-    const std::optional<qint64> msecs = numbers::exactInteger(std::floor(when));
-    if (!msecs)
-        return std::nullopt;
-    return d->toDateTime(*msecs);
+    return d->toDateTime(static_cast<qint64>(std::floor(when)));
 }
 
 QStringList DateFormatter::monthSymbols() const

@@ -669,6 +669,9 @@ TEST(PropertyDisplay, AttributedCountsTypesAndSearch)
             QStringLiteral("1  BATH"), std::nullopt, QStringLiteral("STUDIO    1  BATH") },
         { R"({"num_bedrooms": 0, "property_type_code": 580, "num_baths": 0, "sqft": 900})", std::nullopt,
             std::nullopt, QStringLiteral("900  FT2"), QStringLiteral("900  FT2") },
+        // A count too large for a whole number is written as the number it is.
+        { R"({"num_baths": 1e30})", std::nullopt, QStringLiteral("1e+30  BATHS"), std::nullopt,
+            QStringLiteral("1e+30  BATHS") },
         { R"({})", std::nullopt, std::nullopt, std::nullopt, QString() },
     };
     auto plain = [](const std::optional<platform::AttributedString>& text) {
