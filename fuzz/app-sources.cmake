@@ -139,19 +139,31 @@ set(FUZZ_APP_SOURCES
   platform/ui/Animation.cpp
   platform/ui/AnimationClock.cpp
   platform/ui/Appearance.cpp
+  platform/ui/Application.cpp
   platform/ui/BarButtonItem.cpp
   platform/ui/Button.cpp
   platform/ui/Control.cpp
   platform/ui/Device.cpp
   platform/ui/GestureRecognizer.cpp
-  platform/ui/TapGestureRecognizer.cpp
   platform/ui/ImageView.cpp
-  platform/ui/Label.cpp
   platform/ui/Keyboard.cpp
+  platform/ui/Label.cpp
   platform/ui/Layer.cpp
   platform/ui/LayerAnimation.cpp
+  platform/ui/NavigationBar.cpp
+  platform/ui/NavigationController.cpp
+  platform/ui/NavigationItem.cpp
+  platform/ui/PresentationAnimator.cpp
+  platform/ui/PresentationController.cpp
+  platform/ui/SceneRegistry.cpp
+  platform/ui/Screen.cpp
   platform/ui/SegmentedControl.cpp
+  platform/ui/SegueRegistry.cpp
   platform/ui/ShapeLayer.cpp
+  platform/ui/TabBarController.cpp
+  platform/ui/TapGestureRecognizer.cpp
   platform/ui/TextField.cpp
   platform/ui/View.cpp
+  platform/ui/ViewController.cpp
+  platform/ui/Window.cpp
 )
