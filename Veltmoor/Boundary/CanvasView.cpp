@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 namespace {
@@ -252,20 +253,28 @@ bool CanvasView::pointInside(const QPointF& point, QEvent*) const
     return false;
 }
 
-bool CanvasView::forwardPress(QMouseEvent* event)
+QWidget* CanvasView::widgetBelow(const QPointF& point)
 {
-    // The map lies beneath, in the same superview: find what the press would have reached without the
+    // The map lies beneath, in the same superview: find what the event would have reached without the
     // canvas there (looking no further out, where layers that pass touches on would lead back here).
     QWidget* container = parentWidget();
     if (!container)
-        return false;
+        return nullptr;
     const bool transparent = testAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    QWidget* below = container->childAt(mapTo(container, event->position().toPoint()));
+    QWidget* below = container->childAt(mapTo(container, point.toPoint()));
     setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
     if (!below)
         below = container;
     if (below == this || isAncestorOf(below))
+        return nullptr;
+    return below;
+}
+
+bool CanvasView::forwardPress(QMouseEvent* event)
+{
+    QWidget* below = widgetBelow(event->position());
+    if (!below)
         return false;
     // The canvas's own drag recogniser saw the press first; it does not take part in this one.
     if (m_panRecognizer)
@@ -285,6 +294,20 @@ void CanvasView::mousePressEvent(QMouseEvent* event)
     if (!m_pressTaken)
         forwardPress(event);
     event->accept();
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event)
+{
+    QWidget* below = widgetBelow(event->position());
+    if (!below) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent copy(below->mapFromGlobal(event->globalPosition()), event->globalPosition(), event->pixelDelta(),
+        event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source(),
+        event->pointingDevice());
+    QApplication::sendEvent(below, &copy);
+    event->setAccepted(copy.isAccepted());
 }
 
 void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)

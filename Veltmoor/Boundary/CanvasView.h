@@ -131,6 +131,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The wheel (and a pinch on a trackpad) zooms the map beneath.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // One paint into the picture; the picture follows the canvas's size.
@@ -146,6 +148,8 @@ private:
     void endDrag(platform::GestureRecognizer& recognizer);
     // A press the canvas does not take goes to the view beneath it.
     bool forwardPress(QMouseEvent* event);
+    // What lies beneath the canvas at `point`, in the canvas's own superview.
+    QWidget* widgetBelow(const QPointF& point);
 
     CanvasGesture m_gesture = CanvasGesture::none;
     QImage m_image;

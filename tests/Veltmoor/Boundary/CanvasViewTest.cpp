@@ -16,6 +16,7 @@
 #include "../../platform/ui/RecordingViewController.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -471,14 +472,24 @@ TEST_F(BoundaryCanvas, MapTapsOfferCoordinatesAndDrawTheLine)
     EXPECT_GT(picture.pixelColor(QPointF(175, 310).toPoint()).alpha(), 0);
     EXPECT_EQ(picture.pixelColor(spots[0].toPoint()), QColor(Qt::white)) << "a dot on the vertex";
 
+    // The wheel over the canvas zooms the map beneath it.
+    const float zoom = map->model().camera().zoom;
+    QWheelEvent wheel(QPointF(195, 400), view->mapToGlobal(QPointF(195, 400)), QPoint(), QPoint(0, 240), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->canvasView(), &wheel);
+    EXPECT_GT(map->model().camera().zoom, zoom);
+    map->model().setCamera(platform::map::CameraPosition { map->model().camera().target, zoom });
+    uitest::ScreenFixture::settle();
+
     // Refused: nothing drawn again, the owner still told.
     owner.answer = false;
     const QImage before = picture.copy();
+    const int told = owner.activity;
     click(view, QPointF(60, 600));
     EXPECT_EQ(owner.offered.size(), 4);
     EXPECT_EQ(owner.vertices.size(), 3);
     EXPECT_EQ(view->canvasView()->image(), before);
-    EXPECT_EQ(owner.activity, 4);
+    EXPECT_EQ(owner.activity, told + 1);
 
     // Camera moves and rests, and more redraws: the map never holds more than one such line.
     owner.answer = true;

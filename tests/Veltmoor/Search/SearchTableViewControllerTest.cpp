@@ -1246,6 +1246,34 @@ TEST_F(SearchFormSaving, EveryFailedCallOfASaveEndsSoundly)
             EXPECT_TRUE(edited->isModified());
             EXPECT_EQ(root->barTitle(), QStringLiteral("Courtyards"));
             EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed); // the next SAVE prompts
+
+            // That SAVE offers no second save-as: OVERWRITE completes the saved search and its report.
+            alertOn(root)->platform::ViewController::dismiss(false);
+            ui->settle();
+            server->clearFaults();
+            const qint64 made = edited->searchId();
+            form = openForm(root);
+            ASSERT_TRUE(form);
+            form->saveButtonTouched();
+            ui->settle();
+            AlertController* prompt
+                = alertOn(form->navigationController()) ? alertOn(form->navigationController()) : alertOn(form);
+            ASSERT_TRUE(prompt);
+            QStringList offered;
+            for (const auto& action : prompt->actions())
+                offered << action->title().value_or(QString()).toUpper();
+            EXPECT_EQ(offered, (QStringList { QStringLiteral("OVERWRITE"), QStringLiteral("CANCEL") }));
+            const auto overwrite = prompt->actions().at(0);
+            prompt->platform::ViewController::dismiss(false);
+            ui->settle();
+            overwrite->handler()(*overwrite);
+            ASSERT_TRUE(waitClosed(root));
+            const std::shared_ptr<SearchModel> completed = SearchModelManager::sharedManager().currentSearch();
+            ASSERT_TRUE(completed);
+            EXPECT_EQ(completed->searchId(), made);
+            EXPECT_FALSE(completed->isModified());
+            ASSERT_TRUE(completed->visualReportID());
+            EXPECT_EQ(tiles(*completed->visualReportID()).size(), 2);
         } else {
             // Nothing was stored: the form stays open with SAVE usable and the search as it was.
             ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form->navigationController()) || alertOn(form); }, 10000));
