@@ -10,7 +10,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Constants/ConstantsStyle.cpp
   Veltmoor/Constants/ConstantsValues.cpp
   Veltmoor/Constants/UIConstants.cpp
-  Veltmoor/DefaultVisualStyle.cpp
+  Veltmoor/Alerts/DefaultVisualStyle.cpp
   Veltmoor/Extension/Date.cpp
   Veltmoor/Extension/FootFormatter.cpp
   Veltmoor/Extension/ImageHelpers.cpp
@@ -82,9 +82,9 @@ set(FUZZ_APP_SOURCES
   Veltmoor/User/User.cpp
   Veltmoor/User/UserManager.cpp
   Veltmoor/User/UserManagerFeature.cpp
-  Veltmoor/VLVisualStyle.cpp
+  Veltmoor/Alerts/VLVisualStyle.cpp
   Veltmoor/Views/ExamplePhoto.cpp
-  Veltmoor/VisualStyle.cpp
+  Veltmoor/Alerts/VisualStyle.cpp
   VeltmoorUtils/DistanceToStationFormatter.cpp
   VeltmoorUtils/Enums/AmenityType.cpp
   VeltmoorUtils/Enums/Column.cpp

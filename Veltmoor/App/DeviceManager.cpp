@@ -1,7 +1,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 
 #include "Veltmoor/Constants/UIConstants.h"
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 
 #include <QCoreApplication>
 

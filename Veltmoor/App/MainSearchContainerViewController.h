@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/TextInputViewController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "Veltmoor/Search/SavedSearchDelegate.h"
-#include "Veltmoor/TextInputViewController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 
 namespace Constants {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/ActionLayout.h"
+#include "Veltmoor/Alerts/ActionLayout.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // photo viewer it opens over the header's photo strip.
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Constants/UIConstantsListing.h"

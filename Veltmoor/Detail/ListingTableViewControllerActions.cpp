@@ -2,8 +2,8 @@
 // share sheet, and where it leads on to: segues, the segue gate, the openers and the rows' taps.
 #include "Veltmoor/Detail/ListingTableViewController.h"
 
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"

@@ -1,6 +1,6 @@
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
@@ -10,7 +10,7 @@
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"

@@ -2,7 +2,7 @@
 
 #include "Veltmoor/Search/RangePickerSupport.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"

@@ -3,7 +3,7 @@
 #include "Veltmoor/Search/RangePickerSupport.h"
 
 #include "Veltmoor/Account/WebViewViewController.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/BuildSettings.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"

@@ -19,7 +19,7 @@
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Extension/Responder.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"

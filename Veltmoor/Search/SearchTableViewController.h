@@ -9,7 +9,7 @@
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "Veltmoor/Search/SavedSearchDelegate.h"
-#include "Veltmoor/TextInputViewController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/Search/ListingStatusTableViewCell.h"
 #include "Veltmoor/Search/LocationSearchTableViewCell.h"
 #include "Veltmoor/Search/MinMaxTableViewCell.h"

@@ -2,7 +2,7 @@
 // to the configuration row.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"

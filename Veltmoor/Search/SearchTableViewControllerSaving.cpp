@@ -2,13 +2,13 @@
 // market-report charts as its report; the keyboard; the embedded name input.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
-#include "Veltmoor/AlertController.h"
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
-#include "Veltmoor/AlertController.h"
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/Responder.h"

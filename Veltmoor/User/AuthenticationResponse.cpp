@@ -1,6 +1,6 @@
 #include "Veltmoor/User/AuthenticationResponse.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/User/User.h"
 #include "platform/core/Localization.h"

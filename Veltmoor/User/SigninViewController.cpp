@@ -1,6 +1,6 @@
 #include "Veltmoor/User/SigninViewController.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"

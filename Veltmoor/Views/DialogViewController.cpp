@@ -1,7 +1,7 @@
 #include "Veltmoor/Views/DialogViewController.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "Veltmoor/DefaultVisualStyle.h"
+#include "Veltmoor/Alerts/DefaultVisualStyle.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Device.h"
 

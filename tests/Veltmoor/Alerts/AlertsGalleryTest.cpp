@@ -1,11 +1,11 @@
 // Renders every kind of alert on a phone and a tablet screen to PNG files for a look by eye; they land in
 // gallery/ beside the test executables, named alerts-*.png.
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
-#include "Veltmoor/TextInputViewController.h"
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/Views/DialogViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingViewController.h"

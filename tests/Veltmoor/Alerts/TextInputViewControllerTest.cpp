@@ -1,5 +1,5 @@
-#include "Veltmoor/TextInputViewController.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "platform/ui/Keyboard.h"

@@ -4,7 +4,7 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/DismissableNavigationController.h"

@@ -3,7 +3,7 @@
 // editing and deleting stored boundaries, the leave prompt, and the gallery of its states.
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Results/MapViewHelpers.h"

@@ -1,7 +1,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
-#include "Veltmoor/VLVisualStyle.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "platform/ui/RecordingViewController.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Veltmoor/Detail/BuildingDetailFixture.h"
 
-#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Detail/HistoricalTransactionsViewController.h"

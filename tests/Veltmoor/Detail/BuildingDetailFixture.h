@@ -3,7 +3,7 @@
 // The building screen's tests share one fixture: the stand-in server seeded with the detail
 // fixtures, a phone by default, and ways to open the screen as the app does.
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"

@@ -2,7 +2,7 @@
 // viewer, against the stand-in server, on the phone and on the tablet.
 #include "BuildingDetailFixture.h"
 
-#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/Views/CircleButton.h"

@@ -3,7 +3,7 @@
 // What the detail screens' tests share: the detail fixtures on disk, the stand-in server seeded with
 // the fixture listing and building, a phone on wifi with the app's scenes registered, a navigation
 // stack the screens are pushed on, and pictures written beside the test program.
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"

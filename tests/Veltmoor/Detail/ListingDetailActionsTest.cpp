@@ -1,5 +1,5 @@
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"

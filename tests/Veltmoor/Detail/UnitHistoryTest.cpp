@@ -1,4 +1,4 @@
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"

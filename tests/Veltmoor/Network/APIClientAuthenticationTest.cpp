@@ -1,6 +1,6 @@
 // Signing in, up and through the identity provider, the closed-service check and the password reset,
 // against the stand-in server (and a recording peer where an unusual answer is needed).
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/User/AuthenticationResponse.h"

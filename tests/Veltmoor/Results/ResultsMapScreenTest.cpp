@@ -1,8 +1,8 @@
 // The results map screen against the stand-in: locations from "/search/fetchall" as clustered markers,
 // the newest load winning, the card strip and its pages, the card texts, the overlays' neighborhoods,
 // the tablet's modes and fits, the location pre-prompt, and the single-location map.
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"

@@ -2,8 +2,8 @@
 // the two-knob slider, the price ladders and wheels (phone and tablet), the date range screen and the help
 // page of the estimated price. Writes gallery/range-slider-*, price-range-* and date-range-* PNGs.
 #include "Veltmoor/Account/WebViewViewController.h"
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"

@@ -4,7 +4,7 @@
 // taps, expand and collapse; the gallery of rows is written to gallery/search-rows-*.png.
 #include "Veltmoor/Search/SearchTableViewController.h"
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"

@@ -2,7 +2,7 @@
 // The month calendar and the calendar picker screen, shared by the two programs that run them with the device
 // in a zone far west (UTC-10) and far east (UTC+14) of UTC: days picked at month and year edges must come back
 // as the same calendar days. Each program sets TZ before anything reads the zone and defines CALENDAR_ZONE.
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Extension/Date.h"

@@ -4,7 +4,7 @@
 // a recording crash reporter, the device online, the sign-in scenes registered and a phone window to show
 // screens in.
 
-#include "Veltmoor/AlertController.h"
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"

@@ -1,8 +1,8 @@
-#include "Veltmoor/VLVisualStyle.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 
-#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "Veltmoor/DefaultVisualStyle.h"
+#include "Veltmoor/Alerts/DefaultVisualStyle.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 
 VLVisualStyle::VLVisualStyle(AlertControllerStyle alertStyle)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Veltmoor/ActionLayout.h"
-#include "Veltmoor/AlertControllerView.h"
-#include "Veltmoor/TextFieldsViewController.h"
+#include "Veltmoor/Alerts/ActionLayout.h"
+#include "Veltmoor/Alerts/AlertControllerView.h"
+#include "Veltmoor/Alerts/TextFieldsViewController.h"
 
 #include <QPointer>
 

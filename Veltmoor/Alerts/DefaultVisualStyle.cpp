@@ -1,6 +1,6 @@
-#include "Veltmoor/DefaultVisualStyle.h"
+#include "Veltmoor/Alerts/DefaultVisualStyle.h"
 
-#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Device.h"
 

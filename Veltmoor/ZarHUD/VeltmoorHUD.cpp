@@ -1,4 +1,4 @@
-#include "Veltmoor/VeltmoorHUD.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/AlertControllerStyle.h"
+#include "Veltmoor/Alerts/AlertControllerStyle.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/ActionCell.h"
+#include "Veltmoor/Alerts/ActionCell.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 

@@ -1,6 +1,6 @@
-#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 
-#include "Veltmoor/ActionCell.h"
+#include "Veltmoor/Alerts/ActionCell.h"
 #include "platform/core/Text.h"
 
 AlertAction::AlertAction(const std::optional<QString>& title, AlertActionStyle style, Handler handler)

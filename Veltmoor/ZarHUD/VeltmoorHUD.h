@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/VeltmoorHUDViewController.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "Veltmoor/AlertPresentationController.h"
+#include "Veltmoor/Alerts/AlertPresentationController.h"
 
-#include "Veltmoor/AlertController.h"
-#include "Veltmoor/AlertControllerView.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/AlertControllerView.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "ZarHUD/HUDTestScreen.h"
 
 #include "Veltmoor/Constants/UIConstantsIPad.h"
-#include "Veltmoor/VeltmoorHUD.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 
 #include <gtest/gtest.h>
 

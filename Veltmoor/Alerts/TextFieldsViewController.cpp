@@ -1,7 +1,7 @@
-#include "Veltmoor/TextFieldsViewController.h"
+#include "Veltmoor/Alerts/TextFieldsViewController.h"
 
-#include "Veltmoor/TextFieldCell.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/TextFieldCell.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 #include "platform/ui/TextField.h"
 
 class TextFieldsViewController::RowsView : public platform::View

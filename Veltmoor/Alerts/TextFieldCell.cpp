@@ -1,6 +1,6 @@
-#include "Veltmoor/TextFieldCell.h"
+#include "Veltmoor/Alerts/TextFieldCell.h"
 
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 #include "platform/ui/TextField.h"
 
 TextFieldCell::TextFieldCell(QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/AlertControllerView.h"
+#include "Veltmoor/Alerts/AlertControllerView.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/AlertBehaviors.h"
+#include "Veltmoor/Alerts/AlertBehaviors.h"
 #include "platform/core/AttributedString.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"

@@ -1,4 +1,4 @@
-#include "Veltmoor/AlertLabel.h"
+#include "Veltmoor/Alerts/AlertLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Veltmoor/ActionCell.h"
-#include "Veltmoor/AlertActionStyle.h"
+#include "Veltmoor/Alerts/ActionCell.h"
+#include "Veltmoor/Alerts/AlertActionStyle.h"
 #include "platform/core/AttributedString.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "Veltmoor/ActionsCollectionView.h"
+#include "Veltmoor/Alerts/ActionsCollectionView.h"
 
-#include "Veltmoor/ActionCell.h"
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/ActionCell.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Veltmoor/AlertControllerStyle.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/AlertControllerStyle.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 
 // The look an alert takes when nobody gives it one: the system font, black preferred buttons.
 class DefaultVisualStyle : public VisualStyle

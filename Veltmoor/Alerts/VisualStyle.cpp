@@ -1,6 +1,6 @@
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 
-#include "Veltmoor/AlertAction.h"
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/View.h"

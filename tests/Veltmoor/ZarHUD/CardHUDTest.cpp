@@ -3,7 +3,7 @@
 #include "ZarHUD/HUDTestScreen.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "Veltmoor/VeltmoorHUD.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 #include "Veltmoor/ZarHUD/ZarHUDAssets.h"
 
 #include "platform/ui/NavigationController.h"

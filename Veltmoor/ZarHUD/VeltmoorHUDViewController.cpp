@@ -1,9 +1,9 @@
-#include "Veltmoor/VeltmoorHUDViewController.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
-#include "Veltmoor/VeltmoorHUD.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 #include "Veltmoor/ZarHUD/ZarHUDAssets.h"
 
 #include "platform/ui/Animation.h"

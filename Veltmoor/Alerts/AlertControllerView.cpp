@@ -1,9 +1,9 @@
-#include "Veltmoor/AlertControllerView.h"
+#include "Veltmoor/Alerts/AlertControllerView.h"
 
-#include "Veltmoor/ActionsCollectionView.h"
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/AlertLabel.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/ActionsCollectionView.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertLabel.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 AlertControllerView::AlertControllerView(QWidget* parent)

@@ -1,7 +1,7 @@
-#include "Veltmoor/AlertTransition.h"
+#include "Veltmoor/Alerts/AlertTransition.h"
 
-#include "Veltmoor/AlertController.h"
-#include "Veltmoor/AlertPresentationController.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/AlertPresentationController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Veltmoor/AlertControllerStyle.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/AlertControllerStyle.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 
 // The app's own alert look: grey buttons with white titles in the kerned book face, no lines between them.
 class VLVisualStyle : public VisualStyle

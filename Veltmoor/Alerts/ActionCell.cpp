@@ -1,7 +1,7 @@
-#include "Veltmoor/ActionCell.h"
+#include "Veltmoor/Alerts/ActionCell.h"
 
-#include "Veltmoor/AlertAction.h"
-#include "Veltmoor/VisualStyle.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/VisualStyle.h"
 #include "platform/ui/Label.h"
 
 #include <QPainter>
