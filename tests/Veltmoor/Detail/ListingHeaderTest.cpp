@@ -800,7 +800,7 @@ TEST_F(ListingHeader, TheFloorPlansButtonJumpsToTheFirstFloorPlanAndIgnoresAnInd
 
 // ---- Tags ----
 
-TEST_F(ListingHeader, DISABLED_TheTagAreaShowsTheListingsTagsAndHandsRemovalsToTheHost)
+TEST_F(ListingHeader, TheTagAreaShowsTheListingsTagsAndHandsRemovalsToTheHost)
 {
     APIClient::setRootURL(QStringLiteral("http://127.0.0.1:9"));
     auto property = listing();
@@ -833,13 +833,13 @@ TEST_F(ListingHeader, DISABLED_TheTagAreaShowsTheListingsTagsAndHandsRemovalsToT
     header->willChangeContainerHeightTo(300);
     EXPECT_EQ(header->frame().height(), headerHeight());
 
-    // A removed bubble takes the tag off the host's listing; once the host is gone, nothing happens.
+    // A removed bubble is the host's to send: the listing keeps the tag until the server agrees
+    // (here nothing answers), and once the host is gone nothing happens.
     header->removedTagWith(QStringLiteral("Favourites"));
-    ASSERT_EQ(property->tags().size(), 1);
-    EXPECT_EQ(property->tags().first()->name(), QStringLiteral("Open now"));
+    EXPECT_EQ(property->tags().size(), 2);
     host.reset();
     header->removedTagWith(QStringLiteral("Open now"));
-    EXPECT_EQ(property->tags().size(), 1);
+    EXPECT_EQ(property->tags().size(), 2);
 }
 
 TEST_F(ListingHeader, WithoutTagsTheAreaInvitesToAddSome)

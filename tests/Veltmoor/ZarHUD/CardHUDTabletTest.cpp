@@ -1,6 +1,6 @@
 // The card HUD on the tablet: the card sits in the middle of the shell at the tablet's HUD frame, fades in and
 // out, and the caller hears the end once.
-#include "ZarHUD/HUDTestScreen.h"
+#include "HUDTestScreen.h"
 
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"

@@ -1,6 +1,6 @@
 // The card HUD on the phone: its waits, shrink, flight and removal on a stopped clock, the loading card's
 // outcome, the caller's completion run exactly once, and where the card is presented from.
-#include "ZarHUD/HUDTestScreen.h"
+#include "HUDTestScreen.h"
 
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"
