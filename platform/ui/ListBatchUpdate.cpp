@@ -153,6 +153,13 @@ bool ListBatchUpdate::resolve(const std::vector<int>& oldCounts, const std::vect
         if (os < 0)
             continue;
         const int expected = oldCounts[size_t(os)] - removedFrom[size_t(os)] + addedTo[size_t(ns)];
+        if (expected != newCounts[size_t(ns)] && isReloadedSection(os)) {
+            // A reloaded section may come back with another number of rows: its old rows all go and its
+            // new rows all come, as if the section were deleted and inserted again.
+            std::fill(m_deletedMask[size_t(os)].begin(), m_deletedMask[size_t(os)].end(), 1);
+            std::fill(m_insertedMask[size_t(ns)].begin(), m_insertedMask[size_t(ns)].end(), 1);
+            continue;
+        }
         if (expected != newCounts[size_t(ns)])
             return fail(QStringLiteral("invalid number of rows in section %1: %2 after the update, but %3 before plus "
                                        "%4 inserted or moved in minus %5 deleted or moved out")

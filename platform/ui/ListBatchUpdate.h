@@ -40,6 +40,7 @@ public:
     int newSection(int oldSection) const;
     bool isInserted(const IndexPath& newPath) const;
     bool isReloaded(const IndexPath& oldPath) const;
+    bool isReloadedSection(int oldSection) const { return m_reloadedSections.contains(oldSection); }
     bool isDeleted(const IndexPath& oldPath) const;
 
 private:

@@ -332,9 +332,10 @@ int TableView::numberOfRows(int section) const
     return int(m_sections[size_t(section)].rowHeight.size());
 }
 
-void TableView::measureSection(int s, Section& section)
+void TableView::measureSection(int s, Section& section, int rows)
 {
-    const int rows = m_dataSource ? std::max(0, m_dataSource->numberOfRows(this, s)) : 0;
+    if (rows < 0)
+        rows = m_dataSource ? std::max(0, m_dataSource->numberOfRows(this, s)) : 0;
     auto headerHeight = [&](bool header) {
         qreal h = header ? m_sectionHeaderHeight : m_sectionFooterHeight;
         if (m_tableDelegate)
@@ -372,6 +373,7 @@ void TableView::rebuildGeometry()
         measureSection(s, m_sections[size_t(s)]);
     m_tableHeaderHeight = m_tableHeader ? cleanHeight(m_tableHeader->frame().height()) : 0;
     m_tableFooterHeight = m_tableFooter ? cleanHeight(m_tableFooter->frame().height()) : 0;
+    m_measuredWidth = frame().width();
     recomputeOffsets(0);
     m_loaded = true;
 }
@@ -551,6 +553,14 @@ void TableView::layoutSubviews()
 
 void TableView::boundsSizeDidChange()
 {
+    if (m_loaded && frame().width() != m_measuredWidth && m_updateDepth == 0) {
+        // Heights often follow the width (wrapped text, pictures kept in proportion): ask for them again, for
+        // the rows the table holds now, so that a pending update still finds the counts it expects.
+        m_measuredWidth = frame().width();
+        for (size_t s = 0; s < m_sections.size(); ++s)
+            measureSection(int(s), m_sections[s], int(m_sections[s].rowHeight.size()));
+        recomputeOffsets(0);
+    }
     if (m_loaded) {
         updateContentSize();
         for (auto it = m_visibleCells.begin(); it != m_visibleCells.end(); ++it)

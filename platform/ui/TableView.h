@@ -220,7 +220,8 @@ private:
 
     void init();
     void rebuildGeometry();
-    void measureSection(int s, Section& section);
+    // Asks the delegate for the section's heights; `rows` < 0 asks the data source for its row count too.
+    void measureSection(int s, Section& section, int rows = -1);
     void recomputeOffsets(int fromSection);
     void updateContentSize();
     void tile();
@@ -259,6 +260,7 @@ private:
     QPointer<View> m_tableFooter;
     QPointer<View> m_backgroundView;
     qreal m_tableHeaderHeight = 0;
+    qreal m_measuredWidth = -1; // the width the rows' heights were asked for
     qreal m_tableFooterHeight = 0;
     bool m_separators = true;
     EdgeInsets m_separatorInset { 0, 15, 0, 0 };

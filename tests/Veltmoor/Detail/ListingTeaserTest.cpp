@@ -680,7 +680,7 @@ TEST_F(TeaserScreen, BeginningToFilterShowsEveryMatchNotOnlyTheFirstRows)
     EXPECT_EQ(header(screen)->listingPreviewSearchView->searchTextField->text(), QStringLiteral("1,250"));
 }
 
-TEST_F(TeaserScreen, DISABLED_TheFilterTypesWhatTheWindowGets)
+TEST_F(TeaserScreen, TheFilterTypesWhatTheWindowGets)
 {
     ListingTableViewController* screen = screenFor(listingJson());
     platform::TableView* table = screen->tableView;
@@ -738,6 +738,9 @@ TEST_F(TeaserScreen, TheHeaderAndSwitchingGroups)
         // A filter typed before the switch applies to the other group; the labels follow the new choice.
         screen->showMorePreviewListings = true;
         screen->searchPreviewListing(QStringLiteral("2,100"));
+        // The user taps the control of the header the table shows.
+        if (screen->headerView)
+            built = screen->headerView;
         built->segmentedControl->setSelectedSegmentIndex(1);
         screen->sortByValueChanged(built->segmentedControl);
         EXPECT_EQ(screen->showingTeaserGroup, Teaser::inBuilding);

@@ -85,7 +85,7 @@ TEST_F(TableAdditions, UpdatesOfEachKindRunInOneBatch)
     EXPECT_TRUE(table->updateError().isEmpty());
 }
 
-TEST_F(TableAdditions, DISABLED_ScrollToTopOnlyForASectionWithRows)
+TEST_F(TableAdditions, ScrollToTopOnlyForASectionWithRows)
 {
     Rows rows;
     rows.counts = { 0, 20, 20 };

@@ -268,6 +268,65 @@ TEST_F(TableViewTest, InconsistentBatchIsReportedNotACrash)
     EXPECT_TRUE(table.updateError().contains("does not exist"));
 }
 
+TEST_F(TableViewTest, AReloadedSectionMayComeBackWithAnotherRowCount)
+{
+    FreshHeaders headers;
+    headers.sections = { rows("a", 2), rows("b", 5), rows("c", 2) };
+    table.setDataSource(&headers);
+    table.setDelegate(&headers);
+    table.reloadData();
+    QPointer<View> firstHeader = table.headerView(0);
+    ASSERT_TRUE(firstHeader);
+
+    // A filter typed into section 0's header narrows section 1, then widens it: only section 1 is rebuilt,
+    // so the header where the typing happens stays the same view.
+    for (const int count : { 6, 1, 0, 4 }) {
+        SCOPED_TRACE(count);
+        headers.sections[1] = rows("f", count);
+        table.reloadSections({ 1 }, TableView::RowAnimation::none);
+        EXPECT_TRUE(table.updateError().isEmpty()) << qPrintable(table.updateError());
+        EXPECT_EQ(table.numberOfRows(1), count);
+        EXPECT_EQ(table.headerView(0), firstHeader.data());
+        table.layoutIfNeeded();
+        if (count > 0)
+            EXPECT_EQ(text({ 1, count - 1 }), QStringLiteral("f%1").arg(count - 1));
+        EXPECT_EQ(table.numberOfRows(2), 2);
+        EXPECT_EQ(table.rectForHeader(2).top(), table.rectForFooter(1).bottom());
+    }
+}
+
+TEST_F(TableViewTest, AWidthChangeAsksForTheHeightsAgain)
+{
+    // Rows kept in proportion to the width, as a picture or wrapped text is.
+    struct Proportional : Model
+    {
+        qreal heightForRow(TableView* t, const IndexPath&) override { return t->frame().width() / 4; }
+    } proportional;
+    proportional.sections = { rows("a", 3), rows("b", 3) };
+    table.setDataSource(&proportional);
+    table.setDelegate(&proportional);
+    table.reloadData();
+    EXPECT_EQ(table.rectForRow({ 1, 0 }).top(), 3 * 80);
+
+    table.setFrame(QRectF(0, 0, 640, 440));
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.rectForRow({ 1, 0 }), QRectF(0, 3 * 160, 640, 160));
+    table.layoutIfNeeded();
+    ASSERT_TRUE(table.cellForRow({ 0, 1 }));
+    EXPECT_EQ(table.cellForRow({ 0, 1 })->frame(), QRectF(0, 160, 640, 160));
+    EXPECT_EQ(table.contentSize().height(), 6 * 160);
+
+    // Only the width counts: a new height keeps the measures, and the counts stay those the table holds.
+    proportional.sections[0].append("late");
+    table.setFrame(QRectF(0, 0, 640, 300));
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.numberOfRows(0), 3);
+    table.setFrame(QRectF(0, 0, 320, 300));
+    table.layoutIfNeeded();
+    EXPECT_EQ(table.numberOfRows(0), 3);
+    EXPECT_EQ(table.rectForRow({ 1, 0 }).top(), 3 * 80);
+}
+
 TEST_F(TableViewTest, SectionUpdatesAndMoves)
 {
     model.sections = { rows("a", 3), rows("b", 3) };
