@@ -797,25 +797,26 @@ void iPhoneRootViewController::retryLater(std::function<void()> again)
 
 void iPhoneRootViewController::fetchInitialSearchModelDidFail()
 {
+    // The default search is only a start: once the user (or a link) has defined a search, its failure
+    // is nobody's concern, and fetching it again would throw the user's search away.
+    if (m_searchHandedOver)
+        return;
     QPointer<iPhoneRootViewController> self(this);
-    ZarHUD::sharedHUD().hide(true, [self](bool) {
-        if (!self || !DeviceManager::sharedInstance().iPhone())
+    auto fetchAgain = [self] {
+        if (self && !self->m_searchHandedOver)
+            self->m_viewModel.fetchDefaultSearchModel();
+    };
+    ZarHUD::sharedHUD().hide(true, [self, fetchAgain](bool) {
+        if (!self || self->m_searchHandedOver || !DeviceManager::sharedInstance().iPhone())
             return;
         AlertController* alert = unableToLoadAlert();
         alert->addAction(std::make_shared<AlertAction>(
-            QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self](AlertAction&) {
-                if (!self)
-                    return;
-                self->retryLater([self] {
-                    if (self)
-                        self->m_viewModel.fetchDefaultSearchModel();
-                });
+            QStringLiteral("Cancel").toUpper(), AlertActionStyle::destructive, [self, fetchAgain](AlertAction&) {
+                if (self)
+                    self->retryLater(fetchAgain);
             }));
         alert->addAction(std::make_shared<AlertAction>(
-            QStringLiteral("Retry").toUpper(), AlertActionStyle::preferred, [self](AlertAction&) {
-                if (self)
-                    self->m_viewModel.fetchDefaultSearchModel();
-            }));
+            QStringLiteral("Retry").toUpper(), AlertActionStyle::preferred, [fetchAgain](AlertAction&) { fetchAgain(); }));
         self->presentAfterSearchView(alert);
     });
 }

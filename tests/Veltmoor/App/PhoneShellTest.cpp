@@ -57,6 +57,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -502,6 +503,35 @@ TEST_F(PhoneShell, AFailedDefinitionPromptsOnceOwnedByWhoeverStartedIt)
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(*none);
     EXPECT_EQ(root->searchModel(), search);
+}
+
+TEST_F(PhoneShell, AStartingSearchThatFailsAfterTheUserDefinedOneLeavesTheUsersSearch)
+{
+    // The default search answers late and fails; meanwhile the user applies a search of their own.
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 1500 }, { "status", 500 } });
+    ui.reset();
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+    auto* navigation = dynamic_cast<platform::NavigationController*>(
+        platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
+    ASSERT_TRUE(navigation);
+    auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
+    ASSERT_TRUE(root);
+    ui->show(navigation);
+    QTest::qWait(300); // the default search is asked for
+    ui->settle();
+    auto mine = std::make_shared<SearchModel>();
+    mine->askingPriceRange() = VLRange<qint64>(2000000, 9000000);
+    ASSERT_TRUE(define(root, mine));
+    const QString count = countText(root);
+
+    // The failed start shows no alert and fetches nothing again: the user's search stays on screen.
+    QTest::qWait(2500); // past the failing answer
+    ui->settle();
+    EXPECT_FALSE(alertOn(root));
+    EXPECT_EQ(root->searchModel(), mine);
+    EXPECT_EQ(countText(root), count);
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*mine)));
 }
 
 // The push prompt after a search, at most once.
