@@ -10,7 +10,9 @@ namespace {
 
 std::shared_ptr<Tag> tag(qint64 id, const QString& name)
 {
-    return std::make_shared<Tag>(QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("name"), name } });
+    auto made = std::make_shared<Tag>(name);
+    made->id = id;
+    return made;
 }
 
 QStringList tagNames(const TagList& tags)
