@@ -521,11 +521,16 @@ TEST_F(TagScreens, ANewTagIsScrolledToAndFlashed)
     // The flash ran out to white.
     EXPECT_EQ(row->slideableBackgroundView->backgroundColor(), QColor(Qt::white));
 
+    // A view answers the value an animation goes to: grey once the flash has begun, white once it fades out.
     s.scrollToNewTag(QStringLiteral("tag 08"));
-    AnimationClock::advance(300 + 500);
+    AnimationClock::advance(200);
+    EXPECT_EQ(row->slideableBackgroundView->backgroundColor(), QColor(Qt::white));
+    AnimationClock::advance(200);
     QColor grey(Qt::lightGray);
     grey.setAlphaF(0.35f);
     EXPECT_EQ(row->slideableBackgroundView->backgroundColor(), grey);
+    AnimationClock::advance(500);
+    EXPECT_EQ(row->slideableBackgroundView->backgroundColor(), QColor(Qt::white));
     AnimationClock::advance(900);
     EXPECT_EQ(row->slideableBackgroundView->backgroundColor(), QColor(Qt::white));
 
@@ -590,7 +595,7 @@ TEST_F(TagScreens, TheSwipeHintReturnsTheRowToItsFrame)
     ASSERT_TRUE(first && second);
     const QRectF before = first->slideableView()->frame();
     TableViewCell::bounceTagCell(s.tableView());
-    AnimationClock::advance(500);
+    AnimationClock::advance(250);
     EXPECT_EQ(first->slideableView()->frame().x(), before.x() - 55);
     EXPECT_EQ(second->slideableView()->frame().x(), 0);
     settle();

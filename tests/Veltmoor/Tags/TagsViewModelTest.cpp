@@ -126,7 +126,12 @@ TEST(TagsViewModel, RowTextsOfAListingABuildingAndAnEmptyItem)
     EXPECT_EQ(model.bed(listing), model.ListingViewModel::bed(*listing.property()));
     EXPECT_FALSE(model.buildingAvgPrice(listing));
     const auto [label, text, background] = model.status(listing);
-    EXPECT_EQ(label, listing.property()->statusCode.labelText().value_or(QString()).toUpper());
+    std::optional<QString> expected = listing.property()->statusCode.labelText();
+    if (expected)
+        expected = expected->toUpper();
+    EXPECT_EQ(label, expected);
+    EXPECT_EQ(text, listing.property()->statusCode.textColor());
+    EXPECT_EQ(background, listing.property()->statusCode.backgroundColor());
 
     const Building& b = *building.building();
     EXPECT_EQ(model.address(building), b.displayName ? b.displayName : b.displayAddress);
@@ -165,7 +170,7 @@ TEST(TagsViewModel, BuildingTextsTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.active);
-        Building building;
+        Building building { QJsonObject() };
         building.activeSalesCount = c.active;
         building.averageSalePrice = c.average;
         EXPECT_EQ(TagsViewModel::activeListingCount(building), c.activeText);
@@ -173,7 +178,7 @@ TEST(TagsViewModel, BuildingTextsTable)
         EXPECT_EQ(TagsViewModel::averagePrice(building).has_value(), c.averageText);
         EXPECT_FALSE(TagsViewModel::floors(building));
     }
-    Building tower;
+    Building tower { QJsonObject() };
     tower.numStories = 1;
     tower.numUnits = 1;
     tower.yearBuilt = 1999;
