@@ -19,7 +19,7 @@ QStringList tagNames(const TagList& tags)
 {
     QStringList names;
     for (const auto& t : tags)
-        names.append(t ? t->name() : QStringLiteral("<null>"));
+        names.append(t ? t->name : QStringLiteral("<null>"));
     return names;
 }
 
