@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double applyButtonMargin = 20;
+constexpr double stripInset = 10;
 
 } // namespace
 
@@ -80,7 +81,9 @@ void TagSearchView::setApplyButtonHeight(double height)
 void TagSearchView::layoutSubviews()
 {
     const QRectF b = bounds();
-    tagContainerView->setFrame(QRectF(0, 0, b.width(), m_tagContainerHeight));
+    // The strip's bubbles start at its edge: it sits inset so the leading icon is not cut.
+    tagContainerView->setFrame(
+        QRectF(stripInset, 0, std::max(0.0, b.width() - 2 * stripInset), m_tagContainerHeight));
     barView->setFrame(QRectF(0, m_tagContainerHeight, b.width(), m_barHeight));
     const double tableTop = m_tagContainerHeight + m_tableGap;
     tableView->setFrame(QRectF(0, tableTop, b.width(), std::max(0.0, b.height() - tableTop)));
