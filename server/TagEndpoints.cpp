@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <set>
 
@@ -63,7 +64,18 @@ QJsonObject parseObject(const std::string& text)
 }
 
 // A tag as the client reads it, but for its count.
-const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id";
+const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id, u.doc";
+// The client a tag is shared with, for the client's name beside its id.
+const char* const kTagSource = "tags g LEFT JOIN users u ON u.id = g.client_id";
+
+// "First Last" of an account's stored record; empty when it names no one.
+QString fullNameOf(const std::string& doc)
+{
+    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(doc)).object();
+    const QString first = record.value("first_name").toString();
+    const QString last = record.value("last_name").toString();
+    return (first + (last.isEmpty() ? QString() : QStringLiteral(" ") + last)).trimmed();
+}
 
 QJsonObject tagJson(const SqlRow& row)
 {
@@ -74,8 +86,11 @@ QJsonObject tagJson(const SqlRow& row)
         { "alert", row.integer(3) != 0 },
         { "tagger_id", double(row.integer(5)) },
     };
-    if (!row.isNull(4))
+    if (!row.isNull(4)) {
         tag["client_id"] = double(row.integer(4));
+        if (!row.isNull(6))
+            tag["full_name"] = fullNameOf(row.text(6));
+    }
     return tag;
 }
 
@@ -99,7 +114,7 @@ QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, cons
     const std::vector<SqlValue>& params)
 {
     std::vector<QJsonObject> found;
-    db.query(std::string("SELECT ") + kTagColumns + " FROM tags g WHERE " + where + " ORDER BY g.name, g.id", params,
+    db.query(std::string("SELECT ") + kTagColumns + " FROM " + kTagSource + " WHERE " + where + " ORDER BY g.name, g.id", params,
         [&found](const SqlRow& row) {
             found.push_back(tagJson(row));
             return true;
@@ -778,6 +793,22 @@ void registerTagEndpoints(Router& router, ServerContext& context)
                 db.execute("UPDATE tags SET alert = ? WHERE id = ?", { std::int64_t(alert.toBool() ? 1 : 0), *id });
             const QJsonArray tags = tagsOf(db, visibilityFor(request, context), "g.id = ?", { *id });
             sendJson(response, 200, tags.isEmpty() ? QJsonObject() : tags.first().toObject());
+        });
+
+    // Shares a tag with a client account (the stand-in has no screen for it): {"client_id": int or null}.
+    router.add("POST", "/__admin/tags/:id/client", { Access::Admin },
+        [&db](const ApiRequest& request, httplib::Response& response) {
+            const auto id = positiveId(request.param("id"));
+            const QJsonValue client = request.body.value("client_id");
+            if (!id || !(client.isNull() || (client.isDouble() && client.toDouble() == std::floor(client.toDouble())))) {
+                sendError(response, 400, "A tag id and an integer \"client_id\" (or null) are needed");
+                return;
+            }
+            if (client.isNull())
+                db.execute("UPDATE tags SET client_id = NULL WHERE id = ?", { *id });
+            else
+                db.execute("UPDATE tags SET client_id = ? WHERE id = ?", { std::int64_t(client.toDouble()), *id });
+            sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
     router.add("DELETE", "/tags/:id", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {

@@ -1,5 +1,8 @@
 #include "Veltmoor/App/NavigationManager.h"
 
+#include "Veltmoor/App/DismissableNavigationController.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
@@ -134,6 +137,30 @@ void NavigationManager::shouldPresentContactListingAgentsViewController(
     m_container->presentModal(new platform::NavigationController(form), QRectF());
     if (completion)
         completion(true);
+}
+
+void NavigationManager::shouldPresentEditTagViewController(const Tag& tag,
+    std::function<void(const Tag&)> deleteTagClosure, std::function<void(const Tag&)> duplicateTagClosure,
+    std::function<void()> willDismissVCClosure, std::function<void(bool)> made)
+{
+    auto* editor = dynamic_cast<EditTagTableViewController*>(
+        StoryboardNames::viewController(StoryboardName::tags, platform::typeName<EditTagTableViewController>()));
+    if (!editor) {
+        if (made)
+            made(false);
+        return;
+    }
+    if (made)
+        made(true);
+    editor->tag = tag;
+    editor->deleteTagClosure = std::move(deleteTagClosure);
+    editor->duplicateTagClosure = std::move(duplicateTagClosure);
+    editor->willDismissVCClosure = std::move(willDismissVCClosure);
+    if (!m_container) {
+        delete editor;
+        return;
+    }
+    m_container->presentModal(new DismissableNavigationController(editor), QRectF());
 }
 
 void NavigationManager::shouldPresentDiscussionsInterface(

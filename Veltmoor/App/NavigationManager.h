@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+class Tag;
+
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 
@@ -147,6 +149,11 @@ public:
     // app, or without a shell, nothing opens and the completion (when given) gets false.
     void shouldPresentContactListingAgentsViewController(
         const QStringList& listingIDs, std::function<void(bool)> completion = {});
+    // The one-tag editor for `tag` as a modal sheet over the tablet's container. `made` (when given) hears
+    // whether the editor could be made; without a container nothing is presented.
+    void shouldPresentEditTagViewController(const Tag& tag, std::function<void(const Tag&)> deleteTagClosure,
+        std::function<void(const Tag&)> duplicateTagClosure, std::function<void()> willDismissVCClosure,
+        std::function<void(bool)> made = {});
     // The discussions about `context` in the shell's discussions pane; nothing without a shell.
     void shouldPresentDiscussionsInterface(
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);

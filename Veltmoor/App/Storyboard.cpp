@@ -32,6 +32,7 @@
 #include "Veltmoor/Search/PriceRangeViewController.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
 #include "Veltmoor/App/MainSearchContainerViewController.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
@@ -492,6 +493,7 @@ void registerScenes()
     registry.registerScene<MapViewController>(property);
     registry.registerScene<BuildingTableViewController>(building);
     registry.registerScene<EditTagsViewController>(tags);
+    registry.registerScene<EditTagTableViewController>(tags);
     registry.registerScene<TagsViewController>(tags);
     // The tags storyboard opens on a navigation stack holding the tags screen.
     const QString tagsNavigation = QStringLiteral("TagsNavigationController");

@@ -67,8 +67,8 @@ void BaseListingDetailViewController::rebuildTagsRow()
     Entity entity = delegate->getEntity(this);
     TagList sorted = entity.tags();
     std::stable_sort(sorted.begin(), sorted.end(), [](const std::shared_ptr<Tag>& a, const std::shared_ptr<Tag>& b) {
-        const QString left = a ? a->name().toLower() : QString();
-        const QString right = b ? b->name().toLower() : QString();
+        const QString left = a ? a->name.toLower() : QString();
+        const QString right = b ? b->name.toLower() : QString();
         return left < right;
     });
     entity.resetTags(sorted);
@@ -105,7 +105,7 @@ bool BaseListingDetailViewController::sameTag(const std::shared_ptr<Tag>& a, con
 {
     if (!a || !b)
         return a == b;
-    return a->originalName() == b->originalName() && a->context() == b->context();
+    return *a == *b;
 }
 
 TagViewMode BaseListingDetailViewController::tagViewMode(const std::shared_ptr<Tag>&)
@@ -115,7 +115,7 @@ TagViewMode BaseListingDetailViewController::tagViewMode(const std::shared_ptr<T
 
 QColor BaseListingDetailViewController::tagColor(const std::shared_ptr<Tag>& tag)
 {
-    return tag && tag->context() == QStringLiteral("system") ? UIColor::tradewindLight() : UIColor::grayImage();
+    return tag ? tag->color() : Tag().color();
 }
 
 void BaseListingDetailViewController::addOrRemove(bool add, const std::shared_ptr<Tag>& tag, bool reloadData)
@@ -174,7 +174,7 @@ double BaseListingDetailViewController::tagsContainerHeight()
     QStringList texts;
     QList<TagViewMode> modes;
     for (const auto& tag : tags) {
-        texts.append(tag ? tag->originalName() : QString());
+        texts.append(tag ? tag->originalName : QString());
         modes.append(tagViewMode(tag));
     }
     const double list = TagListView::collectionViewHeightForWidth(
@@ -295,7 +295,7 @@ std::optional<QString> BaseListingDetailViewController::tagsContainerTableViewCe
 {
     if (path.row < 0 || path.row >= tags.size() || !tags.at(path.row))
         return std::nullopt;
-    return tags.at(path.row)->originalName();
+    return tags.at(path.row)->originalName;
 }
 
 TagViewMode BaseListingDetailViewController::tagsContainerTableViewCellTagViewModeAt(
@@ -341,7 +341,7 @@ void BaseListingDetailViewController::removeTagFromItem(const std::shared_ptr<Ta
         return list;
     };
     EditTagsViewModel::setTag(
-        tapped->originalName(), false, entity.building() ? EntityType(EntityType::building).typeString()
+        tapped->originalName, false, entity.building() ? EntityType(EntityType::building).typeString()
                                                          : EntityType(EntityType::property).typeString(),
         { entity.objectId() },
         [self, updates, entity, without, failed](const QJsonObject& answer) {
@@ -464,7 +464,7 @@ std::optional<int> BaseListingDetailViewController::lastTagIndex(const TagList& 
 {
     std::optional<int> index;
     for (int i = 0; i < tags.size(); ++i) {
-        if (tags.at(i) && tags.at(i)->originalName() == identifier)
+        if (tags.at(i) && tags.at(i)->originalName == identifier)
             index = i;
     }
     return index;

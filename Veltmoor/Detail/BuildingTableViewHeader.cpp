@@ -313,9 +313,8 @@ void BuildingTableViewHeader::configureTagBubblesContainer(BuildingTableViewCont
         for (const std::shared_ptr<Tag>& tag : building->tags()) {
             if (!tag)
                 continue;
-            const TagContext context
-                = TagContext::fromRawValue(tag->context().value_or(QString())).value_or(TagContext::Standard);
-            bubbles->addTagWith(tag->name(), tag->originalName(), context);
+            const TagContext context = tag->context;
+            bubbles->addTagWith(tag->name, tag->originalName, context);
         }
     }
     tagBubblesContainer = bubbles;

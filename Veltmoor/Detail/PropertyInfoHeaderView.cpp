@@ -378,9 +378,8 @@ void PropertyInfoHeaderView::configureTagBubblesContainer(ListingTableViewContro
     for (const std::shared_ptr<Tag>& tag : controller->property->tags()) {
         if (!tag)
             continue;
-        const TagContext type
-            = tag->context() ? TagContext::fromRawValue(*tag->context()).value_or(TagContext()) : TagContext();
-        bubbles->addTagWith(tag->name(), tag->originalName(), type);
+        const TagContext type = tag->context;
+        bubbles->addTagWith(tag->name, tag->originalName, type);
     }
     tagBubblesContainer = bubbles;
     tagsContainer->addSubview(bubbles);

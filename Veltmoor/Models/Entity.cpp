@@ -368,7 +368,7 @@ void Entity::removeExistingTag(const std::shared_ptr<Tag>& tag)
     const TagList current = tags();
     qsizetype position = -1;
     for (qsizetype i = 0; i < current.size(); ++i) {
-        if (current[i] && current[i]->objectId() == tag->objectId()) {
+        if (current[i] && current[i]->id == tag->id) {
             position = i;
             break;
         }

@@ -9,8 +9,8 @@ std::optional<TagList> tagsFromJson(const QJsonObject& rawData)
         return std::nullopt;
     TagList tags;
     for (const QJsonObject& object : *objects) {
-        if (auto tag = Tag::fromRawData(object))
-            tags.append(std::move(tag));
+        if (std::optional<Tag> tag = Tag::fromRawData(object))
+            tags.append(std::make_shared<Tag>(std::move(*tag)));
     }
     return tags;
 }

@@ -31,7 +31,7 @@ QString tagItems(const QList<std::shared_ptr<Tag>>& tags, const AllowedCharacter
     for (const auto& tag : tags) {
         if (!tag)
             continue;
-        if (const std::optional<QString> name = platform::text::percentEncode(tag->name(), allowed))
+        if (const std::optional<QString> name = platform::text::percentEncode(tag->name, allowed))
             items += QStringLiteral("&tags%5B%5D=") + *name;
     }
     return items;
@@ -55,8 +55,8 @@ APIClient::TagsResult readTagList(const QJsonValue& answer)
         return APIClient::TagsResult::error(APIClient::couldNotParseError(answer));
     QList<std::shared_ptr<Tag>> tags;
     for (const QJsonObject& object : *objects) {
-        if (auto tag = Tag::fromRawData(object))
-            tags.append(std::move(tag));
+        if (std::optional<Tag> tag = Tag::fromRawData(object))
+            tags.append(std::make_shared<Tag>(std::move(*tag)));
     }
     return APIClient::TagsResult::success(tags);
 }
@@ -114,7 +114,7 @@ APIClient::RequestHandle APIClient::updateTags(const QList<std::shared_ptr<Tag>>
     QJsonArray names;
     for (const auto& tag : tags) {
         if (tag)
-            names.append(tag->name());
+            names.append(tag->name);
     }
     const QJsonObject body { { QStringLiteral("tag"),
         QJsonObject { { QStringLiteral("type"), entityTypeText(entityType) }, { QStringLiteral("id"), entityID },

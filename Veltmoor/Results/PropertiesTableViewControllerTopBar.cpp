@@ -356,7 +356,7 @@ void PropertiesTableViewController::addedOrRemovedTags(const QVariantMap& userIn
             continue;
         TagList tags = listing->tags();
         const auto same = std::find_if(tags.begin(), tags.end(),
-            [&tag](const std::shared_ptr<Tag>& other) { return other && other->isSameTag(*tag); });
+            [&tag](const std::shared_ptr<Tag>& other) { return other && *other == *tag; });
         if (adding) {
             // A listing that already carries the tag keeps one copy, so its count stays true.
             if (same == tags.end())

@@ -1,47 +1,64 @@
 #include "Veltmoor/Tags/Tag.h"
 
+#include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Json.h"
 
+const QString Tag::kTagIDKey = QStringLiteral("tag_id");
+const QString Tag::kIDKey = QStringLiteral("id");
 const QString Tag::kNameKey = QStringLiteral("name");
 const QString Tag::kTextKey = QStringLiteral("text");
-const QString Tag::kTagIdKey = QStringLiteral("tag_id");
-const QString Tag::kTaggingsCountKey = QStringLiteral("taggings_count");
-const QString Tag::kTaggerIdKey = QStringLiteral("tagger_id");
+const QString Tag::kCountKey = QStringLiteral("taggings_count");
+const QString Tag::kTaggerIDKey = QStringLiteral("tagger_id");
 const QString Tag::kAlertKey = QStringLiteral("alert");
-const QString Tag::kClientIdKey = QStringLiteral("client_id");
+const QString Tag::kClientIDKey = QStringLiteral("client_id");
 const QString Tag::kFullNameKey = QStringLiteral("full_name");
 const QString Tag::kContextKey = QStringLiteral("context");
 
-Tag::Tag(const QJsonObject& rawData)
-    : BaseModel(rawData)
+Tag::Tag(const QString& name, qint64 taggingsCount)
+    : name(name)
+    , originalName(name)
+    , taggingsCount(taggingsCount)
 {
-    using namespace platform;
-    if (auto name = json::string(rawData, kNameKey))
-        m_name = *name;
-    else if (auto text = json::string(rawData, kTextKey))
-        m_name = *text;
-    m_originalName = m_name;
-
-    // Some answers name the identifier "tag_id".
-    if (!json::integer(rawData, kObjectIdKey) && !json::string(rawData, kObjectIdKey)) {
-        if (auto id = json::integer(rawData, kTagIdKey))
-            setObjectId(QString::number(*id));
-        else if (auto text = json::string(rawData, kTagIdKey))
-            setObjectId(*text);
-    }
-
-    m_taggingsCount = json::integer(rawData, kTaggingsCountKey);
-    m_taggerId = json::integer(rawData, kTaggerIdKey);
-    if (rawData.value(kAlertKey).isBool())
-        m_alert = rawData.value(kAlertKey).toBool();
-    m_clientId = json::integer(rawData, kClientIdKey);
-    m_fullName = json::string(rawData, kFullNameKey);
-    m_context = json::string(rawData, kContextKey);
 }
 
-std::shared_ptr<Tag> Tag::fromRawData(const QJsonObject& rawData)
+std::optional<Tag> Tag::fromRawData(const QJsonObject& rawData)
 {
-    if (!rawData.value(kNameKey).isString() && !rawData.value(kTextKey).isString())
-        return nullptr;
-    return std::make_shared<Tag>(rawData);
+    using namespace platform;
+    std::optional<QString> text = json::string(rawData, kNameKey);
+    if (!text)
+        text = json::string(rawData, kTextKey);
+    if (!text)
+        return std::nullopt;
+
+    Tag tag(*text, -1);
+    tag.clientID = json::integer(rawData, kClientIDKey);
+    tag.clientFullName = json::string(rawData, kFullNameKey);
+    if (const auto id = json::integer(rawData, kIDKey))
+        tag.id = *id;
+    else if (const auto tagID = json::integer(rawData, kTagIDKey))
+        tag.id = *tagID;
+    tag.taggingsCount = json::integer(rawData, kCountKey).value_or(-1);
+    if (const auto context = json::string(rawData, kContextKey))
+        tag.context = TagContext::fromRawValue(*context).value_or(TagContext::Standard);
+    if (const auto tagger = json::integer(rawData, kTaggerIDKey))
+        tag.taggerID = QString::number(*tagger);
+    tag.isAlerted = json::boolean(rawData, kAlertKey).value_or(false);
+    return tag;
+}
+
+QColor Tag::color() const
+{
+    return context == TagContext::System ? UIColor::grayImage() : UIColor::tradewindLight();
+}
+
+std::optional<QString> Tag::clientName() const
+{
+    if (!clientID || !clientFullName || clientFullName->isEmpty())
+        return std::nullopt;
+    return clientFullName;
+}
+
+QJsonObject Tag::updateParams() const
+{
+    return QJsonObject { { QStringLiteral("name"), originalName }, { QStringLiteral("alert"), isAlerted } };
 }

@@ -1,62 +1,77 @@
 #pragma once
 
-#include "Veltmoor/Network/BaseModel.h"
+#include "Veltmoor/Tags/TagContext.h"
+#include "Veltmoor/Tags/TagType.h"
+#include "VeltmoorUtils/Enums/TagViewMode.h"
 
+#include <QColor>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
-// A user's named label on listings and buildings. Tags belong to one user.
-class Tag : public BaseModel
+// One of the user's labels on listings and buildings, as a value: each holder (a list model, a
+// screen's selection, a row) has its own copy, and a change reaches another holder only when it is
+// written back. Listings, buildings and items carry theirs in a TagList.
+class Tag
 {
 public:
+    static const QString kTagIDKey;
+    static const QString kIDKey;
     static const QString kNameKey;
     static const QString kTextKey;
-    static const QString kTagIdKey;
-    static const QString kTaggingsCountKey;
-    static const QString kTaggerIdKey;
+    static const QString kCountKey;
+    static const QString kTaggerIDKey;
     static const QString kAlertKey;
-    static const QString kClientIdKey;
+    static const QString kClientIDKey;
     static const QString kFullNameKey;
     static const QString kContextKey;
 
-    Tag() = default;
-    // The name from "name", or from "text" when there is no "name"; the identifier from "id", or from
-    // "tag_id" when "id" holds none.
-    explicit Tag(const QJsonObject& rawData);
-    // As the constructor, but no tag at all when neither "name" nor "text" is a text.
-    static std::shared_ptr<Tag> fromRawData(const QJsonObject& rawData);
+    // A tag made on the device before the server knows it: id 0, standard context, nothing shared.
+    explicit Tag(const QString& name = QString(), qint64 taggingsCount = 1);
+    // The server's tag object; nothing when neither "name" nor "text" holds a text. "id" is read only
+    // when it holds a whole number, else "tag_id"; "tagger_id" only as a whole number.
+    static std::optional<Tag> fromRawData(const QJsonObject& rawData);
 
-    // The display name; screens may change it while editing.
-    QString name() const { return m_name; }
-    void setName(const QString& name) { m_name = name; }
-    // The name as the service gave it: the one to send back when asking for the tag's items.
-    QString originalName() const { return m_originalName; }
-    void setOriginalName(const QString& name) { m_originalName = name; }
+    // The server's identifier; 0 for a tag made on the device.
+    qint64 id = 0;
+    // The text the tag was built with: the list filter and the name order go by it.
+    QString name;
+    // The tag's current text, which the editor changes while the user types: equality, every lookup by
+    // text, the rows and the requests go by it.
+    QString originalName;
+    // How many items carry the tag; -1 when the server sent no count.
+    qint64 taggingsCount = -1;
+    TagContext context;
+    std::optional<QString> taggerID;
+    bool isAlerted = false;
+    std::optional<qint64> clientID;
+    std::optional<QString> clientFullName;
+    // The mark in tag lists; never read from or sent to the server.
+    bool isSelected = false;
 
-    std::optional<qint64> taggingsCount() const { return m_taggingsCount; }
-    std::optional<qint64> taggerId() const { return m_taggerId; }
-    std::optional<bool> alert() const { return m_alert; }
-    void setAlert(std::optional<bool> alert) { m_alert = alert; }
-    std::optional<qint64> clientId() const { return m_clientId; }
-    std::optional<QString> fullName() const { return m_fullName; }
-    // "system" or "tag".
-    std::optional<QString> context() const { return m_context; }
-    // One tag for the user: the same name as the service gave it and the same context.
-    bool isSameTag(const Tag& other) const
+    TagType type() const { return clientID ? TagType::sharedWithClient : TagType::otherTags; }
+    QString idString() const { return QString::number(id); }
+    // Standard tags in the brand colour, system tags in grey.
+    QColor color() const;
+    TagViewMode tagViewMode() const { return TagViewMode::labelAndButton; }
+    // The client's name for a tag shared with a client, when the server named one.
+    std::optional<QString> clientName() const;
+    // The body of an update: {"name": originalName, "alert": isAlerted}.
+    QJsonObject updateParams() const;
+
+    // One tag for the user: the same current text in the same context, whatever the ids.
+    friend bool operator==(const Tag& a, const Tag& b)
     {
-        return m_originalName == other.m_originalName && m_context == other.m_context;
+        return a.originalName == b.originalName && a.context == b.context;
     }
-
-private:
-    QString m_name;
-    QString m_originalName;
-    std::optional<qint64> m_taggingsCount;
-    std::optional<qint64> m_taggerId;
-    std::optional<bool> m_alert;
-    std::optional<qint64> m_clientId;
-    std::optional<QString> m_fullName;
-    std::optional<QString> m_context;
+    friend bool operator!=(const Tag& a, const Tag& b) { return !(a == b); }
 };
+
+// Built from what equality compares, so a device-made tag (id 0) and the server's tag of the same text
+// meet in a set or a dictionary.
+inline size_t qHash(const Tag& tag, size_t seed = 0)
+{
+    return qHashMulti(seed, tag.originalName, int(TagContext::Value(tag.context)));
+}

@@ -399,3 +399,41 @@ TEST_F(TagEndpoints, TheBuildingCarriesTheCallersOwnTagsAndKeepsAChangeForTheNex
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TagEndpoints, ATagSharedWithAClientCarriesTheClientsName)
+{
+    tagItem(ann, "Listing", 101, { "For Cara", "Mine" });
+    const StandInServer::Account cara
+        = server.createUser(QJsonObject { { "email", "cara@example.com" }, { "first_name", "Cara" }, { "last_name", "Diaz" } });
+    int shared = 0;
+    for (const QJsonValue& tag : tagsOf(ann)) {
+        if (tag.toObject().value("name") == QJsonValue("For Cara"))
+            shared = tag.toObject().value("id").toInt();
+    }
+    ASSERT_GT(shared, 0);
+    EXPECT_EQ(server.request("POST", QStringLiteral("/__admin/tags/%1/client").arg(shared),
+                     json({ { "client_id", cara.id.toInt() } }))
+                  .status,
+        200);
+    EXPECT_EQ(server.request("POST", QStringLiteral("/__admin/tags/%1/client").arg(shared), json({ { "client_id", "x" } }))
+                  .status,
+        400);
+    for (const QJsonValue& value : tagsOf(ann)) {
+        const QJsonObject tag = value.toObject();
+        if (tag.value("name") == QJsonValue("For Cara")) {
+            EXPECT_EQ(tag.value("client_id").toInt(), cara.id.toInt());
+            EXPECT_EQ(tag.value("full_name"), QJsonValue("Cara Diaz"));
+        } else {
+            EXPECT_FALSE(tag.contains("client_id"));
+            EXPECT_FALSE(tag.contains("full_name"));
+        }
+    }
+    // The answer of an update names the client too.
+    const QJsonObject renamed
+        = call(ann, "PATCH", QStringLiteral("/tags/%1").arg(shared), json({ { "name", "Cara's picks" } })).json();
+    EXPECT_EQ(renamed.value("full_name"), QJsonValue("Cara Diaz"));
+}
+
+} // namespace

@@ -240,7 +240,7 @@ TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheServic
     BuildingTableViewController* screen = make(buildingJson());
     ASSERT_TRUE(screen);
     TagList tags;
-    tags.append(std::make_shared<Tag>(QJsonObject { { "name", "Waterfront" }, { "context", "tag" } }));
+    tags.append(std::make_shared<Tag>(QStringLiteral("Waterfront")));
     screen->updateAPIWithTagList(tags);
     made.reset();
     ASSERT_TRUE(testsupport::waitUntil([&] {

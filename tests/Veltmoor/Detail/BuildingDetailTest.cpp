@@ -563,7 +563,7 @@ TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
     EXPECT_EQ(header->tagBubblesContainer->identifiers(), (QStringList { "Landmark", "Waterfront" }));
     header->removedTagWith(QStringLiteral("Waterfront"));
     ASSERT_EQ(screen->building()->tags().size(), 1);
-    EXPECT_EQ(screen->building()->tags().first()->originalName(), "Landmark");
+    EXPECT_EQ(screen->building()->tags().first()->originalName, "Landmark");
 
     // A tap on a row of an open section folds it; on a folded one it does nothing.
     const int features = int(Section::buildingFeaturesAndAmenities);

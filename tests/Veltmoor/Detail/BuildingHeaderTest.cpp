@@ -40,7 +40,7 @@ QStringList names(const TagList& tags)
 {
     QStringList list;
     for (const auto& tag : tags)
-        list << (tag ? tag->originalName() : QString());
+        list << (tag ? tag->originalName : QString());
     return list;
 }
 

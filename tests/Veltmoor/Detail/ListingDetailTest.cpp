@@ -701,11 +701,11 @@ TEST_F(ListingDetailTable, TagsShowSortedAndTheRowNeverLowerThanSixtySeven)
     screen->updateTagBubblesContainer();
     QStringList shown;
     for (const auto& tag : screen->BaseListingDetailViewController::tags)
-        shown << tag->originalName();
+        shown << tag->originalName;
     EXPECT_EQ(shown, QStringList({ "Apple", "banana", "cherry" }));
     EXPECT_GE(screen->tagsContainerHeight(), 67);
     // Removing what is not there changes nothing.
-    screen->addOrRemove(false, std::make_shared<Tag>(QJsonObject { { "name", "kiwi" } }), true);
+    screen->addOrRemove(false, std::make_shared<Tag>(QStringLiteral("kiwi")), true);
     EXPECT_EQ(screen->BaseListingDetailViewController::tags.size(), 3);
     // A section the table does not have is skipped, and view animations end on.
     screen->tableView->reloadData();
@@ -725,7 +725,7 @@ TEST_F(ListingDetailScreen, AHeaderRemovalTakesOffThatTagOnlyOnceTheServiceAgree
     auto names = [&] {
         QStringList list;
         for (const auto& tag : screen->property->tags())
-            list << tag->originalName();
+            list << tag->originalName;
         return list;
     };
     networktest::RecordingHttpServer peer;
@@ -780,7 +780,7 @@ TEST_F(ListingDetailScreen, ARemovalFromTheTagsRowTakesOffTheTappedTagOnlyOnceTh
     auto names = [&] {
         QStringList list;
         for (const auto& tag : screen->property->tags())
-            list << tag->originalName();
+            list << tag->originalName;
         return list;
     };
     // The service knows the listing without tags; these are the tags the user sees.
@@ -850,7 +850,7 @@ TEST_F(ListingDetailScreen, HeaderRemovalsInARowEachTakeOffTheirOwnTag)
             return screen->property->tags().size() == 1;
         },
         8000));
-    EXPECT_EQ(screen->property->tags().first()->name(), QStringLiteral("D"));
+    EXPECT_EQ(screen->property->tags().first()->name, QStringLiteral("D"));
     EXPECT_FALSE(testsupport::waitUntil([&] { return alert() != nullptr; }, 300));
 }
 

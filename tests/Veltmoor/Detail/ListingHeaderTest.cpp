@@ -78,8 +78,10 @@ void tap(QWidget* widget)
 
 std::shared_ptr<Tag> tag(const QString& name, const QString& context = QStringLiteral("tag"))
 {
-    return std::make_shared<Tag>(QJsonObject { { QStringLiteral("id"), 3 }, { QStringLiteral("name"), name },
-        { QStringLiteral("context"), context } });
+    auto made = std::make_shared<Tag>(name);
+    made->id = 3;
+    made->context = TagContext::fromRawValue(context).value_or(TagContext::Standard);
+    return made;
 }
 
 // Every test starts signed out, on the phone, with a header at the screen's width and planned height.

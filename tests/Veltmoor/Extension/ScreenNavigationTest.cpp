@@ -111,7 +111,7 @@ TEST_F(ScreenNavigationTest, TagScreensGetTheirItems)
     EXPECT_EQ(one->entityType, EntityType::property);
     EXPECT_EQ(one->entityID, QStringLiteral("42"));
     ASSERT_EQ(one->allEntityTags.size(), 1); // the object that is no tag is skipped
-    EXPECT_EQ(one->allEntityTags.first()->name(), "Lofts");
+    EXPECT_EQ(one->allEntityTags.first()->name, "Lofts");
 
     const QList<Entity> several { Entity(listing("1")), Entity(building("2")) };
     std::unique_ptr<EditTagsViewController> many(ViewControllerExtension::editTagsViewController(&parent, several, {}));

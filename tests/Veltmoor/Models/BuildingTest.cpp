@@ -104,7 +104,7 @@ TEST(Building, AFullAnswerFillsEveryField)
     EXPECT_EQ(b.nearbyStations.first().name, QStringLiteral("Quay Road"));
     // The tag with neither "name" nor "text" is dropped.
     ASSERT_EQ(b.tags().size(), 2);
-    EXPECT_EQ(b.tags().at(1)->name(), "Viewing");
+    EXPECT_EQ(b.tags().at(1)->name, "Viewing");
     ASSERT_TRUE(b.conversations());
     EXPECT_EQ(b.conversations()->size(), 2);
     EXPECT_EQ(b.conversations()->at(1)->objectId(), "92");

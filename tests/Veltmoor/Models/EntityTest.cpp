@@ -10,14 +10,16 @@ namespace {
 
 std::shared_ptr<Tag> tag(qint64 id, const QString& name)
 {
-    return std::make_shared<Tag>(QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("name"), name } });
+    auto made = std::make_shared<Tag>(name);
+    made->id = id;
+    return made;
 }
 
 QStringList tagNames(const TagList& tags)
 {
     QStringList names;
     for (const auto& t : tags)
-        names.append(t ? t->name() : QStringLiteral("<null>"));
+        names.append(t ? t->name : QStringLiteral("<null>"));
     return names;
 }
 

@@ -294,8 +294,8 @@ TEST(PropertyReading, TagsTheTagRecordRefusesAreLeftOut)
 {
     Property p(object(R"({"tags": [{"id": 1, "name": "Loft"}, {"id": 2, "client_id": 9}, {"tag_id": 3, "text": "View"}]})"));
     ASSERT_EQ(p.tags().size(), 2);
-    EXPECT_EQ(p.tags()[0]->name(), QStringLiteral("Loft"));
-    EXPECT_EQ(p.tags()[1]->name(), QStringLiteral("View"));
+    EXPECT_EQ(p.tags()[0]->name, QStringLiteral("Loft"));
+    EXPECT_EQ(p.tags()[1]->name, QStringLiteral("View"));
     // Only a list of objects replaces the tags.
     for (const char* json : { R"({"tags": "Loft"})", R"({"tags": [{"name": "A"}, "B"]})", R"({"tags": null})", "{}" }) {
         SCOPED_TRACE(json);

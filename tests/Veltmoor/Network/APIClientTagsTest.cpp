@@ -28,10 +28,7 @@ QByteArray fixture(const QString& name)
 
 std::shared_ptr<Tag> tag(const QString& name)
 {
-    auto made = std::make_shared<Tag>();
-    made->setName(name);
-    made->setOriginalName(name);
-    return made;
+    return std::make_shared<Tag>(name);
 }
 
 // What one call completed with, and how often.
@@ -166,13 +163,13 @@ TEST_F(APIClientTags, ItemsTagListsAreSetAndReadBack)
     ASSERT_TRUE(all.result->isSuccess());
     const auto& tags = all.result->value();
     ASSERT_EQ(tags.size(), 2);
-    EXPECT_EQ(tags[0]->name(), "A&B Lofts");
-    EXPECT_EQ(tags[0]->originalName(), "A&B Lofts");
-    EXPECT_EQ(tags[0]->taggingsCount(), 2);
-    EXPECT_EQ(QString::number(tags[0]->taggerId().value_or(0)), account.id);
-    EXPECT_EQ(tags[0]->context(), "tag");
-    EXPECT_EQ(tags[0]->alert(), false);
-    EXPECT_NE(tags[0]->objectId(), "NA");
+    EXPECT_EQ(tags[0]->name, "A&B Lofts");
+    EXPECT_EQ(tags[0]->originalName, "A&B Lofts");
+    EXPECT_EQ(tags[0]->taggingsCount, 2);
+    EXPECT_EQ(tags[0]->taggerID, account.id);
+    EXPECT_EQ(tags[0]->context, TagContext::Standard);
+    EXPECT_EQ(tags[0]->isAlerted, false);
+    EXPECT_GT(tags[0]->id, 0);
 
     // An item that is not there is a failure, not a "no".
     Outcome<APIResponse<bool>> missing;
@@ -418,7 +415,7 @@ TEST_F(APIClientTags, MailOfTaggedItemsSendsEachValueOnItsOwn)
     ASSERT_TRUE(tags.wait());
     QStringList ids;
     for (const auto& tag : tags.result->value())
-        ids.append(tag->objectId());
+        ids.append(tag->idString());
     ASSERT_EQ(ids.size(), 2);
     Outcome<APIResponse<bool>> sent;
     APIClient::sharedClient().shareTaggedEntities(ids, *UserManager::sharedManager().currentUser(), std::nullopt,

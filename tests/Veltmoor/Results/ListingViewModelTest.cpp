@@ -176,8 +176,8 @@ TEST(ListingViewModelTags, UniqueTagsByNameAndContext)
         auto property = std::make_shared<Property>();
         TagList list;
         for (const auto& [name, context] : tags)
-            list << std::make_shared<Tag>(QJsonObject { { QStringLiteral("name"), QLatin1String(name) },
-                { QStringLiteral("context"), QLatin1String(context) } });
+            list << std::make_shared<Tag>(*Tag::fromRawData(QJsonObject { { QStringLiteral("name"), QLatin1String(name) },
+                { QStringLiteral("context"), QLatin1String(context) } }));
         property->setTags(list);
         return Entity(property);
     };
@@ -185,7 +185,7 @@ TEST(ListingViewModelTags, UniqueTagsByNameAndContext)
         { tagged({ { "Park", "tag" }, { "Park", "system" } }), tagged({ { "Park", "tag" }, { "Loft", "tag" } }) });
     QStringList names;
     for (const auto& tag : unique)
-        names << tag->originalName() + u'/' + tag->context().value_or(QString());
+        names << tag->originalName + u'/' + tag->context.rawValue();
     EXPECT_EQ(
         names, (QStringList { QStringLiteral("Park/tag"), QStringLiteral("Park/system"), QStringLiteral("Loft/tag") }));
 }

@@ -94,8 +94,7 @@ TagList tags(int count)
 {
     TagList list;
     for (int i = 0; i < count; ++i)
-        list << std::make_shared<Tag>(QJsonObject { { QStringLiteral("name"), QStringLiteral("t%1").arg(i) },
-            { QStringLiteral("context"), QStringLiteral("tag") } });
+        list << std::make_shared<Tag>(QStringLiteral("t%1").arg(i));
     return list;
 }
 
@@ -541,10 +540,8 @@ TEST_F(ResultsList, TheTagNotificationAddsATagOnceAndIgnoresBadInput)
     auto list = makeList();
     const auto a = fixtureListing(QStringLiteral("1")), b = fixtureListing(QStringLiteral("2"));
     list->setProperties({ a, b });
-    auto park = std::make_shared<Tag>(QJsonObject {
-        { QStringLiteral("name"), QStringLiteral("Park") }, { QStringLiteral("context"), QStringLiteral("tag") } });
-    auto samePark = std::make_shared<Tag>(QJsonObject {
-        { QStringLiteral("name"), QStringLiteral("Park") }, { QStringLiteral("context"), QStringLiteral("tag") } });
+    auto park = std::make_shared<Tag>(QStringLiteral("Park"));
+    auto samePark = std::make_shared<Tag>(QStringLiteral("Park"));
     auto post = [](const QVariantMap& info) {
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AddedOrRemovedTags, info);
     };

@@ -1,0 +1,228 @@
+#include "Veltmoor/Tags/BaseEditTagViewController.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/TagTableViewCell.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <climits>
+
+BaseEditTagViewController::BaseEditTagViewController(QObject* parent)
+    : BaseTagsViewController(parent)
+{
+}
+
+QHash<QString, Tag> BaseEditTagViewController::tagHashByName() const
+{
+    QHash<QString, Tag> hash;
+    for (const Tag& tag : allTags)
+        hash.insert(tag.originalName, tag);
+    return hash;
+}
+
+QList<Entity> BaseEditTagViewController::listingEntities() const
+{
+    QList<Entity> listings;
+    for (const Entity& entity : selectedEntities) {
+        if (entity.type() == EntityType::property)
+            listings.append(entity);
+    }
+    return listings;
+}
+
+QList<Entity> BaseEditTagViewController::buildingEntities() const
+{
+    QList<Entity> buildings;
+    for (const Entity& entity : selectedEntities) {
+        if (entity.type() == EntityType::building)
+            buildings.append(entity);
+    }
+    return buildings;
+}
+
+QStringList BaseEditTagViewController::listingEntityIDs() const
+{
+    QStringList ids;
+    for (const Entity& entity : listingEntities())
+        ids.append(entity.objectId());
+    return ids;
+}
+
+QStringList BaseEditTagViewController::buildingEntityIDs() const
+{
+    QStringList ids;
+    for (const Entity& entity : buildingEntities())
+        ids.append(entity.objectId());
+    return ids;
+}
+
+bool BaseEditTagViewController::carries(const Tag& held, const Tag& tag)
+{
+    // A tag the server has not numbered yet is known only by its text and context.
+    return tag.id == 0 ? held == tag : held.id == tag.id;
+}
+
+int BaseEditTagViewController::countNumberOfExistingTag(const Tag& tag, const QList<Entity>& entities) const
+{
+    qint64 count = 0;
+    for (const Entity& entity : entities) {
+        for (const std::shared_ptr<Tag>& held : entity.tags()) {
+            if (held && carries(*held, tag))
+                ++count;
+        }
+    }
+    return int(std::min<qint64>(count, INT_MAX));
+}
+
+Tag BaseEditTagViewController::addOrRemoveTag(const Tag& tag, bool add, bool updateTaggingsCount)
+{
+    Tag result = tag;
+    // Only the items whose tags change move the count, so an item already carrying the tag is neither
+    // counted twice nor given a second copy.
+    qint64 changed = 0;
+    for (Entity& entity : selectedEntities) {
+        TagList list = entity.tags();
+        const auto held = std::find_if(list.begin(), list.end(),
+            [&tag](const std::shared_ptr<Tag>& candidate) { return candidate && carries(*candidate, tag); });
+        if (add && held == list.end()) {
+            entity.addTag(std::make_shared<Tag>(result));
+            ++changed;
+        } else if (!add && held != list.end()) {
+            list.erase(held);
+            entity.resetTags(list);
+            ++changed;
+        }
+    }
+    if (updateTaggingsCount)
+        result.taggingsCount = add ? tag.taggingsCount + changed : tag.taggingsCount - changed;
+    if (add && !allTags.contains(result))
+        allTags.append(result);
+    updateTags(result);
+    return result;
+}
+
+void BaseEditTagViewController::updateTags(const Tag& tag)
+{
+    const auto stored = std::find_if(allTags.begin(), allTags.end(), [&tag](const Tag& held) { return held.id == tag.id; });
+    if (stored != allTags.end())
+        *stored = tag;
+}
+
+std::optional<Tag> BaseEditTagViewController::tagByName(const QString& name) const
+{
+    const QHash<QString, Tag> hash = tagHashByName();
+    const auto found = hash.constFind(name);
+    if (found == hash.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void BaseEditTagViewController::deletedTag(const Tag& tag)
+{
+    addOrRemoveTag(tag, false, true);
+    addOrRemove(false, tag, true);
+}
+
+void BaseEditTagViewController::duplicatedTag(const Tag& tag, const Tag& originalTag)
+{
+    duplicatedTagName = tag.originalName;
+    if (selectedTagNameSet.contains(originalTag.originalName)) {
+        addOrRemoveTag(tag, true, true);
+        addOrRemove(true, tag, true);
+    }
+    reloadTableViewData();
+}
+
+void BaseEditTagViewController::pushEditTagTableViewController(const Tag& tag)
+{
+    duplicatedTagName.reset();
+    QPointer<BaseEditTagViewController> self(this);
+    auto deleted = [self](const Tag& removed) {
+        if (self)
+            self->deletedTag(removed);
+    };
+    auto duplicated = [self, tag](const Tag& copy) {
+        if (self)
+            self->duplicatedTag(copy, tag);
+    };
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().shouldPresentEditTagViewController(tag, deleted, duplicated, [self] {
+            if (self)
+                self->viewWillAppear(true);
+        });
+        return;
+    }
+    auto* editor = dynamic_cast<EditTagTableViewController*>(
+        StoryboardNames::viewController(StoryboardName::tags, platform::typeName<EditTagTableViewController>()));
+    platform::NavigationController* navigation = navigationController();
+    if (!editor || !navigation) {
+        delete editor;
+        return;
+    }
+    editor->tag = tag;
+    editor->duplicateTagClosure = duplicated;
+    editor->deleteTagClosure = deleted;
+    navigation->pushViewController(editor, true);
+}
+
+std::optional<platform::IndexPath> BaseEditTagViewController::indexPathOfTagName(const QString&)
+{
+    return std::nullopt;
+}
+
+void BaseEditTagViewController::scrollToNewTag(const QString& name)
+{
+    const std::optional<platform::IndexPath> path = indexPathOfTagName(name);
+    if (!path)
+        return;
+    platform::TableView* table = tableView();
+    if (!table)
+        return;
+    table->scrollToRow(*path, platform::TableView::ScrollPosition::top, true);
+    QPointer<BaseEditTagViewController> self(this);
+    const QVariant userInfo = QVariant::fromValue(*path);
+    platform::AnimationClock::schedule(
+        flashDelay * 1000,
+        [self, userInfo] {
+            if (self)
+                self->timerHandler(userInfo);
+        },
+        this);
+}
+
+void BaseEditTagViewController::timerHandler(const QVariant& userInfo)
+{
+    if (!userInfo.canConvert<platform::IndexPath>() || userInfo.metaType() != QMetaType::fromType<platform::IndexPath>()) {
+        qDebug() << "BaseEditTagViewController::timerHandler: the timer carries no row";
+        return;
+    }
+    platform::TableView* table = tableView();
+    QPointer<TagTableViewCell> cell
+        = table ? dynamic_cast<TagTableViewCell*>(table->cellForRow(userInfo.value<platform::IndexPath>())) : nullptr;
+    if (!cell)
+        return;
+    QColor grey(Qt::lightGray);
+    grey.setAlphaF(0.35f);
+    platform::AnimationOptions in;
+    in.curve = platform::AnimationCurve::easeIn;
+    platform::animate(flashInDuration, 0, in,
+        [cell, grey] {
+            if (cell)
+                cell->setSlideableBackgroundViewColor(grey);
+        },
+        [cell](bool) {
+            platform::AnimationOptions out;
+            out.curve = platform::AnimationCurve::easeOut;
+            platform::animate(flashOutDuration, 0, out, [cell] {
+                if (cell)
+                    cell->setSlideableBackgroundViewColor(Qt::white);
+            });
+        });
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Tags/BaseTagsVewModel.h"
+#include "platform/core/AttributedString.h"
+
+#include <QColor>
+#include <QUrl>
+
+#include <optional>
+#include <tuple>
+
+class Building;
+
+// The model of the Tags screen: the user's tags as the tag list model keeps them, plus the listings
+// and buildings that carry the applied tags, fetched page by page, and the texts of their rows.
+class TagsViewModel : public BaseTagsVewModel
+{
+public:
+    using StatusTexts = std::tuple<std::optional<QString>, std::optional<QColor>, std::optional<QColor>>;
+
+    TagsViewModel() = default;
+
+    // The tagged items fetched so far, page after page, in the server's order.
+    QList<Entity> entities;
+    // The server's listing count plus its building count.
+    int totalEntities = 0;
+
+    // Asks for one page (from 1) of the items of `tagList`, in entitySortingKey's order. The answer of page 1
+    // replaces entities, later pages append. Returns the request, so the caller can cancel it; a cancelled
+    // request changes nothing here and ends in errorClosure with the cancellation.
+    RequestHandle fetchEntities(int page, int pageSize, const QList<Tag>& tagList, const std::optional<QString>& type,
+        SuccessClosure successClosure, ErrorClosure errorClosure);
+    RequestHandle fetchEntities(
+        int page, const QList<Tag>& tagList, SuccessClosure successClosure, ErrorClosure errorClosure)
+    {
+        return fetchEntities(page, Constants::Tags::PageSize, tagList, std::nullopt, std::move(successClosure),
+            std::move(errorClosure));
+    }
+    // The query pairs of one page request (what fetchEntities sends), for a page, its size, tags and type.
+    QVariantMap entitiesParameters(
+        int page, int pageSize, const QList<Tag>& tagList, const std::optional<QString>& type) const;
+    // Takes one page's answer into entities and totalEntities.
+    void takeEntitiesAnswer(int page, const QJsonObject& answer);
+
+    // ---- Row texts of an item: the listing's when it has one, else the building's, else none.
+    std::optional<QString> openHouse(const Entity& entity) const;
+    StatusTexts status(const Entity& entity) const;
+    std::optional<QString> exclusive(const Entity& entity) const;
+    std::optional<QString> buildingAvgPrice(const Entity& entity) const;
+    std::optional<QString> address(const Entity& entity) const;
+    std::optional<QString> propertyType(const Entity& entity) const;
+    std::optional<QString> neighborhood(const Entity& entity) const;
+    std::optional<QString> price(const Entity& entity) const;
+    std::optional<platform::AttributedString> priceAttributedSting(const Entity& entity) const;
+    std::optional<QString> bed(const Entity& entity) const;
+    std::optional<QString> bath(const Entity& entity) const;
+    std::optional<QString> sqft(const Entity& entity) const;
+
+    // ---- Row texts of a building
+    static std::optional<QString> address(const Building& building);
+    static std::optional<QString> neighborhood(const Building& building);
+    // The whole-dollar average sale price; none when it is not above 0.
+    static std::optional<QString> averagePrice(const Building& building);
+    static std::optional<platform::AttributedString> averagePriceAttributedSting(const Building& building);
+    // "2 ACTIVE LISTINGS", "1 ACTIVE LISTING"; empty for none.
+    static QString activeListingCount(const Building& building);
+    static std::optional<platform::AttributedString> activeListingCountAttributedSting(const Building& building);
+    static std::optional<QUrl> imagesURL(const Building& building);
+    static std::optional<QString> floors(const Building& building);
+    static std::optional<QString> units(const Building& building);
+    static std::optional<QString> yearBuilt(const Building& building);
+
+    // ---- Selection
+    // Marks every item and adds or removes it in hashSelection, then runs reloadClosure once.
+    void setEntities(QList<Entity>& entities, bool selectAll);
+    // Deselects the items, then empties the whole selection.
+    void clearHashedSelectedEntities(QList<Entity>& entities);
+
+    // Adds a tag to tags(), keeping them sorted by name.
+    void addTag(const Tag& tag);
+
+private:
+    std::shared_ptr<int> m_entitiesAlive = std::make_shared<int>(0);
+};

@@ -1,0 +1,326 @@
+// The tagged-items model: the page request, the page answer, the row texts of an item and the
+// selection; the request against a recording peer and a page of listings and buildings from the stand-in.
+#include "Veltmoor/Tags/TagsViewModel.h"
+
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+
+#include "../Network/NetworkTestSupport.h"
+#include "../Network/RecordingHttpServer.h"
+#include "support/StandInServer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using networktest::RecordingHttpServer;
+using testsupport::StandInServer;
+
+QJsonObject object(const char* text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList ids(const QList<Entity>& entities)
+{
+    QStringList list;
+    for (const Entity& e : entities)
+        list << e.objectId();
+    return list;
+}
+
+TEST(TagsViewModel, PageAnswersTable)
+{
+    struct Case
+    {
+        int page;
+        const char* answer;
+        int total;
+        QStringList entities;
+    };
+    const QList<Case> cases {
+        { 1, R"({"total_listings": 12, "total_buildings": 3, "taggables": [{"id": 1, "type": "Listing"},
+            {"id": 501, "type": "Building"}]})",
+            15, { "1", "501" } },
+        // A later page appends, the same item twice included.
+        { 2, R"({"total_listings": 12, "total_buildings": 3, "taggables": [{"id": 1, "type": "Listing"}, 7, null]})", 15,
+            { "1", "501", "1" } },
+        { 3, R"({"taggables": "none"})", 0, { "1", "501", "1" } },
+        // Counts that do not add up within range are clamped.
+        { 3, R"({"total_listings": 2147483647, "total_buildings": 2147483647})", 2147483647, { "1", "501", "1" } },
+        { 3, R"({"total_listings": "12", "total_buildings": 1.5})", 0, { "1", "501", "1" } },
+        // Page 1 replaces, also with nothing.
+        { 1, R"({"total_listings": 0, "taggables": []})", 0, {} },
+    };
+    TagsViewModel model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        model.takeEntitiesAnswer(c.page, object(c.answer));
+        EXPECT_EQ(model.totalEntities, c.total);
+        EXPECT_EQ(ids(model.entities), c.entities);
+    }
+}
+
+// One pair per tag by its current text, each encoded on its own; sort and order by key.
+TEST(TagsViewModel, PageRequestParameters)
+{
+    TagsViewModel model;
+    Tag lofts(QStringLiteral("Lofts"));
+    lofts.originalName = QStringLiteral("A&B Lofts");
+    const QString loneSurrogate = QString(QChar(0xDC00));
+    struct Case
+    {
+        EntitySortingKey sort;
+        QList<Tag> tags;
+        const char* sortBy;
+        const char* order;
+        QStringList names;
+    };
+    const QList<Case> cases {
+        { EntitySortingKey::priceHighestFirst, { lofts, Tag("Pool 2") }, "price", "desc", { "A&B Lofts", "Pool 2" } },
+        { EntitySortingKey::statusCode, {}, "status_code", "asc", {} },
+        { EntitySortingKey::dateAdded, { Tag(loneSurrogate), Tag("x=y#z") }, "created_at", "desc", { "x=y#z" } },
+    };
+    for (const Case& c : cases) {
+        model.entitySortingKey = c.sort;
+        const QVariantMap parameters = model.entitiesParameters(2, 50, c.tags, std::nullopt);
+        EXPECT_EQ(parameters.value("current_page").toInt(), 2);
+        EXPECT_EQ(parameters.value("page_size").toInt(), 50);
+        EXPECT_EQ(parameters.value("sort_by").toString(), c.sortBy);
+        EXPECT_EQ(parameters.value("order").toString(), c.order);
+        EXPECT_FALSE(parameters.contains("type"));
+        EXPECT_EQ(parameters.contains("tags[]"), !c.names.isEmpty());
+        EXPECT_EQ(parameters.value("tags[]").toStringList(), c.names);
+    }
+    EXPECT_EQ(model.entitiesParameters(1, 10, {}, QStringLiteral("Building")).value("type").toString(), "Building");
+}
+
+TEST(TagsViewModel, RowTextsOfAListingABuildingAndAnEmptyItem)
+{
+    TagsViewModel model;
+    const Entity listing(object(R"({"id": 7, "type": "Listing", "address_with_unit": "12 Elm Street #4B",
+        "listing_price": 950000, "status_code": 200, "num_bedrooms": 2})"));
+    const Entity building(object(R"({"id": 501, "type": "Building", "display_name": "The Aster",
+        "address": "200 Aster Avenue", "active_sales_count": 2, "average_sale_price": 1250000,
+        "num_stories": 12, "num_units": 80, "year_built": 1931})"));
+    const Entity empty;
+    ASSERT_TRUE(listing.property());
+    ASSERT_TRUE(building.building());
+
+    EXPECT_EQ(model.address(listing), model.ListingViewModel::address(*listing.property()));
+    EXPECT_EQ(model.price(listing), model.ListingViewModel::price(*listing.property()));
+    EXPECT_EQ(model.bed(listing), model.ListingViewModel::bed(*listing.property()));
+    EXPECT_FALSE(model.buildingAvgPrice(listing));
+    const auto [label, text, background] = model.status(listing);
+    std::optional<QString> expected = listing.property()->statusCode.labelText();
+    if (expected)
+        expected = expected->toUpper();
+    EXPECT_EQ(label, expected);
+    EXPECT_EQ(text, listing.property()->statusCode.textColor());
+    EXPECT_EQ(background, listing.property()->statusCode.backgroundColor());
+
+    const Building& b = *building.building();
+    EXPECT_EQ(model.address(building), b.displayName ? b.displayName : b.displayAddress);
+    EXPECT_EQ(model.price(building), TagsViewModel::activeListingCount(b));
+    EXPECT_EQ(model.bed(building), TagsViewModel::floors(b));
+    EXPECT_EQ(model.bath(building), TagsViewModel::units(b));
+    EXPECT_EQ(model.sqft(building), TagsViewModel::yearBuilt(b));
+    EXPECT_EQ(model.exclusive(building), TagsViewModel::averagePrice(b));
+    EXPECT_EQ(model.buildingAvgPrice(building), TagsViewModel::averagePrice(b));
+    EXPECT_FALSE(model.openHouse(building));
+    EXPECT_FALSE(std::get<0>(model.status(building)));
+
+    for (const auto& text : { model.address(empty), model.price(empty), model.bed(empty), model.bath(empty),
+             model.sqft(empty), model.exclusive(empty), model.neighborhood(empty), model.propertyType(empty),
+             model.openHouse(empty), model.buildingAvgPrice(empty) })
+        EXPECT_FALSE(text);
+    EXPECT_FALSE(model.priceAttributedSting(empty));
+    const auto [l, t, g] = model.status(empty);
+    EXPECT_FALSE(l || t || g);
+}
+
+TEST(TagsViewModel, BuildingTextsTable)
+{
+    struct Case
+    {
+        qint64 active;
+        double average;
+        QString activeText;
+        bool attributed;
+        bool averageText;
+    };
+    const QList<Case> cases {
+        { 0, 0, "", false, false },
+        { 1, 500000, "1 ACTIVE LISTING", true, true },
+        { 12, -3, "12 ACTIVE LISTINGS", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        Building building { QJsonObject() };
+        building.activeSalesCount = c.active;
+        building.averageSalePrice = c.average;
+        EXPECT_EQ(TagsViewModel::activeListingCount(building), c.activeText);
+        EXPECT_EQ(TagsViewModel::activeListingCountAttributedSting(building).has_value(), c.attributed);
+        EXPECT_EQ(TagsViewModel::averagePrice(building).has_value(), c.averageText);
+        EXPECT_FALSE(TagsViewModel::floors(building));
+    }
+    Building tower { QJsonObject() };
+    tower.numStories = 1;
+    tower.numUnits = 1;
+    tower.yearBuilt = 1999;
+    tower.averageSalePrice = 1250000;
+    EXPECT_EQ(TagsViewModel::floors(tower), "1 FLOORS");
+    EXPECT_EQ(TagsViewModel::units(tower), "1 UNITS");
+    EXPECT_EQ(TagsViewModel::yearBuilt(tower), "BUILDING 1999");
+    EXPECT_EQ(TagsViewModel::averagePriceAttributedSting(tower)->string(), *TagsViewModel::averagePrice(tower) + " AVG PRICE");
+}
+
+TEST(TagsViewModel, SelectionAndAddedTags)
+{
+    TagsViewModel model;
+    int reloads = 0;
+    model.reloadClosure = [&reloads] { ++reloads; };
+    QList<Entity> items { Entity(object(R"({"id": 1, "type": "Listing"})")),
+        Entity(object(R"({"id": 501, "type": "Building"})")) };
+    model.setEntities(items, true);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(items[0].isSelected && items[1].isSelected);
+    EXPECT_EQ(model.numberOfHashedSelections(), 2);
+    model.updateHashedID(QStringLiteral("99"), true);
+    QList<Entity> none;
+    model.clearHashedSelectedEntities(none);
+    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(model.numberOfHashedSelections(), 0);
+    EXPECT_TRUE(items[0].isSelected);
+
+    model.addTag(Tag(QStringLiteral("zoo")));
+    model.addTag(Tag(QStringLiteral("Alpha")));
+    model.addTag(Tag(QStringLiteral("beta")));
+    QStringList names;
+    for (const Tag& t : model.tags())
+        names << t.name;
+    EXPECT_EQ(names, (QStringList { "Alpha", "beta", "zoo" }));
+}
+
+class TagsViewModelCalls : public networktest::NetworkTestBase
+{
+protected:
+    void SetUp() override
+    {
+        NetworkTestBase::SetUp();
+        signIn(QStringLiteral("token"));
+        APIClient::setRootURL(recorder.rootURL());
+    }
+
+    RecordingHttpServer recorder;
+};
+
+TEST_F(TagsViewModelCalls, TheRequestCarriesOnePairPerTag)
+{
+    recorder.answer(200, R"({"total_listings": 1, "taggables": [{"id": 9, "type": "Listing"}]})");
+    TagsViewModel model;
+    model.entitySortingKey = EntitySortingKey::priceLowestFirst;
+    Tag lofts(QStringLiteral("Lofts"));
+    lofts.originalName = QStringLiteral("A&B Lofts");
+    int success = 0;
+    int errors = 0;
+    model.fetchEntities(1, { lofts, Tag(QStringLiteral("Pool=1")) }, [&] { ++success; },
+        [&](const platform::Error&) { ++errors; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors > 0; }));
+    EXPECT_EQ(success, 1);
+    EXPECT_EQ(ids(model.entities), QStringList { "9" });
+    const QString target = QString::fromLatin1(recorder.requests.last().target);
+    EXPECT_TRUE(target.startsWith("/api/v3/tags/items?")) << target.toStdString();
+    EXPECT_TRUE(target.contains("tags%5B%5D=A%26B%20Lofts&tags%5B%5D=Pool%3D1")) << target.toStdString();
+    EXPECT_TRUE(target.contains("sort_by=price")) << target.toStdString();
+    EXPECT_TRUE(target.contains("order=asc")) << target.toStdString();
+    EXPECT_TRUE(target.contains("page_size=50")) << target.toStdString();
+    EXPECT_EQ(target.count("tags%5B%5D="), 2);
+}
+
+TEST_F(TagsViewModelCalls, AFailedOrCancelledPageChangesNothing)
+{
+    TagsViewModel model;
+    model.takeEntitiesAnswer(1, object(R"({"total_listings": 1, "taggables": [{"id": 9, "type": "Listing"}]})"));
+
+    recorder.answer(500, R"({"status": 500, "error": "down"})");
+    int success = 0;
+    int errors = 0;
+    model.fetchEntities(1, { Tag(QStringLiteral("A")) }, [&] { ++success; }, [&](const platform::Error&) { ++errors; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors > 0; }));
+    QTest::qWait(50);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(success, 0);
+
+    recorder.answer(200, R"({"total_listings": 0, "taggables": []})");
+    errors = 0;
+    APIClient::RequestHandle request = model.fetchEntities(
+        1, { Tag(QStringLiteral("A")) }, [&] { ++success; }, [&](const platform::Error&) { ++errors; });
+    ASSERT_TRUE(request);
+    request->cancel();
+    QTest::qWait(200);
+    EXPECT_EQ(success, 0);
+    EXPECT_LE(errors, 1);
+    EXPECT_EQ(ids(model.entities), QStringList { "9" });
+    EXPECT_EQ(model.totalEntities, 1);
+}
+
+TEST_F(TagsViewModelCalls, APageOfListingsAndBuildingsFromTheStandIn)
+{
+    StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
+    ASSERT_EQ(server.request("POST", "/__admin/buildings", fixture("buildings.json")).status, 200);
+    const StandInServer::Account account
+        = server.createUser(QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" } });
+    auto user = std::make_shared<User>(account.user);
+    user->setAuthToken(account.token);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    APIClient::setRootURL(server.rootURL());
+    for (const auto& [type, id] : QList<std::pair<QString, int>> { { "Listing", 101 }, { "Listing", 103 }, { "Building", 501 } }) {
+        const QJsonObject body { { "tag",
+            QJsonObject { { "type", type }, { "id", QString::number(id) }, { "tags", QJsonArray { "A&B Lofts" } } } } };
+        ASSERT_EQ(server.request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                          { { "authorization", account.token.toUtf8() } })
+                      .status,
+            200);
+    }
+    TagsViewModel model;
+    int success = 0;
+    int errors = 0;
+    model.fetchEntities(1, { Tag(QStringLiteral("A&B Lofts")) }, [&] { ++success; },
+        [&](const platform::Error&) { ++errors; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors > 0; }));
+    ASSERT_EQ(success, 1);
+    EXPECT_EQ(model.totalEntities, 3);
+    ASSERT_EQ(model.entities.size(), 3);
+    int listings = 0;
+    int buildings = 0;
+    for (const Entity& e : model.entities)
+        (e.building() && !e.property() ? buildings : listings) += 1;
+    EXPECT_EQ(listings, 2);
+    EXPECT_EQ(buildings, 1);
+
+    // A page past the end appends nothing.
+    success = 0;
+    model.fetchEntities(2, { Tag(QStringLiteral("A&B Lofts")) }, [&] { ++success; },
+        [&](const platform::Error&) { ++errors; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return success > 0; }));
+    EXPECT_EQ(model.entities.size(), 3);
+}
+
+} // namespace
