@@ -312,9 +312,14 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
     }
     Database& db = context.database;
     std::string failure;
+    // The stored listing texts, for the search to take in without reading the market again.
+    std::vector<std::pair<std::int64_t, std::string>> storedListings;
+    std::int64_t revisionBefore = 0;
+    std::int64_t revisionAfter = 0;
     // Stored again under its id, a document replaces the old one; a slug another document holds is a
     // conflict.
     const bool stored = db.transaction([&] {
+        revisionBefore = MarketSearch::revisionOf(db);
         for (const QJsonValue& value : documents) {
             QJsonObject doc = value.toObject();
             const std::int64_t id = *wholeNumber(doc.value("id"));
@@ -322,11 +327,12 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
             if (listings) {
                 const QJsonValue price
                     = doc.value("listing_price").isDouble() ? doc.value("listing_price") : doc.value("price");
+                storedListings.emplace_back(id, serialize(doc));
                 ok = db.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
                                 "doc = excluded.doc, price = excluded.price, status_code = excluded.status_code, "
                                 "list_date = excluded.list_date, building_id = excluded.building_id",
-                    { id, optionalText(doc.value("slug")), serialize(doc), optionalInteger(wholeNumber(price)),
+                    { id, optionalText(doc.value("slug")), storedListings.back().second, optionalInteger(wholeNumber(price)),
                         optionalInteger(wholeNumber(doc.value("status_code"))), optionalText(doc.value("list_date")),
                         optionalInteger(wholeNumber(doc.value("building_id"))) });
             } else {
@@ -342,6 +348,7 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
                 return false;
             }
         }
+        revisionAfter = MarketSearch::revisionOf(db);
         return true;
     });
     if (!stored) {
@@ -349,6 +356,8 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
             failure.empty() ? "Storing failed" : failure);
         return;
     }
+    if (listings)
+        context.market.listingsStored(revisionBefore, revisionAfter, std::move(storedListings));
     sendJson(response, 200, QJsonObject { { "success", true }, { "count", static_cast<qint64>(documents.size()) } });
 }
 
