@@ -402,18 +402,26 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             std::string text = "[" + serialize(head) + ",[";
             bool firstListing = true;
             for (const std::int64_t id : ids) {
-                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
-                if (!row)
-                    continue;
-                text += firstListing ? "" : ",";
-                const auto forCaller = [&] {
+                auto read = [&] { return context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id }); };
+                auto forCaller = [&](const SqlRow& row) {
                     return serialize(
-                        listingForCaller(visibility.withoutHiddenListings(parseDocument(row->text(0))), broker));
+                        listingForCaller(visibility.withoutHiddenListings(parseDocument(row.text(0))), broker));
                 };
-                if (broker)
-                    text += visibility.carriesHiddenListings(id) ? forCaller() : row->text(0);
-                else
-                    text += visibility.guestText(id, forCaller);
+                std::string listing;
+                if (broker) {
+                    if (const auto row = read())
+                        listing = visibility.carriesHiddenListings(id) ? forCaller(*row) : row->text(0);
+                } else {
+                    // A text made before is not read from the database again.
+                    listing = visibility.guestText(id, [&] {
+                        const auto row = read();
+                        return row ? forCaller(*row) : std::string();
+                    });
+                }
+                if (listing.empty())
+                    continue; // not stored
+                text += firstListing ? "" : ",";
+                text += listing;
                 firstListing = false;
             }
             text += "]]";

@@ -958,6 +958,8 @@ std::string MarketSearch::Visibility::guestText(std::int64_t id, const std::func
             return found->second;
     }
     std::string text = make();
+    if (text.empty())
+        return text; // nothing made: nothing to keep
     std::lock_guard lock(m_index->textsMutex);
     // Bounded: a client paging through the whole market must not keep every document twice.
     if (m_index->guestTexts.size() >= kMaxGuestTexts)
