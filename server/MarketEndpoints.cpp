@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -438,12 +439,26 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 return;
             }
             const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request, context));
-            QJsonArray located;
-            for (const LocatedListing& listing : search->located(ids))
-                located.append(QJsonObject { { "id", static_cast<qint64>(listing.id) },
-                    { "location", QJsonArray { QJsonArray { listing.latitude }, QJsonArray { listing.longitude } } } });
-            sendMarketJson(request, response,
-                QJsonArray { QJsonObject { { "total_entries", static_cast<qint64>(ids.size()) } }, located });
+            // Written out as QJsonDocument writes the same values, without first building a tree of
+            // thousands of small objects (most of the time this answer took).
+            auto number = [](std::string& text, double value) {
+                text += std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString()
+                                             : std::string("null");
+            };
+            const std::vector<LocatedListing> located = search->located(ids);
+            std::string text = "[{\"total_entries\":" + std::to_string(ids.size()) + "},[";
+            text.reserve(text.size() + located.size() * 56);
+            for (size_t i = 0; i < located.size(); ++i) {
+                text += i == 0 ? "{\"id\":" : ",{\"id\":";
+                text += std::to_string(located[i].id);
+                text += ",\"location\":[[";
+                number(text, located[i].latitude);
+                text += "],[";
+                number(text, located[i].longitude);
+                text += "]]}";
+            }
+            text += "]]";
+            sendMarketText(request, response, text);
         });
 
     router.add("GET", "/search/fetchids", { Access::Public },

@@ -581,6 +581,8 @@ TEST_F(MarketSearch, TheIndexAnswersByteForByteWhatTestingEveryListingAnswers)
                 const auto indexed = server->request("GET", query, {}, headers);
                 ASSERT_EQ(indexed.status, 200) << indexed.body.toStdString();
                 EXPECT_EQ(unrooted(indexed.body, *server), unrooted(scan.request("GET", query, {}, headers).body, scan));
+                // Written as QJsonDocument writes the same values.
+                EXPECT_EQ(QJsonDocument::fromJson(indexed.body).toJson(QJsonDocument::Compact), indexed.body);
                 found += size_t(QJsonDocument::fromJson(indexed.body).array().size());
             }
         }
