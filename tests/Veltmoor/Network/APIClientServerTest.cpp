@@ -435,7 +435,9 @@ TEST_F(APIClientServer, RawBytesAndMaskedSuccessBreadcrumb)
     ASSERT_TRUE(testsupport::waitUntil([&] { return done(decoded); }));
     EXPECT_TRUE(decoded->response.data.isEmpty());
     EXPECT_EQ(decoded->response.value.toObject().value("authentication_token"), QStringLiteral("SECRETTOKEN"));
-    EXPECT_TRUE(breadcrumbText().contains(QStringLiteral("a@b.example")));
+    // The record of a successful answer tells its size, not its contents.
+    EXPECT_TRUE(breadcrumbText().contains(QStringLiteral("response: GET 200, %1 bytes in ").arg(body.size())));
+    EXPECT_FALSE(breadcrumbText().contains(QStringLiteral("a@b.example")));
     EXPECT_FALSE(breadcrumbText().contains(QStringLiteral("SECRETTOKEN")));
 }
 
