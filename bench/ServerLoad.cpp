@@ -175,8 +175,9 @@ void runClient(int number, const std::string& token, Clock::time_point until, Cl
             std::string name;
             std::int64_t listing = 0;
             if (add) {
-                name = tags.size() < 4 || random() % 2 ? "tag-" + std::to_string(number) + "-" + std::to_string(random() % 6)
-                                                       : std::next(tags.begin(), long(random() % tags.size()))->first;
+                name = tags.size() < 4 || random() % 2
+                    ? "tag-" + std::to_string(number) + "-" + std::to_string(random() % 6)
+                    : std::next(tags.begin(), long(random() % tags.size()))->first;
                 listing = g_listingIds[random() % g_listingIds.size()];
             } else {
                 const auto it = std::next(tags.begin(), long(random() % tags.size()));
@@ -228,8 +229,8 @@ void runClient(int number, const std::string& token, Clock::time_point until, Cl
     for (const auto& [name, listings] : tags)
         touched.insert(listings.begin(), listings.end());
     for (const std::int64_t listing : touched) {
-        const auto onIt = client.Get(
-            "/api/v2/tags/tags_for_id?type=Listing&taggable_id=" + std::to_string(listing), headers);
+        const auto onIt
+            = client.Get("/api/v2/tags/tags_for_id?type=Listing&taggable_id=" + std::to_string(listing), headers);
         if (!onIt || onIt->status != 200) {
             ++run.failures;
             continue;

@@ -155,7 +155,8 @@ void runPage(benchmark::State& state, const QJsonObject& search)
     const QByteArray body = pageBody(search);
     qsizetype listings = 0;
     for (auto _ : state) {
-        const std::optional<QJsonValue> answer = send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), body);
+        const std::optional<QJsonValue> answer
+            = send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), body);
         if (!answer) {
             state.SkipWithError("a search failed");
             return;
@@ -313,7 +314,11 @@ void BM_SearchLocatedEveryCriterion(benchmark::State& state)
     runLocated(state, fullSearch());
 }
 
-BENCHMARK(BM_SearchPageDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPageDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchPageEveryCriterion)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -337,7 +342,11 @@ BENCHMARK(BM_FirstPageAfterRestart)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchLocatedDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchLocatedDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchLocatedEveryCriterion)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -81,6 +81,8 @@ std::vector<Migration> buildingTypeaheadMigrations()
     std::string newNames = names;
     for (size_t at = newNames.find("(doc,"); at != std::string::npos; at = newNames.find("(doc,", at))
         newNames.replace(at, 5, "(NEW.doc,");
+    const std::string keepNames
+        = "INSERT OR REPLACE INTO building_names (id, names) VALUES (NEW.id, " + newNames + "); END;\n";
     return {
         { 10, "building names for the typeahead",
             "ALTER TABLE buildings ADD COLUMN names TEXT NOT NULL DEFAULT '';\n" + setNames + ";\n"
@@ -95,11 +97,10 @@ std::vector<Migration> buildingTypeaheadMigrations()
             "CREATE TABLE building_names (id INTEGER PRIMARY KEY, names TEXT NOT NULL);\n"
             "INSERT INTO building_names (id, names) SELECT id, names FROM buildings;\n"
             "CREATE TRIGGER building_names_inserted AFTER INSERT ON buildings BEGIN "
-            "INSERT OR REPLACE INTO building_names (id, names) VALUES (NEW.id, " + newNames + "); END;\n"
-            "CREATE TRIGGER building_names_updated AFTER UPDATE OF doc ON buildings BEGIN "
-            "INSERT OR REPLACE INTO building_names (id, names) VALUES (NEW.id, " + newNames + "); END;\n"
-            "CREATE TRIGGER building_names_deleted AFTER DELETE ON buildings BEGIN "
-            "DELETE FROM building_names WHERE id = OLD.id; END;\n" },
+                + keepNames + "CREATE TRIGGER building_names_updated AFTER UPDATE OF doc ON buildings BEGIN "
+                + keepNames
+                + "CREATE TRIGGER building_names_deleted AFTER DELETE ON buildings BEGIN "
+                  "DELETE FROM building_names WHERE id = OLD.id; END;\n" },
     };
 }
 

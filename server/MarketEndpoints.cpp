@@ -333,9 +333,9 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
                                 "doc = excluded.doc, price = excluded.price, status_code = excluded.status_code, "
                                 "list_date = excluded.list_date, building_id = excluded.building_id",
-                    { id, optionalText(doc.value("slug")), storedListings.back().second, optionalInteger(wholeNumber(price)),
-                        optionalInteger(wholeNumber(doc.value("status_code"))), optionalText(doc.value("list_date")),
-                        optionalInteger(wholeNumber(doc.value("building_id"))) });
+                    { id, optionalText(doc.value("slug")), storedListings.back().second,
+                        optionalInteger(wholeNumber(price)), optionalInteger(wholeNumber(doc.value("status_code"))),
+                        optionalText(doc.value("list_date")), optionalInteger(wholeNumber(doc.value("building_id"))) });
             } else {
                 // The building record always carries its recorded sales, possibly none.
                 if (!doc.value("historicals").isArray())
@@ -442,8 +442,9 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             // Written out as QJsonDocument writes the same values, without first building a tree of
             // thousands of small objects (most of the time this answer took).
             auto number = [](std::string& text, double value) {
-                text += std::isfinite(value) ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString()
-                                             : std::string("null");
+                text += std::isfinite(value)
+                    ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString()
+                    : std::string("null");
             };
             const std::vector<LocatedListing> located = search->located(ids);
             std::string text = "[{\"total_entries\":" + std::to_string(ids.size()) + "},[";

@@ -39,8 +39,8 @@ enum Activity : std::uint8_t {
 
 const QStringList& activityNames()
 {
-    static const QStringList names { "listed", "reactivated", "went_into_contract", "sold_or_rented",
-        "went_off_market", "expired", "price_drop", "price_increase" };
+    static const QStringList names { "listed", "reactivated", "went_into_contract", "sold_or_rented", "went_off_market",
+        "expired", "price_drop", "price_increase" };
     return names;
 }
 
@@ -166,9 +166,9 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     s.rooms = number(doc, "num_rooms");
     s.beds = number(doc, "num_bedrooms");
     s.baths = number(doc, "num_baths");
-    s.pricePerBedroom = numberOf(doc.value("listing_price_per_br"))
-                            .value_or(std::isnan(s.price) ? kMissing
-                                                          : s.price / std::max(1.0, std::isnan(s.beds) ? 1.0 : s.beds));
+    s.pricePerBedroom
+        = numberOf(doc.value("listing_price_per_br"))
+              .value_or(std::isnan(s.price) ? kMissing : s.price / std::max(1.0, std::isnan(s.beds) ? 1.0 : s.beds));
     s.pricePerSqft = numberOf(doc.value("listing_price_per_sqft"))
                          .value_or(std::isnan(s.price) || !(s.sqft > 0) ? kMissing : s.price / s.sqft);
     if (const auto total = numberOf(doc.value("total_monthlies")))
@@ -189,8 +189,8 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     for (const char* key : kShortListingKeys) {
         for (const QJsonValue& value : doc.value(key).toArray()) {
             const QJsonObject listing = value.toObject();
-            s.carried.emplace_back(static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)),
-                listingOwnerOf(listing));
+            s.carried.emplace_back(
+                static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)), listingOwnerOf(listing));
         }
     }
     if (doc.value("sponsored").isBool())
@@ -241,9 +241,9 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     }
     s.text = words.join(QLatin1Char('\n')).toCaseFolded();
     const QJsonValue bbl = doc.value("bbl");
-    s.address = (bbl.isString() || bbl.isDouble() ? bbl.toVariant().toString()
-                                                   : doc.value("address_with_unit").toString())
-                    .toCaseFolded();
+    s.address
+        = (bbl.isString() || bbl.isDouble() ? bbl.toVariant().toString() : doc.value("address_with_unit").toString())
+              .toCaseFolded();
     return s;
 }
 
@@ -428,7 +428,8 @@ struct MarketSearch::Index
         for (const Searchable& s : listings) {
             for (const auto& [id, owner] : s.carried) {
                 const auto stored = byId.find(id);
-                if (isHiddenFromSome(owner) || (stored != byId.end() && isHiddenFromSome(listings[stored->second].owner)))
+                if (isHiddenFromSome(owner)
+                    || (stored != byId.end() && isHiddenFromSome(listings[stored->second].owner)))
                     carryingPrivate.insert(s.id);
             }
         }
@@ -519,9 +520,8 @@ struct Query
     // index picks out.
     bool matches(const Searchable& s) const
     {
-        auto has = [](const auto& values, auto value) {
-            return std::binary_search(values.begin(), values.end(), value);
-        };
+        auto has
+            = [](const auto& values, auto value) { return std::binary_search(values.begin(), values.end(), value); };
         if (!isVisibleTo(s.owner, caller))
             return false;
         if (c.brokerageScopes
@@ -571,9 +571,9 @@ struct Query
             if (!happened)
                 return false;
         }
-        if (openHouseFilter
-            && std::none_of(s.openHouses.begin(), s.openHouses.end(),
-                [&](qint64 start) { return start >= openFrom && start <= openTo; }))
+        if (openHouseFilter && std::none_of(s.openHouses.begin(), s.openHouses.end(), [&](qint64 start) {
+                return start >= openFrom && start <= openTo;
+            }))
             return false;
         if (!terms.isEmpty()) {
             auto holds = [&](const QString& term) { return s.text.contains(term); };
@@ -688,8 +688,8 @@ std::vector<const Searchable*> looked(const MarketSearch::Index& index, const Qu
                 box[2] = std::min(box[2], lng);
                 box[3] = std::max(box[3], lng);
             }
-            const auto first
-                = std::lower_bound(index.byLatitude.begin(), index.byLatitude.end(), std::pair { box[0], std::uint32_t(0) });
+            const auto first = std::lower_bound(
+                index.byLatitude.begin(), index.byLatitude.end(), std::pair { box[0], std::uint32_t(0) });
             const auto last = std::upper_bound(index.byLatitude.begin(), index.byLatitude.end(),
                 std::pair { box[1], std::numeric_limits<std::uint32_t>::max() });
             count += first < last ? size_t(last - first) : 0;
@@ -763,8 +763,8 @@ void MarketSearch::setAnswersByScan(bool scan)
     m_answersByScan = scan;
 }
 
-void MarketSearch::listingsStored(
-    std::int64_t revisionBefore, std::int64_t revisionAfter, std::vector<std::pair<std::int64_t, std::string>> documents)
+void MarketSearch::listingsStored(std::int64_t revisionBefore, std::int64_t revisionAfter,
+    std::vector<std::pair<std::int64_t, std::string>> documents)
 {
     std::lock_guard lock(m_mutex);
     m_pending[revisionBefore] = PendingWrite { revisionAfter, std::move(documents) };
@@ -776,7 +776,8 @@ void MarketSearch::applyPendingWrites()
     // Writes are applied in the order they were made, each onto the market exactly as it found it;
     // one whose turn has passed is in the index already.
     m_pending.erase(m_pending.begin(), m_pending.lower_bound(m_revision));
-    for (auto next = m_pending.find(m_revision); m_index && next != m_pending.end(); next = m_pending.find(m_revision)) {
+    for (auto next = m_pending.find(m_revision); m_index && next != m_pending.end();
+         next = m_pending.find(m_revision)) {
         auto index = std::make_shared<Index>();
         index->listings = m_index->listings;
         std::unordered_map<std::int64_t, size_t> rows = m_index->byId;

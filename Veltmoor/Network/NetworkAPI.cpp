@@ -204,8 +204,7 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
 
     const QUrl requestedURL = request.url;
     return m_httpClientManager.send(std::move(request),
-        [logURL, method, parameters, sent, returnDataDirectly, requestedURL,
-            successHandler = std::move(successHandler),
+        [logURL, method, parameters, sent, returnDataDirectly, requestedURL, successHandler = std::move(successHandler),
             errorHandler = std::move(errorHandler)](const HttpResponse& received) {
             const HttpResponse response = refuseForeignAnswer(received, requestedURL);
             auto& crashReporter = masking::CrashReporter::shared();

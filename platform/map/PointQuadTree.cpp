@@ -85,8 +85,8 @@ void PointQuadTree::build(int index, std::vector<Entry>& entries, std::size_t fi
 {
     const Node node = m_nodes[std::size_t(index)];
     if (last - first <= leafCapacity || node.depth >= maximumDepth) {
-        m_nodes[std::size_t(index)].entries.assign(entries.begin() + std::ptrdiff_t(first),
-            entries.begin() + std::ptrdiff_t(last));
+        m_nodes[std::size_t(index)].entries.assign(
+            entries.begin() + std::ptrdiff_t(first), entries.begin() + std::ptrdiff_t(last));
         return;
     }
     // The quarters in childFor's order (row by row, left column first), split at the middle as
