@@ -1,14 +1,17 @@
-// The stand-in server's listing search over a seeded 20,000-listing market: one results page
-// ("/search/fetch", JSON body) and the map's located results ("/search/fetchall", query string), for
-// the app's default search and for a search with every criterion set. Requests go through the app's
-// own transport as the app sends them (one network session with its connections kept open, the
-// compression Qt offers, the JSON decoded), so what is measured is what the app waits for; one more
-// page goes the whole way through APIClient. The aggregates report the median.
+// The stand-in server's listing search over a seeded 20,000-listing market (`--seed-size N` for
+// another size, e.g. 100000): one results page ("/search/fetch", JSON body) and the map's located
+// results ("/search/fetchall", query string), for the app's default search and for a search with
+// every criterion set. Requests go through the app's own transport as the app sends them (one network
+// session with its connections kept open, the compression Qt offers, the JSON decoded), so what is
+// measured is what the app waits for; pages also go the whole way through APIClient. Apart: decoding
+// a page, the record the app keeps of a successful answer, and the first page of a server started
+// afresh on the stored market (its time to listen reported beside). The aggregates report the median.
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/services/CrashReporter.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -23,19 +26,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 namespace {
 
-constexpr int kMarketSize = 20000;
+int g_marketSize = 20000;
 
 QString g_rootURL;
+QString g_databasePath;
 
 bool startServer(QProcess& process, const QString& databasePath)
 {
-    const auto root = benchserver::start(process, databasePath, { "--seed", "--seed-size", QString::number(kMarketSize) }, 600000);
+    const auto root = benchserver::start(
+        process, databasePath, { "--seed", "--seed-size", QString::number(g_marketSize) }, 1800000);
     if (root)
         g_rootURL = *root;
     return root.has_value();
@@ -148,7 +155,8 @@ void runPage(benchmark::State& state, const QJsonObject& search)
     const QByteArray body = pageBody(search);
     qsizetype listings = 0;
     for (auto _ : state) {
-        const std::optional<QJsonValue> answer = send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), body);
+        const std::optional<QJsonValue> answer
+            = send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), body);
         if (!answer) {
             state.SkipWithError("a search failed");
             return;
@@ -177,15 +185,15 @@ void runLocated(benchmark::State& state, const QJsonObject& search)
     state.counters["located"] = double(located);
 }
 
-// The default page the whole way the results screen asks for it: APIClient, its envelope, and what
-// it notes of every answer.
-void BM_SearchPageDefaultThroughAPIClient(benchmark::State& state)
+// A page the whole way the results screen asks for it: APIClient, its envelope, and what it notes of
+// every answer.
+void runPageThroughAPIClient(benchmark::State& state, const QJsonObject& search)
 {
     if (g_rootURL.isEmpty()) {
         state.SkipWithError("the stand-in server did not start");
         return;
     }
-    const QJsonObject parameters = QJsonDocument::fromJson(pageBody(defaultSearch())).object();
+    const QJsonObject parameters = QJsonDocument::fromJson(pageBody(search)).object();
     for (auto _ : state) {
         QEventLoop loop;
         bool failed = false;
@@ -201,6 +209,92 @@ void BM_SearchPageDefaultThroughAPIClient(benchmark::State& state)
             return;
         }
     }
+}
+
+void BM_SearchPageDefaultThroughAPIClient(benchmark::State& state)
+{
+    runPageThroughAPIClient(state, defaultSearch());
+}
+void BM_SearchPageEveryCriterionThroughAPIClient(benchmark::State& state)
+{
+    runPageThroughAPIClient(state, fullSearch());
+}
+
+// The answer bytes of one request, undecoded.
+QByteArray answerBytes(platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
+{
+    platform::HttpRequest request;
+    request.method = method;
+    request.url = QUrl(g_rootURL + pathAndQuery);
+    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
+    if (method == platform::HttpMethod::Post)
+        request.body = body;
+    QEventLoop loop;
+    QByteArray bytes;
+    platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
+        if (response.succeeded() && response.statusCode == 200)
+            bytes = response.body;
+        loop.quit();
+    });
+    loop.exec();
+    return bytes;
+}
+
+// Decoding the default page as the transport does for the app.
+void BM_SearchPageDefaultDecoding(benchmark::State& state)
+{
+    const QByteArray bytes = g_rootURL.isEmpty()
+        ? QByteArray()
+        : answerBytes(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), pageBody(defaultSearch()));
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no page came");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+    state.counters["bytes"] = double(bytes.size());
+}
+
+// What the app records of a successful answer: one line naming the request, its status, size and time.
+void BM_SuccessfulAnswerRecord(benchmark::State& state)
+{
+    const QString url = g_rootURL + QStringLiteral("/search/fetch?search_token=6f1c2a&major_version=1&minor_version=0");
+    for (auto _ : state)
+        platform::services::CrashReporter::shared().leaveBreadcrumb(
+            QStringLiteral("Receiving SUCCESSFUL server response from request url %1, response: %2")
+                .arg(url, QStringLiteral("POST 200, 412345 bytes in 4 ms")));
+}
+
+// A server started afresh on the stored market, as after a restart: the wait for its first results
+// page (its time from start to listening is reported beside).
+void BM_FirstPageAfterRestart(benchmark::State& state)
+{
+    if (g_rootURL.isEmpty()) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    const QByteArray body = pageBody(defaultSearch());
+    double listening = 0;
+    for (auto _ : state) {
+        QProcess restarted;
+        const auto started = std::chrono::steady_clock::now();
+        const auto root = benchserver::start(restarted, g_databasePath, {}, 600000);
+        if (!root) {
+            state.SkipWithError("the restarted server did not start");
+            return;
+        }
+        listening = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        const auto asked = std::chrono::steady_clock::now();
+        const auto answer = benchserver::send(*root, platform::HttpMethod::Post, QStringLiteral("/search/fetch"), body);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+        restarted.terminate();
+        restarted.waitForFinished(2000);
+        if (!answer) {
+            state.SkipWithError("the first search failed");
+            return;
+        }
+    }
+    state.counters["start_to_listening_ms"] = listening;
 }
 
 void BM_SearchPageDefault(benchmark::State& state)
@@ -220,7 +314,11 @@ void BM_SearchLocatedEveryCriterion(benchmark::State& state)
     runLocated(state, fullSearch());
 }
 
-BENCHMARK(BM_SearchPageDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPageDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchPageEveryCriterion)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -231,7 +329,24 @@ BENCHMARK(BM_SearchPageDefaultThroughAPIClient)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SearchLocatedDefault)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPageEveryCriterionThroughAPIClient)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPageDefaultDecoding)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SuccessfulAnswerRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstPageAfterRestart)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchLocatedDefault)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchLocatedEveryCriterion)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -244,6 +359,16 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --seed-size N: the size of the market, taken out before the benchmark library reads the rest.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed-size") == 0) {
+            g_marketSize = std::max(1, std::atoi(argv[i + 1]));
+            for (int j = i; j + 2 <= argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    }
     QApplication app(argc, argv);
     QTemporaryDir dir;
     // Preferences and caches of the run stay in the temporary folder.
@@ -253,12 +378,13 @@ int main(int argc, char** argv)
     DebugManager::setEnabled(false);
 
     QProcess server;
-    if (!startServer(server, dir.filePath(QStringLiteral("bench.sqlite")))) {
+    g_databasePath = dir.filePath(QStringLiteral("bench.sqlite"));
+    if (!startServer(server, g_databasePath)) {
         std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
         g_rootURL.clear();
     } else {
         APIClient::setRootURL(g_rootURL);
-        // The first search reads the market into memory; that is not what is measured.
+        // Connections opened and caches filled: the first request is not what is measured.
         send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), "{}");
     }
 

@@ -78,6 +78,11 @@ std::vector<Migration> buildingTypeaheadMigrations()
                               " || ifnull(json_extract(doc, '$.name'), '') || char(31)"
                               " || ifnull(json_extract(doc, '$.display_name'), '')";
     const std::string setNames = "UPDATE buildings SET names = " + names;
+    std::string newNames = names;
+    for (size_t at = newNames.find("(doc,"); at != std::string::npos; at = newNames.find("(doc,", at))
+        newNames.replace(at, 5, "(NEW.doc,");
+    const std::string keepNames
+        = "INSERT OR REPLACE INTO building_names (id, names) VALUES (NEW.id, " + newNames + "); END;\n";
     return {
         { 10, "building names for the typeahead",
             "ALTER TABLE buildings ADD COLUMN names TEXT NOT NULL DEFAULT '';\n" + setNames + ";\n"
@@ -85,6 +90,17 @@ std::vector<Migration> buildingTypeaheadMigrations()
                 + " WHERE id = NEW.id; END;\n"
                 + "CREATE TRIGGER buildings_names_updated AFTER UPDATE OF doc ON buildings BEGIN " + setNames
                 + " WHERE id = NEW.id; END;\n" },
+        // The names column comes after the document in each row, so reading it read every building's whole
+        // document for every typed letter, holding the database from every other request meanwhile. The
+        // names alone, in a table of their own, take a few pages.
+        { 13, "building names apart from the documents",
+            "CREATE TABLE building_names (id INTEGER PRIMARY KEY, names TEXT NOT NULL);\n"
+            "INSERT INTO building_names (id, names) SELECT id, names FROM buildings;\n"
+            "CREATE TRIGGER building_names_inserted AFTER INSERT ON buildings BEGIN "
+                + keepNames + "CREATE TRIGGER building_names_updated AFTER UPDATE OF doc ON buildings BEGIN "
+                + keepNames
+                + "CREATE TRIGGER building_names_deleted AFTER DELETE ON buildings BEGIN "
+                  "DELETE FROM building_names WHERE id = OLD.id; END;\n" },
     };
 }
 
@@ -99,11 +115,15 @@ QJsonArray buildingTypeahead(Database& db, const MarketSearch::Visibility& visib
     const std::string escaped = likeEscaped(text);
     // ?1 matches anywhere in the names, ?2 at the start of one of them (the names are kept one after another,
     // each after a separator no typed text holds).
+    // The matches are chosen from the names alone; only their documents are read.
     static const std::string sql = R"sql(
-        SELECT doc FROM buildings
-        WHERE names LIKE ?1 ESCAPE '\'
-        ORDER BY (names LIKE ?2 ESCAPE '\') DESC, id
-        LIMIT ?3
+        SELECT b.doc FROM (
+            SELECT id, (names LIKE ?2 ESCAPE '\') AS early FROM building_names
+            WHERE names LIKE ?1 ESCAPE '\'
+            ORDER BY early DESC, id
+            LIMIT ?3
+        ) AS n JOIN buildings b ON b.id = n.id
+        ORDER BY n.early DESC, n.id
     )sql";
     std::vector<QJsonObject> found;
     const std::string anywhere = "%" + escaped + "%";

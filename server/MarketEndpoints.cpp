@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -312,9 +313,14 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
     }
     Database& db = context.database;
     std::string failure;
+    // The stored listing texts, for the search to take in without reading the market again.
+    std::vector<std::pair<std::int64_t, std::string>> storedListings;
+    std::int64_t revisionBefore = 0;
+    std::int64_t revisionAfter = 0;
     // Stored again under its id, a document replaces the old one; a slug another document holds is a
     // conflict.
     const bool stored = db.transaction([&] {
+        revisionBefore = MarketSearch::revisionOf(db);
         for (const QJsonValue& value : documents) {
             QJsonObject doc = value.toObject();
             const std::int64_t id = *wholeNumber(doc.value("id"));
@@ -322,13 +328,14 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
             if (listings) {
                 const QJsonValue price
                     = doc.value("listing_price").isDouble() ? doc.value("listing_price") : doc.value("price");
+                storedListings.emplace_back(id, serialize(doc));
                 ok = db.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
                                 "doc = excluded.doc, price = excluded.price, status_code = excluded.status_code, "
                                 "list_date = excluded.list_date, building_id = excluded.building_id",
-                    { id, optionalText(doc.value("slug")), serialize(doc), optionalInteger(wholeNumber(price)),
-                        optionalInteger(wholeNumber(doc.value("status_code"))), optionalText(doc.value("list_date")),
-                        optionalInteger(wholeNumber(doc.value("building_id"))) });
+                    { id, optionalText(doc.value("slug")), storedListings.back().second,
+                        optionalInteger(wholeNumber(price)), optionalInteger(wholeNumber(doc.value("status_code"))),
+                        optionalText(doc.value("list_date")), optionalInteger(wholeNumber(doc.value("building_id"))) });
             } else {
                 // The building record always carries its recorded sales, possibly none.
                 if (!doc.value("historicals").isArray())
@@ -342,6 +349,7 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
                 return false;
             }
         }
+        revisionAfter = MarketSearch::revisionOf(db);
         return true;
     });
     if (!stored) {
@@ -349,6 +357,8 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
             failure.empty() ? "Storing failed" : failure);
         return;
     }
+    if (listings)
+        context.market.listingsStored(revisionBefore, revisionAfter, std::move(storedListings));
     sendJson(response, 200, QJsonObject { { "success", true }, { "count", static_cast<qint64>(documents.size()) } });
 }
 
@@ -393,18 +403,26 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             std::string text = "[" + serialize(head) + ",[";
             bool firstListing = true;
             for (const std::int64_t id : ids) {
-                const auto row = context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
-                if (!row)
-                    continue;
-                text += firstListing ? "" : ",";
-                const auto forCaller = [&] {
+                auto read = [&] { return context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id }); };
+                auto forCaller = [&](const SqlRow& row) {
                     return serialize(
-                        listingForCaller(visibility.withoutHiddenListings(parseDocument(row->text(0))), broker));
+                        listingForCaller(visibility.withoutHiddenListings(parseDocument(row.text(0))), broker));
                 };
-                if (broker)
-                    text += visibility.carriesHiddenListings(id) ? forCaller() : row->text(0);
-                else
-                    text += visibility.guestText(id, forCaller);
+                std::string listing;
+                if (broker) {
+                    if (const auto row = read())
+                        listing = visibility.carriesHiddenListings(id) ? forCaller(*row) : row->text(0);
+                } else {
+                    // A text made before is not read from the database again.
+                    listing = visibility.guestText(id, [&] {
+                        const auto row = read();
+                        return row ? forCaller(*row) : std::string();
+                    });
+                }
+                if (listing.empty())
+                    continue; // not stored
+                text += firstListing ? "" : ",";
+                text += listing;
                 firstListing = false;
             }
             text += "]]";
@@ -421,12 +439,27 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 return;
             }
             const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request, context));
-            QJsonArray located;
-            for (const LocatedListing& listing : search->located(ids))
-                located.append(QJsonObject { { "id", static_cast<qint64>(listing.id) },
-                    { "location", QJsonArray { QJsonArray { listing.latitude }, QJsonArray { listing.longitude } } } });
-            sendMarketJson(request, response,
-                QJsonArray { QJsonObject { { "total_entries", static_cast<qint64>(ids.size()) } }, located });
+            // Written out as QJsonDocument writes the same values, without first building a tree of
+            // thousands of small objects (most of the time this answer took).
+            auto number = [](std::string& text, double value) {
+                text += std::isfinite(value)
+                    ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString()
+                    : std::string("null");
+            };
+            const std::vector<LocatedListing> located = search->located(ids);
+            std::string text = "[{\"total_entries\":" + std::to_string(ids.size()) + "},[";
+            text.reserve(text.size() + located.size() * 56);
+            for (size_t i = 0; i < located.size(); ++i) {
+                text += i == 0 ? "{\"id\":" : ",{\"id\":";
+                text += std::to_string(located[i].id);
+                text += ",\"location\":[[";
+                number(text, located[i].latitude);
+                text += "],[";
+                number(text, located[i].longitude);
+                text += "]]}";
+            }
+            text += "]]";
+            sendMarketText(request, response, text);
         });
 
     router.add("GET", "/search/fetchids", { Access::Public },

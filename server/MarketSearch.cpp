@@ -5,9 +5,11 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,8 +39,8 @@ enum Activity : std::uint8_t {
 
 const QStringList& activityNames()
 {
-    static const QStringList names { "listed", "reactivated", "went_into_contract", "sold_or_rented",
-        "went_off_market", "expired", "price_drop", "price_increase" };
+    static const QStringList names { "listed", "reactivated", "went_into_contract", "sold_or_rented", "went_off_market",
+        "expired", "price_drop", "price_increase" };
     return names;
 }
 
@@ -164,9 +166,9 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     s.rooms = number(doc, "num_rooms");
     s.beds = number(doc, "num_bedrooms");
     s.baths = number(doc, "num_baths");
-    s.pricePerBedroom = numberOf(doc.value("listing_price_per_br"))
-                            .value_or(std::isnan(s.price) ? kMissing
-                                                          : s.price / std::max(1.0, std::isnan(s.beds) ? 1.0 : s.beds));
+    s.pricePerBedroom
+        = numberOf(doc.value("listing_price_per_br"))
+              .value_or(std::isnan(s.price) ? kMissing : s.price / std::max(1.0, std::isnan(s.beds) ? 1.0 : s.beds));
     s.pricePerSqft = numberOf(doc.value("listing_price_per_sqft"))
                          .value_or(std::isnan(s.price) || !(s.sqft > 0) ? kMissing : s.price / s.sqft);
     if (const auto total = numberOf(doc.value("total_monthlies")))
@@ -187,8 +189,8 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     for (const char* key : kShortListingKeys) {
         for (const QJsonValue& value : doc.value(key).toArray()) {
             const QJsonObject listing = value.toObject();
-            s.carried.emplace_back(static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)),
-                listingOwnerOf(listing));
+            s.carried.emplace_back(
+                static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)), listingOwnerOf(listing));
         }
     }
     if (doc.value("sponsored").isBool())
@@ -239,9 +241,9 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
     }
     s.text = words.join(QLatin1Char('\n')).toCaseFolded();
     const QJsonValue bbl = doc.value("bbl");
-    s.address = (bbl.isString() || bbl.isDouble() ? bbl.toVariant().toString()
-                                                   : doc.value("address_with_unit").toString())
-                    .toCaseFolded();
+    s.address
+        = (bbl.isString() || bbl.isDouble() ? bbl.toVariant().toString() : doc.value("address_with_unit").toString())
+              .toCaseFolded();
     return s;
 }
 
@@ -348,6 +350,13 @@ struct ListingOrder
     }
 };
 
+// Row numbers of the listings that share one value, in row order.
+using Rows = std::vector<std::uint32_t>;
+
+// A value and the row that holds it, kept in the value's order so that a range is two binary
+// searches away.
+using SortedRows = std::vector<std::pair<double, std::uint32_t>>;
+
 } // namespace
 
 struct MarketSearch::Index
@@ -357,12 +366,378 @@ struct MarketSearch::Index
     // Listings whose short listings include a private one: what they carry depends on who asks.
     std::unordered_set<std::int64_t> carryingPrivate;
 
+    // What the criteria filter on, value by value, so that a search looks only at the listings that
+    // can match its most selective criterion; every one of them still passes the whole test.
+    std::unordered_map<std::int64_t, Rows> byNeighborhood;
+    std::unordered_map<std::int64_t, Rows> byBuilding;
+    std::unordered_map<std::int64_t, Rows> byBrokerage;
+    std::unordered_map<int, Rows> byStatus;
+    std::unordered_map<int, Rows> byType;
+    std::unordered_map<char, Rows> bySaleOrRental;
+    std::vector<Rows> byAmenity; // the listings that have it
+    Rows openToAll; // neither private nor the brokerages' pipeline
+    SortedRows byPrice; // listings with a price
+    SortedRows byLatitude; // listings with a position
+
     // Answer texts of listings for callers who are no brokers, as made on first use: reading and
     // writing a whole document again for every page cost a page several milliseconds. They go with
     // the index when the listings change.
     mutable std::mutex textsMutex;
     mutable std::unordered_map<std::int64_t, std::string> guestTexts;
+
+    // Everything but the listings themselves, made again from them (a few milliseconds for tens of
+    // thousands; reading and parsing the documents is what takes long).
+    void buildLookups()
+    {
+        byId.clear();
+        carryingPrivate.clear();
+        byNeighborhood.clear();
+        byBuilding.clear();
+        byBrokerage.clear();
+        byStatus.clear();
+        byType.clear();
+        bySaleOrRental.clear();
+        byAmenity.assign(kMaxAmenities, Rows());
+        openToAll.clear();
+        byPrice.clear();
+        byLatitude.clear();
+        byId.reserve(listings.size());
+        for (size_t i = 0; i < listings.size(); ++i) {
+            const Searchable& s = listings[i];
+            const auto row = static_cast<std::uint32_t>(i);
+            byId.emplace(s.id, i);
+            byNeighborhood[s.neighborhood].push_back(row);
+            byBuilding[s.building].push_back(row);
+            byBrokerage[s.owner.brokerage].push_back(row);
+            byStatus[s.status].push_back(row);
+            byType[s.type].push_back(row);
+            bySaleOrRental[s.saleOrRental].push_back(row);
+            for (size_t a = 0; a < kMaxAmenities; ++a) {
+                if (s.amenities[a])
+                    byAmenity[a].push_back(row);
+            }
+            if (!isHiddenFromSome(s.owner))
+                openToAll.push_back(row);
+            if (!std::isnan(s.price))
+                byPrice.emplace_back(s.price, row);
+            if (s.hasLocation)
+                byLatitude.emplace_back(s.latitude, row);
+        }
+        std::sort(byPrice.begin(), byPrice.end());
+        std::sort(byLatitude.begin(), byLatitude.end());
+        for (const Searchable& s : listings) {
+            for (const auto& [id, owner] : s.carried) {
+                const auto stored = byId.find(id);
+                if (isHiddenFromSome(owner)
+                    || (stored != byId.end() && isHiddenFromSome(listings[stored->second].owner)))
+                    carryingPrivate.insert(s.id);
+            }
+        }
+    }
 };
+
+namespace {
+
+// One search's criteria, made ready to test listing after listing.
+struct Query
+{
+    const SearchCriteria& c;
+    const SearchCaller& caller;
+    std::vector<std::int64_t> neighborhoods;
+    std::vector<std::int64_t> buildings;
+    std::vector<int> types;
+    std::vector<int> statuses;
+    bool areas = false;
+    std::bitset<kMaxAmenities> amenityMask;
+    std::bitset<kMaxAmenities> amenityWanted;
+    std::uint8_t configurations = 0;
+    std::vector<std::uint8_t> activities;
+    qint64 updatesFrom = kNoDate;
+    qint64 updatesTo = std::numeric_limits<qint64>::max();
+    bool openHouseFilter = false;
+    qint64 openFrom = kNoDate;
+    qint64 openTo = std::numeric_limits<qint64>::max();
+    qint64 now = 0;
+    QStringList terms;
+    char saleOrRental = 0;
+    bool wantPrivate = true;
+    bool wantPublic = true;
+    bool wantOther = true;
+
+    Query(const SearchCriteria& criteria, const SearchCaller& who)
+        : c(criteria)
+        , caller(who)
+    {
+        // Short sorted lists: every listing is looked up in them, and a binary search over a few
+        // values beats hashing each one.
+        auto sorted = [](auto values) {
+            std::sort(values.begin(), values.end());
+            values.erase(std::unique(values.begin(), values.end()), values.end());
+            return values;
+        };
+        neighborhoods = sorted(c.neighborhoods);
+        buildings = sorted(c.buildingIds);
+        types = sorted(c.propertyTypes);
+        statuses = sorted(c.statuses);
+        areas = !c.boundaries.empty() || !c.buildingIds.empty();
+
+        const std::vector<QString>& amenityKeys = searchAmenityKeys();
+        for (size_t i = 0; i < amenityKeys.size() && i < kMaxAmenities; ++i) {
+            const auto found = c.amenities.find(amenityKeys[i]);
+            if (found != c.amenities.end()) {
+                amenityMask[i] = true;
+                amenityWanted[i] = found->second;
+            }
+        }
+        for (const QString& word : c.configurations)
+            configurations |= static_cast<std::uint8_t>(1u << configurationNames().indexOf(word));
+        for (const QString& word : c.listingUpdates)
+            activities.push_back(static_cast<std::uint8_t>(activityNames().indexOf(word)));
+        if (c.listingUpdatesFrom)
+            updatesFrom = c.listingUpdatesFrom->toMSecsSinceEpoch();
+        if (c.listingUpdatesTo)
+            updatesTo = c.listingUpdatesTo->toMSecsSinceEpoch();
+        openHouseFilter = c.openHouseFrom || c.openHouseTo;
+        if (c.openHouseFrom)
+            openFrom = c.openHouseFrom->toMSecsSinceEpoch();
+        if (c.openHouseTo)
+            openTo = c.openHouseTo->toMSecsSinceEpoch();
+        now = QDateTime::currentMSecsSinceEpoch();
+        terms = searchTerms(c.text);
+        saleOrRental = c.saleOrRental ? c.saleOrRental->at(0).toLatin1() : 0;
+
+        auto wants = [&](const char* scope) {
+            return !c.brokerageScopes
+                || std::find(c.brokerageScopes->begin(), c.brokerageScopes->end(), QLatin1String(scope))
+                != c.brokerageScopes->end();
+        };
+        wantPrivate = wants("private");
+        wantPublic = wants("public");
+        wantOther = wants("other");
+    }
+
+    // The whole test of one listing: the same for a reading of every listing and for the listings an
+    // index picks out.
+    bool matches(const Searchable& s) const
+    {
+        auto has
+            = [](const auto& values, auto value) { return std::binary_search(values.begin(), values.end(), value); };
+        if (!isVisibleTo(s.owner, caller))
+            return false;
+        if (c.brokerageScopes
+            && !(isOwnListing(s.owner, caller) ? (s.owner.isPrivate ? wantPrivate : wantPublic) : wantOther))
+            return false;
+        if (!neighborhoods.empty() && !has(neighborhoods, s.neighborhood))
+            return false;
+        if (areas) {
+            bool inArea = has(buildings, s.building);
+            for (size_t i = 0; !inArea && s.hasLocation && i < c.boundaries.size(); ++i)
+                inArea = contains(c.boundaries[i], s.latitude, s.longitude);
+            if (!inArea)
+                return false;
+        }
+        if (!statuses.empty() && !has(statuses, s.status))
+            return false;
+        if (!types.empty() && !has(types, s.type))
+            return false;
+        if (saleOrRental && s.saleOrRental != saleOrRental)
+            return false;
+        if (c.sponsored && s.sponsored != (*c.sponsored ? 1 : 0))
+            return false;
+        if (!inRange(s.price, c.price) || !inRange(s.sqft, c.sqft) || !inRange(s.width, c.width)
+            || !inRange(s.rooms, c.rooms) || !inRange(s.beds, c.beds) || !inRange(s.baths, c.baths)
+            || !inRange(s.pricePerBedroom, c.pricePerBedroom) || !inRange(s.pricePerSqft, c.pricePerSqft)
+            || !inRange(s.monthlies, c.monthlies))
+            return false;
+        if (!inNullableRange(s.financing, c.financing, c.financingIncludesNil)
+            || !inNullableRange(s.yearBuilt, c.yearBuilt, c.yearBuiltIncludesNil)
+            || !inNullableRange(s.floor, c.floor, c.floorIncludesNil))
+            return false;
+        if (c.daysOnMarket.isSet()) {
+            const double days = s.listDate == kNoDate ? kMissing : std::floor((now - s.listDate) / 86400000.0);
+            if (!inRange(days, c.daysOnMarket))
+                return false;
+        }
+        if ((s.amenities & amenityMask) != amenityWanted)
+            return false;
+        if (configurations && !(s.configurations & configurations))
+            return false;
+        if (!activities.empty()) {
+            const bool happened = std::any_of(s.activities.begin(), s.activities.end(), [&](const auto& event) {
+                return std::find(activities.begin(), activities.end(), event.first) != activities.end()
+                    && (updatesFrom == kNoDate || (event.second != kNoDate && event.second >= updatesFrom))
+                    && event.second <= updatesTo;
+            });
+            if (!happened)
+                return false;
+        }
+        if (openHouseFilter && std::none_of(s.openHouses.begin(), s.openHouses.end(), [&](qint64 start) {
+                return start >= openFrom && start <= openTo;
+            }))
+            return false;
+        if (!terms.isEmpty()) {
+            auto holds = [&](const QString& term) { return s.text.contains(term); };
+            if (c.allWords ? !std::all_of(terms.begin(), terms.end(), holds)
+                           : std::none_of(terms.begin(), terms.end(), holds))
+                return false;
+        }
+        return true;
+    }
+};
+
+// Every listing, each tested: what the index must always agree with.
+std::vector<const Searchable*> scanned(const MarketSearch::Index& index, const Query& query)
+{
+    std::vector<const Searchable*> found;
+    found.reserve(index.listings.size());
+    for (const Searchable& s : index.listings) {
+        if (query.matches(s))
+            found.push_back(&s);
+    }
+    return found;
+}
+
+// The listings that can match, read from the lookup of the criterion that leaves the fewest; every
+// lookup holds at least every listing its criterion lets through, so testing these alone finds
+// what testing all would.
+std::vector<const Searchable*> looked(const MarketSearch::Index& index, const Query& query)
+{
+    const SearchCriteria& c = query.c;
+    // The best source so far: how many rows it gives, and how to gather them.
+    size_t fewest = index.listings.size();
+    std::function<void(Rows&)> gather;
+    auto offer = [&](size_t count, std::function<void(Rows&)> rows) {
+        if (count < fewest) {
+            fewest = count;
+            gather = std::move(rows);
+        }
+    };
+    // A criterion over one value per listing: the union of the values' rows, which never overlap.
+    auto byValues = [&](const auto& lookup, const auto& values) {
+        size_t count = 0;
+        for (const auto& value : values) {
+            const auto found = lookup.find(value);
+            if (found != lookup.end())
+                count += found->second.size();
+        }
+        offer(count, [&lookup, &values](Rows& rows) {
+            for (const auto& value : values) {
+                const auto found = lookup.find(value);
+                if (found != lookup.end())
+                    rows.insert(rows.end(), found->second.begin(), found->second.end());
+            }
+        });
+    };
+    auto byRange = [&](const SortedRows& sorted, double min, double max, std::function<bool(std::uint32_t)> keep) {
+        const auto first = std::lower_bound(sorted.begin(), sorted.end(), std::pair { min, std::uint32_t(0) });
+        const auto last = std::upper_bound(
+            sorted.begin(), sorted.end(), std::pair { max, std::numeric_limits<std::uint32_t>::max() });
+        const size_t count = first < last ? size_t(last - first) : 0;
+        offer(count, [first, last, count, keep = std::move(keep)](Rows& rows) {
+            rows.reserve(rows.size() + count);
+            for (auto it = first; it < last; ++it) {
+                if (!keep || keep(it->second))
+                    rows.push_back(it->second);
+            }
+        });
+    };
+
+    if (!query.neighborhoods.empty())
+        byValues(index.byNeighborhood, query.neighborhoods);
+    if (!query.statuses.empty())
+        byValues(index.byStatus, query.statuses);
+    if (!query.types.empty())
+        byValues(index.byType, query.types);
+    const std::array<char, 1> saleOrRental { query.saleOrRental };
+    if (query.saleOrRental)
+        byValues(index.bySaleOrRental, saleOrRental);
+    // Only the caller's own brokerage: its private and public listings.
+    const std::array<std::int64_t, 1> ownBrokerage { query.caller.brokerageId.value_or(-1) };
+    if (c.brokerageScopes && !query.wantOther) {
+        if (!query.caller.brokerageId)
+            offer(0, [](Rows&) {});
+        else
+            byValues(index.byBrokerage, ownBrokerage);
+    }
+    // Someone who may see no private listing of another brokerage nor any pipeline listing.
+    if (!query.caller.brokerageId && !query.caller.searchesInBrokerage)
+        offer(index.openToAll.size(), [&index](Rows& rows) { rows = index.openToAll; });
+    for (size_t a = 0; a < kMaxAmenities && a < index.byAmenity.size(); ++a) {
+        if (query.amenityMask[a] && query.amenityWanted[a]) {
+            const Rows& having = index.byAmenity[a];
+            offer(having.size(), [&having](Rows& rows) { rows = having; });
+        }
+    }
+    if (c.price.isSet())
+        byRange(index.byPrice, c.price.min.value_or(-std::numeric_limits<double>::infinity()),
+            c.price.max.value_or(std::numeric_limits<double>::infinity()), {});
+    if (query.areas) {
+        // The chosen buildings' listings and those inside each boundary's box; the exact test of the
+        // polygon comes after.
+        size_t count = 0;
+        std::vector<std::array<double, 4>> boxes; // south, north, west, east
+        for (const SearchBoundary& boundary : c.boundaries) {
+            if (boundary.vertices.size() < 3)
+                continue;
+            std::array<double, 4> box { std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity() };
+            for (const auto& [lat, lng] : boundary.vertices) {
+                box[0] = std::min(box[0], lat);
+                box[1] = std::max(box[1], lat);
+                box[2] = std::min(box[2], lng);
+                box[3] = std::max(box[3], lng);
+            }
+            const auto first = std::lower_bound(
+                index.byLatitude.begin(), index.byLatitude.end(), std::pair { box[0], std::uint32_t(0) });
+            const auto last = std::upper_bound(index.byLatitude.begin(), index.byLatitude.end(),
+                std::pair { box[1], std::numeric_limits<std::uint32_t>::max() });
+            count += first < last ? size_t(last - first) : 0;
+            boxes.push_back(box);
+        }
+        for (const std::int64_t building : query.buildings) {
+            const auto found = index.byBuilding.find(building);
+            if (found != index.byBuilding.end())
+                count += found->second.size();
+        }
+        offer(count, [&index, &query, boxes](Rows& rows) {
+            for (const std::int64_t building : query.buildings) {
+                const auto found = index.byBuilding.find(building);
+                if (found != index.byBuilding.end())
+                    rows.insert(rows.end(), found->second.begin(), found->second.end());
+            }
+            for (const auto& box : boxes) {
+                const auto first = std::lower_bound(
+                    index.byLatitude.begin(), index.byLatitude.end(), std::pair { box[0], std::uint32_t(0) });
+                const auto last = std::upper_bound(index.byLatitude.begin(), index.byLatitude.end(),
+                    std::pair { box[1], std::numeric_limits<std::uint32_t>::max() });
+                for (auto it = first; it < last; ++it) {
+                    const double lng = index.listings[it->second].longitude;
+                    if (lng >= box[2] && lng <= box[3])
+                        rows.push_back(it->second);
+                }
+            }
+            // A listing in two boxes, or in a box and a chosen building, is one listing.
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        });
+    }
+
+    if (!gather)
+        return scanned(index, query);
+    Rows rows;
+    gather(rows);
+    std::vector<const Searchable*> found;
+    found.reserve(rows.size());
+    for (const std::uint32_t row : rows) {
+        const Searchable& s = index.listings[row];
+        if (query.matches(s))
+            found.push_back(&s);
+    }
+    return found;
+}
+
+} // namespace
 
 MarketSearch::MarketSearch(Database& database)
     : m_database(database)
@@ -371,39 +746,94 @@ MarketSearch::MarketSearch(Database& database)
 
 MarketSearch::~MarketSearch() = default;
 
+std::int64_t MarketSearch::revisionOf(Database& database)
+{
+    return database.queryOne("SELECT revision FROM market_revision WHERE id = 1")
+        .value_or(SqlRow({ std::int64_t(-2) }))
+        .integer(0);
+}
+
+void MarketSearch::prepare()
+{
+    current();
+}
+
+void MarketSearch::setAnswersByScan(bool scan)
+{
+    m_answersByScan = scan;
+}
+
+void MarketSearch::listingsStored(std::int64_t revisionBefore, std::int64_t revisionAfter,
+    std::vector<std::pair<std::int64_t, std::string>> documents)
+{
+    std::lock_guard lock(m_mutex);
+    m_pending[revisionBefore] = PendingWrite { revisionAfter, std::move(documents) };
+    applyPendingWrites();
+}
+
+void MarketSearch::applyPendingWrites()
+{
+    // Writes are applied in the order they were made, each onto the market exactly as it found it;
+    // one whose turn has passed is in the index already.
+    m_pending.erase(m_pending.begin(), m_pending.lower_bound(m_revision));
+    for (auto next = m_pending.find(m_revision); m_index && next != m_pending.end();
+         next = m_pending.find(m_revision)) {
+        auto index = std::make_shared<Index>();
+        index->listings = m_index->listings;
+        std::unordered_map<std::int64_t, size_t> rows = m_index->byId;
+        for (const auto& [id, text] : next->second.documents) {
+            Searchable s = searchableOf(id, QJsonDocument::fromJson(QByteArray::fromStdString(text)).object());
+            const auto found = rows.find(id);
+            if (found != rows.end()) {
+                index->listings[found->second] = std::move(s);
+            } else {
+                rows.emplace(id, index->listings.size());
+                index->listings.push_back(std::move(s));
+            }
+        }
+        index->buildLookups();
+        m_index = std::move(index);
+        m_revision = next->second.revisionAfter;
+        m_pending.erase(next);
+    }
+}
+
 std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
 {
     std::lock_guard lock(m_mutex);
-    const std::int64_t revision = m_database.queryOne("SELECT revision FROM market_revision WHERE id = 1")
-                                      .value_or(SqlRow({ std::int64_t(-2) }))
-                                      .integer(0);
+    const std::int64_t revision = revisionOf(m_database);
     if (m_index && revision == m_revision)
         return m_index;
-    auto index = std::make_shared<Index>();
+    applyPendingWrites();
+    if (m_index && revision == m_revision)
+        return m_index;
+    // A change the server did not make itself (another process, a fresh file): read everything. The
+    // documents are parsed on several threads, which is most of the time a full reading takes.
+    std::vector<std::pair<std::int64_t, std::string>> rows;
     m_database.query("SELECT id, doc FROM listings ORDER BY id", {}, [&](const SqlRow& row) {
-        const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
-        index->byId.emplace(row.integer(0), index->listings.size());
-        index->listings.push_back(searchableOf(row.integer(0), doc));
+        rows.emplace_back(row.integer(0), row.text(1));
         return true;
     });
-    for (const Searchable& s : index->listings) {
-        for (const auto& [id, owner] : s.carried) {
-            const auto stored = index->byId.find(id);
-            if (isHiddenFromSome(owner)
-                || (stored != index->byId.end() && isHiddenFromSome(index->listings[stored->second].owner)))
-                index->carryingPrivate.insert(s.id);
-        }
+    auto index = std::make_shared<Index>();
+    index->listings.resize(rows.size());
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const size_t share = (rows.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t * share < rows.size(); ++t) {
+        workers.emplace_back([&, t] {
+            for (size_t i = t * share; i < std::min(rows.size(), (t + 1) * share); ++i)
+                index->listings[i] = searchableOf(
+                    rows[i].first, QJsonDocument::fromJson(QByteArray::fromStdString(rows[i].second)).object());
+        });
     }
+    for (std::thread& worker : workers)
+        worker.join();
+    index->buildLookups();
     m_index = std::move(index);
     m_revision = revision;
+    m_pending.clear();
     return m_index;
 }
-
-namespace {
-// The listings the criteria match, in no order.
-std::vector<const Searchable*> matching(
-    const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller);
-} // namespace
 
 std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& criteria, const SearchCaller& caller)
 {
@@ -415,7 +845,8 @@ std::vector<std::int64_t> MarketSearch::matchingPage(
     const SearchCriteria& criteria, const SearchCaller& caller, size_t first, size_t count, size_t& total)
 {
     const std::shared_ptr<const Index> index = current();
-    std::vector<const Searchable*> found = matching(*index, criteria, caller);
+    const Query query(criteria, caller);
+    std::vector<const Searchable*> found = m_answersByScan ? scanned(*index, query) : looked(*index, query);
     total = found.size();
     const ListingOrder order { criteria };
     // A page needs only the listings up to its end in order, not all of them.
@@ -429,127 +860,6 @@ std::vector<std::int64_t> MarketSearch::matchingPage(
         ids.push_back(found[i]->id);
     return ids;
 }
-
-namespace {
-std::vector<const Searchable*> matching(
-    const MarketSearch::Index& index, const SearchCriteria& c, const SearchCaller& caller)
-{
-    // Short sorted lists: every listing is looked up in them, and a binary search over a few values
-    // beats hashing each one.
-    auto sorted = [](auto values) {
-        std::sort(values.begin(), values.end());
-        return values;
-    };
-    auto has = [](const auto& values, auto value) { return std::binary_search(values.begin(), values.end(), value); };
-    const std::vector<std::int64_t> neighborhoods = sorted(c.neighborhoods);
-    const std::vector<std::int64_t> buildings = sorted(c.buildingIds);
-    const auto types = sorted(c.propertyTypes);
-    const auto statuses = sorted(c.statuses);
-    const bool areas = !c.boundaries.empty() || !c.buildingIds.empty();
-
-    std::bitset<kMaxAmenities> amenityMask;
-    std::bitset<kMaxAmenities> amenityWanted;
-    const std::vector<QString>& amenityKeys = searchAmenityKeys();
-    for (size_t i = 0; i < amenityKeys.size() && i < kMaxAmenities; ++i) {
-        const auto found = c.amenities.find(amenityKeys[i]);
-        if (found != c.amenities.end()) {
-            amenityMask[i] = true;
-            amenityWanted[i] = found->second;
-        }
-    }
-    std::uint8_t configurations = 0;
-    for (const QString& word : c.configurations)
-        configurations |= static_cast<std::uint8_t>(1u << configurationNames().indexOf(word));
-    std::vector<std::uint8_t> activities;
-    for (const QString& word : c.listingUpdates)
-        activities.push_back(static_cast<std::uint8_t>(activityNames().indexOf(word)));
-    const qint64 updatesFrom = c.listingUpdatesFrom ? c.listingUpdatesFrom->toMSecsSinceEpoch() : kNoDate;
-    const qint64 updatesTo
-        = c.listingUpdatesTo ? c.listingUpdatesTo->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
-    const bool openHouseFilter = c.openHouseFrom || c.openHouseTo;
-    const qint64 openFrom = c.openHouseFrom ? c.openHouseFrom->toMSecsSinceEpoch() : kNoDate;
-    const qint64 openTo = c.openHouseTo ? c.openHouseTo->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QStringList terms = searchTerms(c.text);
-    const char saleOrRental = c.saleOrRental ? c.saleOrRental->at(0).toLatin1() : 0;
-
-    auto wants = [&](const char* scope) {
-        return !c.brokerageScopes
-            || std::find(c.brokerageScopes->begin(), c.brokerageScopes->end(), QLatin1String(scope))
-            != c.brokerageScopes->end();
-    };
-    const bool wantPrivate = wants("private");
-    const bool wantPublic = wants("public");
-    const bool wantOther = wants("other");
-
-    std::vector<const Searchable*> found;
-    found.reserve(index.listings.size());
-    for (const Searchable& s : index.listings) {
-        if (!isVisibleTo(s.owner, caller))
-            continue;
-        if (c.brokerageScopes
-            && !(isOwnListing(s.owner, caller) ? (s.owner.isPrivate ? wantPrivate : wantPublic) : wantOther))
-            continue;
-        if (!neighborhoods.empty() && !has(neighborhoods, s.neighborhood))
-            continue;
-        if (areas) {
-            bool inArea = has(buildings, s.building);
-            for (size_t i = 0; !inArea && s.hasLocation && i < c.boundaries.size(); ++i)
-                inArea = contains(c.boundaries[i], s.latitude, s.longitude);
-            if (!inArea)
-                continue;
-        }
-        if (!statuses.empty() && !has(statuses, s.status))
-            continue;
-        if (!types.empty() && !has(types, s.type))
-            continue;
-        if (saleOrRental && s.saleOrRental != saleOrRental)
-            continue;
-        if (c.sponsored && s.sponsored != (*c.sponsored ? 1 : 0))
-            continue;
-        if (!inRange(s.price, c.price) || !inRange(s.sqft, c.sqft) || !inRange(s.width, c.width)
-            || !inRange(s.rooms, c.rooms) || !inRange(s.beds, c.beds) || !inRange(s.baths, c.baths)
-            || !inRange(s.pricePerBedroom, c.pricePerBedroom) || !inRange(s.pricePerSqft, c.pricePerSqft)
-            || !inRange(s.monthlies, c.monthlies))
-            continue;
-        if (!inNullableRange(s.financing, c.financing, c.financingIncludesNil)
-            || !inNullableRange(s.yearBuilt, c.yearBuilt, c.yearBuiltIncludesNil)
-            || !inNullableRange(s.floor, c.floor, c.floorIncludesNil))
-            continue;
-        if (c.daysOnMarket.isSet()) {
-            const double days = s.listDate == kNoDate ? kMissing : std::floor((now - s.listDate) / 86400000.0);
-            if (!inRange(days, c.daysOnMarket))
-                continue;
-        }
-        if ((s.amenities & amenityMask) != amenityWanted)
-            continue;
-        if (configurations && !(s.configurations & configurations))
-            continue;
-        if (!activities.empty()) {
-            const bool happened = std::any_of(s.activities.begin(), s.activities.end(), [&](const auto& event) {
-                return std::find(activities.begin(), activities.end(), event.first) != activities.end()
-                    && (updatesFrom == kNoDate || (event.second != kNoDate && event.second >= updatesFrom))
-                    && event.second <= updatesTo;
-            });
-            if (!happened)
-                continue;
-        }
-        if (openHouseFilter
-            && std::none_of(s.openHouses.begin(), s.openHouses.end(),
-                [&](qint64 start) { return start >= openFrom && start <= openTo; }))
-            continue;
-        if (!terms.isEmpty()) {
-            auto has = [&](const QString& term) { return s.text.contains(term); };
-            if (c.allWords ? !std::all_of(terms.begin(), terms.end(), has)
-                           : std::none_of(terms.begin(), terms.end(), has))
-                continue;
-        }
-        found.push_back(&s);
-    }
-
-    return found;
-}
-} // namespace
 
 std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t>& ids)
 {
@@ -649,6 +959,8 @@ std::string MarketSearch::Visibility::guestText(std::int64_t id, const std::func
             return found->second;
     }
     std::string text = make();
+    if (text.empty())
+        return text; // nothing made: nothing to keep
     std::lock_guard lock(m_index->textsMutex);
     // Bounded: a client paging through the whole market must not keep every document twice.
     if (m_index->guestTexts.size() >= kMaxGuestTexts)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <mutex>
@@ -22,14 +23,29 @@ struct LocatedListing
 };
 
 // Answers listing searches over the stored market. The values a search filters and sorts on are read
-// once from the listing documents into memory and read again only after the listings change (a
-// counter that triggers on the listings table keep), so a search over tens of thousands of listings
-// filters in memory and reads from the database only the documents of the page it answers.
+// from the listing documents into memory once, when the server starts, and kept there with lookups
+// by value (neighborhood, status, type, price, position, …), so that a search tests only the
+// listings its most selective criterion leaves and reads from the database only the documents of the
+// page it answers. The server's own writes of listings update them in place; any other change of
+// the listings (a counter that triggers on the listings table tells) has them read again.
 class MarketSearch
 {
 public:
     explicit MarketSearch(Database& database);
     ~MarketSearch();
+
+    // Reads the stored listings into memory now, so that no search waits for it.
+    void prepare();
+    // Keeps the search in step with listing documents the server stored: `documents` are the stored
+    // texts by id, and `revisionBefore` and `revisionAfter` the change counter (revisionOf) at the
+    // start and at the end of the transaction that stored them.
+    void listingsStored(std::int64_t revisionBefore, std::int64_t revisionAfter,
+        std::vector<std::pair<std::int64_t, std::string>> documents);
+    // The listings' change counter.
+    static std::int64_t revisionOf(Database& database);
+    // Answers every search by testing every listing instead of through the lookups, which must give
+    // the same answers; for comparing the two.
+    void setAnswersByScan(bool scan);
 
     // The ids of every listing the criteria match, in the criteria's order (then newest id first).
     std::vector<std::int64_t> matchingIds(const SearchCriteria& criteria, const SearchCaller& caller);
@@ -47,11 +63,22 @@ public:
 
 private:
     std::shared_ptr<const Index> current();
+    // Applies the stored writes that follow on the index's revision, in order.
+    void applyPendingWrites();
+
+    struct PendingWrite
+    {
+        std::int64_t revisionAfter = 0;
+        std::vector<std::pair<std::int64_t, std::string>> documents;
+    };
 
     Database& m_database;
     std::mutex m_mutex;
     std::shared_ptr<const Index> m_index;
     std::int64_t m_revision = -1;
+    // Writes by the revision they started from.
+    std::map<std::int64_t, PendingWrite> m_pending;
+    bool m_answersByScan = false;
 };
 
 // Which stored listings one caller may see, by the rule searches filter by (isVisibleTo), over the

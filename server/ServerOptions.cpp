@@ -30,6 +30,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         };
         if (arg == "--seed") {
             options.seed = true;
+        } else if (arg == "--search-by-scan") {
+            options.searchByScan = true;
         } else if (arg == "--fast-hash") {
             options.fastHash = true;
         } else if (arg == "--fault") {
@@ -95,9 +97,11 @@ std::string ServerOptions::usage()
 {
     return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n"
            "                       [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]\n"
-           "                       [--demo-password TEXT]\n"
+           "                       [--demo-password TEXT] [--search-by-scan]\n"
            "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
            "  --fast-hash hashes passwords with the least costly limits (tests only);\n"
+           "  --search-by-scan tests every listing for each search instead of using the\n"
+           "  search's lookups, to compare the two (tests only);\n"
            "  --demo-password sets the password of the demo accounts --seed creates (else\n"
            "  VELTMOOR_DEMO_PASSWORD, else one generated and kept in <db>.demo-password).\n";
 }

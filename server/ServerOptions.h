@@ -9,7 +9,7 @@
 // The command line of veltmoor-server:
 //   veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]
 //                   [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]
-//                   [--demo-password TEXT]
+//                   [--demo-password TEXT] [--search-by-scan]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -26,6 +26,9 @@ struct ServerOptions
     // The password `--seed` gives the demo accounts it creates; when absent, the environment's
     // VELTMOOR_DEMO_PASSWORD, else one generated and kept beside the database.
     std::optional<std::string> demoPassword;
+    // Searches test every listing instead of using the search's lookups (which must answer the
+    // same), so that tests can compare the two.
+    bool searchByScan = false;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

@@ -72,6 +72,10 @@ bool VeltmoorServer::open(std::string& error)
     m_users = std::make_unique<UserStore>(
         *m_database, m_options.fastHash ? Secrets::Cost::Minimal : Secrets::Cost::Interactive);
     m_market = std::make_unique<MarketSearch>(*m_database);
+    m_market->setAnswersByScan(m_options.searchByScan);
+    // Before listening: the first searches after a seed or a restart must not wait for the market
+    // to be read.
+    m_market->prepare();
     for (const auto& [path, fault] : m_options.faults)
         m_faults.set(path, fault);
 

@@ -12,10 +12,9 @@
 #include "platform/net/UrlError.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/CrashReporter.h"
-#include "platform/services/EventLog.h"
 #include "platform/services/SecretMasking.h"
 
-#include <QJsonArray>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -27,26 +26,16 @@ namespace {
 
 int g_testTimeoutMs = 0;
 
-// A JSON value of any kind (a bare text or number too) as compact text.
-QString describeJson(const QJsonValue& value)
+// What the record keeps of a successful answer: its method, status, size and how long it took.
+// The answer itself is neither walked nor copied: masking and writing out a results page cost
+// more than fetching it, and a summary holds no secret to mask.
+QString answerSummary(platform::HttpMethod method, const HttpResponse& response, qint64 elapsedMs)
 {
-    if (value.isUndefined())
-        return QStringLiteral("nil");
-    const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
-}
-
-// The answer as the log notes it. An answer without secrets is noted as the service wrote it, and
-// only as much of it as the log keeps: writing out the whole tree of a results page again cost
-// more than fetching it.
-QString answerForLog(const HttpResponse& response)
-{
-    if (const std::optional<QJsonValue> masked = masking::maskedSecrets(response.json))
-        return describeJson(*masked);
-    if (response.body.isEmpty())
-        return describeJson(response.json);
-    // Four bytes at most a character: the cut never falls before what the log keeps.
-    return QString::fromUtf8(response.body.left(masking::EventLog::maximumTextLength * 4)).trimmed();
+    return QStringLiteral("%1 %2, %3 bytes in %4 ms")
+        .arg(QString::fromLatin1(platform::httpMethodName(method)))
+        .arg(response.statusCode)
+        .arg(response.body.size())
+        .arg(elapsedMs);
 }
 
 platform::Error errorFromResponse(const HttpResponse& response)
@@ -210,17 +199,20 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
     request.responseMode = HttpRequest::ResponseMode::Json;
 
     const QString logURL = masking::maskSecretsInUrl(url);
-    std::optional<QJsonObject> logParameters;
-    if (parameters)
-        logParameters = masking::maskSecrets(*parameters);
+    QElapsedTimer sent;
+    sent.start();
 
     const QUrl requestedURL = request.url;
     return m_httpClientManager.send(std::move(request),
-        [logURL, logParameters, returnDataDirectly, requestedURL, successHandler = std::move(successHandler),
+        [logURL, method, parameters, sent, returnDataDirectly, requestedURL, successHandler = std::move(successHandler),
             errorHandler = std::move(errorHandler)](const HttpResponse& received) {
             const HttpResponse response = refuseForeignAnswer(received, requestedURL);
             auto& crashReporter = masking::CrashReporter::shared();
             if (!response.succeeded()) {
+                // Only a failure records the parameters, so only a failure pays for masking them.
+                std::optional<QJsonObject> logParameters;
+                if (parameters)
+                    logParameters = masking::maskSecrets(*parameters);
                 const platform::Error error = errorFromResponse(response);
                 crashReporter.leaveBreadcrumb(
                     QStringLiteral("Receiving FAILED server response from request url %1, error: %2")
@@ -236,7 +228,7 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
             }
             crashReporter.leaveBreadcrumb(
                 QStringLiteral("Receiving SUCCESSFUL server response from request url %1, response: %2")
-                    .arg(logURL, answerForLog(response)));
+                    .arg(logURL, answerSummary(method, response, sent.elapsed())));
             if (successHandler) {
                 Response answer;
                 answer.value = response.json;

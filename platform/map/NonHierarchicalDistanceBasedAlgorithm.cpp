@@ -1,6 +1,8 @@
 #include "platform/map/NonHierarchicalDistanceBasedAlgorithm.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace platform::map {
 
@@ -43,13 +45,119 @@ void NonHierarchicalDistanceBasedAlgorithm::addItemTo(
     m_siteOfSlot.push_back(*site);
 }
 
+namespace {
+
+// The spots of one load by their exact coordinate: most items share a spot with many others (the
+// listings of one building), so each spot is projected, hashed by its map point and put into the
+// tree once, not once per item. Open addressing over the coordinates' bits, grown by doubling.
+class SpotTable
+{
+public:
+    explicit SpotTable(std::size_t expected)
+    {
+        std::size_t capacity = 1024;
+        while (capacity < expected / 4)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot {});
+    }
+
+    // The spot's number, or -1 when the coordinate is new; `insert` then gives it one.
+    int& find(const Coordinate& at)
+    {
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        return probe(bitsOf(at.latitude), bitsOf(at.longitude));
+    }
+
+private:
+    struct Slot
+    {
+        std::uint64_t latitude = 0;
+        std::uint64_t longitude = 0;
+        int spot = -1;
+        bool used = false;
+    };
+
+    static std::uint64_t bitsOf(double degrees)
+    {
+        // -0 and 0 are one place.
+        if (degrees == 0)
+            degrees = 0;
+        std::uint64_t bits;
+        std::memcpy(&bits, &degrees, sizeof bits);
+        return bits;
+    }
+
+    int& probe(std::uint64_t latitude, std::uint64_t longitude)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::uint64_t hash = latitude * 0x9E3779B97F4A7C15ull ^ (longitude + 0x632BE59BD9B4E019ull);
+        hash ^= hash >> 29;
+        hash *= 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 32;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.used) {
+                slot.latitude = latitude;
+                slot.longitude = longitude;
+                slot.used = true;
+                ++m_used;
+                return slot.spot;
+            }
+            if (slot.latitude == latitude && slot.longitude == longitude)
+                return slot.spot;
+        }
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old) {
+            if (slot.used)
+                probe(slot.latitude, slot.longitude) = slot.spot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
+} // namespace
+
 void NonHierarchicalDistanceBasedAlgorithm::addItems(const QList<std::shared_ptr<ClusterItem>>& items)
 {
     Cluster::ItemStore& store = itemsToChange();
     store.reserve(store.size() + std::size_t(items.size()));
     m_siteOfSlot.reserve(m_siteOfSlot.size() + std::size_t(items.size()));
-    for (const auto& item : items)
-        addItemTo(store, item);
+    SpotTable spots(std::size_t(items.size()));
+    // New sites go into the tree together at the end, which builds an empty tree in one pass.
+    std::vector<std::pair<MapPoint, int>> newSites;
+    for (const auto& item : items) {
+        if (!item)
+            continue;
+        const Coordinate position = item->position();
+        if (!position.isValid())
+            continue;
+        int& site = spots.find(position);
+        if (site < 0) {
+            const MapPoint point = mapPointForCoordinate(position);
+            auto known = m_siteAt.find(PointKey { point.x, point.y });
+            if (known == m_siteAt.end()) {
+                known = m_siteAt.insert(PointKey { point.x, point.y }, int(m_sites.size()));
+                newSites.emplace_back(point, int(m_sites.size()));
+                m_sites.push_back(Site { point, 0 });
+            }
+            site = *known;
+        }
+        ++m_sites[std::size_t(site)].members;
+        if (m_slotIndexBuilt)
+            m_slotOf.insert(item.get(), int(store.size()));
+        store.push_back(item);
+        m_siteOfSlot.push_back(site);
+    }
+    m_tree.insertAll(newSites);
 }
 
 void NonHierarchicalDistanceBasedAlgorithm::removeItem(const std::shared_ptr<ClusterItem>& item)
@@ -97,12 +205,15 @@ void NonHierarchicalDistanceBasedAlgorithm::compact()
 {
     const auto items = m_items;
     const bool indexed = m_slotIndexBuilt;
-    clearItems();
-    m_slotIndexBuilt = indexed;
+    QList<std::shared_ptr<ClusterItem>> kept;
+    kept.reserve(qsizetype(items->size()) - m_removed);
     for (const auto& item : *items) {
         if (item)
-            addItem(item);
+            kept.append(item);
     }
+    clearItems();
+    m_slotIndexBuilt = indexed;
+    addItems(kept);
 }
 
 QList<std::shared_ptr<Cluster>> NonHierarchicalDistanceBasedAlgorithm::clustersAtZoom(int zoom)

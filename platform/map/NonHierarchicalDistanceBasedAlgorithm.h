@@ -17,7 +17,8 @@ namespace platform::map {
 //
 // Items are kept in a quadtree as they are added, so clustering never rebuilds an index. The
 // tree holds each distinct map point once: items on one spot (the listings of one building)
-// are always taken, and moved, together, so the walk decides for the spot once.
+// are always taken, and moved, together, so the walk decides for the spot once. addItems()
+// loads in bulk: each spot is projected once, and the tree of a first load is built in one pass.
 class NonHierarchicalDistanceBasedAlgorithm : public ClusterAlgorithm
 {
 public:

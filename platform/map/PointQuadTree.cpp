@@ -66,6 +66,51 @@ void PointQuadTree::split(int index)
     }
 }
 
+void PointQuadTree::insertAll(const std::vector<std::pair<MapPoint, int>>& entries)
+{
+    if (m_size > 0 || m_nodes.size() > 1) {
+        for (const auto& [point, id] : entries)
+            insert(point, id);
+        return;
+    }
+    std::vector<Entry> all;
+    all.reserve(entries.size());
+    for (const auto& [point, id] : entries)
+        all.push_back(Entry { point.x, point.y, id });
+    m_size = int(all.size());
+    build(0, all, 0, all.size());
+}
+
+void PointQuadTree::build(int index, std::vector<Entry>& entries, std::size_t first, std::size_t last)
+{
+    const Node node = m_nodes[std::size_t(index)];
+    if (last - first <= leafCapacity || node.depth >= maximumDepth) {
+        m_nodes[std::size_t(index)].entries.assign(
+            entries.begin() + std::ptrdiff_t(first), entries.begin() + std::ptrdiff_t(last));
+        return;
+    }
+    // The quarters in childFor's order (row by row, left column first), split at the middle as
+    // childFor splits.
+    const double midX = node.x0 + node.size / 2;
+    const double midY = node.y0 + node.size / 2;
+    const auto begin = entries.begin();
+    auto leftColumn = [&](const Entry& entry) { return !(entry.x >= midX); };
+    const auto secondRow = std::partition(begin + std::ptrdiff_t(first), begin + std::ptrdiff_t(last),
+        [&](const Entry& entry) { return !(entry.y >= midY); });
+    const auto firstRowRight = std::partition(begin + std::ptrdiff_t(first), secondRow, leftColumn);
+    const auto secondRowRight = std::partition(secondRow, begin + std::ptrdiff_t(last), leftColumn);
+    const std::size_t bounds[5] = { first, std::size_t(firstRowRight - begin), std::size_t(secondRow - begin),
+        std::size_t(secondRowRight - begin), last };
+
+    const int children = int(m_nodes.size());
+    const double half = node.size / 2;
+    for (int i = 0; i < 4; ++i)
+        m_nodes.push_back(Node { node.x0 + (i % 2) * half, node.y0 + (i / 2) * half, half, -1, node.depth + 1 });
+    m_nodes[std::size_t(index)].firstChild = children;
+    for (int i = 0; i < 4; ++i)
+        build(children + i, entries, bounds[i], bounds[i + 1]);
+}
+
 bool PointQuadTree::remove(const MapPoint& point, int id)
 {
     auto& entries = m_nodes[std::size_t(leafFor(point.x, point.y))].entries;

@@ -7,14 +7,19 @@
 namespace platform::map {
 
 // Map points with a number each, kept in a quadtree over the world so that the points in a
-// box are found without looking at the others. Points are added and removed one at a time;
-// many points on one spot are fine (a leaf stops splitting at a few map points across).
+// box are found without looking at the others. Points are added and removed one at a time, or
+// many at once into an empty tree; many points on one spot are fine (a leaf stops splitting at a
+// few map points across).
 class PointQuadTree
 {
 public:
     PointQuadTree();
 
     void insert(const MapPoint& point, int id);
+    // Puts many entries into an empty tree in one pass: the tree comes out as inserting them one
+    // at a time would make it, without moving entries again at every split. Into a tree that
+    // holds entries already, they are inserted one at a time.
+    void insertAll(const std::vector<std::pair<MapPoint, int>>& entries);
     // Removes the entry with this point and id; false when there is none.
     bool remove(const MapPoint& point, int id);
     void clear();
@@ -45,6 +50,8 @@ private:
     int leafFor(double x, double y) const;
     int childFor(const Node& node, double x, double y) const;
     void split(int index);
+    // Makes node `index` hold entries[first, last), splitting it while it holds too many.
+    void build(int index, std::vector<Entry>& entries, std::size_t first, std::size_t last);
 
     std::vector<Node> m_nodes;
     int m_size = 0;

@@ -112,6 +112,13 @@ QJsonObject columns(const char* field, const char* direction)
         { "1", QJsonObject { { "field", "id" }, { "dir", "desc" } } } };
 }
 
+// Who asks, by the token sent (none for a guest).
+struct Caller
+{
+    std::string who;
+    QString token;
+};
+
 class MarketSearch : public ::testing::Test
 {
 protected:
@@ -207,29 +214,32 @@ protected:
 testsupport::StandInServer* MarketSearch::server = nullptr;
 std::vector<QJsonObject>* MarketSearch::listings = nullptr;
 
-TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
+struct SearchCase
+{
+    const char* name;
+    QJsonObject body;
+    Predicate matches;
+    SortKey key = {};
+    bool descending = false;
+};
+
+// The searches the app makes, over every criterion and order, each with what a direct reading of the
+// stored documents says it must find.
+std::vector<SearchCase> searchTable(const std::vector<QJsonObject>& listings)
 {
     // The market's extent, for boundaries drawn over part of it.
-    const auto [south, north, west, east] = testsupport::marketExtent(*listings);
+    const auto [south, north, west, east] = testsupport::marketExtent(listings);
     const double midLat = (south + north) / 2;
     const double midLng = (west + east) / 2;
-    const qint64 someBuilding = (*listings)[7].value("building_id").toInteger();
-    const qint64 someNeighborhood = (*listings)[3].value("neighborhood_id").toInteger();
-    const qint64 otherNeighborhood = (*listings)[11].value("neighborhood_id").toInteger();
+    const qint64 someBuilding = listings[7].value("building_id").toInteger();
+    const qint64 someNeighborhood = listings[3].value("neighborhood_id").toInteger();
+    const qint64 otherNeighborhood = listings[11].value("neighborhood_id").toInteger();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto beds = [](const QJsonObject& d) { return d.value("num_bedrooms").toDouble(); };
     auto baths = [](const QJsonObject& d) { return d.value("num_baths").toDouble(); };
     auto price = [](const QJsonObject& d) { return d.value("listing_price").toDouble(); };
 
-    struct Case
-    {
-        const char* name;
-        QJsonObject body;
-        Predicate matches;
-        SortKey key = {};
-        bool descending = false;
-    };
-    const Case cases[] = {
+    return {
         { "no criteria", {}, [](const QJsonObject&) { return true; } },
         { "the app's defaults",
             QJsonObject { { "price_min", 0 }, { "price_max", 500000000 }, { "beds_min", 0.0 }, { "beds_max", 4.0 },
@@ -244,59 +254,61 @@ TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
                     && QList<int> { 540, 550, 530, 560, 580 }.contains(d.value("property_type_code").toInt())
                     && QList<int> { 100, 200 }.contains(d.value("status_code").toInt());
             },
-            [](const QJsonObject& d) { return std::optional(double(dateAt(d.value("list_date")).toMSecsSinceEpoch())); },
+            [](const QJsonObject& d) {
+                return std::optional(double(dateAt(d.value("list_date")).toMSecsSinceEpoch()));
+            },
             true },
         { "price range, cheapest first",
-            QJsonObject { { "price_min", 500000 }, { "price_max", 1500000 },
-                { "columns", columns("listing_price", "asc") } },
-            [&](const QJsonObject& d) { return price(d) >= 500000 && price(d) <= 1500000; },
-            [&](const QJsonObject& d) { return std::optional(price(d)); } },
-        { "two or three bedrooms",
-            QJsonObject { { "beds_min", "2" }, { "beds_max", "3" } },
-            [&](const QJsonObject& d) { return beds(d) >= 2 && beds(d) <= 3; } },
+            QJsonObject {
+                { "price_min", 500000 }, { "price_max", 1500000 }, { "columns", columns("listing_price", "asc") } },
+            [=](const QJsonObject& d) { return price(d) >= 500000 && price(d) <= 1500000; },
+            [=](const QJsonObject& d) { return std::optional(price(d)); } },
+        { "two or three bedrooms", QJsonObject { { "beds_min", "2" }, { "beds_max", "3" } },
+            [=](const QJsonObject& d) { return beds(d) >= 2 && beds(d) <= 3; } },
         { "two bedrooms or more, most bedrooms first",
             QJsonObject { { "beds_min", "2" }, { "beds_max", 4 }, { "columns", columns("beds", "desc") } },
-            [&](const QJsonObject& d) { return beds(d) >= 2; }, [&](const QJsonObject& d) { return std::optional(beds(d)); },
-            true },
+            [=](const QJsonObject& d) { return beds(d) >= 2; },
+            [=](const QJsonObject& d) { return std::optional(beds(d)); }, true },
         { "a studio only, any baths",
             QJsonObject { { "beds_min", "0" }, { "beds_max", "0" }, { "baths_min", "Any" }, { "baths_max", "4" } },
-            [&](const QJsonObject& d) { return beds(d) == 0; } },
+            [=](const QJsonObject& d) { return beds(d) == 0; } },
         { "one and a half baths, most baths first",
             QJsonObject { { "baths_min", "1.5" }, { "baths_max", "1.5" }, { "columns", columns("baths", "desc") } },
-            [&](const QJsonObject& d) { return baths(d) == 1.5; } },
-        { "coops and condops for rent",
-            QJsonObject { { "property_type_code", "550,530" }, { "sale_or_rental", "R" } },
+            [=](const QJsonObject& d) { return baths(d) == 1.5; } },
+        { "coops and condops for rent", QJsonObject { { "property_type_code", "550,530" }, { "sale_or_rental", "R" } },
             [](const QJsonObject& d) {
                 return QList<int> { 550, 530 }.contains(d.value("property_type_code").toInt())
                     && d.value("sale_or_rental") == "R";
             } },
-        { "sold and off the market",
-            QJsonObject { { "status_code", "500,600,640" } },
-            [](const QJsonObject& d) { return QList<int> { 500, 600, 640 }.contains(d.value("status_code").toInt()); } },
-        { "a doorman and no gym",
-            QJsonObject { { "must_have_doorman", "true" }, { "must_have_gym", "false" } },
+        { "sold and off the market", QJsonObject { { "status_code", "500,600,640" } },
+            [](const QJsonObject& d) {
+                return QList<int> { 500, 600, 640 }.contains(d.value("status_code").toInt());
+            } },
+        { "a doorman and no gym", QJsonObject { { "must_have_doorman", "true" }, { "must_have_gym", "false" } },
             [](const QJsonObject& d) {
                 return d.value("must_have_doorman").toBool() && !d.value("must_have_gym").toBool();
             } },
-        { "two neighborhoods",
-            QJsonObject { { "nh", QString("%1,%2").arg(someNeighborhood).arg(otherNeighborhood) } },
-            [&](const QJsonObject& d) {
+        { "two neighborhoods", QJsonObject { { "nh", QString("%1,%2").arg(someNeighborhood).arg(otherNeighborhood) } },
+            [=](const QJsonObject& d) {
                 const qint64 n = d.value("neighborhood_id").toInteger();
                 return n == someNeighborhood || n == otherNeighborhood;
             } },
         { "a drawn boundary over the south-west",
-            QJsonObject { { "custom_boundaries", QJsonObject { { "0", boundary(south - 1, west - 1, midLat, midLng) } } } },
-            [&](const QJsonObject& d) { return insideBox(d, south - 1, west - 1, midLat, midLng); } },
+            QJsonObject {
+                { "custom_boundaries", QJsonObject { { "0", boundary(south - 1, west - 1, midLat, midLng) } } } },
+            [=](const QJsonObject& d) { return insideBox(d, south - 1, west - 1, midLat, midLng); } },
         { "a boundary or a chosen building",
-            QJsonObject { { "custom_boundaries", QJsonObject { { "0", boundary(midLat, midLng, north + 1, east + 1) } } },
+            QJsonObject {
+                { "custom_boundaries", QJsonObject { { "0", boundary(midLat, midLng, north + 1, east + 1) } } },
                 { "building_id", QString::number(someBuilding) } },
-            [&](const QJsonObject& d) {
-                return insideBox(d, midLat, midLng, north + 1, east + 1) || d.value("building_id").toInteger() == someBuilding;
+            [=](const QJsonObject& d) {
+                return insideBox(d, midLat, midLng, north + 1, east + 1)
+                    || d.value("building_id").toInteger() == someBuilding;
             } },
         { "a neighborhood within a boundary",
             QJsonObject { { "nh", QString::number(someNeighborhood) },
                 { "custom_boundaries", QJsonObject { { "0", boundary(south - 1, west - 1, midLat, east + 1) } } } },
-            [&](const QJsonObject& d) {
+            [=](const QJsonObject& d) {
                 return d.value("neighborhood_id").toInteger() == someNeighborhood
                     && insideBox(d, south - 1, west - 1, midLat, east + 1);
             } },
@@ -312,7 +324,8 @@ TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
                 return false;
             } },
         { "price drops since a day, whatever the dates without activities",
-            QJsonObject { { "listing_updates", "price_drop" }, { "listing_updates_min_date", "2026-09-01T00:00:00.000+0000" } },
+            QJsonObject {
+                { "listing_updates", "price_drop" }, { "listing_updates_min_date", "2026-09-01T00:00:00.000+0000" } },
             [](const QJsonObject& d) {
                 const QJsonArray history = d.value("history").toArray();
                 for (qsizetype i = 1; i < history.size(); ++i) {
@@ -328,7 +341,9 @@ TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
             [](const QJsonObject&) { return true; } },
         { "built from 1950, unknown years left out",
             QJsonObject { { "year_built_min", 1950 }, { "year_built_nil", "false" } },
-            [](const QJsonObject& d) { return d.value("year_built").isDouble() && d.value("year_built").toDouble() >= 1950; } },
+            [](const QJsonObject& d) {
+                return d.value("year_built").isDouble() && d.value("year_built").toDouble() >= 1950;
+            } },
         { "floors 3 to 10",
             QJsonObject { { "floor_number_min", 3 }, { "floor_number_max", 10 }, { "floor_number_nil", "true" } },
             [](const QJsonObject& d) {
@@ -342,19 +357,16 @@ TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
                 const double sqft = d.value("sqft").toDouble();
                 return sqft >= 700 && sqft <= 1600 && d.value("listing_price_per_sqft").toDouble() <= 1200;
             } },
-        { "listed within the last 30 days",
-            QJsonObject { { "list_date_min", 0 }, { "list_date_max", 30 } },
-            [&](const QJsonObject& d) {
+        { "listed within the last 30 days", QJsonObject { { "list_date_min", 0 }, { "list_date_max", 30 } },
+            [=](const QJsonObject& d) {
                 const double days = std::floor(dateAt(d.value("list_date")).msecsTo(now) / 86400000.0);
                 return days >= 0 && days <= 30;
             } },
-        { "loft configuration",
-            QJsonObject { { "configuration", "loft" } }, [](const QJsonObject& d) { return d.value("loft").toBool(); } },
-        { "free text, any word",
-            QJsonObject { { "text_search", "\u201CQuayside\u201D studio" } },
+        { "loft configuration", QJsonObject { { "configuration", "loft" } },
+            [](const QJsonObject& d) { return d.value("loft").toBool(); } },
+        { "free text, any word", QJsonObject { { "text_search", "\u201CQuayside\u201D studio" } },
             [](const QJsonObject& d) { return haystack(d).contains("quayside") || haystack(d).contains("studio"); } },
-        { "free text, all words",
-            QJsonObject { { "text_search", "bright studio" }, { "all_words_search", "true" } },
+        { "free text, all words", QJsonObject { { "text_search", "bright studio" }, { "all_words_search", "true" } },
             [](const QJsonObject& d) { return haystack(d).contains("bright") && haystack(d).contains("studio"); } },
         { "sponsored sales", QJsonObject { { "sponsored", "true" } },
             [](const QJsonObject& d) { return d.value("sponsored").toBool(); } },
@@ -366,7 +378,11 @@ TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
             [](const QJsonObject& d) { return d.value("num_rooms").toDouble() >= 3; },
             [](const QJsonObject& d) { return numberAt(d, "num_rooms"); }, true },
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(MarketSearch, ListMapAndIdsGiveWhatTheStoredListingsSay)
+{
+    for (const SearchCase& c : searchTable(*listings)) {
         SCOPED_TRACE(c.name);
         std::vector<qint64> want = expected(c.matches, c.key, c.descending);
         if (QLatin1String(c.name).contains(QLatin1String("by address"))) {
@@ -420,7 +436,8 @@ TEST_F(MarketSearch, TheCriteriaAlsoComeWrappedAndInBothBoundaryShapes)
     // The saved form of a boundary keys its vertices by position, out of order in the text.
     QJsonObject keyed = boundary(0, -180, 90, 180);
     const QJsonArray vertices = keyed.value("coordinates").toArray();
-    keyed["coordinates"] = QJsonObject { { "2", vertices[2] }, { "0", vertices[0] }, { "3", vertices[3] }, { "1", vertices[1] } };
+    keyed["coordinates"]
+        = QJsonObject { { "2", vertices[2] }, { "0", vertices[0] }, { "3", vertices[3] }, { "1", vertices[1] } };
     const QJsonObject wrapped { { "search_params", QJsonObject { { "custom_boundaries", QJsonArray { keyed } } } },
         { "page", 1 }, { "per_page", 5 } };
     const auto reply = post(wrapped);
@@ -455,12 +472,14 @@ TEST_F(MarketSearch, BadCriteriaAreRefusedWithAClearError)
             "columns%5B0%5D%5Bfield%5D=listing_price&columns%5B0%5D%5Bdir%5D=sideways" },
         { "vertex without longitude",
             { { "custom_boundaries",
-                QJsonObject { { "0", QJsonObject { { "coordinates", QJsonArray { QJsonObject { { "lat", 40.7 } } } } } } } } },
+                QJsonObject {
+                    { "0", QJsonObject { { "coordinates", QJsonArray { QJsonObject { { "lat", 40.7 } } } } } } } } },
             "custom_boundaries%5B0%5D%5Bcoordinates%5D%5B0%5D%5Blat%5D=40.7" },
         { "vertex as a word",
             { { "custom_boundaries",
                 QJsonObject { { "0",
-                    QJsonObject { { "coordinates", QJsonArray { QJsonObject { { "lat", "north" }, { "lng", 1 } } } } } } } } },
+                    QJsonObject {
+                        { "coordinates", QJsonArray { QJsonObject { { "lat", "north" }, { "lng", 1 } } } } } } } } },
             "custom_boundaries%5B0%5D%5Bcoordinates%5D%5B0%5D%5Blat%5D=north" },
         { "page zero", { { "page", 0 } }, "page=0" },
     };
@@ -468,6 +487,121 @@ TEST_F(MarketSearch, BadCriteriaAreRefusedWithAClearError)
         SCOPED_TRACE(c.name);
         expectRefused(c.body, c.query);
     }
+}
+
+// The index answers byte for byte what testing every listing answers (a second server on the same
+// market, told to test every listing): the whole table, every order either way, later pages, for a
+// guest, a broker, a broker who searches in the brokerage and a user of no brokerage. Some listings
+// of two brokerages turn private, one goes into the pipeline and some turn public again first,
+// stored through the indexed server, which keeps its index in step while the other reads afresh.
+TEST_F(MarketSearch, TheIndexAnswersByteForByteWhatTestingEveryListingAnswers)
+{
+    const qint64 firstBrokerage = (*listings)[0].value("brokerage_id").toInteger();
+    qint64 secondBrokerage = firstBrokerage;
+    for (const QJsonObject& doc : *listings) {
+        if (doc.value("brokerage_id").toInteger() != firstBrokerage) {
+            secondBrokerage = doc.value("brokerage_id").toInteger();
+            break;
+        }
+    }
+    ASSERT_NE(firstBrokerage, secondBrokerage);
+    const std::vector<qint64> everyVisible = fetchedIds({});
+    auto store = [](const QJsonArray& docs) {
+        ASSERT_EQ(
+            server->request("POST", "/__admin/listings", QJsonDocument(docs).toJson(QJsonDocument::Compact)).status,
+            200);
+    };
+    QJsonArray changed;
+    QJsonArray original;
+    for (size_t i = 0; i < listings->size(); i += 4) {
+        QJsonObject doc = (*listings)[i];
+        original.append(doc);
+        const qint64 brokerage = doc.value("brokerage_id").toInteger();
+        if (brokerage == firstBrokerage || brokerage == secondBrokerage || i % 12 == 0)
+            doc["private"] = true;
+        if (i % 40 == 0)
+            doc["status_code"] = 25;
+        changed.append(doc);
+    }
+    store(changed);
+    // A second write onto the first: every third of them public again.
+    QJsonArray again;
+    for (qsizetype i = 0; i < changed.size(); i += 3) {
+        QJsonObject doc = changed[i].toObject();
+        doc["private"] = false;
+        again.append(doc);
+    }
+    store(again);
+
+    const Caller callers[] = {
+        { "guest", QString() },
+        { "broker",
+            server
+                ->createUser(QJsonObject { { "email", "index-broker@example.com" }, { "role", "broker" },
+                    { "brokerage", QJsonObject { { "id", firstBrokerage } } } })
+                .token },
+        { "broker searching in the brokerage",
+            server
+                ->createUser(QJsonObject { { "email", "index-searcher@example.com" }, { "role", "broker" },
+                    { "brokerage", QJsonObject { { "id", secondBrokerage } } },
+                    { "brokerage_privileges", QJsonArray { "search_in_brokerage" } } })
+                .token },
+        { "user of no brokerage", server->createUser(QJsonObject { { "email", "index-client@example.com" } }).token },
+    };
+    testsupport::StandInServer scan({ "--db", server->databasePath(), "--search-by-scan" });
+    // Photo addresses name the server that answers.
+    auto unrooted = [](QByteArray body, const testsupport::StandInServer& from) {
+        return body.replace(from.rootURL().toUtf8(), "ORIGIN");
+    };
+    ASSERT_TRUE(scan.isRunning());
+
+    std::vector<std::pair<std::string, QJsonObject>> searches;
+    for (const SearchCase& c : searchTable(*listings))
+        searches.emplace_back(c.name, c.body);
+    for (const char* field : { "list_date", "listing_price", "bbl", "beds", "baths", "num_rooms", "id" }) {
+        for (const char* direction : { "asc", "desc" })
+            searches.emplace_back(std::string("by ") + field + " " + direction,
+                QJsonObject { { "status_code", "25,50,100,200,600" }, { "columns", columns(field, direction) } });
+    }
+    for (const char* scope : { "private", "public", "private,public", "other", "public,other" })
+        searches.emplace_back(std::string("scope ") + scope,
+            QJsonObject { { "brokerage_scope", scope }, { "price_min", 300000 }, { "price_max", 4000000 },
+                { "columns", columns("listing_price", "desc") } });
+
+    size_t found = 0;
+    for (const auto& [name, search] : searches) {
+        for (const Caller& caller : callers) {
+            SCOPED_TRACE(name + " / " + caller.who);
+            QList<std::pair<QByteArray, QByteArray>> headers;
+            if (!caller.token.isEmpty())
+                headers.append({ "authorization", caller.token.toUtf8() });
+            for (const auto& [page, perPage] : { std::pair { 1, 20 }, std::pair { 3, 7 } }) {
+                QJsonObject body = search;
+                body["page"] = page;
+                body["per_page"] = perPage;
+                const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+                const auto indexed = server->request("POST", "/search/fetch", text, headers);
+                ASSERT_EQ(indexed.status, 200) << indexed.body.toStdString();
+                EXPECT_EQ(unrooted(indexed.body, *server),
+                    unrooted(scan.request("POST", "/search/fetch", text, headers).body, scan));
+            }
+            for (const char* path : { "/search/fetchall?", "/search/fetchids?" }) {
+                const QString query = path + queryOf(search) + "&page=1&per_page=20";
+                const auto indexed = server->request("GET", query, {}, headers);
+                ASSERT_EQ(indexed.status, 200) << indexed.body.toStdString();
+                EXPECT_EQ(
+                    unrooted(indexed.body, *server), unrooted(scan.request("GET", query, {}, headers).body, scan));
+                // Written as QJsonDocument writes the same values.
+                EXPECT_EQ(QJsonDocument::fromJson(indexed.body).toJson(QJsonDocument::Compact), indexed.body);
+                found += size_t(QJsonDocument::fromJson(indexed.body).array().size());
+            }
+        }
+    }
+    EXPECT_GT(found, size_t(0));
+
+    // The market as it was for the other tests, and the index with it.
+    store(original);
+    EXPECT_EQ(fetchedIds({}), everyVisible);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "RecordingHttpServer.h"
 #include "support/StandInServer.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,29 @@ TEST_F(APIClientServer, SignedInUserGetsOwnRecordAndPictureAddress)
     EXPECT_TRUE(breadcrumbText().contains(QStringLiteral("Receiving SUCCESSFUL server response")));
     EXPECT_FALSE(breadcrumbText().contains(account.token));
     EXPECT_TRUE(analytics->events.isEmpty());
+}
+
+// A successful answer is recorded by its request, status, size and time, never by its contents: the
+// user record the answer carries (an e-mail address here) reaches no breadcrumb.
+TEST_F(APIClientServer, ASuccessfulAnswerIsRecordedByItsSizeAndTimeNotItsContents)
+{
+    const auto account = makeAccount(QStringLiteral("record@example.com"));
+    signInAs(account);
+    std::optional<APIResponse<std::shared_ptr<User>>> state;
+    APIClient::sharedClient().requestGetUserState([&](APIResponse<std::shared_ptr<User>> r) { state = r; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state.has_value(); }));
+    ASSERT_TRUE(state->isSuccess());
+
+    QString record;
+    for (const QString& crumb : crashReporter->breadcrumbs) {
+        if (crumb.contains(QStringLiteral("/api/user/show")))
+            record = crumb;
+    }
+    static const QRegularExpression shape(QStringLiteral(
+        R"(^Receiving SUCCESSFUL server response from request url \S+/api/user/show\S*, response: POST 200, [1-9]\d* bytes in \d+ ms$)"));
+    EXPECT_TRUE(shape.match(record).hasMatch()) << record.toStdString();
+    EXPECT_FALSE(record.contains(QStringLiteral("record@example.com")));
+    EXPECT_FALSE(record.contains(account.token));
 }
 
 TEST_F(APIClientServer, RefusedOrMissingTokenIsTheServersError)
@@ -411,7 +435,9 @@ TEST_F(APIClientServer, RawBytesAndMaskedSuccessBreadcrumb)
     ASSERT_TRUE(testsupport::waitUntil([&] { return done(decoded); }));
     EXPECT_TRUE(decoded->response.data.isEmpty());
     EXPECT_EQ(decoded->response.value.toObject().value("authentication_token"), QStringLiteral("SECRETTOKEN"));
-    EXPECT_TRUE(breadcrumbText().contains(QStringLiteral("a@b.example")));
+    // The record of a successful answer tells its size, not its contents.
+    EXPECT_TRUE(breadcrumbText().contains(QStringLiteral("response: GET 200, %1 bytes in ").arg(body.size())));
+    EXPECT_FALSE(breadcrumbText().contains(QStringLiteral("a@b.example")));
     EXPECT_FALSE(breadcrumbText().contains(QStringLiteral("SECRETTOKEN")));
 }
 

@@ -235,6 +235,55 @@ TEST(DistanceBasedClustering, RemovingAndClearingItemsKeepsTheOrderOfTheRest)
     EXPECT_EQ(describe(algorithm.clustersAtZoom(12)), QStringList({ "5" }));
 }
 
+// Loads in bulk into an empty index and into one that holds items already, single additions and
+// removals between them, spots shared across loads, and the coordinates (0, 0) and (-0, -0), which
+// are one place: every step clusters as the plain rule does over the items in the order they came.
+TEST(DistanceBasedClustering, BulkLoadsSingleAdditionsAndRemovalsMixedMatchThePlainRule)
+{
+    QRandomGenerator random(551);
+    const int zoom = 13;
+    const double reach = NonHierarchicalDistanceBasedAlgorithm::clusterDistanceAtZoom(zoom);
+    QList<Coordinate> spots { { 0, 0 }, { -0.0, -0.0 } };
+    for (int s = 0; s < 40; ++s)
+        spots.append(offsetByMapPoints(
+            city, (random.generateDouble() - 0.5) * reach * 20, (random.generateDouble() - 0.5) * reach * 20));
+    int id = 0;
+    auto batch = [&](int count) {
+        Items items;
+        for (int i = 0; i < count; ++i)
+            items.append(std::make_shared<TestItem>(spots[int(random.bounded(spots.size()))], id++));
+        return items;
+    };
+
+    NonHierarchicalDistanceBasedAlgorithm algorithm;
+    Items expected = batch(700);
+    algorithm.addItems(expected);
+    for (const auto& item : batch(5)) {
+        algorithm.addItem(item);
+        expected.append(item);
+    }
+    const Items more = batch(900);
+    algorithm.addItems(more);
+    expected += more;
+    for (int z : { zoom, zoom + 3 })
+        ASSERT_EQ(describe(algorithm.clustersAtZoom(z)), referenceClusters(expected, z)) << z;
+
+    // Enough removals to close the gaps, then one more load onto what is left.
+    Items kept;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (i % 5 < 3)
+            algorithm.removeItem(expected[i]);
+        else
+            kept.append(expected[i]);
+    }
+    const Items last = batch(300);
+    algorithm.addItems(last);
+    kept += last;
+    EXPECT_EQ(algorithm.itemCount(), kept.size());
+    for (int z : { zoom, zoom + 3 })
+        EXPECT_EQ(describe(algorithm.clustersAtZoom(z)), referenceClusters(kept, z)) << z;
+}
+
 // --- Cluster manager
 
 class CountingAlgorithm : public NonHierarchicalDistanceBasedAlgorithm

@@ -1,0 +1,352 @@
+// The stand-in under load: 50 clients at once, each signed in as its own user, for 30 seconds
+// against the 20,000-listing market, mixing results pages, the map's located results, building
+// typeahead and tag writes (a name put on a listing, taken off, a tag renamed). Reported: requests
+// per second, the 50th and 99th percentile times of each kind and of all, the failed requests, and
+// the tag writes lost or doubled (at the end every client reads its own tags back and compares them
+// with what it wrote). VELTMOOR_LOAD_SECONDS shortens the run for a trial.
+#include "BenchServer.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace {
+
+constexpr int kClients = 50;
+constexpr int kMarketSize = 20000;
+
+using Clock = std::chrono::steady_clock;
+
+enum Kind { Page, Located, Typeahead, TagWrite, KindCount };
+const char* const kKindNames[KindCount] = { "page", "located", "typeahead", "tag_write" };
+
+std::string g_host;
+int g_port = 0;
+std::vector<std::int64_t> g_listingIds; // listings everyone may see
+
+QJsonObject columns(const char* field, const char* direction)
+{
+    return QJsonObject { { "0", QJsonObject { { "field", field }, { "dir", direction } } },
+        { "1", QJsonObject { { "field", "id" }, { "dir", "desc" } } } };
+}
+
+// What the app sends for a new search.
+QJsonObject defaultSearch()
+{
+    QStringList everyNeighborhood;
+    for (int id = 100; id < 124; ++id)
+        everyNeighborhood.append(QString::number(id));
+    return QJsonObject { { "nh", everyNeighborhood.join(',') }, { "price_min", 0 }, { "price_max", 500000000 },
+        { "property_type_code", "540,550,530,560,580" }, { "sale_or_rental", "S" },
+        { "brokerage_scope", "private,public,other" }, { "beds_min", 0.0 }, { "beds_max", 4.0 }, { "baths_min", 0.0 },
+        { "baths_max", 4.0 }, { "listing_price_per_sqft_min", 0 }, { "listing_price_per_sqft_max", 1000000 },
+        { "total_monthlies_min", 0 }, { "total_monthlies_max", 1000000 }, { "max_financing_pct_nil", "true" },
+        { "year_built_nil", "true" }, { "floor_number_nil", "true" }, { "status_code", "100,200" },
+        { "columns", columns("list_date", "desc") } };
+}
+
+std::string queryOf(const QJsonObject& search)
+{
+    QStringList pairs;
+    auto add = [&](const QString& key, const QString& value) {
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value)));
+    };
+    for (auto it = search.begin(); it != search.end(); ++it) {
+        if (it.key() == QLatin1String("columns")) {
+            const QJsonObject all = it.value().toObject();
+            for (auto c = all.begin(); c != all.end(); ++c) {
+                add(QStringLiteral("columns[%1][field]").arg(c.key()), c.value().toObject().value("field").toString());
+                add(QStringLiteral("columns[%1][dir]").arg(c.key()), c.value().toObject().value("dir").toString());
+            }
+        } else {
+            add(it.key(), it.value().toVariant().toString());
+        }
+    }
+    return (pairs.join('&') + QStringLiteral("&page=1&per_page=20")).toStdString();
+}
+
+std::string text(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QJsonValue jsonOf(const std::string& body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+// One client's run and what it saw.
+struct ClientRun
+{
+    std::vector<double> times[KindCount]; // ms
+    int failures = 0;
+    int lostOrDoubled = 0;
+    std::string firstFailure;
+};
+
+void runClient(int number, const std::string& token, Clock::time_point until, ClientRun& run)
+{
+    httplib::Client client(g_host, g_port);
+    client.set_keep_alive(true);
+    client.set_read_timeout(30, 0);
+    const httplib::Headers headers { { "authorization", token }, { "Accept", "application/json" } };
+    std::mt19937 random(std::uint32_t(1000 + number));
+    const QJsonObject search = defaultSearch();
+    const std::string located = "/search/fetchall?" + queryOf(search);
+    static const char* const typed[] = { "a", "qu", "12", "park", "st", "w" };
+
+    // What this client has written: tag name → its listings, and the tag ids by name.
+    std::map<std::string, std::set<std::int64_t>> tags;
+    std::map<std::string, std::int64_t> tagIds;
+    int renames = 0;
+
+    auto timed = [&](Kind kind, auto&& send) -> httplib::Result {
+        const Clock::time_point start = Clock::now();
+        httplib::Result result = send();
+        run.times[kind].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (!result || result->status != 200) {
+            ++run.failures;
+            if (run.firstFailure.empty())
+                run.firstFailure = std::string(kKindNames[kind]) + ": "
+                    + (result ? std::to_string(result->status) + " " + result->body.substr(0, 200)
+                              : httplib::to_string(result.error()));
+        }
+        return result;
+    };
+
+    for (int step = 0; Clock::now() < until; ++step) {
+        switch (step % 10) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            QJsonObject body = search;
+            body.insert("page", int(1 + random() % 5));
+            body.insert("per_page", 20);
+            timed(Page, [&] { return client.Post("/search/fetch", headers, text(body), "application/json"); });
+            break;
+        }
+        case 4:
+        case 5:
+            timed(Located, [&] { return client.Get(located, headers); });
+            break;
+        case 6:
+            timed(Typeahead, [&] {
+                return client.Post("/buildings/building_typeahead", headers,
+                    text(QJsonObject { { "query", typed[random() % std::size(typed)] } }), "application/json");
+            });
+            break;
+        default: {
+            // A write: a name on a listing, a name off one, or a tag renamed.
+            const int action = int(random() % 3);
+            if (action == 2 && !tagIds.empty()) {
+                auto it = tagIds.begin();
+                std::advance(it, random() % tagIds.size());
+                const std::string newName = "renamed-" + std::to_string(number) + "-" + std::to_string(++renames);
+                const auto result = timed(TagWrite, [&] {
+                    return client.Patch("/tags/" + std::to_string(it->second), headers,
+                        text(QJsonObject { { "name", QString::fromStdString(newName) } }), "application/json");
+                });
+                if (result && result->status == 200) {
+                    tags[newName] = std::move(tags[it->first]);
+                    tags.erase(it->first);
+                    tagIds[newName] = it->second;
+                    tagIds.erase(it);
+                }
+                break;
+            }
+            const bool add = action != 1 || tags.empty();
+            std::string name;
+            std::int64_t listing = 0;
+            if (add) {
+                name = tags.size() < 4 || random() % 2
+                    ? "tag-" + std::to_string(number) + "-" + std::to_string(random() % 6)
+                    : std::next(tags.begin(), long(random() % tags.size()))->first;
+                listing = g_listingIds[random() % g_listingIds.size()];
+            } else {
+                const auto it = std::next(tags.begin(), long(random() % tags.size()));
+                name = it->first;
+                if (it->second.empty())
+                    break;
+                listing = *std::next(it->second.begin(), long(random() % it->second.size()));
+            }
+            const auto result = timed(TagWrite, [&] {
+                return client.Post("/tags/set_tag", headers,
+                    text(QJsonObject { { "tag",
+                        QJsonObject { { "type", "Listing" }, { "id", QJsonArray { double(listing) } },
+                            { "name", QString::fromStdString(name) }, { "add", add } } } }),
+                    "application/json");
+            });
+            if (result && result->status == 200) {
+                if (add) {
+                    tags[name].insert(listing);
+                    tagIds[name] = std::int64_t(jsonOf(result->body).toObject().value("tag_id").toDouble());
+                } else {
+                    tags[name].erase(listing);
+                }
+            }
+            break;
+        }
+        }
+    }
+
+    // Reading back: the client's tags are exactly the names it wrote, each on exactly its listings.
+    const auto all = client.Get("/tags", headers);
+    if (!all || all->status != 200) {
+        ++run.failures;
+        run.lostOrDoubled += int(tags.size());
+        return;
+    }
+    std::map<std::string, int> counted;
+    for (const QJsonValue& tag : jsonOf(all->body).toArray())
+        counted[tag.toObject().value("name").toString().toStdString()]
+            += int(tag.toObject().value("taggings_count").toDouble()) + 1000;
+    for (const auto& [name, listings] : tags) {
+        const auto found = counted.find(name);
+        if (found == counted.end() || found->second != int(listings.size()) + 1000)
+            ++run.lostOrDoubled;
+        if (found != counted.end())
+            counted.erase(found);
+    }
+    run.lostOrDoubled += int(counted.size());
+    std::set<std::int64_t> touched;
+    for (const auto& [name, listings] : tags)
+        touched.insert(listings.begin(), listings.end());
+    for (const std::int64_t listing : touched) {
+        const auto onIt
+            = client.Get("/api/v2/tags/tags_for_id?type=Listing&taggable_id=" + std::to_string(listing), headers);
+        if (!onIt || onIt->status != 200) {
+            ++run.failures;
+            continue;
+        }
+        std::set<std::string> names;
+        for (const QJsonValue& tag : jsonOf(onIt->body).toArray())
+            names.insert(tag.toObject().value("name").toString().toStdString());
+        std::set<std::string> wanted;
+        for (const auto& [name, listings] : tags) {
+            if (listings.count(listing))
+                wanted.insert(name);
+        }
+        if (names != wanted)
+            ++run.lostOrDoubled;
+    }
+}
+
+double percentile(std::vector<double> times, double p)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, size_t(p * double(times.size())))];
+}
+
+void ServerLoad(benchmark::State& state)
+{
+    if (g_port == 0) {
+        state.SkipWithError("the stand-in server did not start");
+        return;
+    }
+    const double seconds = qEnvironmentVariableIsSet("VELTMOOR_LOAD_SECONDS")
+        ? qEnvironmentVariable("VELTMOOR_LOAD_SECONDS").toDouble()
+        : 30.0;
+    httplib::Client admin(g_host, g_port);
+    std::vector<std::string> tokens;
+    for (int i = 0; i < kClients; ++i) {
+        const auto created = admin.Post("/__admin/users",
+            text(QJsonObject { { "email", QStringLiteral("load%1-%2@example.com").arg(i).arg(state.iterations()) },
+                { "password", "password-for-load" }, { "first_name", "Load" }, { "last_name", QString::number(i) } }),
+            "application/json");
+        if (!created || created->status / 100 != 2) {
+            state.SkipWithError("a user could not be created");
+            return;
+        }
+        tokens.push_back(jsonOf(created->body).toObject().value("authentication_token").toString().toStdString());
+    }
+
+    std::vector<ClientRun> runs(kClients);
+    double elapsed = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point until = start + std::chrono::milliseconds(qint64(seconds * 1000));
+        std::vector<std::thread> clients;
+        for (int i = 0; i < kClients; ++i)
+            clients.emplace_back(runClient, i, tokens[size_t(i)], until, std::ref(runs[size_t(i)]));
+        for (std::thread& client : clients)
+            client.join();
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+    }
+
+    std::vector<double> all;
+    std::vector<double> byKind[KindCount];
+    int failures = 0;
+    int lostOrDoubled = 0;
+    for (const ClientRun& run : runs) {
+        for (int k = 0; k < KindCount; ++k) {
+            byKind[k].insert(byKind[k].end(), run.times[k].begin(), run.times[k].end());
+            all.insert(all.end(), run.times[k].begin(), run.times[k].end());
+        }
+        failures += run.failures;
+        lostOrDoubled += run.lostOrDoubled;
+        if (!run.firstFailure.empty())
+            std::fprintf(stderr, "a failed request: %s\n", run.firstFailure.c_str());
+    }
+    state.counters["requests_per_second"] = double(all.size()) / elapsed;
+    state.counters["p50_ms"] = percentile(all, 0.50);
+    state.counters["p99_ms"] = percentile(all, 0.99);
+    for (int k = 0; k < KindCount; ++k) {
+        state.counters[std::string(kKindNames[k]) + "_p50_ms"] = percentile(byKind[k], 0.50);
+        state.counters[std::string(kKindNames[k]) + "_p99_ms"] = percentile(byKind[k], 0.99);
+    }
+    state.counters["failed"] = failures;
+    state.counters["lost_or_doubled_tag_writes"] = lostOrDoubled;
+}
+BENCHMARK(ServerLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QTemporaryDir dir;
+    QProcess server;
+    if (const auto root = benchserver::startSeeded(server, QDir(dir.path()), kMarketSize)) {
+        const QUrl url(*root);
+        g_host = url.host().toStdString();
+        g_port = url.port();
+        httplib::Client guest(g_host, g_port);
+        if (const auto ids = guest.Get("/search/fetchids?status_code=100,200")) {
+            for (const QJsonValue& id : jsonOf(ids->body).toArray())
+                g_listingIds.push_back(id.toInteger());
+        }
+        if (g_listingIds.empty())
+            g_port = 0;
+    } else {
+        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    server.terminate();
+    if (!server.waitForFinished(2000))
+        server.kill();
+    return 0;
+}
