@@ -281,8 +281,16 @@ protected:
     // The saved-search list, from the bar's menu through the window, loaded.
     SavedSearchesTableViewController* openSavedSearches(iPhoneRootViewController* root)
     {
+        // The HUD of the last definition lies over the bar until it has gone.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return !ZarHUD::sharedHUD().isVisible();
+        }, 10000));
+        // A moment apart from the last click, so the bar's tap is no second click of it.
+        QTest::qWait(100);
         click(root->savedSearchBar());
         EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+        EXPECT_TRUE(root->isSearchMenuOpen());
         click(root->searchMenuView()->savedSearches);
         EXPECT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
         auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
@@ -487,6 +495,10 @@ TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeav
 {
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
+    // Clicks and drags go through the window, as a display delivers them.
+    if (!ui->screen->isVisible())
+        ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
     const QJsonArray ring { QJsonObject { { "lat", 40.735 }, { "lng", -74.018 } },
         QJsonObject { { "lat", 40.733 }, { "lng", -73.988 } }, QJsonObject { { "lat", 40.712 }, { "lng", -73.985 } },
         QJsonObject { { "lat", 40.710 }, { "lng", -74.015 } } };
