@@ -91,6 +91,15 @@ void SavedSearchesTableViewController::viewWillAppear(bool animated)
     fetchSavedSearches();
 }
 
+void SavedSearchesTableViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    // Presented with its slide, the stack got its final place only now: its bar and the rows follow it.
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->view()->setNeedsLayout();
+    view()->setNeedsLayout();
+}
+
 void SavedSearchesTableViewController::viewDidDisappear(bool animated)
 {
     VeltmoorViewController::viewDidDisappear(animated);
