@@ -1,4 +1,5 @@
 #include "AccountEndpoints.h"
+#include "SavedSearchEndpoints.h"
 
 #include "JsonReply.h"
 #include "SampleMarketGenerator.h"
@@ -347,10 +348,14 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
         fields["email"] = QString::fromLatin1(demo->email);
         fields["login_method"] = "email";
         UserStore::Failure failure;
-        if (!users.create(fields, password, failure)) {
+        const auto created = users.create(fields, password, failure);
+        if (!created) {
             error = "cannot create the demo account " + std::string(demo->email) + ": " + failure.message;
             return false;
         }
+        // Only an account made now gets them: one that exists keeps what its user saved or deleted.
+        if (!seedDemoSavedSearches(database, created->id, error))
+            return false;
     }
     return true;
 }

@@ -533,6 +533,50 @@ void registerSavedSearchEndpoints(Router& router, ServerContext& context)
     registerAdmin(router, context);
 }
 
+bool seedDemoSavedSearches(Database& database, std::int64_t userId, std::string& error)
+{
+    // Around the middle of the sample city, where the market has listings to find.
+    const double lat = 40.7237558;
+    const double lng = -74.0026127;
+    QJsonArray ring;
+    for (const auto& [dLat, dLng] : { std::pair { 0.012, -0.016 }, std::pair { 0.010, 0.014 },
+             std::pair { -0.011, 0.017 }, std::pair { -0.013, -0.012 } })
+        ring.append(QJsonObject { { "lat", lat + dLat }, { "lng", lng + dLng } });
+    const QJsonObject boundary { { "id", 0 }, { "name", "polygon_0_978307200.0" }, { "color", "#37d2be" },
+        { "type", "custom_boundary" }, { "display_name", "Around the park" }, { "coordinates", ring } };
+
+    QJsonObject twoBedrooms = defaultSearchParams();
+    twoBedrooms["price_min"] = 1000000;
+    twoBedrooms["price_max"] = 3000000;
+    twoBedrooms["beds_min"] = 2;
+    QJsonObject drawn = defaultSearchParams();
+    drawn["custom_boundaries"] = QJsonObject { { "0", boundary } };
+    QJsonObject rentals = defaultSearchParams();
+    rentals["sale_or_rental"] = "R";
+    rentals["price_max"] = 5000;
+
+    struct Seeded
+    {
+        const char* name;
+        bool alert;
+        int daysAgo;
+        QJsonObject params;
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Seeded& seeded : { Seeded { "Two bedrooms under three million", true, 2, twoBedrooms },
+             Seeded { "Drawn around the park", false, 9, drawn }, Seeded { "Rentals under $5,000", false, 30, rentals } }) {
+        const QJsonObject doc { { "search_params", seeded.params }, { "ui_state", "Grid" },
+            { "buildings", QJsonArray() } };
+        const QString createdAt
+            = now.addDays(-seeded.daysAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + "+0000";
+        if (!insertState(database, userId, QString::fromLatin1(seeded.name), true, seeded.alert, createdAt, doc)) {
+            error = std::string("cannot store the demo saved search ") + seeded.name;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<Migration> savedSearchMigrations()
 {
     return {

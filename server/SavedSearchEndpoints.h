@@ -27,6 +27,9 @@ namespace standin {
 //   GET    /__admin/searches?user_id=N → {"states": [rows with "user_id", "is_saved", "alert"]};
 //              user_id=none lists the guests' states
 void registerSavedSearchEndpoints(Router& router, ServerContext& context);
+// Three saved searches for a demo account made by the first seed, so its list is not empty on a first
+// run: one with alerts on, one drawn as a custom boundary. False with a reason when one cannot be stored.
+bool seedDemoSavedSearches(Database& database, std::int64_t userId, std::string& error);
 // The schema steps these endpoints need (their versions are reserved for them in Schema.cpp).
 std::vector<Migration> savedSearchMigrations();
 

@@ -15,6 +15,7 @@
 #include "platform/services/Share.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/SavedSearchesTableViewController.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
@@ -95,6 +96,22 @@ void NavigationManager::shouldPresentAddressSearchModal()
         return;
     }
     m_container->presentModal(navigation, UIConstants::iPad::Modal::AddressSearch::Frame.value());
+}
+
+void NavigationManager::shouldPresentSavedSearchViewController(std::function<void(bool)> completion)
+{
+    platform::NavigationController* navigation = Storyboard::Instantiate::SavedSearchesNavigationController();
+    const bool isList = navigation && !navigation->viewControllers().isEmpty()
+        && dynamic_cast<SavedSearchesTableViewController*>(navigation->viewControllers().first());
+    if (!isList || !m_container) {
+        delete navigation;
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (completion)
+        completion(true);
+    m_container->presentModal(navigation, UIConstants::iPad::Modal::Search::Frame.value());
 }
 
 void NavigationManager::didDefineSearchModel(

@@ -134,6 +134,10 @@ public:
     void shouldUpdateCurrentModalWith(const QRectF& newFrame);
     // The search by address, on its own navigation stack, as a modal pane.
     void shouldPresentAddressSearchModal();
+    // The saved searches, on their own navigation stack, as a modal pane in the search frame and without a
+    // delegate (the list makes a loaded search current through this manager). The completion hears
+    // whether it was shown: false without a shell.
+    void shouldPresentSavedSearchViewController(std::function<void(bool)> completion = {});
 
     // A search defined elsewhere (pull to refresh): with a shell that has a history, the completion
     // gets true at once and the shell re-runs the search for its default state; otherwise false.

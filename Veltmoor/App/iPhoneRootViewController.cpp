@@ -463,7 +463,10 @@ SearchMenuView* iPhoneRootViewController::searchMenuView()
             if (!self)
                 return;
             self->showSearchMenu(false);
-            switch (ButtonIndex(index)) {
+            const std::optional<ButtonIndex> choice = ButtonIndex::fromIndex(index);
+            if (!choice)
+                return;
+            switch (*choice) {
             case ButtonIndex::editSearch:
                 self->presentSearchView();
                 break;
@@ -1142,10 +1145,9 @@ QString iPhoneRootViewController::barTitle() const
     return m_savedSearchBar ? m_savedSearchBar->name() : QString();
 }
 
-bool iPhoneRootViewController::savedSearchBarShouldOpen()
+void iPhoneRootViewController::savedSearchBarShouldOpen(std::function<void(bool)> completion)
 {
-    presentSearchView();
-    return true;
+    presentSearchView(std::move(completion));
 }
 
 void iPhoneRootViewController::savedSearchBarOpenDidFail()
@@ -1225,6 +1227,32 @@ void iPhoneRootViewController::didLoadSavedSearch(std::shared_ptr<SearchModel> m
         self->showTabBarView(true);
         self->didLoadSearchWithName(name);
         self->searchInterfaceWillDisappear();
+    });
+}
+
+void iPhoneRootViewController::didDeleteCurrentSearch()
+{
+    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
+    if (!search)
+        return;
+    // The criteria stay on screen, but nothing of them is saved any more: a later SAVE asks for a name
+    // and makes a new saved search, never writing to the one that is gone.
+    SearchModelManager& manager = SearchModelManager::sharedManager();
+    manager.currentSearchIsUnnamed = true;
+    search->name() = std::nullopt;
+    search->setIsModified(true);
+    didLoadSearchWithName(QStringLiteral("MY NEW SEARCH"));
+    didModifySearch();
+    // The deleted state cannot be written to again; a fresh unsaved state of the service takes its
+    // place, so the save of an unnamed search has a state of this user to write the criteria into.
+    const qint64 deletedId = search->searchId();
+    QPointer<iPhoneRootViewController> self(this);
+    APIClient::sharedClient().createNewDefaultSearch([self, search, deletedId](
+                                                         APIResponse<std::shared_ptr<SearchModel>> response) {
+        const std::shared_ptr<SearchModel>* fresh = response.valueIfSuccess();
+        if (!self || !fresh || !*fresh || search->searchId() != deletedId)
+            return;
+        search->setSearchId((*fresh)->searchId());
     });
 }
 

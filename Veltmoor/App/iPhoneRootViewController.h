@@ -159,11 +159,12 @@ public:
     void didModifySearchCharts() override { didModifySearch(); }
     void didLoadSearchWithName(const QString& name, bool showSaveButton = false) override;
     void didChangeSearchNameTo(const QString& name) override;
-    bool savedSearchBarShouldOpen() override;
+    void savedSearchBarShouldOpen(std::function<void(bool)> completion) override;
     void savedSearchBarOpenDidFail() override;
     void savedSearchBarShouldCloseWithPrompt() override;
     void didLoadSavedSearch(std::shared_ptr<SearchModel> model) override;
-    void didDeleteCurrentSearch() override { didModifySearch(); }
+    // The current search's saved state was deleted from the list: it becomes an unsaved, unnamed search.
+    void didDeleteCurrentSearch() override;
     void createNewSearch(std::function<void(bool)> completion = {}) override;
     bool performingSearch() const override { return m_performingSearch; }
     void setPerformingSearch(bool performing) override { m_performingSearch = performing; }

@@ -52,7 +52,7 @@ APIClient::RequestHandle APIClient::requestListSavedSearches(
 {
     using Result = APIResponse<SavedSearchListResult>;
     const QString path = QStringLiteral("/api/favorites/searches?current_page=") + QString::number(page > 0 ? page : 1)
-        + QStringLiteral("&page_size=") + QString::number(1000) + QStringLiteral("&order=desc&sort_by=")
+        + QStringLiteral("&page_size=") + QString::number(SavedSearchListResult::pageSize) + QStringLiteral("&order=desc&sort_by=")
         + QStringLiteral("created_at");
     return send<SavedSearchListResult>(
         HttpMethod::Get, path, std::nullopt, std::move(completion), [](const QJsonValue& answer) {

@@ -1,105 +1,249 @@
 #include "Veltmoor/Search/SavedSearchBar.h"
 
+#include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "Veltmoor/Network/DeviceReachability.h"
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/net/Reachability.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/AnchorLayout.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include <QTransform>
+namespace {
+
+const QString kNibName = QStringLiteral("SavedSearchBar");
+constexpr double kChevronSide = 16;
+constexpr double kChevronSpace = 24;
+
+namespace anchors = platform::AnchorLayout;
+using Attribute = platform::AnchorConstraint::Attribute;
+
+} // namespace
 
 SavedSearchBar::SavedSearchBar(const QRectF& frame, QWidget* parent)
     : platform::View(frame, parent)
 {
-    setAccessibilityIdentifier(QStringLiteral("SavedSearchBar"));
-    m_name = new platform::Label(QString(), this);
-    m_name->setFont(Constants::Fonts::semiBoldFont(15));
-    m_name->setTextColor(QColor(0x2b, 0x2d, 0x3a));
-    m_name->setTextAlignment(platform::TextAlignment::Center);
-    m_subtext = new platform::Label(QString(), this);
-    m_subtext->setFont(Constants::Fonts::regularFont(10));
-    m_subtext->setTextColor(QColor(0x8a, 0x8c, 0x99));
-    m_subtext->setTextAlignment(platform::TextAlignment::Center);
-    m_chevron = new platform::Label(QStringLiteral("›"), this);
-    m_chevron->setFont(Constants::Fonts::semiBoldFont(18));
-    m_chevron->setTextColor(QColor(0xa8, 0xaa, 0xb7));
-    m_chevron->setTextAlignment(platform::TextAlignment::Center);
-    auto* tap = new platform::TapGestureRecognizer([this](platform::GestureRecognizer& recognizer) {
-        if (recognizer.state() == platform::GestureRecognizer::recognized && reloadClosure)
-            reloadClosure();
-    });
-    addGestureRecognizer(tap);
 }
 
-void SavedSearchBar::layoutSubviews()
+void SavedSearchBar::registerNib()
 {
-    const QRectF area = bounds();
-    const bool hasSubtext = !m_subtext->text().isEmpty();
-    const double nameHeight = hasSubtext ? area.height() * 0.6 : area.height();
-    m_name->setFrame(QRectF(0, 0, area.width() - 20, nameHeight));
-    m_subtext->setFrame(QRectF(0, nameHeight - 4, area.width() - 20, area.height() - nameHeight));
-    m_subtext->setHidden(!hasSubtext);
-    m_chevron->setFrame(QRectF(area.width() - 20, 0, 20, area.height()));
+    platform::NibRegistry::shared().registerNib(kNibName, []() -> QWidget* {
+        auto* bar = new SavedSearchBar;
+        bar->setAccessibilityIdentifier(kNibName);
+        auto* fill = new platform::View(bar);
+        fill->setBackgroundColor(Qt::transparent);
+        anchors::pinEdges(fill, bar);
+
+        auto* name = new platform::Label(QStringLiteral("MY NEW SEARCH"), bar);
+        name->setFont(UIFont::semiBoldFont(15));
+        name->setTextColor(QColor(0x2b, 0x2d, 0x3a));
+        name->setTextAlignment(platform::TextAlignment::Center);
+        name->setLineBreakMode(platform::LineBreakMode::TruncateTail);
+        anchors::pinEdge(name, Attribute::left, bar, kChevronSpace);
+        anchors::pinEdge(name, Attribute::right, bar, -kChevronSpace);
+        anchors::pinEdge(name, Attribute::top, bar, 2);
+        anchors::matchSize(name, Attribute::height, bar, Attribute::height, 0.55);
+
+        auto* status = new platform::Label(SavedSearchBar::CleanStateText, bar);
+        status->setFont(UIFont::regularFont(10));
+        status->setTextColor(Constants::Colors::blackColor());
+        status->setTextAlignment(platform::TextAlignment::Center);
+        anchors::pinEdge(status, Attribute::left, bar, kChevronSpace);
+        anchors::pinEdge(status, Attribute::right, bar, -kChevronSpace);
+        anchors::pin(status, Attribute::top, name, Attribute::bottom, -2);
+        anchors::pinEdge(status, Attribute::bottom, bar, -2);
+
+        auto* chevron = new platform::ImageView(UIImage::named(QStringLiteral("arrowDown")).value_or(QImage()), bar);
+        chevron->setRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+        chevron->setContentMode(platform::ContentMode::scaleAspectFit);
+        chevron->setAccessibilityIdentifier(QStringLiteral("Saved Search Chevron"));
+        anchors::setSize(chevron, QSizeF(kChevronSide, kChevronSide));
+        anchors::pinEdge(chevron, Attribute::right, bar, -(kChevronSpace - kChevronSide) / 2);
+        anchors::pinEdge(chevron, Attribute::centerY, bar);
+
+        bar->backgroundFill = fill;
+        bar->savedSearchName = name;
+        bar->subtext = status;
+        bar->chevronDownImgView = chevron;
+        return bar;
+    });
+}
+
+SavedSearchBar* SavedSearchBar::loadFromNib(const QRectF& frame)
+{
+    platform::NibRegistry& registry = platform::NibRegistry::shared();
+    if (!registry.contains(kNibName))
+        registerNib();
+    auto* bar = registry.make<SavedSearchBar>(kNibName);
+    if (!bar)
+        qFatal("The nib SavedSearchBar does not hold a SavedSearchBar first");
+    bar->setFrame(frame);
+    bar->searchInterfaceState = SearchInterfaceState::closed;
+    bar->chevronDownImgView->setTintColor(UIColor::darkBlue70());
+    auto* tap = new platform::TapGestureRecognizer([bar](platform::GestureRecognizer& recognizer) {
+        if (recognizer.state() == platform::GestureRecognizer::recognized)
+            bar->shouldToggleState();
+    });
+    bar->addGestureRecognizer(tap);
+    return bar;
+}
+
+void SavedSearchBar::shouldToggleState()
+{
+    if (reloadClosure)
+        reloadClosure();
+}
+
+void SavedSearchBar::updateImageView(const QImage& image)
+{
+    QPointer<platform::ImageView> chevron = chevronDownImgView;
+    platform::animate(0.3, [chevron, image] {
+        if (!chevron)
+            return;
+        chevron->setAlpha(0);
+        chevron->setImage(QImage());
+        platform::animate(0.3, [chevron, image] {
+            if (!chevron)
+                return;
+            chevron->setAlpha(1);
+            chevron->setImage(image);
+        });
+    });
 }
 
 void SavedSearchBar::animateChevronImage(bool animating)
 {
-    m_chevron->setTextColor(animating ? Constants::Colors::tradewindColor() : QColor(0xa8, 0xaa, 0xb7));
+    chevronDownImgView->setTintColor(UIColor::darkBlue70());
     setUserInteractionEnabled(!animating);
-    searchInterfaceState
-        = searchInterfaceState == SearchInterfaceState::open ? SearchInterfaceState::closed : SearchInterfaceState::open;
-    m_chevronDown = animating;
-    QTransform turn;
+    searchInterfaceState.toggle();
+    // Hosts call this with true as the menu starts to drop and again as it starts to fold: half a turn
+    // each time leaves the chevron up while the menu shows.
     if (animating)
-        turn.rotate(90);
-    platform::animate(0.3, [this, turn] { m_chevron->setTransform(turn); });
+        UIViewExtension::rotateViewDown(chevronDownImgView);
+}
+
+void SavedSearchBar::requestClose()
+{
+    if (SavedSearchBarDelegate* host = delegate.get())
+        host->savedSearchBarShouldCloseWithPrompt();
 }
 
 void SavedSearchBar::closeDidComplete()
 {
     searchInterfaceState = SearchInterfaceState::closed;
-    m_chevronDown = false;
-    m_chevron->setTransform(QTransform());
+    endSearchInterfaceState();
 }
 
-void SavedSearchBar::searchDidBecomeDirty()
+void SavedSearchBar::open()
 {
-    SearchModelManager::sharedManager().currentSearchState = SearchState::dirty;
-    m_subtext->setText(QStringLiteral("CHANGED"));
-    layoutSubviews();
+    SavedSearchBarDelegate* host = delegate.get();
+    if (!host)
+        return;
+    // A fresh reading, not the last notification heard: the form must not open on a stale "online".
+    using Status = platform::Reachability::Status;
+    const Status status = platform::Reachability::shared().status();
+    if (status == Status::Offline || status == Status::Unknown) {
+        host->savedSearchBarOpenDidFail();
+        return;
+    }
+    QPointer<SavedSearchBar> self(this);
+    host->savedSearchBarShouldOpen([self](bool opened) {
+        if (!self)
+            return;
+        if (opened) {
+            self->searchInterfaceState = SearchInterfaceState::open;
+            self->beginSearchInterfaceState();
+        } else if (SavedSearchBarDelegate* host = self->delegate.get()) {
+            host->savedSearchBarOpenDidFail();
+        }
+    });
 }
 
 void SavedSearchBar::setSavedSearchNameTo(const QString& name)
 {
     m_rawName = name;
-    m_name->setText(name.toUpper());
-    if (SearchModelManager::sharedManager().currentSearchState == SearchState::clean) {
-        m_subtext->setText(QString());
-        closeDidComplete();
-    }
-    layoutSubviews();
+    savedSearchName->setText(name.toUpper());
+    if (SearchModelManager::sharedManager().currentSearchState == SearchState::clean)
+        endSearchInterfaceState();
 }
 
-void SavedSearchBar::requestOpen()
+void SavedSearchBar::setSubtextTo(const QString& text)
 {
-    if (!delegate)
+    subtext->setText(text.toUpper());
+}
+
+void SavedSearchBar::beginSearchInterfaceState()
+{
+    if (!DeviceManager::sharedInstance().iPhone())
         return;
-    if (DeviceReachability::isOnline())
-        delegate->savedSearchBarShouldOpen();
+    transitionStatus(SearchInterfaceStateText, Constants::Colors::searchTableViewControllerSelectedColor());
+}
+
+void SavedSearchBar::searchDidBecomeDirty()
+{
+    SearchModelManager::sharedManager().currentSearchState = SearchState::dirty;
+    const QString shown = subtext->text();
+    if (shown == DirtyStateText || shown == SearchInterfaceStateText)
+        return;
+    QString text;
+    switch (searchInterfaceState) {
+    case SearchInterfaceState::open:
+        text = SearchInterfaceStateText;
+        break;
+    case SearchInterfaceState::closed:
+        text = DirtyStateText;
+        break;
+    case SearchInterfaceState::none:
+        break;
+    }
+    transitionStatus(text, Constants::Colors::amenityNo());
+}
+
+void SavedSearchBar::endSearchInterfaceState()
+{
+    if (SearchModelManager::sharedManager().currentSearchState == SearchState::clean)
+        transitionStatus(CleanStateText, Constants::Colors::blackColor());
     else
-        delegate->savedSearchBarOpenDidFail();
+        transitionStatus(DirtyStateText, Constants::Colors::amenityNo());
 }
 
-void SavedSearchBar::requestClose()
+QString SavedSearchBar::statusText() const
 {
-    if (delegate)
-        delegate->savedSearchBarShouldCloseWithPrompt();
+    return subtext ? subtext->text() : QString();
 }
 
-QString SavedSearchBar::subtext() const
+QColor SavedSearchBar::statusColor() const
 {
-    return m_subtext->text();
+    return subtext ? subtext->textColor() : QColor();
+}
+
+void SavedSearchBar::transitionStatus(const QString& text, const QColor& color)
+{
+    QPointer<platform::Label> label = subtext;
+    platform::animate(
+        statusFadeSeconds,
+        [label] {
+            if (label)
+                label->setAlpha(0);
+        },
+        // Whether the fade ran to its end or was cut short, the new text goes in and fades back.
+        [label, text, color](bool) {
+            if (!label)
+                return;
+            label->setText(text);
+            platform::animate(statusFadeSeconds, [label, color] {
+                if (!label)
+                    return;
+                label->setAlpha(1);
+                label->setTextColor(color);
+            });
+        });
 }

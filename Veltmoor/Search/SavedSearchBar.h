@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Veltmoor/Views/WeakDelegate.h"
+
 #include "platform/ui/View.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -10,45 +16,92 @@ class ImageView;
 class Label;
 } // namespace platform
 
-// The phone bar's title: the current search's name in capitals, "CHANGED" below it once the search
-// differs from its saved state, and a chevron that turns while the search menu moves. A tap runs
-// `reloadClosure`.
+// The title of the results screens: the current search's name in capitals and, below it, whether the
+// search is saved ("TAP TO EDIT OR SAVE"), changed since ("UNSAVED") or being edited ("TAP TO SAVE
+// CHANGES"), with a chevron that turns while the search menu moves. A tap runs `reloadClosure`. The
+// saved state itself lives in the search manager; the bar reads and writes it there.
 class SavedSearchBar : public platform::View
 {
     Q_OBJECT
 
 public:
-    enum class SearchInterfaceState { none, open, closed };
+    // Whether the search interface (the search form) is shown over the results.
+    class SearchInterfaceState
+    {
+    public:
+        enum Value { none, open, closed };
+        constexpr SearchInterfaceState(Value value = closed)
+            : m_value(value)
+        {
+        }
+        constexpr operator Value() const { return m_value; }
+        // open and closed swap; none stays none.
+        void toggle()
+        {
+            if (m_value == open)
+                m_value = closed;
+            else if (m_value == closed)
+                m_value = open;
+        }
 
-    explicit SavedSearchBar(const QRectF& frame, QWidget* parent = nullptr);
-    static SavedSearchBar* loadFromNib(const QRectF& frame) { return new SavedSearchBar(frame); }
+    private:
+        Value m_value;
+    };
 
-    SavedSearchBarDelegate* delegate = nullptr;
+    static inline const QString CleanStateText = QStringLiteral("TAP TO EDIT OR SAVE");
+    static inline const QString DirtyStateText = QStringLiteral("UNSAVED");
+    static inline const QString SearchInterfaceStateText = QStringLiteral("TAP TO SAVE CHANGES");
+    // Each half of a status-line change: fading out, then in with the new text.
+    static constexpr double statusFadeSeconds = 0.15;
+
+    // The one way a bar is made: from its layout, closed, with its tap recogniser.
+    static SavedSearchBar* loadFromNib(const QRectF& frame);
+    explicit SavedSearchBar(const QRectF& frame = {}, QWidget* parent = nullptr);
+
+    SearchInterfaceState searchInterfaceState = SearchInterfaceState::closed;
+    WeakDelegate<SavedSearchBarDelegate> delegate;
+    // Outlets, filled by the layout.
+    QPointer<platform::ImageView> chevronDownImgView;
+    QPointer<platform::View> backgroundFill;
+    QPointer<platform::Label> savedSearchName;
+    QPointer<platform::Label> subtext;
     std::function<void()> reloadClosure;
-    SearchInterfaceState searchInterfaceState = SearchInterfaceState::none;
 
-    // While `animating`, the bar takes no touches and its chevron points down.
+    // The tap recogniser's action.
+    void shouldToggleState();
+    // Cross-fades the chevron to another image.
+    void updateImageView(const QImage& image);
+    // True when a search-menu animation starts (taps are ignored and the chevron turns half a turn),
+    // false when it has ended.
     void animateChevronImage(bool animating);
-    void closeDidComplete();
-    // The current search now differs from its saved state.
-    void searchDidBecomeDirty();
-    void setSavedSearchNameTo(const QString& name);
-    // Asks the delegate to open the search when online; says the opening failed when offline.
-    void requestOpen();
+    // Asks the host to end the search interface through its save prompt.
     void requestClose();
+    // The search interface has closed.
+    void closeDidComplete();
+    // Asks the host to open the search interface when a fresh reachability reading says online;
+    // tells it that opening failed otherwise, or when it could not open.
+    void open();
+    void setSavedSearchNameTo(const QString& name);
+    // Writes the status line at once, in capitals, in its present colour.
+    void setSubtextTo(const QString& text);
+    // The status line while the search interface is open on the phone.
+    void beginSearchInterfaceState();
+    // The current search changed: it is dirty, and the status line says so once.
+    void searchDidBecomeDirty();
+    // The status line for the current search's saved state.
+    void endSearchInterfaceState();
 
-    // The name as given; the bar shows it in capitals.
+    // The name as last given (the bar shows it in capitals).
     QString name() const { return m_rawName; }
-    QString subtext() const;
-    bool isChevronDown() const { return m_chevronDown; }
+    // The status line's text and colour as they stand (mid-change: the text it is changing to).
+    QString statusText() const;
+    QColor statusColor() const;
 
-protected:
-    void layoutSubviews() override;
+    // The layout "SavedSearchBar".
+    static void registerNib();
 
 private:
-    platform::Label* m_name = nullptr;
-    platform::Label* m_subtext = nullptr;
-    platform::Label* m_chevron = nullptr;
+    void transitionStatus(const QString& text, const QColor& color);
+
     QString m_rawName;
-    bool m_chevronDown = false;
 };

@@ -10,6 +10,9 @@
 class SavedSearchListResult
 {
 public:
+    // The most searches one page holds; a full page may have more behind it.
+    static constexpr int pageSize = 1000;
+
     SavedSearchListResult(QList<std::shared_ptr<ShortSavedSearch>> listModels, qint64 totalPages)
         : m_listModels(std::move(listModels))
         , m_totalPages(totalPages)

@@ -1,57 +1,516 @@
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
 
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsButtons.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/Region.h"
+#include "Veltmoor/Search/SavedSearchListResult.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "VeltmoorUI/Extension/UITableViewExtension.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
-#include <QPointer>
+namespace {
+
+bool onPhone()
+{
+    return DeviceManager::sharedInstance().iPhone();
+}
+
+} // namespace
 
 SavedSearchesTableViewController::SavedSearchesTableViewController(QObject* parent)
-    : platform::ViewController(parent)
+    : VeltmoorViewController(parent)
 {
+}
+
+SavedSearchesTableViewController::~SavedSearchesTableViewController()
+{
+    if (m_emptyScreen && !m_emptyScreen->parent())
+        delete m_emptyScreen.data();
+}
+
+void SavedSearchesTableViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setAccessibilityIdentifier(QStringLiteral("SavedSearchesTableViewController"));
+    m_tableView = new platform::TableView(platform::TableView::Style::plain, root);
+    m_tableView->setAccessibilityIdentifier(QStringLiteral("Saved Searches Table"));
+    m_tableView->registerCell(
+        SavedSearchsCellReuseIdentifier, [] { return new SavedSearchTableViewCell(SavedSearchsCellReuseIdentifier); });
+    m_newSearchButton = new CircleButton(QRectF(), root);
+    m_newSearchButton->setAccessibilityIdentifier(QStringLiteral("New Search Button"));
+    m_newSearchButton->setAccessibilityLabel(QStringLiteral("New search"));
+    m_newSearchButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { createNewSearch(sender); }, this);
+    setView(root);
 }
 
 void SavedSearchesTableViewController::viewDidLoad()
 {
-    platform::ViewController::viewDidLoad();
-    view()->setBackgroundColor(Qt::white);
-    view()->setAccessibilityIdentifier(QStringLiteral("SavedSearchesTableViewController"));
-    m_empty = new platform::Label(QStringLiteral("NO SAVED SEARCHES YET"), view());
-    m_empty->setFont(Constants::Fonts::semiBoldFont(14));
-    m_empty->setTextColor(QColor(0x8a, 0x8c, 0x99));
-    m_empty->setTextAlignment(platform::TextAlignment::Center);
-    platform::NavigationItem* item = navigationItem();
-    if (!item)
-        return;
-    item->setTitle(QStringLiteral("MY SAVED SEARCHES"));
-    QPointer<SavedSearchesTableViewController> self(this);
-    item->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([self](platform::Button* button) {
-        button->setAccessibilityIdentifier(QStringLiteral("closeSavedSearches"));
-        button->addTarget(
-            platform::ControlEvent::touchUpInside,
-            [self](platform::Control*) {
-                if (self)
-                    self->close();
-            },
-            button);
-    }));
+    VeltmoorViewController::viewDidLoad();
+    configureTableView();
+    configureNavBar();
+    configureNewSearchButton();
+    m_dateFormatter.setDateStyle(platform::DateFormatter::Style::Long);
+    m_dateFormatter.setTimeStyle(platform::DateFormatter::Style::None);
+
+    if (platform::NavigationItem* item = navigationItem()) {
+        item->setTitle(QStringLiteral("MY SAVED SEARCHES"));
+        QPointer<SavedSearchesTableViewController> self(this);
+        item->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([self](platform::Button* button) {
+            button->setAccessibilityIdentifier(QStringLiteral("closeSavedSearches"));
+            button->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [self](platform::Control* sender) {
+                    if (self)
+                        self->cancel(sender);
+                },
+                button);
+        }));
+    }
+    fetchSavedSearches();
 }
 
-void SavedSearchesTableViewController::viewWillLayoutSubviews()
+void SavedSearchesTableViewController::viewWillAppear(bool animated)
 {
-    platform::ViewController::viewWillLayoutSubviews();
+    VeltmoorViewController::viewWillAppear(animated);
+    // Again on every appearance, so a search saved or deleted elsewhere shows.
+    fetchSavedSearches();
+}
+
+void SavedSearchesTableViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    // Presented with its slide, the stack got its final place only now: its bar and the rows follow it.
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->view()->setNeedsLayout();
+    view()->setNeedsLayout();
+}
+
+void SavedSearchesTableViewController::viewDidDisappear(bool animated)
+{
+    VeltmoorViewController::viewDidDisappear(animated);
+    hideEmptyScreen();
+}
+
+void SavedSearchesTableViewController::viewDidLayoutSubviews()
+{
+    VeltmoorViewController::viewDidLayoutSubviews();
+    layoutContent();
+}
+
+void SavedSearchesTableViewController::layoutContent()
+{
     const QRectF bounds = view()->bounds();
-    m_empty->setFrame(QRectF(0, bounds.height() / 3, bounds.width(), 30));
+    // The screen's view runs under the navigation bar; the rows start below it.
+    m_tableView->setFrame(bounds.adjusted(0, safeAreaInsets().top, 0, 0));
+    const double side = UIConstants::FloatingButton::Height;
+    m_newSearchButton->setFrame(QRectF(bounds.width() / 2 - side / 2,
+        bounds.height() - UIConstants::FloatingButton::DistanceToBottom - side - safeAreaInsets().bottom, side, side));
+    m_newSearchButton->raise();
+    if (m_emptyScreen && m_emptyScreen->superview() == view()) {
+        m_emptyScreen->updatePlacement(bounds);
+        m_emptyScreen->raise();
+    }
+    bringInternetWarningToFront();
 }
 
-void SavedSearchesTableViewController::close()
+void SavedSearchesTableViewController::configureTableView()
 {
-    platform::ViewController* closing = navigationController() ? static_cast<platform::ViewController*>(navigationController()) : this;
-    if (platform::ViewController* presenter = closing->presentingViewController())
-        presenter->dismiss(true);
+    m_tableView->setRowHeight(SavedSearchTableViewCell::rowHeight);
+    m_tableView->setBackgroundColor(Constants::Colors::alabasterColor());
+    auto* footer = new platform::View;
+    footer->setBackgroundColor(Constants::Colors::alabasterColor());
+    m_tableView->setTableFooterView(footer);
+    m_tableView->setContentInset(platform::EdgeInsets { 0, 0, UITableViewExtension::bottomInset, 0 });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+}
+
+void SavedSearchesTableViewController::configureNewSearchButton()
+{
+    m_newSearchButton->icon = UIImage::named(QStringLiteral("plus_white"));
+    m_newSearchButton->setFrame(QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height));
+    UIConstants::FloatingButton::Setup(m_newSearchButton);
+}
+
+void SavedSearchesTableViewController::setSearchForms(const QList<std::shared_ptr<ShortSavedSearch>>& searchForms)
+{
+    m_searchForms = searchForms;
+    if (m_tableView)
+        m_tableView->reloadData();
+    if (m_searchForms.isEmpty())
+        showEmptyScreen();
+    else
+        hideEmptyScreen();
+}
+
+// ---- Loading
+
+void SavedSearchesTableViewController::fetchSavedSearches()
+{
+    UITableViewExtension::showFooterLoadingSpinner(m_tableView, true);
+    ++m_outstandingLists;
+    fetchPage(1, {});
+}
+
+void SavedSearchesTableViewController::fetchPage(int page, QList<std::shared_ptr<ShortSavedSearch>> collected)
+{
+    QPointer<SavedSearchesTableViewController> self(this);
+    APIClient::sharedClient().requestListSavedSearches(
+        page, [self, page, collected](APIResponse<SavedSearchListResult> response) mutable {
+            if (!self)
+                return;
+            const SavedSearchListResult* result = response.valueIfSuccess();
+            if (!result) {
+                self->listDidFail();
+                return;
+            }
+            collected.append(result->listModels());
+            // A full page may have more behind it; "total" is not read, since the service has used it
+            // for a count of searches and of pages alike.
+            if (result->listModels().size() >= SavedSearchListResult::pageSize) {
+                self->fetchPage(page + 1, std::move(collected));
+                return;
+            }
+            self->m_outstandingLists = std::max(0, self->m_outstandingLists - 1);
+            UITableViewExtension::showFooterLoadingSpinner(self->m_tableView, false);
+            self->setSearchForms(collected);
+        });
+}
+
+void SavedSearchesTableViewController::listDidFail()
+{
+    m_outstandingLists = std::max(0, m_outstandingLists - 1);
+    UITableViewExtension::showFooterLoadingSpinner(m_tableView, false);
+    // The rows on show stay: a failed request says nothing about what the user has saved. The first
+    // appearance asks twice; one alert is enough for both.
+    if (m_loadFailureShown)
+        return;
+    m_loadFailureShown = true;
+    QPointer<SavedSearchesTableViewController> self(this);
+    ViewControllerExtension::presentLoadFailureAlert(
+        this, QStringLiteral("Unable to load"), QStringLiteral("Please check your connection"),
+        [self] {
+            if (!self)
+                return;
+            self->m_loadFailureShown = false;
+            self->fetchSavedSearches();
+        },
+        [self] {
+            if (self)
+                self->m_loadFailureShown = false;
+        });
+}
+
+// ---- Empty state
+
+void SavedSearchesTableViewController::showEmptyScreen()
+{
+    platform::View* root = view();
+    const QRectF bounds = root->bounds();
+    if (!m_emptyScreen) {
+        m_emptyScreen = EmptyScreen::instanceFromNibWithType(EmptyScreenType::savedSearch, this, bounds,
+            QPointF(bounds.center().x(), bounds.center().y() - 64));
+    }
+    m_emptyScreen->updatePlacement(bounds);
+    root->addSubview(m_emptyScreen);
+    m_emptyScreen->raise();
+    bringInternetWarningToFront();
+}
+
+void SavedSearchesTableViewController::hideEmptyScreen()
+{
+    if (m_emptyScreen)
+        m_emptyScreen->removeFromSuperview();
+}
+
+void SavedSearchesTableViewController::buttonTapped(EmptyScreen*)
+{
+    dismiss();
+}
+
+// ---- Table
+
+int SavedSearchesTableViewController::numberOfRows(platform::TableView*, int)
+{
+    return int(m_searchForms.size());
+}
+
+platform::TableViewCell* SavedSearchesTableViewController::cellForRow(
+    platform::TableView* tableView, const platform::IndexPath& path)
+{
+    platform::TableViewCell* cell = tableView->dequeueReusableCell(SavedSearchsCellReuseIdentifier, path);
+    auto* row = qobject_cast<SavedSearchTableViewCell*>(cell);
+    if (!row || path.row < 0 || path.row >= m_searchForms.size())
+        return cell ? cell : new platform::TableViewCell;
+    row->configureFor(*m_searchForms.at(path.row), m_dateFormatter);
+    row->delegate = this;
+    return row;
+}
+
+qreal SavedSearchesTableViewController::heightForRow(platform::TableView*, const platform::IndexPath&)
+{
+    return SavedSearchTableViewCell::rowHeight;
+}
+
+std::optional<platform::IndexPath> SavedSearchesTableViewController::willSelectRow(
+    platform::TableView* tableView, const platform::IndexPath& path)
+{
+    // A tap on the bell switches alerts; it does not also open the search.
+    auto* row = qobject_cast<SavedSearchTableViewCell*>(tableView->cellForRow(path));
+    if (row && row->isTouchingAlertButton())
+        return std::nullopt;
+    return path;
+}
+
+void SavedSearchesTableViewController::didSelectRow(platform::TableView* tableView, const platform::IndexPath& path)
+{
+    tableView->deselectRow(path, true);
+    openSavedSearch(path.row);
+}
+
+QList<platform::SwipeAction> SavedSearchesTableViewController::trailingSwipeActions(
+    platform::TableView*, const platform::IndexPath&)
+{
+    platform::SwipeAction remove;
+    remove.style = platform::SwipeAction::Style::normal;
+    remove.title = deleteActionTitle;
+    remove.patternImage = UIImage::named(QStringLiteral("swipe_delete_67")).value_or(QImage());
+    remove.backgroundColor = Constants::Colors::SwipeDeleteColor();
+    QPointer<SavedSearchesTableViewController> self(this);
+    remove.handler = [self](const platform::SwipeAction&, platform::IndexPath path, std::function<void(bool)> done) {
+        if (self)
+            self->deleteSavedSearch(path.row);
+        if (done)
+            done(true);
+    };
+    return { remove };
+}
+
+// ---- Opening
+
+void SavedSearchesTableViewController::openSavedSearch(int row)
+{
+    if (row < 0 || row >= m_searchForms.size())
+        return;
+    const qint64 searchId = m_searchForms.at(row)->searchId();
+    // No progress indicator and no guard against a second tap: each tap's answer is handled in full.
+    QPointer<SavedSearchesTableViewController> self(this);
+    APIClient::sharedClient().requestGetSearchModelForSearchId(
+        searchId, [self](APIResponse<std::shared_ptr<SearchModel>> response) {
+            if (!self)
+                return;
+            const std::shared_ptr<SearchModel>* loaded = response.valueIfSuccess();
+            if (!loaded || !*loaded) {
+                ViewControllerExtension::presentConnectionErrorNotification(self);
+                return;
+            }
+            const std::shared_ptr<SearchModel> model = *loaded;
+            model->setIsModified(false);
+            if (SavedSearchDelegate* host = self->delegate.get()) {
+                host->didLoadSavedSearch(model);
+                if (self && onPhone())
+                    self->dismiss();
+            } else if (DeviceManager::sharedInstance().iPad()) {
+                if (const std::shared_ptr<Region> region = Region::sharedInstance())
+                    region->updateRegionForSearchModel(*model);
+                self->dismissVC(false, model);
+            }
+        });
+}
+
+void SavedSearchesTableViewController::dismissVC(
+    bool asDirty, std::shared_ptr<SearchModel> searchModel, std::function<void(bool)> completion)
+{
+    QPointer<SavedSearchesTableViewController> self(this);
+    // The shell loads it as a clean search whatever the caller says: it was just loaded or made.
+    NavigationManager::sharedInstance().didDefineSearchModel(
+        searchModel, false, [self, asDirty, searchModel, completion](bool defined) {
+            if (!self)
+                return;
+            if (!defined) {
+                self->dismissDidFail(asDirty, searchModel, completion);
+                return;
+            }
+            SearchModelManager& manager = SearchModelManager::sharedManager();
+            manager.currentSearchIsUnnamed = false;
+            manager.currentSearchState = SearchState::clean;
+            NavigationManager& navigation = NavigationManager::sharedInstance();
+            navigation.didLoadSearchWithName(searchModel->name().value_or(QStringLiteral("MY NEW SEARCH")), false);
+            navigation.searchInterfaceWillDisappear();
+            manager.updateCurrentSearch(searchModel);
+            if (completion)
+                completion(true);
+            if (self)
+                self->dismiss();
+        });
+}
+
+void SavedSearchesTableViewController::dismissDidFail(
+    bool isDirty, std::shared_ptr<SearchModel> searchModel, std::function<void(bool)> completion)
+{
+    if (onPhone())
+        return;
+    QPointer<SavedSearchesTableViewController> self(this);
+    // Retry hands the same search over again; it is not loaded anew.
+    NavigationManager::sharedInstance().shouldPresentFailureAlert(
+        [self, isDirty, searchModel, completion] {
+            if (self)
+                self->dismissVC(isDirty, searchModel, completion);
+        },
+        std::nullopt,
+        [completion] {
+            if (completion)
+                completion(false);
+        });
+}
+
+// ---- New search
+
+void SavedSearchesTableViewController::createNewSearch(QObject*)
+{
+    if (currentlyOffline()) {
+        present(Constants::NoConnectivityAlert(), true);
+        return;
+    }
+    SavedSearchDelegate* host = delegate.get();
+    if (host && !host->performingSearch()) {
+        QPointer<SavedSearchesTableViewController> self(this);
+        host->createNewSearch([self](bool created) {
+            if (!self)
+                return;
+            if (created)
+                self->cancel();
+            else
+                self->present(Constants::NoConnectivityAlert(), true);
+        });
+        return;
+    }
+    if (!DeviceManager::sharedInstance().iPad())
+        return;
+    QPointer<SavedSearchesTableViewController> self(this);
+    SearchModelManager::sharedManager().generateNewDefaultSearch([self](std::shared_ptr<SearchModel> search) {
+        if (!self)
+            return;
+        if (!search) {
+            self->present(Constants::NoConnectivityAlert(), true);
+            return;
+        }
+        self->dismissVC(false, search, [](bool defined) {
+            if (defined)
+                SearchModelManager::sharedManager().currentSearchIsUnnamed = true;
+        });
+    });
+}
+
+// ---- Deleting
+
+void SavedSearchesTableViewController::deleteSavedSearch(int row)
+{
+    if (row < 0 || row >= m_searchForms.size())
+        return;
+    const qint64 searchId = m_searchForms.at(row)->searchId();
+    QPointer<SavedSearchesTableViewController> self(this);
+    APIClient::sharedClient().requestDeleteSearch(searchId, [self, searchId](APIResponse<bool> response) {
+        if (!self)
+            return;
+        if (!response.valueIfSuccess()) {
+            ViewControllerExtension::presentConnectionErrorNotification(self);
+            return;
+        }
+        // The current search is no longer saved, whether or not it has changes since: its host must not
+        // save them over a search that is gone.
+        const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearchModel();
+        if (current && current->searchId() == searchId) {
+            if (SavedSearchDelegate* host = self->delegate.get())
+                host->didDeleteCurrentSearch();
+        }
+        if (self)
+            self->removeSearch(searchId);
+    });
+}
+
+int SavedSearchesTableViewController::rowOf(qint64 searchId) const
+{
+    for (int i = 0; i < m_searchForms.size(); ++i) {
+        if (m_searchForms.at(i)->searchId() == searchId)
+            return i;
+    }
+    return -1;
+}
+
+void SavedSearchesTableViewController::removeSearch(qint64 searchId)
+{
+    // By identifier: the list may have been loaded anew since the swipe. A search no longer listed is
+    // left alone.
+    const int row = rowOf(searchId);
+    if (row < 0)
+        return;
+    m_tableView->beginUpdates();
+    m_searchForms.removeAt(row);
+    m_tableView->deleteRows({ platform::IndexPath { 0, row } }, platform::TableView::RowAnimation::fade);
+    m_tableView->endUpdates();
+    // The row deletion stands in for the reload of the list-change step.
+    if (m_searchForms.isEmpty())
+        showEmptyScreen();
+    else
+        hideEmptyScreen();
+}
+
+// ---- Alert switch
+
+void SavedSearchesTableViewController::savedSearchTableViewCell(SavedSearchTableViewCell* cell, bool alertIconTapped)
+{
+    const std::optional<platform::IndexPath> path = m_tableView ? m_tableView->indexPathForCell(cell) : std::nullopt;
+    if (!path || path->row < 0 || path->row >= m_searchForms.size())
+        return;
+    const qint64 searchId = m_searchForms.at(path->row)->searchId();
+    QPointer<SavedSearchesTableViewController> self(this);
+    APIClient::sharedClient().setSavedSearchAlertStatus(
+        searchId, alertIconTapped, [self, searchId](APIResponse<bool> response) {
+            if (!self)
+                return;
+            const bool* alert = response.valueIfSuccess();
+            if (!alert) {
+                ViewControllerExtension::presentLoadFailureAlert(self);
+                return;
+            }
+            const int row = self->rowOf(searchId);
+            if (row < 0)
+                return;
+            // What the service says it now does, not the opposite of what the bell showed.
+            self->m_searchForms.at(row)->setGeneratesAlerts(*alert);
+            self->m_tableView->reloadRows({ platform::IndexPath { 0, row } }, platform::TableView::RowAnimation::fade);
+        });
+}
+
+// ---- Closing
+
+void SavedSearchesTableViewController::cancel(QObject*)
+{
+    dismiss();
+}
+
+void SavedSearchesTableViewController::dismiss()
+{
+    if (onPhone()) {
+        if (platform::ViewController* presenter = presentingViewController())
+            presenter->dismiss(true);
+        return;
+    }
+    NavigationManager::sharedInstance().didDismissModal();
 }

@@ -1,65 +1,190 @@
 #include "Veltmoor/Search/SearchMenuView.h"
 
-#include "Veltmoor/Constants/ConstantsStyle.h"
-
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/Enums/TagViewMode.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/ui/AnchorConstraint.h"
+#include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NibRegistry.h"
 
 #include <algorithm>
 
 namespace {
-constexpr double menuWidth = 200;
-constexpr double closeHeight = SearchMenuView::defaultHeight - 3 * SearchMenuView::entryHeight;
+
+const QString kNibName = QStringLiteral("SearchMenuView");
+
+// The layout's places: three pills the menu's width, a round close button under them at the leading
+// edge (hosts move every view to x 0 while they animate it).
+constexpr double kWidth = 200;
+constexpr double kPillHeight = 44;
+constexpr double kPillSpacing = 52;
+constexpr double kFirstPillY = 8;
+constexpr double kCloseSide = 44;
+constexpr double kCloseY = kFirstPillY + 3 * kPillSpacing + 4;
+
+} // namespace
+
+QString ButtonIndex::title() const
+{
+    switch (m_value) {
+    case editSearch:
+        return QStringLiteral("EDIT SEARCH");
+    case searchByAddress:
+        return QStringLiteral("SEARCH BY ADDRESS");
+    case savedSearches:
+        return QStringLiteral("MY SAVED SEARCHES");
+    }
+    return QString();
+}
+
+QString ButtonIndex::accessibilityIdentifier() const
+{
+    switch (m_value) {
+    case editSearch:
+        return QStringLiteral("Edit Search Button");
+    case searchByAddress:
+        return QStringLiteral("Search By Address Button");
+    case savedSearches:
+        return QStringLiteral("My Saved Searches Button");
+    }
+    return QString();
 }
 
 SearchMenuView::SearchMenuView(
     const QRectF& frame, ButtonClosure buttonClosure, CloseClosure closeButtonClosure, QWidget* parent)
     : platform::View(frame, parent)
+    , closeButtonClosure(std::move(closeButtonClosure))
+    , buttonTouched(std::move(buttonClosure))
 {
-    setAccessibilityIdentifier(QStringLiteral("SearchMenuView"));
-    const QStringList titles { QStringLiteral("EDIT SEARCH"), QStringLiteral("SEARCH BY ADDRESS"),
-        QStringLiteral("MY SAVED SEARCHES") };
-    for (int index = 0; index < titles.size(); ++index) {
-        auto* entry = new platform::Button(titles.at(index), platform::Button::Type::custom, this);
-        entry->setAccessibilityIdentifier(titles.at(index));
-        entry->setTitleFont(Constants::Fonts::semiBoldFont(13));
-        entry->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
-        entry->setBackgroundColor(Qt::white);
-        entry->setFrame(QRectF(0, index * entryHeight, menuWidth, entryHeight - 1));
-        entry->addTarget(
-            platform::ControlEvent::touchUpInside,
-            [entry, index, buttonClosure](platform::Control*) {
-                if (buttonClosure)
-                    buttonClosure(entry, index);
-            },
-            this);
-        m_entries << entry;
+    setupSubview();
+}
+
+SearchMenuView::SearchMenuView(const QRectF& frame, QWidget* parent)
+    : platform::View(frame, parent)
+{
+    setupSubview();
+}
+
+void SearchMenuView::registerNib()
+{
+    platform::NibRegistry::shared().registerNib(kNibName, [](QObject* owner) -> QWidget* {
+        auto* content = new platform::View;
+        QList<TagButtonView*> pills;
+        for (int i = 0; i < 3; ++i) {
+            auto* pill = new TagButtonView(QRectF(0, kFirstPillY + i * kPillSpacing, kWidth, kPillHeight), content);
+            pill->awakeFromNib();
+            pills << pill;
+        }
+        auto* close = new platform::Button(platform::Button::Type::custom, content);
+        close->setFrame(QRectF(0, kCloseY, kCloseSide, kCloseSide));
+        close->setImage(UIImage::named(QStringLiteral("x")).value_or(QImage()));
+        close->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+        close->setTintColor(Qt::white);
+        close->setBackgroundColor(UIColor::darkBlue70());
+        if (auto* menu = qobject_cast<SearchMenuView*>(owner)) {
+            menu->editSearch = pills.at(0);
+            menu->searchByAddress = pills.at(1);
+            menu->savedSearches = pills.at(2);
+            menu->closeButton = close;
+            close->addTarget(
+                platform::ControlEvent::touchUpInside,
+                [menu](platform::Control* sender) { menu->closeButtonTouched(static_cast<platform::Button*>(sender)); },
+                menu);
+        }
+        return content;
+    });
+}
+
+void SearchMenuView::setupSubview()
+{
+    setAccessibilityIdentifier(kNibName);
+    if (!platform::NibRegistry::shared().contains(kNibName))
+        registerNib();
+    UIViewExtension::loadNib(this, kNibName);
+    setupTagViews();
+    closeButton->setCornerRadius(UIViewExtension::width(closeButton) / 2);
+    closeButton->setClipsToBounds(true);
+}
+
+void SearchMenuView::setupTagViews()
+{
+    const QImage chevron = UIImage::named(QStringLiteral("chevronRight16")).value_or(QImage());
+    const QStringList titles = tagViewTitles();
+    const QList<TagButtonView*> views = tagViews();
+    for (int i = 0; i < views.size(); ++i) {
+        TagButtonView* view = views.at(i);
+        view->setTag(i);
+        view->set(TagViewMode::labelAndButton);
+        view->set(titles.at(i), UIColor::gray96());
+        view->set(std::optional<QImage>(chevron));
+        view->button->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
+        view->button->setTintColor(UIColor::tradewindLight());
+        view->setCornerRadius(UIViewExtension::height(view) / 2);
+        view->setBorderWidth(1.0);
+        view->setBorderColor(UIColor::lightGray230());
+        view->label->setFont(UIFont::semiBoldFont(12.0));
+        view->label->setTextColor(UIColor::gray96());
+        view->setBackgroundColor(Qt::white);
+        view->labelLeadingConstraint->setConstant(labelLeadingOffset);
+        for (platform::AnchorConstraint* constraint : platform::AnchorLayout::constraintsOf(view->button)) {
+            if (constraint->firstAttribute() == platform::AnchorConstraint::Attribute::right
+                && constraint->secondAttribute() == platform::AnchorConstraint::Attribute::right)
+                constraint->setConstant(-buttonTrailingOffset);
+        }
     }
-    m_close = new platform::Button(QStringLiteral("✕"), platform::Button::Type::custom, this);
-    m_close->setAccessibilityIdentifier(QStringLiteral("closeSearchMenu"));
-    m_close->setTitleColor(Qt::white);
-    m_close->setBackgroundColor(Constants::Colors::tradewindColor());
-    m_close->setFrame(QRectF(0, 3 * entryHeight, menuWidth, closeHeight));
-    m_close->addTarget(
-        platform::ControlEvent::touchUpInside,
-        [this, closeButtonClosure](platform::Control*) {
-            if (closeButtonClosure)
-                closeButtonClosure(m_close);
-        },
-        this);
+    for (int i = 0; i < views.size(); ++i)
+        views.at(i)->tagButton()->setAccessibilityIdentifier(ButtonIndex(ButtonIndex::Value(i)).accessibilityIdentifier());
+    closeButton->setAccessibilityIdentifier(QStringLiteral("Close Button"));
+
+    // Bound now: a choice closure given later never reaches the pills.
+    if (!buttonTouched)
+        return;
+    const ButtonClosure bound = buttonTouched;
+    for (TagButtonView* view : views) {
+        QPointer<TagButtonView> pill(view);
+        view->buttonTouched = [bound, pill](platform::Button* sender) {
+            if (pill)
+                bound(sender, pill->tag());
+        };
+    }
 }
 
 double SearchMenuView::defaultHeightLaidOut() const
 {
-    return m_close->frame().bottom();
+    return closeButton ? closeButton->frame().bottom() : 0;
 }
 
 QList<platform::View*> SearchMenuView::animationSubviews(bool show) const
 {
-    QList<platform::View*> views;
-    for (platform::Button* entry : m_entries)
-        views << entry;
-    views << m_close;
+    QList<platform::View*> views { editSearch.data(), searchByAddress.data(), savedSearches.data(), closeButton.data() };
     if (show)
         std::reverse(views.begin(), views.end());
     return views;
+}
+
+TagButtonView* SearchMenuView::tagView(ButtonIndex index) const
+{
+    return tagViews().value(index.rawValue());
+}
+
+void SearchMenuView::closeButtonTouched(platform::Button* sender)
+{
+    if (closeButtonClosure)
+        closeButtonClosure(sender);
+}
+
+QList<TagButtonView*> SearchMenuView::tagViews() const
+{
+    return { editSearch.data(), searchByAddress.data(), savedSearches.data() };
+}
+
+QStringList SearchMenuView::tagViewTitles()
+{
+    return { ButtonIndex(ButtonIndex::editSearch).title(), ButtonIndex(ButtonIndex::searchByAddress).title(),
+        ButtonIndex(ButtonIndex::savedSearches).title() };
 }

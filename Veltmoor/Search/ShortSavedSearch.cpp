@@ -15,6 +15,20 @@ std::optional<int> intValue(const QJsonObject& rawData, const QString& key)
     return int(*value);
 }
 
+// The list writes its dates in a shorter form than the search states do. A fixed server format, read
+// the same whatever the device's locale or calendar (the formatter's calendar is always Gregorian). One
+// reader serves every item: the text carries its own offset, so the instant read does not depend on
+// the formatter's zone, and the formatter guards its own use from any thread.
+const platform::DateFormatter& creationDateReader()
+{
+    static const platform::DateFormatter reader = [] {
+        platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm Z"));
+        formatter.setLocale(QStringLiteral("en_US_POSIX"));
+        return formatter;
+    }();
+    return reader;
+}
+
 } // namespace
 
 ShortSavedSearch::ShortSavedSearch(const QJsonObject& rawData)
@@ -22,11 +36,7 @@ ShortSavedSearch::ShortSavedSearch(const QJsonObject& rawData)
     m_searchId = platform::json::integer(rawData, kIdKey).value_or(0);
     m_name = platform::json::string(rawData, kNameKey);
     if (const std::optional<QString> created = platform::json::string(rawData, kCreationDateKey)) {
-        // The list writes its dates in a shorter form than the search states do. A fixed server format:
-        // read the same whatever the device's locale.
-        platform::DateFormatter formatter(QStringLiteral("yyyy-MM-dd HH:mm Z"));
-        formatter.setLocale(QStringLiteral("en_US_POSIX"));
-        m_dateSaved = formatter.date(*created);
+        m_dateSaved = creationDateReader().date(*created);
     }
     m_link = platform::json::string(rawData, kLinkKey);
     m_tile = platform::json::string(rawData, kTileKey);

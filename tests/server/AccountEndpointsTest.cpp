@@ -317,6 +317,39 @@ TEST_F(DemoAccounts, AGeneratedPasswordIsKeptForTheOwnerOnlyAndTheAccountsAreMad
     EXPECT_TRUE(users->authenticate(standin::kDemoClientEmail, password));
 }
 
+TEST_F(DemoAccounts, TheFirstSeedGivesEachAccountThreeSavedSearchesThatLaterSeedsLeaveAlone)
+{
+    std::string error;
+    ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::string("chosen by the owner"), passwordPath(), error))
+        << error;
+    auto count = [&](std::int64_t user, const std::string& extra = std::string()) {
+        return db->queryOne("SELECT COUNT(*) FROM search_states WHERE user_id = ? AND is_saved = 1" + extra, { user })
+            ->integer(0);
+    };
+    const auto agent = users->authenticate(standin::kDemoAgentEmail, "chosen by the owner");
+    const auto client = users->authenticate(standin::kDemoClientEmail, "chosen by the owner");
+    ASSERT_TRUE(agent && client);
+    for (std::int64_t user : { *agent, *client }) {
+        EXPECT_EQ(count(user), 3);
+        EXPECT_EQ(count(user, " AND alert = 1"), 1);
+        EXPECT_EQ(count(user, " AND doc LIKE '%custom_boundaries%'"), 1);
+        EXPECT_EQ(count(user, " AND name IS NOT NULL"), 3);
+    }
+
+    // What a user did with them stays: a later seed adds nothing to an account that exists...
+    ASSERT_TRUE(db->execute("DELETE FROM search_states WHERE user_id = ? AND alert = 1", { *agent }));
+    ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::nullopt, passwordPath(), error)) << error;
+    EXPECT_EQ(count(*agent), 2);
+    // ...and an account made again starts with its three.
+    ASSERT_TRUE(db->execute("DELETE FROM users WHERE id = ?", { *client }));
+    ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::string("chosen by the owner"), passwordPath(), error))
+        << error;
+    const auto again = users->authenticate(standin::kDemoClientEmail, "chosen by the owner");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(count(*again), 3);
+    EXPECT_EQ(count(*agent), 2);
+}
+
 TEST_F(DemoAccounts, AConfiguredPasswordIsUsedAndNotWrittenDown)
 {
     std::string error;

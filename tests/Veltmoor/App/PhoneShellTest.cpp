@@ -31,6 +31,12 @@
 #include "Veltmoor/Search/SearchFormTableViewRowKeys.h"
 #include "Veltmoor/Search/SearchTableHeaderView.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
+#include "Veltmoor/Search/SavedSearchTableViewCell.h"
+#include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
+#include "platform/map/MapView.h"
+#include "platform/map/PolygonOverlay.h"
+#include "platform/ui/SwipeActionsView.h"
+#include "../../platform/ui/WindowInput.h"
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
@@ -177,8 +183,9 @@ protected:
     {
         static int accounts = 0;
         QJsonObject fields { { "email", QStringLiteral("shell%1@example.com").arg(++accounts) },
-            { "first_name", "Avery" }, { "role", "broker" } };
+            { "first_name", "Avery" }, { "role", "broker" }, { "user_flag_set", QJsonArray { "search_alert_feature" } } };
         const auto account = server->createUser(fields);
+        accountId = account.id.toLongLong();
         auto user = std::make_shared<User>(account.user);
         user->setAuthToken(account.token);
         UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
@@ -247,7 +254,61 @@ protected:
         return asUser(QStringLiteral("/api/favorites/searches")).json().value("total").toInt(-1);
     }
 
+    // Saved searches of the signed-in user, stored directly; their identifiers.
+    static QList<qint64> addSavedSearches(const QJsonArray& states)
+    {
+        const auto reply = server->request("POST", QStringLiteral("/__admin/searches"),
+            QJsonDocument(QJsonObject { { "user_id", accountId }, { "states", states } }).toJson(),
+            { { "content-type", "application/json" } });
+        QList<qint64> ids;
+        for (const QJsonValue& id : reply.json().value("ids").toArray())
+            ids << id.toInteger();
+        return ids;
+    }
+    static QStringList savedSearchNames()
+    {
+        QStringList names;
+        for (const QJsonValue& item : asUser(QStringLiteral("/api/favorites/searches")).json().value("searches").toArray())
+            names << item.toObject().value("name").toString();
+        return names;
+    }
+    void click(QWidget* widget)
+    {
+        uitest::click(widget);
+        ui->settle();
+        QCoreApplication::processEvents();
+        ui->settle();
+    }
+    // The saved-search list, from the bar's menu through the window, loaded.
+    SavedSearchesTableViewController* openSavedSearches(iPhoneRootViewController* root)
+    {
+        // The HUD of the last definition lies over the bar until it has gone.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return !ZarHUD::sharedHUD().isVisible();
+        }, 10000));
+        // A moment apart from the last click, so the bar's tap is no second click of it.
+        QTest::qWait(100);
+        click(root->savedSearchBar());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+        EXPECT_TRUE(root->isSearchMenuOpen());
+        click(root->searchMenuView()->savedSearches);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+        auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+        auto* list = stack ? qobject_cast<SavedSearchesTableViewController*>(stack->viewControllers().value(0)) : nullptr;
+        EXPECT_TRUE(list);
+        if (!list)
+            return nullptr;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !list->isLoading(); }, 10000));
+        ui->settle();
+        list->view()->layoutIfNeeded();
+        list->tableView()->layoutIfNeeded();
+        ui->settle();
+        return list;
+    }
+
     static inline testsupport::StandInServer* server = nullptr;
+    static inline qint64 accountId = 0;
     std::unique_ptr<uitest::ScreenFixture> ui;
     std::shared_ptr<FakePush> push;
 };
@@ -364,13 +425,13 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     EXPECT_EQ(menu->frame().height(), 2 * SearchMenuView::defaultHeight);
     EXPECT_FALSE(root->transparentOverlay()->isHidden());
     EXPECT_FALSE(menu->isHidden());
-    EXPECT_EQ(menu->button(ButtonIndex::editSearch)->title(platform::ControlState::normal), QStringLiteral("EDIT SEARCH"));
+    EXPECT_EQ(menu->editSearch->label->text(), QStringLiteral("EDIT SEARCH"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
     ui->settle();
     picture(QStringLiteral("phone-shell-search-menu.png"));
 
     // The close button folds it; folding a folded menu does nothing.
-    menu->closeButton()->sendActions(platform::ControlEvent::touchUpInside);
+    menu->closeButton->sendActions(platform::ControlEvent::touchUpInside);
     ui->settle();
     EXPECT_FALSE(root->isSearchMenuOpen());
     EXPECT_TRUE(root->transparentOverlay()->isHidden());
@@ -382,7 +443,7 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     // "SEARCH BY ADDRESS": the search by address in its navigation stack.
     bar->reloadClosure();
     ui->settle();
-    menu->button(ButtonIndex::searchByAddress)->sendActions(platform::ControlEvent::touchUpInside);
+    menu->searchByAddress->tagButton()->sendActions(platform::ControlEvent::touchUpInside);
     ui->settle();
     EXPECT_FALSE(root->isSearchMenuOpen());
     auto* address = qobject_cast<platform::NavigationController*>(root->presentedViewController());
@@ -391,24 +452,24 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     root->platform::ViewController::dismiss(false);
     ui->settle();
 
-    // "MY SAVED SEARCHES": an empty list that closes.
+    // "MY SAVED SEARCHES": the list, with the shell as its host, closes.
     bar->reloadClosure();
     ui->settle();
-    menu->button(ButtonIndex::savedSearches)->sendActions(platform::ControlEvent::touchUpInside);
+    menu->savedSearches->tagButton()->sendActions(platform::ControlEvent::touchUpInside);
     ui->settle();
     auto* saved = qobject_cast<platform::NavigationController*>(root->presentedViewController());
     ASSERT_TRUE(saved);
     auto* list = qobject_cast<SavedSearchesTableViewController*>(saved->viewControllers().value(0));
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->delegate, static_cast<SavedSearchDelegate*>(root));
-    list->close();
+    EXPECT_EQ(list->delegate.get(), static_cast<SavedSearchDelegate*>(root));
+    list->cancel(nullptr);
     ui->settle();
     EXPECT_FALSE(root->presentedViewController());
 
     // "EDIT SEARCH": the form on a copy of the current search.
     bar->reloadClosure();
     ui->settle();
-    menu->button(ButtonIndex::editSearch)->sendActions(platform::ControlEvent::touchUpInside);
+    menu->editSearch->tagButton()->sendActions(platform::ControlEvent::touchUpInside);
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
     ui->settle();
     auto* formStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
@@ -427,6 +488,117 @@ TEST_F(PhoneShell, TheBarDropsTheMenuWhoseEntriesPresentTheirScreens)
     ui->settle();
     EXPECT_EQ(root->searchModel(), edited);
     EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*edited)));
+}
+
+// ---- Saved searches
+
+TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeavesItUnsaved)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    // Clicks and drags go through the window, as a display delivers them.
+    if (!ui->screen->isVisible())
+        ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    const QJsonArray ring { QJsonObject { { "lat", 40.735 }, { "lng", -74.018 } },
+        QJsonObject { { "lat", 40.733 }, { "lng", -73.988 } }, QJsonObject { { "lat", 40.712 }, { "lng", -73.985 } },
+        QJsonObject { { "lat", 40.710 }, { "lng", -74.015 } } };
+    const QJsonObject boundary { { "id", 0 }, { "name", "polygon_0_978307200.0" }, { "color", "#37d2be" },
+        { "type", "custom_boundary" }, { "display_name", "Around the park" }, { "coordinates", ring } };
+    const QJsonObject params { { "nh", "" }, { "price_min", 0 }, { "price_max", 500000000 },
+        { "property_type_code", "540,550,530,560,580" }, { "sale_or_rental", "S" }, { "status_code", "100,200" },
+        { "custom_boundaries", QJsonObject { { "0", boundary } } } };
+    const QList<qint64> ids = addSavedSearches(QJsonArray {
+        QJsonObject { { "name", "Drawn around the park" }, { "alert", true },
+            { "created_at", "2026-03-04T15:06:00.000+0000" }, { "search_params", params } },
+        QJsonObject { { "name", "Older search" }, { "created_at", "2025-03-04T15:06:00.000+0000" } } });
+    ASSERT_EQ(ids.size(), 2);
+
+    // Through the bar's menu to the list; a tap on the row loads the search, and the results show it
+    // under its name.
+    SavedSearchesTableViewController* list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->searchForms().size(), 2);
+    auto* drawnRow = qobject_cast<SavedSearchTableViewCell*>(list->tableView()->cellForRow({ 0, 0 }));
+    ASSERT_TRUE(drawnRow);
+    EXPECT_EQ(drawnRow->cellTitleLabel->text(), QStringLiteral("DRAWN AROUND THE PARK"));
+    click(drawnRow);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Drawn around the park"); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
+    ui->settle();
+    ASSERT_TRUE(root->searchModel());
+    EXPECT_EQ(root->searchModel()->searchId(), ids.at(0));
+    ASSERT_EQ(root->searchModel()->customBoundaries().size(), 1);
+    EXPECT_EQ(root->searchModel()->customBoundaries().first().displayName, QStringLiteral("Around the park"));
+    EXPECT_EQ(root->savedSearchBar()->statusText(), QStringLiteral("TAP TO EDIT OR SAVE"));
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    EXPECT_EQ(countText(root), QStringLiteral("%1 Listings").arg(marketCount(*root->searchModel())));
+    picture(QStringLiteral("phone-shell-saved-search-loaded.png"));
+
+    // On the map...
+    EXPECT_TRUE(switchTo(root, Mode::map));
+    PropertiesMapViewController* map = root->propertiesMapViewController();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        if (!map->googleMapView)
+            return false;
+        for (const auto& overlay : map->googleMapView->model().overlays()) {
+            auto polygon = std::dynamic_pointer_cast<platform::map::PolygonOverlay>(overlay);
+            if (polygon && polygon->path().count() == 4)
+                return true;
+        }
+        return false;
+    }, 15000));
+    EXPECT_TRUE(switchTo(root, Mode::list));
+    // ...and in the form.
+    std::optional<bool> shown;
+    root->presentSearchView([&](bool ok) { shown = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown.has_value(); }, 10000));
+    ui->settle();
+    auto* formStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(formStack);
+    auto* form = qobject_cast<SearchTableViewController*>(formStack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->viewModel().boundaries().size(), 1);
+    EXPECT_EQ(form->viewModel().boundaries().first().displayName, QStringLiteral("Around the park"));
+    root->platform::ViewController::dismiss(false);
+    ui->settle();
+
+    // The current search deleted from the list, by a drag and its action: the criteria stay, the search
+    // is unsaved and unnamed...
+    root->searchModel()->setIsModified(true);
+    SearchModelManager::sharedManager().currentSearchState = SearchState::dirty;
+    list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    auto* current = qobject_cast<SavedSearchTableViewCell*>(list->tableView()->cellForRow({ 0, 0 }));
+    ASSERT_TRUE(current);
+    const QRectF r(current->rect());
+    uitest::drag(current, QPointF(r.right() - 30, r.center().y()), QPointF(r.left() + 40, r.center().y()));
+    ui->settle();
+    ASSERT_TRUE(list->tableView()->swipeActionsView());
+    click(list->tableView()->swipeActionsView());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list->searchForms().size() == 1; }, 5000));
+    EXPECT_EQ(savedSearchNames(), QStringList { QStringLiteral("Older search") });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->searchModel()->searchId() != ids.at(0); }, 5000));
+    list->cancel(nullptr);
+    ui->settle();
+    EXPECT_FALSE(root->presentedViewController());
+    EXPECT_TRUE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    EXPECT_EQ(root->barTitle().toUpper(), QStringLiteral("MY NEW SEARCH"));
+    EXPECT_EQ(root->savedSearchBar()->statusText(), QStringLiteral("UNSAVED"));
+    EXPECT_EQ(root->searchModel()->customBoundaries().size(), 1);
+    EXPECT_TRUE(root->isSaveButtonShown());
+
+    // ...so SAVE asks for a name and makes a new saved search with the same criteria.
+    root->saveButtonTouched();
+    ui->settle();
+    ASSERT_TRUE(root->textInputViewController());
+    root->textInputViewController(root->textInputViewController(), QStringLiteral("The park again"), std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("The park again"); }, 10000));
+    EXPECT_EQ(savedSearchNames(), (QStringList { QStringLiteral("The park again"), QStringLiteral("Older search") }));
+    const auto saved = asUser(QStringLiteral("/api/search/state/%1").arg(root->searchModel()->searchId())).json();
+    EXPECT_EQ(saved.value("search_params").toObject().value("custom_boundaries").toObject().size(), 1);
 }
 
 // ---- Search definitions
@@ -674,7 +846,8 @@ TEST_F(PhoneShell, SavingNamesAndOverwritesTheSearch)
     root->searchModel()->setIsModified(true);
     root->didModifySearch();
     EXPECT_TRUE(root->isSaveButtonShown());
-    EXPECT_EQ(root->savedSearchBar()->subtext(), QStringLiteral("CHANGED"));
+    ui->settle();
+    EXPECT_EQ(root->savedSearchBar()->statusText(), QStringLiteral("UNSAVED"));
     root->saveButtonTouched();
     ui->settle();
     AlertController* prompt = alertOn(root);

@@ -156,7 +156,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     picture(QStringLiteral("tour-phone-3-search-menu.png"));
 
     // 4. EDIT SEARCH: the form on a copy of the search; a criterion changed by typing a price.
-    tap(root->searchMenuView()->button(ButtonIndex::editSearch));
+    tap(root->searchMenuView()->editSearch->tagButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
     settle();
     auto* formStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
@@ -230,7 +230,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     const QString street = list->properties().value(0)->address.value_or(QString()).section(QLatin1Char(' '), 1, 1);
     root->savedSearchBar()->reloadClosure();
     settle();
-    tap(root->searchMenuView()->button(ButtonIndex::searchByAddress));
+    tap(root->searchMenuView()->searchByAddress->tagButton());
     settle();
     auto* addressStack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
     ASSERT_TRUE(addressStack);

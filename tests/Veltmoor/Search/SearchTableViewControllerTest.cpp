@@ -385,7 +385,11 @@ TEST_F(SearchForm, EveryKindOfSavedSearchBarHostHearsTheForm)
     };
     struct PlainDelegate : SavedSearchBarDelegate
     {
-        bool savedSearchBarShouldOpen() override { return true; }
+        void savedSearchBarShouldOpen(std::function<void(bool)> completion) override
+        {
+            if (completion)
+                completion(true);
+        }
         void savedSearchBarOpenDidFail() override { }
         void savedSearchBarShouldCloseWithPrompt() override { }
     };
