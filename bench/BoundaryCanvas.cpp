@@ -59,8 +59,9 @@ void BM_CameraRestRedraw(benchmark::State& state)
     platform::map::MapModel& model = phone.view.mapView()->model();
     for (auto _ : state) {
         phone.view.mapIdleAtCamera(model, model.camera());
-        // The handles taken off go on the event loop's next turn, as they would in the app.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The event loop's next turn, as in the app: the handles taken off go, and what the redraw posted
+        // (layout and paint requests) is delivered rather than left to pile up between rounds.
+        QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(phone.view.canvasView()->image().constBits());
     }
     state.counters["handles"] = double(phone.view.canvasView()->handles().size());

@@ -81,8 +81,12 @@ std::vector<Migration> buildingTypeaheadMigrations()
     std::string newNames = names;
     for (size_t at = newNames.find("(doc,"); at != std::string::npos; at = newNames.find("(doc,", at))
         newNames.replace(at, 5, "(NEW.doc,");
-    const std::string keepNames
-        = "INSERT OR REPLACE INTO building_names (id, names) VALUES (NEW.id, " + newNames + "); END;\n";
+    // A delete and a plain insert rather than INSERT OR REPLACE: a statement that writes buildings with a
+    // conflict clause of its own (an upsert) overrides the trigger's, and the replace then fails as a
+    // constraint.
+    const std::string keepNames = "DELETE FROM building_names WHERE id = NEW.id; "
+                                  "INSERT INTO building_names (id, names) VALUES (NEW.id, "
+        + newNames + "); END;\n";
     return {
         { 10, "building names for the typeahead",
             "ALTER TABLE buildings ADD COLUMN names TEXT NOT NULL DEFAULT '';\n" + setNames + ";\n"

@@ -126,6 +126,13 @@ TEST_F(BuildingTypeahead, ARewrittenBuildingIsFoundByItsNewNamesOnly)
     EXPECT_EQ(ids("harbor"), QList<int> { 2 });
     EXPECT_EQ(ids("pier"), QList<int> { 1 });
     EXPECT_EQ(ids("quay"), QList<int> {});
+    // The upsert the stand-in's own writes use (a conflict clause of its own over the triggers').
+    write("INSERT INTO buildings (doc, id) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET doc = excluded.doc",
+        { { "id", 1 }, { "name", "Quay Lofts" } });
+    write("INSERT INTO buildings (doc, id) VALUES (?, ?) ON CONFLICT(id) DO UPDATE SET doc = excluded.doc",
+        { { "id", 3 }, { "name", "Quay Works" } });
+    EXPECT_EQ(ids("quay"), (QList<int> { 1, 3 }));
+    EXPECT_EQ(ids("pier"), QList<int> {});
     // A text never runs from one name into the next, whatever the user types between them.
     EXPECT_EQ(ids(QStringLiteral("Lofts\x1fHarbor")), QList<int> {});
     EXPECT_EQ(ids(QStringLiteral("\x1f")), QList<int> {});
