@@ -1,5 +1,8 @@
 # The app sources the decoders reach, from the source tree's top (made by list-sources.py).
 set(FUZZ_APP_SOURCES
+  Veltmoor/Alerts/DefaultVisualStyle.cpp
+  Veltmoor/Alerts/VLVisualStyle.cpp
+  Veltmoor/Alerts/VisualStyle.cpp
   Veltmoor/App/BuildSettings.cpp
   Veltmoor/App/DebugManager.cpp
   Veltmoor/App/DeviceManager.cpp
@@ -10,7 +13,6 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Constants/ConstantsStyle.cpp
   Veltmoor/Constants/ConstantsValues.cpp
   Veltmoor/Constants/UIConstants.cpp
-  Veltmoor/Alerts/DefaultVisualStyle.cpp
   Veltmoor/Extension/Date.cpp
   Veltmoor/Extension/FootFormatter.cpp
   Veltmoor/Extension/ImageHelpers.cpp
@@ -82,9 +84,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/User/User.cpp
   Veltmoor/User/UserManager.cpp
   Veltmoor/User/UserManagerFeature.cpp
-  Veltmoor/Alerts/VLVisualStyle.cpp
   Veltmoor/Views/ExamplePhoto.cpp
-  Veltmoor/Alerts/VisualStyle.cpp
   VeltmoorUtils/DistanceToStationFormatter.cpp
   VeltmoorUtils/Enums/AmenityType.cpp
   VeltmoorUtils/Enums/Column.cpp
