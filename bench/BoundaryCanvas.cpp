@@ -62,6 +62,8 @@ void BM_CameraRestRedraw(benchmark::State& state)
         // The event loop's next turn, as in the app: the handles taken off go, and what the redraw posted
         // (layout and paint requests) is delivered rather than left to pile up between rounds.
         QCoreApplication::sendPostedEvents();
+        // Deferred deletions are delivered only when asked for by type (the event loop does so each turn).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         benchmark::DoNotOptimize(phone.view.canvasView()->image().constBits());
     }
     state.counters["handles"] = double(phone.view.canvasView()->handles().size());
