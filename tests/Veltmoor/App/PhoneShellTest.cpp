@@ -57,7 +57,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/RecordingViewController.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "StandInScreenTest.h"
 #include "support/StandInServer.h"
 
 #include <QDir>
@@ -68,6 +68,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using screentest::actionTitles;
+using screentest::runAction;
+using screentest::upperTitle;
 
 using Mode = iPhoneRootViewController::Mode;
 
@@ -83,34 +87,6 @@ platform::ViewController* topPresented(platform::ViewController* root)
 AlertController* alertOn(platform::ViewController* root)
 {
     return qobject_cast<AlertController*>(topPresented(root));
-}
-
-QString titleOf(AlertController* alert)
-{
-    return alert ? alert->alertTitle().value_or(QString()).toUpper() : QString();
-}
-
-QStringList actionTitles(AlertController* alert)
-{
-    QStringList titles;
-    if (alert)
-        for (const auto& action : alert->actions())
-            titles << action->title().value_or(QString()).toUpper();
-    return titles;
-}
-
-void runAction(AlertController* alert, const QString& title)
-{
-    ASSERT_TRUE(alert);
-    for (const auto& action : alert->actions()) {
-        if (action->title().value_or(QString()).toUpper() != title)
-            continue;
-        alert->platform::ViewController::dismiss(false);
-        if (action->handler())
-            action->handler()(*action);
-        return;
-    }
-    FAIL() << "no action " << title.toStdString();
 }
 
 void save(QWidget* widget, const QString& name)
@@ -140,23 +116,14 @@ public:
     int requests = 0;
 };
 
-class PhoneShell : public networktest::NetworkTestBase
+class PhoneShell : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { server = new testsupport::StandInServer({ "--seed", "--seed-size", "300" }, 30000); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300" }, 30000); }
 
     void SetUp() override
     {
-        NetworkTestBase::SetUp();
-        Storyboard::registerScenes();
-        ASSERT_TRUE(server->isRunning());
-        APIClient::setRootURL(server->rootURL());
-        SearchModelManager::resetSharedForTesting();
+        StandInScreenTest::SetUp();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         // Notifications already allowed: the shell does not ask, unless a test says otherwise.
         push = std::make_shared<FakePush>();
@@ -172,11 +139,8 @@ protected:
     {
         ui.reset();
         server->clearFaults();
-        UserManager::sharedManager().purgeCurrentUser();
-        SearchModelManager::resetSharedForTesting();
-        DeviceManager::sharedInstance().reset();
         platform::services::Push::setShared(nullptr);
-        networktest::NetworkTestBase::TearDown();
+        StandInScreenTest::TearDown();
     }
 
     static void signIn()
@@ -307,7 +271,6 @@ protected:
         return list;
     }
 
-    static inline testsupport::StandInServer* server = nullptr;
     static inline qint64 accountId = 0;
     std::unique_ptr<uitest::ScreenFixture> ui;
     std::shared_ptr<FakePush> push;
@@ -372,7 +335,7 @@ TEST_F(PhoneShell, AGuestWhoSkippedSignInGetsTheDefaultSearchButCannotSaveIt)
     ui->settle();
     EXPECT_FALSE(root->textInputViewController());
     ASSERT_TRUE(alertOn(root));
-    const QString shown = titleOf(alertOn(root)) + u' ' + alertOn(root)->message().value_or(QString()).toUpper();
+    const QString shown = upperTitle(alertOn(root)) + u' ' + alertOn(root)->message().value_or(QString()).toUpper();
     EXPECT_TRUE(shown.contains(QStringLiteral("PLEASE LOG IN TO SAVE SEARCH FILTERS."))) << shown.toStdString();
 }
 
@@ -650,7 +613,7 @@ TEST_F(PhoneShell, AFailedDefinitionPromptsOnceOwnedByWhoeverStartedIt)
     root->searchViewControllerDidDefineSearch(search);
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
     AlertController* alert = alertOn(root);
-    EXPECT_EQ(titleOf(alert), QStringLiteral("UNABLE TO LOAD"));
+    EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
     EXPECT_EQ(alert->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
     picture(QStringLiteral("phone-shell-load-failure.png"));
 
@@ -713,7 +676,7 @@ TEST_F(PhoneShell, AsksForNotificationsOnceAfterASearch)
     iPhoneRootViewController* root = launch();
     ASSERT_TRUE(root);
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
-    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
+    EXPECT_EQ(upperTitle(alertOn(root)), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
     EXPECT_TRUE(root->notificationPermissionsRequested);
     EXPECT_TRUE(platform::PreferenceStore::standard().contains(Constants::PushNotifications::UserPrompted));
     runAction(alertOn(root), QStringLiteral("NOT NOW"));
@@ -766,7 +729,7 @@ TEST_F(PhoneShell, ALinkOpensItsRecordAndOnlyThenCountsAsHandled)
 TEST_F(PhoneShell, ARegionTreeThatFailsToLoadOffersARetryThatLoadsItAgain)
 {
     auto oops = [](AlertController* alert) {
-        return alert && titleOf(alert) == QStringLiteral("OOPS!")
+        return alert && upperTitle(alert) == QStringLiteral("OOPS!")
             && alert->message().value_or(QString()) == QStringLiteral("SOMETHING WENT WRONG");
     };
     const std::shared_ptr<Region> loaded = Region::sharedInstance();
@@ -852,7 +815,7 @@ TEST_F(PhoneShell, SavingNamesAndOverwritesTheSearch)
     ui->settle();
     AlertController* prompt = alertOn(root);
     ASSERT_TRUE(prompt);
-    EXPECT_EQ(titleOf(prompt), QStringLiteral("SAVE SEARCH"));
+    EXPECT_EQ(upperTitle(prompt), QStringLiteral("SAVE SEARCH"));
     ASSERT_EQ(prompt->actions().size(), 3);
     picture(QStringLiteral("phone-shell-save-prompt.png"));
     runAction(prompt, QStringLiteral("OVERWRITE"));
@@ -888,7 +851,7 @@ TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
     server->setFault(QStringLiteral("/api/search/state/%1/save_as").arg(before), QJsonObject { { "status", 500 } });
     saveAs(QStringLiteral("Never made"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 10000));
-    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(upperTitle(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
     EXPECT_EQ(search->searchId(), before);
     EXPECT_EQ(search->name().value_or(QString()), QStringLiteral("Before"));
     EXPECT_EQ(root->barTitle(), QStringLiteral("Before"));
@@ -902,7 +865,7 @@ TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
     saveAs(QStringLiteral("Half made"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(root) != nullptr; }, 15000));
     ui->settle();
-    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(upperTitle(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
     EXPECT_NE(search->searchId(), before);
     EXPECT_EQ(root->barTitle(), QStringLiteral("Half made"));
     EXPECT_TRUE(search->isModified());
@@ -950,7 +913,7 @@ TEST_F(PhoneShell, OfflineAndGuestSavesAreRefusedWithTheirMessages)
     root->requestSaveCurrentSearchAsNewSearch();
     ui->settle();
     EXPECT_FALSE(root->textInputViewController());
-    EXPECT_EQ(titleOf(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(upperTitle(alertOn(root)), QStringLiteral("SOMETHING WENT WRONG!"));
     alertOn(root)->platform::ViewController::dismiss(false);
     ui->settle();
 

@@ -29,7 +29,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "../../platform/ui/RecordingViewController.h"
-#include "../Network/NetworkTestSupport.h"
+#include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
 
 #include <QDir>
@@ -58,23 +58,14 @@ bool inside(const Coordinate& point, const QList<Coordinate>& ring)
     return in;
 }
 
-class BoundarySearch : public networktest::NetworkTestBase
+class BoundarySearch : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { server = new testsupport::StandInServer({ "--seed", "--seed-size", "400" }); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "400" }); }
 
     void SetUp() override
     {
-        NetworkTestBase::SetUp();
-        Storyboard::registerScenes();
-        ASSERT_TRUE(server->isRunning());
-        APIClient::setRootURL(server->rootURL());
-        SearchModelManager::resetSharedForTesting();
+        StandInScreenTest::SetUp();
         const auto account = server->createUser(
             { { "email", QStringLiteral("drawer%1@example.com").arg(++accounts) }, { "first_name", "Avery" }, { "role", "user" } });
         auto user = std::make_shared<User>(account.user);
@@ -90,10 +81,7 @@ protected:
         ui.reset();
         NavigationManager::sharedInstance().setContainer(nullptr);
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        UserManager::sharedManager().purgeCurrentUser();
-        SearchModelManager::resetSharedForTesting();
-        DeviceManager::sharedInstance().reset();
-        NetworkTestBase::TearDown();
+        StandInScreenTest::TearDown();
     }
 
     std::shared_ptr<SearchModel> defaultSearch()
@@ -194,7 +182,6 @@ protected:
         EXPECT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png")));
     }
 
-    static inline testsupport::StandInServer* server = nullptr;
     static inline int accounts = 0;
     std::unique_ptr<uitest::ScreenFixture> ui;
 };

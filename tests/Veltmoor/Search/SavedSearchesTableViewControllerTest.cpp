@@ -24,7 +24,7 @@
 
 #include "../../platform/ui/RecordingViewController.h"
 #include "../../platform/ui/WindowInput.h"
-#include "../Network/NetworkTestSupport.h"
+#include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
 
 #include <QDir>
@@ -34,6 +34,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using screentest::actionTitles;
+using screentest::runAction;
+using screentest::upperTitle;
 
 // The alert shown anywhere over `root`: presented by it, by one of its children (the list inside its
 // navigation stack presents its own), or over either.
@@ -52,34 +56,6 @@ AlertController* alertOver(platform::ViewController* root)
             return alert;
     }
     return nullptr;
-}
-
-QString upperTitle(AlertController* alert)
-{
-    return alert ? alert->alertTitle().value_or(QString()).toUpper() : QString();
-}
-
-QStringList actionTitles(AlertController* alert)
-{
-    QStringList titles;
-    if (alert)
-        for (const auto& action : alert->actions())
-            titles << action->title().value_or(QString()).toUpper();
-    return titles;
-}
-
-void runAction(AlertController* alert, const QString& title)
-{
-    ASSERT_TRUE(alert);
-    for (const auto& action : alert->actions()) {
-        if (action->title().value_or(QString()).toUpper() != title)
-            continue;
-        alert->platform::ViewController::dismiss(false);
-        if (action->handler())
-            action->handler()(*action);
-        return;
-    }
-    FAIL() << "no action " << title.toStdString();
 }
 
 // The phone's host: records what the list hands it.
@@ -156,23 +132,14 @@ struct Saved
     QJsonObject params = {};
 };
 
-class SavedSearchList : public networktest::NetworkTestBase
+class SavedSearchList : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { server = new testsupport::StandInServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer(); }
 
     void SetUp() override
     {
-        NetworkTestBase::SetUp();
-        Storyboard::registerScenes();
-        ASSERT_TRUE(server->isRunning());
-        APIClient::setRootURL(server->rootURL());
-        SearchModelManager::resetSharedForTesting();
+        StandInScreenTest::SetUp();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         signIn(true);
     }
@@ -182,11 +149,8 @@ protected:
         server->clearFaults();
         NavigationManager::sharedInstance().setContainer(nullptr);
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        UserManager::sharedManager().purgeCurrentUser();
-        SearchModelManager::resetSharedForTesting();
-        DeviceManager::sharedInstance().reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        NetworkTestBase::TearDown();
+        StandInScreenTest::TearDown();
     }
 
     void signIn(bool alertsFeature)
@@ -320,7 +284,6 @@ protected:
         return profile.portraitSize.width() > 700 ? QStringLiteral("tablet") : QStringLiteral("phone");
     }
 
-    static inline testsupport::StandInServer* server = nullptr;
     testsupport::StandInServer::Account account;
     std::unique_ptr<uitest::ScreenFixture> ui;
     QPointer<platform::ViewController> presenter;

@@ -37,7 +37,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/WindowInput.h"
 
-#include "../Network/NetworkTestSupport.h"
+#include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
 
 #include <QDir>
@@ -83,23 +83,14 @@ void save(QWidget* widget, const QString& name)
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 
-class SearchForm : public networktest::NetworkTestBase
+class SearchForm : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { server = new testsupport::StandInServer({ "--seed", "--seed-size", "40" }); }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "40" }); }
 
     void SetUp() override
     {
-        NetworkTestBase::SetUp();
-        Storyboard::registerScenes();
-        ASSERT_TRUE(server->isRunning());
-        APIClient::setRootURL(server->rootURL());
-        SearchModelManager::resetSharedForTesting();
+        StandInScreenTest::SetUp();
         signIn(true);
         std::optional<bool> loaded;
         Region::initializeRegion([&](bool ok) { loaded = ok; });
@@ -111,10 +102,7 @@ protected:
     void TearDown() override
     {
         ui.reset();
-        UserManager::sharedManager().purgeCurrentUser();
-        SearchModelManager::resetSharedForTesting();
-        DeviceManager::sharedInstance().reset();
-        NetworkTestBase::TearDown();
+        StandInScreenTest::TearDown();
     }
 
     static void signIn(bool agent)
@@ -176,7 +164,6 @@ protected:
         return qobject_cast<Cell*>(form->tableView()->cellForRow({ 0, index }));
     }
 
-    static inline testsupport::StandInServer* server = nullptr;
     std::shared_ptr<Region> region;
     std::unique_ptr<uitest::ScreenFixture> ui;
 };

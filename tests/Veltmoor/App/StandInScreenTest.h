@@ -1,0 +1,87 @@
+#pragma once
+
+// Screens against the stand-in server: one server per suite, started with the suite's own options, and
+// the shared state a screen reaches (scenes, the server's address, the current search, the signed-in
+// user, the device) set up and reset around every test. A suite starts its server in its own
+// SetUpTestSuite with startServer(); its TearDown drops its screens first and then calls this one's.
+// Also the helpers of tests that answer the app's alerts.
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/User/UserManager.h"
+
+#include "../Network/NetworkTestSupport.h"
+#include "support/StandInServer.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace screentest {
+
+class StandInScreenTest : public networktest::NetworkTestBase
+{
+protected:
+    static void startServer(const QStringList& args = {}, int startTimeoutMs = 10000)
+    {
+        server = new testsupport::StandInServer(args, startTimeoutMs);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        NetworkTestBase::SetUp();
+        Storyboard::registerScenes();
+        ASSERT_TRUE(server && server->isRunning());
+        APIClient::setRootURL(server->rootURL());
+        SearchModelManager::resetSharedForTesting();
+    }
+    void TearDown() override
+    {
+        UserManager::sharedManager().purgeCurrentUser();
+        SearchModelManager::resetSharedForTesting();
+        DeviceManager::sharedInstance().reset();
+        NetworkTestBase::TearDown();
+    }
+
+    static inline testsupport::StandInServer* server = nullptr;
+};
+
+// An alert's title and its buttons' titles, upper-cased as the alert shows them.
+inline QString upperTitle(AlertController* alert)
+{
+    return alert ? alert->alertTitle().value_or(QString()).toUpper() : QString();
+}
+
+inline QStringList actionTitles(AlertController* alert)
+{
+    QStringList titles;
+    if (alert)
+        for (const auto& action : alert->actions())
+            titles << action->title().value_or(QString()).toUpper();
+    return titles;
+}
+
+// Chooses the alert's button of that (upper-cased) title, as a tap on it does.
+inline void runAction(AlertController* alert, const QString& title)
+{
+    ASSERT_TRUE(alert);
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() != title)
+            continue;
+        alert->platform::ViewController::dismiss(false);
+        if (action->handler())
+            action->handler()(*action);
+        return;
+    }
+    FAIL() << "no action " << title.toStdString();
+}
+
+} // namespace screentest
