@@ -34,6 +34,9 @@
 
 namespace {
 
+using benchserver::columns;
+using benchserver::defaultSearch;
+
 int g_marketSize = 20000;
 
 QString g_rootURL;
@@ -51,27 +54,6 @@ bool startServer(QProcess& process, const QString& databasePath)
 std::optional<QJsonValue> send(platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
 {
     return benchserver::send(g_rootURL, method, pathAndQuery, body);
-}
-
-QJsonObject columns(const char* field, const char* direction)
-{
-    return QJsonObject { { "0", QJsonObject { { "field", field }, { "dir", direction } } },
-        { "1", QJsonObject { { "field", "id" }, { "dir", "desc" } } } };
-}
-
-// What the app sends for a new search: every neighborhood, the default limits, newest first.
-QJsonObject defaultSearch()
-{
-    QStringList everyNeighborhood;
-    for (int id = 100; id < 124; ++id)
-        everyNeighborhood.append(QString::number(id));
-    return QJsonObject { { "nh", everyNeighborhood.join(',') }, { "price_min", 0 }, { "price_max", 500000000 },
-        { "property_type_code", "540,550,530,560,580" }, { "sale_or_rental", "S" },
-        { "brokerage_scope", "private,public,other" }, { "beds_min", 0.0 }, { "beds_max", 4.0 }, { "baths_min", 0.0 },
-        { "baths_max", 4.0 }, { "listing_price_per_sqft_min", 0 }, { "listing_price_per_sqft_max", 1000000 },
-        { "total_monthlies_min", 0 }, { "total_monthlies_max", 1000000 }, { "max_financing_pct_nil", "true" },
-        { "year_built_nil", "true" }, { "floor_number_nil", "true" }, { "status_code", "100,200" },
-        { "columns", columns("list_date", "desc") } };
 }
 
 // Every criterion of the search set at once.
