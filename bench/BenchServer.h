@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
@@ -103,6 +104,37 @@ inline QJsonObject defaultSearch()
         { "total_monthlies_min", 0 }, { "total_monthlies_max", 1000000 }, { "max_financing_pct_nil", "true" },
         { "year_built_nil", "true" }, { "floor_number_nil", "true" }, { "status_code", "100,200" },
         { "columns", columns("list_date", "desc") } };
+}
+
+// The same criteria as the map sends them: each key and value percent-encoded once.
+inline QString queryOf(const QJsonObject& search)
+{
+    QStringList pairs;
+    auto add = [&](const QString& key, const QString& value) {
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value)));
+    };
+    for (auto it = search.begin(); it != search.end(); ++it) {
+        if (it.key() == QLatin1String("custom_boundaries")) {
+            const QJsonObject boundary = it.value().toObject().value("0").toObject();
+            for (const char* key : { "id", "name", "color", "type", "display_name" })
+                add(QStringLiteral("custom_boundaries[0][%1]").arg(key), boundary.value(key).toVariant().toString());
+            const QJsonArray vertices = boundary.value("coordinates").toArray();
+            for (qsizetype j = 0; j < vertices.size(); ++j) {
+                for (const char* axis : { "lat", "lng" })
+                    add(QStringLiteral("custom_boundaries[0][coordinates][%1][%2]").arg(j).arg(axis),
+                        QString::number(vertices[j].toObject().value(axis).toDouble(), 'g', 17));
+            }
+        } else if (it.key() == QLatin1String("columns")) {
+            const QJsonObject all = it.value().toObject();
+            for (auto c = all.begin(); c != all.end(); ++c) {
+                add(QStringLiteral("columns[%1][field]").arg(c.key()), c.value().toObject().value("field").toString());
+                add(QStringLiteral("columns[%1][dir]").arg(c.key()), c.value().toObject().value("dir").toString());
+            }
+        } else {
+            add(it.key(), it.value().toVariant().toString());
+        }
+    }
+    return pairs.join('&') + QStringLiteral("&page=1&per_page=20");
 }
 
 } // namespace benchserver

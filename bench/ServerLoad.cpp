@@ -29,6 +29,7 @@ namespace {
 
 using benchserver::columns;
 using benchserver::defaultSearch;
+using benchserver::queryOf;
 
 constexpr int kClients = 50;
 constexpr int kMarketSize = 20000;
@@ -41,26 +42,6 @@ const char* const kKindNames[KindCount] = { "page", "located", "typeahead", "tag
 std::string g_host;
 int g_port = 0;
 std::vector<std::int64_t> g_listingIds; // listings everyone may see
-
-std::string queryOf(const QJsonObject& search)
-{
-    QStringList pairs;
-    auto add = [&](const QString& key, const QString& value) {
-        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value)));
-    };
-    for (auto it = search.begin(); it != search.end(); ++it) {
-        if (it.key() == QLatin1String("columns")) {
-            const QJsonObject all = it.value().toObject();
-            for (auto c = all.begin(); c != all.end(); ++c) {
-                add(QStringLiteral("columns[%1][field]").arg(c.key()), c.value().toObject().value("field").toString());
-                add(QStringLiteral("columns[%1][dir]").arg(c.key()), c.value().toObject().value("dir").toString());
-            }
-        } else {
-            add(it.key(), it.value().toVariant().toString());
-        }
-    }
-    return (pairs.join('&') + QStringLiteral("&page=1&per_page=20")).toStdString();
-}
 
 std::string text(const QJsonObject& object)
 {
@@ -90,7 +71,7 @@ void runClient(int number, const std::string& token, Clock::time_point until, Cl
     const httplib::Headers headers { { "authorization", token }, { "Accept", "application/json" } };
     std::mt19937 random(std::uint32_t(1000 + number));
     const QJsonObject search = defaultSearch();
-    const std::string located = "/search/fetchall?" + queryOf(search);
+    const std::string located = "/search/fetchall?" + queryOf(search).toStdString();
     static const char* const typed[] = { "a", "qu", "12", "park", "st", "w" };
 
     // What this client has written: tag name → its listings, and the tag ids by name.
