@@ -1,13 +1,19 @@
 // The calendar pickers' hot paths: the month calendar opening on the span from 1 January 1980 to today (its
 // sections and month layouts, the shown month's page with the dates and positions of its 42 days) and then
 // moving one month (the data it works out; and, beside it, with its widgets); and the date-and-time picker listing its
-// day strip over its default span of about 14,600 days. Budgets: 5 ms and 100 ms (release build).
+// day strip over its default span of about 14,600 days. Budgets: 5 ms and 100 ms (release build); a
+// page of the calendar with its widgets, drawn, 8 ms.
 #include "Veltmoor/ChronellPicker/ChronellPicker.h"
 #include "Veltmoor/TesselCalendar/TesselCalendar/CalendarView/CalendarView.h"
 #include "WidgetBenchMain.h"
 
 #include "platform/core/Calendar.h"
 #include "platform/core/Clock.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/CollectionView.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +75,37 @@ void BM_CalendarViewOpenAndPage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CalendarViewOpenAndPage)->Unit(benchmark::kMillisecond);
+
+// One frame of paging: the calendar built once, then each round paged back a month, laid out and drawn, as a
+// swipe shows it. The day cells are the grid's, reused from page to page. Budget: 8 ms (release build).
+void BM_CalendarPageAMonthAndDraw(benchmark::State& state)
+{
+    Span span;
+    CalendarView calendar(QRectF(0, 0, 390, 420));
+    calendar.calendar = platform::Calendar::current();
+    calendar.dataSource = &span;
+    calendar.show();
+    calendar.layoutIfNeeded();
+    calendar.collectionView()->layoutIfNeeded();
+    calendar.setDisplayDate(platform::Clock::now());
+    calendar.collectionView()->layoutIfNeeded();
+    QImage canvas(390, 420, QImage::Format_ARGB32_Premultiplied);
+    int pages = 0;
+    for (auto _ : state) {
+        // Back through the span and forward again, never past its ends.
+        if (++pages % 400 < 200)
+            calendar.goToPreviousMonth();
+        else
+            calendar.goToNextMonth();
+        calendar.collectionView()->layoutIfNeeded();
+        QPainter painter(&canvas);
+        calendar.render(&painter);
+        painter.end();
+        platform::AnimationClock::flush();
+    }
+    state.counters["cells"] = calendar.collectionView()->cellWidgetCount();
+}
+BENCHMARK(BM_CalendarPageAMonthAndDraw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ChronellDayStrip(benchmark::State& state)
 {

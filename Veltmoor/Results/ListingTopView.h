@@ -95,6 +95,25 @@ public:
     // and whether it is the one chosen; nothing for a row beyond the options.
     static std::pair<QVariant, std::optional<bool>> sortOptionRow(
         const QList<std::shared_ptr<SortOption>>& options, int row);
+    // Wires the sort list and the panels' buttons to the screen that carries the bar: the rows come from
+    // its sortOptions(), the sort panel's close button folds that panel, and the more-actions button opens
+    // or folds the more-actions panel as `expanded` gives it for the screen as it stands.
+    template<typename Screen> void wireSortPanel(QPointer<Screen> self, std::function<bool(const Screen&)> expanded)
+    {
+        getTitleAtIndex = [self](int row) -> std::pair<QVariant, std::optional<bool>> {
+            if (!self)
+                return { QVariant(), std::nullopt };
+            return sortOptionRow(self->sortOptions(), row);
+        };
+        closeSortButtonTouched = [self](platform::Button*) {
+            if (self)
+                self->showSortPanel(false);
+        };
+        moreActionButtonTouched = [self, expanded](platform::Button*) {
+            if (self)
+                self->showMoreOptionDropdown(expanded(*self));
+        };
+    }
     QStringList allOptions() const;
     QStringList allOptionImageNames() const;
     QString option(int index) const;

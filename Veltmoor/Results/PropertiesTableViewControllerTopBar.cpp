@@ -76,19 +76,8 @@ void PropertiesTableViewController::setupTopView()
         self->tableView->reloadData();
     };
     topView->getNumberOfItems = [self] { return self ? int(self->sortOptions().size()) : 0; };
-    topView->getTitleAtIndex = [self](int row) -> std::pair<QVariant, std::optional<bool>> {
-        if (!self)
-            return { QVariant(), std::nullopt };
-        return ListingTopView::sortOptionRow(self->sortOptions(), row);
-    };
-    topView->closeSortButtonTouched = [self](platform::Button*) {
-        if (self)
-            self->showSortPanel(false);
-    };
-    topView->moreActionButtonTouched = [self](platform::Button*) {
-        if (self)
-            self->showMoreOptionDropdown(self->expandTopView);
-    };
+    topView->wireSortPanel<PropertiesTableViewController>(
+        self, [](const PropertiesTableViewController& screen) { return screen.expandTopView; });
     topView->selectOption = [self](ListingTopViewSelectType mode, int row) {
         if (!self)
             return;

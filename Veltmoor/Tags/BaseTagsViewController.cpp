@@ -176,19 +176,7 @@ ListingTopView* BaseTagsViewController::dropdownBarView()
         self->reloadTableViewData();
     };
     bar->getNumberOfItems = [] { return int(EntitySorting::defaults().size()); };
-    bar->getTitleAtIndex = [self](int row) -> std::pair<QVariant, std::optional<bool>> {
-        if (!self)
-            return { QVariant(QString()), false };
-        return ListingTopView::sortOptionRow(self->sortOptions(), row);
-    };
-    bar->closeSortButtonTouched = [self](platform::Button*) {
-        if (self)
-            self->showSortPanel(false);
-    };
-    bar->moreActionButtonTouched = [self](platform::Button*) {
-        if (self)
-            self->showMoreOptionDropdown(self->m_expandTopView);
-    };
+    bar->wireSortPanel<BaseTagsViewController>(self, [](const BaseTagsViewController& screen) { return screen.expandTopView(); });
     bar->selectOption = [self](ListingTopViewSelectType mode, int row) {
         if (!self)
             return;

@@ -1,9 +1,41 @@
 #include "platform/ui/ImageView.h"
 
+#include <QCache>
+#include <QHash>
 #include <QPainter>
 #include <QPointer>
 
+#include <cmath>
+
 namespace platform {
+
+namespace {
+
+// Pictures as they are drawn: a source (tinted when drawn as a template) scaled to the device pixels it
+// covers. Scrolling redraws the same photos at the same sizes frame after frame; scaling a large photo
+// on every paint costs more than a frame, so each is scaled once per size and kept while its source and
+// size stay. Shared by every image view, so a picture shown twice at one size is scaled once.
+struct DrawnKey
+{
+    qint64 source;
+    QSize size;
+    QRgb tint; // 0 when drawn as it is
+    bool operator==(const DrawnKey&) const = default;
+};
+
+size_t qHash(const DrawnKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.source, key.size.width(), key.size.height(), key.tint);
+}
+
+// Costs in KiB; 48 MiB of scaled pictures at most.
+QCache<DrawnKey, QImage>& drawnImages()
+{
+    static QCache<DrawnKey, QImage> cache(48 * 1024);
+    return cache;
+}
+
+} // namespace
 
 QRectF contentRect(const QSizeF& size, const QRectF& b, ContentMode mode)
 {
@@ -224,14 +256,42 @@ void ImageView::draw(QPainter& painter, const QRectF&)
     QImage image = displayedImage();
     if (image.isNull())
         return;
-    if (m_renderingMode == ImageRenderingMode::alwaysTemplate)
-        image = templateImage(image, tintColor());
+    const bool tinted = m_renderingMode == ImageRenderingMode::alwaysTemplate;
     const QSizeF size = QSizeF(image.size()) / std::max(1.0, image.devicePixelRatio());
     const QRectF target = contentRect(size, bounds(), m_contentMode);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(bounds(), Qt::IntersectClip);
-    painter.drawImage(target, image);
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QSize pixels(qRound(target.width() * dpr), qRound(target.height() * dpr));
+    // Under a scaling or rotating transform (an animation) the picture is drawn from its source as it is.
+    const bool plain = painter.worldTransform().type() <= QTransform::TxTranslate;
+    if (!plain || pixels.isEmpty() || (pixels == image.size() && !tinted)) {
+        painter.drawImage(target, tinted ? templateImage(image, tintColor()) : image);
+        painter.restore();
+        return;
+    }
+    const QColor tint = tintColor();
+    const DrawnKey key { image.cacheKey(), pixels, tinted ? tint.rgba() | 1u : 0u };
+    const QPointF at(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr);
+    QImage* drawn = drawnImages().object(key);
+    if (!drawn) {
+        const QImage source = tinted ? templateImage(image, tint) : image;
+        QImage scaled = pixels == source.size() ? source
+                                                : source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(dpr);
+        const qsizetype kib = std::max<qsizetype>(1, scaled.sizeInBytes() / 1024);
+        if (kib > drawnImages().maxCost()) {
+            // Larger than the whole cache: drawn from this copy and kept by no one.
+            painter.drawImage(at, scaled);
+            painter.restore();
+            return;
+        }
+        drawn = new QImage(std::move(scaled));
+        drawnImages().insert(key, drawn, kib);
+    }
+    // At whole device pixels, so that the picture is copied rather than resampled again.
+    painter.drawImage(at, *drawn);
     painter.restore();
 }
 

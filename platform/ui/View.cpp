@@ -120,17 +120,27 @@ protected:
             clipped = true;
         }
         if (clipped) {
-            // Clip through an image so the rounded edge is smooth.
-            QImage img(pm.size(), QImage::Format_ARGB32_Premultiplied);
-            img.setDevicePixelRatio(pm.devicePixelRatio());
-            img.fill(Qt::transparent);
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
+            // Clip through an image so the rounded edge is smooth. The clip's coverage depends only on
+            // the path and the picture's size and place, so it is drawn once and kept while they stay
+            // (a scrolled list redraws its rounded cards on every frame).
             // The clip is in the view's own coordinates; the pixmap starts at the source's corner.
-            p.translate(sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset));
-            p.fillPath(clip, Qt::black);
+            const MaskKey key { clip, pm.size(), pm.devicePixelRatio(),
+                sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset) };
+            if (!m_maskKey || !(*m_maskKey == key)) {
+                QImage mask(pm.size(), QImage::Format_ARGB32_Premultiplied);
+                mask.setDevicePixelRatio(pm.devicePixelRatio());
+                mask.fill(Qt::transparent);
+                QPainter p(&mask);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.translate(key.origin);
+                p.fillPath(clip, Qt::black);
+                p.end();
+                m_mask = mask;
+                m_maskKey = key;
+            }
+            QImage img = m_mask;
+            QPainter p(&img);
             p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.resetTransform();
             p.drawPixmap(0, 0, pm);
             p.end();
             painter->drawImage(offset, img);
@@ -208,9 +218,20 @@ private:
         bool operator==(const ShadowKey&) const = default;
     };
 
+    struct MaskKey
+    {
+        QPainterPath clip;
+        QSize size;
+        qreal dpr = 1;
+        QPointF origin;
+        bool operator==(const MaskKey&) const = default;
+    };
+
     View* m_view;
     std::optional<ShadowKey> m_shadowKey;
     QImage m_shadow;
+    std::optional<MaskKey> m_maskKey;
+    QImage m_mask;
 };
 
 View::View(QWidget* parent)
