@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/GradientLayer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ShapeLayer.h"
 
 #include "support/TestSupport.h"
@@ -345,6 +346,84 @@ TEST(ViewTest, APathShadowFollowsItsPathColourAndSize)
     v->setShadowPath(wide);
     v->setFrame(QRectF(20, 20, 80, 40));
     EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(90, 40), QColor(Qt::blue));
+}
+
+// The clip of a rounded or masked view is drawn once and kept; a new path, size or content draws anew.
+TEST(ViewTest, AKeptClipFollowsItsPathSizeAndContent)
+{
+    View root(QRectF(0, 0, 120, 80));
+    root.setBackgroundColor(Qt::white);
+    auto* v = new View(QRectF(0, 0, 40, 40));
+    v->setBackgroundColor(Qt::black);
+    v->setAlpha(0.999); // an effect draws the view
+    root.addSubview(v);
+    QPainterPath leftHalf;
+    leftHalf.addRect(QRectF(0, 0, 20, 40));
+    v->setMaskPath(leftHalf);
+    auto at = [&](int x, int y) { return root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y); };
+    EXPECT_LT(at(10, 20).red(), 5);
+    EXPECT_EQ(at(30, 20), QColor(Qt::white));
+
+    v->setBackgroundColor(Qt::blue); // the content changes under a kept clip
+    EXPECT_GT(at(10, 20).blue(), 250);
+
+    QPainterPath rightHalf;
+    rightHalf.addRect(QRectF(20, 0, 20, 40));
+    v->setMaskPath(rightHalf);
+    EXPECT_EQ(at(10, 20), QColor(Qt::white));
+    EXPECT_GT(at(30, 20).blue(), 250);
+
+    QPainterPath wide;
+    wide.addRect(QRectF(0, 0, 100, 40));
+    v->setMaskPath(wide);
+    v->setFrame(QRectF(0, 0, 100, 40));
+    EXPECT_GT(at(90, 20).blue(), 250);
+}
+
+// A picture is scaled once per size and drawn from that copy after; a new picture, size or tint is
+// scaled anew, never drawn from a copy kept for another.
+TEST(ViewTest, AScaledPictureFollowsItsSourceSizeAndTint)
+{
+    auto solid = [](QColor colour) {
+        QImage image(400, 400, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image;
+    };
+    View root(QRectF(0, 0, 100, 100));
+    root.setBackgroundColor(Qt::white);
+    auto* picture = new ImageView(solid(Qt::red));
+    picture->setFrame(QRectF(0, 0, 50, 50));
+    picture->setContentMode(ContentMode::scaleToFill);
+    root.addSubview(picture);
+    auto at = [&](int x, int y) { return root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y); };
+    EXPECT_EQ(at(25, 25), QColor(Qt::red));
+    EXPECT_EQ(at(75, 75), QColor(Qt::white));
+    EXPECT_EQ(at(25, 25), QColor(Qt::red)); // drawn again from the kept copy
+
+    // The same view and size with another picture.
+    picture->setImage(solid(Qt::green));
+    EXPECT_EQ(at(25, 25), QColor(Qt::green));
+    // A picture changed in place is another picture.
+    QImage edited = solid(Qt::green);
+    picture->setImage(edited);
+    edited.fill(Qt::blue);
+    picture->setImage(edited);
+    EXPECT_EQ(at(25, 25), QColor(Qt::blue));
+
+    picture->setFrame(QRectF(0, 0, 90, 90));
+    EXPECT_EQ(at(85, 85), QColor(Qt::blue));
+
+    picture->setRenderingMode(ImageRenderingMode::alwaysTemplate);
+    picture->setTintColor(Qt::red);
+    EXPECT_EQ(at(45, 45), QColor(Qt::red));
+    picture->setTintColor(Qt::black);
+    EXPECT_EQ(at(45, 45), QColor(Qt::black));
+
+    // Twice the pixels a point: scaled to the finer size, not drawn from the copy of one pixel a point.
+    const QImage fine = root.snapshot(2).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(fine.size(), QSize(200, 200));
+    EXPECT_EQ(fine.pixelColor(170, 170), QColor(Qt::black));
+    EXPECT_EQ(fine.pixelColor(190, 190), QColor(Qt::white));
 }
 
 TEST(ViewTest, TransformsTurnAboutTheViewsOwnCentreAnywhereInItsParent)
