@@ -111,6 +111,9 @@ void VeltmoorServer::installRoutes()
     registerSharingEndpoints(m_router, *context);
     registerSavedSearchEndpoints(m_router, *context);
     registerVisualReportEndpoints(m_router, *context);
+    registerReportDetailEndpoints(m_router, *context);
+    registerPeopleEndpoints(m_router, *context);
+    registerDiscussionEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);
