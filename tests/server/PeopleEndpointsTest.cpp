@@ -199,7 +199,8 @@ TEST_F(PeopleEndpoints, SharesStartAndContinueOneDiscussionPerPairAndItem)
     ASSERT_EQ(started["comments"].toArray().size(), 1);
     EXPECT_EQ(started["comments"][0]["body"], "Look at this");
     EXPECT_EQ(started["comments"][0]["user_is_owner"], true);
-    const QJsonObject mail = outbox().last().toObject();
+    const QJsonArray allMails = outbox();
+    const QJsonObject mail = allMails.at(allMails.size() - 1).toObject();
     EXPECT_EQ(mail["kind"], "share_with_client");
     EXPECT_EQ(mail["to"], QJsonArray({ "cleo@example.com" }));
     EXPECT_EQ(mail["cc"], QJsonArray({ "ava@agents.example" }));
@@ -377,7 +378,7 @@ TEST_F(PeopleEndpoints, TheProfileFormUpdatesTheTokensUserOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(put(client, c.body).status, c.status) << c.name;
-    EXPECT_EQ(server.request("PUT", "/api/user/update", form({}), { { "Content-Type", "multipart/form-data; boundary=XyZ" } }).status, 401);
+    EXPECT_EQ(server.request("PUT", "/api/user/update", form({ { "user[company]", "X" } }), { { "Content-Type", "multipart/form-data; boundary=XyZ" } }).status, 401);
     EXPECT_EQ(server.request("POST", "/api/user/show", {}, { { "authorization", client.token.toUtf8() } }).body, before);
 }
 

@@ -90,8 +90,9 @@ TEST_F(ReportDetailEndpoints, ADetailQueryFiltersSortsAndPagesTheMarket)
     second["page"] = 2;
     const auto next = server->request("POST", "/report/details", json(second));
     ASSERT_EQ(next.status, 200);
-    EXPECT_TRUE(fieldsOf(next.json()).isEmpty());
-    EXPECT_EQ(next.json()["hits"]["total"], answer["hits"]["total"]);
+    const QJsonObject nextPage = next.json();
+    EXPECT_TRUE(fieldsOf(nextPage).isEmpty());
+    EXPECT_EQ(nextPage["hits"]["total"], answer["hits"]["total"]);
 }
 
 TEST_F(ReportDetailEndpoints, MalformedDetailQueriesAreRefused)
@@ -116,7 +117,7 @@ TEST_F(ReportDetailEndpoints, MalformedDetailQueriesAreRefused)
     for (const auto& c : cases) {
         const auto reply = post(client, "/report/details", c.body);
         EXPECT_EQ(reply.status, 400) << c.name;
-        EXPECT_EQ(reply.json()["success"], false) << c.name;
+        EXPECT_EQ(reply.json().value("success"), QJsonValue(false)) << c.name;
     }
 }
 
@@ -127,15 +128,17 @@ TEST_F(ReportDetailEndpoints, TheListPdfIsForAgentsAndTheReportMailForTheReports
     const auto mailed = post(agent, "/report/details.pdf", query);
     ASSERT_EQ(mailed.status, 200) << mailed.body.constData();
     QJsonArray mails = server->adminGet("/__admin/outbox")["mails"].toArray();
+    auto lastMail = [&] { return mails.at(mails.size() - 1).toObject(); };
     ASSERT_FALSE(mails.isEmpty());
-    EXPECT_EQ(mails.last()["kind"], "report_details_pdf");
-    EXPECT_EQ(mails.last()["to"], QJsonArray({ agent.email }));
+    EXPECT_EQ(lastMail()["kind"], "report_details_pdf");
+    EXPECT_EQ(lastMail()["to"], QJsonArray({ agent.email }));
 
     // A saved search of the agent's with a report.
     const auto states = server->request("POST", "/__admin/searches",
         json({ { "user_id", agent.id.toLongLong() }, { "states", QJsonArray { QJsonObject { { "name", "Mine" } } } } }));
     ASSERT_EQ(states.status, 201) << states.body.constData();
-    const qint64 stateId = states.json()["ids"][0].toInteger();
+    const QJsonObject stored = states.json();
+    const qint64 stateId = stored["ids"][0].toInteger();
     const QString reportId = post(agent, "/api/visual_reports", { { "name", "Mine" }, { "search_state_id", stateId } }).json()["id"].toString();
     ASSERT_FALSE(reportId.isEmpty());
 
@@ -143,8 +146,8 @@ TEST_F(ReportDetailEndpoints, TheListPdfIsForAgentsAndTheReportMailForTheReports
     ASSERT_EQ(sent.status, 200) << sent.body.constData();
     EXPECT_EQ(sent.json(), QJsonObject({ { "success", true } }));
     mails = server->adminGet("/__admin/outbox")["mails"].toArray();
-    EXPECT_EQ(mails.last()["to"], QJsonArray({ "friend@example.com" }));
-    EXPECT_EQ(mails.last()["cc"], QJsonArray({ agent.email }));
+    EXPECT_EQ(lastMail()["to"], QJsonArray({ "friend@example.com" }));
+    EXPECT_EQ(lastMail()["cc"], QJsonArray({ agent.email }));
     const qsizetype count = mails.size();
 
     EXPECT_EQ(post(client, "/report/email", { { "email", "friend@example.com" }, { "cc", false }, { "id", reportId } }).status, 404);
