@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <mutex>
 #include <unordered_map>
 
 namespace standin {
@@ -36,6 +37,71 @@ struct Hit
     QJsonObject fields;
 };
 
+// The hit fields of every listing a detail query has read, kept until the listings change: a chart
+// piece's list reads thousands of listings, and their documents are far larger than their fields.
+class HitFieldCache
+{
+public:
+    // The fields of `ids` (those stored), reading the documents not yet known.
+    std::unordered_map<std::int64_t, QJsonObject> fieldsOf(Database& database, const std::vector<std::int64_t>& ids)
+    {
+        const std::int64_t revision = MarketSearch::revisionOf(database);
+        std::vector<std::int64_t> missing;
+        std::unordered_map<std::int64_t, QJsonObject> found;
+        found.reserve(ids.size());
+        {
+            std::lock_guard lock(m_mutex);
+            if (revision != m_revision) {
+                m_fields.clear();
+                m_revision = revision;
+            }
+            for (std::int64_t id : ids) {
+                auto known = m_fields.find(id);
+                if (known != m_fields.end())
+                    found.emplace(id, known->second);
+                else
+                    missing.push_back(id);
+            }
+        }
+        // Documents in batches: one statement per few hundred listings instead of one per listing.
+        constexpr size_t kBatch = 500;
+        std::vector<std::pair<std::int64_t, QJsonObject>> read;
+        for (size_t start = 0; start < missing.size(); start += kBatch) {
+            const size_t end = std::min(missing.size(), start + kBatch);
+            std::string sql = "SELECT id, doc FROM listings WHERE id IN (";
+            std::vector<SqlValue> params;
+            for (size_t i = start; i < end; ++i) {
+                sql += i == start ? "?" : ",?";
+                params.emplace_back(missing[i]);
+            }
+            sql += ")";
+            database.query(sql, params, [&](const SqlRow& row) {
+                const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
+                read.emplace_back(row.integer(0), DetailQuery::hitFields(doc));
+                return true;
+            });
+        }
+        std::lock_guard lock(m_mutex);
+        for (auto& [id, fields] : read) {
+            if (m_revision == revision)
+                m_fields.emplace(id, fields);
+            found.emplace(id, std::move(fields));
+        }
+        return found;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::int64_t m_revision = -1;
+    std::unordered_map<std::int64_t, QJsonObject> m_fields;
+};
+
+HitFieldCache& hitFieldCache()
+{
+    static HitFieldCache cache;
+    return cache;
+}
+
 // The listings of the query: the state's search filters them (hidden listings are never among them),
 // then the clauses, then the sort (the state's own order where the query gives none).
 std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& context, const DetailQuery& query,
@@ -45,30 +111,13 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
     if (!criteria)
         return std::nullopt;
     const std::vector<std::int64_t> ids = context.market.matchingIds(*criteria, callerOf(request, context));
+    std::unordered_map<std::int64_t, QJsonObject> fields = hitFieldCache().fieldsOf(context.database, ids);
     std::vector<Hit> hits;
     hits.reserve(ids.size());
-    // Documents in batches: one statement per few hundred listings instead of one per listing.
-    constexpr size_t kBatch = 500;
-    for (size_t start = 0; start < ids.size(); start += kBatch) {
-        const size_t end = std::min(ids.size(), start + kBatch);
-        std::string sql = "SELECT id, doc FROM listings WHERE id IN (";
-        std::vector<SqlValue> params;
-        for (size_t i = start; i < end; ++i) {
-            sql += i == start ? "?" : ",?";
-            params.emplace_back(ids[i]);
-        }
-        sql += ")";
-        std::unordered_map<std::int64_t, QJsonObject> fieldsById;
-        context.database.query(sql, params, [&](const SqlRow& row) {
-            const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
-            fieldsById.emplace(row.integer(0), DetailQuery::hitFields(doc));
-            return true;
-        });
-        for (size_t i = start; i < end; ++i) {
-            auto found = fieldsById.find(ids[i]);
-            if (found != fieldsById.end() && query.matches(found->second))
-                hits.push_back({ ids[i], std::move(found->second) });
-        }
+    for (std::int64_t id : ids) {
+        auto found = fields.find(id);
+        if (found != fields.end() && query.matches(found->second))
+            hits.push_back({ id, std::move(found->second) });
     }
     if (!query.sort.empty()) {
         std::stable_sort(hits.begin(), hits.end(), [&](const Hit& a, const Hit& b) {

@@ -125,9 +125,10 @@ TEST(DetailListBody, APercentilePieceMovesItsFirstPropertyTypeFilter)
     QJsonObject withPost = query(0.5, QJsonObject { { "and", QJsonArray { range } } });
     withPost["post_filter"] = QJsonObject { { "x", 1 } };
     withPost["sort"] = QJsonArray { QJsonObject { { "id", QJsonObject { { "order", "asc" } } } } };
-    EXPECT_EQ(APIClient::detailListBody(withPost, std::nullopt, 1)["post_filter"], withPost["post_filter"]);
-    EXPECT_EQ(APIClient::detailListBody(withPost, std::nullopt, 1)["sort"], withPost["sort"]);
-    EXPECT_EQ(APIClient::detailListBody(withPost, QJsonArray {}, 1)["sort"], QJsonArray {});
+    const QJsonObject kept = APIClient::detailListBody(withPost, std::nullopt, 1);
+    EXPECT_EQ(kept.value("post_filter"), withPost.value("post_filter"));
+    EXPECT_EQ(kept.value("sort"), withPost.value("sort"));
+    EXPECT_EQ(APIClient::detailListBody(withPost, QJsonArray {}, 1).value("sort"), QJsonValue(QJsonArray {}));
 }
 
 TEST_F(APIClientReports, DetailListsAndReportMailAgainstTheServer)
@@ -152,7 +153,7 @@ TEST_F(APIClientReports, DetailListsAndReportMailAgainstTheServer)
     EXPECT_EQ(page.value().title, "Everything");
     EXPECT_EQ(page.value().total, 2);
     ASSERT_EQ(page.value().hits.size(), 2);
-    EXPECT_EQ(page.value().hits.at(0)["id"], 102); // the cheaper first
+    EXPECT_EQ(page.value().hits.at(0).value("id"), QJsonValue(102)); // the cheaper first
     EXPECT_TRUE(page.value().keys.contains("listing_price"));
 
     const auto refused = await<ChartDetailList>([&](auto done) {
@@ -225,9 +226,9 @@ TEST_F(APIClientReports, RequestsGoOutAsWritten)
     api().fetchFilteredChartForCurrentSearchParameters(element.jsonParams(), search, [](auto) {});
     ASSERT_TRUE(testsupport::waitUntil([&] { return peer.requests.size() > before; }));
     const QJsonObject fetched = sentBody(peer, "/api/report/fetch");
-    EXPECT_EQ(fetched["search_index"], "listings");
-    EXPECT_TRUE(fetched["state"].isObject());
-    EXPECT_EQ(fetched["script"], 2);
+    EXPECT_EQ(fetched.value("search_index"), QJsonValue("listings"));
+    EXPECT_TRUE(fetched.value("state").isObject());
+    EXPECT_EQ(fetched.value("script"), QJsonValue(2));
 }
 
 TEST_F(APIClientReports, AnswerShapes)
