@@ -120,21 +120,33 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
             hits.push_back({ id, std::move(found->second) });
     }
     if (!query.sort.empty()) {
-        std::stable_sort(hits.begin(), hits.end(), [&](const Hit& a, const Hit& b) {
-            for (const DetailQuery::Sort& sort : query.sort) {
-                const QJsonValue left = a.fields.value(sort.field);
-                const QJsonValue right = b.fields.value(sort.field);
+        // The sort values read once per hit, not once per comparison.
+        std::vector<std::pair<std::vector<QJsonValue>, size_t>> keys(hits.size());
+        for (size_t i = 0; i < hits.size(); ++i) {
+            keys[i].second = i;
+            for (const DetailQuery::Sort& sort : query.sort)
+                keys[i].first.push_back(hits[i].fields.value(sort.field));
+        }
+        std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+            for (size_t k = 0; k < query.sort.size(); ++k) {
+                const QJsonValue& left = a.first[k];
+                const QJsonValue& right = b.first[k];
                 // Listings without the field come last either way.
                 if (left.isUndefined() != right.isUndefined())
                     return right.isUndefined();
                 int order = compareValues(left, right);
-                if (sort.descending)
+                if (query.sort[k].descending)
                     order = -order;
                 if (order != 0)
                     return order < 0;
             }
             return false;
         });
+        std::vector<Hit> sorted;
+        sorted.reserve(hits.size());
+        for (const auto& key : keys)
+            sorted.push_back(std::move(hits[key.second]));
+        hits = std::move(sorted);
     }
     return hits;
 }
