@@ -23,6 +23,10 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Extension/StringHelpers.cpp
   Veltmoor/Extension/Styling.cpp
   Veltmoor/Extension/VeltmoorDateFormatter.cpp
+  Veltmoor/MarketReports/ChartBaseModel.cpp
+  Veltmoor/MarketReports/ChartDetailList.cpp
+  Veltmoor/MarketReports/ChartSelectionElement.cpp
+  Veltmoor/MarketReports/TileModel.cpp
   Veltmoor/Models/Activity.cpp
   Veltmoor/Models/Building.cpp
   Veltmoor/Models/HistoricalTransaction.cpp
@@ -41,6 +45,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Network/APIClient.cpp
   Veltmoor/Network/APIClientBuildings.cpp
   Veltmoor/Network/APIClientListings.cpp
+  Veltmoor/Network/APIClientReports.cpp
   Veltmoor/Network/APIClientSavedSearches.cpp
   Veltmoor/Network/APIClientSearchIndex.cpp
   Veltmoor/Network/APIClientSharing.cpp
@@ -50,8 +55,12 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Network/RequestErrorLog.cpp
   Veltmoor/Network/ViewModelError.cpp
   Veltmoor/People/Agent.cpp
+  Veltmoor/People/Comment.cpp
   Veltmoor/People/Conversation.cpp
   Veltmoor/People/ConversationsManager.cpp
+  Veltmoor/People/SharingViewContact.cpp
+  Veltmoor/People/ShortContact.cpp
+  Veltmoor/People/VeltmoorContact.cpp
   Veltmoor/Results/MapPropertyItem.cpp
   Veltmoor/Search/AddressTypeahead.cpp
   Veltmoor/Search/Amenity.cpp

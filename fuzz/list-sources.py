@@ -28,6 +28,10 @@ ROOTS = [
     'Veltmoor/Search/AddressTypeahead.cpp', 'Veltmoor/User/User.cpp', 'Veltmoor/App/UniversalLink.cpp',
     'platform/net/LinkRouter.cpp', 'Veltmoor/App/PushNotificationsManager.cpp', 'platform/map/GeoJsonParser.cpp',
     'platform/core/Json.cpp', 'platform/core/KeyedArchiver.cpp', 'platform/core/KeyedUnarchiver.cpp',
+    'Veltmoor/People/Conversation.cpp', 'Veltmoor/People/Comment.cpp', 'Veltmoor/People/VeltmoorContact.cpp',
+    'Veltmoor/People/SharingViewContact.cpp', 'Veltmoor/People/ShortContact.cpp',
+    'Veltmoor/MarketReports/ChartDetailList.cpp', 'Veltmoor/MarketReports/TileModel.cpp',
+    'Veltmoor/Network/APIClientReports.cpp',
 ]
 
 

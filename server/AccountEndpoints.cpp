@@ -1,4 +1,6 @@
 #include "AccountEndpoints.h"
+
+#include "PeopleSeed.h"
 #include "SavedSearchEndpoints.h"
 
 #include "JsonReply.h"
@@ -10,6 +12,8 @@
 #include <QString>
 
 #include <httplib.h>
+
+#include <map>
 #include <sodium.h>
 
 #include <fcntl.h>
@@ -343,6 +347,7 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
         return false;
     }
 
+    std::map<std::string, std::int64_t> createdIds;
     for (const Demo* demo : missing) {
         QJsonObject fields = demo->fields;
         fields["email"] = QString::fromLatin1(demo->email);
@@ -356,7 +361,12 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
         // Only an account made now gets them: one that exists keeps what its user saved or deleted.
         if (!seedDemoSavedSearches(database, created->id, error))
             return false;
+        createdIds[demo->email] = created->id;
     }
+    // Clients, groups and discussions join the two demo accounts only when both are new.
+    if (createdIds.size() == 2 && !seedDemoPeople(database, users, createdIds.at(kDemoAgentEmail),
+            createdIds.at(kDemoClientEmail), error))
+        return false;
     return true;
 }
 

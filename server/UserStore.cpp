@@ -142,6 +142,22 @@ bool UserStore::revokeToken(const std::string& token)
     return removed;
 }
 
+bool UserStore::updateDocument(std::int64_t userId, const QJsonObject& doc, Failure& failure)
+{
+    const std::string email = doc.value("email").toString().toStdString();
+    if (!isPlausibleEmail(email)) {
+        failure = { 400, "\"email\" must be an e-mail address" };
+        return false;
+    }
+    if (!m_db.execute("UPDATE users SET email_key = ?, doc = ? WHERE id = ?",
+            { emailKey(email), QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(), userId })) {
+        failure = m_db.lastErrorWasConstraint() ? Failure { 409, "Another account has this e-mail address" }
+                                                : Failure { 500, "The account could not be stored" };
+        return false;
+    }
+    return true;
+}
+
 std::optional<QJsonObject> UserStore::document(std::int64_t userId)
 {
     auto row = m_db.queryOne("SELECT doc FROM users WHERE id = ?", { userId });

@@ -39,6 +39,9 @@ public:
     std::optional<std::int64_t> userForToken(const std::string& token);
     bool revokeToken(const std::string& token);
 
+    // Replaces the stored document of a user (its address keyed again); 409 when another account has
+    // the address.
+    bool updateDocument(std::int64_t userId, const QJsonObject& doc, Failure& failure);
     // The stored document of a user, without "id".
     std::optional<QJsonObject> document(std::int64_t userId);
     // The user record as answered to clients: the document with "id" and every other key of the

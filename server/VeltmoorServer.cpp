@@ -12,6 +12,9 @@
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "VisualReportEndpoints.h"
+#include "DiscussionEndpoints.h"
+#include "PeopleEndpoints.h"
+#include "ReportDetailEndpoints.h"
 #include "Schema.h"
 #include "ServerContext.h"
 #include "SharingEndpoints.h"
@@ -111,6 +114,9 @@ void VeltmoorServer::installRoutes()
     registerSharingEndpoints(m_router, *context);
     registerSavedSearchEndpoints(m_router, *context);
     registerVisualReportEndpoints(m_router, *context);
+    registerReportDetailEndpoints(m_router, *context);
+    registerPeopleEndpoints(m_router, *context);
+    registerDiscussionEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);

@@ -163,6 +163,26 @@ void registerReports(Router& router, ServerContext& context)
             sendJson(response, 200, tiles);
         });
 
+    router.add("DELETE", "/api/visual_reports/:rid/tiles/:tileId", { Access::User },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const auto report = ownReport(context.database, request.param("rid"), request.userId);
+            const auto tile = positiveId(request.param("tileId"));
+            if (!report || !tile) {
+                sendError(response, 404, "No such report");
+                return;
+            }
+            if (!context.database.execute(
+                    "DELETE FROM visual_report_tiles WHERE id = ? AND report_id = ?", { *tile, report->first })) {
+                sendError(response, 500, "The tile could not be removed");
+                return;
+            }
+            if (context.database.changes() == 0) {
+                sendError(response, 404, "No such tile");
+                return;
+            }
+            sendJson(response, 200, QJsonObject { { "success", true } });
+        });
+
     router.add("DELETE", "/api/visual_report/clear/:rid", { Access::User },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const auto report = ownReport(context.database, request.param("rid"), request.userId);

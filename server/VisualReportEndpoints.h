@@ -16,6 +16,7 @@ namespace standin {
 //   POST   /api/visual_reports/:rid/tiles   a chart's parameters + whole "position" ≥ 0 → the tile with
 //              "id", "position", "visual_report_id" and "data" (null); positions come in any order
 //   GET    /api/visual_reports/:rid/tiles   → the tiles, by position
+//   DELETE /api/visual_reports/:rid/tiles/:tileId → {"success": true}; the report's tile is gone
 //   DELETE /api/visual_report/clear/:rid    → {"success": true}; the report's tiles are gone
 void registerVisualReportEndpoints(Router& router, ServerContext& context);
 // The schema step these endpoints need (its version is reserved for them in Schema.cpp).

@@ -28,6 +28,8 @@ public:
     QString chartType;
     QString fieldY;
     bool beta = false;
+    // The chart answer a chart made from this template last drew, as text.
+    QString dataParam;
 
     // The chart's parameters as a tile request sends them (dates as "yyyy-MM-dd'T'HH:mm:ss.SSSZ").
     QJsonObject jsonParams() const;

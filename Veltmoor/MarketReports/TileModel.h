@@ -1,25 +1,26 @@
 #pragma once
 
+#include "Veltmoor/MarketReports/ChartSelectionElement.h"
+
 #include <QJsonObject>
-#include <QJsonValue>
 
 #include <memory>
 #include <optional>
 
 class ChartBaseModel;
 
-// One chart tile of a listing's or building's market report as the service answers it: the chart,
-// the query behind it and the search state.
+// One chart of a visual report: a chart definition (a catalogue template's keys), the chart answer
+// under "data" and, for a stored tile, its "visual_report_id", "position" and "id".
 class TileModel
 {
 public:
-    // A tile from {"chart": object or [objects], "query": object, "state": object}; none for any other
-    // shape.
-    static std::optional<TileModel> fromRawData(const QJsonValue& answer);
+    explicit TileModel(const QJsonObject& rawData);
 
-    QJsonValue chart;
-    QJsonObject query;
-    QJsonObject state;
-    // The chart the tile shows; none while the tile's chart is of no kind the app draws.
+    QJsonObject rawData;
+    std::shared_ptr<ChartSelectionElement> chartSelectionElement;
+    std::optional<qint64> id;
+    std::optional<qint64> position;
+    std::optional<QString> visualReportID;
+    // The chart the tile shows; none while its answer gives no chart the app draws.
     std::shared_ptr<ChartBaseModel> chartModel;
 };

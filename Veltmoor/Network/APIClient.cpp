@@ -115,7 +115,7 @@ QString APIClient::addRootURL(const QString& path)
 
 void APIClient::logRequest(const QString& verb, const QString& url)
 {
-    DebugManager::debug(QStringLiteral("--> [%1] %2").arg(verb, platform::services::maskSecretsInUrl(url)));
+    DebugManager::debug(QStringLiteral("--> [%1] %2").arg(verb, NetworkAPI::loggableURL(url)));
 }
 
 APIClient::RequestHandle APIClient::sendVerb(platform::HttpMethod method, const QString& verb,
@@ -278,4 +278,11 @@ std::optional<platform::Error> APIClient::failureOfAnsweredRequest(const Network
     if (std::optional<platform::Error> error = errorFromDict(response.value.toObject()))
         return error;
     return httpStatusError(response.statusCode, response.value);
+}
+
+QString APIClient::queryValue(const QString& text)
+{
+    static const platform::text::AllowedCharacters allowed = platform::text::AllowedCharacters::custom(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-_@"));
+    return platform::text::percentEncode(text, allowed).value_or(QString());
 }

@@ -15,6 +15,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QMap>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -24,7 +25,19 @@
 #include <optional>
 
 class AddressTypeahead;
+class ChartBaseModel;
 class ChartSelectionElement;
+struct ChartSelection;
+struct ChartDetailList;
+struct ClientGroup;
+class Comment;
+struct Contact;
+class ContextType;
+class Conversation;
+struct ConversationListResult;
+class SharingViewContact;
+class ShortContact;
+class VeltmoorContact;
 class Building;
 class MapPropertyList;
 class OpenHouse;
@@ -112,12 +125,135 @@ public:
     // the body holds one, else the status.
     static std::optional<platform::Error> failureOfAnsweredRequest(const NetworkAPI::Response& response);
 
-    // ---- People: the signed-in user's record and picture address (APIClientUser.cpp) ----
+    // ---- People: the signed-in user's record, picture address and profile (APIClientUser.cpp) ----
 
     // POST "/api/user/show" without a body: the caller's own record.
     void requestGetUserState(std::function<void(APIResponse<std::shared_ptr<User>>)> completion);
     // GET "/api/users/<id>/image_url": the address of the user's picture.
     void fetchUserImageURL(const QString& userId, std::function<void(APIResponse<QString>)> completion);
+    // The multipart PUT "/api/user/update", unlogged and without query items: the picture (when both it
+    // and its form name are given) under `fileKeyPath`, then the text fields in order. True for an answer
+    // with a text "email"; another answer is the parse error, a failed request its own error.
+    void updateUser(const User& user, const std::optional<QString>& fileKeyPath,
+        const std::optional<QByteArray>& imageData, const std::optional<QList<QPair<QString, QString>>>& parameters,
+        std::function<void(APIResponse<bool>)> completionHandler);
+
+    // ---- Discussions, their messages and shares (APIClientConversations.cpp) ----
+    // Each completes once, on the main thread. A failure status is a failure (with the server's error
+    // when its body carries one), also for the calls that read no answer; a transport failure is handed
+    // on unchanged. Values the user typed or a record carries are percent-encoded in queries.
+
+    class ConversationSortKey
+    {
+    public:
+        enum Value : int { dateReceived = 1, recentActivity = 2 };
+        constexpr ConversationSortKey(Value value)
+            : m_value(value)
+        {
+        }
+        constexpr operator Value() const { return m_value; }
+        static std::optional<ConversationSortKey> fromRawValue(int rawValue)
+        {
+            if (rawValue == dateReceived || rawValue == recentActivity)
+                return ConversationSortKey(Value(rawValue));
+            return std::nullopt;
+        }
+        constexpr int rawValue() const { return m_value; }
+        // "created_at" or "updated_at".
+        QString description() const
+        {
+            return m_value == dateReceived ? QStringLiteral("created_at") : QStringLiteral("updated_at");
+        }
+
+    private:
+        Value m_value;
+    };
+
+    using ConversationsResult = APIResponse<QList<std::shared_ptr<Conversation>>>;
+
+    // GET "/api/notifications.json?sent=both&version=2&sort_by=updated_at": every discussion of the user.
+    void getAllConversations(std::function<void(ConversationsResult)> completionHandler);
+    // GET "/api/notifications.json?content=<content>&sent=both&n_type=<type>" ("?sent=both" alone when both
+    // are empty), then "&version=2&current_page=<page>&page_size=20" for a page above 0, "&sort_by=<key>"
+    // when given and "&contact_email=<address>" with a contact. The contact comes back with the answer.
+    void getConversations(const QString& content, const QString& type, int page, const QString& sortby,
+        const std::optional<ShortContact>& contact,
+        std::function<void(ConversationsResult, std::optional<ShortContact>)> completionHandler);
+    // POST "/api/notifications/mark_as_read/<id>"; without an identifier false at once, sending nothing.
+    void markConversationAsRead(const std::optional<QString>& conversationId,
+        std::function<void(APIResponse<bool>)> completionHandler);
+    // DELETE "/api/notifications/<id>".
+    void deleteConversation(qint64 conversationId, std::function<void(APIResponse<bool>)> completionHandler);
+    // DELETE "/api/comments/<id>".
+    void deleteMessage(qint64 messageId, std::function<void(APIResponse<bool>)> completionHandler);
+    // GET "/api/comments?commentable_id=<id>&commentable_type=Notification": the discussion's messages,
+    // oldest first, replace its own; it comes back itself. A wrong answer leaves its messages as they were.
+    void getComments(std::shared_ptr<Conversation> conversation,
+        std::function<void(APIResponse<std::shared_ptr<Conversation>>)> completionHandler);
+    // POST "/api/v2/share_with_client" {"broker_share": {"broker_id", "clients", "message", "resources":
+    // ["listings, <id>" or "building, <id>"], "cc", "external_link"}}: the discussion the share started.
+    void shareWithClient(const QString& itemId, const QString& senderId, const QString& commentBody,
+        const QString& clientEmail, bool asExternalLink, bool isProperty, bool shouldCCAgent,
+        std::function<void(APIResponse<std::shared_ptr<Conversation>>)> completionHandler);
+    // POST "/share_with_agent" {"broker_share": {"clients", "message", "resources": ["listings,<id>"]}}.
+    void shareWithAgent(const QString& itemId, const QString& commentBody, const QString& clientEmail,
+        bool isProperty, std::function<void(APIResponse<std::shared_ptr<Conversation>>)> completionHandler);
+    // POST "/api/comments" {"body", "commentable_id", "commentable_type": "Notification"}: the message,
+    // whose answer must hold "email".
+    void postComment(std::shared_ptr<Conversation> conversation, const QString& commentBody,
+        std::function<void(APIResponse<std::shared_ptr<Comment>>)> completionHandler);
+    // GET "/api/notifications/contacts?content=<content>&sent=both&n_type=<type>": who already discusses
+    // the item; entries without a text "email" and "name" are skipped.
+    void getContactsForEntity(const QString& content, const QString& type,
+        std::function<void(APIResponse<QList<SharingViewContact>>)> completionHandler);
+    // GET "/api/notifications/count": a bare text of digits (0 for any other text).
+    void conversationsCount(std::function<void(APIResponse<int>)> completionHandler);
+    // GET "/api/v2/notifications?current_page=<page>&unique=true&sent=both&n_type=<type>&sort_by=<key>
+    // &page_size=10": a page of discussions and the number of pages.
+    void retrieveConversations(ContextType type, ConversationSortKey sortKey, int page,
+        std::function<void(APIResponse<ConversationListResult>)> completionHandler);
+
+    // ---- Clients, agents, client groups and listing-agent mail (APIClientVeltmoorClients.cpp) ----
+    // Each completes once, on the main thread, with the same rule on failures as the discussions.
+
+    // GET "/api/contacts": the people the user discusses with (first entry must hold "email").
+    void getContacts(std::function<void(APIResponse<QList<ShortContact>>)> completionHandler);
+    // GET "/api/clients": an agent's clients (first entry must hold "id").
+    void getClients(std::function<void(APIResponse<QList<std::shared_ptr<VeltmoorContact>>>)> completionHandler);
+    // GET "/my_agents": a client's agents (first entry must hold "user").
+    void getAgents(std::function<void(APIResponse<QList<std::shared_ptr<VeltmoorContact>>>)> completionHandler);
+    // GET "/api/lists": the agent's client groups; entries without a text "name" and a whole "id" are
+    // skipped (first entry must hold "id").
+    void getClientGroups(std::function<void(APIResponse<QList<ClientGroup>>)> completionHandler);
+    // POST "/api/clients" {"name", "email", "message", "list_id"}, logged "--> [POST ] ": the new client.
+    // `ccUser` is not sent.
+    RequestHandle addClient(const QString& email, const QString& name, const QString& message, qint64 listId,
+        bool ccUser, std::function<void(APIResponse<std::shared_ptr<VeltmoorContact>>)> completionHandler);
+    // DELETE "/api/clients/<id>": true for any object; anything else is the parse error.
+    void deleteClient(const QString& clientId, std::function<void(APIResponse<bool>)> completionHandler);
+    // PUT "/api/clients/<id>" {"list_id"}: true for an object holding "id".
+    RequestHandle updateClientGroup(
+        const VeltmoorContact& contact, qint64 listId, std::function<void(APIResponse<bool>)> completionHandler);
+    // POST "/invite_agent" {"invitation": {"friend_email", "notes"}}: true only for "success" true;
+    // "success" false is a refusal (an error), no "success" the parse error.
+    RequestHandle addAgent(
+        const QString& email, const QString& message, std::function<void(APIResponse<bool>)> completionHandler);
+    // PUT "/api/lists/<id>" {"name"}: the group as answered, which must echo the name with a whole id;
+    // any other answer is the parse error.
+    void updateGroupName(
+        qint64 groupId, const QString& newGroupName, std::function<void(APIResponse<ClientGroup>)> completionHandler);
+    // One rename per entry, side by side: the renamed groups in the order they answered, or the names
+    // that failed.
+    void updateGroupNames(const QMap<qint64, QString>& names,
+        std::function<void(APIResponse<QList<ClientGroup>, QStringList>)> completionHandler);
+    // POST "/contact_broker_with_listing" {"name", "email", "message", "subject" (the listing text),
+    // "addressee_name", "addressee", "listing_id"}.
+    void contactAgent(
+        const Contact& contact, const QString& listingID, std::function<void(APIResponse<bool>)> completionHandler);
+    // One contactAgent per contact, side by side: true, or the contacts whose mail failed. Each answer
+    // prints a line naming how many addresses it went to, never the addresses.
+    void emailAgents(const QList<Contact>& contacts, const QString& listingID,
+        std::function<void(APIResponse<bool, QList<Contact>>)> completionHandler);
 
     // ---- Market: buildings, listings and search, and the search-index bodies (APIClientBuildings.cpp,
     // APIClientListings.cpp, APIClientSearchIndex.cpp) ----
@@ -228,14 +364,31 @@ public:
     RequestHandle setSavedSearchAlertStatus(
         qint64 identifier, bool generatesAlerts, std::function<void(APIResponse<bool>)> completion);
 
-    // ---- Reports: the market-report charts of one listing or building (APIClientReports.cpp) ----
+    // ---- Reports: the charts of one listing or building, chart detail lists and report mail
+    // (APIClientReports.cpp) ----
 
     // POST "/report/listing_graph" (a listing) or "/report/building_graph" (a building), once with
-    // {"property_id": id, "index": 0} and once with index 1. Completes once, on the main thread, with the
-    // tiles in index order (an answer of another shape is left out) or with the first failure. A
-    // cancelled request calls nothing. The handle is that of the second request.
+    // {"property_id": id, "index": 0} and once with index 1. Completes once, on the main thread, after
+    // both have answered: the tiles in index order, each made from the answer's "query" with its "chart"
+    // as "data" and its "state" (an answer of another shape, or a tile with nothing to draw, is left
+    // out), or the failure of either. A cancelled request calls nothing. The handle is the second's.
     RequestHandle fetchCharts(
         EntityType entityType, const QString& entityID, Completion<QList<TileModel>> completionHandler);
+
+    // POST "/report/details": the detail query with "page" and, when given, "sort"; a percentile piece
+    // sends its first property-type filter as "post_filter". An answer whose "hits" is an object is the
+    // page; any other the parse error.
+    RequestHandle requestFetchDetailedPropertyListForChart(const QJsonObject& detailQuery,
+        const std::optional<QJsonArray>& sort, int page, Completion<ChartDetailList> completionHandler);
+    // POST "/report/details.pdf": the detail query with "sort" when given; the service mails the list.
+    RequestHandle requestPdfSendForChartDetail(const QJsonObject& detailQuery, const std::optional<QJsonArray>& sort,
+        Completion<bool> completionHandler);
+    // POST "/report/email" {"email": the recipient, else the user's address, "cc", "id"}: the answer's
+    // Boolean "success", false included.
+    void requestPDFForVisualReport(const QString& visualReportID, const QString& userEmail,
+        const std::optional<QString>& recipientEmail, bool ccSender, Completion<bool> completionHandler);
+    // The body of a detail-list page.
+    static QJsonObject detailListBody(const QJsonObject& detailQuery, const std::optional<QJsonArray>& sort, int page);
 
     // ---- Market reports of saved searches (APIClientVisualReports.cpp) ----
     // Each completes once, on the main thread; a failure status (with the server's error when it sent
@@ -252,6 +405,35 @@ public:
     // DELETE "/api/visual_report/clear/<report id>": an answer holding "success" is true, or false when
     // "success" is false (a refused clear must not let a save add its charts a second time).
     RequestHandle clearChartsFromSearchModel(const QString& reportID, std::function<void(APIResponse<bool>)> completionHandler);
+    // DELETE "/api/visual_reports/<report id>/tiles/<tile id>".
+    RequestHandle deleteChartFromSearchModel(
+        const QString& reportID, qint64 chartID, std::function<void(APIResponse<bool>)> completionHandler);
+    // GET "/api/chart_selections": the chart catalogue (first entry must hold "id").
+    RequestHandle getChartSelections(
+        std::function<void(APIResponse<QList<std::shared_ptr<ChartSelectionElement>>>)> completionHandler);
+    // POST "/api/report/fetch": the chart definition ("search_index" "properties" sent as "listings") with
+    // the search's state under "state"; the answer, whatever its shape, becomes the tile's "data".
+    void fetchFilteredChartForCurrentSearchParameters(
+        const QJsonObject& definition, const SearchModel& searchModel, Completion<TileModel> completionHandler);
+    // POST "/api/report/fetch" with the template's definition and the search's state: the chart of the
+    // template's shape, which also records what it drew in the template. A cancelled request (through the
+    // handle) calls nothing.
+    RequestHandle requestCreateChartModelWithCurrentSearchFilters(const ChartSelection& selection,
+        const SearchModel& searchModel, Completion<std::shared_ptr<ChartBaseModel>> completionHandler);
+
+    // The charts that came back and, beside them, those that failed (by `elementIndex` or "position"),
+    // empty when none did.
+    template<typename T>
+    using JoinedCompletion = std::function<void(APIResponse<QList<T>>, QList<int> failed)>;
+    // Every chart that has a template fetched again under the search's filters: completes once, on the
+    // main thread and after the call has returned, with the new models in the order of `charts`, each
+    // carrying the `elementIndex` of the chart it replaces.
+    void refreshChartsWithCurrentFilters(const QList<std::shared_ptr<ChartBaseModel>>& charts,
+        const SearchModel& searchModel, JoinedCompletion<std::shared_ptr<ChartBaseModel>> completionHandler);
+    // GET "/api/visual_reports/<report id>/tiles" (first entry must hold "data"), then every tile fetched
+    // under the search's filters: the tiles by "position".
+    void requestChartsForSearchModel(std::shared_ptr<SearchModel> searchModel, const QString& visualReportID,
+        JoinedCompletion<TileModel> completionHandler);
 
     // ---- Tags, sharing, listing-agent contact and geographies (APIClientTags.cpp, APIClientSharing.cpp) ----
 
@@ -345,7 +527,8 @@ public:
     RequestHandle checkVeltmoorStatus(std::function<void(APIResponse<AppClosedResponse>)> completion);
     // POST "/accounts/password?email=<address, percent-encoded>" without a body: the service's boolean
     // "success" (false included); anything else is the parse error.
-    RequestHandle resetPassword(const QString& email, std::function<void(APIResponse<bool>)> completion);
+    RequestHandle requestSendForgotPasswordReminder(
+        const QString& email, std::function<void(APIResponse<bool>)> completion);
 
     // ---- Push registration (APIClientPush.cpp) ----
 
@@ -367,6 +550,10 @@ public:
     // "device_type"}}: the answer's Boolean "success"; anything else is the parse error.
     RequestHandle updateAccessRequest(
         const QString& type, bool result, std::function<void(APIResponse<bool>)> completionHandler);
+
+    // The query value of a text the user typed or a record carries: letters, digits, ".", "-", "_" and
+    // "@" as they are, everything else percent-encoded, so "&", "=", "+" and "#" cannot break the query.
+    static QString queryValue(const QString& text);
 
 private:
     APIClient() = default;

@@ -101,7 +101,7 @@ APIClient::RequestHandle APIClient::checkVeltmoorStatus(std::function<void(APIRe
         });
 }
 
-APIClient::RequestHandle APIClient::resetPassword(
+APIClient::RequestHandle APIClient::requestSendForgotPasswordReminder(
     const QString& email, std::function<void(APIResponse<bool>)> completion)
 {
     using Result = APIResponse<bool>;

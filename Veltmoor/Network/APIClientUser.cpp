@@ -30,3 +30,36 @@ void APIClient::fetchUserImageURL(const QString& userId, std::function<void(APIR
             return address.toString();
         });
 }
+
+void APIClient::updateUser(const User&, const std::optional<QString>& fileKeyPath,
+    const std::optional<QByteArray>& imageData, const std::optional<QList<QPair<QString, QString>>>& parameters,
+    std::function<void(APIResponse<bool>)> completionHandler)
+{
+    using Result = APIResponse<bool>;
+    // The one upload: no log line, no query items (the transport adds none to it).
+    auto completion = std::make_shared<std::function<void(Result)>>(std::move(completionHandler));
+    NetworkAPI::sharedAPI().makeUploadRequest(
+        platform::HttpMethod::Put, rootURL() + QStringLiteral("/api/user/update"), parameters, imageData, fileKeyPath,
+        [completion](const NetworkAPI::Response& response) {
+            if (!*completion)
+                return;
+            // A failed request is told as what it was, not as an answer of the wrong shape.
+            if (response.failure) {
+                (*completion)(Result::error(*response.failure));
+                return;
+            }
+            if (std::optional<platform::Error> error = failureOfAnsweredRequest(response)) {
+                (*completion)(Result::error(*error));
+                return;
+            }
+            if (!response.value.isObject() || !response.value.toObject().value(QStringLiteral("email")).isString()) {
+                (*completion)(Result::error(couldNotParseError(response.value)));
+                return;
+            }
+            (*completion)(Result::success(true));
+        },
+        [completion](const NetworkAPI::ErrorResponse& failure) {
+            if (*completion)
+                (*completion)(Result::error(failure.Error));
+        });
+}

@@ -1,5 +1,7 @@
 #include "Veltmoor/Network/NetworkAPI.h"
 
+#include <QRegularExpression>
+
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -198,7 +200,7 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
     request.timeoutMs = timeoutMs();
     request.responseMode = HttpRequest::ResponseMode::Json;
 
-    const QString logURL = masking::maskSecretsInUrl(url);
+    const QString logURL = loggableURL(url);
     QElapsedTimer sent;
     sent.start();
 
@@ -288,6 +290,20 @@ void NetworkAPI::makeUploadRequest(platform::HttpMethod method, const QString& U
             answer.statusCode = response.statusCode;
             if (response.succeeded())
                 answer.value = response.json;
+            else
+                answer.failure = errorFromResponse(response);
             successHandler(answer);
         });
+}
+
+QString NetworkAPI::loggableURL(const QString& url)
+{
+    QString masked = masking::maskSecretsInUrl(url);
+    // Addresses are personal: the value of an "email" or "contact_email" item, up to the next item.
+    static const QRegularExpression addressItem(QStringLiteral(R"re(([?&](?:contact_)?email=)([^&#]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!masked.contains(QLatin1String("email="), Qt::CaseInsensitive))
+        return masked;
+    masked.replace(addressItem, QStringLiteral("\\1") + masking::maskPlaceholder);
+    return masked;
 }

@@ -38,6 +38,9 @@ public:
         QJsonValue value = QJsonValue(QJsonValue::Undefined); // the decoded JSON; undefined for a failed upload
         QByteArray data; // the body bytes, with returnDataDirectly
         int statusCode = 0; // 0 when no answer came
+        // The transport's error when the upload got no usable answer (ordinary requests report failures
+        // through their error handler instead).
+        std::optional<platform::Error> failure;
         bool isHttpSuccess() const { return statusCode >= 200 && statusCode < 300; }
     };
 
@@ -73,6 +76,9 @@ public:
 
     // The URL with the search token and version items appended ("?" or "&" by whether it holds "?").
     QString decoratedURL(const QString& URLString);
+    // The URL as logs may show it: credentials masked, and the e-mail addresses of its "email" and
+    // "contact_email" query items too.
+    static QString loggableURL(const QString& url);
     // The headers an ordinary request to `url` carries.
     QMap<QString, QString> requestHeaders(const QString& url) const;
 

@@ -60,6 +60,18 @@ APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, 
         });
 }
 
+// The usual case: `path` below the root URL, logged as sent under the method's name (or `verb`, where a
+// call's log line spells it its own way), a cancellation reported like any failure.
+template<typename T>
+APIClient::RequestHandle sendPath(platform::HttpMethod method, const QString& path,
+    const std::optional<QJsonObject>& body, std::function<void(APIResponse<T>)> completion,
+    std::function<APIResponse<T>(const QJsonValue&)> judge, const QString& verb = QString())
+{
+    const QString url = APIClient::rootURL() + path;
+    return sendJudged<T>(method, verb.isEmpty() ? QString::fromLatin1(platform::httpMethodName(method)) : verb, url,
+        url, body, Cancellation::report, std::move(completion), std::move(judge));
+}
+
 // The identifier or slug as one path segment, whatever it holds.
 QString pathSegment(const QString& text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -11,6 +12,8 @@ public:
     ShortContact() = default;
     ShortContact(const std::optional<QString>& email, const std::optional<QString>& firstName,
         const std::optional<QString>& lastName);
+    // "email", "first_name" and "last_name" where they are texts; others stay unset.
+    explicit ShortContact(const QJsonObject& rawData);
 
     std::optional<QString> email;
     std::optional<QString> firstName;

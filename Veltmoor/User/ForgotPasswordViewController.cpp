@@ -145,7 +145,7 @@ void ForgotPasswordViewController::sendResetPasswordRequestToServer(const QStrin
     m_requestRunning = true;
     m_submitButton->setEnabled(false);
     QPointer<ForgotPasswordViewController> self(this);
-    APIClient::sharedClient().resetPassword(email, [self](const APIResponse<bool>& response) {
+    APIClient::sharedClient().requestSendForgotPasswordReminder(email, [self](const APIResponse<bool>& response) {
         if (!self)
             return;
         self->m_requestRunning = false;

@@ -306,9 +306,11 @@ TEST_F(DemoAccounts, AGeneratedPasswordIsKeptForTheOwnerOnlyAndTheAccountsAreMad
     EXPECT_EQ(users->document(*agent)->value("brokerage").toObject(), standin::sampleBrokerage(standin::kDemoBrokerageId));
     EXPECT_EQ(users->document(*agent)->value("brokerage").toObject().value("colors").toObject().size(), 14);
 
-    // A second seed adds nothing and keeps the password, even when a setting names another one.
+    // A second seed adds nothing and keeps the password, even when a setting names another one. (The
+    // first made a third account: the demo client's second agent.)
+    EXPECT_EQ(userCount(), 3);
     ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::string("another-password"), passwordPath(), error));
-    EXPECT_EQ(userCount(), 2);
+    EXPECT_EQ(userCount(), 3);
     EXPECT_TRUE(users->authenticate(standin::kDemoAgentEmail, password));
 
     // A client removed is made again with the kept password.

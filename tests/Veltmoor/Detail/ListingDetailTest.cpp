@@ -363,8 +363,8 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
         EntityType::property, QStringLiteral("5"), [&](APIResponse<QList<TileModel>> result) { answer = result; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isSuccess());
-    EXPECT_EQ(answer->value().size(), 2);
-    EXPECT_FALSE(answer->value().first().chartModel);
+    // Both charts answered; neither has anything the app draws, so no tile comes back.
+    EXPECT_TRUE(answer->value().isEmpty());
 
     ListingTableViewController* screen = open();
     ASSERT_TRUE(loaded(screen));

@@ -86,7 +86,7 @@ protected:
     APIResponse<bool> reset(const QString& email)
     {
         std::optional<APIResponse<bool>> result;
-        APIClient::sharedClient().resetPassword(email, [&](APIResponse<bool> r) { result = r; });
+        APIClient::sharedClient().requestSendForgotPasswordReminder(email, [&](APIResponse<bool> r) { result = r; });
         EXPECT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
         return result.value_or(APIResponse<bool>::error(platform::Error {}));
     }

@@ -1,0 +1,48 @@
+// The stand-in's readers of the people and report bodies, each given the input: a detail query, a
+// share, a client and an agent invitation (as JSON), and a profile form (the input split into parts,
+// each "name\ncontent" between NUL bytes).
+#include "FuzzSupport.h"
+
+#include "DetailQuery.h"
+#include "DiscussionEndpoints.h"
+#include "PeopleEndpoints.h"
+#include "ProfileForm.h"
+
+FUZZ_START_APPLICATION(false)
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string error;
+    if (const std::optional<QJsonValue> value = fuzz::json(data, size); value && value->isObject()) {
+        const QJsonObject body = value->toObject();
+        if (const auto query = standin::DetailQuery::read(body, error)) {
+            FUZZ_CHECK(query->page >= 1);
+            FUZZ_CHECK(query->index == QLatin1String("listings"));
+            const QJsonObject fields = standin::DetailQuery::hitFields(body);
+            (void)query->matches(fields);
+        }
+        if (const auto share = standin::readShare(body, error))
+            FUZZ_CHECK(share->itemId > 0);
+        if (const auto invitation = standin::readClientInvitation(body, error))
+            FUZZ_CHECK(!invitation->email.isEmpty());
+        if (const auto invitation = standin::readAgentInvitation(body, error))
+            FUZZ_CHECK(!invitation->email.isEmpty());
+        return 0;
+    }
+    std::vector<standin::FormPart> parts;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    while (start <= input.size()) {
+        const size_t end = std::min(input.find('\0', start), input.size());
+        const std::string chunk = input.substr(start, end - start);
+        const size_t newline = chunk.find('\n');
+        parts.push_back({ chunk.substr(0, newline), "f", "image/jpeg", newline == std::string::npos ? "" : chunk.substr(newline + 1) });
+        start = end + 1;
+    }
+    int status = 0;
+    if (const auto form = standin::ProfileForm::read(parts, status, error))
+        FUZZ_CHECK(!form->pictureJpeg || !form->pictureJpeg->isEmpty());
+    else
+        FUZZ_CHECK(status == 400 || status == 413 || status == 500);
+    return 0;
+}

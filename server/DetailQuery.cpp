@@ -1,0 +1,304 @@
+#include "DetailQuery.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <cmath>
+
+namespace standin {
+
+namespace {
+
+const QStringList& hitFieldNames()
+{
+    static const QStringList names { "above_area_square_ft", "address", "bbl", "building_id", "id", "listing_price",
+        "sale_price", "sale_price_per_sqft", "neighborhood", "unit_number", "apartment_number", "width", "sale_date",
+        "listing_price_per_br", "listing_price_per_sqft", "adjusted_price_per_br", "adjusted_price_per_sqft",
+        "num_bedrooms", "num_baths", "property_type", "property_type_code", "year_built", "year_last_altered",
+        "num_stories" };
+    return names;
+}
+
+bool isScalar(const QJsonValue& value)
+{
+    return value.isString() || value.isDouble() || value.isBool();
+}
+
+// The one key of a one-key object, or nothing.
+std::optional<std::pair<QString, QJsonValue>> onlyMember(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || object.size() != 1)
+        return std::nullopt;
+    return std::make_pair(object.begin().key(), object.begin().value());
+}
+
+std::optional<double> numberOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.isString()) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number))
+            return number;
+    }
+    return std::nullopt;
+}
+
+// Equal as the index compares: numbers by value (a number sent as text alike), texts exactly.
+bool sameValue(const QJsonValue& a, const QJsonValue& b)
+{
+    const std::optional<double> x = numberOf(a);
+    const std::optional<double> y = numberOf(b);
+    if (x && y)
+        return *x == *y;
+    return a.toVariant().toString() == b.toVariant().toString();
+}
+
+std::optional<DetailQuery::Clause> readTerms(const QJsonValue& value, std::string& error)
+{
+    const auto member = onlyMember(value);
+    if (!member || !member->second.isArray()) {
+        error = "A \"terms\" clause is {field: [values]}";
+        return std::nullopt;
+    }
+    DetailQuery::Clause clause;
+    clause.kind = DetailQuery::Clause::Kind::terms;
+    clause.field = member->first;
+    for (const QJsonValue& item : member->second.toArray()) {
+        if (!isScalar(item)) {
+            error = "The values of a \"terms\" clause are texts or numbers";
+            return std::nullopt;
+        }
+        clause.values.push_back(item);
+    }
+    return clause;
+}
+
+std::optional<DetailQuery::Clause> readClause(const QJsonValue& value, std::string& error)
+{
+    const auto member = onlyMember(value);
+    if (!member) {
+        error = "Each filter is an object of one key";
+        return std::nullopt;
+    }
+    const auto& [kind, body] = *member;
+    if (kind == QLatin1String("terms"))
+        return readTerms(body, error);
+    if (kind == QLatin1String("term")) {
+        const auto term = onlyMember(body);
+        if (!term || !isScalar(term->second)) {
+            error = "A \"term\" clause is {field: value}";
+            return std::nullopt;
+        }
+        DetailQuery::Clause clause;
+        clause.field = term->first;
+        clause.values.push_back(term->second);
+        return clause;
+    }
+    if (kind == QLatin1String("range")) {
+        const auto range = onlyMember(body);
+        if (!range || !range->second.isObject() || range->second.toObject().isEmpty()) {
+            error = "A \"range\" clause is {field: {bound: value}}";
+            return std::nullopt;
+        }
+        DetailQuery::Clause clause;
+        clause.kind = DetailQuery::Clause::Kind::range;
+        clause.field = range->first;
+        const QJsonObject bounds = range->second.toObject();
+        for (auto it = bounds.begin(); it != bounds.end(); ++it) {
+            const std::optional<double> bound = numberOf(it.value());
+            if (!bound) {
+                error = "A range bound is a number";
+                return std::nullopt;
+            }
+            if (it.key() == QLatin1String("gte"))
+                clause.gte = bound;
+            else if (it.key() == QLatin1String("gt"))
+                clause.gt = bound;
+            else if (it.key() == QLatin1String("lte"))
+                clause.lte = bound;
+            else if (it.key() == QLatin1String("lt"))
+                clause.lt = bound;
+            else {
+                error = "A range takes \"gte\", \"gt\", \"lte\" and \"lt\"";
+                return std::nullopt;
+            }
+        }
+        return clause;
+    }
+    error = "Unknown filter: " + kind.toStdString();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool DetailQuery::isKnownField(const QString& field)
+{
+    return hitFieldNames().contains(field) || field == QLatin1String("status_code");
+}
+
+std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::string& error)
+{
+    DetailQuery query;
+    const QJsonValue index = body.value("index");
+    if (!index.isString()) {
+        error = "\"index\" must name the data: \"listings\"";
+        return std::nullopt;
+    }
+    query.index = index.toString();
+    if (query.index == QLatin1String("properties"))
+        query.index = QStringLiteral("listings");
+    if (query.index != QLatin1String("listings")) {
+        error = "Unknown index: " + index.toString().toStdString();
+        return std::nullopt;
+    }
+    if (body.contains("state")) {
+        const QJsonValue state = body.value("state");
+        if (!state.isObject()) {
+            error = "\"state\" must be a search object";
+            return std::nullopt;
+        }
+        const QJsonValue inner = state.toObject().value("search_params");
+        query.state = inner.isObject() ? inner.toObject() : state.toObject();
+    }
+    if (body.contains("additional_filters")) {
+        const QJsonValue filters = body.value("additional_filters");
+        const QJsonValue all = filters.toObject().value("and");
+        if (!filters.isObject() || (filters.toObject().contains("and") && !all.isArray())) {
+            error = "\"additional_filters\" is {\"and\": [filters]}";
+            return std::nullopt;
+        }
+        for (const QJsonValue& item : all.toArray()) {
+            auto clause = readClause(item, error);
+            if (!clause)
+                return std::nullopt;
+            query.clauses.push_back(*clause);
+        }
+    }
+    if (body.contains("post_filter")) {
+        const QJsonValue filter = body.value("post_filter");
+        const auto member = onlyMember(filter);
+        auto clause = member && member->first == QLatin1String("terms") ? readTerms(member->second, error)
+                                                                          : readTerms(filter, error);
+        if (!clause)
+            return std::nullopt;
+        query.clauses.push_back(*clause);
+    }
+    if (body.contains("percentile") && !body.value("percentile").isDouble() && !body.value("percentile").isNull()) {
+        error = "\"percentile\" is a number";
+        return std::nullopt;
+    }
+    for (const Clause& clause : query.clauses) {
+        if (!isKnownField(clause.field)) {
+            error = "Unknown field: " + clause.field.toStdString();
+            return std::nullopt;
+        }
+    }
+    if (body.contains("sort")) {
+        const QJsonValue sort = body.value("sort");
+        if (!sort.isArray()) {
+            error = "\"sort\" is a list of {field: {\"order\"}}";
+            return std::nullopt;
+        }
+        for (const QJsonValue& item : sort.toArray()) {
+            const auto member = onlyMember(item);
+            const QJsonValue order = member ? member->second.toObject().value("order") : QJsonValue();
+            if (!member || !isKnownField(member->first)
+                || (order != QJsonValue("asc") && order != QJsonValue("desc"))) {
+                error = "Each sort clause is {known field: {\"order\": \"asc\"|\"desc\"}}";
+                return std::nullopt;
+            }
+            query.sort.push_back({ member->first, order == QJsonValue("desc") });
+        }
+    }
+    if (body.contains("page")) {
+        const QJsonValue page = body.value("page");
+        const double number = page.toDouble(0);
+        if (!page.isDouble() || number < 1 || number > 1e6 || number != std::floor(number)) {
+            error = "\"page\" is a whole number from 1";
+            return std::nullopt;
+        }
+        query.page = int(number);
+    }
+    return query;
+}
+
+QJsonObject DetailQuery::hitFields(const QJsonObject& listing)
+{
+    QJsonObject fields;
+    auto put = [&](const char* name, const QJsonValue& value) {
+        if (!value.isUndefined() && !value.isNull() && !(value.isString() && value.toString().isEmpty()))
+            fields.insert(QLatin1String(name), value);
+    };
+    auto first = [&](std::initializer_list<const char*> keys) {
+        for (const char* key : keys) {
+            const QJsonValue value = listing.value(QLatin1String(key));
+            if (isScalar(value))
+                return value;
+        }
+        return QJsonValue();
+    };
+    put("id", first({ "id" }));
+    put("building_id", first({ "building_id" }));
+    put("address", first({ "address", "address_with_unit" }));
+    put("bbl", first({ "bbl", "block_and_lot" }));
+    put("unit_number", first({ "unit_number" }));
+    put("apartment_number", first({ "apartment_number" }));
+    put("neighborhood", first({ "neighborhood_name", "neighborhood" }));
+    put("above_area_square_ft", first({ "above_area_square_ft", "sqft" }));
+    put("width", first({ "width" }));
+    const QJsonValue price = first({ "listing_price", "price" });
+    put("listing_price", price);
+    put("sale_price", first({ "sale_price" }));
+    put("sale_price_per_sqft", first({ "sale_price_per_sqft" }));
+    put("sale_date", first({ "sale_date" }));
+    put("num_bedrooms", first({ "num_bedrooms" }));
+    put("num_baths", first({ "num_baths" }));
+    put("property_type", first({ "property_type" }));
+    put("property_type_code", first({ "property_type_code" }));
+    put("status_code", first({ "status_code" }));
+    put("year_built", first({ "year_built" }));
+    put("year_last_altered", first({ "year_last_altered" }));
+    put("num_stories", first({ "num_stories" }));
+    put("adjusted_price_per_br", first({ "adjusted_price_per_br" }));
+    put("adjusted_price_per_sqft", first({ "adjusted_price_per_sqft" }));
+    // The index keeps the prices per room and per square foot the listing's figures give.
+    const std::optional<double> amount = numberOf(price);
+    const std::optional<double> beds = numberOf(listing.value("num_bedrooms"));
+    const std::optional<double> sqft = numberOf(listing.value("sqft"));
+    if (amount && beds && *beds > 0)
+        put("listing_price_per_br", std::round(*amount / *beds));
+    if (amount && sqft && *sqft > 0)
+        put("listing_price_per_sqft", std::round(*amount / *sqft));
+    return fields;
+}
+
+bool DetailQuery::matches(const QJsonObject& fields) const
+{
+    for (const Clause& clause : clauses) {
+        const QJsonValue value = fields.value(clause.field);
+        switch (clause.kind) {
+        case Clause::Kind::term:
+        case Clause::Kind::terms: {
+            bool any = false;
+            for (const QJsonValue& wanted : clause.values)
+                any = any || (!value.isUndefined() && sameValue(value, wanted));
+            if (!any)
+                return false;
+            break;
+        }
+        case Clause::Kind::range: {
+            const std::optional<double> number = numberOf(value);
+            if (!number || (clause.gte && !(*number >= *clause.gte)) || (clause.gt && !(*number > *clause.gt))
+                || (clause.lte && !(*number <= *clause.lte)) || (clause.lt && !(*number < *clause.lt)))
+                return false;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+} // namespace standin

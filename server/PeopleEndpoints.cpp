@@ -1,0 +1,478 @@
+#include "PeopleEndpoints.h"
+
+#include "JsonReply.h"
+#include "SharingEndpoints.h"
+
+#include <httplib.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <charconv>
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kUngrouped = "Not Grouped";
+
+std::optional<std::int64_t> positiveId(const std::string& text)
+{
+    std::int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// A whole JSON number (or a text of digits).
+std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
+{
+    if (value.isString()) {
+        const std::string text = value.toString().trimmed().toStdString();
+        std::int64_t number = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size())
+            return std::nullopt;
+        return number;
+    }
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number < -9e15 || number > 9e15 || number != static_cast<double>(static_cast<std::int64_t>(number)))
+        return std::nullopt;
+    return static_cast<std::int64_t>(number);
+}
+
+bool isBroker(ServerContext& context, std::int64_t userId)
+{
+    const auto document = context.users.document(userId);
+    return document && document->value("role").toString() == QLatin1String("broker");
+}
+
+std::optional<std::int64_t> accountOf(Database& db, const QString& email)
+{
+    auto row = db.queryOne(
+        "SELECT id FROM users WHERE email_key = ?", { UserStore::emailKey(email.trimmed().toStdString()) });
+    if (!row)
+        return std::nullopt;
+    return row->integer(0);
+}
+
+// The person of a client entry: the account's record when linked, else what the invitation said.
+QJsonObject personOf(ServerContext& context, const ApiRequest& request, const SqlRow& row, int userColumn,
+    int emailColumn, int nameColumn)
+{
+    if (!row.isNull(size_t(userColumn))) {
+        if (auto record = context.users.record(row.integer(size_t(userColumn)), request.origin()))
+            return *record;
+    }
+    const QString name = QString::fromStdString(row.text(size_t(nameColumn))).trimmed();
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    return QJsonObject { { "email", QString::fromStdString(row.text(size_t(emailColumn))) },
+        { "first_name", blank < 0 ? name : name.left(blank) }, { "last_name", blank < 0 ? QString() : name.mid(blank + 1) },
+        { "internal_full_name", name } };
+}
+
+const char* kClientColumns = "SELECT id, list_id, user_id, email, name FROM clients";
+
+QJsonObject clientJson(ServerContext& context, const ApiRequest& request, const SqlRow& row)
+{
+    return QJsonObject { { "id", qint64(row.integer(0)) }, { "list", QJsonObject { { "id", qint64(row.integer(1)) } } },
+        { "user", personOf(context, request, row, 2, 3, 4) } };
+}
+
+std::optional<SqlRow> ownClient(Database& db, std::int64_t agentId, const std::string& idText)
+{
+    const auto id = positiveId(idText);
+    if (!id)
+        return std::nullopt;
+    return db.queryOne(std::string(kClientColumns) + " WHERE id = ? AND agent_id = ?", { *id, agentId });
+}
+
+bool ownList(Database& db, std::int64_t agentId, std::int64_t listId)
+{
+    return db.queryOne("SELECT 1 FROM client_lists WHERE id = ? AND agent_id = ?", { listId, agentId }).has_value();
+}
+
+// The refusal of a route that is an agent's: a client (or another role) may not call it.
+bool requireAgent(ServerContext& context, const ApiRequest& request, httplib::Response& response)
+{
+    if (isBroker(context, request.userId))
+        return true;
+    sendError(response, 403, "Only agents have clients");
+    return false;
+}
+
+} // namespace
+
+std::optional<ClientInvitation> readClientInvitation(const QJsonObject& body, std::string& error)
+{
+    const QJsonValue email = body.value("email");
+    const QJsonValue name = body.value("name");
+    const QJsonValue message = body.value("message");
+    if (!email.isString() || !UserStore::isPlausibleEmail(email.toString().trimmed().toStdString())) {
+        error = "\"email\" must be an e-mail address";
+        return std::nullopt;
+    }
+    if ((!name.isString() && !name.isUndefined() && !name.isNull())
+        || (!message.isString() && !message.isUndefined() && !message.isNull())) {
+        error = "\"name\" and \"message\" are texts";
+        return std::nullopt;
+    }
+    ClientInvitation invitation { name.toString().trimmed(), email.toString().trimmed(), message.toString(), {} };
+    if (body.contains("list_id") && !body.value("list_id").isNull()) {
+        invitation.listId = wholeNumber(body.value("list_id"));
+        if (!invitation.listId) {
+            error = "\"list_id\" is a whole number";
+            return std::nullopt;
+        }
+    }
+    return invitation;
+}
+
+std::optional<AgentInvitation> readAgentInvitation(const QJsonObject& body, std::string& error)
+{
+    const QJsonValue invitation = body.value("invitation");
+    const QJsonValue email = invitation.toObject().value("friend_email");
+    const QJsonValue notes = invitation.toObject().value("notes");
+    if (!invitation.isObject() || !email.isString()
+        || !UserStore::isPlausibleEmail(email.toString().trimmed().toStdString())) {
+        error = "Expected {\"invitation\": {\"friend_email\": an e-mail address, \"notes\"}}";
+        return std::nullopt;
+    }
+    if (!notes.isString() && !notes.isUndefined() && !notes.isNull()) {
+        error = "\"notes\" is a text";
+        return std::nullopt;
+    }
+    return AgentInvitation { email.toString().trimmed(), notes.toString() };
+}
+
+std::optional<std::int64_t> ungroupedList(Database& database, std::int64_t agentId)
+{
+    std::optional<std::int64_t> id;
+    database.transaction([&] {
+        if (auto row = database.queryOne(
+                "SELECT id FROM client_lists WHERE agent_id = ? AND is_default = 1", { agentId })) {
+            id = row->integer(0);
+            return true;
+        }
+        if (!database.execute(
+                "INSERT INTO client_lists (agent_id, name, is_default) VALUES (?, ?, 1)", { agentId, std::string(kUngrouped) }))
+            return false;
+        id = database.lastInsertRowId();
+        return true;
+    });
+    return id;
+}
+
+std::optional<std::int64_t> addClient(
+    Database& database, std::int64_t agentId, std::int64_t listId, const QString& email, const QString& name)
+{
+    const std::string key = UserStore::emailKey(email.toStdString());
+    std::optional<std::int64_t> id;
+    database.transaction([&] {
+        if (auto row = database.queryOne(
+                "SELECT id FROM clients WHERE agent_id = ? AND email_key = ?", { agentId, key })) {
+            id = row->integer(0);
+            return true;
+        }
+        const std::optional<std::int64_t> account = accountOf(database, email);
+        if (account && *account == agentId)
+            return false; // an agent is never their own client
+        if (!database.execute("INSERT INTO clients (agent_id, list_id, user_id, email_key, email, name, created_at) "
+                              "VALUES (?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+                { agentId, listId, account ? SqlValue(*account) : SqlValue(nullptr), key, email.toStdString(),
+                    name.toStdString() }))
+            return false;
+        id = database.lastInsertRowId();
+        return true;
+    });
+    return id;
+}
+
+void registerPeopleEndpoints(Router& router, ServerContext& context)
+{
+    router.add("GET", "/api/contacts", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        QJsonArray contacts;
+        auto add = [&contacts](const QJsonObject& person) {
+            contacts.append(QJsonObject { { "email", person.value("email") }, { "first_name", person.value("first_name") },
+                { "last_name", person.value("last_name") } });
+        };
+        if (isBroker(context, request.userId)) {
+            context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
+                [&](const SqlRow& row) {
+                    add(personOf(context, request, row, 2, 3, 4));
+                    return true;
+                });
+        } else {
+            context.database.query("SELECT agent_id FROM clients WHERE user_id = ? ORDER BY id", { request.userId },
+                [&](const SqlRow& row) {
+                    if (auto record = context.users.record(row.integer(0), request.origin()))
+                        add(*record);
+                    return true;
+                });
+        }
+        sendJson(response, 200, contacts);
+    });
+
+    router.add("GET", "/api/clients", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        if (!requireAgent(context, request, response))
+            return;
+        QJsonArray clients;
+        context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
+            [&](const SqlRow& row) {
+                clients.append(clientJson(context, request, row));
+                return true;
+            });
+        sendJson(response, 200, clients);
+    });
+
+    router.add("GET", "/my_agents", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        QJsonArray agents;
+        context.database.query("SELECT id, agent_id FROM clients WHERE user_id = ? ORDER BY id", { request.userId },
+            [&](const SqlRow& row) {
+                if (auto record = context.users.record(row.integer(1), request.origin()))
+                    agents.append(QJsonObject { { "id", qint64(row.integer(0)) }, { "user", *record } });
+                return true;
+            });
+        sendJson(response, 200, agents);
+    });
+
+    router.add("GET", "/api/lists", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        if (!requireAgent(context, request, response))
+            return;
+        if (!ungroupedList(context.database, request.userId)) {
+            sendError(response, 500, "The lists could not be read");
+            return;
+        }
+        QJsonArray lists;
+        context.database.query("SELECT id, name FROM client_lists WHERE agent_id = ? ORDER BY is_default DESC, id",
+            { request.userId }, [&](const SqlRow& row) {
+                lists.append(QJsonObject { { "id", qint64(row.integer(0)) }, { "name", QString::fromStdString(row.text(1)) } });
+                return true;
+            });
+        sendJson(response, 200, lists);
+    });
+
+    router.add("POST", "/api/clients", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        if (!requireAgent(context, request, response))
+            return;
+        std::string error;
+        const auto invitation = readClientInvitation(request.body, error);
+        if (!invitation) {
+            sendError(response, 400, error);
+            return;
+        }
+        Database& db = context.database;
+        std::optional<std::int64_t> listId = invitation->listId && *invitation->listId > 0
+            ? invitation->listId
+            : ungroupedList(db, request.userId);
+        if (!listId || !ownList(db, request.userId, *listId)) {
+            sendError(response, 404, "No such list");
+            return;
+        }
+        if (db.queryOne("SELECT 1 FROM clients WHERE agent_id = ? AND email_key = ?",
+                { request.userId, UserStore::emailKey(invitation->email.toStdString()) })) {
+            sendError(response, 409, "This address is already a client");
+            return;
+        }
+        const auto own = context.users.document(request.userId);
+        if (own && UserStore::emailKey(own->value("email").toString().toStdString())
+                == UserStore::emailKey(invitation->email.toStdString())) {
+            sendError(response, 422, "An agent cannot be their own client");
+            return;
+        }
+        std::optional<std::int64_t> clientId;
+        bool mailed = false;
+        db.transaction([&] {
+            clientId = addClient(db, request.userId, *listId, invitation->email, invitation->name);
+            if (!clientId)
+                return false;
+            OutgoingMail mail { "client_invitation", QStringList { invitation->email }, {},
+                QJsonObject { { "subject", "An invitation to Veltmoor" }, { "message", invitation->message },
+                    { "recipient_name", invitation->name } } };
+            mailed = recordMail(context, request.userId, mail, response);
+            return mailed;
+        });
+        if (!mailed)
+            return; // the mail's refusal was answered
+        if (!clientId) {
+            sendError(response, 500, "The client could not be stored");
+            return;
+        }
+        auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { *clientId });
+        sendJson(response, 200, clientJson(context, request, *row));
+    });
+
+    router.add("DELETE", "/api/clients/:id", { Access::User },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            if (!requireAgent(context, request, response))
+                return;
+            const auto client = ownClient(context.database, request.userId, request.param("id"));
+            if (!client) {
+                sendError(response, 404, "No such client");
+                return;
+            }
+            if (!context.database.execute("DELETE FROM clients WHERE id = ?", { client->integer(0) })) {
+                sendError(response, 500, "The client could not be removed");
+                return;
+            }
+            sendJson(response, 200, QJsonObject { { "success", true } });
+        });
+
+    router.add("PUT", "/api/clients/:id", { Access::User },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            if (!requireAgent(context, request, response))
+                return;
+            Database& db = context.database;
+            const auto client = ownClient(db, request.userId, request.param("id"));
+            if (!client) {
+                sendError(response, 404, "No such client");
+                return;
+            }
+            const auto listId = wholeNumber(request.body.value("list_id"));
+            if (!listId) {
+                sendError(response, 400, "\"list_id\" is a whole number");
+                return;
+            }
+            const std::optional<std::int64_t> target = *listId > 0 ? listId : ungroupedList(db, request.userId);
+            if (!target || !ownList(db, request.userId, *target)) {
+                sendError(response, 404, "No such list");
+                return;
+            }
+            if (!db.execute("UPDATE clients SET list_id = ? WHERE id = ?", { *target, client->integer(0) })) {
+                sendError(response, 500, "The client could not be moved");
+                return;
+            }
+            auto row = db.queryOne(std::string(kClientColumns) + " WHERE id = ?", { client->integer(0) });
+            sendJson(response, 200, clientJson(context, request, *row));
+        });
+
+    router.add("POST", "/invite_agent", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        std::string error;
+        const auto invitation = readAgentInvitation(request.body, error);
+        if (!invitation) {
+            sendError(response, 400, error);
+            return;
+        }
+        Database& db = context.database;
+        const auto own = context.users.document(request.userId);
+        const QString ownEmail = own ? own->value("email").toString() : QString();
+        if (UserStore::emailKey(ownEmail.toStdString()) == UserStore::emailKey(invitation->email.toStdString())) {
+            sendError(response, 422, "You cannot invite yourself");
+            return;
+        }
+        bool mailed = false;
+        bool stored = true;
+        db.transaction([&] {
+            // An agent who already has an account gets the caller as a client at once.
+            const auto agent = accountOf(db, invitation->email);
+            if (agent && isBroker(context, *agent)) {
+                const auto list = ungroupedList(db, *agent);
+                const QString name = (own ? own->value("first_name").toString() + QLatin1Char(' ')
+                                              + own->value("last_name").toString()
+                                          : QString())
+                                         .trimmed();
+                stored = list && addClient(db, *agent, *list, ownEmail, name);
+                if (!stored)
+                    return false;
+            }
+            OutgoingMail mail { "agent_invitation", QStringList { invitation->email }, {},
+                QJsonObject { { "subject", "An invitation to Veltmoor" }, { "message", invitation->notes } } };
+            mailed = recordMail(context, request.userId, mail, response);
+            return mailed;
+        });
+        if (!stored) {
+            sendError(response, 500, "The invitation could not be stored");
+            return;
+        }
+        if (mailed)
+            sendJson(response, 200, QJsonObject { { "success", true } });
+    });
+
+    router.add("PUT", "/api/lists/:id", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+        if (!requireAgent(context, request, response))
+            return;
+        const auto id = positiveId(request.param("id"));
+        if (!id || !ownList(context.database, request.userId, *id)) {
+            sendError(response, 404, "No such list");
+            return;
+        }
+        const QJsonValue name = request.body.value("name");
+        if (!name.isString() || name.toString().trimmed().isEmpty() || name.toString().size() > 200) {
+            sendError(response, 400, "\"name\" must be a text");
+            return;
+        }
+        if (!context.database.execute("UPDATE client_lists SET name = ? WHERE id = ?",
+                { name.toString().trimmed().toStdString(), *id })) {
+            sendError(response, 500, "The list could not be renamed");
+            return;
+        }
+        sendJson(response, 200, QJsonObject { { "id", qint64(*id) }, { "name", name.toString().trimmed() } });
+    });
+}
+
+std::vector<Migration> peopleMigrations()
+{
+    return {
+        { 14, "clients, client lists and discussions", R"sql(
+            CREATE TABLE client_lists (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                agent_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                name TEXT NOT NULL,
+                is_default INTEGER NOT NULL DEFAULT 0
+            );
+            CREATE INDEX client_lists_agent ON client_lists(agent_id);
+            -- An address an agent invited; user_id is the account of that address when there is one.
+            CREATE TABLE clients (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                agent_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                list_id INTEGER NOT NULL REFERENCES client_lists(id),
+                user_id INTEGER REFERENCES users(id) ON DELETE SET NULL,
+                email_key TEXT NOT NULL,
+                email TEXT NOT NULL,
+                name TEXT NOT NULL,
+                created_at TEXT NOT NULL,
+                UNIQUE (agent_id, email_key)
+            );
+            CREATE INDEX clients_user ON clients(user_id);
+            -- One discussion between an agent and a client about one listing or building.
+            CREATE TABLE discussions (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                agent_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                client_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                item_kind TEXT NOT NULL,
+                item_id INTEGER NOT NULL,
+                created_at TEXT NOT NULL,
+                updated_at TEXT NOT NULL
+            );
+            CREATE INDEX discussions_agent ON discussions(agent_id);
+            CREATE INDEX discussions_client ON discussions(client_id);
+            -- Each participant's own marks: read, and hidden (deleted for that participant only).
+            CREATE TABLE discussion_marks (
+                discussion_id INTEGER NOT NULL REFERENCES discussions(id) ON DELETE CASCADE,
+                user_id INTEGER NOT NULL,
+                is_read INTEGER NOT NULL DEFAULT 0,
+                is_hidden INTEGER NOT NULL DEFAULT 0,
+                PRIMARY KEY (discussion_id, user_id)
+            );
+            CREATE TABLE discussion_comments (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                discussion_id INTEGER NOT NULL REFERENCES discussions(id) ON DELETE CASCADE,
+                user_id INTEGER NOT NULL,
+                body TEXT NOT NULL,
+                created_at TEXT NOT NULL
+            );
+            CREATE INDEX discussion_comments_discussion ON discussion_comments(discussion_id);
+            -- Pictures users uploaded, kept as JPEG.
+            CREATE TABLE user_pictures (
+                user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+                jpeg_base64 TEXT NOT NULL,
+                version INTEGER NOT NULL
+            );
+        )sql" },
+    };
+}
+
+} // namespace standin

@@ -1,0 +1,417 @@
+// Clients, client groups, agents, discussions and the profile form of the stand-in server: the caller
+// is always the token's user, ids of others are refused, and every refusal changes nothing.
+#include "support/StandInServer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::StandInServer;
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonValue parsed(const QByteArray& body)
+{
+    return QJsonDocument::fromJson("[" + body + "]").array().at(0);
+}
+
+class PeopleEndpoints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
+        ASSERT_EQ(server.request("POST", "/__admin/buildings", fixture("buildings.json")).status, 200);
+        agent = server.createUser({ { "email", "ava@agents.example" }, { "first_name", "Ava" }, { "last_name", "Stone" },
+            { "role", "broker" } });
+        other = server.createUser({ { "email", "otto@agents.example" }, { "first_name", "Otto" }, { "role", "broker" } });
+        client = server.createUser({ { "email", "cleo@example.com" }, { "first_name", "Cleo" }, { "last_name", "Park" } });
+    }
+
+    StandInServer::Reply call(const StandInServer::Account& who, const QByteArray& method, const QString& path,
+        const QJsonObject& body = {})
+    {
+        return server.request(method, path, body.isEmpty() ? QByteArray() : json(body),
+            { { "authorization", who.token.toUtf8() } });
+    }
+    QJsonValue answer(const StandInServer::Account& who, const QByteArray& method, const QString& path,
+        const QJsonObject& body = {})
+    {
+        const auto reply = call(who, method, path, body);
+        EXPECT_EQ(reply.status, 200) << method.constData() << " " << path.toStdString() << ": " << reply.body.constData();
+        return parsed(reply.body);
+    }
+    QJsonArray outbox() { return server.adminGet("/__admin/outbox").value("mails").toArray(); }
+
+    // The agent's client `email` in the agent's "Not Grouped" list; its id.
+    qint64 invite(const StandInServer::Account& who, const QString& email, const QString& name = "Cleo Park")
+    {
+        const QJsonObject made = answer(who, "POST", "/api/clients",
+            { { "name", name }, { "email", email }, { "message", "Welcome" }, { "list_id", 0 } })
+                                     .toObject();
+        return made.value("id").toInteger();
+    }
+
+    // The discussion a share started.
+    QJsonObject shareListing(const QString& resource = "listings, 101", const QString& message = "Look at this")
+    {
+        return answer(agent, "POST", "/api/v2/share_with_client",
+            { { "broker_share",
+                QJsonObject { { "broker_id", other.id }, { "clients", "cleo@example.com" }, { "message", message },
+                    { "resources", QJsonArray { resource } }, { "cc", "1" }, { "external_link", "1" } } } })
+            .toObject();
+    }
+
+    StandInServer server;
+    StandInServer::Account agent, other, client;
+};
+
+TEST_F(PeopleEndpoints, AnAgentsClientsListsAndTheClientsAgents)
+{
+    const QJsonArray lists = answer(agent, "GET", "/api/lists").toArray();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists.at(0)["name"], "Not Grouped");
+    const qint64 ungrouped = lists.at(0)["id"].toInteger();
+
+    const qint64 cleo = invite(agent, "cleo@example.com");
+    const qint64 newcomer = invite(agent, "new.person@example.com", "New Person");
+    const QJsonArray clients = answer(agent, "GET", "/api/clients").toArray();
+    ASSERT_EQ(clients.size(), 2);
+    EXPECT_EQ(clients.at(0)["id"].toInteger(), cleo);
+    EXPECT_EQ(clients.at(0)["list"]["id"].toInteger(), ungrouped);
+    // A linked account shows its record; an invited address what the invitation said.
+    EXPECT_EQ(clients.at(0)["user"]["id"].toInteger(), client.id.toLongLong());
+    EXPECT_EQ(clients.at(1)["user"]["email"], "new.person@example.com");
+    EXPECT_EQ(clients.at(1)["user"]["last_name"], "Person");
+    EXPECT_EQ(clients.at(1)["id"].toInteger(), newcomer);
+    const QJsonArray mails = outbox();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails.at(0)["kind"], "client_invitation");
+    EXPECT_EQ(mails.at(0)["message"], "Welcome");
+
+    const QJsonArray agents = answer(client, "GET", "/my_agents").toArray();
+    ASSERT_EQ(agents.size(), 1);
+    EXPECT_EQ(agents.at(0)["user"]["email"], "ava@agents.example");
+    EXPECT_EQ(answer(client, "GET", "/api/contacts").toArray(),
+        QJsonArray({ QJsonObject { { "email", "ava@agents.example" }, { "first_name", "Ava" }, { "last_name", "Stone" } } }));
+    EXPECT_EQ(answer(agent, "GET", "/api/contacts").toArray().size(), 2);
+
+    // Rename a list, move a client into it, remove the other.
+    const QJsonObject renamed = answer(agent, "PUT", QString("/api/lists/%1").arg(ungrouped), { { "name", " Everyone " } }).toObject();
+    EXPECT_EQ(renamed, QJsonObject({ { "id", ungrouped }, { "name", "Everyone" } }));
+    EXPECT_EQ(answer(agent, "PUT", QString("/api/clients/%1").arg(cleo), { { "list_id", ungrouped } })["id"].toInteger(), cleo);
+    EXPECT_EQ(answer(agent, "DELETE", QString("/api/clients/%1").arg(newcomer)).toObject(), QJsonObject({ { "success", true } }));
+    EXPECT_EQ(answer(agent, "GET", "/api/clients").toArray().size(), 1);
+}
+
+TEST_F(PeopleEndpoints, RefusalsChangeNothing)
+{
+    const qint64 cleo = invite(agent, "cleo@example.com");
+    const qint64 othersList = answer(other, "GET", "/api/lists").toArray().at(0)["id"].toInteger();
+    const int mailsBefore = int(outbox().size());
+    struct Case
+    {
+        const char* name;
+        const StandInServer::Account* who;
+        QByteArray method;
+        QString path;
+        QJsonObject body;
+        int status;
+    };
+    const Case cases[] {
+        { "client lists clients", &client, "GET", "/api/clients", {}, 403 },
+        { "client lists groups", &client, "GET", "/api/lists", {}, 403 },
+        { "client adds a client", &client, "POST", "/api/clients", { { "email", "x@example.com" }, { "name", "X" } }, 403 },
+        { "client deletes a client", &client, "DELETE", QString("/api/clients/%1").arg(cleo), {}, 403 },
+        { "another agent's client", &other, "DELETE", QString("/api/clients/%1").arg(cleo), {}, 404 },
+        { "another agent's client moved", &other, "PUT", QString("/api/clients/%1").arg(cleo), { { "list_id", othersList } }, 404 },
+        { "into another agent's list", &agent, "PUT", QString("/api/clients/%1").arg(cleo), { { "list_id", othersList } }, 404 },
+        { "another agent's list", &agent, "POST", "/api/clients", { { "email", "y@example.com" }, { "name", "Y" }, { "list_id", othersList } }, 404 },
+        { "renaming another's list", &agent, "PUT", QString("/api/lists/%1").arg(othersList), { { "name", "Mine" } }, 404 },
+        { "unknown client", &agent, "DELETE", "/api/clients/99999", {}, 404 },
+        { "malformed id", &agent, "DELETE", "/api/clients/1x", {}, 404 },
+        { "invalid address", &agent, "POST", "/api/clients", { { "email", "not an address" }, { "name", "Z" } }, 400 },
+        { "already a client", &agent, "POST", "/api/clients", { { "email", "CLEO@example.com" }, { "name", "Z" } }, 409 },
+        { "list id as a word", &agent, "POST", "/api/clients", { { "email", "w@example.com" }, { "list_id", "first" } }, 400 },
+        { "empty group name", &agent, "PUT", QString("/api/lists/%1").arg(othersList), { { "name", 3 } }, 404 },
+        { "invitation of no address", &client, "POST", "/invite_agent", { { "invitation", QJsonObject { { "friend_email", "nope" } } } }, 400 },
+        { "invitation without its object", &client, "POST", "/invite_agent", { { "friend_email", "a@b.example" } }, 400 },
+    };
+    for (const Case& c : cases) {
+        const auto reply = call(*c.who, c.method, c.path, c.body);
+        EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body.constData();
+        EXPECT_EQ(parsed(reply.body)["success"], false) << c.name;
+    }
+    EXPECT_EQ(answer(agent, "GET", "/api/clients").toArray().size(), 1);
+    EXPECT_EQ(answer(agent, "GET", "/api/clients").toArray().at(0)["list"]["id"].toInteger(),
+        answer(agent, "GET", "/api/lists").toArray().at(0)["id"].toInteger());
+    EXPECT_EQ(answer(other, "GET", "/api/lists").toArray().at(0)["name"], "Not Grouped");
+    EXPECT_EQ(outbox().size(), mailsBefore);
+    EXPECT_EQ(server.request("GET", "/api/clients").status, 401);
+}
+
+TEST_F(PeopleEndpoints, InvitingAnAgentLinksAnExistingAgentAccount)
+{
+    EXPECT_EQ(answer(client, "POST", "/invite_agent",
+                  { { "invitation", QJsonObject { { "friend_email", "otto@agents.example" }, { "notes", "Hi Otto" } } } })
+                  .toObject(),
+        QJsonObject({ { "success", true } }));
+    EXPECT_EQ(answer(client, "POST", "/invite_agent",
+                  { { "invitation", QJsonObject { { "friend_email", "someone@agents.example" } } } })
+                  .toObject(),
+        QJsonObject({ { "success", true } }));
+    const QJsonArray agents = answer(client, "GET", "/my_agents").toArray();
+    ASSERT_EQ(agents.size(), 1);
+    EXPECT_EQ(agents.at(0)["user"]["email"], "otto@agents.example");
+    const QJsonArray clients = answer(other, "GET", "/api/clients").toArray();
+    ASSERT_EQ(clients.size(), 1);
+    EXPECT_EQ(clients.at(0)["user"]["email"], "cleo@example.com");
+    const QJsonArray mails = outbox();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails.at(0)["kind"], "agent_invitation");
+    EXPECT_EQ(mails.at(0)["message"], "Hi Otto");
+    EXPECT_EQ(mails.at(1)["to"], QJsonArray({ "someone@agents.example" }));
+}
+
+TEST_F(PeopleEndpoints, SharesStartAndContinueOneDiscussionPerPairAndItem)
+{
+    invite(agent, "cleo@example.com");
+    const QJsonObject started = shareListing();
+    EXPECT_EQ(started["broker_id"], agent.id); // never the "broker_id" the body named
+    EXPECT_EQ(started["content"].toInteger(), 101);
+    EXPECT_EQ(started["n_type"], "LISTINGS");
+    ASSERT_EQ(started["comments"].toArray().size(), 1);
+    EXPECT_EQ(started["comments"][0]["body"], "Look at this");
+    EXPECT_EQ(started["comments"][0]["user_is_owner"], true);
+    const QJsonArray allMails = outbox();
+    const QJsonObject mail = allMails.at(allMails.size() - 1).toObject();
+    EXPECT_EQ(mail["kind"], "share_with_client");
+    EXPECT_EQ(mail["to"], QJsonArray({ "cleo@example.com" }));
+    EXPECT_EQ(mail["cc"], QJsonArray({ "ava@agents.example" }));
+    EXPECT_TRUE(mail["link"].toString().endsWith("/results#listing/12-elm-street-4b"));
+
+    // The client answers with the other separator; the same discussion goes on.
+    const QJsonObject reply = answer(client, "POST", "/share_with_agent",
+        { { "broker_share",
+            QJsonObject { { "clients", "ava@agents.example" }, { "message", "When can I see it?" },
+                { "resources", QJsonArray { "listings,101" } } } } })
+                                  .toObject();
+    EXPECT_EQ(reply["id"], started["id"]);
+    EXPECT_EQ(reply["comments"].toArray().size(), 2);
+    EXPECT_EQ(reply["comments"][1]["user_is_owner"], true);
+    EXPECT_EQ(reply["comments"][0]["user_is_owner"], false);
+
+    const QJsonObject building = shareListing("building, 501", "And this building");
+    EXPECT_NE(building["id"], started["id"]);
+    EXPECT_EQ(building["n_type"], "BUILDING");
+
+    struct Case
+    {
+        const char* name;
+        const StandInServer::Account* who;
+        const char* path;
+        QJsonObject share;
+        int status;
+    };
+    const Case cases[] {
+        { "client shares with a client", &client, "/api/v2/share_with_client",
+            { { "clients", "cleo@example.com" }, { "resources", QJsonArray { "listings, 101" } } }, 403 },
+        { "agent shares with an agent", &agent, "/share_with_agent",
+            { { "clients", "otto@agents.example" }, { "resources", QJsonArray { "listings,101" } } }, 403 },
+        { "not a client", &other, "/api/v2/share_with_client",
+            { { "clients", "cleo@example.com" }, { "resources", QJsonArray { "listings, 101" } } }, 404 },
+        { "not an agent of the client", &client, "/share_with_agent",
+            { { "clients", "otto@agents.example" }, { "resources", QJsonArray { "listings,101" } } }, 404 },
+        { "unknown listing", &agent, "/api/v2/share_with_client",
+            { { "clients", "cleo@example.com" }, { "resources", QJsonArray { "listings, 999" } } }, 404 },
+        { "unknown kind", &agent, "/api/v2/share_with_client",
+            { { "clients", "cleo@example.com" }, { "resources", QJsonArray { "houses, 101" } } }, 400 },
+        { "two items", &agent, "/api/v2/share_with_client",
+            { { "clients", "cleo@example.com" }, { "resources", QJsonArray { "listings, 101", "listings, 102" } } }, 400 },
+        { "cc as a Boolean", &agent, "/api/v2/share_with_client",
+            { { "clients", "cleo@example.com" }, { "resources", QJsonArray { "listings, 101" } }, { "cc", true } }, 400 },
+    };
+    const int mails = int(outbox().size());
+    for (const Case& c : cases)
+        EXPECT_EQ(call(*c.who, "POST", c.path, { { "broker_share", c.share } }).status, c.status) << c.name;
+    EXPECT_EQ(outbox().size(), mails);
+    EXPECT_EQ(answer(agent, "GET", "/api/notifications.json?sent=both")["total"], 2);
+}
+
+TEST_F(PeopleEndpoints, DiscussionListsMarksAndMessages)
+{
+    invite(agent, "cleo@example.com");
+    const qint64 first = shareListing("listings, 101", "One")["id"].toInteger();
+    const qint64 second = shareListing("listings, 102", "Two")["id"].toInteger();
+    const qint64 third = shareListing("building, 501", "Three")["id"].toInteger();
+
+    // The client has three unread; the agent none.
+    EXPECT_EQ(call(client, "GET", "/api/notifications/count").body, "\"3\"");
+    EXPECT_EQ(call(agent, "GET", "/api/notifications/count").body, "\"0\"");
+
+    auto ids = [](const QJsonValue& list) {
+        QList<qint64> found;
+        for (const QJsonValue& item : list["notifications"].toArray())
+            found.append(item["id"].toInteger());
+        return found;
+    };
+    const QJsonValue all = answer(client, "GET", "/api/notifications.json?sent=both&version=2&sort_by=updated_at");
+    EXPECT_EQ(all["total"], 3);
+    EXPECT_EQ(ids(all), QList<qint64>({ third, second, first }));
+    EXPECT_EQ(ids(answer(client, "GET", "/api/notifications.json?content=102&sent=both&n_type=LISTINGS")),
+        QList<qint64>({ second }));
+    EXPECT_EQ(ids(answer(client, "GET", "/api/notifications.json?content=&sent=both&n_type=BUILDING")),
+        QList<qint64>({ third }));
+    EXPECT_EQ(ids(answer(client, "GET", "/api/notifications.json?sent=both&contact_email=ava%40agents.example")).size(), 3);
+    EXPECT_TRUE(ids(answer(client, "GET", "/api/notifications.json?sent=both&contact_email=otto%40agents.example")).isEmpty());
+    const QJsonValue page = answer(client, "GET", "/api/v2/notifications?current_page=2&unique=true&sent=both&n_type=LISTINGS&sort_by=created_at&page_size=1");
+    EXPECT_EQ(page["total"], 2);
+    EXPECT_EQ(ids(page), QList<qint64>({ first }));
+
+    // Marks are each participant's own.
+    answer(client, "POST", QString("/api/notifications/mark_as_read/%1").arg(first));
+    EXPECT_EQ(call(client, "GET", "/api/notifications/count").body, "\"2\"");
+    answer(client, "DELETE", QString("/api/notifications/%1").arg(second));
+    EXPECT_EQ(answer(client, "GET", "/api/notifications.json?sent=both")["total"], 2);
+    EXPECT_EQ(answer(agent, "GET", "/api/notifications.json?sent=both")["total"], 3);
+    EXPECT_EQ(call(client, "GET", QString("/api/comments?commentable_id=%1&commentable_type=Notification").arg(second)).status, 404);
+
+    // Messages: posted by either, deleted by their author only.
+    const QJsonObject posted = answer(client, "POST", "/api/comments",
+        { { "body", "Thanks!" }, { "commentable_id", QString::number(first) }, { "commentable_type", "Notification" } })
+                                   .toObject();
+    EXPECT_EQ(posted["email"], "cleo@example.com");
+    EXPECT_FALSE(posted["updated_at_timestamp"].toString().isEmpty());
+    const QJsonArray messages
+        = answer(agent, "GET", QString("/api/comments?commentable_id=%1&commentable_type=Notification").arg(first)).toArray();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(1)["body"], "Thanks!");
+    EXPECT_EQ(messages.at(1)["user_is_owner"], false);
+    EXPECT_EQ(call(agent, "DELETE", QString("/api/comments/%1").arg(posted["id"].toInteger())).status, 403);
+    EXPECT_EQ(call(other, "DELETE", QString("/api/comments/%1").arg(posted["id"].toInteger())).status, 404);
+    EXPECT_EQ(call(other, "POST", QString("/api/notifications/mark_as_read/%1").arg(first)).status, 404);
+    EXPECT_EQ(call(other, "POST", "/api/comments", { { "body", "Hi" }, { "commentable_id", QString::number(first) } }).status, 404);
+    EXPECT_EQ(call(client, "POST", "/api/comments", { { "body", "" }, { "commentable_id", QString::number(first) } }).status, 400);
+    EXPECT_EQ(call(client, "GET", "/api/notifications.json?sort_by=price").status, 400);
+    answer(client, "DELETE", QString("/api/comments/%1").arg(posted["id"].toInteger()));
+    EXPECT_EQ(answer(agent, "GET", QString("/api/comments?commentable_id=%1&commentable_type=Notification").arg(first))
+                  .toArray()
+                  .size(),
+        1);
+
+    const QJsonArray contacts
+        = answer(agent, "GET", "/api/notifications/contacts?content=101&sent=both&n_type=LISTINGS")["contacts"].toArray();
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts.at(0)["email"], "cleo@example.com");
+    EXPECT_EQ(contacts.at(0)["name"], "Cleo Park");
+    EXPECT_EQ(contacts.at(0)["initials"], "CP");
+}
+
+TEST_F(PeopleEndpoints, TheProfileFormUpdatesTheTokensUserOnly)
+{
+    auto form = [](const QList<std::pair<QByteArray, QByteArray>>& fields, const QByteArray& picture = {}) {
+        QByteArray body;
+        for (const auto& [name, value] : fields)
+            body += "--XyZ\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+        if (!picture.isNull())
+            body += "--XyZ\r\nContent-Disposition: form-data; name=\"user[picture]\"; filename=\"user[picture]\"\r\n"
+                    "Content-Type: image/jpeg\r\n\r\n"
+                + picture + "\r\n";
+        return body + "--XyZ--\r\n";
+    };
+    auto put = [&](const StandInServer::Account& who, const QByteArray& body) {
+        return server.request("PUT", "/api/user/update", body,
+            { { "authorization", who.token.toUtf8() }, { "Content-Type", "multipart/form-data; boundary=XyZ" } });
+    };
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    const auto updated = put(client,
+        form({ { "user[first_name]", "Cleo" }, { "user[last_name]", "Park-Lee" }, { "user[email]", "cleo.pl@example.com" },
+                 { "user[company]", "Home Co" } },
+            png));
+    ASSERT_EQ(updated.status, 200) << updated.body.constData();
+    const QJsonObject record = updated.json();
+    EXPECT_EQ(record["id"].toInteger(), client.id.toLongLong());
+    EXPECT_EQ(record["email"], "cleo.pl@example.com");
+    EXPECT_EQ(record["last_name"], "Park-Lee");
+    EXPECT_EQ(record["company"], "Home Co");
+    const QString picture = record["picture"].toString();
+    ASSERT_TRUE(picture.startsWith(server.rootURL() + "/api/users/" + client.id + "/picture")) << picture.toStdString();
+    const auto served = server.request("GET", picture.mid(server.rootURL().size()));
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(QImage::fromData(served.body).size(), QSize(40, 30));
+
+    const QByteArray before = server.request("POST", "/api/user/show", {}, { { "authorization", client.token.toUtf8() } }).body;
+    struct Case
+    {
+        const char* name;
+        QByteArray body;
+        int status;
+    };
+    const Case cases[] {
+        { "taken address", form({ { "user[email]", "ava@agents.example" } }), 409 },
+        { "invalid address", form({ { "user[email]", "not an address" } }), 422 },
+        { "picture that is no image", form({ { "user[first_name]", "X" } }, "not an image at all"), 400 },
+        { "oversized picture", form({ { "user[first_name]", "X" } }, QByteArray(5 * 1024 * 1024 + 1, 'a')), 413 },
+        { "text that is not UTF-8", form({ { "user[first_name]", "\xff\xfe" } }), 400 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(put(client, c.body).status, c.status) << c.name;
+    EXPECT_EQ(server.request("PUT", "/api/user/update", form({ { "user[company]", "X" } }), { { "Content-Type", "multipart/form-data; boundary=XyZ" } }).status, 401);
+    EXPECT_EQ(server.request("POST", "/api/user/show", {}, { { "authorization", client.token.toUtf8() } }).body, before);
+}
+
+TEST(PeopleSeed, TheFirstSeedGivesTheDemoAccountsClientsGroupsAndDiscussions)
+{
+    StandInServer server({ "--seed", "--seed-size", "60", "--demo-password", "demo-password-1" }, 60000);
+    ASSERT_TRUE(server.isRunning());
+    auto signIn = [&](const char* email) {
+        const auto reply = server.request("POST", "/accounts/sign_in",
+            json({ { "user", QJsonObject { { "email", email }, { "password", "demo-password-1" } } } }));
+        return reply.json().value("authentication_token").toString().toUtf8();
+    };
+    const QByteArray agentToken = signIn("agent@veltmoor.example");
+    const QByteArray clientToken = signIn("client@veltmoor.example");
+    ASSERT_FALSE(agentToken.isEmpty());
+    auto get = [&](const QByteArray& token, const QString& path) {
+        return parsed(server.request("GET", path, {}, { { "authorization", token } }).body);
+    };
+    const QJsonArray lists = get(agentToken, "/api/lists").toArray();
+    ASSERT_EQ(lists.size(), 5);
+    EXPECT_EQ(lists.at(0)["name"], "Not Grouped");
+    bool smallLetter = false;
+    for (const QJsonValue& list : lists)
+        smallLetter = smallLetter || list["name"].toString().at(0).isLower();
+    EXPECT_TRUE(smallLetter);
+    const QJsonArray clients = get(agentToken, "/api/clients").toArray();
+    EXPECT_EQ(clients.size(), 12);
+    EXPECT_EQ(clients.at(0)["user"]["email"], "client@veltmoor.example");
+    EXPECT_EQ(get(clientToken, "/my_agents").toArray().size(), 2);
+    const QJsonValue discussions = get(clientToken, "/api/notifications.json?sent=both&version=2&sort_by=updated_at");
+    EXPECT_EQ(discussions["total"], 3);
+    for (const QJsonValue& discussion : discussions["notifications"].toArray())
+        EXPECT_GE(discussion["comments"].toArray().size(), 2);
+}
+
+} // namespace

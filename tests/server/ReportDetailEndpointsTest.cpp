@@ -1,0 +1,190 @@
+// The detail lists behind chart pieces, their PDF and the report mail, the tile removal and the chart
+// catalogue and data routes of the stand-in server, over a small seeded market.
+#include "support/StandInServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::StandInServer;
+
+QByteArray json(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+class ReportDetailEndpoints : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { server = new StandInServer({ "--seed", "--seed-size", "400" }, 60000); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->isRunning());
+        static int counter = 0;
+        ++counter;
+        agent = server->createUser({ { "email", QString("agent%1@agents.example").arg(counter) }, { "role", "broker" } });
+        client = server->createUser({ { "email", QString("client%1@example.com").arg(counter) } });
+    }
+
+    StandInServer::Reply post(const StandInServer::Account& who, const QString& path, const QJsonObject& body)
+    {
+        return server->request("POST", path, json(body), { { "authorization", who.token.toUtf8() } });
+    }
+
+    static QList<QJsonObject> fieldsOf(const QJsonObject& answer)
+    {
+        QList<QJsonObject> rows;
+        for (const QJsonValue& hit : answer["hits"]["hits"].toArray())
+            rows.append(hit["fields"].toObject());
+        return rows;
+    }
+
+    static inline StandInServer* server = nullptr;
+    StandInServer::Account agent, client;
+};
+
+TEST_F(ReportDetailEndpoints, ADetailQueryFiltersSortsAndPagesTheMarket)
+{
+    const QJsonObject all = post(client, "/report/details", { { "index", "listings" }, { "page", 1 } }).json();
+    const qint64 total = all["hits"]["total"].toInteger();
+    ASSERT_GT(total, 20);
+
+    const QJsonObject query { { "index", "properties" }, { "state", QJsonObject { { "search_params", QJsonObject {} } } },
+        { "additional_filters",
+            QJsonObject { { "and",
+                QJsonArray { QJsonObject { { "range", QJsonObject { { "listing_price", QJsonObject { { "gte", 500000 } } } } } },
+                    QJsonObject { { "terms", QJsonObject { { "status_code", QJsonArray { 100, "200" } } } } } } } } },
+        { "post_filter", QJsonObject { { "property_type_code", QJsonArray { 540, 550, 530, 560, 580 } } } },
+        { "percentile", 0.9 }, { "sort", QJsonArray { QJsonObject { { "listing_price", QJsonObject { { "order", "desc" } } } } } },
+        { "page", 1 }, { "title", "Over half a million" } };
+    const auto reply = post(client, "/report/details", query);
+    ASSERT_EQ(reply.status, 200) << reply.body.constData();
+    const QJsonObject answer = reply.json();
+    EXPECT_EQ(answer["title"], "Over half a million");
+    const QList<QJsonObject> rows = fieldsOf(answer);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(answer["hits"]["total"].toInteger(), rows.size());
+    EXPECT_LT(rows.size(), total);
+    double previous = 1e18;
+    for (const QJsonObject& row : rows) {
+        ASSERT_TRUE(row["id"].isArray());
+        EXPECT_TRUE(row["id"][0].isDouble());
+        EXPECT_TRUE(row["building_id"].isUndefined() || row["building_id"][0].isDouble());
+        const double price = row["listing_price"][0].toDouble();
+        EXPECT_GE(price, 500000);
+        EXPECT_LE(price, previous);
+        previous = price;
+        EXPECT_TRUE(QList<int>({ 540, 550, 530, 560, 580 }).contains(row["property_type_code"][0].toInt()));
+    }
+
+    // The same query a page further on is empty; guests may ask too.
+    QJsonObject second = query;
+    second["page"] = 2;
+    const auto next = server->request("POST", "/report/details", json(second));
+    ASSERT_EQ(next.status, 200);
+    const QJsonObject nextPage = next.json();
+    EXPECT_TRUE(fieldsOf(nextPage).isEmpty());
+    EXPECT_EQ(nextPage["hits"]["total"], answer["hits"]["total"]);
+}
+
+TEST_F(ReportDetailEndpoints, MalformedDetailQueriesAreRefused)
+{
+    const struct
+    {
+        const char* name;
+        QJsonObject body;
+    } cases[] {
+        { "no index", { { "page", 1 } } },
+        { "historicals not yet", { { "index", "historicals" } } },
+        { "unknown field", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", QJsonArray { QJsonObject { { "term", QJsonObject { { "secret", 1 } } } } } } } } } },
+        { "unknown clause", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", QJsonArray { QJsonObject { { "match", QJsonObject { { "id", 1 } } } } } } } } } },
+        { "and that is no list", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", "x" } } } } },
+        { "range bound of words", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", QJsonArray { QJsonObject { { "range", QJsonObject { { "listing_price", QJsonObject { { "gte", "cheap" } } } } } } } } } } } },
+        { "sort direction", { { "index", "listings" }, { "sort", QJsonArray { QJsonObject { { "listing_price", QJsonObject { { "order", "up" } } } } } } } },
+        { "page zero", { { "index", "listings" }, { "page", 0 } } },
+        { "page as text", { { "index", "listings" }, { "page", "1" } } },
+        { "state of words", { { "index", "listings" }, { "state", "all" } } },
+        { "post filter of a word", { { "index", "listings" }, { "post_filter", QJsonObject { { "property_type_code", "540" } } } } },
+    };
+    for (const auto& c : cases) {
+        const auto reply = post(client, "/report/details", c.body);
+        EXPECT_EQ(reply.status, 400) << c.name;
+        EXPECT_EQ(reply.json().value("success"), QJsonValue(false)) << c.name;
+    }
+}
+
+TEST_F(ReportDetailEndpoints, TheListPdfIsForAgentsAndTheReportMailForTheReportsOwner)
+{
+    const QJsonObject query { { "index", "listings" }, { "sort", QJsonArray() } };
+    EXPECT_EQ(post(client, "/report/details.pdf", query).status, 403);
+    const auto mailed = post(agent, "/report/details.pdf", query);
+    ASSERT_EQ(mailed.status, 200) << mailed.body.constData();
+    QJsonArray mails = server->adminGet("/__admin/outbox")["mails"].toArray();
+    auto lastMail = [&] { return mails.at(mails.size() - 1).toObject(); };
+    ASSERT_FALSE(mails.isEmpty());
+    EXPECT_EQ(lastMail()["kind"], "report_details_pdf");
+    EXPECT_EQ(lastMail()["to"], QJsonArray({ agent.email }));
+
+    // A saved search of the agent's with a report.
+    const auto states = server->request("POST", "/__admin/searches",
+        json({ { "user_id", agent.id.toLongLong() }, { "states", QJsonArray { QJsonObject { { "name", "Mine" } } } } }));
+    ASSERT_EQ(states.status, 201) << states.body.constData();
+    const QJsonObject stored = states.json();
+    const qint64 stateId = stored["ids"][0].toInteger();
+    const QString reportId = post(agent, "/api/visual_reports", { { "name", "Mine" }, { "search_state_id", stateId } }).json()["id"].toString();
+    ASSERT_FALSE(reportId.isEmpty());
+
+    const auto sent = post(agent, "/report/email", { { "email", "friend@example.com" }, { "cc", true }, { "id", reportId } });
+    ASSERT_EQ(sent.status, 200) << sent.body.constData();
+    EXPECT_EQ(sent.json(), QJsonObject({ { "success", true } }));
+    mails = server->adminGet("/__admin/outbox")["mails"].toArray();
+    EXPECT_EQ(lastMail()["to"], QJsonArray({ "friend@example.com" }));
+    EXPECT_EQ(lastMail()["cc"], QJsonArray({ agent.email }));
+    const qsizetype count = mails.size();
+
+    EXPECT_EQ(post(client, "/report/email", { { "email", "friend@example.com" }, { "cc", false }, { "id", reportId } }).status, 404);
+    EXPECT_EQ(post(agent, "/report/email", { { "email", "not an address" }, { "cc", false }, { "id", reportId } }).status, 422);
+    EXPECT_EQ(post(agent, "/report/email", { { "email", "friend@example.com" }, { "cc", "yes" }, { "id", reportId } }).status, 400);
+    EXPECT_EQ(post(agent, "/report/email", { { "email", "friend@example.com" }, { "id", reportId.toLongLong() } }).status, 400);
+    EXPECT_EQ(server->adminGet("/__admin/outbox")["mails"].toArray().size(), count);
+
+    // A tile goes, and only from its own report.
+    const auto tile = post(agent, QString("/api/visual_reports/%1/tiles").arg(reportId),
+        { { "label", "Price" }, { "search_index", "listings" }, { "position", 0 } });
+    ASSERT_EQ(tile.status, 200);
+    const qint64 tileId = tile.json()["id"].toInteger();
+    auto remove = [&](const StandInServer::Account& who, qint64 id) {
+        return server->request("DELETE", QString("/api/visual_reports/%1/tiles/%2").arg(reportId).arg(id), {},
+            { { "authorization", who.token.toUtf8() } });
+    };
+    EXPECT_EQ(remove(client, tileId).status, 404);
+    EXPECT_EQ(remove(agent, tileId).status, 200);
+    EXPECT_EQ(remove(agent, tileId).status, 404);
+}
+
+TEST_F(ReportDetailEndpoints, TheCatalogueAndChartDataAnswerTheirShapesEmpty)
+{
+    const auto catalogue = server->request("GET", "/api/chart_selections", {}, { { "authorization", client.token.toUtf8() } });
+    ASSERT_EQ(catalogue.status, 200);
+    EXPECT_EQ(catalogue.body, "[]");
+    EXPECT_EQ(server->request("GET", "/api/chart_selections").status, 401);
+
+    const QJsonObject state { { "search_params", QJsonObject {} }, { "is_saved", "false" } };
+    const auto chart = post(client, "/api/report/fetch", { { "search_index", "properties" }, { "chart", "pie" }, { "state", state } });
+    ASSERT_EQ(chart.status, 200);
+    EXPECT_EQ(chart.body, "[]");
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "houses" }, { "state", state } }).status, 403);
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "listings" }, { "category", "management" }, { "state", state } }).status, 403);
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "listings" } }).status, 400);
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "planets" }, { "state", state } }).status, 400);
+}
+
+} // namespace
