@@ -1914,5 +1914,52 @@ TEST_F(SearchFormHosts, PhoneFormAndItsPickerLayOutBelowTheStatusBarAndWriteTheP
     ASSERT_TRUE(priceCell);
     EXPECT_EQ(priceCell->minMaxView()->minTextField->text(), QStringLiteral("$500"));
     EXPECT_EQ(priceCell->minMaxView()->maxTextField->text(), QStringLiteral("$10,000"));
+
+    // The PRICE row's Min field brings up the number pad under its ‹ › Done bar, inside the screen; its keys,
+    // clicked, type the amount, and Done writes it to the search.
+    const int askingRow = row(K::kAskingPriceRow);
+    table->scrollToRow({ 0, askingRow }, platform::TableView::ScrollPosition::top, false);
+    toRest();
+    table->layoutIfNeeded();
+    auto* askingCell = qobject_cast<MinMaxTableViewCell*>(table->cellForRow({ 0, askingRow }));
+    ASSERT_TRUE(askingCell);
+    platform::TextField* minimumField = askingCell->minMaxView()->minTextField;
+    uitest::click(minimumField);
+    toRest();
+    EXPECT_TRUE(minimumField->isEditing());
+    auto* pad = ui->screen->findChild<platform::View*>(QStringLiteral("numberPad"));
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->frame().bottom(), 844);
+    EXPECT_EQ(pad->frame().width(), 390);
+    QWidget* bar = minimumField->inputAccessoryView();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom() + 1, int(pad->frame().top())) << "the bar stands on the pad";
+    savePicture(QStringLiteral("search-form-price-number-pad-phone.png"));
+    // Keys 1 5 0 0 0 0 0, each clicked at its place on the pad: the pad's 3 x 4 grid, 0 in the middle of its foot.
+    auto key = [&](int digit) {
+        const double gap = 6;
+        const double w = (pad->width() - 4 * gap) / 3;
+        const double h = (pad->height() - 5 * gap - 20) / 4;
+        const int slot = digit == 0 ? 10 : digit - 1;
+        uitest::click(pad, QPointF(gap + (slot % 3) * (w + gap) + w / 2, gap + (slot / 3) * (h + gap) + h / 2));
+    };
+    for (const int digit : { 1, 5, 0, 0, 0, 0, 0 })
+        key(digit);
+    EXPECT_EQ(minimumField->text(), QStringLiteral("$1,500,000"));
+    EXPECT_TRUE(minimumField->isEditing()) << "the pad leaves the field editing";
+    const QList<platform::Button*> barButtons = bar->findChildren<platform::Button*>();
+    platform::Button* done = nullptr;
+    for (platform::Button* button : barButtons) {
+        if (button->title(platform::ControlState::normal) == QStringLiteral("Done"))
+            done = button;
+    }
+    ASSERT_TRUE(done);
+    uitest::click(done);
+    toRest();
+    EXPECT_FALSE(minimumField->isEditing());
+    EXPECT_FALSE(ui->screen->findChild<platform::View*>(QStringLiteral("numberPad"))) << "the pad went with the editing";
+    EXPECT_EQ(edited->askingPriceRange().min, 1500000);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
 }
