@@ -36,6 +36,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 const QSet<SearchFormTableViewRowKeys>& SearchTableViewController::UnselectableRows()
 {
     using K = SearchFormTableViewRowKeys;
@@ -138,9 +140,12 @@ void SearchTableViewController::viewWillLayoutSubviews()
     const QRectF bounds = view()->bounds();
     // Below the navigation bar, above the home indicator.
     const platform::EdgeInsets safe = safeAreaInsets();
-    m_tableView->setFrame(bounds.adjusted(0, safe.top, 0, 0));
     const double side = m_applyButton->frame().width();
     m_applyButton->setFrame(QRectF((bounds.width() - side) / 2, bounds.height() - safe.bottom - side - 16, side, side));
+    // The rows end above the round button, so that it never covers a row's chips or fields wherever the form
+    // is scrolled.
+    const double tableBottom = std::max(safe.top, m_applyButton->frame().top() - 8);
+    m_tableView->setFrame(QRectF(0, safe.top, bounds.width(), tableBottom - safe.top));
     m_buttonLoadingSpinner->setFrame(QRectF(QPointF(0, 0), m_applyButton->frame().size()));
     if (m_textInputViewController && m_textInputViewController->view())
         m_textInputViewController->view()->setFrame(bounds);

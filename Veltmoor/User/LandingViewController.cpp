@@ -304,12 +304,13 @@ void LandingViewController::layoutRoot()
     m_sky->setFrame(QRectF(QPointF(0, 0), skyline));
     const double cloudHeight = skyline.height() * (isPhone() ? 0.26 : 0.24);
     for (int cloud : { white, gray, green }) {
-        // A cloud's constant is its bottom's offset from the skyline's foot, negative upwards; the drawn bank
-        // reaches down to the foot so nothing shows beneath it.
+        // A cloud's constant is its bottom's offset from the skyline's foot, negative upwards. A drawn bank, and
+        // the catalogue's green one in front, reach down to the foot: beneath the ground band no building's foot
+        // may show. The catalogue's green bank ends in a flat band, so stretching it down only deepens that band.
         const double bottom = skyline.height() + m_cloudBottom.at(cloud);
         const double top = bottom - cloudHeight;
-        const bool drawn = !m_cloudsFromCatalogue;
-        m_clouds[cloud]->setFrame(QRectF(0, top, width, drawn ? skyline.height() - top : cloudHeight));
+        const bool toFoot = !m_cloudsFromCatalogue || cloud == green;
+        m_clouds[cloud]->setFrame(QRectF(0, top, width, toFoot ? skyline.height() - top : cloudHeight));
     }
     // Buildings 1 to 4 stand from left to right across the middle of the skyline.
     static constexpr std::array<double, 4> centres { 0.2, 0.4, 0.6, 0.8 };

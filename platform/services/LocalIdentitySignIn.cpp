@@ -2,6 +2,7 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/services/EventLog.h"
+#include "platform/ui/ScreenDialog.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -139,7 +140,7 @@ void LocalIdentitySignIn::signIn(QWidget* presenting, std::function<void(const I
                 : failure(IdentitySignInResult::Status::Cancelled, QObject::tr("The sign-in was cancelled.")));
     });
     m_dialog = dialog;
-    dialog->open();
+    ScreenDialog::open(dialog);
 }
 
 void LocalIdentitySignIn::finish(const IdentitySignInResult& result)

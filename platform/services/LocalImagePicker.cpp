@@ -2,6 +2,7 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/services/EventLog.h"
+#include "platform/ui/ScreenDialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -70,13 +71,15 @@ void LocalImagePicker::pickImage(
         parent, tr("Choose a Photo"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    // Drawn by Qt, so that it can stand inside the device's screen as its other dialogs do.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setNameFilter(tr("Images (*.jpg *.jpeg *.png *.heic *.bmp *.gif *.webp)"));
     connect(dialog, &QFileDialog::finished, this, [dialog, answer](int result) {
         const QStringList files = dialog->selectedFiles();
         answer(result == QDialog::Accepted && !files.isEmpty() ? std::optional<QString>(files.first()) : std::nullopt);
     });
     m_dialog = dialog;
-    dialog->open();
+    ScreenDialog::open(dialog);
 }
 
 } // namespace platform::services

@@ -1,9 +1,9 @@
 #include "platform/services/LocalMessaging.h"
 
 #include "platform/services/EventLog.h"
+#include "platform/ui/ScreenDialog.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QWidget>
 
 namespace platform::services {
@@ -55,10 +55,8 @@ void LocalMessaging::presentMessenger(QWidget* parent)
         parent = QApplication::activeWindow();
     if (!parent)
         return;
-    auto* box = new QMessageBox(QMessageBox::Information, QObject::tr("Messages"),
-        QObject::tr("Messaging is not available on this computer."), QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    ScreenDialog::alert(QObject::tr("Messages"), QObject::tr("Messaging is not available on this computer."),
+        { QObject::tr("OK") }, nullptr);
 }
 
 std::optional<QString> LocalMessaging::currentUser() const

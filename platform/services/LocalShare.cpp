@@ -1,6 +1,7 @@
 #include "platform/services/LocalShare.h"
 
 #include "platform/services/EventLog.h"
+#include "platform/ui/ScreenDialog.h"
 #include "platform/ui/Pasteboard.h"
 
 #include <QApplication>
@@ -52,7 +53,7 @@ void LocalShare::share(const ShareContent& content, QWidget* anchor, std::functi
         menu->addAction(tr("Link copied"))->setEnabled(false);
     if (content.excludedActivityTypes.contains(ActivityType::mail)) {
         m_menu = menu;
-        menu->popup(anchor->mapToGlobal(anchor->rect().bottomLeft()));
+        ScreenDialog::popup(menu, anchor);
         return;
     }
     QAction* mail = menu->addAction(tr("Send by E-mail…"));
@@ -66,7 +67,7 @@ void LocalShare::share(const ShareContent& content, QWidget* anchor, std::functi
             QDesktopServices::openUrl(link);
     });
     m_menu = menu;
-    menu->popup(anchor->mapToGlobal(anchor->rect().bottomLeft()));
+    ScreenDialog::popup(menu, anchor);
 }
 
 } // namespace platform::services

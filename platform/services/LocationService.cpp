@@ -2,10 +2,8 @@
 
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/EventLog.h"
+#include "platform/ui/ScreenDialog.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace platform::services {
 
@@ -91,15 +89,10 @@ QString LocationService::promptMessage()
 
 void LocationService::showDialog(std::function<void(bool)> answer)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, promptTitle(), promptMessage(), QMessageBox::NoButton,
-        QApplication::activeWindow());
-    QPushButton* refuse = box->addButton(QStringLiteral("Don't Allow"), QMessageBox::RejectRole);
-    box->addButton(QStringLiteral("Allow While Using App"), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the dialog without a choice counts as a refusal, as dismissing the system's would.
-    QObject::connect(box, &QMessageBox::finished, box,
-        [box, refuse, answer] { answer(box->clickedButton() && box->clickedButton() != refuse); });
-    box->open();
+    ScreenDialog::alert(promptTitle(), promptMessage(),
+        { QStringLiteral("Don't Allow"), QStringLiteral("Allow While Using App") },
+        [answer](int button) { answer(button == 1); });
 }
 
 std::optional<map::Coordinate> LocationService::devicePosition() const

@@ -1,6 +1,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -108,6 +109,24 @@ public:
         synthesizing = false;
     }
 
+    // The enabled control that takes a press on `w` (w itself or the nearest control around it), if any.
+    static QWidget* controlAt(QWidget* w)
+    {
+        for (; w; w = w->parentWidget()) {
+            if (auto* control = qobject_cast<Control*>(w))
+                return control->isEnabled() && control->isUserInteractionEnabled() ? control : nullptr;
+            if (w->isWindow())
+                break;
+        }
+        return nullptr;
+    }
+
+    static bool isSingleTap(const GestureRecognizer* r)
+    {
+        const auto* tap = qobject_cast<const TapGestureRecognizer*>(r);
+        return tap && tap->numberOfTapsRequired() == 1;
+    }
+
     QList<GestureRecognizer*> chainFor(QWidget* w, bool touch)
     {
         QList<GestureRecognizer*> out;
@@ -188,9 +207,14 @@ public:
             // recognizer of a view around it (a background tap that ends editing, a row's selection) must not
             // take the same tap, or the field would stop editing the moment it was clicked.
             QWidget* input = TextInput::editableInputAt(w);
+            // Likewise a tap on a button, switch or other control is the control's: a row around a row's button
+            // must not also select itself, nor a section header fold when its chip is tapped.
+            QWidget* control = input ? nullptr : controlAt(w);
             for (GestureRecognizer* r : chainFor(w, false)) {
                 if (input && qobject_cast<TapGestureRecognizer*>(r) && r->view() != input
                     && r->view()->isAncestorOf(input))
+                    continue;
+                if (control && isSingleTap(r) && r->view() != control && r->view()->isAncestorOf(control))
                     continue;
                 if (r->delegate() && r->view()
                     && !r->delegate()->shouldReceiveTouch(r, r->view()->mapFromGlobal(t.global)))

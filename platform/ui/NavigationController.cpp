@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PresentationAnimator.h"
+#include "platform/ui/RestingGeometry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
@@ -214,7 +215,7 @@ void NavigationController::layoutContent()
     // The bar's background reaches under the status bar when the bar sits at the screen's top.
     double inset = Device::current().statusBarHeight();
     if (Screen* screen = Screen::main(); screen && root->window() == screen)
-        inset = std::max(0.0, inset - root->mapTo(screen, QPoint(0, 0)).y());
+        inset = std::max(0.0, inset - restingPosition(root, screen).y());
     m_bar->setContentTopInset(inset);
     const double barHeight = inset + NavigationBar::barHeight;
     m_bar->setFrame(QRectF(0, 0, root->width(), barHeight));

@@ -290,6 +290,9 @@ void PresentationController::run(
     const QRectF rest = context->m_presentedFrame;
     const bool dissolve = m_style == ModalPresentationStyle::popover
         || (m_presented && m_presented->modalTransitionStyle() == ModalTransitionStyle::crossDissolve);
+    // The slide moves only where the view is drawn: its frame stays at rest, so everything laid out while it
+    // slides (the navigation bar under the status bar, the safe area, a screen's first layout) is laid out for
+    // where it will stand.
     auto step = [view, container, rest, dissolve, presenting, alongside](double progress) {
         const double shown = presenting ? progress : 1.0 - progress;
         if (view) {
@@ -297,7 +300,7 @@ void PresentationController::run(
                 view->setAlpha(shown);
             } else {
                 const double drop = container ? container->height() - rest.top() : rest.bottom();
-                view->setFrame(rest.translated(0, (1.0 - shown) * drop));
+                view->setPresentationValue(AnimatableProperty::frame, rest.translated(0, (1.0 - shown) * drop));
             }
         }
         for (const auto& along : alongside)
@@ -305,7 +308,11 @@ void PresentationController::run(
     };
     if (duration > 0)
         step(0.0);
-    transitionTiming::animate(duration, this, step, [context] { context->completeTransition(true); });
+    transitionTiming::animate(duration, this, step, [context, view, dissolve] {
+        if (view && !dissolve)
+            view->clearPresentationValue(AnimatableProperty::frame);
+        context->completeTransition(true);
+    });
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,11 +11,131 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 
 namespace platform {
+
+// ---- the number pad ----
+
+namespace {
+
+// The pad a device brings up for a number field, standing where its keyboard comes up, the field's accessory bar
+// on top of it. The desktop's own keyboard types as well; a click on a key types into the field that is editing,
+// as its key would. It never takes the focus, so the field keeps editing while its keys are clicked.
+class NumberPad : public View
+{
+public:
+    NumberPad(bool decimal, QWidget* parent)
+        : View(parent)
+        , m_decimal(decimal)
+    {
+        setObjectName(QStringLiteral("numberPad"));
+        setFocusPolicy(Qt::NoFocus);
+        setBackgroundColor(QColor(209, 212, 217));
+    }
+
+    QPointer<TextField> field;
+
+    // The key under `point`: 0-9, 10 the decimal point (when the pad has one), 11 delete; -1 between keys.
+    int keyAt(const QPointF& point) const
+    {
+        for (int key = 0; key < 12; ++key) {
+            if (keyRect(key).contains(point) && (key != 10 || m_decimal))
+                return key;
+        }
+        return -1;
+    }
+    // Where `key` stands: 1 2 3 / 4 5 6 / 7 8 9 / . 0 delete.
+    QRectF keyRect(int key) const
+    {
+        const int slot = key == 0 ? 10 : key == 10 ? 9 : key == 11 ? 11 : key - 1;
+        const double gap = 6;
+        const double w = (width() - 4 * gap) / 3;
+        const double h = (height() - 5 * gap - 20) / 4;
+        return QRectF(gap + (slot % 3) * (w + gap), gap + (slot / 3) * (h + gap), w, h);
+    }
+
+protected:
+    void draw(QPainter& painter, const QRectF&) override
+    {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(Appearance::systemFont(25));
+        for (int key = 0; key < 12; ++key) {
+            if (key == 10 && !m_decimal)
+                continue;
+            const QRectF rect = keyRect(key);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(key == m_pressed ? QColor(170, 175, 184) : key == 11 ? QColor(171, 177, 186) : Qt::white);
+            painter.drawRoundedRect(rect, 5, 5);
+            painter.setPen(Qt::black);
+            const QString label = key == 11 ? QStringLiteral("\u232B") : key == 10 ? QStringLiteral(".") : QString::number(key);
+            painter.drawText(rect, Qt::AlignCenter, label);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        m_pressed = keyAt(event->position());
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        const int key = keyAt(event->position());
+        const bool typed = key >= 0 && key == m_pressed;
+        m_pressed = -1;
+        update();
+        if (typed)
+            type(key);
+    }
+
+private:
+    void type(int key)
+    {
+        QLineEdit* editor = field ? field->findChild<QLineEdit*>() : nullptr;
+        if (!editor)
+            return;
+        const Qt::Key code = key == 11 ? Qt::Key_Backspace : key == 10 ? Qt::Key_Period : Qt::Key(Qt::Key_0 + key);
+        const QString text = key == 11 ? QString() : key == 10 ? QStringLiteral(".") : QString::number(key);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(editor, &release);
+    }
+
+    bool m_decimal;
+    int m_pressed = -1;
+};
+
+QPointer<NumberPad> s_numberPad;
+
+// Shows the pad for `field` while it edits as a number field inside a device's screen; hides it otherwise.
+void placeNumberPad(TextField* field, bool editing)
+{
+    const bool pad = field->keyboardType() == KeyboardType::numberPad || field->keyboardType() == KeyboardType::decimalPad;
+    auto* screen = qobject_cast<Screen*>(field->window());
+    if (!editing || !pad || !screen) {
+        if (s_numberPad && (s_numberPad->field == field || !s_numberPad->field))
+            delete s_numberPad.data();
+        return;
+    }
+    delete s_numberPad.data();
+    auto* numberPad = new NumberPad(field->keyboardType() == KeyboardType::decimalPad, screen);
+    numberPad->field = field;
+    const QRectF keyboard = Keyboard::shared().shownFrame();
+    const double top = std::min<double>(keyboard.top(), screen->height());
+    numberPad->setFrame(QRectF(0, top, screen->width(), screen->height() - top));
+    numberPad->show();
+    numberPad->raise();
+    s_numberPad = numberPad;
+    if (QWidget* accessory = field->inputAccessoryView(); accessory && accessory->isVisible())
+        accessory->raise();
+}
+
+} // namespace
 
 // ---- TextInput ----
 
@@ -294,6 +415,8 @@ TextField::~TextField()
 {
     if (m_accessory)
         delete m_accessory.data();
+    if (s_numberPad && s_numberPad->field == this)
+        delete s_numberPad.data();
     if (TextInput::current() == this)
         setCurrent(nullptr);
 }
@@ -590,6 +713,8 @@ void TextField::beginEditing()
         m_delegate->textFieldDidBeginEditing(this);
     if (!self)
         return;
+    // After the delegate, which may have chosen the keyboard.
+    placeNumberPad(this, true);
     sendActions(ControlEvent::editingDidBegin);
     if (self)
         Q_EMIT editingBegan();
@@ -610,6 +735,7 @@ void TextField::finishEditing(TextFieldDelegate::EndReason reason)
     m_ending = false;
     m_editor->deselect();
     placeAccessory(false);
+    placeNumberPad(this, false);
     updateAccessories();
     QPointer<TextField> self(this);
     if (m_delegate)

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/RestingGeometry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TabBarController.h"
@@ -307,7 +308,8 @@ EdgeInsets ViewController::safeAreaInsets() const
     const QSizeF screenSize = device.screenSize();
     Screen* screen = Screen::main();
     const bool onScreen = m_view && screen && m_view->window() == screen;
-    const QRectF rect = onScreen ? QRectF(m_view->mapTo(screen, QPoint(0, 0)), QSizeF(m_view->size()))
+    // Insets follow where the screen comes to rest, not where a presentation's slide has it this moment.
+    const QRectF rect = onScreen ? QRectF(restingPosition(m_view, screen), m_view->frame().size())
                                  : QRectF(QPointF(0, 0), screenSize);
     const QMarginsF deviceInsets = device.safeAreaInsets();
     double safeTop = deviceInsets.top();
@@ -321,7 +323,7 @@ EdgeInsets ViewController::safeAreaInsets() const
                 NavigationBar* bar = navigation->navigationBar();
                 double barBottom = deviceInsets.top() + NavigationBar::barHeight;
                 if (onScreen && bar->window() == screen)
-                    barBottom = bar->mapTo(screen, QPoint(0, bar->height())).y();
+                    barBottom = restingPosition(bar, screen).y() + bar->frame().height();
                 safeTop = std::max(safeTop, barBottom);
             }
         }

@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/ui/WindowInput.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +219,82 @@ TEST_F(NeighborhoodPicker, PickAGroupAndANeighborhoodOnPhoneAndTablet)
         ASSERT_EQ(owner.entered.size(), 1);
         EXPECT_EQ(owner.entered.first(), region->selectedNeighborhoodRefIDs());
     }
+}
+
+// As a user meets it, with clicks on the screen's window: the down arrow of a ticked group opens it and keeps its
+// tick, the arrow of another shows that group's neighborhoods, and a click on one of them chooses it alone.
+TEST_F(NeighborhoodPicker, ClicksOnTheArrowOpenAGroupAndOneNeighborhoodCanBeChosen)
+{
+    const std::shared_ptr<City> city = region->cities().first();
+    const auto groups = city->constituentScopes();
+    ASSERT_GE(groups.size(), 2);
+    const auto ticked = groups.at(0);
+    const auto other = groups.at(1);
+    ASSERT_FALSE(other->constituentScopes().isEmpty());
+    const auto neighborhood = other->constituentScopes().first();
+    NeighborhoodSearchViewController* picker = show(platform::DeviceProfile::phone());
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    platform::TableView* table = picker->tableView();
+    auto groupCell = [&](int row) {
+        table->scrollToRow({ 0, row }, platform::TableView::ScrollPosition::middle, false);
+        table->layoutIfNeeded();
+        return dynamic_cast<NeighborhoodGroupSelectorTableViewCell*>(table->cellForRow({ 0, row }));
+    };
+
+    // The city's arrow opens the city and chooses nothing.
+    NeighborhoodGroupSelectorTableViewCell* cityCell = groupCell(0);
+    ASSERT_TRUE(cityCell);
+    uitest::click(cityCell->chevronUpButton());
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(city->isExpanded());
+    EXPECT_FALSE(city->selected());
+    EXPECT_EQ(owner.changes, 0);
+    int shown = 0;
+    for (const auto& g : groups)
+        shown += 1 + int(g->constituentScopes().size());
+    EXPECT_EQ(table->numberOfRows(0), region->citiesCount() + shown);
+
+    // A click on a group's name ticks it; its arrow then opens it and the tick stays.
+    const int tickedRow = rowOf(picker, QStringLiteral("District-") + ticked->name() + QLatin1Char(' '));
+    ASSERT_GE(tickedRow, 0);
+    NeighborhoodGroupSelectorTableViewCell* tickedCell = groupCell(tickedRow);
+    ASSERT_TRUE(tickedCell);
+    uitest::click(tickedCell->cellTitleLabel());
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(ticked->selected());
+    EXPECT_EQ(picker->tagContainerView()->numberOfItems(), 1);
+    const QString firstInside = QStringLiteral("Neighborhood-") + ticked->constituentScopes().first()->name();
+    for (const bool open : { false, true }) {
+        SCOPED_TRACE(open ? "opened" : "closed");
+        uitest::click(groupCell(tickedRow)->chevronUpButton());
+        uitest::ScreenFixture::settle();
+        EXPECT_EQ(ticked->isExpanded(), open);
+        EXPECT_EQ(rowIds(picker).contains(firstInside), open);
+        EXPECT_TRUE(ticked->selected()) << "the arrow kept the tick";
+        EXPECT_EQ(picker->tagContainerView()->numberOfItems(), 1) << "and the chip";
+    }
+
+    // In another group, opened, a click on one neighborhood chooses that one alone.
+    EXPECT_TRUE(other->isExpanded());
+    EXPECT_FALSE(other->selected());
+    const int neighborhoodRow = rowOf(picker, QStringLiteral("Neighborhood-") + neighborhood->name());
+    ASSERT_GE(neighborhoodRow, 0);
+    table->scrollToRow({ 0, neighborhoodRow }, platform::TableView::ScrollPosition::middle, false);
+    table->layoutIfNeeded();
+    platform::TableViewCell* neighborhoodCell = table->cellForRow({ 0, neighborhoodRow });
+    ASSERT_TRUE(neighborhoodCell);
+    uitest::click(neighborhoodCell);
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(neighborhood->selected());
+    EXPECT_FALSE(other->selected());
+    for (const auto& sibling : other->constituentScopes()) {
+        if (sibling != neighborhood) {
+            EXPECT_FALSE(sibling->selected()) << qPrintable(sibling->name());
+        }
+    }
+    EXPECT_EQ(picker->tagContainerView()->numberOfItems(), 2);
+    save(ui->screen.get(), QStringLiteral("neighborhood-picker-group-opened-phone.png"));
 }
 
 TEST_F(NeighborhoodPicker, NoMatchShowsOneRowThatCannotBeChosen)

@@ -30,7 +30,15 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Search/MinMaxTableViewCell.h"
+#include "Veltmoor/Search/PriceRangeViewController.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/Views/MinMax/MinMaxView.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingViewController.h"
@@ -1772,4 +1780,173 @@ TEST_F(SearchForm, TheTextRowTypesWhatTheWindowGets)
     EXPECT_EQ(search->textSearchTerms(), QStringLiteral("roof deck"));
     uitest::key(field, Qt::Key_Backspace);
     EXPECT_EQ(search->textSearchTerms(), QStringLiteral("roof dec"));
+}
+
+// The phone's form as a user opens it, with the slide running as on a display: from the first frame of the slide
+// its bar is below the status bar and SHOW stands on the screen above the home indicator; scrolled to its end,
+// its content ends above SHOW; and a click on the MONTHLIES row opens a picker laid out just as well, whose
+// wheels show the ladder, turn with clicks and hand the range back to the row.
+TEST_F(SearchFormHosts, PhoneFormAndItsPickerLayOutBelowTheStatusBarAndWriteThePickedRangeBack)
+{
+    const std::shared_ptr<SearchModel> search = defaultSearch();
+    ASSERT_TRUE(search);
+    iPhoneRootViewController* root = phoneRoot(search);
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    const double status = platform::Device::current().statusBarHeight();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    auto firstFrame = [] {
+        platform::AnimationClock::advance(16);
+        QCoreApplication::processEvents();
+    };
+    auto toRest = [] {
+        for (int i = 0; i < 4; ++i) {
+            platform::AnimationClock::advance(500);
+            platform::AnimationClock::flush();
+            QCoreApplication::processEvents();
+        }
+    };
+    // Where `view` stands in its sliding stack's own frame.
+    auto inStack = [](QWidget* view, platform::NavigationController* stack) {
+        return QRectF(view->mapTo(stack->view(), QPoint(0, 0)), QSizeF(view->size()));
+    };
+
+    std::optional<bool> shown;
+    root->presentSearchView([&](bool ok) { shown = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown.has_value(); }, 10000));
+    auto* navigation = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(navigation);
+    auto* form = qobject_cast<SearchTableViewController*>(navigation->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    for (const char* when : { "first frame", "at rest" }) {
+        SCOPED_TRACE(when);
+        if (QLatin1String(when) == QLatin1String("first frame"))
+            firstFrame();
+        else
+            toRest();
+        EXPECT_DOUBLE_EQ(navigation->navigationBar()->contentTopInset(), status);
+        EXPECT_GE(inStack(form->tableView(), navigation).top(), status + platform::NavigationBar::barHeight);
+        const QRectF show = inStack(form->applyButton(), navigation);
+        EXPECT_TRUE(form->applyButton()->isVisible());
+        EXPECT_EQ(show, QRectF(163, 844 - 34 - 16 - 64, 64, 64)) << "SHOW above the home indicator";
+    }
+    EXPECT_EQ(navigation->view()->geometry(), QRect(0, 0, 390, 844));
+    savePicture(QStringLiteral("search-form-opened-phone.png"));
+
+    // Wherever the form is scrolled, its rows end above SHOW: at the top (the bathroom chips of a short screen)
+    // and at its end.
+    platform::TableView* table = form->tableView();
+    const double showTop = form->applyButton()->frame().top();
+    EXPECT_LE(table->frame().bottom(), showTop) << "the rows' area ends above SHOW";
+    const int last = table->numberOfRows(0) - 1;
+    table->setContentOffset(table->maximumContentOffset(), false);
+    toRest();
+    table->layoutIfNeeded();
+    platform::TableViewCell* lastCell = table->cellForRow({ 0, last });
+    ASSERT_TRUE(lastCell);
+    const double lastBottom = lastCell->mapTo(form->view(), QPoint(0, lastCell->height())).y();
+    EXPECT_LE(lastBottom, showTop) << "the last row ends above SHOW";
+    savePicture(QStringLiteral("search-form-end-phone.png"));
+
+    // A click on the MONTHLIES row (beside its fields) opens the picker.
+    const int priceRow = row(K::kMonthliesRow);
+    table->scrollToRow({ 0, priceRow }, platform::TableView::ScrollPosition::middle, false);
+    table->layoutIfNeeded();
+    platform::TableViewCell* cell = table->cellForRow({ 0, priceRow });
+    ASSERT_TRUE(cell);
+    uitest::click(cell, QPointF(24, cell->height() / 2));
+    firstFrame();
+    auto presentedOverForm = [&] {
+        return form->presentedViewController() ? form->presentedViewController() : navigation->presentedViewController();
+    };
+    auto* pickerStack = qobject_cast<platform::NavigationController*>(presentedOverForm());
+    ASSERT_TRUE(pickerStack);
+    auto* picker = qobject_cast<PriceRangeViewController*>(pickerStack->topViewController());
+    ASSERT_TRUE(picker);
+    for (const char* when : { "first frame", "at rest" }) {
+        SCOPED_TRACE(when);
+        if (QLatin1String(when) == QLatin1String("at rest"))
+            toRest();
+        EXPECT_DOUBLE_EQ(pickerStack->navigationBar()->contentTopInset(), status);
+        for (platform::PickerView* wheel : { picker->minimumPricePicker.data(), picker->maximumPricePicker.data() }) {
+            EXPECT_GE(wheel->height(), 3 * 76) << "the wheels show rows";
+            EXPECT_EQ(wheel->numberOfRows(0), 21);
+        }
+        EXPECT_TRUE(picker->setRangeButton->isVisible());
+        const QRectF button = inStack(picker->setRangeButton, pickerStack);
+        EXPECT_LE(button.bottom(), 844 - 34);
+    }
+    EXPECT_EQ(picker->minimumPricePicker->selectedRow(0), 0);
+    EXPECT_EQ(picker->maximumPricePicker->selectedRow(0), 20);
+    savePicture(QStringLiteral("price-picker-monthlies-phone.png"));
+
+    // One row down on the minimum ($500), one row up on the maximum ($10,000), then the round button.
+    platform::PickerView* minimum = picker->minimumPricePicker;
+    platform::PickerView* maximum = picker->maximumPricePicker;
+    uitest::click(minimum, QPointF(minimum->width() / 2, minimum->height() / 2 + 76));
+    toRest();
+    uitest::click(maximum, QPointF(maximum->width() / 2, maximum->height() / 2 - 76));
+    toRest();
+    EXPECT_EQ(minimum->selectedRow(0), 1);
+    EXPECT_EQ(maximum->selectedRow(0), 19);
+    uitest::click(picker->setRangeButton);
+    toRest();
+    EXPECT_FALSE(presentedOverForm()) << "the picker closed";
+    const std::shared_ptr<SearchModel> edited = form->viewModel().searchModel();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->monthlies().min, 500);
+    EXPECT_EQ(edited->monthlies().max, 10000);
+    table->layoutIfNeeded();
+    auto* priceCell = qobject_cast<MinMaxTableViewCell*>(table->cellForRow({ 0, priceRow }));
+    ASSERT_TRUE(priceCell);
+    EXPECT_EQ(priceCell->minMaxView()->minTextField->text(), QStringLiteral("$500"));
+    EXPECT_EQ(priceCell->minMaxView()->maxTextField->text(), QStringLiteral("$10,000"));
+
+    // The PRICE row's Min field brings up the number pad under its ‹ › Done bar, inside the screen; its keys,
+    // clicked, type the amount, and Done writes it to the search.
+    const int askingRow = row(K::kAskingPriceRow);
+    table->scrollToRow({ 0, askingRow }, platform::TableView::ScrollPosition::top, false);
+    toRest();
+    table->layoutIfNeeded();
+    auto* askingCell = qobject_cast<MinMaxTableViewCell*>(table->cellForRow({ 0, askingRow }));
+    ASSERT_TRUE(askingCell);
+    platform::TextField* minimumField = askingCell->minMaxView()->minTextField;
+    uitest::click(minimumField);
+    toRest();
+    EXPECT_TRUE(minimumField->isEditing());
+    auto* pad = ui->screen->findChild<platform::View*>(QStringLiteral("numberPad"));
+    ASSERT_TRUE(pad);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->frame().bottom(), 844);
+    EXPECT_EQ(pad->frame().width(), 390);
+    QWidget* bar = minimumField->inputAccessoryView();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom() + 1, int(pad->frame().top())) << "the bar stands on the pad";
+    savePicture(QStringLiteral("search-form-price-number-pad-phone.png"));
+    // Keys 1 5 0 0 0 0 0, each clicked at its place on the pad: the pad's 3 x 4 grid, 0 in the middle of its foot.
+    auto key = [&](int digit) {
+        const double gap = 6;
+        const double w = (pad->width() - 4 * gap) / 3;
+        const double h = (pad->height() - 5 * gap - 20) / 4;
+        const int slot = digit == 0 ? 10 : digit - 1;
+        uitest::click(pad, QPointF(gap + (slot % 3) * (w + gap) + w / 2, gap + (slot / 3) * (h + gap) + h / 2));
+    };
+    for (const int digit : { 1, 5, 0, 0, 0, 0, 0 })
+        key(digit);
+    EXPECT_EQ(minimumField->text(), QStringLiteral("$1,500,000"));
+    EXPECT_TRUE(minimumField->isEditing()) << "the pad leaves the field editing";
+    const QList<platform::Button*> barButtons = bar->findChildren<platform::Button*>();
+    platform::Button* done = nullptr;
+    for (platform::Button* button : barButtons) {
+        if (button->title(platform::ControlState::normal) == QStringLiteral("Done"))
+            done = button;
+    }
+    ASSERT_TRUE(done);
+    uitest::click(done);
+    toRest();
+    EXPECT_FALSE(minimumField->isEditing());
+    EXPECT_FALSE(ui->screen->findChild<platform::View*>(QStringLiteral("numberPad"))) << "the pad went with the editing";
+    EXPECT_EQ(edited->askingPriceRange().min, 1500000);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
 }

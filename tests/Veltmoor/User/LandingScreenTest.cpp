@@ -11,6 +11,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SceneRegistry.h"
 
+#include <QDir>
+
 using namespace signintest;
 
 class LandingScreen : public SignInScreensTest
@@ -56,6 +58,41 @@ TEST_F(LandingScreen, BuildingsStartLoweredByTheirShiftAndTheEntranceEndsWithThe
     }
     EXPECT_EQ(screen->buttonPanelView()->alpha(), 1);
     EXPECT_TRUE(crashReporter->breadcrumbs.contains("Navigating to LandingViewController"));
+}
+
+// On either device the ground band in front covers the skyline down to its foot once the buildings have risen:
+// no building's foot shows beneath it as a dark block.
+TEST_F(LandingScreen, TheGroundBandHidesTheBuildingsFeetDownToTheSkylinesFoot)
+{
+    for (const auto& [name, profile] : { std::pair { "phone", platform::DeviceProfile::phone() },
+             std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
+        SCOPED_TRACE(name);
+        useDevice(profile);
+        auto* screen = show(new LandingViewController);
+        screen->view()->layoutIfNeeded();
+        platform::ImageView* ground = screen->greenCloudsImageView();
+        QWidget* skyline = ground->parentWidget();
+        ASSERT_TRUE(skyline);
+        EXPECT_DOUBLE_EQ(ground->frame().bottom(), skyline->height()) << "the band reaches the skyline's foot";
+        for (int index = 0; index < 4; ++index) {
+            const QRectF building = screen->buildingImageView(index)->frame();
+            EXPECT_GT(building.bottom(), ground->frame().top()) << index;
+            EXPECT_LE(building.bottom(), ground->frame().bottom()) << index;
+        }
+        // Just above the foot, the picture is the band's colour all across.
+        const QImage picture = skyline->grab().toImage();
+        const double ratio = picture.devicePixelRatio();
+        const int row = int((skyline->height() - 3) * ratio);
+        const QColor band = picture.pixelColor(picture.width() / 2, row);
+        for (int index = 0; index < 4; ++index) {
+            const QRectF building = screen->buildingImageView(index)->frame();
+            const QColor under = picture.pixelColor(int(building.center().x() * ratio), row);
+            EXPECT_LT(std::abs(under.lightness() - band.lightness()), 12) << "a building shows beneath the band: " << index;
+        }
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+        QDir().mkpath(folder);
+        EXPECT_TRUE(ui->screen->grab().save(folder + QStringLiteral("landing-ground-band-%1.png").arg(name)));
+    }
 }
 
 TEST_F(LandingScreen, TheStoryboardOpensOnTheLandingScreenAndItsButtonsPushTheForms)

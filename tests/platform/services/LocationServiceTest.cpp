@@ -4,12 +4,18 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/PanoramaView.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/Screen.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QWindow>
 #include <QPushButton>
 #include <QThread>
 
@@ -120,26 +126,78 @@ TEST_F(LocationServiceTest, ARefusalDeniesAndTestsCanSetTheStatus)
     manager.setDelegate(nullptr);
 }
 
-TEST_F(LocationServiceTest, TheDialogAsksWithItsOwnButtons)
+// The question stands inside the phone's screen, no wider than it, with its title, and its buttons answer a click
+// on the screen's window; a question asked with no screen up opens as a window of its own.
+TEST_F(LocationServiceTest, TheDialogAsksInsideTheScreenWithItsOwnButtons)
 {
+    for (const bool answerYes : { false, true }) {
+        SCOPED_TRACE(answerYes ? "allow" : "refuse");
+        PreferenceStore::standard().remove(LocationService::statusKey);
+        LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::notDetermined);
+        uitest::ScreenFixture fixture(DeviceProfile::phone());
+        fixture.show(new ViewController);
+        fixture.screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+        LocationManager manager;
+        manager.requestWhenInUseAuthorization();
+        auto* dialog = fixture.screen->findChild<QDialog*>(QStringLiteral("screenAlert"));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(QApplication::topLevelWidgets().contains(fixture.screen.get()));
+        EXPECT_FALSE(dialog->isWindow());
+
+        const QRect screenRect = fixture.screen->rect();
+        const QRect dialogRect(dialog->mapTo(fixture.screen.get(), QPoint(0, 0)), dialog->size());
+        EXPECT_TRUE(screenRect.contains(dialogRect)) << "the dialog lies inside the 390-point screen";
+        auto* title = fixture.screen->findChild<QLabel*>(QStringLiteral("screenDialogTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->isVisible());
+        EXPECT_EQ(title->text(), LocationService::promptTitle());
+        EXPECT_TRUE(screenRect.contains(QRect(title->mapTo(fixture.screen.get(), QPoint(0, 0)), title->size())));
+        auto* message = dialog->findChild<QLabel*>(QStringLiteral("screenAlertMessage"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), LocationService::promptMessage());
+
+        QPushButton* chosen = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            EXPECT_TRUE(screenRect.contains(QRect(button->mapTo(fixture.screen.get(), QPoint(0, 0)), button->size())))
+                << qPrintable(button->text());
+            if (button->text() == (answerYes ? "Allow While Using App" : "Don't Allow"))
+                chosen = button;
+        }
+        ASSERT_NE(chosen, nullptr);
+        if (!answerYes) {
+            const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+            QDir().mkpath(path);
+            fixture.screen->grab().save(path + QStringLiteral("location-permission-phone.png"));
+        }
+        QTest::mouseClick(fixture.screen->windowHandle(), Qt::LeftButton, {},
+            chosen->mapTo(fixture.screen.get(), chosen->rect().center()));
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return LocationManager::authorizationStatus()
+                == (answerYes ? LocationAuthorizationStatus::authorizedWhenInUse : LocationAuthorizationStatus::denied);
+        }));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return !fixture.screen->findChild<QDialog*>(QStringLiteral("screenAlert")); }))
+            << "the dialog and its backdrop go";
+    }
+
+    // Without a screen the question is a window of its own, titled.
+    PreferenceStore::standard().remove(LocationService::statusKey);
+    LocationService::shared().setAuthorizationStatus(LocationAuthorizationStatus::notDetermined);
     LocationManager manager;
     manager.requestWhenInUseAuthorization();
-    QMessageBox* box = nullptr;
+    QDialog* window = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
-                box = found;
-        return box != nullptr;
+            if (auto* found = qobject_cast<QDialog*>(widget); found && found->isVisible())
+                window = found;
+        return window != nullptr;
     }));
-    EXPECT_EQ(box->text(), LocationService::promptMessage());
-    QPushButton* allow = nullptr;
-    for (QAbstractButton* button : box->buttons())
-        if (button->text() == "Allow While Using App")
-            allow = qobject_cast<QPushButton*>(button);
-    ASSERT_NE(allow, nullptr);
-    allow->click();
+    EXPECT_EQ(window->windowTitle(), LocationService::promptTitle());
+    window->reject();
     EXPECT_TRUE(testsupport::waitUntil(
-        [] { return LocationManager::authorizationStatus() == LocationAuthorizationStatus::authorizedWhenInUse; }));
+        [] { return LocationManager::authorizationStatus() == LocationAuthorizationStatus::denied; }));
 }
 
 TEST_F(LocationServiceTest, ThePositionComesFromTheSettingsAndOnlyWhileAuthorised)

@@ -7,7 +7,10 @@
 #include "platform/services/LocalShare.h"
 #include "platform/services/LocalSocialNetwork.h"
 #include "platform/services/LocalWebPage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/Screen.h"
 
 #include "support/TestSupport.h"
 
@@ -17,6 +20,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -120,6 +125,54 @@ TEST_F(ServiceStandInsTest, IdentitySignInDialogContinuesOrCancels)
             EXPECT_EQ(result->status, IdentitySignInResult::Status::Cancelled);
         }
     }
+}
+
+// The share menu opened from a button at the phone's right edge or foot pops up inside the phone's screen, no
+// wider than it; a sign-in asked for inside a screen stands in it, titled.
+TEST_F(ServiceStandInsTest, TheShareMenuAndTheSignInLieInsideTheScreen)
+{
+    uitest::ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    fixture.screen->move(200, 100);
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    const QRect screenArea(fixture.screen->mapToGlobal(QPoint(0, 0)), fixture.screen->size());
+    LocalShare share;
+    for (const QRectF& place : { QRectF(330, 60, 50, 30), QRectF(300, 790, 80, 40), QRectF(4, 400, 40, 30) }) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1,%2").arg(place.x()).arg(place.y())));
+        auto* anchor = new Button(QStringLiteral("Other sharing options"));
+        root->view()->addSubview(anchor);
+        anchor->setFrame(place);
+        share.share({ "A listing", QUrl("https://homes.example/listing/12"), "A listing" }, anchor, nullptr);
+        QMenu* menu = share.currentMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return menu->isVisible(); }));
+        EXPECT_TRUE(screenArea.contains(menu->geometry()))
+            << "menu " << menu->geometry().x() << "," << menu->geometry().y() << " " << menu->width() << "x"
+            << menu->height();
+        menu->close();
+        delete anchor;
+    }
+
+    LocalIdentitySignIn signIn;
+    signIn.setClientId("client");
+    signIn.setMode(LocalIdentitySignIn::Mode::Dialog);
+    std::optional<IdentitySignInResult> result;
+    signIn.signIn(root->view(), [&](const IdentitySignInResult& r) { result = r; });
+    QWidget* dialog = signIn.currentDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isWindow());
+    EXPECT_TRUE(fixture.screen->rect().contains(QRect(dialog->mapTo(fixture.screen.get(), QPoint(0, 0)), dialog->size())));
+    auto* title = fixture.screen->findChild<QLabel*>(QStringLiteral("screenDialogTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Sign in");
+    auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(fixture.screen->windowHandle(), Qt::LeftButton, {},
+        cancel->mapTo(fixture.screen.get(), cancel->rect().center()));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }, 2000));
+    EXPECT_EQ(result->status, IdentitySignInResult::Status::Cancelled);
 }
 
 TEST_F(ServiceStandInsTest, UrlHandlersTakeOnlyTheirOwnScheme)

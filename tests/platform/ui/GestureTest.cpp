@@ -1,10 +1,12 @@
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WindowInput.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -135,6 +137,39 @@ TEST_F(GestureTest, TapOnASubviewReachesTheSuperviewsRecogniser)
     root.gestureRecognizers().first()->setEnabled(false);
     QTest::mouseClick(child, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(rec.states.isEmpty());
+}
+
+// A row's tap and a section header's fold are taps on the view around: a tap on a button inside is the
+// button's alone, while a tap beside it and a drag from it still reach the view's recognisers.
+TEST_F(GestureTest, ATapOnAControlIsTheControlsAlone)
+{
+    auto* row = new View(QRectF(0, 0, 300, 60));
+    root.addSubview(row);
+    auto* button = new Button(QStringLiteral("Expand"));
+    row->addSubview(button);
+    button->setFrame(QRectF(250, 10, 40, 40));
+    int pressed = 0;
+    button->addTarget(ControlEvent::touchUpInside, [&](Control*) { ++pressed; });
+    Recorder rowTaps;
+    row->addGestureRecognizer(new TapGestureRecognizer(rowTaps.action()));
+    auto* pan = new PanGestureRecognizer;
+    pan->setCancelsTouchesInView(false);
+    row->addGestureRecognizer(pan);
+    Recorder ownTaps;
+    button->addGestureRecognizer(new TapGestureRecognizer(ownTaps.action()));
+    QApplication::processEvents();
+
+    uitest::click(button);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(rowTaps.states.isEmpty()) << "the row took the button's tap";
+    EXPECT_EQ(ownTaps.states.size(), 1) << "the button's own recogniser still hears it";
+
+    uitest::click(row, QPointF(40, 30));
+    EXPECT_EQ(rowTaps.states.size(), 1);
+    EXPECT_EQ(pressed, 1);
+
+    uitest::drag(button, QPointF(20, 20), QPointF(-120, 20), 6);
+    EXPECT_EQ(pan->state(), State::ended) << "a drag that starts on the button still moves the row";
 }
 
 TEST_F(GestureTest, PanReportsTranslationVelocityAndStates)

@@ -1,5 +1,9 @@
 #include "RecordingViewController.h"
 
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/View.h"
@@ -294,4 +298,70 @@ TEST(Presentation, AnAnimatorMayCompleteAfterItHasReturned)
     card->dismiss(true, [&] { dismissed = true; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return dismissed; }, 2000));
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
+}
+
+namespace {
+
+// A screen that stands its round button on the safe area's foot, as the search form does, and notes what it
+// was laid out with each time.
+class FootButtonScreen : public ViewController
+{
+public:
+    View* button = nullptr;
+    QList<EdgeInsets> layouts;
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        button = new View(QRectF(0, 0, 64, 64), view());
+    }
+    void viewWillLayoutSubviews() override
+    {
+        ViewController::viewWillLayoutSubviews();
+        const EdgeInsets safe = safeAreaInsets();
+        layouts << safe;
+        const QRectF bounds = view()->bounds();
+        button->setFrame(QRectF((bounds.width() - 64) / 2, bounds.height() - safe.bottom - 80, 64, 64));
+    }
+};
+
+} // namespace
+
+// A full-screen stack slid up from the foot of the screen is laid out for where it comes to rest: from its
+// first frame its bar sits below the status bar and what stands on the safe area's foot is on the screen, and
+// nothing moves when the slide ends.
+TEST(Presentation, ASlidingStackIsLaidOutWhereItComesToRestFromItsFirstFrame)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* presenter = new ViewController;
+    fixture.show(presenter);
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    auto* screen = new FootButtonScreen;
+    auto* stack = new NavigationController(screen);
+    presenter->present(stack, true);
+    const double status = Device::current().statusBarHeight();
+    const QRectF expectedButton(163, 844 - 34 - 80, 64, 64);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        stack->view()->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(stack->navigationBar()->contentTopInset(), status);
+        EXPECT_EQ(stack->navigationBar()->frame(), QRectF(0, 0, 390, status + NavigationBar::barHeight));
+        ASSERT_FALSE(screen->layouts.isEmpty());
+        EXPECT_DOUBLE_EQ(screen->layouts.last().top, status + NavigationBar::barHeight);
+        EXPECT_DOUBLE_EQ(screen->layouts.last().bottom, 34);
+        EXPECT_EQ(QRectF(screen->button->mapTo(stack->view(), QPoint(0, 0)), screen->button->frame().size()),
+            expectedButton);
+    };
+    AnimationClock::advance(16);
+    ASSERT_LT(stack->view()->geometry().top(), 844) << "the slide has begun";
+    ASSERT_GT(stack->view()->geometry().top(), 400) << "and is at its start";
+    EXPECT_EQ(stack->view()->frame(), QRectF(0, 0, 390, 844)) << "the frame is where it comes to rest";
+    check("first frame");
+    AnimationClock::advance(2000);
+    AnimationClock::flush();
+    EXPECT_EQ(stack->view()->geometry(), QRect(0, 0, 390, 844));
+    check("at rest");
+    AnimationClock::setMode(AnimationClock::Mode::instant);
 }
