@@ -1,6 +1,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -21,6 +22,8 @@ namespace platform {
 class GestureDispatcher : public QObject
 {
 public:
+    static constexpr const char* viewsOwnHandling = "platformViewsOwnHandling";
+
     static GestureDispatcher& shared()
     {
         static GestureDispatcher* d = [] {
@@ -108,6 +111,24 @@ public:
         synthesizing = false;
     }
 
+    // A recogniser that stands for the view's own handling of its touches (a table's or a collection's
+    // selection, marked with this property by the view): the other recognisers of the same view see each
+    // touch first, so one the app attached to the view takes the tap before the view's own handling does,
+    // as touches a recogniser takes never reach the view.
+    static bool isViewsOwnHandling(const GestureRecognizer* r) { return r->property(viewsOwnHandling).toBool(); }
+
+    // The innermost control under a press that would act on it: enabled, visible and taking touches.
+    static QWidget* enabledControlAt(QWidget* widget)
+    {
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            if (auto* control = qobject_cast<Control*>(w))
+                return control->isEnabled() && control->isVisible() && control->isUserInteractionEnabled() ? w : nullptr;
+            if (w->isWindow())
+                break;
+        }
+        return nullptr;
+    }
+
     QList<GestureRecognizer*> chainFor(QWidget* w, bool touch)
     {
         QList<GestureRecognizer*> out;
@@ -115,10 +136,12 @@ public:
             if (auto* v = qobject_cast<View*>(w)) {
                 if (!v->isVisible() || !v->isUserInteractionEnabled())
                     continue;
+                QList<GestureRecognizer*> own;
                 for (GestureRecognizer* r : v->gestureRecognizers()) {
                     if (r->isEnabled() && r->wantsTouchInput() == touch)
-                        out << r;
+                        (isViewsOwnHandling(r) ? own : out) << r;
                 }
+                out << own;
             }
             if (w->isWindow())
                 break;
@@ -188,9 +211,15 @@ public:
             // recognizer of a view around it (a background tap that ends editing, a row's selection) must not
             // take the same tap, or the field would stop editing the moment it was clicked.
             QWidget* input = TextInput::editableInputAt(w);
+            // A tap on a control (a button, a switch, a segment) is the control's own: a tap recognizer of a view
+            // around it (a row's selection, a row's or a section's tap) does not act on the same tap as well.
+            QWidget* control = enabledControlAt(w);
             for (GestureRecognizer* r : chainFor(w, false)) {
                 if (input && qobject_cast<TapGestureRecognizer*>(r) && r->view() != input
                     && r->view()->isAncestorOf(input))
+                    continue;
+                if (control && qobject_cast<TapGestureRecognizer*>(r) && r->view() != control
+                    && r->view()->isAncestorOf(control))
                     continue;
                 if (r->delegate() && r->view()
                     && !r->delegate()->shouldReceiveTouch(r, r->view()->mapFromGlobal(t.global)))
