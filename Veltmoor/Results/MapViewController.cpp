@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void MapViewController::viewWillLayoutSubviews()
 {
     BaseViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
-    const double top = safeAreaInset().top;
+    const double top = safeAreaInsets().top;
     const QRectF content(0, top, bounds.width(), std::max(0.0, bounds.height() - top));
     mapViewContainerView->setFrame(content);
     streetViewContainerView->setFrame(content);

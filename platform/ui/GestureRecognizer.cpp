@@ -117,10 +117,13 @@ public:
     // as touches a recogniser takes never reach the view.
     static bool isViewsOwnHandling(const GestureRecognizer* r) { return r->property(viewsOwnHandling).toBool(); }
 
-    // The innermost control under a press that would act on it: enabled, visible and taking touches.
+    // The innermost control under a press that would act on it: enabled, visible and taking touches. Text
+    // fields and views follow the rule for text input above (only one that can edit keeps the tap).
     static QWidget* enabledControlAt(QWidget* widget)
     {
         for (QWidget* w = widget; w; w = w->parentWidget()) {
+            if (dynamic_cast<TextInput*>(w))
+                return nullptr;
             if (auto* control = qobject_cast<Control*>(w))
                 return control->isEnabled() && control->isVisible() && control->isUserInteractionEnabled() ? w : nullptr;
             if (w->isWindow())

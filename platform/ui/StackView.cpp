@@ -147,7 +147,7 @@ void StackView::placeFixedLengthSeparators()
     for (QWidget* view : visibleViews()) {
         if (previous) {
             const auto* pv = qobject_cast<View*>(previous);
-            const auto* cv = qobject_cast<View*>(view.data());
+            const auto* cv = qobject_cast<View*>(view);
             const QRectF pf = pv ? pv->frame() : QRectF(previous->geometry());
             const QRectF cf = cv ? cv->frame() : QRectF(view->geometry());
             m_separatorRects.append(vertical

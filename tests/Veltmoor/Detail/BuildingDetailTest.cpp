@@ -632,7 +632,7 @@ TEST_F(BuildingDetail, TheAreaMapHasOneBackButtonAndItsModesInTheBar)
     for (QWidget* widget : fixture->window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(fixture->window))
             continue;
-        if (auto* button = qobject_cast<platform::Button*>(widget); button && button->title() == QStringLiteral("Back"))
+        if (auto* button = qobject_cast<platform::Button*>(widget); button && button->title(platform::ControlState::normal) == QStringLiteral("Back"))
             ++backs;
     }
     platform::NavigationBar* bar = navigation->navigationBar();

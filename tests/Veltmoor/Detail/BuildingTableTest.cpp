@@ -805,7 +805,7 @@ TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeav
     ASSERT_GE(chips.size(), 2);
     ASSERT_FALSE(texts.isEmpty());
     for (VeltmoorButton* chip : chips) {
-        SCOPED_TRACE(chip->title().toStdString());
+        SCOPED_TRACE(chip->title(platform::ControlState::normal).toStdString());
         const qsizetype before = platform::UrlOpener::shared().recordedUrls().size();
         click(chip);
         EXPECT_FALSE(screen->collapsedSections.contains(lot));
@@ -1087,7 +1087,9 @@ TEST_F(BuildingDetail, RowsShowTheirTextsWholeAndColumnsApartAtThePhonesWidth)
     tax.setFrame(QRectF(0, 0, 390, 320));
     tax.setValues(Building(buildingJson()));
     tax.layoutIfNeeded();
-    for (TaxInfoItem* line : tax.items()) {
+    for (TaxInfoItem* line : { tax.headingItem.data(), tax.landMarketValueItem.data(), tax.buildingMarketValueItem.data(),
+             tax.totalMarketValueItem.data(), tax.limitationsAndExemptionsItem.data(), tax.assessedValueItem.data(),
+             tax.taxRateItem.data(), tax.annualTaxItem.data() }) {
         line->layoutIfNeeded();
         SCOPED_TRACE(line->fieldLabel->text().toStdString());
         const auto current = textSpan(line->currentLabel, &tax);

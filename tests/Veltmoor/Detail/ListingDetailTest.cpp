@@ -576,7 +576,8 @@ TEST_F(ListingDetailTable, TheFurtherAmenitiesStayInsideTheirRowClosedAndOpen)
     double lowest = 0;
     for (int i = 0; i < bubbles->numberOfItems(0); ++i) {
         if (auto attributes = bubbles->layoutAttributesForItem({ 0, i }))
-            lowest = std::max(lowest, bubbles->mapTo(cell->contentView(), attributes->frame.bottomLeft().toPoint()).y());
+            lowest = std::max(
+                lowest, double(bubbles->mapTo(cell->contentView(), attributes->frame.bottomLeft().toPoint()).y()));
     }
     EXPECT_GT(lowest, 0);
     EXPECT_LE(lowest, cell->button->frame().top()) << "the last bubbles above the button";
