@@ -63,7 +63,8 @@ void DetailTextCell::layoutSubviews()
     const double valueWanted = wanted(cellDescriptionLabel);
     double titleWidth = room;
     if (valueWanted > 0) {
-        titleWidth = titleWanted + valueWanted <= room ? room - valueWanted
+        // With room to spare each gets half of it, so that neither is cut by a rounding of its width.
+        titleWidth = titleWanted + valueWanted <= room ? titleWanted + (room - titleWanted - valueWanted) / 2
                                                        : room * titleWanted / (titleWanted + valueWanted);
     }
     cellTitleLabel->setFrame(QRectF(left, 0, titleWidth, bounds.height()));

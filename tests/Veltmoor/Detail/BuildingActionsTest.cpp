@@ -16,6 +16,7 @@
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/User/User.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PresentationController.h"
@@ -371,11 +372,25 @@ TEST_F(BuildingActions, RecordedSalesOpenTheWholeListAndOnlyWebAddressesLeaveThe
         { "not a link", false },
         { "", false },
     };
+    // A link that does not open tells the user so.
+    auto refusalShown = [&] {
+        AlertController* shown = alert();
+        if (!shown)
+            return false;
+        const bool told = shown->alertTitle().value_or(QString()).toUpper() == QStringLiteral("UNABLE TO OPEN THE LINK");
+        shown->platform::ViewController::dismiss(false);
+        settle();
+        return told;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         platform::UrlOpener::shared().clearRecordedUrls();
         screen->historicalTransaction(nullptr, QString::fromLatin1(c.link));
+        settle();
+        EXPECT_EQ(refusalShown(), !c.opens);
         screen->moreInfoItemsCell(nullptr, QUrl(QString::fromLatin1(c.link)));
+        settle();
+        EXPECT_EQ(refusalShown(), !c.opens);
         const QList<QUrl> expected = c.opens ? QList<QUrl> { QUrl(c.link), QUrl(c.link) } : QList<QUrl> {};
         EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(), expected);
     }
@@ -420,6 +435,11 @@ TEST_F(BuildingActions, AContactsNumberIsCalledOnlyAfterCallWithItsDigits)
 
 TEST_F(BuildingActions, TheTagButtonOpensTheEditorForTheBuildingOnceItIsThere)
 {
+    // Tags are a signed-in user's.
+    auto user = std::make_shared<User>(QJsonObject { { "id", 17 }, { "email", "ann@example.com" } });
+    user->setRole(Role::Client);
+    user->setAuthToken(QStringLiteral("token-of-ann"));
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
     // Before the building has come there is nothing to tag.
     server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 2000 } });
     BuildingTableViewController* screen = openById(5);

@@ -591,7 +591,7 @@ TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
 // the address once its record is in, as it does when opened from the results.
 TEST_F(BuildingDetail, AListingOpenedFromTheCurrentListingsHasItsAddressInTheBar)
 {
-    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
+    BuildingTableViewController* screen = openById(5);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(settled(screen));
     qsizetype row = -1;
@@ -618,7 +618,7 @@ TEST_F(BuildingDetail, AListingOpenedFromTheCurrentListingsHasItsAddressInTheBar
 // bar's centre.
 TEST_F(BuildingDetail, TheAreaMapHasOneBackButtonAndItsModesInTheBar)
 {
-    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
+    BuildingTableViewController* screen = openById(5);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(settled(screen));
     fixture->screen->show(); // clicks reach shown views only

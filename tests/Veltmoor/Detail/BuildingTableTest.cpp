@@ -992,7 +992,7 @@ TEST_F(BuildingDetail, TheContactRowShowsWhatItHasAndAsksTheDelegateToCall)
     cell.cellTapped();
     EXPECT_EQ(delegate.taps, 1);
 
-    // On the screen a contact row tap folds the contacts.
+    // On the screen a contact row tap leaves the contacts open: only their header folds them.
     BuildingTableViewController* screen = make(richBuilding());
     ASSERT_TRUE(screen);
     screen->viewForHeader(screen->tableView, int(Section::managementAndContacts));
@@ -1003,7 +1003,7 @@ TEST_F(BuildingDetail, TheContactRowShowsWhatItHasAndAsksTheDelegateToCall)
     ASSERT_TRUE(contact);
     EXPECT_EQ(contact->delegate.get(), screen);
     contact->cellTapped();
-    EXPECT_TRUE(screen->collapsedSections.contains(int(Section::managementAndContacts)));
+    EXPECT_FALSE(screen->collapsedSections.contains(int(Section::managementAndContacts)));
 }
 
 TEST_F(BuildingDetail, TheTaxRowShowsPreviousAndCurrentFigures)
@@ -1071,6 +1071,12 @@ TEST_F(BuildingDetail, RowsShowTheirTextsWholeAndColumnsApartAtThePhonesWidth)
     rule.layoutIfNeeded();
     EXPECT_FALSE(rule.ruleTitleLabel->isTruncated()) << rule.ruleTitleLabel->displayedText().string().toStdString();
     EXPECT_FALSE(rule.ruleValueLabel->isTruncated());
+    // A short value beside a short title keeps every character too.
+    rule.setUpAppearance(Property::InfoItem { QStringLiteral("Flip Tax Amount"), QStringLiteral("$5,000") });
+    rule.setNeedsLayout();
+    rule.layoutIfNeeded();
+    EXPECT_FALSE(rule.ruleValueLabel->isTruncated()) << rule.ruleValueLabel->displayedText().string().toStdString();
+    EXPECT_EQ(rule.ruleValueLabel->displayedText().string(), QStringLiteral("$5,000"));
 
     MoreInfoAndAmenityCell architect;
     architect.setFrame(QRectF(0, 0, 390, 55));

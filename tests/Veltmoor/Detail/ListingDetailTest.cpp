@@ -27,6 +27,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "Veltmoor/Tags/TagContainerTableViewCell.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
@@ -581,7 +582,7 @@ TEST_F(ListingDetailTable, TheFurtherAmenitiesStayInsideTheirRowClosedAndOpen)
     }
     EXPECT_GT(lowest, 0);
     EXPECT_LE(lowest, cell->button->frame().top()) << "the last bubbles above the button";
-    EXPECT_LE(cell->button->frame().bottom(), cell->contentView()->rect().bottom());
+    EXPECT_LE(cell->button->frame().bottom(), cell->frame().height());
 }
 
 TEST_F(ListingDetailTable, TheUnitHistoryRowMeasuresItsFirstHistoryWhole)

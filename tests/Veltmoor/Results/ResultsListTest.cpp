@@ -865,11 +865,14 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
 // choosing to sign in asks for the sign-in screens.
 TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSignIn)
 {
+    // The screen goes after the shell it shows.
+    uitest::ScreenFixture fixture;
+    AnimationClock::setMode(AnimationClock::Mode::manual);
     Phone phone = phoneWithSearch();
     ASSERT_TRUE(phone.list);
     ASSERT_TRUE(loads(*phone.list));
-    uitest::ScreenFixture fixture;
-    AnimationClock::setMode(AnimationClock::Mode::manual);
+    // The shell does not ask about notifications: the list is the subject.
+    phone.shell->notificationPermissionsRequested = true;
     fixture.show(phone.navigation.get());
     fixture.screen->show(); // clicks reach shown views only
     settle();
