@@ -196,6 +196,9 @@ protected:
         Phone phone;
         phone.shell = Storyboard::Instantiate::RootVC();
         EXPECT_NE(phone.shell, nullptr);
+        // The shell does not ask about notifications: the list is the subject.
+        if (phone.shell)
+            phone.shell->notificationPermissionsRequested = true;
         phone.navigation = std::make_unique<platform::NavigationController>(phone.shell);
         phone.navigation->view()->setFrame(QRectF(0, 0, 390, 844));
         phone.shell->view()->layoutIfNeeded();
@@ -871,8 +874,6 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
     Phone phone = phoneWithSearch();
     ASSERT_TRUE(phone.list);
     ASSERT_TRUE(loads(*phone.list));
-    // The shell does not ask about notifications: the list is the subject.
-    phone.shell->notificationPermissionsRequested = true;
     fixture.show(phone.navigation.get());
     fixture.screen->show(); // clicks reach shown views only
     settle();
