@@ -886,7 +886,9 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
         settle();
     };
     auto shownAlert = [&]() -> AlertController* {
-        for (platform::ViewController* screen : phone.navigation->viewControllers()) {
+        QList<platform::ViewController*> screens = phone.navigation->viewControllers();
+        screens.prepend(&list); // the list presents over itself, inside the shell
+        for (platform::ViewController* screen : screens) {
             for (platform::ViewController* p = screen->presentedViewController(); p; p = p->presentedViewController())
                 if (auto* alert = qobject_cast<AlertController*>(p))
                     return alert;
