@@ -14,6 +14,7 @@
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/EditTagsViewModel.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
@@ -210,6 +211,11 @@ EditTagsViewController* BaseListingDetailViewController::presentEditTagsViewCont
 {
     if (!delegate)
         return nullptr;
+    // Tags belong to an account: a guest is asked to sign in instead.
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        ViewControllerExtension::loginPrompt(this);
+        return nullptr;
+    }
     QPointer<EditTagsViewController> editor
         = ViewControllerExtension::editTagsViewController(this, delegate->getEntity(this));
     if (!editor)

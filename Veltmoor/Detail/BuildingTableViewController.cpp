@@ -699,36 +699,20 @@ void BuildingTableViewController::toggleFavourite()
     presentEditTagsView();
 }
 
-void BuildingTableViewController::aboutCellTapped()
-{
-    toggleHeader(Section::buildingAbout, buildingAboutHeader);
-}
+// A tap inside a section leaves it as it is: only its header folds it. Text is there to be read, and a tap
+// beside a link or a call button must not fold the page away under the reader.
+void BuildingTableViewController::aboutCellTapped() { }
 
-void BuildingTableViewController::stationsCellTapped()
-{
-    toggleHeader(Section::station, stationsHeader);
-}
+void BuildingTableViewController::stationsCellTapped() { }
 
-void BuildingTableViewController::featuresAndAmenitiesCellTapped()
-{
-    toggleHeader(Section::buildingFeaturesAndAmenities, featuresAndAmenitiesHeader);
-}
+void BuildingTableViewController::featuresAndAmenitiesCellTapped() { }
 
-void BuildingTableViewController::moreInfoItemsCellTapped()
-{
-    toggleHeader(Section::buildingAndLot, buildingAndLotHeader);
-}
+void BuildingTableViewController::moreInfoItemsCellTapped() { }
 
 void BuildingTableViewController::moreInfoItemsCell(MoreInfoAndAmenityCell*, const QUrl& tappedLink)
 {
     // A link the service sent may name any scheme: only web addresses leave the app.
-    ViewControllerExtension::openWebLink(tappedLink.toString());
-}
-
-void BuildingTableViewController::toggleHeader(Section section, CollapsibleHeader* header)
-{
-    if (m_activeSections.contains(section) && header && header->buttonState == ButtonState::up)
-        header->toggle();
+    ViewControllerExtension::openWebLink(tappedLink.toString(), this);
 }
 
 void BuildingTableViewController::showMoreTableViewCellTouchedMoreButton(ShowMoreTableViewCell*, platform::Button*)

@@ -346,7 +346,6 @@ private:
     void loadBuildingDetailsDidFail();
     void showNoInternetScreen();
     void hideNoInternetScreen();
-    void toggleHeader(Section section, CollapsibleHeader* header);
     CollapsibleHeader* collapsibleHeader(const QString& title, int section);
     void scroll(const platform::IndexPath& path, bool animated);
 

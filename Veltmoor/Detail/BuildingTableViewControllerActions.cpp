@@ -23,20 +23,12 @@ void BuildingTableViewController::callPhoneNumber(const QString& phone, const st
         this, phone, StringExtension::numericalString(phone), recipient.value_or(QString()));
 }
 
-void BuildingTableViewController::buildingContactCellTapped()
-{
-    toggleHeader(Section::managementAndContacts, managementAndContactsHeader);
-}
+// Only the section's header folds it (see aboutCellTapped()).
+void BuildingTableViewController::buildingContactCellTapped() { }
 
-void BuildingTableViewController::valuationCellTapped()
-{
-    toggleHeader(Section::valuation, valuationHeader);
-}
+void BuildingTableViewController::valuationCellTapped() { }
 
-void BuildingTableViewController::buildingRulesCellTapped()
-{
-    toggleHeader(Section::buildingRules, buildingRulesHeader);
-}
+void BuildingTableViewController::buildingRulesCellTapped() { }
 
 void BuildingTableViewController::historicalTransactionTableViewCellTapped()
 {
@@ -46,7 +38,7 @@ void BuildingTableViewController::historicalTransactionTableViewCellTapped()
 void BuildingTableViewController::historicalTransaction(HistoricalTransactionTableViewCell*, const QString& url)
 {
     // The document's address comes from the land records: only a web address leaves the app.
-    ViewControllerExtension::openWebLink(url);
+    ViewControllerExtension::openWebLink(url, this);
 }
 
 void BuildingTableViewController::historicalTransactionPopoverCellTapped()

@@ -702,5 +702,5 @@ void HistoricalTransactionsViewController::historicalTransactionTableViewCellTap
 void HistoricalTransactionsViewController::historicalTransaction(
     HistoricalTransactionTableViewCell*, const QString& shouldOpenDocumentURL)
 {
-    ViewControllerExtension::openWebLink(shouldOpenDocumentURL);
+    ViewControllerExtension::openWebLink(shouldOpenDocumentURL, this);
 }

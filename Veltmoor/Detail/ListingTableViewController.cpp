@@ -554,6 +554,9 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
     merged->recalculateMoreInfoItems();
     merged->preloadSimilarAndOtherInBuildingImages();
     merged->buildingRules();
+    // A listing handed over without its address (a building's current listings carry only the unit) has
+    // its title once the record is in.
+    configureNavBar();
     if (propertyInfoHeaderView) {
         propertyInfoHeaderView->loadTitleLabels(merged);
         if (merged->imageListWithoutFloorplans.size() != merged->imageList.size())

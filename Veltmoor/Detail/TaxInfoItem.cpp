@@ -5,7 +5,11 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr double columnGap = 8;
 
 QFont face(const QString& name)
 {
@@ -71,8 +75,12 @@ void TaxInfoItem::layoutSubviews()
     const double fieldWidth = 0.66 * width;
     const double currentWidth = (showBoth ? 0.17 : 0.34) * width;
     fieldLabel->setFrame(QRectF(0, 0, fieldWidth, height));
-    currentLabel->setFrame(QRectF(fieldWidth, 0, currentWidth, height));
-    previousLabel->setFrame(QRectF(fieldWidth + currentWidth, 0, showBoth ? 0.17 * width : 0, height));
+    // The two figures (and the headings "CURRENT" and "PREVIOUS") keep a gap between them: each shrinks
+    // inside its column rather than running into the next.
+    const double pad = columnGap / 2;
+    currentLabel->setFrame(QRectF(fieldWidth + pad, 0, std::max(0.0, currentWidth - 2 * pad), height));
+    previousLabel->setFrame(
+        QRectF(fieldWidth + currentWidth + pad, 0, showBoth ? std::max(0.0, 0.17 * width - 2 * pad) : 0, height));
     if (rule) {
         const double ruleWidth = 0.34 * box.width();
         rule->setFrame(QRectF(box.width() - ruleWidth, box.height() - 0.5, ruleWidth, 0.5));

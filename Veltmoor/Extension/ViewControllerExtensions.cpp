@@ -129,17 +129,23 @@ void loginPrompt(platform::ViewController* self, const QString& message)
     show(self, alert);
 }
 
-bool openWebLink(const QString& urlText)
+bool openWebLink(const QString& urlText, platform::ViewController* screen)
 {
     const QUrl url(urlText, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
         || url.host().isEmpty()) {
         DebugManager::debug(QStringLiteral("Not opening a link that is not a web address: %1").arg(urlText.left(200)));
+        tellCannotOpen(screen, QStringLiteral("Unable to open the link"),
+            QStringLiteral("This link is not a web address."));
         return false;
     }
     platform::UrlOpener& opener = platform::UrlOpener::shared();
-    return opener.canOpen(url) && opener.open(url);
+    if (opener.canOpen(url) && opener.open(url))
+        return true;
+    tellCannotOpen(screen, QStringLiteral("Unable to open the link"),
+        QStringLiteral("No web browser on this device could open %1").arg(url.toDisplayString()));
+    return false;
 }
 
 void privilegePrompt(platform::ViewController* self, const QString& message, const QString& subject)

@@ -30,8 +30,10 @@ inline constexpr double rightBarButtonSpacing = 8.0;
 
 // Opens a link that came from the server (a recorded document, a public-record page) in the browser, but only
 // an http or https address with a host: any other scheme could start another program, so it is refused with a
-// debug line. True when the link was handed to the system.
-bool openWebLink(const QString& urlText);
+// debug line. True when the link was handed to the system. With a `screen`, a link that could not be opened
+// (no web browser on this machine, or not a web address) is told to the user over it, rather than nothing
+// happening at all.
+bool openWebLink(const QString& urlText, platform::ViewController* screen = nullptr);
 
 // Where the feature-request mail of privilegePrompt goes (a build setting).
 QString featureRequestRecipient();

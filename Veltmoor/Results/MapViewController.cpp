@@ -12,10 +12,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 namespace {
 
-constexpr double barHeight = 64;
+constexpr double modeButtonsWidth = 255;
+constexpr double modeButtonsHeight = 40;
+
 constexpr float placeZoom = 15;
 
 } // namespace
@@ -63,18 +66,19 @@ void MapViewController::loadView()
     mapViewContainerView = new platform::View(root);
     streetViewContainerView = new platform::View(root);
     streetViewContainerView->setHidden(true);
-    m_bar = new platform::View(root);
-    m_bar->setBackgroundColor(Qt::white);
-    backButton = new platform::Button(platform::Button::Type::custom, m_bar);
-    backButton->setTitle(QStringLiteral("Back"));
-    backButton->setTitleColor(Qt::black);
+    // The two modes sit in the centre of the navigation bar, whose Back leads back to the screen below.
+    auto* modes = new platform::View(QRectF(0, 0, modeButtonsWidth, modeButtonsHeight));
     for (auto [button, title] : { std::pair { &navBarMapButton, QStringLiteral("MAP") },
              std::pair { &navBarStreetViewButton, QStringLiteral("STREET VIEW") } }) {
-        *button = new platform::Button(platform::Button::Type::custom, m_bar);
+        *button = new platform::Button(platform::Button::Type::custom, modes);
         (*button)->setTitle(title);
         (*button)->setTitleColor(QColor(0x9b, 0x9b, 0x9b));
         (*button)->setTitleColor(Qt::black, platform::ControlState::selected);
     }
+    navBarMapButton->setFrame(QRectF(0, 0, 95, modeButtonsHeight));
+    navBarStreetViewButton->setFrame(QRectF(105, 0, 150, modeButtonsHeight));
+    modes->setFixedSize(int(modeButtonsWidth), int(modeButtonsHeight));
+    navigationItem()->setTitleView(modes);
     setView(root);
 }
 
@@ -82,12 +86,8 @@ void MapViewController::viewWillLayoutSubviews()
 {
     BaseViewController::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
-    m_bar->setFrame(QRectF(0, 0, bounds.width(), barHeight));
-    backButton->setFrame(QRectF(8, 20, 60, 40));
-    const double centre = bounds.width() / 2;
-    navBarMapButton->setFrame(QRectF(centre - 115, 20, 95, 40));
-    navBarStreetViewButton->setFrame(QRectF(centre - 10, 20, 150, 40));
-    const QRectF content(0, barHeight, bounds.width(), std::max(0.0, bounds.height() - barHeight));
+    const double top = safeAreaInsets().top;
+    const QRectF content(0, top, bounds.width(), std::max(0.0, bounds.height() - top));
     mapViewContainerView->setFrame(content);
     streetViewContainerView->setFrame(content);
     // Pinned to all four edges of their containers.
@@ -101,7 +101,6 @@ void MapViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
     updateCenterNavBarButtons();
-    backButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { backButtonTapped(); }, this);
     for (platform::Button* button : { navBarMapButton.data(), navBarStreetViewButton.data() })
         button->addTarget(platform::ControlEvent::touchUpInside,
             [this](platform::Control* sender) { navBarCenterButtonTapped(qobject_cast<platform::Button*>(sender)); }, this);
@@ -147,12 +146,6 @@ void MapViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
     m_permission->screenWillDisappear();
-}
-
-void MapViewController::backButtonTapped()
-{
-    if (platform::NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
 }
 
 void MapViewController::navBarCenterButtonTapped(platform::Button* sender)

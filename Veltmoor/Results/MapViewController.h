@@ -43,7 +43,6 @@ public:
 
     QPointer<platform::Button> navBarMapButton;
     QPointer<platform::Button> navBarStreetViewButton;
-    QPointer<platform::Button> backButton;
     QPointer<platform::View> streetViewContainerView;
     QPointer<platform::View> mapViewContainerView;
     QPointer<platform::map::MapView> mapView;
@@ -56,7 +55,6 @@ public:
 
     LocationPrePermission* locationPermission() const { return m_permission; }
 
-    void backButtonTapped();
     void navBarCenterButtonTapped(platform::Button* sender);
 
 protected:
@@ -70,5 +68,4 @@ private:
     void updateCenterNavBarButtons();
 
     LocationPrePermission* m_permission = nullptr;
-    platform::View* m_bar = nullptr;
 };

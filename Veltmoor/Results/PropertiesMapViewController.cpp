@@ -267,10 +267,19 @@ void PropertiesMapViewController::prepare(platform::StoryboardSegue& segue, cons
         return;
     detail->setHidesBottomBarWhenPushed(true);
     detail->property = property;
+    leaveSelectionForListing();
+}
+
+void PropertiesMapViewController::leaveSelectionForListing()
+{
+    // The cards go with the selection: back from the listing, the map shows no strip for a pin that is no
+    // longer highlighted, and a tap on that pin opens its cards again.
+    hideSelectionAndPropertyCards();
     selectedProperties.clear();
     removeSelectionFromAllAnnotations();
     setSelectedAnnotationView(nullptr);
     setSelectedClusteredAnnotationView(nullptr);
+    deselectMapsMarker();
 }
 
 void PropertiesMapViewController::networkStatusChanged(const platform::Notification* notification)

@@ -228,6 +228,8 @@ protected:
     void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
 
 private:
+    // A listing opens from the selection: the selection, its highlight and its cards go.
+    void leaveSelectionForListing();
     void locationsArrived(quint64 serial, std::shared_ptr<SearchModel> search,
         const APIResponse<std::shared_ptr<MapPropertyList>>& response, const std::function<void(bool)>& completion);
     void drawLoadedLocations(quint64 serial);

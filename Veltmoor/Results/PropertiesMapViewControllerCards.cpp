@@ -331,6 +331,8 @@ void PropertiesMapViewController::didSelectItem(platform::CollectionView*, const
 {
     if (!m_rootViewController || path.row >= selectedPropertyModels.size())
         return;
-    m_rootViewController->performSegue(
-        Constants::SegueIdentifier::ShowPropertyInfo, QVariant::fromValue(selectedPropertyModels.at(path.row)));
+    const std::shared_ptr<Property> listing = selectedPropertyModels.at(path.row);
+    // The phone shell opens the listing, so this screen's own segue preparation does not run.
+    leaveSelectionForListing();
+    m_rootViewController->performSegue(Constants::SegueIdentifier::ShowPropertyInfo, QVariant::fromValue(listing));
 }

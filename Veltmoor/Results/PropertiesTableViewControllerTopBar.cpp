@@ -21,6 +21,7 @@
 #include "Veltmoor/Tags/BaseTagsVewModel.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -401,6 +402,11 @@ void PropertiesTableViewController::presentReportWizardVC()
 
 void PropertiesTableViewController::presentTagSelectedListingsVC()
 {
+    // Tags belong to an account: a guest is asked to sign in instead.
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        ViewControllerExtension::loginPrompt(this);
+        return;
+    }
     const QList<Entity> entities = viewModel()->getSelectedEntities(m_properties);
     const TagList tags = BaseTagsVewModel::uniqueTagsFromEntities(entities);
     ViewControllerExtension::pushVC(this, ViewControllerExtension::editTagsViewController(this, entities, tags));
@@ -412,6 +418,10 @@ void PropertiesTableViewController::presentTagViewController(int row)
         return;
     if (onPhone() ? currentlyOffline() : NavigationManager::sharedInstance().isOffline())
         return;
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        ViewControllerExtension::loginPrompt(this);
+        return;
+    }
     ViewControllerExtension::pushVC(
         this, ViewControllerExtension::editTagsViewController(this, Entity(m_properties.at(row))));
 }

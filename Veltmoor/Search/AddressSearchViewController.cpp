@@ -94,6 +94,18 @@ void AddressSearchViewController::viewDidLoad()
     configureNavBar();
 }
 
+void AddressSearchViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    // On the phone the screen's own header, with its close button, is its bar: the navigation bar is there
+    // only for the building it opens, whose Back leads here. Hidden before the screen is laid out, so it
+    // sits under the status bar from its first frame, also when it comes back.
+    if (onPhone()) {
+        if (platform::NavigationController* navigation = navigationController())
+            navigation->setNavigationBarHidden(true, animated);
+    }
+}
+
 void AddressSearchViewController::viewDidAppear(bool animated)
 {
     VeltmoorViewController::viewDidAppear(animated);
@@ -104,6 +116,10 @@ void AddressSearchViewController::viewDidAppear(bool animated)
 void AddressSearchViewController::viewWillDisappear(bool animated)
 {
     VeltmoorViewController::viewWillDisappear(animated);
+    if (onPhone()) {
+        if (platform::NavigationController* navigation = navigationController())
+            navigation->setNavigationBarHidden(false, animated);
+    }
     // Leaving the screen (closing it, or opening a building) ends the lookup still under way.
     if (m_ongoingRequest)
         m_ongoingRequest->cancel();

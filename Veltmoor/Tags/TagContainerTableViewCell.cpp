@@ -3,6 +3,8 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 QFont TagContainerTableViewCell::font()
 {
     QFont font = TagView::labelFont();
@@ -54,10 +56,21 @@ void TagContainerTableViewCell::layoutSubviews()
 {
     platform::TableViewCell::layoutSubviews();
     const QRectF bounds = contentView()->bounds();
-    const double buttonRoom = m_buttonShown ? buttonHeight : 0;
-    tagListView->setFrame(
-        QRectF(12, buttomOffset, bounds.width() - 24, std::max(0.0, bounds.height() - buttonRoom - 2 * buttomOffset)));
-    button->setFrame(QRectF(12, bounds.height() - buttomOffset - buttonRoom, bounds.width() - 24, buttonRoom));
+    const double width = std::max(0.0, bounds.width() - 24);
+    if (!m_buttonShown) {
+        // The offset above and below the bubbles, in place of the button.
+        const double tags = std::max(0.0, bounds.height() - 2 * buttomOffset);
+        tagListView->setFrame(QRectF(12, buttomOffset, width, tags));
+        tagListView->setHidden(tags <= 0);
+        button->setFrame(QRectF(12, bounds.height(), width, 0));
+        return;
+    }
+    // The bubbles from the top, the button under them and the offset under the button. A row closed to the
+    // button's height shows the button alone: the bubbles would spill over the rows below it.
+    const double tags = std::max(0.0, bounds.height() - buttonHeight - buttomOffset);
+    tagListView->setFrame(QRectF(12, 0, width, tags));
+    tagListView->setHidden(tags <= 0);
+    button->setFrame(QRectF(12, tags, width, std::min(buttonHeight, bounds.height())));
 }
 
 int TagContainerTableViewCell::tagListViewNumberOfItems(TagListView*, int)

@@ -114,6 +114,8 @@ void CollectionView::init()
             handleTap(g.location(contentView()));
     });
     m_tap->setCancelsTouchesInView(false);
+    // The selection is the view's own handling of a tap: a recogniser the app attaches to the view goes first.
+    m_tap->setProperty("platformViewsOwnHandling", true);
     addGestureRecognizer(m_tap);
 }
 

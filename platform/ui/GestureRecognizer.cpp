@@ -22,6 +22,8 @@ namespace platform {
 class GestureDispatcher : public QObject
 {
 public:
+    static constexpr const char* viewsOwnHandling = "platformViewsOwnHandling";
+
     static GestureDispatcher& shared()
     {
         static GestureDispatcher* d = [] {
@@ -109,22 +111,25 @@ public:
         synthesizing = false;
     }
 
-    // The enabled control that takes a press on `w` (w itself or the nearest control around it), if any.
-    static QWidget* controlAt(QWidget* w)
+    // A recogniser that stands for the view's own handling of its touches (a table's or a collection's
+    // selection, marked with this property by the view): the other recognisers of the same view see each
+    // touch first, so one the app attached to the view takes the tap before the view's own handling does,
+    // as touches a recogniser takes never reach the view.
+    static bool isViewsOwnHandling(const GestureRecognizer* r) { return r->property(viewsOwnHandling).toBool(); }
+
+    // The innermost control under a press that would act on it: enabled, visible and taking touches. Text
+    // fields and views follow the rule for text input above (only one that can edit keeps the tap).
+    static QWidget* enabledControlAt(QWidget* widget)
     {
-        for (; w; w = w->parentWidget()) {
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            if (dynamic_cast<TextInput*>(w))
+                return nullptr;
             if (auto* control = qobject_cast<Control*>(w))
-                return control->isEnabled() && control->isUserInteractionEnabled() ? control : nullptr;
+                return control->isEnabled() && control->isVisible() && control->isUserInteractionEnabled() ? w : nullptr;
             if (w->isWindow())
                 break;
         }
         return nullptr;
-    }
-
-    static bool isSingleTap(const GestureRecognizer* r)
-    {
-        const auto* tap = qobject_cast<const TapGestureRecognizer*>(r);
-        return tap && tap->numberOfTapsRequired() == 1;
     }
 
     QList<GestureRecognizer*> chainFor(QWidget* w, bool touch)
@@ -134,10 +139,12 @@ public:
             if (auto* v = qobject_cast<View*>(w)) {
                 if (!v->isVisible() || !v->isUserInteractionEnabled())
                     continue;
+                QList<GestureRecognizer*> own;
                 for (GestureRecognizer* r : v->gestureRecognizers()) {
                     if (r->isEnabled() && r->wantsTouchInput() == touch)
-                        out << r;
+                        (isViewsOwnHandling(r) ? own : out) << r;
                 }
+                out << own;
             }
             if (w->isWindow())
                 break;
@@ -207,14 +214,15 @@ public:
             // recognizer of a view around it (a background tap that ends editing, a row's selection) must not
             // take the same tap, or the field would stop editing the moment it was clicked.
             QWidget* input = TextInput::editableInputAt(w);
-            // Likewise a tap on a button, switch or other control is the control's: a row around a row's button
-            // must not also select itself, nor a section header fold when its chip is tapped.
-            QWidget* control = input ? nullptr : controlAt(w);
+            // A tap on a control (a button, a switch, a segment) is the control's own: a tap recognizer of a view
+            // around it (a row's selection, a row's or a section's tap) does not act on the same tap as well.
+            QWidget* control = enabledControlAt(w);
             for (GestureRecognizer* r : chainFor(w, false)) {
                 if (input && qobject_cast<TapGestureRecognizer*>(r) && r->view() != input
                     && r->view()->isAncestorOf(input))
                     continue;
-                if (control && isSingleTap(r) && r->view() != control && r->view()->isAncestorOf(control))
+                if (control && qobject_cast<TapGestureRecognizer*>(r) && r->view() != control
+                    && r->view()->isAncestorOf(control))
                     continue;
                 if (r->delegate() && r->view()
                     && !r->delegate()->shouldReceiveTouch(r, r->view()->mapFromGlobal(t.global)))

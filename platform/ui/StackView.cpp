@@ -142,12 +142,12 @@ void StackView::placeFixedLengthSeparators()
     m_separatorRects.clear();
     const bool vertical = m_axis == Axis::vertical;
     QWidget* previous = nullptr;
-    for (const auto& view : m_arranged) {
-        if (!view)
-            continue;
+    // Between the views shown only: a hidden one keeps the frame it last had, and a line beside it would
+    // cross whatever is laid out there now.
+    for (QWidget* view : visibleViews()) {
         if (previous) {
             const auto* pv = qobject_cast<View*>(previous);
-            const auto* cv = qobject_cast<View*>(view.data());
+            const auto* cv = qobject_cast<View*>(view);
             const QRectF pf = pv ? pv->frame() : QRectF(previous->geometry());
             const QRectF cf = cv ? cv->frame() : QRectF(view->geometry());
             m_separatorRects.append(vertical

@@ -122,6 +122,8 @@ void TableView::init()
             handleTap(g.location(contentView()));
     });
     m_tap->setCancelsTouchesInView(false);
+    // The selection is the view's own handling of a tap: a recogniser the app attaches to the view goes first.
+    m_tap->setProperty("platformViewsOwnHandling", true);
     addGestureRecognizer(m_tap);
     m_swipeArbiter = std::make_unique<SwipeArbiter>(this);
     m_swipePan = new PanGestureRecognizer([this](GestureRecognizer&) { handleSwipePan(); });

@@ -1,6 +1,7 @@
 #include "Veltmoor/Detail/BuildingDetailFixture.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
+#include "platform/ui/WindowInput.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Detail/HistoricalTransactionsViewController.h"
@@ -15,6 +16,7 @@
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/User/User.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PresentationController.h"
@@ -255,9 +257,32 @@ TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheServic
     EXPECT_TRUE(sent->body.contains("Waterfront")) << sent->body.toStdString();
 }
 
+// A guest's click on "Tap to add tags" asks them to sign in, and nothing is pushed.
+TEST_F(BuildingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    BuildingTableViewController* guestScreen = openPrefetched(std::make_shared<Building>(buildingJson()));
+    ASSERT_TRUE(guestScreen);
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    platform::TableView* table = guestScreen->tableView;
+    const int tags = int(Section::tagsContainer);
+    table->scrollToRow({ tags, 0 }, platform::TableView::ScrollPosition::middle, false);
+    table->layoutIfNeeded();
+    platform::TableViewCell* row = table->cellForRow({ tags, 0 });
+    ASSERT_TRUE(row);
+    uitest::click(row);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), guestScreen);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO ACCESS THIS FEATURE"));
+    savePage(fixture->window, QStringLiteral("building-guest-tag-prompt-phone.png"));
+}
+
 // ---- Row taps ----
 
-TEST_F(BuildingActions, ARowTapFoldsItsOpenSectionOnlyWhenTheSectionIsShownAndItsHeaderMade)
+TEST_F(BuildingActions, ARowTapLeavesItsSectionAsItIsOnlyTheHeaderFoldsIt)
 {
     // The building's rules come with its listings.
     QJsonArray listings = buildingJson().value("active_and_in_contract_listings").toArray();
@@ -296,34 +321,20 @@ TEST_F(BuildingActions, ARowTapFoldsItsOpenSectionOnlyWhenTheSectionIsShownAndIt
         const int section = int(c.section);
         ASSERT_TRUE(screen->activeSections().contains(c.section));
         screen->unCollapse(section);
-        // No header yet: the tap leaves the section open.
-        delete (screen->*c.header).data();
-        c.tap();
-        EXPECT_FALSE(screen->collapsedSections.contains(section));
-        // With its header, open: the tap folds it, as a tap on the header would.
+        // Open, with its header: a tap on a row leaves it open.
         std::unique_ptr<platform::View> header(screen->viewForHeader(screen->tableView, section));
         ASSERT_EQ(header.get(), (screen->*c.header).data());
         EXPECT_EQ((screen->*c.header)->buttonState, ButtonState::up);
         c.tap();
+        EXPECT_FALSE(screen->collapsedSections.contains(section));
+        EXPECT_EQ((screen->*c.header)->buttonState, ButtonState::up);
+        // The header folds it.
+        (screen->*c.header)->toggle();
         EXPECT_TRUE(screen->collapsedSections.contains(section));
-        EXPECT_EQ((screen->*c.header)->buttonState, ButtonState::down);
-        // Folded: a row tap never opens it again.
+        // Folded: a row tap does not open it again.
         c.tap();
         EXPECT_TRUE(screen->collapsedSections.contains(section));
     }
-
-    // A section the building does not show answers no tap, even with a header at hand.
-    screen = make(with(buildingJson(), QJsonObject { { "assessed_value", QJsonValue() } }));
-    ASSERT_TRUE(screen);
-    ASSERT_FALSE(screen->activeSections().contains(Section::valuation));
-    const int valuation = int(Section::valuation);
-    screen->collapsedSections.remove(valuation);
-    CollapsibleHeader stray;
-    stray.buttonState = ButtonState::up;
-    screen->valuationHeader = &stray;
-    screen->valuationCellTapped();
-    EXPECT_EQ(stray.buttonState, ButtonState::up);
-    EXPECT_FALSE(screen->collapsedSections.contains(valuation));
 }
 
 TEST_F(BuildingActions, RecordedSalesOpenTheWholeListAndOnlyWebAddressesLeaveTheApp)
@@ -361,11 +372,25 @@ TEST_F(BuildingActions, RecordedSalesOpenTheWholeListAndOnlyWebAddressesLeaveThe
         { "not a link", false },
         { "", false },
     };
+    // A link that does not open tells the user so.
+    auto refusalShown = [&] {
+        AlertController* shown = alert();
+        if (!shown)
+            return false;
+        const bool told = shown->alertTitle().value_or(QString()).toUpper() == QStringLiteral("UNABLE TO OPEN THE LINK");
+        shown->platform::ViewController::dismiss(false);
+        settle();
+        return told;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         platform::UrlOpener::shared().clearRecordedUrls();
         screen->historicalTransaction(nullptr, QString::fromLatin1(c.link));
+        settle();
+        EXPECT_EQ(refusalShown(), !c.opens);
         screen->moreInfoItemsCell(nullptr, QUrl(QString::fromLatin1(c.link)));
+        settle();
+        EXPECT_EQ(refusalShown(), !c.opens);
         const QList<QUrl> expected = c.opens ? QList<QUrl> { QUrl(c.link), QUrl(c.link) } : QList<QUrl> {};
         EXPECT_EQ(platform::UrlOpener::shared().recordedUrls(), expected);
     }
@@ -410,6 +435,11 @@ TEST_F(BuildingActions, AContactsNumberIsCalledOnlyAfterCallWithItsDigits)
 
 TEST_F(BuildingActions, TheTagButtonOpensTheEditorForTheBuildingOnceItIsThere)
 {
+    // Tags are a signed-in user's.
+    auto user = std::make_shared<User>(QJsonObject { { "id", 17 }, { "email", "ann@example.com" } });
+    user->setRole(Role::Client);
+    user->setAuthToken(QStringLiteral("token-of-ann"));
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
     // Before the building has come there is nothing to tag.
     server.setFault(QStringLiteral("/building/5"), QJsonObject { { "delay_ms", 2000 } });
     BuildingTableViewController* screen = openById(5);

@@ -1,4 +1,8 @@
 #include "Veltmoor/Detail/BuildingDetailFixture.h"
+#include "platform/ui/WindowInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "Veltmoor/Results/MapViewController.h"
 
 using namespace buildingtest;
 
@@ -565,17 +569,14 @@ TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
     ASSERT_EQ(screen->building()->tags().size(), 1);
     EXPECT_EQ(screen->building()->tags().first()->originalName, "Landmark");
 
-    // A tap on a row of an open section folds it; on a folded one it does nothing.
+    // A tap on a row of an open section leaves it open: only its header folds it.
     const int features = int(Section::buildingFeaturesAndAmenities);
     screen->unCollapse(features);
     std::unique_ptr<platform::View> shownHeader(screen->viewForHeader(screen->tableView, features));
     ASSERT_EQ(shownHeader.get(), screen->featuresAndAmenitiesHeader.data());
     screen->featuresAndAmenitiesHeader->buttonState = ButtonState::up;
     screen->featuresAndAmenitiesCellTapped();
-    EXPECT_TRUE(screen->collapsedSections.contains(features));
-    const int lot = int(Section::buildingAndLot);
-    screen->moreInfoItemsCellTapped();
-    EXPECT_TRUE(screen->collapsedSections.contains(lot));
+    EXPECT_FALSE(screen->collapsedSections.contains(features));
 
     // The building-and-lot links open only when they are web addresses.
     platform::UrlOpener::shared().setRecording(true);
@@ -584,6 +585,71 @@ TEST_F(BuildingDetail, TheHeadersTagRowTheRowTapsAndOnlyWebLinks)
         screen->moreInfoItemsCell(nullptr, QUrl(QString::fromLatin1(link)));
     EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
     platform::UrlOpener::shared().setRecording(false);
+}
+
+// A listing of the building's current listings comes without its address (only its unit); its bar takes
+// the address once its record is in, as it does when opened from the results.
+TEST_F(BuildingDetail, AListingOpenedFromTheCurrentListingsHasItsAddressInTheBar)
+{
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(settled(screen));
+    qsizetype row = -1;
+    for (qsizetype i = 0; i < screen->previewListings.size(); ++i) {
+        if (screen->previewListings.at(i) && screen->previewListings.at(i)->objectId() == QStringLiteral("5"))
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(screen->previewListings.at(row)->address.has_value());
+    screen->itemSelectedAtRealIndex(int(row));
+    settle();
+    auto* listing = dynamic_cast<ListingTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(listing);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return listing->tableViewContentFullyLoaded;
+    }));
+    auto* title = qobject_cast<platform::Label*>(listing->navigationItem()->titleView());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("396 THISTLE ROW #11H"));
+}
+
+// The map of the building's place has one way back, the navigation bar's, with MAP and STREET VIEW in the
+// bar's centre.
+TEST_F(BuildingDetail, TheAreaMapHasOneBackButtonAndItsModesInTheBar)
+{
+    BuildingTableViewController* screen = openById(5);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(settled(screen));
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    ASSERT_TRUE(screen->showAreaMap());
+    settle();
+    auto* map = dynamic_cast<MapViewController*>(navigation->topViewController());
+    ASSERT_TRUE(map);
+    settle();
+    int backs = 0;
+    for (QWidget* widget : fixture->window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(fixture->window))
+            continue;
+        if (auto* button = qobject_cast<platform::Button*>(widget); button && button->title(platform::ControlState::normal) == QStringLiteral("Back"))
+            ++backs;
+    }
+    platform::NavigationBar* bar = navigation->navigationBar();
+    ASSERT_TRUE(bar->backButtonView());
+    EXPECT_TRUE(bar->backButtonView()->isVisibleTo(fixture->window));
+    EXPECT_EQ(backs, 0); // no button of the screen's own besides the bar's
+    ASSERT_TRUE(map->navigationItem()->titleView());
+    EXPECT_TRUE(map->navigationItem()->titleView()->isAncestorOf(map->navBarMapButton));
+    EXPECT_TRUE(map->navigationItem()->titleView()->isAncestorOf(map->navBarStreetViewButton));
+    // The map lies below the bar.
+    EXPECT_GE(map->mapViewContainerView->mapTo(fixture->window, QPoint(0, 0)).y(),
+        bar->mapTo(fixture->window, QPoint(0, bar->height())).y());
+    savePage(fixture->window, QStringLiteral("building-area-map-phone.png"));
+    // The bar's Back goes back to the building.
+    uitest::click(bar->backButtonView());
+    settle();
+    EXPECT_EQ(navigation->topViewController(), screen);
 }
 
 // ---- The building card of the listing screen ----

@@ -11,6 +11,7 @@
 #include "platform/services/LocalPhotoGallery.h"
 #include "platform/services/Share.h"
 #include "platform/ui/SegueRegistry.h"
+#include "platform/ui/WindowInput.h"
 
 #include <QPushButton>
 
@@ -551,6 +552,30 @@ TEST_F(BuildingHeader, TheGalleryOpensTheViewerAtTheStripsPhotoAndKeepsTheStripI
     shown->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
     EXPECT_EQ(DeviceManager::sharedInstance().requestedOrientation(), platform::DeviceOrientation::portrait);
+}
+
+// A click on the header photo, delivered to the window as the display does, opens the viewer.
+TEST_F(BuildingHeader, AClickOnTheHeaderPhotoOpensTheViewer)
+{
+    BuildingTableViewController* screen = openOn(false);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(photosArrived(screen->building()));
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    platform::CollectionView* strip = screen->buildingInfoHeaderView->collectionView;
+    strip->setContentOffset(QPointF(2 * strip->bounds().width(), 0));
+    settle();
+    uitest::click(strip);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->isShowingPhotoGallery();
+    }));
+    LocalPhotoGallery* shown = viewer(screen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->currentIndex(), 1);
+    savePage(shown->view(), QStringLiteral("building-photo-viewer-from-click-phone.png"));
+    shown->dismiss();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
 }
 
 TEST_F(BuildingHeader, OnTheTabletThePhotosShareSheetHangsFromTheViewersOwnView)

@@ -18,7 +18,10 @@
 #include "Veltmoor/People/BuildingContactTableViewCell.h"
 #include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/WindowInput.h"
+#include "Veltmoor/Views/VeltmoorButton.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 
@@ -683,12 +686,14 @@ TEST_F(BuildingDetail, HeadersFoldAndUnfoldTheirRowsWithTheFade)
     screen->collapse(int(Section::station));
     EXPECT_EQ(table->numberOfRows(int(Section::station)), 3);
     screen->setIsAnimating(false);
-    // A row tap folds an open section through its header.
+    // A row tap leaves the open section as it is; its header folds it.
     screen->stationsCellTapped();
+    EXPECT_FALSE(screen->collapsedSections.contains(int(Section::station)));
+    header->toggle();
     EXPECT_TRUE(screen->collapsedSections.contains(int(Section::station)));
     EXPECT_EQ(table->numberOfRows(int(Section::station)), 0);
     EXPECT_EQ(screen->stationsHeader->buttonState, ButtonState::down);
-    // A row tap never unfolds.
+    // A row tap does not unfold it either.
     screen->stationsCellTapped();
     EXPECT_TRUE(screen->collapsedSections.contains(int(Section::station)));
     platform::AnimationClock::advance(2000);
@@ -736,8 +741,10 @@ TEST_F(BuildingDetail, AHeaderAskedForAgainLeavesTheTableWhole)
     ASSERT_TRUE(header());
     EXPECT_EQ(header()->buttonState, ButtonState::up);
 
-    // A tap on the about row folds it, a tap on the header unfolds it again.
+    // A tap on the about row leaves it open; a tap on the header folds it and another unfolds it again.
     tap(table->cellForRow(platform::IndexPath(about, 0)));
+    EXPECT_FALSE(screen->collapsedSections.contains(about));
+    tap(header());
     EXPECT_TRUE(screen->collapsedSections.contains(about));
     ASSERT_TRUE(header());
     EXPECT_EQ(header()->buttonState, ButtonState::down);
@@ -748,6 +755,109 @@ TEST_F(BuildingDetail, AHeaderAskedForAgainLeavesTheTableWhole)
     // Where the table puts it, to the pixel a view sits on.
     EXPECT_NEAR(header()->frame().top(), table->rectForHeader(about).top(), 0.5);
     EXPECT_EQ(header()->frame().size(), table->rectForHeader(about).size());
+}
+
+// Clicks on the window where a user would: the chips and the call button do their own thing, plain text
+// does nothing, and only the header folds its section.
+TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeaveItOpen)
+{
+    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(richBuilding()));
+    ASSERT_TRUE(screen);
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    platform::TableView* table = screen->tableView;
+    platform::UrlOpener::shared().setRecording(true);
+    auto click = [&](QWidget* widget) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        uitest::click(widget);
+        settle();
+        table->layoutIfNeeded();
+    };
+    auto open = [&](Section section) {
+        const int index = int(section);
+        ASSERT_TRUE(screen->activeSections().contains(section));
+        if (screen->collapsedSections.contains(index))
+            screen->unCollapse(index);
+        settle();
+        table->scrollToRow(platform::IndexPath(index, 0), platform::TableView::ScrollPosition::top, false);
+        table->layoutIfNeeded();
+    };
+    const int lot = int(Section::buildingAndLot);
+    const int contacts = int(Section::managementAndContacts);
+
+    // BUILDING & LOT: the record chips open their page and leave the section open.
+    open(Section::buildingAndLot);
+    QList<VeltmoorButton*> chips;
+    QList<QWidget*> texts;
+    for (int row = 0; row < table->numberOfRows(lot); ++row) {
+        auto* cell = dynamic_cast<MoreInfoAndAmenityCell*>(table->cellForRow(platform::IndexPath(lot, row)));
+        if (!cell)
+            continue;
+        if (!cell->stackView->isHidden()) {
+            for (QWidget* pill : cell->stackView->arrangedSubviews())
+                if (auto* chip = qobject_cast<VeltmoorButton*>(pill))
+                    chips << chip;
+        } else if (texts.isEmpty()) {
+            texts << cell;
+        }
+    }
+    ASSERT_GE(chips.size(), 2);
+    ASSERT_FALSE(texts.isEmpty());
+    for (VeltmoorButton* chip : chips) {
+        SCOPED_TRACE(chip->title(platform::ControlState::normal).toStdString());
+        const qsizetype before = platform::UrlOpener::shared().recordedUrls().size();
+        click(chip);
+        EXPECT_FALSE(screen->collapsedSections.contains(lot));
+        EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), before + 1);
+        open(Section::buildingAndLot);
+    }
+    // A click on a row's plain text leaves it as it is.
+    click(texts.first());
+    EXPECT_FALSE(screen->collapsedSections.contains(lot));
+
+    // MANAGEMENT & CONTACTS: CALL asks to call and leaves the section open behind its prompt; the name too.
+    open(Section::managementAndContacts);
+    auto* contact = dynamic_cast<BuildingContactTableViewCell*>(table->cellForRow(platform::IndexPath(contacts, 0)));
+    ASSERT_TRUE(contact);
+    ASSERT_TRUE(contact->callButton);
+    click(contact->nameLabel);
+    EXPECT_FALSE(screen->collapsedSections.contains(contacts));
+    EXPECT_EQ(alert(), nullptr);
+    click(contact->callButton);
+    EXPECT_FALSE(screen->collapsedSections.contains(contacts));
+    ASSERT_TRUE(alert());
+    EXPECT_FALSE(alert()->message().value_or(QString()).isEmpty());
+    alert()->dismiss(false);
+    settle();
+
+    // Its header folds it.
+    table->scrollToRow(
+        platform::IndexPath(contacts, platform::IndexPath::notFound), platform::TableView::ScrollPosition::top, false);
+    table->layoutIfNeeded();
+    click(table->headerView(contacts));
+    EXPECT_TRUE(screen->collapsedSections.contains(contacts));
+    platform::UrlOpener::shared().setRecording(false);
+}
+
+// A link this machine cannot open (here one that is no web address) is told to the user, not dropped.
+TEST_F(BuildingDetail, ALinkThatCannotBeOpenedSaysSo)
+{
+    BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(richBuilding()));
+    ASSERT_TRUE(screen);
+    platform::UrlOpener::shared().setRecording(true);
+    screen->moreInfoItemsCell(nullptr, QUrl(QStringLiteral("veltmoor://open")));
+    settle();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("UNABLE TO OPEN THE LINK"));
+    alert()->dismiss(false);
+    settle();
+    // One it can open raises nothing.
+    screen->moreInfoItemsCell(nullptr, QUrl(QStringLiteral("https://records.port-averell.example/buildings/5")));
+    settle();
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().size(), 1);
+    platform::UrlOpener::shared().setRecording(false);
 }
 
 TEST_F(BuildingDetail, UnfoldingScrollsOnlyTheLastSectionAndFoldingOnlyWhenPulledDown)
@@ -882,7 +992,7 @@ TEST_F(BuildingDetail, TheContactRowShowsWhatItHasAndAsksTheDelegateToCall)
     cell.cellTapped();
     EXPECT_EQ(delegate.taps, 1);
 
-    // On the screen a contact row tap folds the contacts.
+    // On the screen a contact row tap leaves the contacts open: only their header folds them.
     BuildingTableViewController* screen = make(richBuilding());
     ASSERT_TRUE(screen);
     screen->viewForHeader(screen->tableView, int(Section::managementAndContacts));
@@ -893,7 +1003,7 @@ TEST_F(BuildingDetail, TheContactRowShowsWhatItHasAndAsksTheDelegateToCall)
     ASSERT_TRUE(contact);
     EXPECT_EQ(contact->delegate.get(), screen);
     contact->cellTapped();
-    EXPECT_TRUE(screen->collapsedSections.contains(int(Section::managementAndContacts)));
+    EXPECT_FALSE(screen->collapsedSections.contains(int(Section::managementAndContacts)));
 }
 
 TEST_F(BuildingDetail, TheTaxRowShowsPreviousAndCurrentFigures)
@@ -929,6 +1039,92 @@ TEST_F(BuildingDetail, TheTaxRowShowsPreviousAndCurrentFigures)
     cell.delegate = &delegate;
     cell.cellTapped();
     EXPECT_EQ(delegate.taps, 1);
+}
+
+namespace {
+
+// Where the text a label shows lies across its row (in `in`'s coordinates): its drawn width, placed as the
+// label aligns it.
+std::pair<double, double> textSpan(const platform::Label* label, const QWidget* in)
+{
+    const double width = std::min(label->width() * 1.0, label->intrinsicContentSize().width() * label->actualScaleFactor());
+    const double left = label->mapTo(in, QPoint(0, 0)).x();
+    switch (label->textAlignment()) {
+    case platform::TextAlignment::Right:
+        return { left + label->width() - width, left + label->width() };
+    case platform::TextAlignment::Center:
+        return { left + (label->width() - width) / 2, left + (label->width() + width) / 2 };
+    default:
+        return { left, left + width };
+    }
+}
+
+} // namespace
+
+// The rows at the phone's width: long titles and values are shown whole where the row has room, the tax
+// table's two columns keep apart, and the header's dividers stand only between the counters shown.
+TEST_F(BuildingDetail, RowsShowTheirTextsWholeAndColumnsApartAtThePhonesWidth)
+{
+    BuildingRulesTableViewCell rule;
+    rule.setFrame(QRectF(0, 0, 390, 55));
+    rule.setUpAppearance(Property::InfoItem { QStringLiteral("Board Approval Required"), QStringLiteral("Yes") });
+    rule.layoutIfNeeded();
+    EXPECT_FALSE(rule.ruleTitleLabel->isTruncated()) << rule.ruleTitleLabel->displayedText().string().toStdString();
+    EXPECT_FALSE(rule.ruleValueLabel->isTruncated());
+    // A short value beside a short title keeps every character too.
+    rule.setUpAppearance(Property::InfoItem { QStringLiteral("Flip Tax Amount"), QStringLiteral("$5,000") });
+    rule.setNeedsLayout();
+    rule.layoutIfNeeded();
+    EXPECT_FALSE(rule.ruleValueLabel->isTruncated()) << rule.ruleValueLabel->displayedText().string().toStdString();
+    EXPECT_EQ(rule.ruleValueLabel->displayedText().string(), QStringLiteral("$5,000"));
+
+    MoreInfoAndAmenityCell architect;
+    architect.setFrame(QRectF(0, 0, 390, 55));
+    architect.setUpAppearance(QStringLiteral("Architect"), QStringLiteral("Everly & Rushmore Architects"));
+    architect.layoutIfNeeded();
+    EXPECT_FALSE(architect.cellTitleLabel->isTruncated());
+    EXPECT_FALSE(architect.cellDescriptionLabel->isTruncated())
+        << architect.cellDescriptionLabel->displayedText().string().toStdString();
+    const auto title = textSpan(architect.cellTitleLabel, &architect);
+    const auto value = textSpan(architect.cellDescriptionLabel, &architect);
+    EXPECT_LT(title.second, value.first) << "the title and the value do not overlap";
+
+    ValuationCell tax;
+    tax.setFrame(QRectF(0, 0, 390, 320));
+    tax.setValues(Building(buildingJson()));
+    tax.layoutIfNeeded();
+    for (TaxInfoItem* line : { tax.headingItem.data(), tax.landMarketValueItem.data(), tax.buildingMarketValueItem.data(),
+             tax.totalMarketValueItem.data(), tax.limitationsAndExemptionsItem.data(), tax.assessedValueItem.data(),
+             tax.taxRateItem.data(), tax.annualTaxItem.data() }) {
+        line->layoutIfNeeded();
+        SCOPED_TRACE(line->fieldLabel->text().toStdString());
+        const auto current = textSpan(line->currentLabel, &tax);
+        const auto previous = textSpan(line->previousLabel, &tax);
+        EXPECT_GE(previous.first - current.second, 6) << "\"" << line->currentLabel->text().toStdString() << "\" and \""
+                                                      << line->previousLabel->text().toStdString() << "\"";
+    }
+
+    // A building without recorded sales: three counters, and a divider between each two, clear of them.
+    BuildingTableViewController* screen = make(with(buildingJson(), { { "historicals", QJsonArray() } }));
+    ASSERT_TRUE(screen);
+    platform::StackView* counts = screen->buildingInfoHeaderView->listingCountContainer;
+    ASSERT_TRUE(counts);
+    counts->layoutIfNeeded();
+    QList<QRectF> shown;
+    for (QWidget* counter : counts->arrangedSubviews()) {
+        auto* view = qobject_cast<platform::View*>(counter);
+        if (view && !view->isHiddenView() && view->parentWidget() == counts)
+            shown << view->frame();
+    }
+    ASSERT_GE(shown.size(), 2);
+    const QList<QRectF> dividers = counts->separatorRects();
+    EXPECT_EQ(dividers.size(), shown.size() - 1);
+    for (const QRectF& divider : dividers) {
+        for (const QRectF& counter : shown)
+            EXPECT_FALSE(divider.center().x() > counter.left() + 1 && divider.center().x() < counter.right() - 1)
+                << "a divider at " << divider.center().x() << " inside a counter";
+    }
+    savePage(screen->view(), QStringLiteral("building-header-counters-phone.png"));
 }
 
 TEST_F(BuildingDetail, TheChartRowShowsOneChartPerModelAndPassesTheirTapsOn)

@@ -712,7 +712,8 @@ TEST_F(DetailRows, TaxItemColumnsFollowTheSettingsOfTheLastPass)
     // The columns end at the item's right edge, where the item would cut them off.
     EXPECT_DOUBLE_EQ(item.stackView->frame().width(), 292);
     EXPECT_NEAR(item.fieldLabel->frame().width(), 0.66 * 292, 1);
-    EXPECT_NEAR(item.currentLabel->frame().width(), 0.34 * 292, 1);
+    // Each figure's column keeps 4 points clear on either side, so two figures never run together.
+    EXPECT_NEAR(item.currentLabel->frame().width(), 0.34 * 292 - 8, 1);
     EXPECT_TRUE(item.previousLabel->isHiddenView());
     EXPECT_FALSE(item.rule);
 
@@ -723,9 +724,10 @@ TEST_F(DetailRows, TaxItemColumnsFollowTheSettingsOfTheLastPass)
     item.awakeFromNib();
     item.layoutIfNeeded();
     EXPECT_EQ(item.fieldLabel->text(), QStringLiteral("MARKET VALUE"));
-    EXPECT_NEAR(item.currentLabel->frame().width(), 0.17 * 292, 1);
-    EXPECT_NEAR(item.previousLabel->frame().width(), 0.17 * 292, 1);
-    EXPECT_NEAR(item.previousLabel->frame().right(), 292, 1);
+    EXPECT_NEAR(item.currentLabel->frame().width(), 0.17 * 292 - 8, 1);
+    EXPECT_NEAR(item.previousLabel->frame().width(), 0.17 * 292 - 8, 1);
+    EXPECT_NEAR(item.previousLabel->frame().right(), 292 - 4, 1);
+    EXPECT_GE(item.previousLabel->frame().left() - item.currentLabel->frame().right(), 7);
     EXPECT_FALSE(item.previousLabel->isHiddenView());
     ASSERT_TRUE(item.rule);
     // Flush with the item's right and bottom edges (a half-point line takes a whole pixel row here).

@@ -47,6 +47,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/SegueRegistry.h"
+#include "platform/ui/WindowInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,6 +397,64 @@ TEST_F(ListingActions, TheStripPageAndTheGalleryPhotoFollowEachOther)
     viewer->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
     EXPECT_FALSE(property->photosViewController.lock());
+}
+
+// A click on the header photo, delivered to the window as the display does, opens the viewer at that photo.
+TEST_F(ListingActions, AClickOnTheHeaderPhotoOpensTheViewerAtThatPhoto)
+{
+    std::shared_ptr<Property> property = listing(5);
+    ListingTableViewController* screen = open(property);
+    ASSERT_TRUE(photosArrived(property));
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    PropertyInfoHeaderView* header = screen->propertyInfoHeaderView;
+    header->scrollToPage(3);
+    settle();
+    uitest::click(header->collectionView);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->isShowingPhotoGallery();
+    }));
+    LocalPhotoGallery* viewer = gallery(screen);
+    ASSERT_TRUE(viewer && viewer->window());
+    EXPECT_EQ(viewer->currentIndex(), 2);
+    viewer->window()->resize(fixture->window->size());
+    savePicture(viewer->window(), QStringLiteral("listing-photo-viewer-from-click-phone.png"));
+    viewer->dismiss();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->isShowingPhotoGallery(); }));
+}
+
+// A guest's click on "Tap to add tags" asks them to sign in; LOG IN asks for the sign-in screens. Nothing
+// is pushed.
+TEST_F(ListingActions, AGuestsClickOnTheTagsRowAsksThemToSignIn)
+{
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    ListingTableViewController* screen = open(listing(1));
+    ASSERT_TRUE(loaded(screen));
+    fixture->screen->show(); // clicks reach shown views only
+    settle();
+    platform::TableView* table = screen->tableView;
+    const int tags = int(Section::tagsContainer);
+    table->scrollToRow({ tags, 0 }, platform::TableView::ScrollPosition::middle, false);
+    table->layoutIfNeeded();
+    platform::TableViewCell* row = table->cellForRow({ tags, 0 });
+    ASSERT_TRUE(row);
+    int signIn = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::ShowSignIn, [&](const platform::Notification&) { ++signIn; });
+    uitest::click(row);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    AlertController* prompt = alert();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO ACCESS THIS FEATURE"));
+    ASSERT_EQ(prompt->actions().size(), 2);
+    const std::shared_ptr<AlertAction> logIn = prompt->actions().at(1);
+    savePicture(fixture->window, QStringLiteral("listing-guest-tag-prompt-phone.png"));
+    prompt->platform::ViewController::dismiss(false);
+    settle();
+    logIn->handler()(*logIn);
+    EXPECT_EQ(signIn, 1);
 }
 
 TEST_F(ListingActions, OnePictureOpensAtItAndNoPicturesOpenNothing)

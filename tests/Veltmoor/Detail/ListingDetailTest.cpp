@@ -27,6 +27,10 @@
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "Veltmoor/Tags/TagContainerTableViewCell.h"
+#include "VeltmoorUI/TagListView/TagListView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -533,6 +537,52 @@ TEST_F(ListingDetailTable, TheAmenityNamesRowIsItsButtonClosedAndTheTagsOpen)
         ASSERT_TRUE(cell);
         EXPECT_FALSE(cell->isButtonShown());
     }
+}
+
+// The further amenities row as the table lays it out: closed, the button alone and no bubbles spilling over
+// the rows below; open, every bubble above the button.
+TEST_F(ListingDetailTable, TheFurtherAmenitiesStayInsideTheirRowClosedAndOpen)
+{
+    auto screen = screenFor(fullListingJson());
+    platform::TableView* table = screen->tableView;
+    const int features = int(Section::propertyFeaturesAndAmenities);
+    const int namesRow = int(screen->property->amenitiesWithImages().size());
+    ASSERT_GT(namesRow, 0);
+    screen->collapsedSections.remove(features);
+    table->reloadData();
+    auto placed = [&]() -> TagContainerTableViewCell* {
+        table->scrollToRow({ features, namesRow }, platform::TableView::ScrollPosition::top, false);
+        table->layoutIfNeeded();
+        auto* cell = dynamic_cast<TagContainerTableViewCell*>(table->cellForRow({ features, namesRow }));
+        if (cell)
+            cell->layoutIfNeeded();
+        return cell;
+    };
+    TagContainerTableViewCell* cell = placed();
+    ASSERT_TRUE(cell);
+    const QRectF row = cell->contentView()->rect();
+    EXPECT_EQ(row.height(), 62);
+    EXPECT_TRUE(cell->tagListView->isHiddenView() || cell->tagListView->frame().height() <= 0);
+    EXPECT_TRUE(row.contains(cell->button->frame())) << "the button inside its row";
+
+    screen->tagContainerTableViewCellTouched(cell, cell->button);
+    platform::AnimationClock::flush();
+    cell = placed();
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->buttonTitle(), QStringLiteral("- Additional amenities"));
+    ASSERT_FALSE(cell->tagListView->isHiddenView());
+    platform::CollectionView* bubbles = cell->tagListView->collectionView();
+    ASSERT_TRUE(bubbles);
+    bubbles->layoutIfNeeded();
+    double lowest = 0;
+    for (int i = 0; i < bubbles->numberOfItems(0); ++i) {
+        if (auto attributes = bubbles->layoutAttributesForItem({ 0, i }))
+            lowest = std::max(
+                lowest, double(bubbles->mapTo(cell->contentView(), attributes->frame.bottomLeft().toPoint()).y()));
+    }
+    EXPECT_GT(lowest, 0);
+    EXPECT_LE(lowest, cell->button->frame().top()) << "the last bubbles above the button";
+    EXPECT_LE(cell->button->frame().bottom(), cell->frame().height());
 }
 
 TEST_F(ListingDetailTable, TheUnitHistoryRowMeasuresItsFirstHistoryWhole)

@@ -35,6 +35,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/RecordingViewController.h"
+#include "platform/ui/WindowInput.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
@@ -192,6 +196,9 @@ protected:
         Phone phone;
         phone.shell = Storyboard::Instantiate::RootVC();
         EXPECT_NE(phone.shell, nullptr);
+        // The shell does not ask about notifications: the list is the subject.
+        if (phone.shell)
+            phone.shell->notificationPermissionsRequested = true;
         phone.navigation = std::make_unique<platform::NavigationController>(phone.shell);
         phone.navigation->view()->setFrame(QRectF(0, 0, 390, 844));
         phone.shell->view()->layoutIfNeeded();
@@ -855,6 +862,87 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
 }
 
 // ---- The swipeable row
+
+// Clicks on the window where a user would, in the phone shell: the select circle of a row selects it (and
+// deselects it) and opens nothing; a guest's tag icon and "Tag Selected Listings" ask them to sign in, and
+// choosing to sign in asks for the sign-in screens.
+TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSignIn)
+{
+    // The screen goes after the shell it shows.
+    uitest::ScreenFixture fixture;
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    Phone phone = phoneWithSearch();
+    ASSERT_TRUE(phone.list);
+    ASSERT_TRUE(loads(*phone.list));
+    fixture.show(phone.navigation.get());
+    fixture.screen->show(); // clicks reach shown views only
+    settle();
+    PropertiesTableViewController& list = *phone.list;
+    ASSERT_GE(list.tableView->numberOfRows(0), 2);
+    auto click = [&](QWidget* widget) {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        uitest::click(widget);
+        settle();
+    };
+    auto shownAlert = [&]() -> AlertController* {
+        QList<platform::ViewController*> screens = phone.navigation->viewControllers();
+        screens.prepend(&list); // the list presents over itself, inside the shell
+        for (platform::ViewController* screen : screens) {
+            for (platform::ViewController* p = screen->presentedViewController(); p; p = p->presentedViewController())
+                if (auto* alert = qobject_cast<AlertController*>(p))
+                    return alert;
+        }
+        return qobject_cast<AlertController*>(phone.navigation->presentedViewController());
+    };
+
+    // The circle selects, and again while selecting deselects; the stack stays on the list.
+    for (const bool selected : { true, false }) {
+        SCOPED_TRACE(selected);
+        ListingTableViewCell* cell = cellAt(list, 0);
+        ASSERT_TRUE(cell);
+        click(cell->selectButton);
+        EXPECT_EQ(phone.navigation->viewControllers().size(), 1);
+        EXPECT_EQ(list.properties().at(0)->isSelected, selected);
+        EXPECT_EQ(list.viewModel()->numberOfHashedSelections(), selected ? 1 : 0);
+    }
+    // A click on the row itself still opens the listing.
+    ListingTableViewCell* cell = cellAt(list, 1);
+    ASSERT_TRUE(cell);
+    click(cell);
+    EXPECT_EQ(phone.navigation->viewControllers().size(), 2);
+    phone.navigation->popViewController(false);
+    settle();
+
+    // A guest's tag icon and the bulk tag: the sign-in prompt, never an empty tag page.
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    int signInRequests = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::ShowSignIn, [&](const platform::Notification&) { ++signInRequests; });
+    using Entry = std::function<void()>;
+    for (const auto& [name, entry] : { std::pair<const char*, Entry> { "row tag icon",
+                                           [&] {
+                                               ListingTableViewCell* row = cellAt(list, 0);
+                                               ASSERT_TRUE(row);
+                                               click(row->tagButton);
+                                           } },
+             std::pair<const char*, Entry> { "tag selected listings", [&] { list.presentTagSelectedListingsVC(); settle(); } } }) {
+        SCOPED_TRACE(name);
+        entry();
+        EXPECT_EQ(phone.navigation->viewControllers().size(), 1);
+        AlertController* prompt = shownAlert();
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(prompt->alertTitle().value_or(QString()).toUpper(), QStringLiteral("PLEASE LOG IN TO ACCESS THIS FEATURE"));
+        ASSERT_EQ(prompt->actions().size(), 2);
+        const std::shared_ptr<AlertAction> logIn = prompt->actions().at(1);
+        EXPECT_EQ(logIn->title().value_or(QString()).toUpper(), QStringLiteral("LOG IN"));
+        const int before = signInRequests;
+        prompt->platform::ViewController::dismiss(false);
+        settle();
+        logIn->handler()(*logIn);
+        EXPECT_EQ(signInRequests, before + 1);
+    }
+}
 
 TEST_F(ResultsList, SwipeableRowShowsListingsAndBuildingsAndForgetsTheLastOne)
 {

@@ -705,8 +705,23 @@ TEST_F(ResultsMapServer, PhoneCardsOpenPageAndSortAndACardOpensTheListing)
     auto* detail = dynamic_cast<ListingTableViewController*>(navigation.topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->property, listing);
+    // Back on the map, the strip and its top bar went with the selection.
+    navigation.popViewController(false);
+    settle(300);
+    EXPECT_TRUE(map->selectedProperties.isEmpty());
+    EXPECT_FALSE(map->selectedPropertiesCollectionViewIsVisible);
+    EXPECT_TRUE(strip->isHiddenView());
+    EXPECT_EQ(map->topView()->alpha(), 0.0);
+    EXPECT_EQ(map->googleMapView->model().selectedMarker(), nullptr);
 
-    // A camera move closes the strip (0.3 s) and the top bar leaves with it.
+    // The group again: a camera move closes the strip (0.3 s) and the top bar leaves with it.
+    map->selectedProperties = group;
+    map->didSelectPosition(*group.first()->itemLocation);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !map->isLoading; }, 10000));
+    settle();
+    ASSERT_TRUE(map->selectedPropertiesCollectionViewIsVisible);
+    EXPECT_FALSE(strip->isHiddenView());
+    EXPECT_EQ(map->topView()->alpha(), 1.0);
     map->mapWillMove(map->googleMapView->model(), true);
     QCoreApplication::processEvents();
     AnimationClock::advance(100);

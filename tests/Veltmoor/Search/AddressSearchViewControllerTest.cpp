@@ -9,6 +9,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Search/AddressSearchTableViewCell.h"
+#include "platform/ui/WindowInput.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Keyboard.h"
@@ -144,16 +145,35 @@ TEST_F(AddressSearchScreen, TypingListsBuildingsAndATapOpensOneOnThePhone)
     EXPECT_TRUE(cell->noResultsLabel()->isHiddenView());
     save(ui->screen.get(), QStringLiteral("address-search-phone.png"));
 
+    // The screen's own bar sits right under the status bar, with no navigation bar above it.
+    platform::NavigationController* navigation = screen->navigationController();
+    auto placed = [&] { return screen->addressSearchBar()->mapTo(ui->screen.get(), QPoint(0, 0)); };
+    const QPoint field = placed();
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_LT(field.y(), platform::Device::current().statusBarHeight() + 20);
+
     screen->tableView()->tapRow({ 0, 0 });
     uitest::ScreenFixture::settle();
-    auto* building = dynamic_cast<BuildingTableViewController*>(screen->navigationController()->topViewController());
+    auto* building = dynamic_cast<BuildingTableViewController*>(navigation->topViewController());
     ASSERT_TRUE(building);
     EXPECT_EQ(building->buildingId, 500);
     EXPECT_TRUE(building->hidesBottomBarWhenPushed());
-    // Going back finds the results as they were.
-    screen->navigationController()->popViewController(false);
+    // The building has the bar, with its Back.
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    // Going back (animated, as the Back button does) finds the results as they were, where they were.
+    navigation->popViewController(true);
     uitest::ScreenFixture::settle();
     EXPECT_EQ(screen->tableViewDataSourceArray().size(), 1);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(placed(), field);
+    save(ui->screen.get(), QStringLiteral("address-search-after-back-phone.png"));
+    // So a click on the row, through the window, opens the building again.
+    ui->screen->show(); // clicks reach shown views only
+    uitest::ScreenFixture::settle();
+    screen->tableView()->layoutIfNeeded();
+    uitest::click(row(screen, 0), QPointF(100, 30));
+    uitest::ScreenFixture::settle();
+    EXPECT_TRUE(dynamic_cast<BuildingTableViewController*>(navigation->topViewController()));
 }
 
 TEST_F(AddressSearchScreen, NoResultsRowAndClearedText)

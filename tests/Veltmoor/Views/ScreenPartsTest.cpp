@@ -426,11 +426,12 @@ TEST_F(PartsTest, SeparatorsLieOnTheGapMidpointsCentredAcrossAndGoWhenDisabled)
     // Rows at 0–40, 50–90, 100–140: tops of the lines on 45 and 95, 1 point thick, centred across.
     EXPECT_EQ(stack.separatorRects(), (QList<QRectF> { QRectF(75, 45, 50, 1), QRectF(75, 95, 50, 1) }));
 
-    // A hidden arranged view keeps its separator, placed from its frame as it stands.
+    // A hidden arranged view takes its separator with it: one line between the two rows shown, none across
+    // what is laid out where the hidden one stood.
     auto* hidden = qobject_cast<View*>(stack.arrangedSubviews().at(1));
     hidden->setHidden(true);
     stack.layoutIfNeeded();
-    EXPECT_EQ(stack.separatorRects().size(), 2);
+    EXPECT_EQ(stack.separatorRects().size(), 1);
 
     // A clear colour keeps them (invisible); absent or a length of 0 removes them.
     StackViewSeparator::setSeparatorColor(&stack, QColor(Qt::transparent));

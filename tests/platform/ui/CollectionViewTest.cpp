@@ -1,5 +1,8 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include "WindowInput.h"
 
 #include <QCoreApplication>
 
@@ -356,4 +359,32 @@ TEST(CollectionViewSupplementary, HeadersAndFootersFrameEachSectionAndTapsSelect
     ASSERT_TRUE(view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(0, 0)));
     EXPECT_EQ(view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(0, 0))->frame().top(), 0);
     EXPECT_FALSE(view.supplementaryView(CollectionView::elementKindSectionHeader, IndexPath(1, 0)));
+}
+
+// Clicks on the window, as a display delivers them.
+TEST(CollectionViewInput, ATapRecogniserTheAppAttachesTakesTheTapBeforeTheSelection)
+{
+    HeaderModel model;
+    model.sections = { uniform(1, QSizeF(200, 100)) };
+    CollectionView view(QRectF(0, 0, 200, 100), std::make_unique<CollectionViewFlowLayout>());
+    view.registerCellClass<CollectionViewCell>("item");
+    view.setDataSource(&model);
+    view.setDelegate(&model);
+    view.reloadData();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.layoutIfNeeded();
+
+    // Alone, the view's own tap selects.
+    uitest::click(&view);
+    EXPECT_EQ(model.selected, QList<IndexPath> { IndexPath(0, 0) });
+
+    // With one of the app's own on the view (a photo strip that opens a viewer), that one has the tap.
+    model.selected.clear();
+    view.deselectItem(IndexPath(0, 0), false);
+    int taps = 0;
+    view.addGestureRecognizer(new TapGestureRecognizer([&](GestureRecognizer&) { ++taps; }));
+    uitest::click(&view);
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(model.selected.isEmpty());
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "WindowInput.h"
+
 using namespace platform;
 using State = GestureRecognizer::State;
 
@@ -384,4 +386,42 @@ TEST_F(GestureTest, RecognisersDirectlyDriven)
 
     root.removeGestureRecognizer(pan);
     EXPECT_TRUE(root.gestureRecognizers().isEmpty());
+}
+
+// A click on a control is the control's: a tap recogniser of a view around it (a row's selection, a row's or a
+// section's own tap) does not act on it as well, as on the device. Clicks go to the window, as a display
+// delivers them.
+TEST_F(GestureTest, AClickOnAButtonIsTheButtonsNotATapOfTheViewsAroundIt)
+{
+    auto* row = new View(QRectF(0, 0, 300, 100));
+    root.addSubview(row);
+    auto* button = new Button(QStringLiteral("Select"), Button::Type::custom, row);
+    button->setFrame(QRectF(250, 10, 40, 40));
+    int presses = 0;
+    button->addTarget(ControlEvent::touchUpInside, [&](Control*) { ++presses; });
+    Recorder rowTaps, buttonTaps;
+    row->addGestureRecognizer(new TapGestureRecognizer(rowTaps.action()));
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+
+    uitest::click(button);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(rowTaps.states.isEmpty());
+
+    // Beside it, the row has its tap.
+    uitest::click(row, QPointF(100, 50));
+    EXPECT_EQ(rowTaps.states.size(), 1);
+
+    // A disabled button takes nothing: the tap is the row's.
+    button->setEnabled(false);
+    uitest::click(button);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(rowTaps.states.size(), 2);
+
+    // A recogniser on the button itself still sees its taps.
+    button->setEnabled(true);
+    button->addGestureRecognizer(new TapGestureRecognizer(buttonTaps.action()));
+    uitest::click(button);
+    EXPECT_EQ(buttonTaps.states.size(), 1);
+    EXPECT_EQ(rowTaps.states.size(), 2);
 }

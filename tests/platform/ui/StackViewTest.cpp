@@ -94,6 +94,37 @@ TEST(StackView, HiddenViewsCollapseAndSeparatorsSitBetween)
     EXPECT_TRUE(stack.arrangedSubviews().isEmpty());
 }
 
+// Fixed-length lines (a row of counters with short dividers) sit only between the views shown, also when
+// one of them is hidden after the row was laid out.
+TEST(StackView, FixedLengthSeparatorsSkipHiddenViews)
+{
+    StackView stack;
+    stack.setAxis(StackView::Axis::horizontal);
+    stack.setDistribution(StackView::Distribution::fillEqually);
+    stack.resize(390, 100);
+    QList<View*> counters;
+    for (int i = 0; i < 4; ++i) {
+        counters << box(50, 50);
+        stack.addArrangedSubview(counters.last());
+    }
+    stack.setShowsSeparators(true);
+    stack.setSeparatorThickness(0.5);
+    stack.setSeparatorLength(50);
+    stack.layoutIfNeeded();
+    ASSERT_EQ(stack.separatorRects().size(), 3);
+
+    counters[1]->setHidden(true);
+    QCoreApplication::processEvents();
+    stack.layoutIfNeeded();
+    ASSERT_EQ(stack.separatorRects().size(), 2);
+    EXPECT_NEAR(stack.separatorRects()[0].center().x(), 130, 0.5);
+    EXPECT_NEAR(stack.separatorRects()[1].center().x(), 260, 0.5);
+    // Set again afterwards (as a screen does once its header is built), they stay where the views are.
+    stack.setSeparatorLength(50);
+    ASSERT_EQ(stack.separatorRects().size(), 2);
+    EXPECT_NEAR(stack.separatorRects()[1].center().x(), 260, 0.5);
+}
+
 TEST(Toolbar, FlexibleSpaceAndCustomViews)
 {
     View root;
