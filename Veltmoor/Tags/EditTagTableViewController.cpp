@@ -41,8 +41,8 @@ EditTagTableViewController::EditTagTableViewController(QObject* parent)
 
 EditTagTableViewController::~EditTagTableViewController()
 {
-    if (textInputViewController)
-        textInputViewController->setDelegate(nullptr);
+    if (textInputScreen)
+        textInputScreen->setDelegate(nullptr);
 }
 
 TagsViewModel* EditTagTableViewController::viewModel()
@@ -108,7 +108,7 @@ void EditTagTableViewController::loadView()
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
     setView(root);
-    tableView = new platform::TableView(root);
+    tableView = new platform::TableView(platform::TableView::Style::plain, root);
     tableView->setDataSource(this);
     tableView->setDelegate(this);
 
@@ -402,7 +402,7 @@ void EditTagTableViewController::promptDuplicateTagName(const std::optional<QStr
     // A refused name comes back for the user to change, never dropped.
     if (name && input->textField())
         input->textField()->setText(*name);
-    textInputViewController = input;
+    textInputScreen = input;
 }
 
 void EditTagTableViewController::textInputViewControllerCancelButtonTapped(TextInputViewController*)
@@ -421,10 +421,10 @@ void EditTagTableViewController::textInputViewController(
 
 void EditTagTableViewController::removeTextInputViewController()
 {
-    if (!textInputViewController)
+    if (!textInputScreen)
         return;
-    TextInputViewController* input = textInputViewController;
-    textInputViewController = nullptr;
+    TextInputViewController* input = textInputScreen;
+    textInputScreen = nullptr;
     input->setDelegate(nullptr);
     input->willMove(nullptr);
     if (platform::View* inputView = input->view())

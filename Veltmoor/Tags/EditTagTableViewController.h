@@ -63,7 +63,8 @@ public:
 
     bool isTagModified() const { return m_isTagModified; }
     void setIsTagModified(bool modified);
-    QPointer<TextInputViewController> textInputViewController;
+    // The duplicate-name input while it is on screen.
+    QPointer<TextInputViewController> textInputScreen;
     TagsViewModel* viewModel();
     platform::BarButtonItem* backBarItem();
     platform::BarButtonItem* saveBarItem();

@@ -98,7 +98,7 @@ void EditTagsViewController::viewWillAppear(bool animated)
     BaseEditTagViewController::viewWillAppear(animated);
     fetchAllTagsForSearch(true, {});
     beginSearchWithoutAnimationWith(allEntityTags);
-    if (auto* tagsScreen = qobject_cast<TagsViewController*>(parentVC.data()))
+    if (auto* tagsScreen = dynamic_cast<TagsViewController*>(parentVC.data()))
         tagsScreen->refetchTags = true;
     bringConnectivityIndicatorToFrontIfNecessary();
 }
@@ -455,7 +455,7 @@ void EditTagsViewController::saveNewTagsLocally(const TagList& tags)
         }
         return;
     }
-    if (auto* tagsScreen = qobject_cast<TagsViewController*>(parent)) {
+    if (auto* tagsScreen = dynamic_cast<TagsViewController*>(parent)) {
         tagsScreen->refetchTags = true;
         return;
     }

@@ -205,32 +205,32 @@ TEST_F(TagEditor, DuplicatesAndTheirRefusals)
     EditTagTableViewController* editor = open(garden);
     editor->promptDuplicateTagName();
     settle();
-    ASSERT_TRUE(editor->textInputViewController);
+    ASSERT_TRUE(editor->textInputScreen);
     EXPECT_FALSE(editor->backBarItem()->isEnabled());
     detailtest::savePage(fixture->window, QStringLiteral("edit-tag-duplicate-phone.png"));
     // A name the user has: the conflict, and the input back with the name typed.
-    editor->textInputViewController(editor->textInputViewController, QStringLiteral("Roof deck"), std::nullopt);
+    editor->textInputViewController(editor->textInputScreen, QStringLiteral("Roof deck"), std::nullopt);
     EXPECT_TRUE(editor->backBarItem()->isEnabled());
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("TAG NAME ALREADY EXISTS."));
     EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("Roof deck"));
     answerAlert(QStringLiteral("Ok"));
-    ASSERT_TRUE(editor->textInputViewController);
-    EXPECT_EQ(editor->textInputViewController->textField()->text(), QStringLiteral("Roof deck"));
+    ASSERT_TRUE(editor->textInputScreen);
+    EXPECT_EQ(editor->textInputScreen->textField()->text(), QStringLiteral("Roof deck"));
 
     // No connection: the connection alert, and the input back again.
     server.setFault("/tags/copy_tag/", QJsonObject { { "status", 500 } });
-    editor->textInputViewController(editor->textInputViewController, QStringLiteral("Garden 2"), std::nullopt);
+    editor->textInputViewController(editor->textInputScreen, QStringLiteral("Garden 2"), std::nullopt);
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
     answerAlert(QStringLiteral("Ok"));
-    ASSERT_TRUE(editor->textInputViewController);
-    EXPECT_EQ(editor->textInputViewController->textField()->text(), QStringLiteral("Garden 2"));
+    ASSERT_TRUE(editor->textInputScreen);
+    EXPECT_EQ(editor->textInputScreen->textField()->text(), QStringLiteral("Garden 2"));
     server.clearFaults();
     EXPECT_TRUE(events.isEmpty());
 
     // Taken: the copy with the service's id, then the close.
-    editor->textInputViewController(editor->textInputViewController, QStringLiteral("Garden 2"), std::nullopt);
+    editor->textInputViewController(editor->textInputScreen, QStringLiteral("Garden 2"), std::nullopt);
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return events.contains(QStringLiteral("dismiss"));
