@@ -422,7 +422,12 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
     auto property = listing();
     auto* detail = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
     navigation->pushViewController(detail, false);
-    settle();
+    ASSERT_TRUE(testsupport::waitUntil([detail] {
+        settle();
+        return detail->tableViewContentFullyLoaded && !detail->fetchingOpenHouses
+            && !detail->isWaitingForBuildingAPIResponse;
+    }));
+    ASSERT_TRUE(detail->property);
     EditTagsViewController* screen = detail->presentEditTagsViewController();
     ASSERT_TRUE(screen);
     settle();
@@ -435,13 +440,16 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
     // No notice goes out with a detail parent: it is updated directly.
     navigation->popViewController(false);
     settle();
-    EXPECT_EQ(names(property->tags()), (QStringList { "Clients: Upper West", "Open house", "Roof deck", "Waterfront" }));
+    const TagList shown = detail->property->tags();
+    EXPECT_EQ(names(shown), (QStringList { "Clients: Upper West", "Open house", "Roof deck", "Waterfront" }));
+    // The tags row shows them; a header strip, where one is up, too.
+    EXPECT_EQ(detail->tags.size(), shown.size());
     if (detail->propertyInfoHeaderView && detail->propertyInfoHeaderView->tagBubblesContainer) {
         QStringList strip = detail->propertyInfoHeaderView->tagBubblesContainer->identifiers();
         strip.sort();
-        EXPECT_EQ(strip, names(property->tags()));
+        EXPECT_EQ(strip, names(shown));
     }
-    EXPECT_EQ(tagsOn("Listing", 5), names(property->tags()));
+    EXPECT_EQ(tagsOn("Listing", 5), names(shown));
 }
 
 // A load that never came hands the tags back as they were given.
