@@ -334,6 +334,9 @@ void EditTagsViewController::didSelectRow(platform::TableView* table, const plat
 {
     if (!table || !table->cellForRow(path))
         return;
+    // A row slid open offers its buttons: a tap there is theirs, never the row's.
+    if (auto* cell = qobject_cast<TagTableViewCell*>(table->cellForRow(path)); cell && cell->state() != State::closed)
+        return;
     const QList<Tag> section = viewModel()->tags(path.section);
     if (path.row < 0 || path.row >= section.size())
         return;

@@ -51,6 +51,9 @@ protected:
     // The editor pushed on a phone stack, with closures that record what it reports.
     EditTagTableViewController* open(const Tag& tag)
     {
+        // A fresh stack each time: the last one goes first, its screens before their window.
+        navigation.reset();
+        fixture.reset();
         showStack();
         auto* editor = new EditTagTableViewController;
         editor->tag = tag;
@@ -213,7 +216,8 @@ TEST_F(TagEditor, DuplicatesAndTheirRefusals)
     EXPECT_TRUE(editor->backBarItem()->isEnabled());
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("TAG NAME ALREADY EXISTS."));
-    EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("Roof deck"));
+    // Alerts show their texts in capitals.
+    EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("ROOF DECK"));
     answerAlert(QStringLiteral("Ok"));
     ASSERT_TRUE(editor->textInputScreen);
     EXPECT_EQ(editor->textInputScreen->textField()->text(), QStringLiteral("Roof deck"));
@@ -247,7 +251,7 @@ TEST_F(TagEditor, DeleteAsksAndReports)
     server.setFault(QStringLiteral("/tags/%1").arg(garden.id), QJsonObject { { "status", 500 } });
     editor->deleteTag();
     ASSERT_TRUE(waitForAlert());
-    EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("Garden"));
+    EXPECT_EQ(alert()->message().value_or(QString()), QStringLiteral("GARDEN"));
     answerAlert(QStringLiteral("Delete"));
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
@@ -270,6 +274,7 @@ TEST_F(TagEditor, DeleteAsksAndReports)
 TEST_F(TagEditor, TabletGallery)
 {
     useDevice(platform::DeviceProfile::tablet());
+    navigation.reset();
     fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
     DeviceManager::sharedInstance().reset();
     Tag tag = serviceTag(QStringLiteral("Garden"));

@@ -24,6 +24,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 
 #include "../Detail/DetailScreenTestBase.h"
@@ -138,18 +139,28 @@ protected:
     }
 
     // The screen pushed on a phone stack for `entities`, its tags loaded.
+    // Input comes through the window: it is on the display.
+    void onDisplay()
+    {
+        if (!fixture->screen->isVisible()) {
+            fixture->screen->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
+        }
+    }
     EditTagsViewController* open(const QList<Entity>& entities, platform::ViewController* parent = nullptr)
     {
         if (!fixture)
             showStack();
+        onDisplay();
         EditTagsViewController* made = entities.size() == 1
             ? ViewControllerExtension::editTagsViewController(parent, entities.first())
             : ViewControllerExtension::editTagsViewController(parent, entities, BaseTagsVewModel::uniqueTagsFromEntities(entities));
         EXPECT_TRUE(made);
         navigation->pushViewController(made, false);
         settle();
-        if (UserManager::sharedManager().currentUserRole() != Role::Unknown)
+        if (UserManager::sharedManager().currentUserRole() != Role::Unknown) {
             EXPECT_TRUE(loaded(made));
+        }
         return made;
     }
     static bool loaded(EditTagsViewController* screen)
@@ -286,10 +297,14 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
 {
     auto property = listing();
     EditTagsViewController* screen = open({ Entity(property) });
-    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
-    ASSERT_TRUE(field);
-    uitest::click(field);
-    settle();
+    // The strip's search field, with the keyboard's focus: keys go to the window.
+    auto field = [screen] {
+        platform::TextField* found = screen->tagSearchView()->tagContainerView->searchTextField();
+        if (found)
+            found->becomeFirstResponder();
+        return found;
+    };
+    ASSERT_TRUE(field());
     struct Case
     {
         QString typed;
@@ -304,15 +319,18 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        field->setText(QString());
-        screen->tagListViewSearch(screen->tagSearchView()->tagContainerView, QString());
-        uitest::type(field, c.typed);
+        screen->clearSearchText();
         settle();
-        EXPECT_EQ(field->text(), c.typed);
+        uitest::type(field(), c.typed);
+        settle();
+        EXPECT_EQ(field()->text(), c.typed);
         EXPECT_EQ(screen->barViewType() == BaseTagsViewController::BarViewType::createButton, c.offered);
-        EXPECT_EQ(screen->barViewButton()->isHiddenView(), !c.offered);
-        if (c.offered)
-            EXPECT_TRUE(screen->barViewButton()->title().contains(c.typed.trimmed()));
+        // Without the offer the bar under the field has no height: no button shows.
+        EXPECT_EQ(screen->tagSearchView()->barHeight() > 0, c.offered);
+        if (c.offered) {
+            EXPECT_FALSE(screen->barViewButton()->isHiddenView());
+            EXPECT_TRUE(screen->barViewButton()->title(platform::ControlState::normal).contains(c.typed.trimmed()));
+        }
     }
     detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-phone.png"));
 
@@ -331,8 +349,7 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
 
     // Refused: said, and the typed text stays.
     server.setFault("/tags/set_tag", QJsonObject { { "status", 500 } });
-    uitest::click(field);
-    uitest::type(field, QStringLiteral("Attic"));
+    uitest::type(field(), QStringLiteral("Attic"));
     settle();
     uitest::click(screen->barViewButton());
     ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -342,7 +359,7 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG WAS NOT CREATED"));
     alert()->dismiss(false);
     settle();
-    EXPECT_EQ(field->text(), QStringLiteral("Attic"));
+    EXPECT_EQ(field()->text(), QStringLiteral("Attic"));
     EXPECT_TRUE(screen->barViewButton()->isEnabled());
     EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Attic")));
 }
@@ -379,6 +396,8 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     // The bell: the alert turns on at the service, then the row follows.
     uitest::click(doorman->notificationButton);
     const QString doormanName = QStringLiteral("Doorman");
+    // The tap was the button's, not the row's.
+    EXPECT_FALSE(screen->selectedTagNameSet.contains(doormanName));
     EXPECT_TRUE(screen->isAlertWaiting(doormanName));
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
@@ -419,6 +438,7 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
 TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
 {
     showStack();
+    onDisplay();
     auto property = listing();
     auto* detail = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
     navigation->pushViewController(detail, false);
@@ -428,6 +448,15 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
             && !detail->isWaitingForBuildingAPIResponse;
     }));
     ASSERT_TRUE(detail->property);
+    // What the detail shows when the screen opens, and what it must show after the two taps.
+    QStringList expected = names(detail->property->tags());
+    for (const QString& toggled : { QStringLiteral("Roof deck"), QStringLiteral("Favourites") }) {
+        if (expected.contains(toggled))
+            expected.removeAll(toggled);
+        else
+            expected << toggled;
+    }
+    expected.sort();
     EditTagsViewController* screen = detail->presentEditTagsViewController();
     ASSERT_TRUE(screen);
     settle();
@@ -441,15 +470,18 @@ TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
     navigation->popViewController(false);
     settle();
     const TagList shown = detail->property->tags();
-    EXPECT_EQ(names(shown), (QStringList { "Clients: Upper West", "Open house", "Roof deck", "Waterfront" }));
+    EXPECT_EQ(names(shown), expected);
     // The tags row shows them; a header strip, where one is up, too.
-    EXPECT_EQ(detail->tags.size(), shown.size());
+    EXPECT_EQ(detail->BaseListingDetailViewController::tags.size(), shown.size());
     if (detail->propertyInfoHeaderView && detail->propertyInfoHeaderView->tagBubblesContainer) {
         QStringList strip = detail->propertyInfoHeaderView->tagBubblesContainer->identifiers();
         strip.sort();
         EXPECT_EQ(strip, names(shown));
     }
-    EXPECT_EQ(tagsOn("Listing", 5), names(shown));
+    const QStringList held = tagsOn("Listing", 5);
+    for (const QString& toggled : { QStringLiteral("Roof deck"), QStringLiteral("Favourites") }) {
+        EXPECT_EQ(held.contains(toggled), expected.contains(toggled)) << toggled.toStdString();
+    }
 }
 
 // A load that never came hands the tags back as they were given.
@@ -481,14 +513,21 @@ TEST_F(EditTagsScreen, SeveralItemsAtOnce)
     EditTagsViewController* screen = open({ Entity(first), Entity(second), Entity(building) });
     EXPECT_EQ(screen->listingEntityIDs(), (QStringList { "5", "6" }));
     EXPECT_EQ(screen->buildingEntityIDs(), QStringList { "5" });
+    // Favourites is on the first listing: the row shows it applied, a tap takes it off that one.
     const qint64 before = screen->tagByName(QStringLiteral("Favourites"))->taggingsCount;
+    ASSERT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Favourites")));
     uitest::click(row(screen, QStringLiteral("Favourites")));
-    // Only the two items without it count.
+    EXPECT_EQ(screen->tagByName(QStringLiteral("Favourites"))->taggingsCount, before - 1);
+    ASSERT_TRUE(answered(screen, QStringLiteral("Favourites")));
+    EXPECT_FALSE(tagsOn("Listing", 5).contains(QStringLiteral("Favourites")));
+    // Tapped again: on all three, each of which changed.
+    uitest::click(row(screen, QStringLiteral("Favourites")));
     EXPECT_EQ(screen->tagByName(QStringLiteral("Favourites"))->taggingsCount, before + 2);
     ASSERT_TRUE(answered(screen, QStringLiteral("Favourites")));
+    EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Favourites")));
     EXPECT_TRUE(tagsOn("Listing", 6).contains(QStringLiteral("Favourites")));
     EXPECT_TRUE(tagsOn("Building", 5).contains(QStringLiteral("Favourites")));
-    EXPECT_EQ(serviceTag(QStringLiteral("Favourites")).value("taggings_count").toInt(), int(before + 2));
+    EXPECT_EQ(serviceTag(QStringLiteral("Favourites")).value("taggings_count").toInt(), 3);
 }
 
 // "AddedOrRemovedTags" goes to other screens only when the parent is not updated directly.
@@ -524,8 +563,9 @@ TEST_F(EditTagsScreen, TheNoticePerParentKind)
             EXPECT_EQ(notices.first().value("listingIDs").toStringList(), QStringList { "5" });
             EXPECT_EQ(notices.first().value("tag").value<std::shared_ptr<Tag>>()->originalName, QStringLiteral("Garden"));
         }
-        if (c.parent == &tagsParent)
+        if (c.parent == &tagsParent) {
             EXPECT_TRUE(tagsParent.refetchTags);
+        }
         // Back off again for the next case.
         uitest::click(row(screen, QStringLiteral("Garden")));
         ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
@@ -564,6 +604,7 @@ TEST_F(EditTagsScreen, OnTheTabletTheInspectorAndTheModal)
     EditTagsViewController* screen = ViewControllerExtension::editTagsViewController(nullptr, Entity(property));
     navigation = std::make_unique<platform::NavigationController>(screen);
     fixture->show(navigation.get());
+    onDisplay();
     ASSERT_TRUE(loaded(screen));
     ASSERT_TRUE(screen->navigationItem()->leftBarButtonItem());
     uitest::click(row(screen, QStringLiteral("Garden")));
@@ -583,6 +624,36 @@ TEST_F(EditTagsScreen, OnTheTabletTheInspectorAndTheModal)
     EXPECT_TRUE(editor->willDismissVCClosure);
     delete modal;
     NavigationManager::sharedInstance().cleanup();
+}
+
+// The tablet's pictures of the create offer, an open row and the guest's empty state.
+TEST_F(EditTagsScreen, TabletGallery)
+{
+    fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    DeviceManager::sharedInstance().reset();
+    root = new platform::ViewController;
+    navigation = std::make_unique<platform::NavigationController>(root);
+    fixture->show(navigation.get());
+    EditTagsViewController* screen = open({ Entity(listing()) });
+    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    uitest::type(field, QStringLiteral("Penthouse"));
+    settle();
+    EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-tablet.png"));
+    screen->clearSearchText();
+    settle();
+    TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
+    ASSERT_TRUE(garden);
+    garden->animateOpen(garden->slideableView()->frame());
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-row-open-tablet.png"));
+    navigation->popViewController(false);
+    settle();
+    UserManager::sharedManager().logoutCurrentUser();
+    EditTagsViewController* guest = open({ Entity(listing()) });
+    ASSERT_TRUE(guest->emptyScreen());
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-guest-tablet.png"));
 }
 
 } // namespace

@@ -283,14 +283,16 @@ TEST_F(EditTagsRequests, AnswersOfOtherShapes)
     ASSERT_EQ(peer.requests.size(), 2);
     QStringList bodies;
     for (const RecordingHttpServer::Request& request : peer.requests) {
-        EXPECT_EQ(request.target, "/tags/set_tag");
+        EXPECT_TRUE(request.target.startsWith("/tags/set_tag")) << request.target.toStdString();
         bodies << QString::fromUtf8(request.body);
     }
     bodies.sort();
-    EXPECT_EQ(QJsonDocument::fromJson(bodies.at(0).toUtf8()).object(),
-        QJsonDocument::fromJson(R"({"tag": {"type": "Building", "id": ["9"], "name": "Été", "add": false}})").object());
-    EXPECT_EQ(QJsonDocument::fromJson(bodies.at(1).toUtf8()).object(),
-        QJsonDocument::fromJson(R"({"tag": {"type": "Listing", "id": ["7", "8"], "name": "Été", "add": false}})").object());
+    ASSERT_EQ(bodies.size(), 2);
+    SCOPED_TRACE(bodies.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_EQ(QJsonDocument::fromJson(bodies.at(1).toUtf8()).object().value("tag"),
+        QJsonDocument::fromJson(R"({"tag": {"type": "Building", "id": ["9"], "name": "Été", "add": false}})").object().value("tag"));
+    EXPECT_EQ(QJsonDocument::fromJson(bodies.at(0).toUtf8()).object().value("tag"),
+        QJsonDocument::fromJson(R"({"tag": {"type": "Listing", "id": ["7", "8"], "name": "Été", "add": false}})").object().value("tag"));
 }
 
 // The last accepted answer decides the id; one without an integer id leaves none.

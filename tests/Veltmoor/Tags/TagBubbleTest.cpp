@@ -233,8 +233,9 @@ TEST_F(TagBubbles, RowLayouts)
             EXPECT_EQ(b->parentWidget(), &c);
         }
         for (const TagBubble* b : c.tags()) {
-            if (!c.displayedTags().contains(const_cast<TagBubble*>(b)))
+            if (!c.displayedTags().contains(const_cast<TagBubble*>(b))) {
                 EXPECT_FALSE(b->parentWidget());
+            }
         }
         EXPECT_EQ(c.overflow(), int(c.tags().size() - c.displayedTags().size()));
         EXPECT_EQ(c.overflowLabel()->text(), c.overflow() > 0 ? QStringLiteral("+%1 More").arg(c.overflow()) : QString());
@@ -262,8 +263,9 @@ TEST_F(TagBubbles, AnInsertionShiftsTheRowAndPushesOut)
     settle();
     EXPECT_GE(c.overflow(), before);
     EXPECT_EQ(c.overflow(), int(c.tags().size() - c.displayedTags().size()));
-    for (const TagBubble* b : c.displayedTags())
+    for (const TagBubble* b : c.displayedTags()) {
         EXPECT_LE(b->frame().right(), 300);
+    }
 
     // After a bubble that is itself counted: nothing new shows, the count grows by one.
     const QList<TagBubble*> shownNow = c.displayedTags();
@@ -383,8 +385,9 @@ TEST_F(TagBubbles, Gallery)
         };
         strip({ QStringLiteral("Favourites"), QStringLiteral("Open house"), QStringLiteral("Sold") }, {});
         strip({ QStringLiteral("A title far longer than thirty-five characters in all") }, {});
-        strip({ QStringLiteral("Loft"), QStringLiteral("Views"), QStringLiteral("Corner"), QStringLiteral("Garden"),
-                  QStringLiteral("Pool"), QStringLiteral("Doorman"), QStringLiteral("Gym"), QStringLiteral("Roof") },
+        // Added in title order: each one appended, the count in the right fifth.
+        strip({ QStringLiteral("Corner"), QStringLiteral("Doorman"), QStringLiteral("Garden"), QStringLiteral("Gym"),
+                  QStringLiteral("Loft"), QStringLiteral("Pool"), QStringLiteral("Roof"), QStringLiteral("Views") },
             {});
         strip({}, QStringLiteral("TAP TO ADD TAGS TO THIS PROPERTY"));
         strip({}, QStringLiteral("TAP TO ADD TAGS TO THIS BUILDING"));

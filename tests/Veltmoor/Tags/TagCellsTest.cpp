@@ -121,8 +121,9 @@ TEST_F(TagCells, SearchCellLooks)
         EXPECT_TRUE(cell.addTagLabel->isHiddenView());
         EXPECT_EQ(cell.tagNameLabel->text(), QStringLiteral("Loft"));
         EXPECT_EQ(cell.numberOfEntitiesTaggedLabel->isHiddenView(), !c.countText);
-        if (c.countText)
+        if (c.countText) {
             EXPECT_EQ(cell.numberOfEntitiesTaggedLabel->text(), *c.countText);
+        }
         EXPECT_EQ(cell.checkmark->isHiddenView(), !c.selected);
         EXPECT_FALSE(cell.checkboxBorder->isHiddenView());
         EXPECT_EQ(cell.contentView()->accessibilityIdentifier(), QStringLiteral("TagSearchTableViewCellForTagLoft"));
