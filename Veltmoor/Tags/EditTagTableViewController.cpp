@@ -201,7 +201,8 @@ void EditTagTableViewController::setupSubview()
 void EditTagTableViewController::viewWillLayoutSubviews()
 {
     platform::ViewController::viewWillLayoutSubviews();
-    const QRectF box = view()->bounds();
+    // Below the navigation bar, which lies over the top of the screen's view.
+    const QRectF box = view()->bounds().adjusted(0, safeAreaInsets().top, 0, 0);
     tableView->setFrame(box);
     const double width = box.width();
     auto placeRow = [width](platform::TableViewCell* cell, double height) {

@@ -197,6 +197,8 @@ void EditTagsViewController::fetchAllTagsForSearch(bool, std::function<void(bool
             self->reloadAllTagData();
             if (self->bounceTagCell) {
                 self->bounceTagCell = false;
+                // The hint slides the first row from where it stands: the rows are laid out first.
+                self->tableView()->layoutIfNeeded();
                 TableViewCell::bounceTagCell(self->tableView());
             }
             if (self->duplicatedTagName)
