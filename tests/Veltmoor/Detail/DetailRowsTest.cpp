@@ -805,7 +805,8 @@ TEST_F(DetailRows, TagBubbleContainerAddsRemovesAndCounts)
     EXPECT_FALSE(empty.noTagsLabel()->isHiddenView());
     EXPECT_EQ(empty.frame().height(), 60);
 
-    TagBubbleContainer bubbles(QRectF(0, 0, 200, 54), true);
+    // One row: wide enough for the first two, not for all ten.
+    TagBubbleContainer bubbles(QRectF(0, 0, 390, 54), true);
     Taps taps;
     bubbles.delegate = &taps;
     bubbles.addOverflowLabel();
