@@ -305,8 +305,10 @@ void BuildingTableViewHeader::configureTagBubblesContainer(BuildingTableViewCont
     tagsContainer->setHidden(false);
     tagsContainer->layoutIfNeeded();
     const QRectF area = tagsContainer->frame();
-    auto* bubbles = new TagBubbleContainer(
-        QRectF(0, 30, area.width(), area.height() - 31), false, QStringLiteral("TAP TO ADD TAGS TO THIS BUILDING"));
+    // One row of bubbles at the foot of the area, under its title.
+    const double strip = TagBubbleContainer::MinimumHeight;
+    auto* bubbles = new TagBubbleContainer(QRectF(0, std::max(0.0, area.height() - strip), area.width(), strip), false,
+        QStringLiteral("TAP TO ADD TAGS TO THIS BUILDING"));
     bubbles->addOverflowLabel();
     bubbles->delegate = this;
     if (const std::shared_ptr<Building>& building = buildingTable->building()) {

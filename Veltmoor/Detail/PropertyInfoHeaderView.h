@@ -85,7 +85,8 @@ public:
     // Receives the tag bubbles when a host asks for them: then it takes its height at the header's foot
     // from the photo, and the header keeps its size.
     QPointer<platform::View> tagsContainer;
-    static constexpr double tagsAreaHeight = 94;
+    // The tags title over a one-row strip of bubbles.
+    static constexpr double tagsAreaHeight = 30 + TagBubbleContainer::MinimumHeight;
     QPointer<TagBubbleContainer> tagBubblesContainer;
     QPointer<ListingTableViewController> enclosingViewController;
     // The strip page of the first floor plan; 0 until the host sets it.

@@ -253,7 +253,8 @@ void BaseTagsViewController::viewDidLayoutSubviews()
     VeltmoorViewController::viewDidLayoutSubviews();
     if (!m_tagSearchView)
         return;
-    m_tagSearchView->setFrame(view()->bounds());
+    // Below the navigation bar, which lies over the top of the screen's view.
+    m_tagSearchView->setFrame(view()->bounds().adjusted(0, safeAreaInset().top, 0, 0));
     m_tagSearchView->layoutIfNeeded();
     if (m_barViewButton) {
         const QRectF bar = m_tagSearchView->barView->bounds();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/Tags/TagBubble.h"
 #include "Veltmoor/Tags/TagContext.h"
 #include "Veltmoor/Views/WeakDelegate.h"
 #include "platform/ui/Label.h"
@@ -8,11 +9,10 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
-namespace platform {
-class Button;
-} // namespace platform
+#include <optional>
 
 class TagBubbleContainerDelegate
 {
@@ -20,63 +20,81 @@ public:
     virtual ~TagBubbleContainerDelegate() = default;
     // The user deleted the bubble with this identifier.
     virtual void removedTagWith(const QString& identifier) = 0;
-    // The container would be this high now (a collapsing container asks for 0 when it empties).
+    // The container would be this high now (a collapsing container asks for 0 when nothing shows).
     virtual void willChangeContainerHeightTo(double height) = 0;
 };
 
-// Tag bubbles in wrapping rows. Bubbles of the user's own tags carry a delete cross; system ones
-// do not. While it holds none it shows its empty-area title; a collapsing container asks its host
-// for no height then, and for its first height again when a bubble comes. Bubbles past the last
-// row that fits are not shown but counted in the overflow label.
-class TagBubbleContainer : public platform::View
+// Tag bubbles in one row, in title order, and in the right fifth a count of those that do not fit
+// ("+3 More"). Bubbles must end within 80 % of the width, leaving the count its room; only the last
+// bubble held may use the full width. While it holds none it shows its empty-state text, or, when it
+// collapses, asks its host for no height. Every move is animated, and every decision reads the target
+// frames, so operations may follow each other while earlier animations still run.
+class TagBubbleContainer : public platform::View, public TagBubbleDelegate
 {
     Q_OBJECT
 
 public:
-    static constexpr double bubbleHeight = 24;
-    static constexpr double spacing = 6;
+    static constexpr double TagBubbleInset = 7;
+    static constexpr double MinimumHeight = TagBubble::Height + 2 * TagBubbleInset;
+    static constexpr double placeDuration = 0.5;
+    static constexpr double reflowDuration = 0.5;
+    static constexpr double shiftDuration = 0.25;
+    static constexpr double fadeOutDuration = 0.25;
+    static constexpr double emptyTextDuration = 0.4;
+    static QColor BackgroundColor();
 
     TagBubbleContainer(
-        const QRectF& frame, bool collapseWhenEmpty, const QString& noTagsTitle = {}, QWidget* parent = nullptr);
+        const QRectF& frame, bool collapseWhenEmpty = false, const QString& noTagsTitle = {}, QWidget* parent = nullptr);
+    ~TagBubbleContainer() override;
 
     // Not owned.
     WeakDelegate<TagBubbleContainerDelegate> delegate;
 
-    QRectF originalFrame() const { return m_originalFrame; }
-    bool collapsingWhenEmpty() const { return m_collapseWhenEmpty; }
+    QRectF originalFrame() const { return m_originalFrame.value_or(QRectF()); }
+    bool collapsingWhenEmpty() const { return m_collapsingWhenEmpty; }
+    // The identifiers of the bubbles held, in title order.
     QStringList identifiers() const;
-    // How many bubbles do not fit.
-    int overflow() const { return m_overflow; }
+    // Every bubble held, in title order, shown or not.
+    const QList<TagBubble*>& tags() const { return m_tags; }
+    // The bubbles standing in the row, left to right.
+    const QList<TagBubble*>& displayedTags() const { return m_displayedTags; }
+    // How many bubbles are held but not shown.
+    int overflow() const { return int(m_tags.size() - m_displayedTags.size()); }
     platform::Label* overflowLabel() const { return m_overflowLabel; }
     platform::Label* noTagsLabel() const { return m_noTagsLabel; }
 
-    // Adds the label that counts the bubbles that do not fit.
+    void addSeparators();
+    // The label of the count, in the right fifth; call once, before the first bubble.
     void addOverflowLabel();
-    // Adds a bubble; false, adding nothing, when one with that identifier is already there.
-    bool addTagWith(const QString& text, const QString& identifier, TagContext type);
-    // Removes that bubble, when it is there.
-    void removeTagWith(const QString& identifier);
+    void addNoTagsLabelWithTitle(const QString& title);
+    // False, adding nothing, when a bubble with that identifier is held; true otherwise, whether or not
+    // the new bubble fits the row.
+    bool addTagWith(const QString& title, const QString& identifier, TagContext type);
+    bool removeTagWith(const QString& identifier);
+    void clear();
     // The bubble shown for an identifier, or none (also when it does not fit).
-    platform::View* bubbleWith(const QString& identifier) const;
+    TagBubble* bubbleWith(const QString& identifier) const;
 
-protected:
-    void layoutSubviews() override;
+    // TagBubbleDelegate: a bubble's delete target; ignored while offline.
+    void shouldRemoveTagBubbleWith(const QString& identifier) override;
 
 private:
-    struct Bubble
-    {
-        QString identifier;
-        TagContext type;
-        QPointer<platform::View> view;
-    };
-    platform::View* makeBubble(const QString& text, const QString& identifier, TagContext type);
-    void deleteTapped(const QString& identifier);
-    void emptinessChanged(bool empty);
+    bool updateTagPositionsForInsertion(TagBubble* inserted);
+    QList<TagBubble*> animateTagsRightward(const QList<TagBubble*>& bubbles, double width);
+    bool placeTag(TagBubble* bubble, const QRectF& frame);
+    bool updateTagPositionsForRemovalOrAppend(TagBubble* appended);
+    void fadeIn(TagBubble* bubble, const QRectF& frame);
+    void fadeOutAndLeave(TagBubble* bubble, bool destroy);
+    void writeOverflow();
+    void askToCloseContainer();
+    void askToOpenContainer();
+    double rowY() const;
 
-    QRectF m_originalFrame;
-    bool m_collapseWhenEmpty;
-    QList<Bubble> m_bubbles;
+    std::optional<QRectF> m_originalFrame;
+    QSet<QString> m_identifiers;
+    QList<TagBubble*> m_tags;
+    QList<TagBubble*> m_displayedTags;
     QPointer<platform::Label> m_overflowLabel;
     QPointer<platform::Label> m_noTagsLabel;
-    int m_overflow = 0;
+    bool m_collapsingWhenEmpty = false;
 };

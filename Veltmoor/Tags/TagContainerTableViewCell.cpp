@@ -94,3 +94,18 @@ std::optional<QFont> TagContainerTableViewCell::tagListViewLabelFontAt(TagListVi
 {
     return font();
 }
+
+std::optional<QColor> TagContainerTableViewCell::tagListViewColorAt(TagListView*, int)
+{
+    return QColor(Qt::white);
+}
+
+std::optional<QColor> TagContainerTableViewCell::tagListViewLabelTextColorAt(TagListView*, int)
+{
+    return UIColor::gray96();
+}
+
+std::optional<QColor> TagContainerTableViewCell::tagListViewBorderColorAt(TagListView*, int)
+{
+    return UIColor::lightGray205();
+}

@@ -56,6 +56,10 @@ private:
     std::optional<QString> tagListViewTextAt(TagListView* tagListView, const platform::IndexPath& path) override;
     TagViewMode tagListViewTagViewModeAt(TagListView* tagListView, const platform::IndexPath& path) override;
     std::optional<QFont> tagListViewLabelFontAt(TagListView* tagListView, int row) override;
+    // White bubbles with a light grey border and grey text: names, not the user's tags.
+    std::optional<QColor> tagListViewColorAt(TagListView* tagListView, int row) override;
+    std::optional<QColor> tagListViewLabelTextColorAt(TagListView* tagListView, int row) override;
+    std::optional<QColor> tagListViewBorderColorAt(TagListView* tagListView, int row) override;
 
     QStringList m_tags;
     bool m_buttonShown = true;

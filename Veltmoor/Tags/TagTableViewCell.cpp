@@ -1,5 +1,6 @@
 #include "Veltmoor/Tags/TagTableViewCell.h"
 
+#include "Veltmoor/Extension/StringHelpers.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/Button.h"
@@ -51,13 +52,14 @@ void TagTableViewCell::layoutSubviews()
 
 void TagTableViewCell::setAccIDs(const QString& identifier, bool isSelected, bool isAlerted)
 {
-    activeImageView->setAccessibilityIdentifier(
-        QStringLiteral("image: tag %1 %2").arg(identifier, isSelected ? QStringLiteral("selected") : QStringLiteral("unselected")));
-    titleLabel->setAccessibilityIdentifier(QStringLiteral("label: tag ") + identifier);
-    notificationImageView->setAccessibilityIdentifier(
-        QStringLiteral("image: tag %1 %2").arg(identifier, isAlerted ? QStringLiteral("alert on") : QStringLiteral("alert off")));
+    const QString title = StringExtension::removeExtraSpaces(titleLabel ? titleLabel->text() : QString());
+    const QString selected = isSelected ? QStringLiteral("selected") : QStringLiteral("deselected");
+    const QString alert = isAlerted ? QStringLiteral("active") : QStringLiteral("inactive");
+    activeImageView->setAccessibilityIdentifier(QStringLiteral("image: tag ") + selected + u' ' + identifier);
+    notificationImageView->setAccessibilityIdentifier(QStringLiteral("image: notification ") + alert + u' ' + identifier);
+    titleLabel->setAccessibilityIdentifier(QStringLiteral("label: ") + title + u' ' + identifier);
     m_editButtonAccID = QStringLiteral("button: edit tag ") + identifier;
-    m_notificationButtonAccID = QStringLiteral("button: alert tag ") + identifier;
+    m_notificationButtonAccID = QStringLiteral("button: set notification ") + alert + u' ' + identifier;
     hideSlideableViewAccIDs(m_slideableAccIDsHidden);
 }
 
@@ -110,8 +112,8 @@ void TagTableViewCell::setUpGestureRecognition()
 
 void TagTableViewCell::panGestureDetected(platform::PanGestureRecognizer* recognizer)
 {
-    // Without a delegate the row still slides; with one, not while the list scrolls.
-    if (delegate && delegate->tableViewIsScrolling())
+    // Only a screen that coordinates its rows lets one slide, and never while its list scrolls.
+    if (!delegate || delegate->tableViewIsScrolling())
         return;
     slideableViewDragged(recognizer, this);
 }

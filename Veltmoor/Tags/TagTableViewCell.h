@@ -26,7 +26,7 @@ class TagTableViewCell : public platform::TableViewCell, public SlideableCell
 public:
     static inline const QString identifier = QStringLiteral("TagTableViewCell");
     static constexpr double buttonWidth = 60;
-    static constexpr double pullDistance = 30;
+    static constexpr double pullDistance = 35;
     static constexpr double overpull = 30;
 
     explicit TagTableViewCell(const QString& reuseIdentifier = identifier, QWidget* parent = nullptr);

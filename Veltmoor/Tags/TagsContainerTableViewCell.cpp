@@ -37,9 +37,14 @@ void TagsContainerTableViewCell::layoutSubviews()
     messageLabel->setFrame(below.adjusted(5, 0, 0, 0));
 }
 
-int TagsContainerTableViewCell::tagListViewNumberOfItems(TagListView*, int section)
+int TagsContainerTableViewCell::tagListViewNumberOfItems(TagListView* asking, int section)
 {
-    return dataSource ? dataSource->tagsContainerTableViewCellNumberOfItems(this, section) : 0;
+    // Every reload decides again between the bubbles and the message.
+    const int count = dataSource ? dataSource->tagsContainerTableViewCellNumberOfItems(this, section) : 0;
+    if (asking)
+        asking->setHidden(count == 0);
+    messageLabel->setHidden(count > 0);
+    return count;
 }
 
 std::optional<QString> TagsContainerTableViewCell::tagListViewTextAt(TagListView*, const platform::IndexPath& path)
@@ -50,7 +55,7 @@ std::optional<QString> TagsContainerTableViewCell::tagListViewTextAt(TagListView
 TagViewMode TagsContainerTableViewCell::tagListViewTagViewModeAt(TagListView*, const platform::IndexPath& path)
 {
     return dataSource ? dataSource->tagsContainerTableViewCellTagViewModeAt(this, path)
-                      : TagViewMode(TagViewMode::labelAndButton);
+                      : TagViewMode(TagViewMode::none);
 }
 
 std::optional<QColor> TagsContainerTableViewCell::tagListViewColorAt(TagListView*, int row)

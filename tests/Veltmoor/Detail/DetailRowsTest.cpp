@@ -43,6 +43,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include "platform/net/Reachability.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -805,7 +807,8 @@ TEST_F(DetailRows, TagBubbleContainerAddsRemovesAndCounts)
     EXPECT_FALSE(empty.noTagsLabel()->isHiddenView());
     EXPECT_EQ(empty.frame().height(), 60);
 
-    TagBubbleContainer bubbles(QRectF(0, 0, 200, 54), true);
+    // One row: wide enough for the first two, not for all ten.
+    TagBubbleContainer bubbles(QRectF(0, 0, 390, 54), true);
     Taps taps;
     bubbles.delegate = &taps;
     bubbles.addOverflowLabel();
@@ -822,11 +825,12 @@ TEST_F(DetailRows, TagBubbleContainerAddsRemovesAndCounts)
     platform::View* system = bubbles.bubbleWith(QStringLiteral("sold"));
     ASSERT_TRUE(system);
     EXPECT_FALSE(system->findChild<platform::Button*>());
-    platform::View* own = bubbles.bubbleWith(QStringLiteral("favourites"));
+    TagBubble* own = bubbles.bubbleWith(QStringLiteral("favourites"));
     ASSERT_TRUE(own);
-    auto* cross = own->findChild<platform::Button*>();
-    ASSERT_TRUE(cross);
-    cross->sendActions(platform::ControlEvent::touchUpInside);
+    ASSERT_TRUE(own->deleteButton());
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    own->xButtonTapped();
+    platform::Reachability::shared().setStatusForTesting(std::nullopt);
     EXPECT_EQ(taps.removed, QStringList { QStringLiteral("favourites") });
     EXPECT_FALSE(bubbles.identifiers().contains(QStringLiteral("favourites")));
 

@@ -825,10 +825,11 @@ TEST_F(ListingHeader, TheTagAreaShowsTheListingsTagsAndHandsRemovalsToTheHost)
     EXPECT_EQ(bubbles->parentWidget(), header->tagsContainer.data());
     // The area comes at the foot and the photo gives up the room: the header keeps its size.
     EXPECT_EQ(header->frame().height(), headerHeight());
-    EXPECT_EQ(header->tagsContainer->frame(), QRectF(0, headerHeight() - 94, 390, 94));
-    EXPECT_EQ(header->collectionView->frame().height(), 260 - 94);
+    EXPECT_EQ(header->tagsContainer->frame(), QRectF(0, headerHeight() - 64, 390, 64));
+    EXPECT_EQ(header->collectionView->frame().height(), 260 - 64);
     EXPECT_EQ(header->collectionView->contentOffset().x(), 390); // still on the first photo
-    EXPECT_EQ(bubbles->frame(), QRectF(0, 30, 390, 64));
+    // One row of bubbles, 34 points high, under the title.
+    EXPECT_EQ(bubbles->frame(), QRectF(0, 30, 390, 34));
     EXPECT_FALSE(bubbles->collapsingWhenEmpty());
     EXPECT_TRUE(bubbles->overflowLabel());
     EXPECT_EQ(bubbles->identifiers(), (QStringList { QStringLiteral("Favourites"), QStringLiteral("Open now") }));

@@ -603,15 +603,29 @@ TEST_F(TagScreens, TheSwipeHintReturnsTheRowToItsFrame)
     TableViewCell::bounceTagCell(nullptr);
 }
 
-// A drag on the window opens a row's buttons.
+// The screen side of a row's swipe: nothing scrolls, nothing is recorded.
+struct QuietSlideDelegate : SlideableCellDelegate
+{
+    bool tableViewIsScrolling() const override { return false; }
+    void setTableViewIsScrolling(bool) override { }
+    void beganInteractionWithCell(QWidget*) override { }
+    void openedCell(QWidget*) override { }
+    void closedCell(QWidget*) override { }
+    void lockTableViewScroll() override { }
+    void unlockTableViewScroll() override { }
+};
+
+// A drag on the window opens a row's buttons (a row slides only for a screen that coordinates it).
 TEST_F(TagScreens, ADragOpensARow)
 {
+    QuietSlideDelegate slides;
     TestTagsScreen& s = make(390, 760, true);
     s.others = { tag("a", 1) };
     s.reloadTableViewData();
     s.tableView()->layoutIfNeeded();
     auto* row = dynamic_cast<TagTableViewCell*>(s.tableView()->cellForRow(IndexPath(0, 0)));
     ASSERT_TRUE(row);
+    row->delegate = &slides;
     AnimationClock::setMode(AnimationClock::Mode::realTime);
     uitest::drag(row, QPointF(300, 27), QPointF(120, 27));
     QTest::qWait(400);

@@ -1,0 +1,659 @@
+// The tag-and-untag screen against the stand-in, driven through the window: the items' tags as bubbles
+// and the user's tags in sections, a tapped row applied at once and on the service (and undone when
+// the service refuses), the create offer and creation, a row dragged open with the mouse and its edit
+// and bell buttons, the hand-back to the detail screens and the results' multi-select, the notice to
+// other screens per parent kind, the guest's empty state, the tablet's inspector and modal, and the
+// gallery pictures.
+#include "Veltmoor/Tags/EditTagsViewController.h"
+
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Detail/PropertyInfoHeaderView.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/TagTableViewCell.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/EmptyScreen.h"
+#include "VeltmoorUI/TagListView/TagListView.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+
+#include "../Detail/DetailScreenTestBase.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IndexPath;
+using Status = platform::Reachability::Status;
+
+// A tablet shell that records the inspector's close and the modals it is handed.
+struct RecordingShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* screen) override { screen->deleteLater(); }
+    void dismissToPreviousInspectorView() override { ++inspectorCloses; }
+    void hideModalOverlay() override { ++overlayHides; }
+    void presentModal(platform::ViewController* screen, const QRectF&) override { modals.append(screen); }
+
+    int inspectorCloses = 0;
+    int overlayHides = 0;
+    QList<QPointer<platform::ViewController>> modals;
+};
+
+class EditTagsScreen : public detailtest::DetailScreenTestBase
+{
+protected:
+    void SetUp() override
+    {
+        DetailScreenTestBase::SetUp();
+        account = server.createUser(QJsonObject { { "email", "bea@example.com" }, { "first_name", "Bea" } });
+        signIn(Role::Broker);
+        // Four tags on listing 5; three more of the user's on building 5 only.
+        addTags("Listing", 5, { "Favourites", "Open house", "Clients: Upper West", "Waterfront" });
+        addTags("Building", 5, { "Doorman", "Garden", "Roof deck" });
+        // One tag shared with a client: the first section.
+        const QJsonArray tags = QJsonDocument::fromJson(get("/tags").body).array();
+        for (const QJsonValue& tag : tags) {
+            if (tag.toObject().value("name").toString() == QStringLiteral("Clients: Upper West"))
+                server.request("POST", QStringLiteral("/__admin/tags/%1/client").arg(tag.toObject().value("id").toInt()),
+                    R"({"client_id": 9})");
+        }
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        fixture.reset();
+        NavigationManager::sharedInstance().cleanup();
+        DetailScreenTestBase::TearDown();
+    }
+
+    void signIn(Role role)
+    {
+        auto user = std::make_shared<User>(account.user);
+        user->setRole(role);
+        user->setAuthToken(account.token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+    testsupport::StandInServer::Reply get(const QString& path) const
+    {
+        return server.request("GET", path, {}, { { "authorization", account.token.toUtf8() } });
+    }
+    void addTags(const QString& type, int id, const QStringList& names)
+    {
+        const QJsonObject body { { "tag",
+            QJsonObject { { "type", type }, { "id", QString::number(id) }, { "tags", QJsonArray::fromStringList(names) } } } };
+        ASSERT_EQ(server.request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                          { { "authorization", account.token.toUtf8() } })
+                      .status,
+            200);
+    }
+    // The names the service holds on an item, sorted.
+    QStringList tagsOn(const QString& type, int id) const
+    {
+        QStringList names;
+        for (const QJsonValue& tag :
+            QJsonDocument::fromJson(get(QStringLiteral("/api/v2/tags/tags_for_id?taggable_id=%1&type=%2").arg(id).arg(type)).body)
+                .array())
+            names << tag.toObject().value("name").toString();
+        names.sort();
+        return names;
+    }
+    // The user's tag of that name as the service holds it.
+    QJsonObject serviceTag(const QString& name) const
+    {
+        for (const QJsonValue& tag : QJsonDocument::fromJson(get("/tags").body).array()) {
+            if (tag.toObject().value("name").toString() == name)
+                return tag.toObject();
+        }
+        return {};
+    }
+
+    // The listing as the detail screen gets it: with the tags the service holds.
+    std::shared_ptr<Property> listing()
+    {
+        const QJsonObject json = QJsonDocument::fromJson(detailtest::fixtureBytes(QStringLiteral("listing.json"))).object();
+        auto property = std::make_shared<Property>(json);
+        TagList tags;
+        for (const QJsonValue& tag :
+            QJsonDocument::fromJson(get("/api/v2/tags/tags_for_id?taggable_id=5&type=Listing").body).array()) {
+            if (const std::optional<Tag> made = Tag::fromRawData(tag.toObject()))
+                tags.append(std::make_shared<Tag>(*made));
+        }
+        property->setTags(tags);
+        return property;
+    }
+
+    // The screen pushed on a phone stack for `entities`, its tags loaded.
+    // Input comes through the window: it is on the display.
+    void onDisplay()
+    {
+        if (!fixture->screen->isVisible()) {
+            fixture->screen->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(fixture->screen.get()));
+        }
+    }
+    EditTagsViewController* open(const QList<Entity>& entities, platform::ViewController* parent = nullptr)
+    {
+        if (!fixture)
+            showStack();
+        onDisplay();
+        EditTagsViewController* made = entities.size() == 1
+            ? ViewControllerExtension::editTagsViewController(parent, entities.first())
+            : ViewControllerExtension::editTagsViewController(parent, entities, BaseTagsVewModel::uniqueTagsFromEntities(entities));
+        EXPECT_TRUE(made);
+        navigation->pushViewController(made, false);
+        settle();
+        if (UserManager::sharedManager().currentUserRole() != Role::Unknown) {
+            EXPECT_TRUE(loaded(made));
+        }
+        return made;
+    }
+    static bool loaded(EditTagsViewController* screen)
+    {
+        return testsupport::waitUntil([screen] {
+            settle();
+            return screen->allTagsFetched && !screen->isWaitingForAPIRequest;
+        });
+    }
+    static QStringList bubbles(EditTagsViewController* screen)
+    {
+        QStringList names;
+        for (const Tag& tag : screen->selectedTags)
+            names << tag.originalName;
+        return names;
+    }
+    // The row of a tag on screen, with its index path.
+    static TagTableViewCell* row(EditTagsViewController* screen, const QString& name, IndexPath* where = nullptr)
+    {
+        const std::optional<IndexPath> path = screen->indexPathOfTagName(name);
+        if (!path)
+            return nullptr;
+        screen->tableView()->scrollToRow(*path, platform::TableView::ScrollPosition::middle, false);
+        settle();
+        if (where)
+            *where = *path;
+        return qobject_cast<TagTableViewCell*>(screen->tableView()->cellForRow(*path));
+    }
+    // Waits until no row's request is out.
+    static bool answered(EditTagsViewController* screen, const QString& name)
+    {
+        return testsupport::waitUntil([&] {
+            settle();
+            return !screen->isRowWaiting(name);
+        });
+    }
+    static QStringList names(const TagList& tags)
+    {
+        QStringList list;
+        for (const auto& tag : tags)
+            list << tag->originalName;
+        list.sort();
+        return list;
+    }
+
+    testsupport::StandInServer::Account account;
+};
+
+TEST_F(EditTagsScreen, ShowsTheListingsTagsAndTheUsersTagsInSections)
+{
+    EditTagsViewController* screen = open({ Entity(listing()) });
+    // The bubbles: the listing's four tags.
+    EXPECT_EQ(bubbles(screen).size(), 4);
+    EXPECT_EQ(screen->tagNames().first(), QStringLiteral("tag16"));
+    EXPECT_EQ(screen->textFieldPlaceholder(), QStringLiteral("Type to find or create a tag"));
+    EXPECT_EQ(screen->selectedTagNameSet,
+        (QSet<QString> { "Favourites", "Open house", "Clients: Upper West", "Waterfront" }));
+    // All seven of the user's tags, the shared one first.
+    ASSERT_EQ(screen->numberOfSections(screen->tableView()), 2);
+    EXPECT_EQ(screen->viewModel()->tagSectionTitle(0), QStringLiteral("Shared with clients"));
+    EXPECT_EQ(screen->viewModel()->tagSectionTitle(1), QStringLiteral("Other Tags"));
+    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), 1);
+    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 1), 6);
+    // Applied rows carry the selected mark in their accessibility identifier.
+    TagTableViewCell* favourites = row(screen, QStringLiteral("Favourites"));
+    ASSERT_TRUE(favourites);
+    EXPECT_TRUE(favourites->activeImageView->accessibilityIdentifier().startsWith(QStringLiteral("image: tag selected ")));
+    TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
+    ASSERT_TRUE(garden);
+    EXPECT_TRUE(garden->activeImageView->accessibilityIdentifier().startsWith(QStringLiteral("image: tag deselected ")));
+    EXPECT_TRUE(garden->titleLabel->text().startsWith(QStringLiteral("Garden")));
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-phone.png"));
+}
+
+TEST_F(EditTagsScreen, ATappedRowIsAppliedAtOnceAndOnTheService)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
+    ASSERT_TRUE(garden);
+    const qint64 countBefore = screen->tagByName(QStringLiteral("Garden"))->taggingsCount;
+    uitest::click(garden);
+    // At once: selection, bubble, the listing's tags, the count by one item.
+    EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
+    EXPECT_TRUE(bubbles(screen).contains(QStringLiteral("Garden")));
+    EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
+    EXPECT_EQ(screen->tagByName(QStringLiteral("Garden"))->taggingsCount, countBefore + 1);
+    EXPECT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
+    // A second tap before the answer does nothing.
+    garden = row(screen, QStringLiteral("Garden"));
+    uitest::click(garden);
+    EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
+    EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Garden")));
+
+    // Tapped again: off, here and there.
+    uitest::click(row(screen, QStringLiteral("Garden")));
+    EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Garden")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
+    EXPECT_FALSE(tagsOn("Listing", 5).contains(QStringLiteral("Garden")));
+    EXPECT_EQ(screen->tagByName(QStringLiteral("Garden"))->taggingsCount, countBefore);
+    EXPECT_FALSE(alert());
+}
+
+TEST_F(EditTagsScreen, ARefusedToggleIsUndoneAndSaid)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    const qint64 countBefore = screen->tagByName(QStringLiteral("Roof deck"))->taggingsCount;
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 } });
+    uitest::click(row(screen, QStringLiteral("Roof deck")));
+    EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Roof deck")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Roof deck")));
+    EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Roof deck")));
+    EXPECT_FALSE(bubbles(screen).contains(QStringLiteral("Roof deck")));
+    EXPECT_FALSE(names(property->tags()).contains(QStringLiteral("Roof deck")));
+    EXPECT_EQ(screen->tagByName(QStringLiteral("Roof deck"))->taggingsCount, countBefore);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
+    alert()->dismiss(false);
+    settle();
+
+    // A bubble removed and refused comes back.
+    uitest::click(row(screen, QStringLiteral("Waterfront")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Waterfront")));
+    EXPECT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Waterfront")));
+    server.clearFaults();
+}
+
+TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    // The strip's search field, with the keyboard's focus: keys go to the window.
+    auto field = [screen] {
+        platform::TextField* found = screen->tagSearchView()->tagContainerView->searchTextField();
+        if (found)
+            found->becomeFirstResponder();
+        return found;
+    };
+    ASSERT_TRUE(field());
+    struct Case
+    {
+        QString typed;
+        bool offered;
+    };
+    // Blanks offer nothing; an existing name offers nothing; another letter case is another tag.
+    const QList<Case> cases {
+        { QStringLiteral("   "), false },
+        { QStringLiteral("Garden"), false },
+        { QStringLiteral("garden"), true },
+        { QStringLiteral("  Penthouse  "), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        screen->clearSearchText();
+        settle();
+        uitest::type(field(), c.typed);
+        settle();
+        EXPECT_EQ(field()->text(), c.typed);
+        EXPECT_EQ(screen->barViewType() == BaseTagsViewController::BarViewType::createButton, c.offered);
+        // Without the offer the bar under the field has no height: no button shows.
+        EXPECT_EQ(screen->tagSearchView()->barHeight() > 0, c.offered);
+        if (c.offered) {
+            EXPECT_FALSE(screen->barViewButton()->isHiddenView());
+            EXPECT_TRUE(screen->barViewButton()->title(platform::ControlState::normal).contains(c.typed.trimmed()));
+        }
+    }
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-phone.png"));
+
+    // The button creates the trimmed name and applies it.
+    uitest::click(screen->barViewButton());
+    EXPECT_FALSE(screen->barViewButton()->isEnabled());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->selectedTagNameSet.contains(QStringLiteral("Penthouse"));
+    }));
+    EXPECT_TRUE(screen->barViewButton()->isEnabled());
+    EXPECT_TRUE(bubbles(screen).contains(QStringLiteral("Penthouse")));
+    EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Penthouse")));
+    EXPECT_TRUE(screen->tagByName(QStringLiteral("Penthouse")));
+    EXPECT_TRUE(screen->viewModel()->searchText.isEmpty());
+
+    // Refused: said, and the typed text stays.
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 } });
+    uitest::type(field(), QStringLiteral("Attic"));
+    settle();
+    uitest::click(screen->barViewButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG WAS NOT CREATED"));
+    alert()->dismiss(false);
+    settle();
+    EXPECT_EQ(field()->text(), QStringLiteral("Attic"));
+    EXPECT_TRUE(screen->barViewButton()->isEnabled());
+    EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Attic")));
+}
+
+TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
+{
+    EditTagsViewController* screen = open({ Entity(listing()) });
+    IndexPath gardenPath;
+    TagTableViewCell* garden = row(screen, QStringLiteral("Garden"), &gardenPath);
+    ASSERT_TRUE(garden);
+    const QString id = screen->tagByName(QStringLiteral("Garden"))->idString();
+    EXPECT_TRUE(garden->editButton->accessibilityIdentifier().isEmpty());
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    uitest::drag(garden, QPointF(330, 27), QPointF(120, 27));
+    QTest::qWait(400);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    EXPECT_EQ(garden->state(), State::open);
+    EXPECT_EQ(screen->activeCell.data(), garden);
+    EXPECT_EQ(garden->editButton->accessibilityIdentifier(), QStringLiteral("button: edit tag ") + id);
+    EXPECT_EQ(garden->notificationButton->accessibilityIdentifier(),
+        QStringLiteral("button: set notification inactive ") + id);
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-row-open-phone.png"));
+
+    // Opening another row closes the first.
+    TagTableViewCell* doorman = row(screen, QStringLiteral("Doorman"));
+    ASSERT_TRUE(doorman);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    uitest::drag(doorman, QPointF(330, 27), QPointF(120, 27));
+    QTest::qWait(400);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    EXPECT_EQ(doorman->state(), State::open);
+    EXPECT_EQ(garden->state(), State::closed);
+
+    // The bell: the alert turns on at the service, then the row follows.
+    uitest::click(doorman->notificationButton);
+    const QString doormanName = QStringLiteral("Doorman");
+    // The tap was the button's, not the row's.
+    EXPECT_FALSE(screen->selectedTagNameSet.contains(doormanName));
+    EXPECT_TRUE(screen->isAlertWaiting(doormanName));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isAlertWaiting(doormanName);
+    }));
+    EXPECT_TRUE(serviceTag(doormanName).value("alert").toBool());
+    EXPECT_TRUE(screen->tagByName(doormanName)->isAlerted);
+    // Refused: the flag stays as the service has it, and the connection alert shows.
+    server.setFault(QStringLiteral("/tags/%1").arg(screen->tagByName(doormanName)->id), QJsonObject { { "status", 500 } });
+    screen->toggleAlert(*screen->tagByName(doormanName), *screen->indexPathOfTagName(doormanName));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isAlertWaiting(doormanName) && alert() != nullptr;
+    }));
+    EXPECT_TRUE(screen->tagByName(doormanName)->isAlerted);
+    EXPECT_TRUE(screen->viewModel()->indexPathOfTagName(doormanName).has_value());
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()), QStringLiteral("SOMETHING WENT WRONG!"));
+    alert()->dismiss(false);
+    server.clearFaults();
+    settle();
+
+    // Edit opens the one-tag editor on top, for that tag.
+    doorman = row(screen, doormanName);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    uitest::drag(doorman, QPointF(330, 27), QPointF(120, 27));
+    QTest::qWait(400);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    uitest::click(doorman->editButton);
+    settle();
+    auto* editor = qobject_cast<EditTagTableViewController*>(navigation->topViewController());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->tag);
+    EXPECT_EQ(editor->tag->originalName, doormanName);
+    EXPECT_TRUE(editor->tag->isAlerted);
+}
+
+// Going back hands the tags to the detail screen, whose strip and tags row show them.
+TEST_F(EditTagsScreen, LeavingHandsTheTagsToTheListingDetail)
+{
+    showStack();
+    onDisplay();
+    auto property = listing();
+    auto* detail = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
+    navigation->pushViewController(detail, false);
+    ASSERT_TRUE(testsupport::waitUntil([detail] {
+        settle();
+        return detail->tableViewContentFullyLoaded && !detail->fetchingOpenHouses
+            && !detail->isWaitingForBuildingAPIResponse;
+    }));
+    ASSERT_TRUE(detail->property);
+    // What the detail shows when the screen opens, and what it must show after the two taps.
+    QStringList expected = names(detail->property->tags());
+    for (const QString& toggled : { QStringLiteral("Roof deck"), QStringLiteral("Favourites") }) {
+        if (expected.contains(toggled))
+            expected.removeAll(toggled);
+        else
+            expected << toggled;
+    }
+    expected.sort();
+    EditTagsViewController* screen = detail->presentEditTagsViewController();
+    ASSERT_TRUE(screen);
+    settle();
+    ASSERT_EQ(navigation->topViewController(), screen);
+    ASSERT_TRUE(loaded(screen));
+    uitest::click(row(screen, QStringLiteral("Roof deck")));
+    uitest::click(row(screen, QStringLiteral("Favourites")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Roof deck")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Favourites")));
+    // No notice goes out with a detail parent: it is updated directly.
+    navigation->popViewController(false);
+    settle();
+    const TagList shown = detail->property->tags();
+    EXPECT_EQ(names(shown), expected);
+    // The tags row shows them; a header strip, where one is up, too.
+    EXPECT_EQ(detail->BaseListingDetailViewController::tags.size(), shown.size());
+    if (detail->propertyInfoHeaderView && detail->propertyInfoHeaderView->tagBubblesContainer) {
+        QStringList strip = detail->propertyInfoHeaderView->tagBubblesContainer->identifiers();
+        strip.sort();
+        EXPECT_EQ(strip, names(shown));
+    }
+    const QStringList held = tagsOn("Listing", 5);
+    for (const QString& toggled : { QStringLiteral("Roof deck"), QStringLiteral("Favourites") }) {
+        EXPECT_EQ(held.contains(toggled), expected.contains(toggled)) << toggled.toStdString();
+    }
+}
+
+// A load that never came hands the tags back as they were given.
+TEST_F(EditTagsScreen, AFailedLoadNeverEmptiesTheParentsTags)
+{
+    auto property = listing();
+    server.setFault("/tags", QJsonObject { { "status", 500 } });
+    showStack();
+    EditTagsViewController* screen = ViewControllerExtension::editTagsViewController(nullptr, Entity(property));
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isWaitingForAPIRequest;
+    }));
+    EXPECT_FALSE(screen->allTagsFetched);
+    navigation->popViewController(false);
+    settle();
+    EXPECT_EQ(property->tags().size(), 4);
+    server.clearFaults();
+}
+
+// The results list's multi-select: two listings and a building at once.
+TEST_F(EditTagsScreen, SeveralItemsAtOnce)
+{
+    ASSERT_EQ(server.request("POST", "/__admin/listings", R"([{"id": 6, "status": "Active", "building_id": 5}])").status, 200);
+    auto first = listing();
+    auto second = std::make_shared<Property>(QJsonObject { { "id", 6 } });
+    auto building = std::make_shared<Building>(QJsonObject { { "id", 5 } });
+    EditTagsViewController* screen = open({ Entity(first), Entity(second), Entity(building) });
+    EXPECT_EQ(screen->listingEntityIDs(), (QStringList { "5", "6" }));
+    EXPECT_EQ(screen->buildingEntityIDs(), QStringList { "5" });
+    // Favourites is on the first listing: the row shows it applied, a tap takes it off that one.
+    const qint64 before = screen->tagByName(QStringLiteral("Favourites"))->taggingsCount;
+    ASSERT_TRUE(screen->selectedTagNameSet.contains(QStringLiteral("Favourites")));
+    uitest::click(row(screen, QStringLiteral("Favourites")));
+    EXPECT_EQ(screen->tagByName(QStringLiteral("Favourites"))->taggingsCount, before - 1);
+    ASSERT_TRUE(answered(screen, QStringLiteral("Favourites")));
+    EXPECT_FALSE(tagsOn("Listing", 5).contains(QStringLiteral("Favourites")));
+    // Tapped again: on all three, each of which changed.
+    uitest::click(row(screen, QStringLiteral("Favourites")));
+    EXPECT_EQ(screen->tagByName(QStringLiteral("Favourites"))->taggingsCount, before + 2);
+    ASSERT_TRUE(answered(screen, QStringLiteral("Favourites")));
+    EXPECT_TRUE(tagsOn("Listing", 5).contains(QStringLiteral("Favourites")));
+    EXPECT_TRUE(tagsOn("Listing", 6).contains(QStringLiteral("Favourites")));
+    EXPECT_TRUE(tagsOn("Building", 5).contains(QStringLiteral("Favourites")));
+    EXPECT_EQ(serviceTag(QStringLiteral("Favourites")).value("taggings_count").toInt(), 3);
+}
+
+// "AddedOrRemovedTags" goes to other screens only when the parent is not updated directly.
+TEST_F(EditTagsScreen, TheNoticePerParentKind)
+{
+    QList<QVariantMap> notices;
+    platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::AddedOrRemovedTags, [&](const platform::Notification& n) { notices << n.userInfo; });
+    ListingTableViewController listingParent;
+    BuildingTableViewController buildingParent;
+    TagsViewController tagsParent;
+    struct Case
+    {
+        const char* what;
+        platform::ViewController* parent;
+        bool notified;
+    };
+    const QList<Case> cases {
+        { "no parent", nullptr, true },
+        { "the tags screen", &tagsParent, true },
+        { "a listing detail", &listingParent, false },
+        { "a building detail", &buildingParent, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        EditTagsViewController* screen = open({ Entity(listing()) }, c.parent);
+        uitest::click(row(screen, QStringLiteral("Garden")));
+        ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
+        ASSERT_EQ(notices.size(), c.notified ? 1 : 0);
+        if (c.notified) {
+            EXPECT_EQ(notices.first().value("addTag"), QVariant(true));
+            EXPECT_EQ(notices.first().value("listingIDs").toStringList(), QStringList { "5" });
+            EXPECT_EQ(notices.first().value("tag").value<std::shared_ptr<Tag>>()->originalName, QStringLiteral("Garden"));
+        }
+        if (c.parent == &tagsParent) {
+            EXPECT_TRUE(tagsParent.refetchTags);
+        }
+        // Back off again for the next case.
+        uitest::click(row(screen, QStringLiteral("Garden")));
+        ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
+        navigation->popViewController(false);
+        settle();
+    }
+}
+
+TEST_F(EditTagsScreen, AGuestGetsTheEmptyStateAndItsButton)
+{
+    UserManager::sharedManager().logoutCurrentUser();
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    EditTagsViewController* screen = open({ Entity(listing()) });
+    settle();
+    ASSERT_TRUE(screen->emptyScreen());
+    EXPECT_EQ(screen->emptyScreen()->type, EmptyScreenType::noTagsListings);
+    EXPECT_EQ(screen->emptyScreen()->alpha(), 1);
+    EXPECT_TRUE(screen->selectedTags.isEmpty());
+    EXPECT_TRUE(screen->textFieldPlaceholder().isEmpty());
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-guest-phone.png"));
+    QPointer<EditTagsViewController> guarded(screen);
+    screen->buttonTapped(screen->emptyScreen());
+    settle();
+    EXPECT_NE(navigation->topViewController(), guarded.data());
+}
+
+// On the tablet the screen stands first in the inspector: its close hands back and closes the pane,
+// and the one-tag editor comes as the shell's modal.
+TEST_F(EditTagsScreen, OnTheTabletTheInspectorAndTheModal)
+{
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    DeviceManager::sharedInstance().reset();
+    auto property = listing();
+    EditTagsViewController* screen = ViewControllerExtension::editTagsViewController(nullptr, Entity(property));
+    navigation = std::make_unique<platform::NavigationController>(screen);
+    fixture->show(navigation.get());
+    onDisplay();
+    ASSERT_TRUE(loaded(screen));
+    ASSERT_TRUE(screen->navigationItem()->leftBarButtonItem());
+    uitest::click(row(screen, QStringLiteral("Garden")));
+    ASSERT_TRUE(answered(screen, QStringLiteral("Garden")));
+    screen->dismissFromiPadInspector();
+    EXPECT_EQ(shell.inspectorCloses, 1);
+    EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-tablet.png"));
+
+    screen->pushEditTagTableViewController(*screen->tagByName(QStringLiteral("Garden")));
+    ASSERT_EQ(shell.modals.size(), 1);
+    auto* modal = qobject_cast<platform::NavigationController*>(shell.modals.first().data());
+    ASSERT_TRUE(modal);
+    auto* editor = qobject_cast<EditTagTableViewController*>(modal->topViewController());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->tag->originalName, QStringLiteral("Garden"));
+    EXPECT_TRUE(editor->willDismissVCClosure);
+    delete modal;
+    NavigationManager::sharedInstance().cleanup();
+}
+
+// The tablet's pictures of the create offer, an open row and the guest's empty state.
+TEST_F(EditTagsScreen, TabletGallery)
+{
+    fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    DeviceManager::sharedInstance().reset();
+    root = new platform::ViewController;
+    navigation = std::make_unique<platform::NavigationController>(root);
+    fixture->show(navigation.get());
+    EditTagsViewController* screen = open({ Entity(listing()) });
+    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    uitest::type(field, QStringLiteral("Penthouse"));
+    settle();
+    EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-create-tablet.png"));
+    screen->clearSearchText();
+    settle();
+    TagTableViewCell* garden = row(screen, QStringLiteral("Garden"));
+    ASSERT_TRUE(garden);
+    garden->animateOpen(garden->slideableView()->frame());
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-row-open-tablet.png"));
+    navigation->popViewController(false);
+    settle();
+    UserManager::sharedManager().logoutCurrentUser();
+    EditTagsViewController* guest = open({ Entity(listing()) });
+    ASSERT_TRUE(guest->emptyScreen());
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-guest-tablet.png"));
+}
+
+} // namespace
