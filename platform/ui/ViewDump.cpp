@@ -6,11 +6,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -55,6 +59,23 @@ QString textOf(QWidget* widget, QStringList& flags)
         flags << QStringLiteral("segment=%1").arg(segments->selectedSegmentIndex());
         return titles.join(QStringLiteral(" | "));
     }
+    if (auto* picker = qobject_cast<PickerView*>(widget)) {
+        // The wheels draw their rows themselves: the selected row of each, and how many rows it has.
+        QStringList titles;
+        QStringList rows;
+        for (int component = 0; component < picker->numberOfComponents(); ++component) {
+            const int row = picker->selectedRow(component);
+            QString title;
+            if (PickerViewDelegate* delegate = picker->delegate(); delegate && row >= 0) {
+                const auto attributed = delegate->attributedTitleForRow(picker, row, component);
+                title = attributed ? attributed->string() : delegate->titleForRow(picker, row, component);
+            }
+            titles << title;
+            rows << QString::number(picker->numberOfRows(component));
+        }
+        flags << QStringLiteral("rows=") + rows.join(u',');
+        return titles.join(QStringLiteral(" | "));
+    }
     if (auto* button = qobject_cast<Button*>(widget)) {
         if (button->isSelected())
             flags << QStringLiteral("selected");
@@ -62,6 +83,13 @@ QString textOf(QWidget* widget, QStringList& flags)
             return attributed->string();
         return button->currentTitle();
     }
+    // Plain Qt widgets, as the platform's own windows (a photo viewer, a dialog) use them.
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : QString(edit->text().size(), QChar(u'•'));
     return {};
 }
 
@@ -111,6 +139,8 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
     QString identifier;
     if (auto* view = qobject_cast<View*>(widget))
         identifier = view->accessibilityIdentifier();
+    if (identifier.isEmpty())
+        identifier = widget->objectName();
     line(out, shown, QString::fromLatin1(widget->metaObject()->className()), text, identifier, flags);
     if (auto* mapView = qobject_cast<map::MapView*>(widget))
         describeMarkers(out, mapView, shown);

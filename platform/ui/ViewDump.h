@@ -21,8 +21,10 @@ namespace platform {
 //   x<TAB>y<TAB>width<TAB>height<TAB>class<TAB>text<TAB>identifier<TAB>flags
 // in pixels of the display, the frame cut to what the view's ancestors let show. The text is a label's
 // text, a button's current title, a text field's text (its placeholder in brackets when empty, dots
-// for a secure one), a navigation bar's title; "cluster N" or "pin TITLE" for a map's markers. Flags
-// are words such as "selected" and "disabled". Tabs and line breaks in texts become blanks.
+// for a secure one), a navigation bar's title, a picker's selected rows (its row counts as the flag
+// "rows=N,…"), plain Qt labels' and buttons' texts; "cluster N" or "pin TITLE" for a map's markers.
+// The identifier is the view's accessibility identifier, else its object name. Flags are words such
+// as "selected" and "disabled". Tabs and line breaks in texts become blanks.
 class ViewDump : public QObject
 {
 public:
