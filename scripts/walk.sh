@@ -64,8 +64,8 @@ start_display() {
   : >"$display_file"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
-  local xvfb=$! i
-  for i in $(seq 1 100); do
+  local xvfb=$!
+  for _ in $(seq 1 100); do
     if [ -s "$display_file" ]; then
       DISPLAY=":$(tr -dc "0-9" <"$display_file")"
       export DISPLAY
@@ -83,12 +83,12 @@ start_display() {
 
 # Starts the stand-in on a free port with a small seeded market of its own.
 start_server() {
-  local log="$work/server.log" i
+  local log="$work/server.log"
   "$bin/server/veltmoor-server" --port 0 --db "$work/market.sqlite" --seed --seed-size 600 --fast-hash \
     --demo-password "$password" >"$log" 2>&1 &
   pids+=($!)
   local server=$!
-  for i in $(seq 1 300); do
+  for _ in $(seq 1 300); do
     if grep -q 'listening on' "$log"; then
       api=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$log" | head -n 1)
       return 0
@@ -119,10 +119,10 @@ start_app() {
 
 # Asks the app for a fresh dump; fails when it does not answer within 5 s.
 dump_now() {
-  local i
+
   rm -f "$dump"
   : >"$dump.request"
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     [ -f "$dump" ] && return 0
     kill -0 "$app" 2>/dev/null || {
       reason="the app has ended"
@@ -136,7 +136,7 @@ dump_now() {
 
 # The views of the last dump that match a query, as "x y w h<TAB>text" lines, topmost last.
 # Queries: text=T (the whole text, any case), prefix=T, re=REGEX (on the text, any case),
-# id=I (identifier), idprefix=I, class=C; several queries must all match.
+# id=I (identifier), idprefix=I, class=C, flag=F (one of the flags); several queries must all match.
 matches() {
   awk -F'\t' -v queries="$(printf '%s\n' "$@")" '
     BEGIN { n = split(queries, q, "\n") }
@@ -152,6 +152,7 @@ matches() {
         if (key == "id" && $7 != value) next
         if (key == "idprefix" && index($7, value) != 1) next
         if (key == "class" && $5 != value) next
+        if (key == "flag" && index(" " $8 " ", " " value " ") == 0) next
       }
       print $1 " " $2 " " $3 " " $4 "\t" $6
     }' "$dump"
@@ -161,6 +162,7 @@ matches() {
 # topmost one.
 wait_for() {
   local deadline=$((SECONDS + step_timeout))
+  [ -z "${VELTMOOR_WALK_TRACE:-}" ] || echo "walk: trace: $(date +%T) wait for [$*] ($step_timeout s)" >&2
   while :; do
     if dump_now; then
       found=$(matches "$@" | tail -n 1)
@@ -205,11 +207,50 @@ click_at() {
   xdotool mousemove --sync "$1" "$2" click 1
 }
 
+# The app's own permission prompts come when they like (the location one some seconds after the
+# map first shows); the walk answers them "Not now" whenever they stand in the way.
+answer_prompts() {
+  local question
+  for question in "Would you like to receive notifications" "Want to see nearby homes"; do
+    if [ -n "$(matches prefix="$question")" ]; then
+      found=$(matches text="Not now" | tail -n 1)
+      # shellcheck disable=SC2046
+      [ -z "$found" ] || click_at $(center_of "$found")
+      wait_gone prefix="$question" || return 1
+    fi
+  done
+}
+
 # Waits for the view, then clicks its middle.
 click() {
   wait_for "$@" || return 1
+  if [ -n "$(matches prefix="Would you like to receive notifications")$(matches prefix="Want to see nearby homes")" ]; then
+    local wanted=$found
+    answer_prompts || return 1
+    wait_for "$@" || return 1
+    [ -n "$found" ] || found=$wanted
+  fi
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
+}
+
+# tap_until CLICK-QUERIES... -- EXPECTED-QUERIES...: clicks the view until what it leads to shows
+# (a screen that is still fading in or settling may let a click go by), five times at most.
+tap_until() {
+  local clicked=() expected=() _try
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    clicked+=("$1")
+    shift
+  done
+  shift
+  expected=("$@")
+  for _try in 1 2 3 4 5; do
+    click "${clicked[@]}" || return 1
+    local step_timeout=3
+    wait_for "${expected[@]}" && return 0
+  done
+  reason="clicking [${clicked[*]}] never led to [${expected[*]}]"
+  return 1
 }
 
 type_text() {
@@ -218,44 +259,42 @@ type_text() {
 
 # Turns the mouse wheel over a point: positive clicks scroll down.
 wheel() {
-  local x=$1 y=$2 clicks=$3 button=5 i
+  local x=$1 y=$2 clicks=$3 button=5
   [ "$clicks" -ge 0 ] || {
     button=4
     clicks=$((-clicks))
   }
   xdotool mousemove --sync "$x" "$y"
-  for i in $(seq 1 "$clicks"); do
-    xdotool click "$button"
-  done
+  xdotool click --repeat "$clicks" --delay 30 "$button"
 }
 
 # Scrolls the view under (x, y) down until a view matching the queries shows whole between the
 # heights `top` and `bottom` of the display.
 scroll_to() {
-  local x=$1 y=$2 top=$3 bottom=$4 tries
+  local x=$1 y=$2 top=$3 bottom=$4 _try
   shift 4
-  for tries in $(seq 1 30); do
+  for _try in $(seq 1 30); do
     dump_now || return 1
     found=$(matches "$@" | tail -n 1)
     if [ -n "$found" ]; then
-      local fx fy fw fh
-      read -r fx fy fw fh _ <<<"${found%%$'\t'*}"
+      local fy fh
+      read -r _ fy _ fh _ <<<"${found%%$'\t'*}"
       [ "$fy" -ge "$top" ] && [ $((fy + fh)) -le "$bottom" ] && return 0
     fi
-    wheel "$x" "$y" 3
+    [ -z "${VELTMOOR_WALK_TRACE:-}" ] || echo "walk: trace: $(date +%T) scroll for [$*]" >&2
+    wheel "$x" "$y" 5
     sleep 0.2
   done
   reason="scrolling never brought [$*] between heights $top and $bottom"
   return 1
 }
 
-# Clicks a prompt's button when the prompt shows within a few seconds (prompts come when they like).
+# Answers a permission prompt when it shows within a few seconds.
 dismiss_prompt() {
-  local question=$1 answer=$2 deadline=$((SECONDS + 4))
+  local question=$1 deadline=$((SECONDS + 4))
   while [ $SECONDS -lt $deadline ]; do
     if shows prefix="$question"; then
-      click text="$answer" || return 1
-      wait_gone prefix="$question"
+      answer_prompts
       return
     fi
     sleep 0.2
@@ -286,18 +325,23 @@ is_pending() {
 # run_step NAME FUNCTION: runs the step, keeps its screenshot and reports it. A failed step that is
 # not pending ends this device's walk (what follows needs its screen).
 run_step() {
-  local name=$1 fn=$2
+  local name=$1 fn=$2 began=$SECONDS
   step_number=$((step_number + 1))
   local shot
   shot="$walk_dir/$(printf '%02d' "$step_number")-$name.png"
   reason=""
+  # A permission prompt left from the step before stands in the way of this one.
+  dump_now && answer_prompts
+  # A pending step is expected to fail: it waits less for what does not come.
+  local step_timeout=$step_timeout
+  is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6))
   if "$fn"; then
     # The screenshot shows what the dump checked.
     screenshot "$shot"
     if is_pending "$name"; then
       echo "walk: $device: $name passes now: take it out of PENDING_STEPS in scripts/walk.sh"
     else
-      echo "walk: $device: $name ok"
+      echo "walk: $device: $name ok ($((SECONDS - began)) s)"
     fi
     return 0
   fi
@@ -310,7 +354,7 @@ run_step() {
   {
     echo "walk: $device: step '$name' FAILED: $reason"
     echo "----- view dump (x y width height class text identifier flags) -----"
-    cat "$dump" 2>/dev/null || echo "(no dump)"
+    if [ -s "$dump" ]; then cat "$dump"; else echo "(the app wrote no views)"; fi
     echo "----- screenshot: $shot"
     echo "----- app log: $walk_dir/app.log"
   } >&2
@@ -320,7 +364,7 @@ run_step() {
 # The phone's main road.
 
 step_sign_in() {
-  click text="Sign in with e-mail" || return 1
+  tap_until text="Sign in with e-mail" -- id=SigninEmail || return 1
   click id=SigninEmail || return 1
   type_text "agent@veltmoor.example"
   click id=SigninPassword || return 1
@@ -330,7 +374,7 @@ step_sign_in() {
 }
 
 step_list() {
-  dismiss_prompt "Would you like to receive notifications" "Not now" || return 1
+  dismiss_prompt "Would you like to receive notifications" || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   listing_count=$(cut -f2 <<<"$found" | tr -dc '0-9')
   wait_for re='^\$[0-9]'
@@ -338,28 +382,44 @@ step_list() {
 
 step_map() {
   click id=mapViewButton || return 1
-  dismiss_prompt "Want to see nearby homes" "Not now" || return 1
+  dismiss_prompt "Want to see nearby homes" || return 1
   wait_for class=MapMarker re='^cluster [0-9]+$'
 }
 
 step_cluster() {
-  wait_for class=MapMarker re='^cluster [0-9]+$' || return 1
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
-  # The card strip of the cluster's listings: an address with its unit and a price.
-  wait_for re='^\$[0-9.,]+[kmb]?$' || return 1
-  card=$found
+  # The card strip of the cluster's listings, each card named after its address.
+  tap_until class=MapMarker re='^cluster [0-9]+$' -- class=SelectedPropertyCollectionViewCell idprefix="Cell: " ||
+    return 1
+  wait_for re='^\$[0-9.,]+[kmb]?$'
 }
 
 step_listing() {
+  # The first card that shows whole.
+  dump_now || return 1
+  answer_prompts || return 1
+  dump_now || return 1
+  found=$(matches class=SelectedPropertyCollectionViewCell | awk -v left="$window_x" '{ if ($1 >= left) print }' | head -n 1)
+  [ -n "$found" ] || {
+    reason="no card shows whole"
+    return 1
+  }
   # shellcheck disable=SC2046
-  click_at $(center_of "$card")
-  wait_for text=Back || return 1
+  click_at $(center_of "$found")
+  wait_for id=NavigationBar.back || return 1
   wait_for prefix="Asking" || wait_for prefix="Rent" || return 1
   # The monthlies beside their parts: the figure is the common charges and the taxes together.
   if shows text=Monthlies; then
-    local monthly common taxes
-    monthly=$(matches re='^\$[0-9,]+$' | awk -F'\t' '{ print $2 }' | sed -n 2p | tr -dc '0-9')
+    local monthly common taxes caption
+    # The figure is the amount standing right above the caption.
+    caption=$(matches text=Monthlies | tail -n 1)
+    monthly=$(matches re='^\$[0-9,]+$' | awk -v caption="${caption%%$'\t'*}" '
+      BEGIN { split(caption, c, " "); middle = c[1] + c[3] / 2 }
+      {
+        split($0, f, " "); d = f[1] + f[3] / 2 - middle
+        if (d < 0) d = -d
+        if (d < 60 && f[2] + f[4] <= c[2] + 2 && f[2] > best) { best = f[2]; text = $0 }
+      }
+      END { sub(/^[^\t]*\t/, "", text); print text }' | tr -dc '0-9')
     common=$(matches re='^\$[0-9,]+ common$' | cut -f2 | tr -dc '0-9')
     taxes=$(matches re='^\$[0-9,]+ taxes$' | cut -f2 | tr -dc '0-9')
     if [ -n "$monthly" ] && [ -n "$common" ] && [ -n "$taxes" ] && [ "$monthly" -ne $((common + taxes)) ]; then
@@ -373,7 +433,7 @@ step_photo_viewer() {
   # The header's photo: the topmost image view high on the screen.
   local photo
   dump_now || return 1
-  photo=$(awk -F'\t' '$5 ~ /ImageView/ && $2 < 200 && $3 > 300 { print $1 " " $2 " " $3 " " $4 }' "$dump" | tail -n 1)
+  photo=$(awk -F'\t' -v top=$((window_y + 200)) -v wide=$((window_w * 3 / 4)) '$5 ~ /ImageView/ && $2 < top && $3 > wide { print $1 " " $2 " " $3 " " $4 }' "$dump" | tail -n 1)
   [ -n "$photo" ] || {
     reason="no header photo"
     return 1
@@ -388,7 +448,7 @@ step_photo_viewer() {
 }
 
 step_building() {
-  wait_for text=Back || return 1
+  wait_for id=NavigationBar.back || return 1
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
   scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) prefix="Sales: " || return 1
   # shellcheck disable=SC2046
@@ -397,9 +457,9 @@ step_building() {
 }
 
 step_back_to_results() {
-  click text=Back || return 1
-  wait_for text=Back || return 1
-  click text=Back || return 1
+  click id=NavigationBar.back || return 1
+  wait_for id=NavigationBar.back || return 1
+  click id=NavigationBar.back || return 1
   wait_for id=saveSearchButton
 }
 
@@ -407,29 +467,12 @@ step_edit_search() {
   click id=listViewButton || true
   click text="Tap to edit or save" || return 1
   click text="Edit search" || return 1
-  wait_for text="Reset Filters" || return 1
+  wait_for re="reset filters$" || return 1
   wait_for text=Location
 }
 
-# The field on the same row as a label: the topmost view matching the queries whose middle lies
-# within the label's height.
-beside() {
-  local label=$1
-  shift
-  wait_for text="$label" || return 1
-  local lx ly lw lh
-  read -r lx ly lw lh _ <<<"${found%%$'\t'*}"
-  found=$(matches "$@" | awk -v top="$ly" -v bottom=$((ly + lh)) '{ split($0, f, " "); m = f[2] + f[4] / 2; if (m >= top && m <= bottom) print }' | tail -n 1)
-  [ -n "$found" ] || {
-    reason="nothing [$*] beside \"$label\""
-    return 1
-  }
-}
-
 step_price_picker() {
-  beside Price class=platform::TextField text="[Min]" || return 1
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
+  click id="Asking Price Minimum Value Input" || return 1
   # The wheel of prices, with rows to choose from; a turn of it chooses one, Done writes it back.
   wait_for class=platform::PickerView re='.' || {
     reason="the price picker shows no values ($reason)"
@@ -442,26 +485,22 @@ step_price_picker() {
   wheel "$px" "$py" 2
   sleep 0.5
   click text=Done || return 1
-  beside Price class=platform::TextField re='^\$' || {
+  wait_for id="Asking Price Minimum Value Input" re='^\$' || {
     reason="the price chosen did not reach the form ($reason)"
     return 1
   }
 }
 
 step_neighbourhoods() {
-  beside Neighborhoods class=platform::Button || return 1
-  # The "+" is the button on the label's row.
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
-  wait_for text=Neighborhoods class=platform::NavigationBar || wait_for text=Neighborhoods || return 1
-  wait_for re='^port averell \([0-9]+\)$'
+  tap_until id="Add Button: NEIGHBORHOODS" -- re='^port averell \([0-9]+\)$' || return 1
+  wait_for text="[Type a neighborhood]"
 }
 
 step_neighbourhood_group() {
   wait_for re='^port averell \([0-9]+\)$' || return 1
   # The group's arrow: the rightmost view on the group's row.
-  local gx gy gw gh arrow
-  read -r gx gy gw gh _ <<<"${found%%$'\t'*}"
+  local gy gh arrow
+  read -r _ gy _ gh _ <<<"${found%%$'\t'*}"
   arrow=$(awk -F'\t' -v top="$gy" -v bottom=$((gy + gh)) -v right=$((window_x + window_w)) \
     '{ m = $2 + $4 / 2; if (m >= top && m <= bottom && $3 < 60 && $1 + $3 > right - 80) print $1 " " $2 " " $3 " " $4 }' "$dump" | tail -n 1)
   [ -n "$arrow" ] || arrow="$((window_x + window_w - 40)) $gy 30 $gh"
@@ -470,17 +509,17 @@ step_neighbourhood_group() {
   # The group opens on its neighborhoods; one of them is chosen alone.
   click text=Quayside || return 1
   wait_for text=Quayside || return 1
-  click text=Back || return 1
-  wait_for text="Reset Filters" || return 1
+  click id=NavigationBar.back || return 1
+  wait_for re="reset filters$" || return 1
   wait_for text=Quayside
 }
 
 # After the pending neighbourhood steps, whatever they left: back on the form.
 leave_neighbourhoods() {
-  if shows text=Back && ! shows text="Reset Filters"; then
-    click text=Back || return 1
+  if shows id=NavigationBar.back && ! shows re="reset filters$"; then
+    click id=NavigationBar.back || return 1
   fi
-  wait_for text="Reset Filters"
+  wait_for re="reset filters$"
 }
 
 step_bedrooms() {
@@ -496,7 +535,7 @@ step_bedrooms() {
 
 step_apply() {
   click text=Show || return 1
-  wait_gone text="Reset Filters" || return 1
+  wait_gone re="reset filters$" || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || {
     click id=listViewButton || true
     wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
@@ -512,13 +551,14 @@ step_apply() {
 
 step_save() {
   click id=saveSearchButton || return 1
-  wait_for text=Cancel || return 1
-  click class=platform::TextField || return 1
+  wait_for id=TextInputSave || return 1
+  # Typing goes where the keys go: the name field, once it has them.
+  tap_until class=platform::TextField -- class=QLineEdit flag=focused || return 1
   type_text "Walk search"
   wait_for class=platform::TextField text="Walk search" || return 1
-  # The sheet's own SAVE: the topmost one.
-  click text=Save || return 1
-  wait_gone text=Cancel || return 1
+  # The sheet's own SAVE (the bar has one too).
+  click id=TextInputSave || return 1
+  wait_gone id=TextInputSave || return 1
   wait_for text="Walk search"
 }
 

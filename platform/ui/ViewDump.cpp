@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
@@ -128,6 +129,9 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
 {
     if (!widget->isVisible())
         return;
+    // A view faded out all the way shows nothing, nor do its subviews.
+    if (auto* view = qobject_cast<View*>(widget); view && view->alpha() <= 0.01)
+        return;
     const QRect global(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     const QRect shown = global & clip;
     if (shown.isEmpty())
@@ -136,6 +140,8 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
     const QString text = textOf(widget, flags);
     if (!widget->isEnabled())
         flags << QStringLiteral("disabled");
+    if (widget->hasFocus())
+        flags << QStringLiteral("focused");
     QString identifier;
     if (auto* view = qobject_cast<View*>(widget))
         identifier = view->accessibilityIdentifier();

@@ -11,8 +11,9 @@ class QWidget;
 namespace platform {
 
 // A test-only account of what the app shows, for the walk that drives the real program from outside
-// (scripts/walk.sh): every visible view of the visible top-level windows with its frame on the display
-// and its text, and the markers of visible maps. Nothing is set up unless the environment names a file
+// (scripts/walk.sh): every visible view of the visible top-level windows (hidden and fully transparent
+// ones left out, with their subviews) with its frame on the display and its text, and the markers of
+// visible maps. Nothing is set up unless the environment names a file
 // in VELTMOOR_VIEW_DUMP; then the app looks every 100 ms for "<file>.request" and, when it is there,
 // removes it and writes the account to "<file>" (through a temporary file and a rename, so a reader
 // never sees half of it). A normal run never writes anything.
@@ -24,7 +25,7 @@ namespace platform {
 // for a secure one), a navigation bar's title, a picker's selected rows (its row counts as the flag
 // "rows=N,…"), plain Qt labels' and buttons' texts; "cluster N" or "pin TITLE" for a map's markers.
 // The identifier is the view's accessibility identifier, else its object name. Flags are words such
-// as "selected" and "disabled". Tabs and line breaks in texts become blanks.
+// as "selected", "disabled" and "focused" (the widget that takes the keys). Tabs and line breaks in texts become blanks.
 class ViewDump : public QObject
 {
 public:
