@@ -203,8 +203,9 @@ center_of() { # "x y w h..." -> "cx cy"
   echo "$((x + w / 2)) $((y + h / 2))"
 }
 
+# (No --sync: it waits for the pointer to move, forever when it stands there already.)
 click_at() {
-  xdotool mousemove --sync "$1" "$2" click 1
+  xdotool mousemove "$1" "$2" click 1
 }
 
 # The app's own permission prompts come when they like (the location one some seconds after the
@@ -264,7 +265,7 @@ wheel() {
     button=4
     clicks=$((-clicks))
   }
-  xdotool mousemove --sync "$x" "$y"
+  xdotool mousemove "$x" "$y"
   xdotool click --repeat "$clicks" --delay 30 "$button"
 }
 
