@@ -5,7 +5,7 @@
 # test-only view dump (VELTMOOR_VIEW_DUMP: every visible view with its text and its frame on the
 # display). Each step keeps a screenshot under build/<preset>/walk/<device>/.
 #
-#   scripts/walk.sh [phone|tablet]...     # both by default
+#   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
 #
 # A step that does not show what it should fails the walk, which prints the step, the dump and the
 # screenshot's path. Waits poll the dump for what they expect, with a time-out, never a fixed sleep.
@@ -20,21 +20,26 @@ PENDING_STEPS=(photo-viewer price-picker neighbourhood-group)
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 preset=${VELTMOOR_PRESET:-debug}
-devices=("$@")
-[ ${#devices[@]} -gt 0 ] || devices=(phone tablet)
-for device in "${devices[@]}"; do
-  case "$device" in
-    phone | tablet) ;;
+build=yes
+devices=()
+for arg in "$@"; do
+  case "$arg" in
+    phone | tablet) devices+=("$arg") ;;
+    --no-build) build=no ;;
     *)
-      echo "usage: scripts/walk.sh [phone|tablet]..." >&2
+      echo "usage: scripts/walk.sh [--no-build] [phone|tablet]..." >&2
       exit 2
       ;;
   esac
 done
+[ ${#devices[@]} -gt 0 ] || devices=(phone tablet)
 
 bash scripts/install-deps.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "${VELTMOOR_JOBS:-$(nproc)}" --target veltmoor veltmoor-server
+# The test command has just built everything and says so with --no-build.
+if [ "$build" = yes ]; then
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "${VELTMOOR_JOBS:-$(nproc)}" --target veltmoor veltmoor-server
+fi
 
 bin="$PWD/build/$preset"
 walk_root="$bin/walk"
@@ -58,14 +63,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a free display of the given size (Xvfb picks the number itself and tells it).
+# Starts Xvfb on a free display of the given size: Xvfb picks the number itself and tells it, unless
+# VELTMOOR_WALK_DISPLAY names one (a number).
 start_display() {
-  local size=$1 display_file="$work/display"
+  local size=$1 display_file="$work/display" wanted=${VELTMOOR_WALK_DISPLAY:-}
+  wanted=${wanted#:}
   : >"$display_file"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
+  if [ -n "$wanted" ]; then
+    Xvfb ":$wanted" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  else
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
+  fi
   pids+=($!)
   local xvfb=$!
   for _ in $(seq 1 100); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    # A display named in advance is ready once its server answers.
+    if [ -n "$wanted" ] && [ ! -s "$display_file" ] && DISPLAY=":$wanted" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      echo "$wanted" >"$display_file"
+    fi
     if [ -s "$display_file" ]; then
       DISPLAY=":$(tr -dc "0-9" <"$display_file")"
       export DISPLAY
@@ -73,7 +89,6 @@ start_display() {
       display_height=${size#*x}
       return 0
     fi
-    kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
   done
   cat "$work/xvfb.log" >&2
