@@ -153,8 +153,9 @@ dump_now() {
 # Queries: text=T (the whole text, any case), prefix=T, re=REGEX (on the text, any case),
 # id=I (identifier), idprefix=I, class=C, flag=F (one of the flags); several queries must all match.
 matches() {
-  awk -F'\t' -v queries="$(printf '%s\n' "$@")" '
-    BEGIN { n = split(queries, q, "\n") }
+  # Through the environment: awk -v would take the backslashes of a regex for escapes.
+  WALK_QUERIES="$(printf '%s\n' "$@")" awk -F'\t' '
+    BEGIN { n = split(ENVIRON["WALK_QUERIES"], q, "\n") }
     {
       text = tolower($6)
       for (i = 1; i <= n; i++) {
@@ -469,7 +470,8 @@ step_building() {
   scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) prefix="Sales: " || return 1
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
-  wait_for text="Active sales" || wait_for text="Active sale" || wait_for text="Active rentals" || return 1
+  # The building's header and its blocks.
+  wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
 }
 
 step_back_to_results() {
