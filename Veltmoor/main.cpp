@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -165,6 +166,9 @@ int main(int argc, char** argv)
     platformApplication.setDelegate(&delegate);
     platformApplication.launch();
     screen.show();
+    // What the app shows, written on request for the walk that drives this program from outside
+    // (scripts/walk.sh); nothing at all unless its environment variable is set.
+    const std::unique_ptr<platform::ViewDump> viewDump = platform::ViewDump::startFromEnvironment();
 
     // Links from later starts of the program (`veltmoor LINK`).
     platform::services::PushChannel links([&delegate](const QJsonObject& message) {

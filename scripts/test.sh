@@ -24,6 +24,10 @@ cmake --build --preset "$preset" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --preset "$preset" -j "$jobs"
 
+# Then the walk of the run command: the real program under a virtual display, driven from outside
+# on the phone's main road and the tablet's first screen (screenshots in build/<preset>/walk/).
+bash scripts/walk.sh --no-build phone tablet
+
 # Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept
 # findings among it, and runs VELTMOOR_FUZZ_RUNS executions (10000 by default; 0 skips the check)
 # from a fixed seed. The same sources give the same answer on every run, so the check fails only

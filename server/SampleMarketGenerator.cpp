@@ -317,15 +317,6 @@ double rounded(double value, int digits)
     return std::round(value * scale) / scale;
 }
 
-// The monthly cost of a purchase with 20% down over 30 years at 6.5%, plus the carrying charges.
-double monthlyPayment(std::int64_t price, std::int64_t charges)
-{
-    const double loan = static_cast<double>(price) * 0.8;
-    const double rate = 0.065 / 12;
-    const double payment = loan * rate / (1 - std::pow(1 + rate, -360));
-    return std::round(payment + static_cast<double>(charges));
-}
-
 double milesBetween(double lat1, double lng1, double lat2, double lng2)
 {
     const double dLat = (lat2 - lat1) * 69.0;
@@ -670,17 +661,21 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
                 "recorded_closing_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(id));
     }
 
-    // Money.
-    const std::int64_t hoa = sale && plan.typeCode != 600 && plan.typeCode != 100
+    // Money. The monthlies a sale shows are its carrying charges, the common charges (or maintenance) and
+    // the taxes shown beside them, so that the figure is their sum; a house pays no common charges, so its
+    // monthlies are its taxes. The mortgage is the calculator's to add. The charge is drawn for a house too,
+    // so every later draw of the listing stays as it was.
+    const bool house = plan.typeCode == 560 || plan.typeCode == 580;
+    const std::int64_t charges = sale && plan.typeCode != 600 && plan.typeCode != 100
         ? static_cast<std::int64_t>(std::round(plan.sqft * random.real(0.8, 2.2) / 10)) * 10
         : 0;
+    const std::int64_t hoa = house ? 0 : charges;
     const std::int64_t tax
         = sale ? static_cast<std::int64_t>(std::round(plan.price * random.real(0.008, 0.014) / 12)) : 0;
     doc.insert("hoa_fee", static_cast<qint64>(hoa));
     doc.insert("real_estate_tax", static_cast<qint64>(tax));
     doc.insert("pct_tax_deductable", coop ? random.uniform(30, 55) : 0);
-    doc.insert(
-        "monthly_payment", plan.rental ? static_cast<double>(plan.price) : monthlyPayment(plan.price, hoa + tax));
+    doc.insert("monthly_payment", static_cast<double>(plan.rental ? plan.price : hoa + tax));
     const bool taxBenefit = sale && random.chance(0.15);
     doc.insert("must_have_tax_benefit", taxBenefit);
     doc.insert("tax_benefit_desc",
@@ -911,11 +906,25 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         };
         (wasRental ? unitRentals : unitSales).append(deal);
     }
-    // The listing's own history: listed, then its price changes; a few units have changed hands so often
-    // that their history runs past what a detail row shows, and one listing's link has no address.
+    // The listing's own history: listed, then its price changes, the last of them to the price asked now; a
+    // few units have changed hands so often that their history runs past what a detail row shows, and one
+    // listing's link has no address. Each change is drawn as a cut of the asking price, then the cuts are
+    // scaled so that they lead from the first price to the current one.
     {
-        const int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
-        double price = static_cast<double>(plan.price) * (1 + 0.01 * changes);
+        int changes = extra.chance(0.06) ? extra.uniform(21, 26) : extra.uniform(0, 4);
+        if (changes == 0 && plan.firstPrice != plan.price)
+            changes = 1;
+        const double first = plan.firstPrice != plan.price ? static_cast<double>(plan.firstPrice)
+                                                            : static_cast<double>(plan.price) * (1 + 0.01 * changes);
+        std::vector<double> cuts;
+        double drawn = 0;
+        for (int k = 0; k < changes; ++k) {
+            cuts.push_back(extra.real(0.005, 0.03));
+            drawn += std::log(1 - cuts.back());
+        }
+        // The whole way from the first price to the current one, as a sum of logarithms.
+        const double way = std::log(static_cast<double>(plan.price) / first);
+        double price = first;
         QJsonArray activity;
         activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Listed") },
             { "time", isoDay(listDay) }, { "terminus", false },
@@ -927,11 +936,13 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
                             : QStringLiteral("https://records.port-averell.example/listings/%1").arg(id) } } } },
             { "pct_change", 0.0 }, { "pct_change_text", QString() } });
         for (int k = 0; k < changes; ++k) {
-            const double cut = extra.real(0.005, 0.03);
-            price *= 1 - cut;
+            const double previous = price;
+            price = k + 1 == changes ? static_cast<double>(plan.price)
+                                     : price * std::exp(std::log(1 - cuts[static_cast<size_t>(k)]) * way / drawn);
+            const double change = (std::round(price) - std::round(previous)) / std::round(previous);
             activity.append(QJsonObject { { "price", std::round(price) }, { "title", QStringLiteral("Price changed") },
                 { "time", isoDay(listDay.addDays(std::min(plan.listDaysAgo, 3 * (k + 1)))) }, { "terminus", false },
-                { "links", QJsonArray() }, { "pct_change", -std::round(cut * 1000) / 10 },
+                { "links", QJsonArray() }, { "pct_change", std::round(change * 1000) / 10 },
                 { "pct_change_text", QStringLiteral("price change") } });
         }
         QJsonObject own { { "sort_date", isoDay(listDay) },
@@ -1123,18 +1134,21 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
     double saleTotal = 0;
     double rentalTotal = 0;
     double contractTotal = 0;
+    double saleArea = 0;
     QJsonArray current;
     QJsonArray past;
     QJsonArray historicals;
     for (size_t i : plan.listings) {
         const ListingPlan& listing = m_listings[i];
+        // The blocks count sales and rentals apart: a rental in contract is no pending sale.
         if (listing.statusCode == 100 && !listing.rental) {
             ++activeSales;
             saleTotal += static_cast<double>(listing.price);
+            saleArea += listing.sqft;
         } else if (listing.statusCode == 100) {
             ++activeRentals;
             rentalTotal += static_cast<double>(listing.price);
-        } else if (listing.statusCode == 200 || listing.statusCode == 240) {
+        } else if ((listing.statusCode == 200 || listing.statusCode == 240) && !listing.rental) {
             ++inContract;
             contractTotal += static_cast<double>(listing.price);
         }
@@ -1196,7 +1210,8 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         { "area", area },
         { "lot_area", area / plan.floors + random.uniform(0, 800) },
         { "tax_rate", rounded(random.real(10.5, 13.5), 3) },
-        { "dollars_per_sq_ft", rounded(marketValue / area, 2) },
+        // The active sales' price per square foot, shown under their average price.
+        { "dollars_per_sq_ft", saleArea > 0 ? rounded(saleTotal / saleArea, 2) : 0.0 },
         { "built_far", rounded(random.real(2, 10), 2) },
         { "max_allowed_far", rounded(random.real(6, 12), 2) },
         { "total_market_value", QJsonArray { std::round(marketValue * 0.94), std::round(marketValue) } },
@@ -1255,7 +1270,11 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
     doc.insert("average_active_sale_price", activeSales > 0 ? std::round(saleTotal / activeSales) : 0.0);
     doc.insert("average_rental_price_raw", activeRentals > 0 ? std::round(rentalTotal / activeRentals) : 0.0);
     doc.insert("average_in_contract_sale_price", inContract > 0 ? std::round(contractTotal / inContract) : 0.0);
-    addBuildingRecords(doc, plan, random, marketValue, historicals);
+    // The summary of the building beside a listing reads this average after the counts of the active and
+    // pending sales ("SALES: 3 ACTIVE | 1 PENDING | $2.1M AVG"), so it is theirs, not the closings'.
+    doc.insert("average_sale_price_raw",
+        activeSales + inContract > 0 ? std::round((saleTotal + contractTotal) / (activeSales + inContract)) : 0.0);
+    addBuildingRecords(doc, plan, random, marketValue);
     return doc;
 }
 
@@ -1345,8 +1364,8 @@ QJsonArray SampleMarketGenerator::headerCaseBuildings() const
 // alterations, zoning, its account executive and, for some old buildings, landmark status. Drawn
 // after every other figure of the building so that adding them changed none of those. Facts a
 // building does not have are sent as null, the way the service sends them.
-void SampleMarketGenerator::addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random,
-    double marketValue, const QJsonArray& historicals) const
+void SampleMarketGenerator::addBuildingRecords(
+    QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random, double marketValue) const
 {
     const qint64 id = plan.id;
     const bool prewar = plan.yearBuilt < 1940;
@@ -1357,17 +1376,6 @@ void SampleMarketGenerator::addBuildingRecords(QJsonObject& doc, const BuildingP
 
     doc.insert("dob_url", QStringLiteral("https://records.port-averell.example/buildings/%1").arg(id));
     doc.insert("dof_tax_map_url", QStringLiteral("https://records.port-averell.example/tax-map/%1").arg(id));
-
-    double salesTotal = 0;
-    int sales = 0;
-    for (const QJsonValue& sale : historicals) {
-        const double price = sale.toObject().value("sale_price").toDouble();
-        if (price > 0) {
-            salesTotal += price;
-            ++sales;
-        }
-    }
-    doc.insert("average_sale_price_raw", sales > 0 ? std::round(salesTotal / sales) : 0.0);
 
     const double landShare = random.real(0.2, 0.4);
     doc.insert("land_market_value", pair(marketValue * landShare, 0.06));

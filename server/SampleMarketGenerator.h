@@ -118,8 +118,7 @@ private:
     QJsonObject listingSummary(const ListingPlan& listing) const;
     QJsonObject agentObject(int agent) const;
     QJsonArray stationsNear(double lat, double lng) const;
-    void addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random, double marketValue,
-        const QJsonArray& historicals) const;
+    void addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random, double marketValue) const;
     QJsonObject recordedSale(const ListingPlan& listing, const QString& street) const;
     void addLandRecordSales(QJsonArray& historicals, const BuildingPlan& plan, const QString& street) const;
 

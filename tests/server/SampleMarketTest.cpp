@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace standin;
@@ -253,6 +255,155 @@ TEST(SampleMarketSeed, SameSizeGivesTheSameMarketAndASecondSeedAddsNothing)
     EXPECT_EQ(rows(*seededDatabase(40), "listings").size(), 40u);
     EXPECT_GE(SampleMarketGenerator(0).listingCount(), 20000u);
     EXPECT_FALSE(seedSampleMarket(*first, -1, error));
+}
+
+// The figures a screen shows side by side come from one record and must agree, over the whole market:
+// a sale's monthlies are the common charges and taxes shown beside them (a house has no common charges,
+// its monthlies are its taxes), its price per foot is its price over its size, the unit's own history
+// and the status history end at the price asked now, and a building's blocks count and average the
+// market's listings of the building by their side of the market (no rental among the sales).
+TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
+{
+    const SampleMarketGenerator market(0);
+    ASSERT_GE(market.listingCount(), 20000u);
+
+    struct Invariant
+    {
+        const char* name;
+        std::function<bool(const QJsonObject&)> holds;
+    };
+    const auto price = [](const QJsonObject& doc) { return doc.value("listing_price").toDouble(); };
+    const auto sale = [](const QJsonObject& doc) { return doc.value("sale_or_rental").toString() == "S"; };
+    const auto ownHistoryEnd = [](const QJsonObject& doc) -> std::optional<double> {
+        const QJsonObject history = doc.value("unit").toObject().value("history").toObject();
+        for (const char* side : { "sales", "rentals" }) {
+            for (const QJsonValue& deal : history.value(QLatin1String(side)).toArray()) {
+                const QJsonObject object = deal.toObject();
+                if (object.value("listings").toArray().at(0).toObject().value("id").toInteger()
+                    == doc.value("id").toInteger())
+                    return object.value("activity").toArray().last().toObject().value("price").toDouble();
+            }
+        }
+        return std::nullopt;
+    };
+    const std::vector<Invariant> listingInvariants = {
+        { "a sale's monthlies are its common charges plus its taxes",
+            [&](const QJsonObject& doc) {
+                return !sale(doc)
+                    || doc.value("monthly_payment").toDouble()
+                    == doc.value("hoa_fee").toDouble() + doc.value("real_estate_tax").toDouble();
+            } },
+        { "a house pays no common charges",
+            [](const QJsonObject& doc) {
+                const int type = doc.value("property_type_code").toInt();
+                return (type != 560 && type != 580) || doc.value("hoa_fee").toDouble() == 0;
+            } },
+        { "a rental's monthlies are its rent", [&](const QJsonObject& doc) {
+             return sale(doc) || doc.value("monthly_payment").toDouble() == price(doc);
+         } },
+        { "price per square foot is price over size",
+            [&](const QJsonObject& doc) {
+                return std::abs(doc.value("listing_price_per_sqft").toDouble() - price(doc) / doc.value("sqft").toDouble())
+                    < 0.006;
+            } },
+        { "the unit's own history ends at the current ask",
+            [&](const QJsonObject& doc) { return ownHistoryEnd(doc) == price(doc); } },
+        { "the status history ends at the current ask",
+            [&](const QJsonObject& doc) {
+                return doc.value("history").toArray().last().toObject().value("price").toDouble() == price(doc);
+            } },
+        { "the change against the previous ask runs from the first ask",
+            [&](const QJsonObject& doc) {
+                const double first = doc.value("history").toArray().first().toObject().value("price").toDouble();
+                return std::abs(doc.value("price_percent_change").toDouble() - (price(doc) - first) / first) < 0.0001;
+            } },
+    };
+
+    // What each building's blocks should say, from the listings that name it.
+    struct Blocks
+    {
+        int activeSales = 0, pendingSales = 0, activeRentals = 0;
+        double saleTotal = 0, saleArea = 0, pendingTotal = 0, rentTotal = 0;
+    };
+    std::map<qint64, Blocks> expected;
+    std::map<std::string, std::pair<int, qint64>> listingFailures; // count, first listing
+    for (size_t i = 0; i < market.listingCount(); ++i) {
+        const QJsonObject doc = market.listing(i);
+        for (const Invariant& invariant : listingInvariants) {
+            if (!invariant.holds(doc)) {
+                auto& [count, first] = listingFailures[invariant.name];
+                if (count++ == 0)
+                    first = doc.value("id").toInteger();
+            }
+        }
+        Blocks& blocks = expected[doc.value("building_id").toInteger()];
+        const int status = doc.value("status_code").toInt();
+        if (status == 100 && sale(doc)) {
+            ++blocks.activeSales;
+            blocks.saleTotal += price(doc);
+            blocks.saleArea += doc.value("sqft").toDouble();
+        } else if (status == 100) {
+            ++blocks.activeRentals;
+            blocks.rentTotal += price(doc);
+        } else if ((status == 200 || status == 240) && sale(doc)) {
+            ++blocks.pendingSales;
+            blocks.pendingTotal += price(doc);
+        }
+    }
+
+    const auto average = [](double total, int count) { return count > 0 ? std::round(total / count) : 0.0; };
+    const std::vector<std::pair<const char*, std::function<bool(const QJsonObject&, const Blocks&)>>>
+        buildingInvariants = {
+            { "active sales are the building's sales on the market",
+                [&](const QJsonObject& b, const Blocks& e) {
+                    return b.value("active_sales_count").toInt() == e.activeSales
+                        && b.value("average_active_sale_price").toDouble() == average(e.saleTotal, e.activeSales);
+                } },
+            { "the active sales' price per foot is their price over their size",
+                [&](const QJsonObject& b, const Blocks& e) {
+                    const double perFoot = e.saleArea > 0 ? e.saleTotal / e.saleArea : 0;
+                    return std::abs(b.value("dollars_per_sq_ft").toDouble() - perFoot) < 0.006;
+                } },
+            { "pending sales are the building's sales in contract, no rental among them",
+                [&](const QJsonObject& b, const Blocks& e) {
+                    return b.value("in_contract_sales_count").toInt() == e.pendingSales
+                        && b.value("average_in_contract_sale_price").toDouble()
+                        == average(e.pendingTotal, e.pendingSales);
+                } },
+            { "active rentals are the building's rentals on the market",
+                [&](const QJsonObject& b, const Blocks& e) {
+                    return b.value("active_rentals").toInt() == e.activeRentals
+                        && b.value("average_rental_price_raw").toDouble() == average(e.rentTotal, e.activeRentals);
+                } },
+            { "the sales average beside the active and pending counts is theirs",
+                [&](const QJsonObject& b, const Blocks& e) {
+                    return b.value("average_sale_price_raw").toDouble()
+                        == average(e.saleTotal + e.pendingTotal, e.activeSales + e.pendingSales);
+                } },
+        };
+    std::map<std::string, std::pair<int, qint64>> buildingFailures;
+    for (size_t i = 0; i < market.buildingCount(); ++i) {
+        const QJsonObject building = market.building(i);
+        const qint64 id = building.value("id").toInteger();
+        for (const auto& [name, holds] : buildingInvariants) {
+            if (!holds(building, expected[id])) {
+                auto& [count, first] = buildingFailures[name];
+                if (count++ == 0)
+                    first = id;
+            }
+        }
+    }
+
+    for (const Invariant& invariant : listingInvariants) {
+        const auto found = listingFailures.find(invariant.name);
+        EXPECT_TRUE(found == listingFailures.end())
+            << invariant.name << ": " << found->second.first << " listings, the first " << found->second.second;
+    }
+    for (const auto& [name, holds] : buildingInvariants) {
+        const auto found = buildingFailures.find(name);
+        EXPECT_TRUE(found == buildingFailures.end())
+            << name << ": " << found->second.first << " buildings, the first " << found->second.second;
+    }
 }
 
 TEST(SampleMarketSeed, EveryListingHasEveryKeyTheRecordReadsWithItsKind)

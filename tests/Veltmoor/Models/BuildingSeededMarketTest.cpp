@@ -66,7 +66,7 @@ TEST(BuildingSeededMarket, EveryBuildingOfASeededMarketBuildsACompleteRecord)
         EXPECT_TRUE(b.mainImgURL() && b.mainImgURL()->toString().startsWith(server.rootURL()));
         EXPECT_EQ(b.imageList.size(), 3);
         EXPECT_TRUE(b.schoolDistrictCode && b.countyCode && b.taxClass && b.dobUrl && b.dofTaxMapUrl);
-        EXPECT_GT(b.pricePerSqFt, 0);
+        EXPECT_EQ(b.pricePerSqFt > 0, b.activeSalesCount > 0);
         EXPECT_TRUE(b.totalMarketValue && b.landMarketValue && b.buildingMarketValue && b.limitationsAndExemptions
             && b.assessedValue && b.annualTax && b.taxRates);
         EXPECT_TRUE(b.dimensions && b.lotDimensions && b.area && b.lotArea && b.taxRate && b.cornerLot);
@@ -80,7 +80,7 @@ TEST(BuildingSeededMarket, EveryBuildingOfASeededMarketBuildsACompleteRecord)
         EXPECT_EQ(b.activeRentalsCount > 0, b.averageRent > 0);
         EXPECT_EQ(b.pendingListingsCount > 0, b.averagePendingPrice > 0);
         EXPECT_EQ(b.historicals.size(), json.value("historicals").toArray().size());
-        EXPECT_EQ(b.averageAllSalesPrice > 0, !b.historicals.isEmpty());
+        EXPECT_EQ(b.averageAllSalesPrice > 0, b.activeSalesCount + b.pendingListingsCount > 0);
         EXPECT_EQ(b.yearLastAltered.has_value(), !b.yearsAltered.isEmpty());
         if (b.yearLastAltered) {
             EXPECT_EQ(*b.yearLastAltered, b.yearsAltered.last());

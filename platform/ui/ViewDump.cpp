@@ -1,0 +1,213 @@
+#include "platform/ui/ViewDump.h"
+
+#include "platform/map/Cluster.h"
+#include "platform/map/ClusterItem.h"
+#include "platform/map/MapView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <any>
+
+namespace platform {
+
+namespace {
+
+QString oneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return text;
+}
+
+QString textOf(QWidget* widget, QStringList& flags)
+{
+    if (auto* label = qobject_cast<Label*>(widget))
+        return label->text();
+    if (auto* field = qobject_cast<TextField*>(widget)) {
+        const QString text = field->text();
+        if (text.isEmpty())
+            return QStringLiteral("[") + field->placeholder() + QStringLiteral("]");
+        return field->isSecureTextEntry() ? QString(text.size(), QChar(u'•')) : text;
+    }
+    if (auto* view = qobject_cast<TextView*>(widget)) {
+        const QString text = view->text();
+        return text.isEmpty() ? QStringLiteral("[") + view->placeholder() + QStringLiteral("]") : text;
+    }
+    if (auto* bar = qobject_cast<NavigationBar*>(widget))
+        return bar->titleText();
+    if (auto* segments = qobject_cast<SegmentedControl*>(widget)) {
+        QStringList titles;
+        for (int i = 0; i < segments->numberOfSegments(); ++i)
+            titles << segments->titleForSegment(i);
+        flags << QStringLiteral("segment=%1").arg(segments->selectedSegmentIndex());
+        return titles.join(QStringLiteral(" | "));
+    }
+    if (auto* picker = qobject_cast<PickerView*>(widget)) {
+        // The wheels draw their rows themselves: the selected row of each, and how many rows it has.
+        QStringList titles;
+        QStringList rows;
+        for (int component = 0; component < picker->numberOfComponents(); ++component) {
+            const int row = picker->selectedRow(component);
+            QString title;
+            if (PickerViewDelegate* delegate = picker->delegate(); delegate && row >= 0) {
+                const auto attributed = delegate->attributedTitleForRow(picker, row, component);
+                title = attributed ? attributed->string() : delegate->titleForRow(picker, row, component);
+            }
+            titles << title;
+            rows << QString::number(picker->numberOfRows(component));
+        }
+        flags << QStringLiteral("rows=") + rows.join(u',');
+        return titles.join(QStringLiteral(" | "));
+    }
+    if (auto* button = qobject_cast<Button*>(widget)) {
+        if (button->isSelected())
+            flags << QStringLiteral("selected");
+        if (const auto attributed = button->attributedTitle(button->state()))
+            return attributed->string();
+        return button->currentTitle();
+    }
+    // Plain Qt widgets, as the platform's own windows (a photo viewer, a dialog) use them.
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->echoMode() == QLineEdit::Normal ? edit->text() : QString(edit->text().size(), QChar(u'•'));
+    return {};
+}
+
+void line(QString& out, const QRect& frame, const QString& kind, const QString& text, const QString& identifier,
+    const QStringList& flags)
+{
+    out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+               .arg(frame.x())
+               .arg(frame.y())
+               .arg(frame.width())
+               .arg(frame.height())
+               .arg(kind, oneLine(text), oneLine(identifier), flags.join(u' '));
+}
+
+void describeMarkers(QString& out, map::MapView* mapView, const QRect& clip)
+{
+    const map::MapProjection projection = mapView->model().projection();
+    const QPoint origin = mapView->mapToGlobal(QPoint(0, 0));
+    for (const auto& marker : mapView->model().markers()) {
+        if (!marker)
+            continue;
+        const QPointF point = projection.pointForMapPoint(marker->mapPoint());
+        const QRect frame = marker->iconFrame(point).toAlignedRect().translated(origin) & clip;
+        if (frame.isEmpty())
+            continue;
+        QString text;
+        if (const auto* cluster = std::any_cast<std::shared_ptr<map::Cluster>>(&marker->userData()); cluster && *cluster)
+            text = QStringLiteral("cluster %1").arg((*cluster)->count());
+        else
+            text = QStringLiteral("pin ") + marker->title();
+        line(out, frame, QStringLiteral("MapMarker"), text, QString(), {});
+    }
+}
+
+void describeTree(QString& out, QWidget* widget, const QRect& clip)
+{
+    if (!widget->isVisible())
+        return;
+    // A view faded out all the way shows nothing, nor do its subviews.
+    if (auto* view = qobject_cast<View*>(widget); view && view->alpha() <= 0.01)
+        return;
+    const QRect global(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QRect shown = global & clip;
+    if (shown.isEmpty())
+        return;
+    QStringList flags;
+    const QString text = textOf(widget, flags);
+    if (!widget->isEnabled())
+        flags << QStringLiteral("disabled");
+    if (widget->hasFocus())
+        flags << QStringLiteral("focused");
+    QString identifier;
+    if (auto* view = qobject_cast<View*>(widget))
+        identifier = view->accessibilityIdentifier();
+    if (identifier.isEmpty())
+        identifier = widget->objectName();
+    line(out, shown, QString::fromLatin1(widget->metaObject()->className()), text, identifier, flags);
+    if (auto* mapView = qobject_cast<map::MapView*>(widget))
+        describeMarkers(out, mapView, shown);
+    for (QObject* child : widget->children()) {
+        if (auto* childWidget = qobject_cast<QWidget*>(child); childWidget && !childWidget->isWindow())
+            describeTree(out, childWidget, shown);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ViewDump> ViewDump::startFromEnvironment()
+{
+    const QString path = qEnvironmentVariable(environmentVariable);
+    if (path.isEmpty())
+        return nullptr;
+    return std::make_unique<ViewDump>(path);
+}
+
+ViewDump::ViewDump(const QString& path, QObject* parent)
+    : QObject(parent)
+    , m_path(path)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, [this] { answerRequest(); });
+    m_timer->start();
+}
+
+ViewDump::~ViewDump() = default;
+
+QString ViewDump::describe(QWidget* root)
+{
+    QString out;
+    if (root)
+        describeTree(out, root, QRect(root->mapToGlobal(QPoint(0, 0)), root->size()));
+    return out;
+}
+
+QString ViewDump::describeVisibleWindows()
+{
+    QString out;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            out += describe(window);
+    }
+    return out;
+}
+
+bool ViewDump::answerRequest()
+{
+    const QString request = m_path + QStringLiteral(".request");
+    if (!QFile::exists(request))
+        return false;
+    QFile::remove(request);
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write(describeVisibleWindows().toUtf8());
+        file.commit();
+    }
+    return true;
+}
+
+} // namespace platform

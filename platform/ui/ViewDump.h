@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTimer;
+class QWidget;
+
+namespace platform {
+
+// A test-only account of what the app shows, for the walk that drives the real program from outside
+// (scripts/walk.sh): every visible view of the visible top-level windows (hidden and fully transparent
+// ones left out, with their subviews) with its frame on the display and its text, and the markers of
+// visible maps. Nothing is set up unless the environment names a file
+// in VELTMOOR_VIEW_DUMP; then the app looks every 100 ms for "<file>.request" and, when it is there,
+// removes it and writes the account to "<file>" (through a temporary file and a rename, so a reader
+// never sees half of it). A normal run never writes anything.
+//
+// One line a view, parents before their children (so a later line is drawn above an earlier one):
+//   x<TAB>y<TAB>width<TAB>height<TAB>class<TAB>text<TAB>identifier<TAB>flags
+// in pixels of the display, the frame cut to what the view's ancestors let show. The text is a label's
+// text, a button's current title, a text field's text (its placeholder in brackets when empty, dots
+// for a secure one), a navigation bar's title, a picker's selected rows (its row counts as the flag
+// "rows=N,…"), plain Qt labels' and buttons' texts; "cluster N" or "pin TITLE" for a map's markers.
+// The identifier is the view's accessibility identifier, else its object name. Flags are words such
+// as "selected", "disabled" and "focused" (the widget that takes the keys). Tabs and line breaks in texts become blanks.
+class ViewDump : public QObject
+{
+public:
+    static constexpr const char* environmentVariable = "VELTMOOR_VIEW_DUMP";
+
+    // Starts watching for requests when the environment asks for it; none otherwise.
+    static std::unique_ptr<ViewDump> startFromEnvironment();
+
+    explicit ViewDump(const QString& path, QObject* parent = nullptr);
+    ~ViewDump() override;
+
+    // The account of the visible top-level windows, as written to the file.
+    static QString describeVisibleWindows();
+    // The account of one widget and its visible descendants.
+    static QString describe(QWidget* root);
+
+    // Writes the account if a request waits; whether one did.
+    bool answerRequest();
+
+private:
+    QString m_path;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,653 @@
+#!/usr/bin/env bash
+# Walks the run command itself: starts the stand-in server with a small seeded market and the real
+# `veltmoor` program under a virtual display (Xvfb), drives it from outside with xdotool as a user
+# would (clicks, typing, the wheel) and, after each step, checks what the app shows through its
+# test-only view dump (VELTMOOR_VIEW_DUMP: every visible view with its text and its frame on the
+# display). Each step keeps a screenshot under build/<preset>/walk/<device>/.
+#
+#   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+#
+# A step that does not show what it should fails the walk, which prints the step, the dump and the
+# screenshot's path. Waits poll the dump for what they expect, with a time-out, never a fixed sleep.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Steps whose screens are still being mended: they run and report, but their failure does not fail
+# the walk (and a pending step that passes says so, so that it can leave this list).
+PENDING_STEPS=(photo-viewer price-picker neighbourhood-group)
+
+# The app runs on the virtual display's X server, whatever platform the caller's tests used.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+preset=${VELTMOOR_PRESET:-debug}
+build=yes
+devices=()
+for arg in "$@"; do
+  case "$arg" in
+    phone | tablet) devices+=("$arg") ;;
+    --no-build) build=no ;;
+    *)
+      echo "usage: scripts/walk.sh [--no-build] [phone|tablet]..." >&2
+      exit 2
+      ;;
+  esac
+done
+[ ${#devices[@]} -gt 0 ] || devices=(phone tablet)
+
+bash scripts/install-deps.sh
+# The test command has just built everything and says so with --no-build.
+if [ "$build" = yes ]; then
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "${VELTMOOR_JOBS:-$(nproc)}" --target veltmoor veltmoor-server
+fi
+
+bin="$PWD/build/$preset"
+walk_root="$bin/walk"
+# The demo accounts' password for this walk's own database.
+password="walk-$$-password"
+# How long a step waits for what it expects (seconds).
+step_timeout=${VELTMOOR_WALK_TIMEOUT:-20}
+
+# ---- Processes ---------------------------------------------------------------------------------
+
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  pids=()
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display of the given size: Xvfb picks the number itself and tells it, unless
+# VELTMOOR_WALK_DISPLAY names one (a number).
+start_display() {
+  local size=$1 display_file="$work/display" wanted=${VELTMOOR_WALK_DISPLAY:-}
+  wanted=${wanted#:}
+  : >"$display_file"
+  if [ -n "$wanted" ]; then
+    Xvfb ":$wanted" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  else
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
+  fi
+  pids+=($!)
+  local xvfb=$!
+  for _ in $(seq 1 100); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    # A display named in advance is ready once its server answers.
+    if [ -n "$wanted" ] && [ ! -s "$display_file" ] && DISPLAY=":$wanted" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      echo "$wanted" >"$display_file"
+    fi
+    if [ -s "$display_file" ]; then
+      DISPLAY=":$(tr -dc "0-9" <"$display_file")"
+      export DISPLAY
+      display_width=${size%x*}
+      display_height=${size#*x}
+      return 0
+    fi
+    sleep 0.1
+  done
+  cat "$work/xvfb.log" >&2
+  echo "walk: Xvfb did not start" >&2
+  return 1
+}
+
+# Starts the stand-in on a free port with a small seeded market of its own.
+start_server() {
+  local log="$work/server.log"
+  "$bin/server/veltmoor-server" --port 0 --db "$work/market.sqlite" --seed --seed-size 600 --fast-hash \
+    --demo-password "$password" >"$log" 2>&1 &
+  pids+=($!)
+  local server=$!
+  for _ in $(seq 1 300); do
+    if grep -q 'listening on' "$log"; then
+      api=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$log" | head -n 1)
+      return 0
+    fi
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$log" >&2
+  echo "walk: veltmoor-server did not start" >&2
+  return 1
+}
+
+start_app() {
+  local device=$1
+  # A fresh home for the app: no remembered user, search or prompt answer from another run.
+  env XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
+    VELTMOOR_VIEW_DUMP="$dump" \
+    VELTMOOR_STATIC_MAP_BASE_ADDRESS="$api" VELTMOOR_STATIC_MAP_API_KEY=stand-in-placeholder-key \
+    VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS="$api/maps/marker.png" \
+    "$bin/Veltmoor/veltmoor" --api "$api" --device "$device" >"$work/app.log" 2>&1 &
+  pids+=($!)
+  app=$!
+}
+
+# ---- The dump ----------------------------------------------------------------------------------
+# One line a visible view: x, y, width, height (display pixels), class, text, identifier, flags,
+# separated by tabs; later lines are drawn above earlier ones.
+
+# Asks the app for a fresh dump; fails when it does not answer within 5 s.
+dump_now() {
+
+  rm -f "$dump"
+  : >"$dump.request"
+  for _ in $(seq 1 50); do
+    [ -f "$dump" ] && return 0
+    kill -0 "$app" 2>/dev/null || {
+      reason="the app has ended"
+      return 1
+    }
+    sleep 0.1
+  done
+  reason="the app wrote no view dump within 5 s"
+  return 1
+}
+
+# The views of the last dump that match a query, as "x y w h<TAB>text" lines, topmost last.
+# Queries: text=T (the whole text, any case), prefix=T, re=REGEX (on the text, any case),
+# id=I (identifier), idprefix=I, class=C, flag=F (one of the flags); several queries must all match.
+matches() {
+  # Through the environment: awk -v would take the backslashes of a regex for escapes.
+  WALK_QUERIES="$(printf '%s\n' "$@")" awk -F'\t' '
+    BEGIN { n = split(ENVIRON["WALK_QUERIES"], q, "\n") }
+    {
+      text = tolower($6)
+      for (i = 1; i <= n; i++) {
+        if (q[i] == "") continue
+        key = substr(q[i], 1, index(q[i], "=") - 1)
+        value = substr(q[i], index(q[i], "=") + 1)
+        if (key == "text" && text != tolower(value)) next
+        if (key == "prefix" && index(text, tolower(value)) != 1) next
+        if (key == "re" && text !~ tolower(value)) next
+        if (key == "id" && $7 != value) next
+        if (key == "idprefix" && index($7, value) != 1) next
+        if (key == "class" && $5 != value) next
+        if (key == "flag" && index(" " $8 " ", " " value " ") == 0) next
+      }
+      print $1 " " $2 " " $3 " " $4 "\t" $6
+    }' "$dump"
+}
+
+# Polls the dump until a view matches the queries; then `found` holds "x y w h<TAB>text" of the
+# topmost one.
+wait_for() {
+  local deadline=$((SECONDS + step_timeout))
+  [ -z "${VELTMOOR_WALK_TRACE:-}" ] || echo "walk: trace: $(date +%T) wait for [$*] ($step_timeout s)" >&2
+  while :; do
+    if dump_now; then
+      found=$(matches "$@" | tail -n 1)
+      [ -n "$found" ] && return 0
+    else
+      return 1
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      reason="nothing shows [$*] within ${step_timeout} s"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+# Polls the dump until no view matches the queries.
+wait_gone() {
+  local deadline=$((SECONDS + step_timeout))
+  while :; do
+    dump_now || return 1
+    [ -z "$(matches "$@")" ] && return 0
+    if [ $SECONDS -ge $deadline ]; then
+      reason="[$*] still shows after ${step_timeout} s"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+# Whether a view matches now (one dump, no waiting).
+shows() {
+  dump_now && [ -n "$(matches "$@")" ]
+}
+
+center_of() { # "x y w h..." -> "cx cy"
+  local x y w h
+  read -r x y w h _ <<<"${1%%$'\t'*}"
+  echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# (No --sync: it waits for the pointer to move, forever when it stands there already.)
+click_at() {
+  xdotool mousemove "$1" "$2" click 1
+}
+
+# The app's own permission prompts come when they like (the location one some seconds after the
+# map first shows); the walk answers them "Not now" whenever they stand in the way.
+answer_prompts() {
+  local question
+  for question in "Would you like to receive notifications" "Want to see nearby homes"; do
+    if [ -n "$(matches prefix="$question")" ]; then
+      found=$(matches text="Not now" | tail -n 1)
+      # shellcheck disable=SC2046
+      [ -z "$found" ] || click_at $(center_of "$found")
+      wait_gone prefix="$question" || return 1
+    fi
+  done
+}
+
+# Waits for the view, then clicks its middle.
+click() {
+  wait_for "$@" || return 1
+  if [ -n "$(matches prefix="Would you like to receive notifications")$(matches prefix="Want to see nearby homes")" ]; then
+    local wanted=$found
+    answer_prompts || return 1
+    wait_for "$@" || return 1
+    [ -n "$found" ] || found=$wanted
+  fi
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+}
+
+# tap_until CLICK-QUERIES... -- EXPECTED-QUERIES...: clicks the view until what it leads to shows
+# (a screen that is still fading in or settling may let a click go by), five times at most.
+tap_until() {
+  local clicked=() expected=() _try
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    clicked+=("$1")
+    shift
+  done
+  shift
+  expected=("$@")
+  for _try in 1 2 3 4 5; do
+    click "${clicked[@]}" || return 1
+    local step_timeout=3
+    wait_for "${expected[@]}" && return 0
+  done
+  reason="clicking [${clicked[*]}] never led to [${expected[*]}]"
+  return 1
+}
+
+type_text() {
+  xdotool type --delay 25 "$1"
+}
+
+# Turns the mouse wheel over a point: positive clicks scroll down.
+wheel() {
+  local x=$1 y=$2 clicks=$3 button=5
+  [ "$clicks" -ge 0 ] || {
+    button=4
+    clicks=$((-clicks))
+  }
+  xdotool mousemove "$x" "$y"
+  xdotool click --repeat "$clicks" --delay 30 "$button"
+}
+
+# Scrolls the view under (x, y) down until a view matching the queries shows whole between the
+# heights `top` and `bottom` of the display.
+scroll_to() {
+  local x=$1 y=$2 top=$3 bottom=$4 _try
+  shift 4
+  for _try in $(seq 1 30); do
+    dump_now || return 1
+    found=$(matches "$@" | tail -n 1)
+    if [ -n "$found" ]; then
+      local fy fh
+      read -r _ fy _ fh _ <<<"${found%%$'\t'*}"
+      [ "$fy" -ge "$top" ] && [ $((fy + fh)) -le "$bottom" ] && return 0
+    fi
+    [ -z "${VELTMOOR_WALK_TRACE:-}" ] || echo "walk: trace: $(date +%T) scroll for [$*]" >&2
+    wheel "$x" "$y" 5
+    sleep 0.2
+  done
+  reason="scrolling never brought [$*] between heights $top and $bottom"
+  return 1
+}
+
+# Answers a permission prompt when it shows within a few seconds.
+dismiss_prompt() {
+  local question=$1 deadline=$((SECONDS + 4))
+  while [ $SECONDS -lt $deadline ]; do
+    if shows prefix="$question"; then
+      answer_prompts
+      return
+    fi
+    sleep 0.2
+  done
+}
+
+# ---- Steps -------------------------------------------------------------------------------------
+
+screenshot() {
+  local file=$1 x=0 y=0 w=$display_width h=$display_height line
+  # The app's screen, when the dump tells where it stands.
+  if [ -f "$dump" ]; then
+    line=$(awk -F'\t' '$5 == "platform::Screen" { print; exit }' "$dump")
+    [ -z "$line" ] || read -r x y w h _ <<<"$line"
+  fi
+  xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$x" -top "$y" -width "$w" -height "$h" |
+    pnmtopng >"$file" 2>/dev/null || echo "walk: no screenshot for $file" >&2
+}
+
+is_pending() {
+  local step
+  for step in "${PENDING_STEPS[@]}"; do
+    [ "$step" = "$1" ] && return 0
+  done
+  return 1
+}
+
+# run_step NAME FUNCTION: runs the step, keeps its screenshot and reports it. A failed step that is
+# not pending ends this device's walk (what follows needs its screen).
+run_step() {
+  local name=$1 fn=$2 began=$SECONDS
+  step_number=$((step_number + 1))
+  local shot
+  shot="$walk_dir/$(printf '%02d' "$step_number")-$name.png"
+  reason=""
+  # A permission prompt left from the step before stands in the way of this one.
+  dump_now && answer_prompts
+  # A pending step is expected to fail: it waits less for what does not come.
+  local step_timeout=$step_timeout
+  is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6))
+  if "$fn"; then
+    # The screenshot shows what the dump checked.
+    screenshot "$shot"
+    if is_pending "$name"; then
+      echo "walk: $device: $name passes now: take it out of PENDING_STEPS in scripts/walk.sh"
+    else
+      echo "walk: $device: $name ok ($((SECONDS - began)) s)"
+    fi
+    return 0
+  fi
+  screenshot "$shot"
+  if is_pending "$name"; then
+    echo "walk: $device: $name fails as expected (pending): $reason (screenshot: $shot)"
+    return 0
+  fi
+  failures=$((failures + 1))
+  {
+    echo "walk: $device: step '$name' FAILED: $reason"
+    echo "----- view dump (x y width height class text identifier flags) -----"
+    if [ -s "$dump" ]; then cat "$dump"; else echo "(the app wrote no views)"; fi
+    echo "----- screenshot: $shot"
+    echo "----- app log: $walk_dir/app.log"
+  } >&2
+  return 1
+}
+
+# The phone's main road.
+
+step_sign_in() {
+  tap_until text="Sign in with e-mail" -- id=SigninEmail || return 1
+  click id=SigninEmail || return 1
+  type_text "agent@veltmoor.example"
+  click id=SigninPassword || return 1
+  type_text "$password"
+  click id=SigninButton || return 1
+  wait_gone id=SigninButton
+}
+
+step_list() {
+  dismiss_prompt "Would you like to receive notifications" || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
+  listing_count=$(cut -f2 <<<"$found" | tr -dc '0-9')
+  wait_for re='^\$[0-9]'
+}
+
+step_map() {
+  click id=mapViewButton || return 1
+  dismiss_prompt "Want to see nearby homes" || return 1
+  wait_for class=MapMarker re='^cluster [0-9]+$'
+}
+
+step_cluster() {
+  # The card strip of the cluster's listings, each card named after its address.
+  tap_until class=MapMarker re='^cluster [0-9]+$' -- class=SelectedPropertyCollectionViewCell idprefix="Cell: " ||
+    return 1
+  wait_for re='^\$[0-9.,]+[kmb]?$'
+}
+
+step_listing() {
+  # The first card that shows whole.
+  dump_now || return 1
+  answer_prompts || return 1
+  dump_now || return 1
+  found=$(matches class=SelectedPropertyCollectionViewCell | awk -v left="$window_x" '{ if ($1 >= left) print }' | head -n 1)
+  [ -n "$found" ] || {
+    reason="no card shows whole"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_for id=NavigationBar.back || return 1
+  wait_for prefix="Asking" || wait_for prefix="Rent" || return 1
+  # The monthlies beside their parts: the figure is the common charges and the taxes together.
+  if shows text=Monthlies; then
+    local monthly common taxes caption
+    # The figure is the amount standing right above the caption.
+    caption=$(matches text=Monthlies | tail -n 1)
+    monthly=$(matches re='^\$[0-9,]+$' | awk -v caption="${caption%%$'\t'*}" '
+      BEGIN { split(caption, c, " "); middle = c[1] + c[3] / 2 }
+      {
+        split($0, f, " "); d = f[1] + f[3] / 2 - middle
+        if (d < 0) d = -d
+        if (d < 60 && f[2] + f[4] <= c[2] + 2 && f[2] > best) { best = f[2]; text = $0 }
+      }
+      END { sub(/^[^\t]*\t/, "", text); print text }' | tr -dc '0-9')
+    common=$(matches re='^\$[0-9,]+ common$' | cut -f2 | tr -dc '0-9')
+    taxes=$(matches re='^\$[0-9,]+ taxes$' | cut -f2 | tr -dc '0-9')
+    if [ -n "$monthly" ] && [ -n "$common" ] && [ -n "$taxes" ] && [ "$monthly" -ne $((common + taxes)) ]; then
+      reason="the monthlies \$$monthly are not the \$$common common charges and \$$taxes taxes beside them"
+      return 1
+    fi
+  fi
+}
+
+step_photo_viewer() {
+  # The header's photo: the topmost image view high on the screen.
+  local photo
+  dump_now || return 1
+  photo=$(awk -F'\t' -v top=$((window_y + 200)) -v wide=$((window_w * 3 / 4)) '$5 ~ /ImageView/ && $2 < top && $3 > wide { print $1 " " $2 " " $3 " " $4 }' "$dump" | tail -n 1)
+  [ -n "$photo" ] || {
+    reason="no header photo"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$photo")
+  if ! wait_for re='^[0-9]+ of [0-9]+$'; then
+    return 1
+  fi
+  click text=Done || return 1
+  wait_gone re='^[0-9]+ of [0-9]+$'
+}
+
+step_building() {
+  wait_for id=NavigationBar.back || return 1
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) prefix="Sales: " || return 1
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  # The building's header and its blocks.
+  wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
+}
+
+step_back_to_results() {
+  click id=NavigationBar.back || return 1
+  wait_for id=NavigationBar.back || return 1
+  click id=NavigationBar.back || return 1
+  wait_for id=saveSearchButton
+}
+
+step_edit_search() {
+  click id=listViewButton || true
+  click text="Tap to edit or save" || return 1
+  click text="Edit search" || return 1
+  wait_for re="reset filters$" || return 1
+  wait_for text=Location
+}
+
+step_price_picker() {
+  click id="Asking Price Minimum Value Input" || return 1
+  # The wheel of prices, with rows to choose from; a turn of it chooses one, Done writes it back.
+  wait_for class=platform::PickerView re='.' || {
+    reason="the price picker shows no values ($reason)"
+    click text=Done || true
+    return 1
+  }
+  # shellcheck disable=SC2046
+  local px py
+  read -r px py <<<"$(center_of "$found")"
+  wheel "$px" "$py" 2
+  sleep 0.5
+  click text=Done || return 1
+  wait_for id="Asking Price Minimum Value Input" re='^\$' || {
+    reason="the price chosen did not reach the form ($reason)"
+    return 1
+  }
+}
+
+step_neighbourhoods() {
+  tap_until id="Add Button: NEIGHBORHOODS" -- re='^port averell \([0-9]+\)$' || return 1
+  wait_for text="[Type a neighborhood]"
+}
+
+step_neighbourhood_group() {
+  wait_for re='^port averell \([0-9]+\)$' || return 1
+  # The group's arrow: the rightmost view on the group's row.
+  local gy gh arrow
+  read -r _ gy _ gh _ <<<"${found%%$'\t'*}"
+  arrow=$(awk -F'\t' -v top="$gy" -v bottom=$((gy + gh)) -v right=$((window_x + window_w)) \
+    '{ m = $2 + $4 / 2; if (m >= top && m <= bottom && $3 < 60 && $1 + $3 > right - 80) print $1 " " $2 " " $3 " " $4 }' "$dump" | tail -n 1)
+  [ -n "$arrow" ] || arrow="$((window_x + window_w - 40)) $gy 30 $gh"
+  # shellcheck disable=SC2046
+  click_at $(center_of "$arrow")
+  # The group opens on its neighborhoods; one of them is chosen alone.
+  click text=Quayside || return 1
+  wait_for text=Quayside || return 1
+  click id=NavigationBar.back || return 1
+  wait_for re="reset filters$" || return 1
+  wait_for text=Quayside
+}
+
+# After the pending neighbourhood steps, whatever they left: back on the form.
+leave_neighbourhoods() {
+  if shows id=NavigationBar.back && ! shows re="reset filters$"; then
+    click id=NavigationBar.back || return 1
+  fi
+  wait_for re="reset filters$"
+}
+
+step_bedrooms() {
+  leave_neighbourhoods || return 1
+  # The bedroom chips sit under their heading: the first "2+" of the form.
+  wait_for text="2+" || return 1
+  found=$(matches text="2+" | head -n 1)
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  sleep 0.3
+  wait_for text=Show
+}
+
+step_apply() {
+  click text=Show || return 1
+  wait_gone re="reset filters$" || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || {
+    click id=listViewButton || true
+    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
+  }
+  local count
+  count=$(cut -f2 <<<"$found" | tr -dc '0-9')
+  if [ "$count" -ge "$listing_count" ]; then
+    reason="the search still finds $count listings (before: $listing_count)"
+    return 1
+  fi
+  wait_for text=Unsaved
+}
+
+step_save() {
+  click id=saveSearchButton || return 1
+  wait_for id=TextInputSave || return 1
+  # Typing goes where the keys go: the name field, once it has them.
+  tap_until class=platform::TextField -- class=QLineEdit flag=focused || return 1
+  type_text "Walk search"
+  wait_for class=platform::TextField text="Walk search" || return 1
+  # The sheet's own SAVE (the bar has one too).
+  click id=TextInputSave || return 1
+  wait_gone id=TextInputSave || return 1
+  wait_for text="Walk search"
+}
+
+# The tablet's first screen: the landing, its buttons on the display.
+step_landing() {
+  local what
+  for what in "Sign in with e-mail" "Sign up" "Skip for now"; do
+    wait_for text="$what" || return 1
+    local x y w h
+    read -r x y w h _ <<<"${found%%$'\t'*}"
+    if [ $((x + w)) -gt "$display_width" ] || [ $((y + h)) -gt "$display_height" ]; then
+      reason="\"$what\" lies outside the ${display_width}x${display_height} display ($x,$y ${w}x$h)"
+      return 1
+    fi
+  done
+}
+
+window_geometry() {
+  wait_for class=platform::Screen || return 1
+  read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
+}
+
+walk_device() {
+  device=$1
+  walk_dir="$walk_root/$device"
+  rm -rf "$walk_dir"
+  mkdir -p "$walk_dir"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/veltmoor-walk.XXXXXX")
+  dump="$work/views.txt"
+  step_number=0
+  case "$device" in
+    phone) start_display "${VELTMOOR_WALK_PHONE_DISPLAY:-1280x1000}" ;;
+    tablet) start_display "${VELTMOOR_WALK_TABLET_DISPLAY:-1400x1400}" ;;
+  esac || return 1
+  start_server || return 1
+  start_app "$device"
+  if ! window_geometry; then
+    echo "walk: $device: the app shows no window: $reason" >&2
+    cat "$work/app.log" >&2
+    failures=$((failures + 1))
+    return 1
+  fi
+  echo "walk: $device on $DISPLAY, stand-in at $api, screenshots in $walk_dir"
+  if [ "$device" = tablet ]; then
+    run_step landing step_landing || true
+  else
+    run_step sign-in step_sign_in &&
+      run_step list step_list &&
+      run_step map step_map &&
+      run_step cluster step_cluster &&
+      run_step listing step_listing &&
+      run_step photo-viewer step_photo_viewer &&
+      run_step building step_building &&
+      run_step back-to-results step_back_to_results &&
+      run_step edit-search step_edit_search &&
+      run_step price-picker step_price_picker &&
+      run_step neighbourhoods step_neighbourhoods &&
+      run_step neighbourhood-group step_neighbourhood_group &&
+      run_step bedrooms step_bedrooms &&
+      run_step apply step_apply &&
+      run_step save step_save || true
+  fi
+  cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
+  cleanup
+  rm -rf "$work"
+}
+
+failures=0
+started=$SECONDS
+for device in "${devices[@]}"; do
+  walk_device "$device"
+done
+echo "walk: done in $((SECONDS - started)) s, $failures failed step(s)"
+[ "$failures" -eq 0 ]

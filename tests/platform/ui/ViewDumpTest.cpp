@@ -1,0 +1,132 @@
+// The test-only account of the visible views that the walk of the real program reads: written only
+// on request and only when its environment variable names a file; each visible view with its frame on
+// the display and its text, hidden and clipped-away views left out.
+#include "platform/ui/ViewDump.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+QStringList linesWith(const QString& dump, const QString& text)
+{
+    QStringList found;
+    for (const QString& line : dump.split(u'\n')) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() >= 8 && fields[5] == text)
+            found << line;
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(ViewDump, NothingWatchesUnlessTheEnvironmentNamesAFile)
+{
+    qunsetenv(ViewDump::environmentVariable);
+    EXPECT_EQ(ViewDump::startFromEnvironment(), nullptr);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("views.txt"));
+    qputenv(ViewDump::environmentVariable, path.toUtf8());
+    auto dump = ViewDump::startFromEnvironment();
+    qunsetenv(ViewDump::environmentVariable);
+    ASSERT_NE(dump, nullptr);
+
+    // No request, no file, however long the app runs.
+    QTest::qWait(250);
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A request is answered on the app's own loop and taken away.
+    View window;
+    window.resize(200, 100);
+    auto* label = new Label(&window);
+    label->setText(QStringLiteral("Walk\tline"));
+    label->setFrame(QRectF(10, 20, 80, 30));
+    window.show();
+    QFile request(path + QStringLiteral(".request"));
+    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    request.close();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 2000);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".request")));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linesWith(QString::fromUtf8(written.readAll()), QStringLiteral("Walk line")).size(), 1);
+}
+
+TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
+{
+    View window;
+    window.resize(300, 200);
+    auto* label = new Label(&window);
+    label->setText(QStringLiteral("Shown"));
+    label->setAccessibilityIdentifier(QStringLiteral("shownLabel"));
+    label->setFrame(QRectF(10, 20, 100, 30));
+    auto* hidden = new Label(&window);
+    hidden->setText(QStringLiteral("Hidden"));
+    hidden->setFrame(QRectF(10, 60, 100, 30));
+    hidden->setHidden(true);
+    // A child that hangs out of its parent shows only as far as the parent lets it.
+    auto* box = new View(&window);
+    box->setFrame(QRectF(200, 100, 50, 50));
+    auto* cut = new Label(box);
+    cut->setText(QStringLiteral("Cut"));
+    cut->setFrame(QRectF(30, 30, 100, 100));
+    auto* outside = new Label(box);
+    outside->setText(QStringLiteral("Outside"));
+    outside->setFrame(QRectF(60, 0, 20, 20));
+    auto* faded = new View(&window);
+    faded->setFrame(QRectF(150, 20, 100, 30));
+    faded->setAlpha(0);
+    auto* inFaded = new Label(faded);
+    inFaded->setText(QStringLiteral("Faded"));
+    inFaded->setFrame(QRectF(0, 0, 100, 30));
+    auto* button = new Button(Button::Type::system, &window);
+    button->setTitle(QStringLiteral("Save"));
+    button->setSelected(true);
+    button->setFrame(QRectF(10, 100, 60, 30));
+    auto* secret = new TextField(&window);
+    secret->setSecureTextEntry(true);
+    secret->setText(QStringLiteral("hunter2"));
+    secret->setFrame(QRectF(10, 140, 100, 30));
+    auto* empty = new TextField(&window);
+    empty->setPlaceholder(QStringLiteral("E-mail"));
+    empty->setFrame(QRectF(120, 140, 100, 30));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QString dump = ViewDump::describe(&window);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const auto frameOf = [&](const QString& text) {
+        const QStringList lines = linesWith(dump, text);
+        if (lines.size() != 1)
+            return QRect();
+        const QStringList f = lines.first().split(u'\t');
+        return QRect(f[0].toInt(), f[1].toInt(), f[2].toInt(), f[3].toInt()).translated(-origin);
+    };
+    EXPECT_EQ(frameOf(QStringLiteral("Shown")), QRect(10, 20, 100, 30)) << qPrintable(dump);
+    EXPECT_EQ(linesWith(dump, QStringLiteral("Shown")).value(0).split(u'\t').value(6), QStringLiteral("shownLabel"));
+    EXPECT_TRUE(linesWith(dump, QStringLiteral("Hidden")).isEmpty());
+    EXPECT_TRUE(linesWith(dump, QStringLiteral("Faded")).isEmpty());
+    EXPECT_EQ(frameOf(QStringLiteral("Cut")), QRect(230, 130, 20, 20));
+    EXPECT_TRUE(linesWith(dump, QStringLiteral("Outside")).isEmpty());
+    const QStringList save = linesWith(dump, QStringLiteral("Save")).value(0).split(u'\t');
+    EXPECT_EQ(save.value(7), QStringLiteral("selected"));
+    EXPECT_EQ(linesWith(dump, QStringLiteral("hunter2")).size(), 0);
+    // The field and the editor inside it both show dots.
+    EXPECT_FALSE(linesWith(dump, QString(7, QChar(u'•'))).isEmpty());
+    EXPECT_EQ(linesWith(dump, QStringLiteral("[E-mail]")).size(), 1);
+    // Parents come before their children, so that the last line a point falls in is the one on top.
+    EXPECT_LT(dump.indexOf(QStringLiteral("\tplatform::View\t")), dump.indexOf(QStringLiteral("\tCut\t")));
+}
