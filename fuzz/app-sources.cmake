@@ -164,6 +164,7 @@ set(FUZZ_APP_SOURCES
   platform/ui/NavigationItem.cpp
   platform/ui/PresentationAnimator.cpp
   platform/ui/PresentationController.cpp
+  platform/ui/RestingGeometry.cpp
   platform/ui/SceneRegistry.cpp
   platform/ui/Screen.cpp
   platform/ui/SegmentedControl.cpp

@@ -1,4 +1,5 @@
 #include "DiscussionEndpoints.h"
+#include "RequestIds.h"
 
 #include "JsonReply.h"
 #include "ListingAccess.h"
@@ -19,26 +20,6 @@ namespace {
 
 const char* kNow = "strftime('%Y-%m-%dT%H:%M:%fZ', 'now')";
 const char* kDiscussionColumns = "d.id, d.agent_id, d.client_id, d.item_kind, d.item_id, d.created_at, d.updated_at";
-
-std::optional<std::int64_t> positiveId(const std::string& text)
-{
-    std::int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value <= 0)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::int64_t> positiveId(const QJsonValue& value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number >= 1 && number <= 9e15 && number == static_cast<double>(static_cast<std::int64_t>(number)))
-            return static_cast<std::int64_t>(number);
-        return std::nullopt;
-    }
-    return value.isString() ? positiveId(value.toString().trimmed().toStdString()) : std::nullopt;
-}
 
 QDateTime storedTime(const std::string& text)
 {

@@ -1,4 +1,5 @@
 #include "PeopleEndpoints.h"
+#include "RequestIds.h"
 
 #include "JsonReply.h"
 #include "SharingEndpoints.h"
@@ -15,15 +16,6 @@ namespace standin {
 namespace {
 
 constexpr const char* kUngrouped = "Not Grouped";
-
-std::optional<std::int64_t> positiveId(const std::string& text)
-{
-    std::int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value <= 0)
-        return std::nullopt;
-    return value;
-}
 
 // A whole JSON number (or a text of digits).
 std::optional<std::int64_t> wholeNumber(const QJsonValue& value)

@@ -1,4 +1,5 @@
 #include "SharingEndpoints.h"
+#include "RequestIds.h"
 
 #include "GeographyTree.h"
 #include "JsonReply.h"
@@ -18,24 +19,6 @@ namespace {
 
 // Enough for a person writing to agents by hand; a script sending mail through us stops here.
 constexpr int kMailsPerMinute = 20;
-
-std::optional<std::int64_t> positiveId(const QJsonValue& value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number >= 1 && number <= 9e15 && number == static_cast<double>(static_cast<std::int64_t>(number)))
-            return static_cast<std::int64_t>(number);
-        return std::nullopt;
-    }
-    if (!value.isString())
-        return std::nullopt;
-    const std::string text = value.toString().trimmed().toStdString();
-    std::int64_t id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id <= 0)
-        return std::nullopt;
-    return id;
-}
 
 struct StoredListing
 {

@@ -1,4 +1,5 @@
 #include "TagEndpoints.h"
+#include "RequestIds.h"
 
 #include "JsonReply.h"
 #include "ListingAccess.h"
@@ -36,26 +37,6 @@ std::optional<Kind> kindNamed(const QJsonValue& value)
 std::string kindText(Kind kind)
 {
     return kind == Kind::building ? "Building" : "Listing";
-}
-
-std::optional<std::int64_t> positiveId(const std::string& text)
-{
-    std::int64_t id = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || id <= 0)
-        return std::nullopt;
-    return id;
-}
-
-std::optional<std::int64_t> positiveId(const QJsonValue& value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number >= 1 && number <= 9e15 && number == static_cast<double>(static_cast<std::int64_t>(number)))
-            return static_cast<std::int64_t>(number);
-        return std::nullopt;
-    }
-    return value.isString() ? positiveId(value.toString().trimmed().toStdString()) : std::nullopt;
 }
 
 QJsonObject parseObject(const std::string& text)

@@ -1,4 +1,5 @@
 #include "VisualReportEndpoints.h"
+#include "RequestIds.h"
 
 #include "JsonReply.h"
 
@@ -12,15 +13,6 @@
 namespace standin {
 
 namespace {
-
-std::optional<std::int64_t> positiveId(const std::string& text)
-{
-    std::int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value <= 0)
-        return std::nullopt;
-    return value;
-}
 
 // A JSON whole number; the app sends the state id as a number, a text of digits is read alike.
 std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
