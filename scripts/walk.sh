@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail
 # the walk (and a pending step that passes says so, so that it can leave this list).
-PENDING_STEPS=(photo-viewer price-picker neighbourhood-group)
+PENDING_STEPS=(price-picker)
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -554,12 +554,19 @@ step_bedrooms() {
 step_apply() {
   click text=Show || return 1
   wait_gone re="reset filters$" || return 1
-  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || {
-    click id=listViewButton || true
-    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
-  }
+  # The narrower search finds fewer listings, or none at all in the walk's small market, which the
+  # list says with its empty state.
   local count
-  count=$(cut -f2 <<<"$found" | tr -dc '0-9')
+  if wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || {
+    click id=listViewButton || true
+    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
+  }; then
+    count=$(cut -f2 <<<"$found" | tr -dc '0-9')
+  elif shows text="No listings found"; then
+    count=0
+  else
+    return 1
+  fi
   if [ "$count" -ge "$listing_count" ]; then
     reason="the search still finds $count listings (before: $listing_count)"
     return 1
