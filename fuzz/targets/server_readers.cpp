@@ -8,13 +8,16 @@
 #include "PeopleEndpoints.h"
 #include "ProfileForm.h"
 
+#include <QJsonDocument>
+
 FUZZ_START_APPLICATION(false)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string error;
-    if (const std::optional<QJsonValue> value = fuzz::json(data, size); value && value->isObject()) {
-        const QJsonObject body = value->toObject();
+    // The bodies as the stand-in reads them (the app's own JSON reader is not part of the server).
+    if (const QJsonDocument document = QJsonDocument::fromJson(fuzz::bytes(data, size)); document.isObject()) {
+        const QJsonObject body = document.object();
         if (const auto query = standin::DetailQuery::read(body, error)) {
             FUZZ_CHECK(query->page >= 1);
             FUZZ_CHECK(query->index == QLatin1String("listings"));
