@@ -14,9 +14,28 @@
 
 #include "platform/net/HttpTransport.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace benchserver {
+
+// "--seed-size N", the size of the market to seed, taken out of the arguments before the benchmark
+// library reads the rest; `fallback` when not given.
+inline int takeSeedSize(int& argc, char** argv, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seed-size") == 0) {
+            const int size = std::max(1, std::atoi(argv[i + 1]));
+            for (int j = i; j + 2 <= argc; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            return size;
+        }
+    }
+    return fallback;
+}
 
 // VELTMOOR_SERVER_BINARY when set, else the server built beside the benchmarks.
 inline QString serverBinary()

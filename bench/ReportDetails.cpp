@@ -82,15 +82,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--seed-size") == 0) {
-            g_marketSize = std::max(1, std::atoi(argv[i + 1]));
-            for (int j = i; j + 2 <= argc; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            break;
-        }
-    }
+    g_marketSize = benchserver::takeSeedSize(argc, argv, g_marketSize);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     platform::FileLocations::setRoot(dir.path());
