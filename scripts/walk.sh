@@ -411,18 +411,26 @@ step_cluster() {
 }
 
 step_listing() {
-  # The first card that shows whole.
-  dump_now || return 1
-  answer_prompts || return 1
-  dump_now || return 1
-  found=$(matches class=SelectedPropertyCollectionViewCell | awk -v left="$window_x" '{ if ($1 >= left) print }' | head -n 1)
-  [ -n "$found" ] || {
-    reason="no card shows whole"
-    return 1
-  }
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
-  wait_for id=NavigationBar.back || return 1
+  # The first card that shows whole. The location prompt may come up just as the card is clicked
+  # and take the click, so the walk answers it and clicks again.
+  local _try opened=
+  for _try in 1 2 3 4 5; do
+    dump_now || return 1
+    answer_prompts || return 1
+    dump_now || return 1
+    found=$(matches class=SelectedPropertyCollectionViewCell | awk -v left="$window_x" '{ if ($1 >= left) print }' | head -n 1)
+    [ -n "$found" ] || {
+      reason="no card shows whole"
+      return 1
+    }
+    # shellcheck disable=SC2046
+    click_at $(center_of "$found")
+    if step_timeout=5 wait_for id=NavigationBar.back; then
+      opened=1
+      break
+    fi
+  done
+  [ -n "$opened" ] || return 1
   wait_for prefix="Asking" || wait_for prefix="Rent" || return 1
   # The monthlies beside their parts: the figure is the common charges and the taxes together.
   if shows text=Monthlies; then
