@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail
 # the walk (and a pending step that passes says so, so that it can leave this list).
-PENDING_STEPS=(price-picker)
+PENDING_STEPS=()
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -497,22 +497,33 @@ step_edit_search() {
   wait_for text=Location
 }
 
+# Clicks the keys of the number pad that stands open, one digit after another.
+tap_number_pad() {
+  wait_for id=numberPad || return 1
+  local pad digit slot
+  pad=${found%%$'\t'*}
+  for digit in $(grep -o . <<<"$1"); do
+    slot=$((digit == 0 ? 10 : digit - 1))
+    # shellcheck disable=SC2046
+    click_at $(awk -v slot="$slot" '{
+      gap = 6; w = ($3 - 4 * gap) / 3; h = ($4 - 5 * gap - 20) / 4
+      printf "%d %d\n", $1 + gap + (slot % 3) * (w + gap) + w / 2, $2 + gap + int(slot / 3) * (h + gap) + h / 2
+    }' <<<"$pad")
+    sleep 0.1
+  done
+}
+
 step_price_picker() {
+  # The price fields take numbers from the number pad; Done writes the figure back to the form.
   click id="Asking Price Minimum Value Input" || return 1
-  # The wheel of prices, with rows to choose from; a turn of it chooses one, Done writes it back.
-  wait_for class=platform::PickerView re='.' || {
-    reason="the price picker shows no values ($reason)"
-    click text=Done || true
+  tap_number_pad 750000 || {
+    reason="no number pad for the price ($reason)"
     return 1
   }
-  # shellcheck disable=SC2046
-  local px py
-  read -r px py <<<"$(center_of "$found")"
-  wheel "$px" "$py" 2
-  sleep 0.5
   click text=Done || return 1
-  wait_for id="Asking Price Minimum Value Input" re='^\$' || {
-    reason="the price chosen did not reach the form ($reason)"
+  wait_gone id=numberPad || return 1
+  wait_for id="Asking Price Minimum Value Input" re='^\$?750,?000$' || {
+    reason="the price typed did not reach the form ($reason)"
     return 1
   }
 }
