@@ -472,6 +472,45 @@ step_photo_viewer() {
   wait_gone re='^[0-9]+ of [0-9]+$'
 }
 
+# Drags with the mouse from one point to another, as a finger would.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  local step
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+}
+
+step_tags() {
+  # The listing's tags row opens the tag-and-untag screen.
+  wait_for id=NavigationBar.back || return 1
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) class=TagsContainerTableViewCell ||
+    return 1
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_for text="Add tag" || return 1
+  # A name no tag has offers to create it; the new tag is applied at once and shows as a bubble.
+  local name="Walk $((RANDOM % 9000 + 1000))"
+  click text="[Type to find or create a tag]" || return 1
+  type_text "$name"
+  click id="button: create tag" || return 1
+  wait_for id="Remove Button: $name" || return 1
+  # A tag row dragged left uncovers its edit and bell buttons.
+  wait_for class=TagTableViewCell || return 1
+  local row rx ry rw rh
+  row=$(matches class=TagTableViewCell | head -n 1)
+  read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
+  drag $((rx + rw - 30)) $((ry + rh / 2)) $((rx + rw / 3)) $((ry + rh / 2))
+  wait_for idprefix="button: edit tag " || return 1
+  # Back on the listing, its tags row names the new tag.
+  click id="bar button: back" || return 1
+  wait_for class=TagsContainerTableViewCell || return 1
+  wait_for text="$name"
+}
+
 step_building() {
   wait_for id=NavigationBar.back || return 1
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
@@ -655,6 +694,7 @@ walk_device() {
       run_step cluster step_cluster &&
       run_step listing step_listing &&
       run_step photo-viewer step_photo_viewer &&
+      run_step tags step_tags &&
       run_step building step_building &&
       run_step back-to-results step_back_to_results &&
       run_step edit-search step_edit_search &&
