@@ -2,7 +2,7 @@
 
 // A throw-away HTTP peer on loopback for what the stand-in server cannot show: the exact request
 // bytes a foreign origin receives (headers, multipart body) and answers the service never sends.
-// One canned answer for every request.
+// One canned answer for every request, or an answer chosen per request.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
 #include <memory>
 
 namespace networktest {
@@ -67,6 +68,9 @@ public:
         m_headers = headers;
     }
 
+    // Answers each request by what it asked (status and body; the canned headers still go along).
+    void answerEach(std::function<QPair<int, QByteArray>(const Request&)> chooser) { m_chooser = std::move(chooser); }
+
     QList<Request> requests;
 
 private:
@@ -97,11 +101,15 @@ private:
         request.body = buffer.mid(headerEnd + 4, length);
         requests.append(request);
 
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + " X\r\n";
+        int status = m_status;
+        QByteArray body = m_body;
+        if (m_chooser)
+            std::tie(status, body) = m_chooser(request);
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n";
         for (const auto& [name, value] : m_headers)
             reply += name + ": " + value + "\r\n";
-        reply += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(m_body.size())
-            + "\r\nConnection: close\r\n\r\n" + m_body;
+        reply += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body;
         socket->write(reply);
         socket->disconnectFromHost();
     }
@@ -110,6 +118,7 @@ private:
     int m_status = 200;
     QByteArray m_body = "{}";
     QList<QPair<QByteArray, QByteArray>> m_headers;
+    std::function<QPair<int, QByteArray>(const Request&)> m_chooser;
 };
 
 } // namespace networktest

@@ -307,6 +307,23 @@ TEST_F(EditTagsRequests, TheLastAnswerDecidesTheIdentifier)
     ASSERT_TRUE(same.tag);
     EXPECT_EQ(same.tag->id, 4);
     EXPECT_EQ(same.tag->taggingsCount, 2);
+
+    // Each kind answers its own id: whichever answer comes last names the tag, and the call still
+    // ends once, with a tag counting both kinds' items.
+    peer.answerEach([](const RecordingHttpServer::Request& request) {
+        const bool listings = QJsonDocument::fromJson(request.body).object().value("tag").toObject().value("type").toString()
+            == QLatin1String("Listing");
+        return QPair<int, QByteArray>(200, listings ? R"({"success": true, "tag_id": 21})" : R"({"success": true, "tag_id": 22})");
+    });
+    peer.requests.clear();
+    const Outcome differing = run([&](auto tagClosure, auto errorClosure) {
+        EditTagsViewModel::setTag(QStringLiteral("n"), true, { "1", "2" }, { "3" }, tagClosure, errorClosure);
+    });
+    EXPECT_EQ(peer.requests.size(), 2);
+    ASSERT_EQ(differing.total(), 1);
+    ASSERT_TRUE(differing.tag);
+    EXPECT_TRUE(differing.tag->id == 21 || differing.tag->id == 22) << differing.tag->id;
+    EXPECT_EQ(differing.tag->taggingsCount, 3);
 }
 
 } // namespace
