@@ -13,6 +13,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -66,6 +67,7 @@ void BM_SearchKeystrokeOverThousandTags(benchmark::State& state)
         screen.tagListViewSearch(field, texts[i++ % 2]);
         screen.tableView()->layoutIfNeeded();
         platform::AnimationClock::flush();
+        QCoreApplication::sendPostedEvents();
     }
 }
 BENCHMARK(BM_SearchKeystrokeOverThousandTags)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
@@ -81,6 +83,10 @@ void BM_TwoHundredBubblesInTitleOrder(benchmark::State& state)
         for (int i = 0; i < titles.size(); ++i)
             strip.addTagWith(titles.at(i), QString::number(i), TagContext::Standard);
         platform::AnimationClock::flush();
+        // What the event loop does before the next frame: the widgets' polish requests and the
+        // queued calls the bubbles made. Left undelivered, they would pile up from round to round
+        // and every widget's deletion would search the growing queue.
+        QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(strip.overflow());
     }
 }

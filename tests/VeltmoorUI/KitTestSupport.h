@@ -8,6 +8,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/View.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -168,8 +169,7 @@ inline void saveGallery(
         y += view->height() + gap;
     }
     painter.end();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     const QString file = folder + name + u'-' + device + QStringLiteral(".png");
     ASSERT_TRUE(page.save(file)) << qPrintable(file);
 }

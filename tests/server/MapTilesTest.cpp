@@ -61,13 +61,6 @@ QImage decoded(const std::string& png)
     return QImage::fromData(QByteArray::fromStdString(png), "PNG");
 }
 
-QString galleryFolder()
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // A seeded server on a thread of this process, on a free loopback port, with its database (and
 // so its tile folder) in a temporary folder.
 class MapTilesTest : public ::testing::Test
@@ -385,7 +378,7 @@ TEST_F(MapTilesTest, GalleryOfTheCity)
         auto result = get(*full, tilePath(tile));
         ASSERT_TRUE(result && result->status == 200);
         const QString name = QStringLiteral("map-tile-z%1-%2-%3.png").arg(tile.zoom).arg(tile.x).arg(tile.y);
-        QFile file(galleryFolder() + name);
+        QFile file(testsupport::galleryFolder() + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(result->body));
     }
@@ -393,7 +386,7 @@ TEST_F(MapTilesTest, GalleryOfTheCity)
         "/maps/api/staticmap?center=40.7237558,%20-74.0026127&key=k&size=640x640&zoom=16&scale=2"
         "&markers=icon:http://icons.invalid/pin.png%7C40.7237558,%20-74.0026127");
     ASSERT_TRUE(preview && preview->status == 200);
-    QFile file(galleryFolder() + QStringLiteral("map-static-z16@2x.png"));
+    QFile file(testsupport::galleryFolder() + QStringLiteral("map-static-z16@2x.png"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(preview->body));
 }

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QThread>
 
 namespace testsupport {
@@ -20,6 +21,13 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 TempDir::TempDir()
 {
     m_dir.setAutoRemove(true);
+}
+
+QString galleryFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace testsupport

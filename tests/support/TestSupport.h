@@ -24,4 +24,8 @@ private:
     QTemporaryDir m_dir;
 };
 
+// gallery/ beside the test program, made if missing, with its trailing slash: where the test run
+// writes its pictures for a look by eye.
+QString galleryFolder();
+
 } // namespace testsupport

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/TextField.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ namespace {
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 

@@ -59,6 +59,7 @@
 
 #include "StandInScreenTest.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -91,8 +92,7 @@ AlertController* alertOn(platform::ViewController* root)
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);

@@ -37,6 +37,7 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -49,8 +50,7 @@ namespace {
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);

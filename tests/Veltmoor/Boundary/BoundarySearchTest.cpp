@@ -31,6 +31,7 @@
 #include "../../platform/ui/RecordingViewController.h"
 #include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -177,8 +178,7 @@ protected:
     void saveGallery(const QString& name)
     {
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png")));
     }
 

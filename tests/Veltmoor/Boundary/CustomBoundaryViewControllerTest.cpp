@@ -168,8 +168,7 @@ protected:
     void saveGallery(const QString& name)
     {
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         ASSERT_TRUE(ui->screen->grab().save(folder + name + QStringLiteral(".png"))) << qPrintable(name);
     }
     static QString title(CustomBoundaryViewController* screen) { return screen->navigationItem()->title(); }

@@ -22,6 +22,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
+#include "support/TestSupport.h"
 
 using namespace buildingtest;
 
@@ -170,8 +171,7 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         QRect area = screen->view()->geometry();
         if (platform::ViewController* shown = screen->presentedViewController())
             area = area.united(shown->view()->geometry().adjusted(-9, -9, 9, 9));

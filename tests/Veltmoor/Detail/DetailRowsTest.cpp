@@ -107,8 +107,7 @@ void tapMiddle(QWidget* widget)
 
 QString galleryPath(const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     return folder + name;
 }
 

@@ -40,8 +40,7 @@ inline QByteArray fixtureBytes(const QString& name)
 // Writes what `widget` shows, once layout and animations have settled, to gallery/<name>.
 inline void savePage(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     for (int i = 0; i < 3; ++i) {
         uitest::ScreenFixture::settle();
         QCoreApplication::processEvents();

@@ -928,8 +928,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             settle();
         ASSERT_TRUE(qobject_cast<SortPanelCollectionViewController*>(screen->presentedViewController()));
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         // The screen and the panel, which may reach past the screen's own pane.
         const QRect panel = screen->presentedViewController()->view()->geometry();
         const QRect area(0, 0, std::max(screen->view()->width(), panel.right() + 9),

@@ -167,8 +167,7 @@ void settle()
 
 void saveGallery(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     settle();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }

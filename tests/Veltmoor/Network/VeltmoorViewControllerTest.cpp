@@ -221,8 +221,7 @@ TEST_F(VeltmoorViewControllerPhone, RendersTheOfflineBanner)
     layout();
     EXPECT_EQ(screen->noInternetView()->message(), QStringLiteral("No Internet Connection"));
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     const QImage image = screen->view()->grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(folder + QStringLiteral("VeltmoorViewController_offline_phone.png")));

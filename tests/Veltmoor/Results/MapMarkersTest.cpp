@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 
 #include "VeltmoorUI/KitTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QPainter>
@@ -265,8 +266,7 @@ void saveSheet(const QString& name, const QList<QList<Entry>>& rows)
         y += heights[r] + caption + gap;
     }
     painter.end();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     ASSERT_TRUE(page.save(folder + name)) << qPrintable(folder + name);
 }
 

@@ -42,6 +42,7 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1006,19 +1007,12 @@ TEST_F(ResultsList, SwipeableRowShowsListingsAndBuildingsAndForgetsTheLastOne)
 
 namespace {
 
-QString galleryFolder()
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 void save(QWidget* view, const QString& name)
 {
     settle();
     testsupport::waitUntil([] { return false; }, 300); // photos from the stand-in
     settle();
-    EXPECT_TRUE(view->grab().save(galleryFolder() + name)) << qPrintable(name);
+    EXPECT_TRUE(view->grab().save(testsupport::galleryFolder() + name)) << qPrintable(name);
 }
 
 // Every pill combination, a rental, the exclusivity badge of the broker's own brokerage.

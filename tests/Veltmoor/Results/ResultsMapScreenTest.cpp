@@ -58,6 +58,7 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1390,8 +1391,7 @@ protected:
         }
         testsupport::waitUntil([] { return false; }, 300); // card photos
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(view->grab().save(folder + name)) << qPrintable(name);
     }
     static bool loaded(PropertiesMapViewController& map)

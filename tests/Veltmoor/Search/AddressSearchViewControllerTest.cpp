@@ -19,6 +19,7 @@
 #include "platform/ui/RecordingViewController.h"
 
 #include "../Network/MarketTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -52,8 +53,7 @@ struct RecordingShell : NavigationManager::Container
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 

@@ -47,8 +47,7 @@ struct RecordingOwner : NeighborhoodSearchSelectionDelegate
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     // Rows made by the last scroll lay themselves out on the next turn of the event loop.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();

@@ -19,6 +19,7 @@
 
 #include "../../platform/ui/RecordingViewController.h"
 #include "../../platform/ui/WindowInput.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,8 +35,7 @@ using State = SavedSearchBar::SearchInterfaceState;
 
 void saveGallery(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     EXPECT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 

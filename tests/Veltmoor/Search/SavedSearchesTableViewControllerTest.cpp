@@ -26,6 +26,7 @@
 #include "../../platform/ui/WindowInput.h"
 #include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -266,8 +267,7 @@ protected:
     void picture(const QString& name)
     {
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(ui->screen->grab().save(folder + name)) << qPrintable(name);
     }
     // A sideways drag on the row through the window, far enough to open its actions.

@@ -24,6 +24,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -649,8 +650,7 @@ TEST_F(SearchCells, GalleryOfTheCells)
     place(tiles, 116);
     painter.end();
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     ASSERT_TRUE(sheet.save(folder + QStringLiteral("search-cells.png")));
 }
 

@@ -47,6 +47,7 @@
 
 #include "../App/StandInScreenTest.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -84,8 +85,7 @@ Polygon polygon(const QString& name, const QColor& color = QColor(55, 210, 190))
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);

@@ -24,6 +24,7 @@
 #include "platform/ui/WindowInput.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -638,8 +639,7 @@ TEST_F(TagScreens, ADragOpensARow)
 
 QString galleryFolder()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     return folder;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/ui/WindowInput.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -378,8 +379,12 @@ TEST_F(TagBubbles, Gallery)
             auto* c = new TagBubbleContainer(QRectF(0, y, width, 34), false, empty, &sheet);
             c->addOverflowLabel();
             int i = 0;
-            for (const QString& title : titles)
-                c->addTagWith(title, QString::number(i++), i % 3 == 0 ? TagContext(TagContext::System) : type);
+            for (const QString& title : titles) {
+                // Every third bubble is a system tag.
+                const TagContext context = (i + 1) % 3 == 0 ? TagContext(TagContext::System) : type;
+                c->addTagWith(title, QString::number(i), context);
+                ++i;
+            }
             c->show();
             y += 44;
         };
@@ -392,8 +397,7 @@ TEST_F(TagBubbles, Gallery)
         strip({}, QStringLiteral("TAP TO ADD TAGS TO THIS PROPERTY"));
         strip({}, QStringLiteral("TAP TO ADD TAGS TO THIS BUILDING"));
         settle();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(sheet.grab().save(folder + QStringLiteral("tag-bubbles-%1.png").arg(phone ? "phone" : "tablet")));
     }
 }

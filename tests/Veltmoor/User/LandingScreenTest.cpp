@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SceneRegistry.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 
@@ -89,8 +90,7 @@ TEST_F(LandingScreen, TheGroundBandHidesTheBuildingsFeetDownToTheSkylinesFoot)
             const QColor under = picture.pixelColor(int(building.center().x() * ratio), row);
             EXPECT_LT(std::abs(under.lightness() - band.lightness()), 12) << "a building shows beneath the band: " << index;
         }
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(ui->screen->grab().save(folder + QStringLiteral("landing-ground-band-%1.png").arg(name)));
     }
 }

@@ -661,8 +661,7 @@ public:
 
 void saveShot(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(name);
 }
 

@@ -353,8 +353,7 @@ TEST_F(EmptyScreenTest, APanelTakenAwayEarlyIsNotKeptAlive)
 
 TEST_F(EmptyScreenTest, Gallery)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     const QList<std::pair<QString, platform::DeviceProfile>> devices
         = { { "phone", platform::DeviceProfile::phone() }, { "tablet", platform::DeviceProfile::tablet() } };
     const QStringList names { "search", "favourite", "compare", "noAgents", "noClients", "conversations", "noInternet",

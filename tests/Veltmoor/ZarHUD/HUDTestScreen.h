@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +86,7 @@ struct TestScreen
 // Where gallery pictures go.
 inline QString galleryPath(const QString& name)
 {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(dir);
+    const QString dir = testsupport::galleryFolder();
     return dir + name;
 }
 

@@ -160,8 +160,9 @@ TEST_F(TagList, RowLimitClosesTheLastRowWithMoreAndAdd)
         // Two rows: everything shown lies in the first two.
         for (int row = 0; row <= more + 1 && row < 21; ++row) {
             const QRectF frame = frameOf(list.get(), row);
-            if (frame.width() > 0)
+            if (frame.width() > 0) {
                 EXPECT_LE(frame.bottom(), top + 25 + 10 + 25) << row;
+            }
         }
         TagCollectionViewCell* moreCell = cellAt(list.get(), more);
         ASSERT_TRUE(moreCell);

@@ -4,6 +4,7 @@
 
 #include "platform/map/MapView.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ inline void savePicture(platform::map::MapView& view, const QString& name)
             placeholderPixels += shot.pixel(x, y) == platform::map::MapStyle().placeholderColor().rgb();
     EXPECT_LT(placeholderPixels, (shot.width() / 16) * (shot.height() / 16) / 2) << name.toStdString();
 
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     EXPECT_TRUE(shot.save(folder + name));
 }
 

@@ -167,8 +167,7 @@ TEST_F(LocationServiceTest, TheDialogAsksInsideTheScreenWithItsOwnButtons)
         }
         ASSERT_NE(chosen, nullptr);
         if (!answerYes) {
-            const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-            QDir().mkpath(path);
+            const QString path = testsupport::galleryFolder();
             fixture.screen->grab().save(path + QStringLiteral("location-permission-phone.png"));
         }
         QTest::mouseClick(fixture.screen->windowHandle(), Qt::LeftButton, {},

@@ -328,8 +328,9 @@ TEST_F(AnimationTest, CrossDissolveAndFlipTransitions)
         EXPECT_EQ(v.children().size(), 1); // the overlay with the old look
         AnimationClock::advance(100);
         QImage mid = v.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        if (style == TransitionStyle::crossDissolve)
+        if (style == TransitionStyle::crossDissolve) {
             EXPECT_GT(mid.pixelColor(10, 10).red(), 100); // still partly red
+        }
         AnimationClock::advance(200);
         EXPECT_TRUE(done.finished);
         EXPECT_TRUE(v.children().isEmpty());

@@ -18,6 +18,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/VisualEffectView.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -201,8 +202,7 @@ Button* filledButton(const QString& title, const QColor& colour)
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,7 @@ private:
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     const QString path = folder + name;
     ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }

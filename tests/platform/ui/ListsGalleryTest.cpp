@@ -4,6 +4,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/TableView.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,8 +19,7 @@ namespace {
 
 void save(QWidget* widget, const QString& name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::galleryFolder();
     // Cells lay out their content on the event loop after they are sized; let that happen first.
     widget->show();
     for (int i = 0; i < 3; ++i)
