@@ -32,4 +32,6 @@ public:
     std::optional<QString> tagSelectionPlaceholder;
     int numberOfSubjectPropertySection = 1;
     int numberOfTagSelectionSection = 1;
+
+    friend bool operator==(const ListingForm&, const ListingForm&) = default;
 };
