@@ -69,6 +69,7 @@ TEST(ReportDefinitions, EntriesTakeTheirKeyAsIdentifierAndLoadsAccumulate)
     ReportViewModel model;
     model.parseReport(object(R"({"report_data": {"A": {"identifier": "Z", "title": "First"}, "B": {"title": "B"}, "C": []}})"));
     EXPECT_EQ(model.hashConfiguration.value("A").identifier, "Z"); // parseReport keeps the object's own
+    EXPECT_FALSE(model.hashConfiguration.contains("C"));
 
     ReportViewModel bundled;
     bundled.loadJson(QStringLiteral("report_wizard"));
@@ -266,8 +267,9 @@ TEST(ReportSelection, WalkingTheTree)
     EXPECT_EQ(model.report->title, "Group");
     EXPECT_TRUE(model.report->children->at(0)->isSelected);
     model.goBackToPreviousReportStep({});
-    EXPECT_FALSE(model.report->children->at(0)->isSelected);
     EXPECT_EQ(model.report->children->size(), 3); // the root again
+    EXPECT_TRUE(model.report->children->at(0)->isSelected); // the group the user came from
+    EXPECT_FALSE(model.report->children->at(0)->children->at(0)->isSelected);
     EXPECT_EQ(model.reportStep, ReportStep::reportTypeSelection);
     model.goBackToPreviousReportStep({});
     EXPECT_EQ(model.reportStep, ReportStep::none);
@@ -584,11 +586,13 @@ TEST_F(ReportDetails, LoadedListingsAskNothingBuildingsAlwaysAndTheErrors)
     model.loadPropertyDetail(IndexPath(0, 0), onEntity, onError);
     model.loadPropertyDetail(Entity(), onEntity, onError);
     recorder.answer(404, R"({"success": false, "status": "404", "error": "gone"})");
+    const std::shared_ptr<Building> before = model.entities[1].building();
     model.loadPropertyDetail(IndexPath(2, 0), onEntity, onError);
     ASSERT_TRUE(testsupport::waitUntil([&] { return errors.size() == 3; }));
     EXPECT_EQ(errors[0], "entity at indexPath [0, 0] is nil");
     EXPECT_EQ(errors[1], "both property and buildind are nil");
     EXPECT_EQ(loaded, 3);
+    EXPECT_EQ(model.entities[1].building(), before); // a failed load keeps the record it had
 }
 
 } // namespace
