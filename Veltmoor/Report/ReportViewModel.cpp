@@ -72,8 +72,14 @@ ReportViewModel::RequestHandle ReportViewModel::loadReportWizard(
     const QVariantMap& parameters, SuccessClosure successClosure, ErrorClosure errorClosure)
 {
     std::weak_ptr<int> alive = m_alive;
+    // Only definitions are an answer: a list or a bare success is the parse error, so the caller
+    // always hears back.
+    auto refuse = [alive, errorClosure](const QJsonValue& answer) {
+        if (!alive.expired() && errorClosure)
+            errorClosure(APIClient::couldNotParseError(answer));
+    };
     return APIClient::getRequest(kReportWizardConfigurations + DictionaryExtension::queryString(parameters),
-        { {},
+        { [refuse] { refuse(QJsonObject { { APIClient::kSuccessKey, true } }); },
             [this, alive, successClosure = std::move(successClosure)](const QJsonObject& definitions) {
                 if (alive.expired())
                     return;
@@ -81,7 +87,7 @@ ReportViewModel::RequestHandle ReportViewModel::loadReportWizard(
                 if (successClosure)
                     successClosure();
             },
-            {}, std::move(errorClosure) });
+            [refuse](const QJsonArray& list) { refuse(list); }, std::move(errorClosure) });
 }
 
 void ReportViewModel::parseReport(const QJsonObject& definitions)

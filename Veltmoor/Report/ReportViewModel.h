@@ -53,8 +53,8 @@ public:
     // dictionary.
     void loadJson(const QString& name);
     // GET kReportWizardConfigurations + the parameters' query (keys and values percent-encoded).
-    // Only a dictionary answer is read, and only then does successClosure run; any failure goes to
-    // errorClosure and changes nothing.
+    // Only a dictionary answer is read, and only then does successClosure run; any failure, an answer
+    // of another shape included, goes to errorClosure and changes nothing.
     RequestHandle loadReportWizard(const QVariantMap& parameters, SuccessClosure successClosure, ErrorClosure errorClosure);
     // Reads decoded definitions; a configuration keeps the identifier its own object gives.
     void parseReport(const QJsonObject& definitions);

@@ -211,9 +211,11 @@ TEST_F(ReportDefinitionsFromTheStandIn, TheServedDefinitionsAreWholeAndTheQueryI
     ReportViewModel other;
     success = 0;
     errors.clear();
-    other.loadReportWizard({ { "a b", "x&y=z" } }, [&] { ++success; }, [&](const platform::Error&) { errors << "e"; });
+    other.loadReportWizard({ { "a b", "x&y=z" } }, [&] { ++success; },
+        [&](const platform::Error& error) { errors << QString::number(error.code); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors.size() > 0; }));
     EXPECT_EQ(success, 0);
+    EXPECT_EQ(errors, QStringList { "90001" }); // a list is no definitions: the caller hears so
     EXPECT_TRUE(other.hashConfiguration.isEmpty());
     EXPECT_FALSE(other.report->children && !other.report->children->isEmpty());
     const QString target = QString::fromLatin1(recorder.requests.last().target);
