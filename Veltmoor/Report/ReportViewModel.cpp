@@ -561,24 +561,19 @@ QList<QVariant> ReportViewModel::hashedListingData(int section) const
     return data;
 }
 
-QList<const void*> ReportViewModel::entitiesSignature() const
+bool ReportViewModel::sectionListsAreCurrent() const
 {
-    QList<const void*> signature;
-    signature.reserve(entities.size() * 2);
-    for (const Entity& item : entities) {
-        signature.append(item.property().get());
-        signature.append(item.building().get());
-    }
-    return signature;
+    // The kept copy shares the list's storage until the list is changed (any change detaches it),
+    // so the same storage means the same items.
+    return m_sectionLists.valid && m_sectionLists.items.size() == entities.size()
+        && m_sectionLists.items.constData() == entities.constData()
+        && m_sectionLists.listingForm == configuration.listingForm;
 }
 
 const QList<Entity>& ReportViewModel::sectionEntities(ListingSection kind) const
 {
-    QList<const void*> signature = entitiesSignature();
-    if (!m_sectionLists.valid || m_sectionLists.signature != signature
-        || m_sectionLists.listingForm != configuration.listingForm) {
-        m_sectionLists = SectionLists { true, std::move(signature), configuration.listingForm, {} };
-    }
+    if (!sectionListsAreCurrent())
+        m_sectionLists = SectionLists { true, entities, configuration.listingForm, {} };
     auto it = m_sectionLists.byKind.find(int(ListingSection::Value(kind)));
     if (it == m_sectionLists.byKind.end()) {
         const std::optional<QList<RecordType>> recordTypes = kind.toRecordType();

@@ -146,18 +146,18 @@ private:
     void fetchTaggedPage(int page, quint64 generation, const QList<Tag>& added, const QList<Tag>& chosen,
         std::shared_ptr<QList<Entity>> fetched, SuccessClosure successClosure, ErrorClosure errorClosure);
 
-    // The items of each listing section, kept while the items (by their records) and the listing
-    // form stay as they were: a reload asks for every item of every section, and filtering the
-    // whole report for each would make a reload quadratic in the number of items.
+    // The items of each listing section, kept while the list of items and the listing form stay as
+    // they were: a reload asks for every item of every section, and filtering the whole report for
+    // each would make a reload quadratic in the number of items.
     struct SectionLists
     {
         bool valid = false;
-        QList<const void*> signature;
+        QList<Entity> items;
         std::optional<ListingForm> listingForm;
         QHash<int, QList<Entity>> byKind;
     };
     const QList<Entity>& sectionEntities(ListingSection kind) const;
-    QList<const void*> entitiesSignature() const;
+    bool sectionListsAreCurrent() const;
 
     mutable SectionLists m_sectionLists;
     // Keeps the loaded tree alive while `report` points below its root.

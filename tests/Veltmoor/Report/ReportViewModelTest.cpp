@@ -546,6 +546,9 @@ TEST(ReportSections, MovesInOneOrderedList)
         model.numberOfSections();
         model.moveEntity(c.from, c.to);
         EXPECT_EQ(ids(model.entities), c.order);
+        // The section answers from the items as they are now.
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(model.entity(IndexPath(0, row))->objectId(), c.order[row]);
     }
 }
 
