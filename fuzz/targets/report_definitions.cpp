@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         };
         walk(root);
     }
-    const QJsonObject data = definitions.value(QStringLiteral("report_data")).toObject();
-    for (auto it = data.begin(); it != data.end(); ++it) {
+    const QJsonObject entries = definitions.value(QStringLiteral("report_data")).toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (!it.value().isObject())
             continue;
         ReportConfiguration configuration(it.value().toObject());
