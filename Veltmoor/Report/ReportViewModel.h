@@ -116,7 +116,8 @@ public:
     // brought in; the items of new tags are fetched page by page and merged by identifier into the
     // items as they are when the fetch ends. Nothing changes until every page has come: on failure
     // tags() and entities are as before and errorClosure runs. A selection that adds no tag applies
-    // at once, without a request.
+    // at once, without a request. A newer selection supersedes a fetch still running: the older
+    // one's answers and closures are dropped.
     void fetchTaggedEntities(const QList<Tag>& chosen, SuccessClosure successClosure, ErrorClosure errorClosure);
     // Applies a selection's tag changes: removed tags (with their items), then added ones; gives the
     // added tags.

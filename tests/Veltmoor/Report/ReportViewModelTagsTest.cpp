@@ -144,6 +144,22 @@ TEST_F(ReportTags, RemovalsTakeOutOnlyWhatTagsBroughtIn)
     EXPECT_EQ(ids(model.entities), QStringList { "1" });
 }
 
+TEST_F(ReportTags, ANewerSelectionSupersedesAFetchStillRunning)
+{
+    ReportViewModel model;
+    recorder.answer(200, answer({ 3 }, "A"));
+    int older = 0;
+    int newer = 0;
+    model.fetchTaggedEntities({ tag("A") }, [&] { ++older; }, [&](const platform::Error&) { ++older; });
+    model.fetchTaggedEntities({ tag("A"), tag("B") }, [&] { ++newer; }, [&](const platform::Error&) { ++newer; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return newer > 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(newer, 1);
+    EXPECT_EQ(older, 0);
+    EXPECT_EQ(tagNames(model.tags()), (QStringList { "A", "B" }));
+    EXPECT_EQ(ids(model.entities), QStringList { "3" });
+}
+
 TEST(ReportTagsAfterADeletion, TagsNoItemCarriesAreDropped)
 {
     ReportViewModel model;
