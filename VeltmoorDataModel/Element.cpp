@@ -71,11 +71,13 @@ Element::Element(const QJsonObject& definition)
 {
     if (const std::optional<QJsonObject> formatObject = platform::json::object(definition, u"format")) {
         format.formatType = FormatType::parse(*formatObject);
-        format.decimalPlaces = int(qBound<qint64>(qint64(0), definition::whole(*formatObject, u"decimal_places").value_or(0), qint64(9)));
+        format.decimalPlaces = int(
+            qBound<qint64>(qint64(0), definition::whole(*formatObject, u"decimal_places").value_or(0), qint64(9)));
         format.prefix = definition::text(*formatObject, u"prefix");
     }
-    m_selectType = selectTypeFrom(definition).value_or(
-        elementType == ElementType::multiSelect ? SelectType(SelectType::multiple) : SelectType(SelectType::single));
+    m_selectType = selectTypeFrom(definition)
+                       .value_or(elementType == ElementType::multiSelect ? SelectType(SelectType::multiple)
+                                                                         : SelectType(SelectType::single));
 
     // An option is a label, or {"label", "sub_selections"}; anything else is skipped.
     for (const QJsonValue& option : platform::json::array(definition, u"selections").value_or(QJsonArray())) {
@@ -84,7 +86,8 @@ Element::Element(const QJsonObject& definition)
         } else if (option.isObject()) {
             const std::optional<QString> label = definition::text(option.toObject(), u"label");
             if (label)
-                m_options.append({ *label, definition::texts(option.toObject(), u"sub_selections").value_or(QStringList()) });
+                m_options.append(
+                    { *label, definition::texts(option.toObject(), u"sub_selections").value_or(QStringList()) });
         }
     }
     m_chosen = QList<bool>(m_options.size(), false);
@@ -293,7 +296,8 @@ std::optional<QJsonValue> Element::jsonValue() const
         const std::optional<int> index = selectedIndex();
         if (!index)
             return std::nullopt;
-        return QJsonValue(QJsonArray::fromStringList(QStringList { m_options[*index].label } + selectedSubSelectionTitles()));
+        return QJsonValue(
+            QJsonArray::fromStringList(QStringList { m_options[*index].label } + selectedSubSelectionTitles()));
     }
     case ElementType::photoSelector: {
         QJsonArray addresses;

@@ -2,9 +2,9 @@
 // the collection asks for) over a report of 300 items in status sections with the subject-property
 // and tag-selection sections (budget 5 ms), and the merge of a 300-item tag answer into a report of
 // 300 items (budget 5 ms). Release build.
+#include "Veltmoor/Report/ReportViewModel.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Network/EntitiesResponse.h"
-#include "Veltmoor/Report/ReportViewModel.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -18,10 +18,11 @@ constexpr int kStatusCodes[] = { 100, 200, 240, 300, 400, 500, 600, 640 };
 
 QJsonObject listingJson(int id)
 {
-    return QJsonObject { { "id", id }, { "status_code", kStatusCodes[id % 8] }, { "sale_or_rental", id % 5 == 0 ? "R" : "S" },
-        { "address_with_unit", QStringLiteral("%1 Long Row #%2").arg(id).arg(id % 30) }, { "listing_price", 400000 + id * 1000 },
-        { "num_bedrooms", id % 4 }, { "num_baths", 1 + id % 3 }, { "sqft", 600 + id },
-        { "tags", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Row" } } } } };
+    return QJsonObject { { "id", id }, { "status_code", kStatusCodes[id % 8] },
+        { "sale_or_rental", id % 5 == 0 ? "R" : "S" },
+        { "address_with_unit", QStringLiteral("%1 Long Row #%2").arg(id).arg(id % 30) },
+        { "listing_price", 400000 + id * 1000 }, { "num_bedrooms", id % 4 }, { "num_baths", 1 + id % 3 },
+        { "sqft", 600 + id }, { "tags", QJsonArray { QJsonObject { { "id", 5 }, { "name", "Row" } } } } };
 }
 
 QList<Entity> items(int first, int count)

@@ -56,8 +56,8 @@ bool isVisibleItem(const ApiRequest& request, ServerContext& context, std::int64
 
 QJsonObject reportAnswer(const SqlRow& row)
 {
-    return QJsonObject { { "id", QString::number(row.integer(0)) }, { "created_at", QString::fromStdString(row.text(1)) },
-        { "report", parsed(row.text(2)).object() } };
+    return QJsonObject { { "id", QString::number(row.integer(0)) },
+        { "created_at", QString::fromStdString(row.text(1)) }, { "report", parsed(row.text(2)).object() } };
 }
 
 void fillDefinitions(Database& db)
@@ -206,7 +206,8 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
                 }
             }
             const std::string createdAt
-                = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString() + "+0000";
+                = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString()
+                + "+0000";
             Database& db = context.database;
             std::optional<std::int64_t> id;
             db.transaction([&] {
@@ -219,8 +220,7 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
                 sendError(response, 500, "The report could not be stored");
                 return;
             }
-            const auto row = db.queryOne(
-                "SELECT id, created_at, doc FROM report_wizard_reports WHERE id = ?", { *id });
+            const auto row = db.queryOne("SELECT id, created_at, doc FROM report_wizard_reports WHERE id = ?", { *id });
             sendJson(response, 201, reportAnswer(*row));
         });
 
@@ -228,8 +228,8 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             const std::optional<std::int64_t> id = positiveId(request.param("id"));
             const auto row = id ? context.database.queryOne(
-                                      "SELECT id, created_at, doc FROM report_wizard_reports WHERE id = ? AND user_id = ?",
-                                      { *id, request.userId })
+                                 "SELECT id, created_at, doc FROM report_wizard_reports WHERE id = ? AND user_id = ?",
+                                 { *id, request.userId })
                                 : std::nullopt;
             if (!row) {
                 sendError(response, 404, "No such report");

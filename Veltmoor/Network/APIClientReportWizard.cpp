@@ -23,7 +23,8 @@ std::optional<APIClient::ReportWizardReport> APIClient::reportWizardReportFromAn
     const std::optional<QJsonObject> report = platform::json::object(answer.toObject(), u"report");
     if (!answer.isObject() || !id || id->isEmpty() || !report)
         return std::nullopt;
-    return ReportWizardReport { *id, platform::json::string(answer.toObject(), u"created_at").value_or(QString()), *report };
+    return ReportWizardReport { *id, platform::json::string(answer.toObject(), u"created_at").value_or(QString()),
+        *report };
 }
 
 APIClient::RequestHandle APIClient::createReportWizardReport(

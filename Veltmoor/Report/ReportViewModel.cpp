@@ -79,7 +79,9 @@ ReportViewModel::RequestHandle ReportViewModel::loadReportWizard(
             errorClosure(APIClient::couldNotParseError(answer));
     };
     return APIClient::getRequest(kReportWizardConfigurations + DictionaryExtension::queryString(parameters),
-        { [refuse] { refuse(QJsonObject { { APIClient::kSuccessKey, true } }); },
+        { [refuse] {
+             refuse(QJsonObject { { APIClient::kSuccessKey, true } });
+         },
             [this, alive, successClosure = std::move(successClosure)](const QJsonObject& definitions) {
                 if (alive.expired())
                     return;
@@ -682,7 +684,8 @@ void ReportViewModel::loadPropertyDetail(
     const std::optional<Entity> found = entity(indexPath);
     if (!found) {
         if (errorClosure)
-            errorClosure(wizardError(QStringLiteral("entity at indexPath ") + indexPathText(indexPath) + QStringLiteral(" is nil")));
+            errorClosure(wizardError(
+                QStringLiteral("entity at indexPath ") + indexPathText(indexPath) + QStringLiteral(" is nil")));
         return;
     }
     loadPropertyDetail(*found, std::move(entityClosure), std::move(errorClosure));
@@ -697,8 +700,8 @@ void ReportViewModel::loadPropertyDetail(const Entity& entity, EntityClosure ent
                 entityClosure(entity);
             return;
         }
-        APIClient::sharedClient().propertyDetailsAppend(
-            property, [this, alive, entity, entityClosure, errorClosure](APIResponse<std::shared_ptr<Property>> response) {
+        APIClient::sharedClient().propertyDetailsAppend(property,
+            [this, alive, entity, entityClosure, errorClosure](APIResponse<std::shared_ptr<Property>> response) {
                 if (alive.expired())
                     return;
                 if (response.isError()) {
@@ -844,7 +847,8 @@ QList<Entity> ReportViewModel::newTaggedEntities(const QList<Entity>& current, c
     return added;
 }
 
-void ReportViewModel::fetchTaggedEntities(const QList<Tag>& chosen, SuccessClosure successClosure, ErrorClosure errorClosure)
+void ReportViewModel::fetchTaggedEntities(
+    const QList<Tag>& chosen, SuccessClosure successClosure, ErrorClosure errorClosure)
 {
     // A newer selection makes the answers of an older fetch stale.
     const quint64 generation = ++m_tagFetchGeneration;
@@ -873,7 +877,8 @@ void ReportViewModel::fetchTaggedPage(int page, quint64 generation, const QList<
     std::weak_ptr<int> alive = m_alive;
     getTaggableItems(
         entitiesParameters(page, kTaggedItemsPageSize, added, std::nullopt),
-        [this, alive, page, generation, added, chosen, fetched, successClosure, errorClosure](const QJsonObject& answer) {
+        [this, alive, page, generation, added, chosen, fetched, successClosure, errorClosure](
+            const QJsonObject& answer) {
             if (alive.expired() || generation != m_tagFetchGeneration)
                 return;
             auto count = [&answer](const char16_t* key) {

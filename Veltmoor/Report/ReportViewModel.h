@@ -55,7 +55,8 @@ public:
     // GET kReportWizardConfigurations + the parameters' query (keys and values percent-encoded).
     // Only a dictionary answer is read, and only then does successClosure run; any failure, an answer
     // of another shape included, goes to errorClosure and changes nothing.
-    RequestHandle loadReportWizard(const QVariantMap& parameters, SuccessClosure successClosure, ErrorClosure errorClosure);
+    RequestHandle loadReportWizard(
+        const QVariantMap& parameters, SuccessClosure successClosure, ErrorClosure errorClosure);
     // Reads decoded definitions; a configuration keeps the identifier its own object gives.
     void parseReport(const QJsonObject& definitions);
     void updateHashConfiguration(const ReportConfiguration& configuration);
@@ -87,7 +88,8 @@ public:
 
     // ---- Listings by section
     QList<Entity> filteredEntities() const;
-    static QList<Entity> filterEntities(const QList<Entity>& entities, const std::optional<QList<RecordType>>& recordTypes);
+    static QList<Entity> filterEntities(
+        const QList<Entity>& entities, const std::optional<QList<RecordType>>& recordTypes);
     QList<ListingSection> recordTypeListingSections() const;
     QList<ReportListingStatus> listingStatuses() const;
     int numberOfReportListingStatuses() const;
@@ -108,7 +110,8 @@ public:
     void moveEntity(const platform::IndexPath& source, const platform::IndexPath& destination);
     void insertEntity(const Entity& entity, int index);
     std::optional<Entity> removeEntity(const platform::IndexPath& indexPath);
-    void loadPropertyDetail(const platform::IndexPath& indexPath, EntityClosure entityClosure, ErrorClosure errorClosure);
+    void loadPropertyDetail(
+        const platform::IndexPath& indexPath, EntityClosure entityClosure, ErrorClosure errorClosure);
     void loadPropertyDetail(const Entity& entity, EntityClosure entityClosure, ErrorClosure errorClosure);
 
     // ---- Tags

@@ -111,11 +111,14 @@ TEST(ElementValidity, LimitsAndRequiredValues)
     emoji.text = QStringLiteral("👍🏽👍🏽👍🏽"); // three characters, twelve UTF-16 units
     Element tooLong = emoji;
     tooLong.text = QStringLiteral("abcd");
-    Element mails(object(R"({"element_class": "text", "ui_type": "tag-bubble", "max": 2, "tags": ["a@x.com", "b@x.com"]})"));
+    Element mails(
+        object(R"({"element_class": "text", "ui_type": "tag-bubble", "max": 2, "tags": ["a@x.com", "b@x.com"]})"));
     Element tooManyMails = mails;
     tooManyMails.tags.append(QStringLiteral("c@x.com"));
-    Element photos(object(R"({"element_class": "photo-selector", "ui_type": "half-width", "max": 1, "required": true})"));
-    photos.photos = { std::make_shared<DMPhoto>(QStringLiteral("file:///1.jpg")), std::make_shared<DMPhoto>(QStringLiteral("file:///2.jpg")) };
+    Element photos(
+        object(R"({"element_class": "photo-selector", "ui_type": "half-width", "max": 1, "required": true})"));
+    photos.photos = { std::make_shared<DMPhoto>(QStringLiteral("file:///1.jpg")),
+        std::make_shared<DMPhoto>(QStringLiteral("file:///2.jpg")) };
     Element onePhoto = photos;
     onePhoto.photos = { std::make_shared<DMPhoto>(QStringLiteral("file:///1.jpg")) };
     onePhoto.photos[0]->isSelected = true;
@@ -173,7 +176,8 @@ TEST(ElementValues, TypedAsTheFormatReads)
     Element multi(object(R"({"element_class": "multi-select", "selections": ["A", "B", "C"], "selected": [2, 0]})"));
     Element mails(object(R"({"element_class": "text", "ui_type": "tag-bubble", "tags": ["a@x.com", "b@x.com"]})"));
     Element photos(object(R"({"element_class": "photo-selector"})"));
-    photos.photos = { std::make_shared<DMPhoto>(QStringLiteral("file:///1.jpg")), std::make_shared<DMPhoto>(QStringLiteral("file:///2.jpg")),
+    photos.photos = { std::make_shared<DMPhoto>(QStringLiteral("file:///1.jpg")),
+        std::make_shared<DMPhoto>(QStringLiteral("file:///2.jpg")),
         std::make_shared<DMPhoto>(QStringLiteral("file:///3.jpg")) };
     photos.photos[2]->isSelected = true;
     photos.photos[0]->isSelected = true;

@@ -77,7 +77,8 @@ TEST(ReportConfigurationReading, StepsFormsAndListingForm)
     EXPECT_EQ(configuration.identifier, "cma");
     EXPECT_EQ(configuration.title, "CMA");
     EXPECT_EQ(configuration.steps,
-        (QList<ReportStep> { ReportStep::listingSelectionOrEditing, ReportStep::listingEdit, ReportStep::generateReport }));
+        (QList<ReportStep> {
+            ReportStep::listingSelectionOrEditing, ReportStep::listingEdit, ReportStep::generateReport }));
     ASSERT_TRUE(configuration.listingForm);
     const ListingForm& listing = *configuration.listingForm;
     EXPECT_TRUE(listing.sectionsByListingStatus);

@@ -73,7 +73,8 @@ TEST_F(ReportWizardEndpoints, DefinitionsAreTheBundledFileToSignedInUsers)
 TEST_F(ReportWizardEndpoints, ABrokerStoresAReportAndOnlyTheOwnerReadsItBack)
 {
     const QJsonObject report { { "identifier", "building_comparison" }, { "title", "Building Comparison" },
-        { "generate_report", QJsonObject { { "title", "Uptown" } } }, { "listings", QJsonArray { "101", "501", 102 } } };
+        { "generate_report", QJsonObject { { "title", "Uptown" } } },
+        { "listings", QJsonArray { "101", "501", 102 } } };
     const StandInServer::Reply created = call("POST", "/api/report_wizard/reports", broker, json(report));
     ASSERT_EQ(created.status, 201) << created.body.toStdString();
     const QJsonObject answer = created.json();
@@ -145,7 +146,9 @@ TEST(ReportBodyReader, ItemsFromEitherShapeEachOnce)
     EXPECT_EQ(read.status, 0) << read.error;
     EXPECT_EQ(read.identifier, "a");
     EXPECT_EQ(read.itemIds, (std::vector<std::int64_t> { 5, 6, 7, 8 }));
-    EXPECT_EQ(standin::readReportBody(QJsonObject { { "identifier", "a" }, { "listings", QJsonArray { 0 } } }, served).status, 422);
+    EXPECT_EQ(
+        standin::readReportBody(QJsonObject { { "identifier", "a" }, { "listings", QJsonArray { 0 } } }, served).status,
+        422);
     EXPECT_EQ(standin::readReportBody(QJsonObject { { "listings", QJsonArray { 1 } } }, served).status, 422);
 }
 

@@ -67,7 +67,8 @@ TEST_F(APIClientReportWizard, TheWizardsReportIsStoredAndReadBackByItsOwnerOnly)
     const QJsonArray listings = QJsonDocument::fromJson(fixture("listings.json")).array();
     for (int i = 0; i < 2; ++i)
         model.entities.append(Entity(std::make_shared<Property>(listings.at(i).toObject())));
-    model.entities.append(Entity(std::make_shared<Building>(QJsonDocument::fromJson(fixture("buildings.json")).array().at(0).toObject())));
+    model.entities.append(Entity(
+        std::make_shared<Building>(QJsonDocument::fromJson(fixture("buildings.json")).array().at(0).toObject())));
     model.configuration.generateReportForm->elements[0].text = QStringLiteral("Uptown");
     const QJsonObject report = model.json();
     ASSERT_EQ(report.value("listings"), QJsonArray({ "101", "102", "501" }));
@@ -98,7 +99,8 @@ TEST_F(APIClientReportWizard, TheWizardsReportIsStoredAndReadBackByItsOwnerOnly)
             [&](auto done) { APIClient::sharedClient().reportWizardReport(created.value().id, done); }, 404 },
         { "a report id that is a path", broker.token,
             [&](auto done) { APIClient::sharedClient().reportWizardReport(QStringLiteral("../reports"), done); }, 404 },
-        { "a client", client.token, [&](auto done) { APIClient::sharedClient().createReportWizardReport(report, done); }, 403 },
+        { "a client", client.token,
+            [&](auto done) { APIClient::sharedClient().createReportWizardReport(report, done); }, 403 },
         { "an unknown item", broker.token,
             [&](auto done) { APIClient::sharedClient().createReportWizardReport(unknownItem, done); }, 422 },
     };
@@ -116,7 +118,8 @@ TEST_F(APIClientReportWizard, AnswersOfTheWrongShapeAreParseErrors)
     RecordingHttpServer recorder;
     APIClient::setRootURL(recorder.rootURL());
     signIn(QStringLiteral("token"));
-    for (const char* answer : { R"({"id": 5, "report": {}})", R"({"id": "5"})", R"(["5"])", R"({"id": "", "report": {}})" }) {
+    for (const char* answer :
+        { R"({"id": 5, "report": {}})", R"({"id": "5"})", R"(["5"])", R"({"id": "", "report": {}})" }) {
         SCOPED_TRACE(answer);
         recorder.answer(201, answer);
         const auto result = await([](auto done) { APIClient::sharedClient().createReportWizardReport({}, done); });

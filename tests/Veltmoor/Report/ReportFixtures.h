@@ -25,8 +25,7 @@ inline Entity listing(int id, int statusCode, bool rental = false, const QString
         tags.append(QJsonObject { { "id", int(qHash(name) % 1000) + 1 }, { "name", name } });
     auto property = std::make_shared<Property>(QJsonObject { { "id", id }, { "status_code", statusCode },
         { "sale_or_rental", rental ? "R" : "S" }, { "address_with_unit", QStringLiteral("%1 Main St").arg(id) },
-        { "address_with_unit_hashed", QStringLiteral("%1 Main St").arg(id) },
-        { "tags", tags } });
+        { "address_with_unit_hashed", QStringLiteral("%1 Main St").arg(id) }, { "tags", tags } });
     property->detailsFullyLoaded = true;
     return Entity(property);
 }
@@ -36,7 +35,8 @@ inline Entity building(int id, const QStringList& tagNames = {})
     QJsonArray tags;
     for (const QString& name : tagNames)
         tags.append(QJsonObject { { "id", int(qHash(name) % 1000) + 1 }, { "name", name } });
-    return Entity(std::make_shared<Building>(QJsonObject { { "id", id }, { "name", QStringLiteral("B%1").arg(id) }, { "tags", tags } }));
+    return Entity(std::make_shared<Building>(
+        QJsonObject { { "id", id }, { "name", QStringLiteral("B%1").arg(id) }, { "tags", tags } }));
 }
 
 inline QStringList ids(const QList<Entity>& items)

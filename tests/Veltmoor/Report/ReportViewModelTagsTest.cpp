@@ -39,8 +39,8 @@ QByteArray answer(const QList<int>& listingIds, const QString& tagName, int tota
     for (int id : listingIds)
         taggables.append(QJsonObject { { "id", id }, { "type", "Listing" }, { "status_code", 100 },
             { "tags", QJsonArray { QJsonObject { { "id", 5 }, { "name", tagName } } } } });
-    return QJsonDocument(QJsonObject { { "total_listings", total < 0 ? int(listingIds.size()) : total },
-                             { "taggables", taggables } })
+    return QJsonDocument(
+        QJsonObject { { "total_listings", total < 0 ? int(listingIds.size()) : total }, { "taggables", taggables } })
         .toJson(QJsonDocument::Compact);
 }
 
@@ -58,7 +58,8 @@ protected:
     QString select(ReportViewModel& model, const QList<Tag>& chosen)
     {
         QString outcome;
-        model.fetchTaggedEntities(chosen, [&] { outcome = QStringLiteral("success"); },
+        model.fetchTaggedEntities(
+            chosen, [&] { outcome = QStringLiteral("success"); },
             [&](const platform::Error& error) { outcome = QString::number(error.code); });
         testsupport::waitUntil([&] { return !outcome.isEmpty(); });
         return outcome;
@@ -103,7 +104,8 @@ TEST_F(ReportTags, ItemsChangedDuringTheFetchStayChanged)
     model.entities = { listing(1, 100), listing(2, 100), listing(3, 100) };
     recorder.answer(200, answer({ 9 }, "Lofts"));
     QString outcome;
-    model.fetchTaggedEntities({ tag("Lofts") }, [&] { outcome = "success"; }, [&](const platform::Error&) { outcome = "error"; });
+    model.fetchTaggedEntities(
+        { tag("Lofts") }, [&] { outcome = "success"; }, [&](const platform::Error&) { outcome = "error"; });
     // While the request runs the user deletes one card and moves another.
     model.entities.removeAt(1);
     model.entities.move(1, 0);
@@ -119,7 +121,8 @@ TEST_F(ReportTags, RemovalsTakeOutOnlyWhatTagsBroughtIn)
     model.entities = { listing(1, 100, false, { "A" }) };
     QJsonArray taggables;
     taggables.append(QJsonObject { { "id", 1 }, { "type", "Listing" } });
-    for (const auto& [id, names] : QList<std::pair<int, QStringList>> { { 10, { "A" } }, { 11, { "A", "B" } }, { 12, { "B" } } }) {
+    for (const auto& [id, names] :
+        QList<std::pair<int, QStringList>> { { 10, { "A" } }, { 11, { "A", "B" } }, { 12, { "B" } } }) {
         QJsonArray tags;
         for (const QString& name : names)
             tags.append(QJsonObject { { "id", 1 }, { "name", name } });
@@ -150,8 +153,10 @@ TEST_F(ReportTags, ANewerSelectionSupersedesAFetchStillRunning)
     recorder.answer(200, answer({ 3 }, "A"));
     int older = 0;
     int newer = 0;
-    model.fetchTaggedEntities({ tag("A") }, [&] { ++older; }, [&](const platform::Error&) { ++older; });
-    model.fetchTaggedEntities({ tag("A"), tag("B") }, [&] { ++newer; }, [&](const platform::Error&) { ++newer; });
+    model.fetchTaggedEntities(
+        { tag("A") }, [&] { ++older; }, [&](const platform::Error&) { ++older; });
+    model.fetchTaggedEntities(
+        { tag("A"), tag("B") }, [&] { ++newer; }, [&](const platform::Error&) { ++newer; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return newer > 0; }));
     QTest::qWait(100);
     EXPECT_EQ(newer, 1);
@@ -194,8 +199,11 @@ TEST_F(ReportTagsOnTheStandIn, EveryPageOfAManyItemTagIsFetched)
     }
     ASSERT_EQ(server.request("POST", "/__admin/listings", QJsonDocument(listings).toJson()).status, 200);
     const auto account = server.createUser({ { "email", "bea@agents.example" }, { "role", "broker" } });
-    const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", ids }, { "name", "Row" }, { "add", true } } } };
-    ASSERT_EQ(server.request("POST", "/tags/set_tag", QJsonDocument(body).toJson(), { { "authorization", account.token.toUtf8() } })
+    const QJsonObject body { { "tag",
+        QJsonObject { { "type", "Listing" }, { "id", ids }, { "name", "Row" }, { "add", true } } } };
+    ASSERT_EQ(server
+                  .request("POST", "/tags/set_tag", QJsonDocument(body).toJson(),
+                      { { "authorization", account.token.toUtf8() } })
                   .status,
         200);
     signIn(account.token);
@@ -204,7 +212,9 @@ TEST_F(ReportTagsOnTheStandIn, EveryPageOfAManyItemTagIsFetched)
     ReportViewModel model;
     model.entities = { listing(2005, 100) };
     QString outcome;
-    model.fetchTaggedEntities({ tag("Row") }, [&] { outcome = "success"; }, [&](const platform::Error& e) { outcome = e.localizedDescription(); });
+    model.fetchTaggedEntities(
+        { tag("Row") }, [&] { outcome = "success"; },
+        [&](const platform::Error& e) { outcome = e.localizedDescription(); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return !outcome.isEmpty(); }, 20000));
     ASSERT_EQ(outcome, "success");
     EXPECT_EQ(model.totalEntities, 230);

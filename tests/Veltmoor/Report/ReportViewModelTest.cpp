@@ -57,7 +57,8 @@ struct Outcome
 Outcome choose(ReportViewModel& model, int row)
 {
     Outcome outcome;
-    model.didSelectItem(IndexPath(0, row), [&] { ++outcome.completions; },
+    model.didSelectItem(
+        IndexPath(0, row), [&] { ++outcome.completions; },
         [&](const platform::Error& error) { outcome.errors << messageOf(error); });
     return outcome;
 }
@@ -67,7 +68,8 @@ Outcome choose(ReportViewModel& model, int row)
 TEST(ReportDefinitions, EntriesTakeTheirKeyAsIdentifierAndLoadsAccumulate)
 {
     ReportViewModel model;
-    model.parseReport(object(R"({"report_data": {"A": {"identifier": "Z", "title": "First"}, "B": {"title": "B"}, "C": []}})"));
+    model.parseReport(
+        object(R"({"report_data": {"A": {"identifier": "Z", "title": "First"}, "B": {"title": "B"}, "C": []}})"));
     EXPECT_EQ(model.hashConfiguration.value("A").identifier, "Z"); // parseReport keeps the object's own
     EXPECT_FALSE(model.hashConfiguration.contains("C"));
 
@@ -98,17 +100,18 @@ void checkDefinitions(ReportViewModel& model, const QJsonObject& source)
     ASSERT_TRUE(model.report->children);
     int leaves = 0;
     int depth = 0;
-    std::function<void(const std::shared_ptr<ReportType>&, int)> walk = [&](const std::shared_ptr<ReportType>& node, int level) {
-        depth = std::max(depth, level);
-        if (node->children) {
-            for (const auto& child : *node->children)
-                walk(child, level + 1);
-            return;
-        }
-        ++leaves;
-        ASSERT_TRUE(node->configuration) << node->title.toStdString();
-        EXPECT_TRUE(model.reportConfiguration(node->configuration->identifier)) << node->title.toStdString();
-    };
+    std::function<void(const std::shared_ptr<ReportType>&, int)> walk
+        = [&](const std::shared_ptr<ReportType>& node, int level) {
+              depth = std::max(depth, level);
+              if (node->children) {
+                  for (const auto& child : *node->children)
+                      walk(child, level + 1);
+                  return;
+              }
+              ++leaves;
+              ASSERT_TRUE(node->configuration) << node->title.toStdString();
+              EXPECT_TRUE(model.reportConfiguration(node->configuration->identifier)) << node->title.toStdString();
+          };
     walk(model.report, 0);
     EXPECT_GE(depth, 2);
     EXPECT_GE(leaves, 4);
@@ -122,14 +125,17 @@ void checkDefinitions(ReportViewModel& model, const QJsonObject& source)
         const ReportConfiguration configuration = *model.reportConfiguration(it.key());
         const QJsonObject definition = it.value().toObject();
         EXPECT_EQ(configuration.steps.size(), definition.value("steps").toArray().size());
-        const std::pair<const char*, const std::optional<Form>*> forms[] = { { "listing_edit", &configuration.listingEditForm },
-            { "subject_property", &configuration.subjectPropertyForm },
-            { "additional_options", &configuration.additionalOptionsForm }, { "generate_report", &configuration.generateReportForm } };
+        const std::pair<const char*, const std::optional<Form>*> forms[]
+            = { { "listing_edit", &configuration.listingEditForm },
+                  { "subject_property", &configuration.subjectPropertyForm },
+                  { "additional_options", &configuration.additionalOptionsForm },
+                  { "generate_report", &configuration.generateReportForm } };
         for (const auto& [key, form] : forms) {
             EXPECT_EQ(form->has_value(), definition.contains(QLatin1String(key))) << key;
             if (!*form)
                 continue;
-            EXPECT_EQ((*form)->elements.size(), definition.value(QLatin1String(key)).toObject().value("elements").toArray().size());
+            EXPECT_EQ((*form)->elements.size(),
+                definition.value(QLatin1String(key)).toObject().value("elements").toArray().size());
             for (const Element& element : (*form)->elements) {
                 EXPECT_NE(element.elementType, ElementType::none);
                 EXPECT_NE(element.uiType, UIType::none);
@@ -199,7 +205,8 @@ TEST_F(ReportDefinitionsFromTheStandIn, TheServedDefinitionsAreWholeAndTheQueryI
     ReportViewModel model;
     int success = 0;
     QStringList errors;
-    model.loadReportWizard({ { "a b", "x&y=z" } }, [&] { ++success; },
+    model.loadReportWizard(
+        { { "a b", "x&y=z" } }, [&] { ++success; },
         [&](const platform::Error& error) { errors << error.localizedDescription(); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors.size() > 0; }));
     ASSERT_EQ(success, 1) << errors.join(", ").toStdString();
@@ -211,7 +218,8 @@ TEST_F(ReportDefinitionsFromTheStandIn, TheServedDefinitionsAreWholeAndTheQueryI
     ReportViewModel other;
     success = 0;
     errors.clear();
-    other.loadReportWizard({ { "a b", "x&y=z" } }, [&] { ++success; },
+    other.loadReportWizard(
+        { { "a b", "x&y=z" } }, [&] { ++success; },
         [&](const platform::Error& error) { errors << QString::number(error.code); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors.size() > 0; }));
     EXPECT_EQ(success, 0);
@@ -248,7 +256,8 @@ TEST(ReportSelection, WalkingTheTree)
     EXPECT_EQ(outcome.completions, 1);
     EXPECT_TRUE(outcome.errors.isEmpty());
     EXPECT_EQ(model.reportSteps(),
-        (QList<ReportStep> { ReportStep::reportTypeSelection, ReportStep::listingSelectionOrEditing, ReportStep::listingEdit }));
+        (QList<ReportStep> {
+            ReportStep::reportTypeSelection, ReportStep::listingSelectionOrEditing, ReportStep::listingEdit }));
     EXPECT_EQ(model.reportStep, ReportStep::listingSelectionOrEditing);
     EXPECT_FALSE(model.report->children->at(1)->isSelected);
     EXPECT_EQ(model.configuration.identifier, "two");
@@ -328,7 +337,8 @@ TEST(ReportOutput, TheTwoShapesAndTheIdOfEachEdit)
         { "generate_report", QJsonObject { { "subject", "Hi" } } }, { "listings", QJsonArray { "11", "12" } } };
     EXPECT_EQ(model.json(), expected);
 
-    model.configuration.listingEditForm = Form(object(R"({"elements": [{"element_class": "text", "key": "l.description"}]})"));
+    model.configuration.listingEditForm
+        = Form(object(R"({"elements": [{"element_class": "text", "key": "l.description"}]})"));
     Form edit = *model.configuration.listingEditForm;
     edit.elements[0].text = QStringLiteral("Sunny");
     edit.elements.append(Element(UIType::singleLine, QStringLiteral("l.id"), QStringLiteral("999")));
@@ -416,14 +426,17 @@ TEST(ReportSections, LayoutsWithTheirCounts)
     const LayoutCase cases[] = {
         { "status, no special sections", R"({"sections_by_listing_status": true})",
             { ListingSection::active, ListingSection::sold }, { 0, 1 }, 2 },
-        { "status with subject property S=2", R"({"sections_by_listing_status": true, "has_subject_property_section": true,
+        { "status with subject property S=2",
+            R"({"sections_by_listing_status": true, "has_subject_property_section": true,
             "number_of_subject_property_section": 2})",
             { ListingSection::subjectProperty, ListingSection::active, ListingSection::sold }, { 0, 2, 3 }, 4 },
-        { "record type with tag selection T=3", R"({"has_tag_selection_section": true, "number_of_tag_selection_section": 3})",
+        { "record type with tag selection T=3",
+            R"({"has_tag_selection_section": true, "number_of_tag_selection_section": 3})",
             { ListingSection::tagSelection, ListingSection::listing, ListingSection::building }, { 0, 3, 4 }, 5 },
         { "both, S=1 T=1", R"({"sections_by_listing_status": true, "has_subject_property_section": true,
             "has_tag_selection_section": true})",
-            { ListingSection::subjectProperty, ListingSection::tagSelection, ListingSection::active, ListingSection::sold },
+            { ListingSection::subjectProperty, ListingSection::tagSelection, ListingSection::active,
+                ListingSection::sold },
             { 0, 1, 2, 3 }, 4 },
     };
     for (const LayoutCase& c : cases) {
@@ -451,8 +464,8 @@ TEST(ReportSections, AdmittedItemsAndStatusSectionsNeverHoldBuildings)
     const Case cases[] = {
         { "no listing form", nullptr, { "1", "2", "3" } },
         { "status, no types given", R"({"sections_by_listing_status": true})", { "1", "2" } },
-        { "status, sales rentals building", R"({"sections_by_listing_status": true, "record_types": ["sales", "rentals", "building"]})",
-            { "1", "2" } },
+        { "status, sales rentals building",
+            R"({"sections_by_listing_status": true, "record_types": ["sales", "rentals", "building"]})", { "1", "2" } },
         { "status, building only", R"({"sections_by_listing_status": true, "record_types": ["building"]})", {} },
         { "record type, building only", R"({"record_types": ["building"]})", { "3" } },
         { "record type, none given", R"({})", { "1", "2", "3" } },
@@ -471,7 +484,8 @@ TEST(ReportSections, HeadersItemsAndTheSubjectProperty)
 {
     ReportViewModel model;
     model.reportStep = ReportStep::listingSelectionOrEditing;
-    model.configuration = ReportConfiguration(object(R"({"identifier": "c", "listing_form": {"sections_by_listing_status": true,
+    model.configuration
+        = ReportConfiguration(object(R"({"identifier": "c", "listing_form": {"sections_by_listing_status": true,
         "has_subject_property_section": true, "has_tag_selection_section": true},
         "subject_property": {"elements": [{"element_class": "text", "key": "l.address_with_unit", "value": "1 Elm"}]}})"));
 
