@@ -94,21 +94,35 @@ set(FUZZ_APP_SOURCES
   Veltmoor/User/UserManager.cpp
   Veltmoor/User/UserManagerFeature.cpp
   Veltmoor/Views/ExamplePhoto.cpp
+  VeltmoorDataModel/DefinitionValues.cpp
+  VeltmoorDataModel/Element.cpp
+  VeltmoorDataModel/Form.cpp
+  VeltmoorDataModel/ListingForm.cpp
+  VeltmoorDataModel/ReportConfiguration.cpp
+  VeltmoorDataModel/ReportType.cpp
+  VeltmoorUtils/Constants.cpp
   VeltmoorUtils/DistanceToStationFormatter.cpp
   VeltmoorUtils/Enums/AmenityType.cpp
   VeltmoorUtils/Enums/Column.cpp
+  VeltmoorUtils/Enums/ElementType.cpp
+  VeltmoorUtils/Enums/FormatType.cpp
   VeltmoorUtils/Enums/ListingStatusCode.cpp
   VeltmoorUtils/Enums/PropertyType.cpp
+  VeltmoorUtils/Enums/RecordType.cpp
   VeltmoorUtils/Enums/ReportListingStatus.cpp
+  VeltmoorUtils/Enums/UIType.cpp
   VeltmoorUtils/Enums/VisibleListingStatus.cpp
   VeltmoorUtils/Enums/VisiblePropertyType.cpp
   VeltmoorUtils/Extension/StringExtensions.cpp
+  VeltmoorUtils/Extension/StringNumbers.cpp
+  VeltmoorUtils/Extension/StringValidation.cpp
   VeltmoorUtils/Extension/UIColor.cpp
   VeltmoorUtils/Extension/UIFont.cpp
   VeltmoorUtils/Extension/UIImage.cpp
   VeltmoorUtils/Extension/ViewHelpers.cpp
   VeltmoorUtils/FullCurrencyFormatter.cpp
   VeltmoorUtils/Pluralize.cpp
+  VeltmoorUtils/Validator.cpp
   platform/core/AttributedString.cpp
   platform/core/Calendar.cpp
   platform/core/Clock.cpp

@@ -5,6 +5,7 @@
 #include "MarketEndpoints.h"
 #include "MarketSearch.h"
 #include "PeopleEndpoints.h"
+#include "ReportWizardEndpoints.h"
 #include "SampleMarket.h"
 #include "SavedSearchEndpoints.h"
 #include "SharingEndpoints.h"
@@ -48,13 +49,14 @@ const std::vector<Migration>& schemaMigrations()
     // Versions 2, 3, 4, 5 and 6 belong to the market, the tags, sharing, the saved searches and the
     // accounts, 7 to the sample market, 8 to the market search, 9 to the market reports of saved searches,
     // 10 to the building typeahead, 11 to the saved searches again, 12 to the sample market again, 13 to
-    // the building typeahead again and 14 to the clients, discussions and pictures; each group keeps its
-    // steps beside its endpoints.
+    // the building typeahead again, 14 to the clients, discussions and pictures and 15 to the report
+    // wizard; each group keeps its steps beside its endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();
         for (const auto& group : { marketMigrations(), tagMigrations(), sharingMigrations(), savedSearchMigrations(),
                  accountMigrations(), sampleMarketMigrations(), marketSearchMigrations(),
-                 visualReportMigrations(), buildingTypeaheadMigrations(), peopleMigrations() })
+                 visualReportMigrations(), buildingTypeaheadMigrations(), peopleMigrations(),
+                 reportWizardMigrations() })
             steps.insert(steps.end(), group.begin(), group.end());
         std::sort(
             steps.begin(), steps.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });

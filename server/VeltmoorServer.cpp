@@ -15,6 +15,7 @@
 #include "DiscussionEndpoints.h"
 #include "PeopleEndpoints.h"
 #include "ReportDetailEndpoints.h"
+#include "ReportWizardEndpoints.h"
 #include "Schema.h"
 #include "ServerContext.h"
 #include "SharingEndpoints.h"
@@ -117,6 +118,7 @@ void VeltmoorServer::installRoutes()
     registerReportDetailEndpoints(m_router, *context);
     registerPeopleEndpoints(m_router, *context);
     registerDiscussionEndpoints(m_router, *context);
+    registerReportWizardEndpoints(m_router, *context);
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);

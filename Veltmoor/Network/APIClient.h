@@ -555,6 +555,28 @@ public:
     // "@" as they are, everything else percent-encoded, so "&", "=", "+" and "#" cannot break the query.
     static QString queryValue(const QString& text);
 
+    // ---- The report wizard's reports (APIClientReportWizard.cpp) ----
+    // Each completes once, on the main thread; a failure status is the server's error (403 for a
+    // caller who is no broker, 413 for a report over its size), a transport failure or a
+    // cancellation is handed on.
+
+    static inline const QString kReportWizardReports = QStringLiteral("/api/report_wizard/reports");
+
+    // A stored report: its "id" (a text), its "created_at" and the report as stored.
+    struct ReportWizardReport
+    {
+        QString id;
+        QString createdAt;
+        QJsonObject report;
+    };
+
+    // POST kReportWizardReports with the wizard's report (ReportViewModel::json()): the stored report.
+    // An answer without a text "id" and an object "report" is the parse error.
+    RequestHandle createReportWizardReport(const QJsonObject& report, Completion<ReportWizardReport> completionHandler);
+    // GET kReportWizardReports + "/<id>" (one path segment): one of the user's own reports.
+    RequestHandle reportWizardReport(const QString& reportId, Completion<ReportWizardReport> completionHandler);
+    static std::optional<ReportWizardReport> reportWizardReportFromAnswer(const QJsonValue& answer);
+
 private:
     APIClient() = default;
     static RequestHandle sendVerb(platform::HttpMethod method, const QString& verb,

@@ -13,4 +13,9 @@ std::shared_ptr<DMPhoto> makePhoto(std::optional<qint64> id, const QString& urlS
     return photo;
 }
 
+std::optional<QImage> image(const DMPhoto& photo)
+{
+    return ImageCacheExtension::imageFromMemory(photo.urlString);
+}
+
 } // namespace DMPhotoExtension
