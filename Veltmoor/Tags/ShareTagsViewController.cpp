@@ -104,6 +104,9 @@ void ShareTagsViewController::buildViews()
     auto makeBox = [root](const QString& text, const QString& identifier) {
         auto* box = new VeltmoorCheckBox(QRectF(), root);
         box->text = text;
+        box->baseTextColor = QColor(0x8a, 0x8c, 0x99);
+        box->baseCheckboxColor = QColor(0xa8, 0xaa, 0xb7);
+        box->highlightedTextColor = QColor(0x2b, 0x2d, 0x3a);
         box->setAccessibilityIdentifier(identifier);
         return box;
     };

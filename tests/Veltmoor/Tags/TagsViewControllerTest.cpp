@@ -204,6 +204,19 @@ protected:
             names << tag.originalName;
         return names;
     }
+    static void selectTwo(TagsViewController* screen)
+    {
+        for (int i = 0; i < 2; ++i) {
+            screen->tableView()->scrollToRow(IndexPath { 0, i }, platform::TableView::ScrollPosition::top, false);
+            settle();
+            auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, i }));
+            ASSERT_TRUE(cell);
+            uitest::click(cell->selectButton);
+            settle();
+        }
+        screen->scrollTableViewToTop();
+        settle();
+    }
     // Starts a drag of the items list from its middle: near the end it asks for the next page.
     static void dragNearEnd(TagsViewController* screen)
     {
@@ -417,7 +430,6 @@ TEST_F(TagsScreen, ARowDraggedLeftUncoversEditAndBell)
     EXPECT_EQ(favorites->state(), State::open);
     EXPECT_EQ(screen->activeCell.data(), favorites);
     EXPECT_FALSE(favorites->editButton->accessibilityIdentifier().isEmpty());
-    save(QStringLiteral("tags-swipe-phone.png"));
     // The edit button opens the one-tag editor and asks for the tags again on return.
     uitest::click(favorites->editButton);
     settle();
@@ -443,7 +455,6 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
         << screen->dropdownBarView()->topLabel->text().toStdString();
     ASSERT_TRUE(screen->shareBarButton());
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), screen->shareBarButton());
-    save(QStringLiteral("tags-items-phone.png"));
 
     dragNearEnd(screen);
     ASSERT_TRUE(itemsLoaded(screen));
@@ -456,30 +467,17 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
         building = building || item.type() == EntityType::building;
     EXPECT_TRUE(building);
 
-    // The sort panel, then a re-sort: page 1 again, in the new order.
-    screen->showSortPanel(true);
-    settle();
-    save(QStringLiteral("tags-items-sort-phone.png"));
-    screen->showSortPanel(false);
+    // A re-sort: page 1 again, in the new order.
     screen->sortOptionChanged(3);
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
     EXPECT_EQ(screen->currentPage, 1);
     EXPECT_EQ(screen->entities.size(), 50);
 
-    // Two items chosen, the more-actions open.
-    for (int i = 0; i < 2; ++i) {
-        screen->tableView()->scrollToRow(IndexPath { 0, i }, platform::TableView::ScrollPosition::top, false);
-        settle();
-        auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, i }));
-        ASSERT_TRUE(cell);
-        uitest::click(cell->selectButton);
-        settle();
-    }
+    // Two items chosen through their select buttons.
+    selectTwo(screen);
     EXPECT_EQ(screen->viewModel()->numberOfHashedSelections(), 2);
-    screen->showMoreOptionDropdown(true);
-    settle();
-    save(QStringLiteral("tags-items-select-phone.png"));
+    EXPECT_EQ(screen->dropdownBarView()->selectType(), ListingTopViewSelectType::multiselect);
 }
 
 TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
@@ -621,7 +619,6 @@ TEST_F(TagsScreen, AGuestGetsTheNoTagsStateWhoseButtonSignsOut)
     TagsViewController* screen = open();
     ASSERT_TRUE(screen->emptyScreen());
     EXPECT_EQ(screen->emptyScreen()->type, EmptyScreenType::noTags);
-    save(QStringLiteral("tags-empty-phone.png"));
     int logouts = 0;
     const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("Logout"), [&](const platform::Notification&) { ++logouts; });
@@ -679,7 +676,6 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
     settle();
     ASSERT_TRUE(reloaded.has_value());
     EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), 2);
-    save(QStringLiteral("tags-items-tablet.png"));
     // Back to the tags: the items and the mode go.
     screen->beginSearch();
     settle();
@@ -712,7 +708,6 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(screentest::upperTitle(dialog), QStringLiteral("2 TAGS SELECTED"));
     EXPECT_EQ(screentest::actionTitles(dialog), QStringList({ "SHARE TAGGED ITEMS", "CREATE CMA", "CANCEL" }));
-    save(QStringLiteral("tags-share-dialog-phone.png"));
     tap(dialog, QStringLiteral("CREATE CMA"));
     AlertController* soon = waitForAlert();
     ASSERT_TRUE(soon);
@@ -734,7 +729,6 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     uitest::type(form->recipientEmailTextField, QStringLiteral("jordan"));
     settle();
     ASSERT_EQ(form->contactSearchTable->filteredContacts().size(), 1);
-    save(QStringLiteral("share-tagged-items-phone.png"));
 
     // Nothing goes without a recipient, a title and a real address; what was typed stays.
     const int before = mailCount();
@@ -749,7 +743,6 @@ TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
     form->titleTextField->setText(QStringLiteral("Homes & gardens = #1 🏡"));
     form->tapped(form->sendButton.data());
     EXPECT_EQ(screentest::upperTitle(waitForAlert()), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
-    save(QStringLiteral("share-tagged-items-invalid-phone.png"));
     tap(alert(), QStringLiteral("OK"));
     EXPECT_EQ(form->recipientEmailTextField->text(), QStringLiteral("not an address"));
     EXPECT_EQ(mailCount(), before);
@@ -829,5 +822,90 @@ TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
     screen.textInputViewController(nullptr, QStringLiteral("Title"), std::nullopt);
     EXPECT_EQ(calls, 1);
 }
+
+// The gallery: every state of the screen and the form, on the phone and on the tablet.
+class TagsGallery : public TagsScreen, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TagsGallery, WritesEveryState)
+{
+    const bool tablet = GetParam();
+    const QString suffix = tablet ? QStringLiteral("-tablet.png") : QStringLiteral("-phone.png");
+    TagsViewController* screen = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+    ASSERT_TRUE(screen);
+    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    uitest::type(field, QStringLiteral("o"));
+    settle();
+    save(QStringLiteral("tags-search") + suffix);
+    uitest::type(field, QStringLiteral("zzz"));
+    settle();
+    save(QStringLiteral("tags-no-results") + suffix);
+    screen->clearSearchText();
+    field->clearFocus();
+    settle();
+    choose(screen, QStringLiteral("Casey's shortlist"));
+    choose(screen, QStringLiteral("Favorites"));
+    save(QStringLiteral("tags") + suffix);
+
+    TagTableViewCell* cell = row(screen, QStringLiteral("Doorman buildings"));
+    ASSERT_TRUE(cell);
+    cell->animateOpen(cell->slideableView()->frame());
+    screen->openedCell(cell);
+    settle();
+    save(QStringLiteral("tags-swipe") + suffix);
+    cell->animateClosed(cell->frame());
+    settle();
+
+    apply(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    save(QStringLiteral("tags-items") + suffix);
+    screen->showSortPanel(true);
+    settle();
+    save(QStringLiteral("tags-items-sort") + suffix);
+    screen->showSortPanel(false);
+    settle();
+    selectTwo(screen);
+    screen->showMoreOptionDropdown(true);
+    settle();
+    save(QStringLiteral("tags-items-select") + suffix);
+    screen->showMoreOptionDropdown(false);
+    screen->selectAllItems(false);
+    settle();
+
+    screen->beginSharingDialog(int(screen->selectedTagNameSet.size()));
+    ASSERT_TRUE(waitForAlert());
+    save(QStringLiteral("tags-share-dialog") + suffix);
+    tap(alert(), QStringLiteral("SHARE TAGGED ITEMS"));
+    auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
+    form->recipientEmailTextField->becomeFirstResponder();
+    uitest::type(form->recipientEmailTextField, QStringLiteral("e"));
+    settle();
+    save(QStringLiteral("share-tagged-items") + suffix);
+    form->recipientEmailTextField->clearFocus();
+    form->recipientEmailTextField->setText(QStringLiteral("priya.raman@"));
+    form->titleTextField->setText(QStringLiteral("Homes for the weekend"));
+    form->hideContactsTable();
+    form->tapped(form->sendButton.data());
+    ASSERT_TRUE(waitForAlert());
+    save(QStringLiteral("share-tagged-items-invalid") + suffix);
+    tap(alert(), QStringLiteral("OK"));
+
+    // The guest's empty state.
+    navigation.reset();
+    auto guest = std::make_shared<User>(*UserManager::sharedManager().currentUser());
+    guest->setRole(Role::Unknown);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(guest);
+    TagsViewController* empty = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+    ASSERT_TRUE(empty && empty->emptyScreen());
+    save(QStringLiteral("tags-empty") + suffix);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, TagsGallery, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
 
 } // namespace
