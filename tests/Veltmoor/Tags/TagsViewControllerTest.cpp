@@ -5,7 +5,14 @@
 // report wizard's picker mode, the tablet's shell calls, and the mail of the items.
 #include "Veltmoor/Tags/TagsViewController.h"
 
+#include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/Region.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Window.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -605,6 +612,119 @@ TEST_F(TagsScreen, BackFromAListingTheTagsComeAgainWithTheChoiceKept)
     EXPECT_EQ(bubbles(screen), QStringList({ "Favorites" }));
     EXPECT_EQ(screen->cellType(), CellType::entity);
     EXPECT_EQ(screen->entities.size(), serviceTag("Favorites").value("taggings_count").toInt());
+}
+
+// The whole road on the phone: the shell's account button, the panel's "MY TAGS" over the panel, two tags
+// applied, a re-sort, a page more by a drag, a listing and back, a bubble taken away, the mail, and the
+// way back to the panel.
+TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
+{
+    std::optional<bool> regions;
+    Region::initializeRegion([&](bool ok) { regions = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return regions.has_value(); }, 10000));
+    ui = std::make_unique<uitest::ScreenFixture>();
+    DeviceManager::sharedInstance().reset();
+    auto app = std::make_unique<AppDelegate>();
+    platform::Application::shared().setDelegate(app.get());
+    struct Unset
+    {
+        ~Unset() { platform::Application::shared().setDelegate(nullptr); }
+    } unset;
+    navigation.reset(
+        dynamic_cast<platform::NavigationController*>(platform::SceneRegistry::shared().instantiateInitial("Main")));
+    ASSERT_TRUE(navigation);
+    auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
+    ASSERT_TRUE(root);
+    ui->show(navigation.get());
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+
+    root->accountsViewButtonTapped();
+    settle();
+    platform::Window* panelWindow = app->accountsWindow();
+    ASSERT_TRUE(panelWindow);
+    auto* panelStack = qobject_cast<platform::NavigationController*>(panelWindow->rootViewController());
+    ASSERT_TRUE(panelStack);
+    auto* account = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
+    ASSERT_TRUE(account && account->tagsActionView());
+    uitest::click(account->tagsActionView());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->presentedViewController() != nullptr;
+    }));
+    auto* tagsStack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
+    ASSERT_TRUE(tagsStack);
+    auto* screen = qobject_cast<TagsViewController*>(tagsStack->viewControllers().value(0));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->parentVC.data(), account);
+    ASSERT_TRUE(tagsLoaded(screen));
+    EXPECT_EQ(screen->numberOfSections(screen->tableView()), 2);
+
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Casey's shortlist") });
+    EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("TAGGED ITEMS"));
+    screen->sortOptionChanged(4);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->currentSort(), EntitySortingKey::priceHighestFirst);
+    dragNearEnd(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->currentPage, 2);
+
+    // A listing and back: the tags come again, the choice kept.
+    int row = 0;
+    while (row < screen->entities.size() && !screen->entities.at(row).property())
+        ++row;
+    ASSERT_LT(row, screen->entities.size());
+    screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
+    settle();
+    screen->didSelectRow(screen->tableView(), IndexPath { 0, row });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return qobject_cast<ListingTableViewController*>(tagsStack->topViewController()) != nullptr;
+    }));
+    tagsStack->popViewController(false);
+    settle();
+    ASSERT_TRUE(tagsLoaded(screen));
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour", "Casey's shortlist" }));
+
+    // A bubble taken away, then the mail of what stays.
+    const int bubble = int(bubbles(screen).indexOf(QStringLiteral("Open house tour"))) + 1;
+    screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, bubble);
+    ASSERT_TRUE(itemsLoaded(screen));
+    const int before = mailCount();
+    screen->beginSharingDialog(int(screen->selectedTagNameSet.size()));
+    AlertController* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        dialog = qobject_cast<AlertController*>(screen->presentedViewController());
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(screentest::upperTitle(dialog), QStringLiteral("1 TAG SELECTED"));
+    tap(dialog, QStringLiteral("SHARE TAGGED ITEMS"));
+    auto* form = qobject_cast<ShareTagsViewController*>(tagsStack->topViewController());
+    ASSERT_TRUE(form);
+    form->recipientEmailTextField->setText(QStringLiteral("casey@example.com"));
+    form->titleTextField->setText(QStringLiteral("For Casey"));
+    uitest::click(form->sendButton);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return tagsStack->topViewController() == screen;
+        },
+        5000));
+    ASSERT_EQ(mailCount(), before + 1);
+    const QJsonObject mail = server->adminGet("/__admin/outbox").value("mails").toArray().last().toObject();
+    EXPECT_EQ(mail.value("tag_ids").toArray(),
+        QJsonArray({ double(screen->tagsByID.value(QStringLiteral("Casey's shortlist")).id) }));
+
+    // Closing goes back to the panel.
+    screen->dismiss();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->presentedViewController() == nullptr;
+    }));
+    account->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !app->accountsWindow(); }, 5000));
 }
 
 // ---- Guests, the picker and the tablet
