@@ -118,27 +118,25 @@ void PageOfFiftyFromRequestToEntities(benchmark::State& state)
 }
 BENCHMARK(PageOfFiftyFromRequestToEntities)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The phone's tags screen showing 1,000 tagged items.
+// The phone's tags screen showing 1,000 tagged items, scrolled to the end, gets the next page; twenty
+// pages in a row, so the list grows from 1,000 to 2,000 rows.
 void AppendAPageToAThousandRows(benchmark::State& state)
 {
     if (!g_tag) {
         state.SkipWithError("the tagged market could not be prepared");
         return;
     }
-    // The items of 21 pages, fetched once.
+    // Every item of the tag, fetched once.
     TagsViewModel model;
-    for (int page = 1; page <= 21; ++page) {
-        QEventLoop loop;
-        model.fetchEntities(page, { *g_tag }, [&] { loop.quit(); }, [&](const platform::Error&) { loop.quit(); });
-        loop.exec();
-    }
+    QEventLoop loop;
+    model.fetchEntities(1, kTaggedItems, { *g_tag }, std::nullopt, [&] { loop.quit(); },
+        [&](const platform::Error&) { loop.quit(); });
+    loop.exec();
     const QList<Entity> all = model.entities;
-    if (all.size() < 1050) {
+    if (all.size() < kTaggedItems) {
         state.SkipWithError("not enough items");
         return;
     }
-    const QList<Entity> thousand = all.mid(0, 1000);
-    const QList<Entity> more = all.mid(0, 1050);
 
     platform::Screen screen;
     auto* window = new platform::Window(&screen);
@@ -149,19 +147,27 @@ void AppendAPageToAThousandRows(benchmark::State& state)
     platform::AnimationClock::advance(1000);
     tags->setCellType(TagsViewController::CellType::entity);
     platform::TableView* table = tags->tableView();
+    tags->entities = all.mid(0, 1000);
+    table->reloadData();
+    int rows = 1000;
     for (auto _ : state) {
         state.PauseTiming();
-        tags->entities = thousand;
-        table->reloadData();
         table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
         table->layoutIfNeeded();
+        rows += 50;
+        const QList<Entity> loaded = all.mid(0, rows);
         state.ResumeTiming();
-        tags->displayNewlyFetchedEntities(more);
+        tags->displayNewlyFetchedEntities(loaded);
         table->layoutIfNeeded();
     }
+    state.counters["rows"] = rows;
     window->setRootViewController(nullptr);
 }
-BENCHMARK(AppendAPageToAThousandRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AppendAPageToAThousandRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
