@@ -31,6 +31,7 @@
 #include "Veltmoor/Views/VeltmoorTextView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -485,6 +486,43 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
     selectTwo(screen);
     EXPECT_EQ(screen->viewModel()->numberOfHashedSelections(), 2);
     EXPECT_EQ(screen->dropdownBarView()->selectType(), ListingTopViewSelectType::multiselect);
+}
+
+// The tag button of an item row: empty and grey without tags, the count in the app's green, "99+" past 99.
+TEST_F(TagsScreen, TheTagButtonCountsTheItemsTags)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    int row = 0;
+    while (row < screen->entities.size() && !screen->entities.at(row).property())
+        ++row;
+    ASSERT_LT(row, screen->entities.size());
+    const std::shared_ptr<Property> listing = screen->entities.at(row).property();
+    struct Case
+    {
+        int tags;
+        QString title;
+        QColor colour;
+    };
+    for (const Case& c : { Case { 0, QString(), UIColor::grayImage() }, Case { 7, QStringLiteral("  7"), UIColor::tradewindLight() },
+             Case { 99, QStringLiteral("  99"), UIColor::tradewindLight() },
+             Case { 100, QStringLiteral("  99+"), UIColor::tradewindLight() } }) {
+        SCOPED_TRACE(c.tags);
+        TagList tags;
+        for (int i = 0; i < c.tags; ++i) {
+            Tag tag;
+            tag.name = tag.originalName = QStringLiteral("t%1").arg(i);
+            tags.append(std::make_shared<Tag>(tag));
+        }
+        listing->setTags(tags);
+        screen->tableView()->reloadData();
+        screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
+        settle();
+        auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, row }));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->tagButton->currentTitle(), c.title);
+        EXPECT_EQ(cell->tagButton->tintColor(), c.colour);
+    }
 }
 
 TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
