@@ -55,6 +55,8 @@ TagsViewController::TagsViewController(QObject* parent)
 
 TagsViewController::~TagsViewController()
 {
+    // A page still out goes with the screen, and nobody is left to hear of it.
+    m_entitiesCompletion = nullptr;
     cancelEntitiesRequest();
     if (m_emptyScreen)
         m_emptyScreen->delegate = nullptr;
