@@ -645,6 +645,48 @@ step_save() {
   wait_for text="Walk search"
 }
 
+# Drags with the mouse button held from one point to another, in steps, as a finger would.
+drag_from_to() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 i steps=12
+  xdotool mousemove "$x1" "$y1" mousedown 1
+  for i in $(seq 1 $steps); do
+    xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+}
+
+# The round account button, the panel's "MY TAGS": the tags screen over the panel.
+step_tags() {
+  tap_until id="Account Bar Button" -- id=tagsActionView || return 1
+  tap_until id=tagsActionView -- text="MY TAGS" || return 1
+  wait_for text="Shared with clients" || return 1
+  wait_for text="Other Tags"
+}
+
+# A row dragged left uncovers its edit and bell buttons.
+step_tags_swipe() {
+  wait_for idprefix="label: Doorman buildings" || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
+  drag_from_to "$right" "$row_y" $((right - 200)) "$row_y"
+  wait_for idprefix="button: edit tag " || return 1
+  wait_for idprefix="button: set notification "
+}
+
+# Two tags chosen by their rows, applied: their items with the server's count and the sort.
+step_tags_apply() {
+  tap_until idprefix="label: Favorites" -- idprefix="image: tag selected " || return 1
+  click idprefix="label: Open house tour" || return 1
+  wait_for text="Open house tour" || return 1
+  click text=APPLY || return 1
+  wait_for text="TAGGED ITEMS" || return 1
+  wait_for re='^[0-9]+ items$' || return 1
+  wait_for text="Date added" || return 1
+  wait_for id="Share Tagged Items Button"
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -703,7 +745,10 @@ walk_device() {
       run_step neighbourhood-group step_neighbourhood_group &&
       run_step bedrooms step_bedrooms &&
       run_step apply step_apply &&
-      run_step save step_save || true
+      run_step save step_save &&
+      run_step tags step_tags &&
+      run_step tags-swipe step_tags_swipe &&
+      run_step tags-apply step_tags_apply || true
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   cleanup

@@ -2,6 +2,7 @@
 
 #include "PeopleSeed.h"
 #include "SavedSearchEndpoints.h"
+#include "TagSeed.h"
 
 #include "JsonReply.h"
 #include "SampleMarketGenerator.h"
@@ -362,6 +363,15 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
         if (!seedDemoSavedSearches(database, created->id, error))
             return false;
         createdIds[demo->email] = created->id;
+    }
+    // Tags join an account made now; the agent shares one with the demo client, new or not.
+    for (const auto& [email, id] : createdIds) {
+        const bool agent = email == kDemoAgentEmail;
+        std::optional<std::int64_t> client;
+        if (agent)
+            client = userIdForEmail(database, kDemoClientEmail);
+        if (!seedDemoTags(database, id, agent, client, error))
+            return false;
     }
     // Clients, groups and discussions join the two demo accounts only when both are new.
     if (createdIds.size() == 2 && !seedDemoPeople(database, users, createdIds.at(kDemoAgentEmail),

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <map>
 #include <set>
 
 namespace standin {
@@ -91,8 +92,11 @@ qint64 visibleTaggings(Database& db, const MarketSearch::Visibility& visibility,
     return count;
 }
 
+// Item counts of tags already worked out while answering one request, by tag id.
+using TaggingCounts = std::map<std::int64_t, qint64>;
+
 QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, const std::string& where,
-    const std::vector<SqlValue>& params)
+    const std::vector<SqlValue>& params, TaggingCounts* counts = nullptr)
 {
     std::vector<QJsonObject> found;
     db.query(std::string("SELECT ") + kTagColumns + " FROM " + kTagSource + " WHERE " + where + " ORDER BY g.name, g.id", params,
@@ -102,8 +106,17 @@ QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, cons
         });
     QJsonArray tags;
     for (QJsonObject& tag : found) {
-        tag["taggings_count"]
-            = double(visibleTaggings(db, visibility, static_cast<std::int64_t>(tag.value("id").toDouble())));
+        const auto id = static_cast<std::int64_t>(tag.value("id").toDouble());
+        // A page of items mostly carries the same tags: each one's count is worked out once per answer.
+        qint64 count = 0;
+        if (const auto known = counts ? counts->find(id) : TaggingCounts::iterator(); counts && known != counts->end()) {
+            count = known->second;
+        } else {
+            count = visibleTaggings(db, visibility, id);
+            if (counts)
+                counts->emplace(id, count);
+        }
+        tag["taggings_count"] = double(count);
         tags.append(tag);
     }
     return tags;
@@ -168,10 +181,25 @@ struct TaggedItem
     Kind kind = Kind::listing;
     std::int64_t id = 0;
     std::string taggedAt; // the latest tagging
-    QJsonObject doc;
+    // The stored document, read only for what needs it (a page of items, not the whole tag's list).
+    Database* db = nullptr;
+    mutable std::optional<QJsonObject> parsedDoc;
     std::optional<std::int64_t> price;
     std::optional<std::int64_t> statusCode;
-    std::optional<std::string> firstOpenHouse;
+    mutable std::optional<std::optional<std::string>> firstOpenHouseDate;
+
+    // The document as the caller may see it.
+    const QJsonObject& doc(const MarketSearch::Visibility& visibility) const
+    {
+        if (!parsedDoc) {
+            const std::string table = kind == Kind::listing ? "listings" : "buildings";
+            const auto row = db ? db->queryOne("SELECT doc FROM " + table + " WHERE id = ?", { id }) : std::nullopt;
+            const QJsonObject stored = row ? parseObject(row->text(0)) : QJsonObject();
+            parsedDoc = kind == Kind::listing ? visibility.listing(stored).value_or(QJsonObject())
+                                              : visibility.withoutHiddenListings(stored);
+        }
+        return *parsedDoc;
+    }
 };
 
 std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
@@ -213,22 +241,21 @@ std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility
     });
     std::vector<TaggedItem> present;
     for (TaggedItem& item : items) {
+        item.db = &db;
         if (item.kind == Kind::listing) {
-            auto row = db.queryOne("SELECT doc, price, status_code FROM listings WHERE id = ?", { item.id });
-            const auto doc = row ? visibility.listing(parseObject(row->text(0))) : std::nullopt;
-            if (!doc)
-                continue;
-            item.doc = *doc;
-            if (!row->isNull(1))
-                item.price = row->integer(1);
-            if (!row->isNull(2))
-                item.statusCode = row->integer(2);
-            item.firstOpenHouse = firstOpenHouse(item.doc);
-        } else {
-            auto row = db.queryOne("SELECT doc FROM buildings WHERE id = ?", { item.id });
+            auto row = db.queryOne("SELECT price, status_code FROM listings WHERE id = ?", { item.id });
             if (!row)
                 continue;
-            item.doc = visibility.withoutHiddenListings(parseObject(row->text(0)));
+            // The market's index answers for the listings it holds; one it does not yet hold is judged by its
+            // document.
+            if (!visibility.isVisible(item.id) && item.doc(visibility).isEmpty())
+                continue;
+            if (!row->isNull(0))
+                item.price = row->integer(0);
+            if (!row->isNull(1))
+                item.statusCode = row->integer(1);
+        } else if (!db.queryOne("SELECT 1 FROM buildings WHERE id = ?", { item.id })) {
+            continue;
         }
         present.push_back(std::move(item));
     }
@@ -236,7 +263,8 @@ std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility
 }
 
 // Orders by the tagged-item sort fields; items without the field go last whatever the direction.
-bool sortItems(std::vector<TaggedItem>& items, const std::string& field, const std::string& order)
+bool sortItems(std::vector<TaggedItem>& items, const MarketSearch::Visibility& visibility, const std::string& field,
+    const std::string& order)
 {
     const bool descending = order == "desc";
     if (!descending && order != "asc")
@@ -254,10 +282,13 @@ bool sortItems(std::vector<TaggedItem>& items, const std::string& field, const s
     else if (field == "status_code")
         std::stable_sort(items.begin(), items.end(),
             [&](const TaggedItem& a, const TaggedItem& b) { return compareOptional(a.statusCode, b.statusCode); });
-    else if (field == "open_house_dates")
+    else if (field == "open_house_dates") {
+        for (const TaggedItem& item : items)
+            item.firstOpenHouseDate = item.kind == Kind::listing ? firstOpenHouse(item.doc(visibility)) : std::nullopt;
         std::stable_sort(items.begin(), items.end(), [&](const TaggedItem& a, const TaggedItem& b) {
-            return compareOptional(a.firstOpenHouse, b.firstOpenHouse);
+            return compareOptional(*a.firstOpenHouseDate, *b.firstOpenHouseDate);
         });
+    }
     else if (field == "created_at")
         std::stable_sort(items.begin(), items.end(), [&](const TaggedItem& a, const TaggedItem& b) {
             return compareOptional(std::optional(a.taggedAt), std::optional(b.taggedAt));
@@ -291,15 +322,15 @@ std::optional<int> boundedQueryNumber(
 
 // The record's document as an item of a tag listing: its kind and the user's tags on it added.
 QJsonObject itemJson(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
-    const TaggedItem& item, const std::string& typeWord)
+    const TaggedItem& item, const std::string& typeWord, TaggingCounts* counts = nullptr)
 {
-    QJsonObject json = item.doc;
+    QJsonObject json = item.doc(visibility);
     json["id"] = double(item.id);
     json["type"] = QString::fromStdString(typeWord);
     json["tags"] = tagsOf(db, visibility,
         "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND "
         "taggable_id = ?)",
-        { userId, kindText(item.kind), item.id });
+        { userId, kindText(item.kind), item.id }, counts);
     return json;
 }
 
@@ -399,7 +430,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
             const MarketSearch::Visibility visibility = visibilityFor(request, context);
             std::vector<TaggedItem> items
                 = taggedItems(db, visibility, request.userId, queryValues(request, "tags[]"));
-            if (!sortItems(items, request.queryValue("sort_by").value_or("created_at"),
+            if (!sortItems(items, visibility, request.queryValue("sort_by").value_or("created_at"),
                     request.queryValue("order").value_or("desc"))) {
                 sendError(
                     response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
@@ -412,9 +443,11 @@ void registerItemRoutes(Router& router, ServerContext& context)
                 if (!onlyKind || item.kind == *onlyKind)
                     chosen.push_back(&item);
             QJsonArray taggables;
+            TaggingCounts counts;
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
             for (size_t i = first; i < chosen.size() && i < first + size_t(*pageSize); ++i)
-                taggables.append(itemJson(db, visibility, request.userId, *chosen[i], kindText(chosen[i]->kind)));
+                taggables.append(
+                    itemJson(db, visibility, request.userId, *chosen[i], kindText(chosen[i]->kind), &counts));
             sendJson(response, 200,
                 QJsonObject { { "total_listings", double(listings) },
                     { "total_buildings", double(std::ptrdiff_t(items.size()) - listings) },
@@ -434,7 +467,7 @@ void registerItemRoutes(Router& router, ServerContext& context)
                         { "id", double(item.id) },
                         { "type", item.kind == Kind::building ? "Building" : "Property" },
                     };
-                    if (const auto location = locationOf(item.doc)) {
+                    if (const auto location = locationOf(item.doc(visibility))) {
                         located["latitude"] = location->first;
                         located["longitude"] = location->second;
                     }
@@ -450,15 +483,16 @@ void registerItemRoutes(Router& router, ServerContext& context)
                     response, 400, "\"current_page\" and \"page_size\" must be whole numbers (page_size up to 2000)");
                 return;
             }
-            if (!sortItems(items, request.queryValue("sort_by").value_or("created_at"),
+            if (!sortItems(items, visibility, request.queryValue("sort_by").value_or("created_at"),
                     request.queryValue("order").value_or("desc"))) {
                 sendError(
                     response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
                 return;
             }
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
+            TaggingCounts counts;
             for (size_t i = first; i < items.size() && i < first + size_t(*pageSize); ++i)
-                taggables.append(itemJson(db, visibility, request.userId, items[i], kindText(items[i].kind)));
+                taggables.append(itemJson(db, visibility, request.userId, items[i], kindText(items[i].kind), &counts));
             sendJson(response, 200, QJsonObject { { "taggables", taggables }, { "total", double(items.size()) } });
         });
 
@@ -500,8 +534,9 @@ void registerItemRoutes(Router& router, ServerContext& context)
                 names.push_back(row ? row->text(0) : std::string());
                 tagNames.append(QString::fromStdString(names.back()));
             }
-            std::vector<TaggedItem> items = taggedItems(db, visibilityFor(request, context), request.userId, names);
-            if (!sortItems(items, request.queryValue("sort_field").value_or("created_at"),
+            const MarketSearch::Visibility visibility = visibilityFor(request, context);
+            std::vector<TaggedItem> items = taggedItems(db, visibility, request.userId, names);
+            if (!sortItems(items, visibility, request.queryValue("sort_field").value_or("created_at"),
                     request.queryValue("sort_order").value_or("desc"))) {
                 sendError(
                     response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");

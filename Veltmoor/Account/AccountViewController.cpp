@@ -1,13 +1,21 @@
 #include "Veltmoor/Account/AccountViewController.h"
 
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/View.h"
 
 AccountViewController::AccountViewController(QObject* parent)
@@ -39,6 +47,12 @@ void AccountViewController::viewDidLoad()
     m_close->setTitleFont(Constants::Fonts::semiBoldFont(13));
     m_close->setTitleColor(Constants::Colors::tradewindColor());
     m_close->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { close(); }, this);
+    m_tagsActionView = new platform::Button(QStringLiteral("MY TAGS"), platform::Button::Type::system, view());
+    m_tagsActionView->setAccessibilityIdentifier(QStringLiteral("tagsActionView"));
+    m_tagsActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_tagsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_tagsActionView->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentTagsView(sender); }, this);
 }
 
 void AccountViewController::viewWillAppear(bool animated)
@@ -55,11 +69,42 @@ void AccountViewController::viewWillLayoutSubviews()
     const QRectF bounds = view()->bounds();
     const double top = safeAreaInsets().top;
     m_user->setFrame(QRectF(20, top + 40, bounds.width() - 40, 30));
-    m_close->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
+    m_tagsActionView->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
+    m_close->setFrame(QRectF(20, top + 160, bounds.width() - 40, 44));
 }
 
 void AccountViewController::close()
 {
     if (rootViewController)
         rootViewController->dismissAccounts();
+}
+
+void AccountViewController::shouldPresentTagsView(QObject*)
+{
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().shouldPresentTagsInterfaceFromUserModal();
+        return;
+    }
+    platform::NavigationController* navigation = Storyboard::Instantiate::TagsVC();
+    if (!navigation)
+        return;
+    auto* tags = dynamic_cast<TagsViewController*>(navigation->viewControllers().first());
+    tags->parentVC = this;
+    platform::Window* window = viewWindow();
+    if (!window) {
+        present(navigation, false);
+        return;
+    }
+    // Over the panel with a fade of the whole window, no slide.
+    const UIConstants::LayerTransition fade = UIConstants::StandardFadeTransition();
+    platform::AnimationOptions options;
+    options.transition = fade.type;
+    QPointer<AccountViewController> self(this);
+    QPointer<platform::NavigationController> shown(navigation);
+    platform::transition(window, fade.duration, options, [self, shown] {
+        if (self && shown)
+            self->present(shown, false);
+        else if (shown)
+            shown->deleteLater();
+    });
 }

@@ -11,7 +11,7 @@ class Label;
 } // namespace platform
 
 // The account panel, first screen of the accounts window. For now it shows who is signed in and a
-// close button; settings and the rest of the panel come later.
+// close button and the way to the user's tags; settings and the rest of the panel come later.
 class AccountViewController : public platform::ViewController
 {
     Q_OBJECT
@@ -23,6 +23,10 @@ public:
     // Closes the panel through the phone root.
     void close();
     QString userText() const;
+    // The user's tags: over the panel with a fade on the phone, in the shell's panes on the tablet.
+    void shouldPresentTagsView(QObject* sender = nullptr);
+    // The panel's "MY TAGS" row.
+    platform::Button* tagsActionView() const { return m_tagsActionView; }
 
 protected:
     void viewDidLoad() override;
@@ -32,4 +36,5 @@ protected:
 private:
     platform::Label* m_user = nullptr;
     platform::Button* m_close = nullptr;
+    platform::Button* m_tagsActionView = nullptr;
 };

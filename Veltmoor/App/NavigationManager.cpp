@@ -50,6 +50,40 @@ void NavigationManager::currentStateShouldDismissToPreviousInspectorView()
         m_container->dismissToPreviousInspectorView();
 }
 
+void NavigationManager::Container::presentTextInputModal(platform::ViewController* viewController)
+{
+    if (viewController)
+        viewController->deleteLater();
+}
+
+void NavigationManager::shouldPresentTagsInterfaceFromUserModal()
+{
+    if (m_container)
+        m_container->presentTagsInterface();
+}
+
+void NavigationManager::shouldUpdateInterface(const QList<Tag>& withTags)
+{
+    if (m_container)
+        m_container->updateInterfaceWithTags(withTags);
+}
+
+void NavigationManager::shouldPresentTextInputModal(platform::ViewController* viewController)
+{
+    if (!viewController)
+        return;
+    if (m_container)
+        m_container->presentTextInputModal(viewController);
+    else
+        viewController->deleteLater();
+}
+
+void NavigationManager::willNavigateToDefaultState()
+{
+    if (m_container)
+        m_container->navigateToDefaultState();
+}
+
 void NavigationManager::didDismissModal()
 {
     if (m_container)

@@ -104,6 +104,16 @@ public:
         virtual void didLoadSearchWithName(const QString& /*name*/, bool /*showSaveButton*/) { }
         virtual void searchInterfaceWillDisappear() { }
         virtual void didChangeSearchNameTo(const QString& /*name*/) { }
+
+        // ---- Used by the tags screen ----
+        // The tags screen in the shell's panes.
+        virtual void presentTagsInterface() { }
+        // While the shell shows its tags state: the map shows where the items of these tags are.
+        virtual void updateInterfaceWithTags(const QList<Tag>& /*tags*/) { }
+        // The title-and-description input as the shell's text-input modal; a shell without one drops it.
+        virtual void presentTextInputModal(platform::ViewController* viewController);
+        // Back to the first state of the navigation history, when more than one is stacked.
+        virtual void navigateToDefaultState() { }
     };
 
     // The kinds of state of the shell's navigation history.
@@ -199,6 +209,13 @@ public:
     void shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty);
     // The building the screen has loaded already, as a new state.
     void willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
+
+    // ---- Used by the tags screen; each does nothing without a shell ----
+    void shouldPresentTagsInterfaceFromUserModal();
+    void shouldUpdateInterface(const QList<Tag>& withTags);
+    // Takes the screen over; without a shell it is deleted.
+    void shouldPresentTextInputModal(platform::ViewController* viewController);
+    void willNavigateToDefaultState();
 
 private:
     NavigationManager() = default;

@@ -3,6 +3,7 @@
 
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Tags/TagsViewController.h"
 
 OnboardingProcessManager& OnboardingProcessManager::sharedManager()
 {
@@ -21,5 +22,6 @@ void OnboardingProcessManager::reset()
     listingTableViewController = nullptr;
     propertiesRootViewController = nullptr;
     buildingTableViewController = nullptr;
+    tagsViewController = nullptr;
     m_ready.clear();
 }

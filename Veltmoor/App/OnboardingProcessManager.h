@@ -7,6 +7,7 @@ class BuildingTableViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
 class OnboardingProtocol;
+class TagsViewController;
 
 // Decides when a screen's first-time coach marks start. For now it records the screens that report
 // they are ready; the story itself comes with the onboarding.
@@ -21,6 +22,8 @@ public:
     QPointer<iPhoneRootViewController> propertiesRootViewController;
     // The building detail screen whose tours it runs; not owned.
     QPointer<BuildingTableViewController> buildingTableViewController;
+    // The tags screen whose tour it runs; not owned.
+    QPointer<TagsViewController> tagsViewController;
 
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);

@@ -34,6 +34,7 @@
 #include "Veltmoor/App/MainSearchContainerViewController.h"
 #include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Tags/ShareTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/ForgotPasswordSuccessResetViewController.h"
 #include "Veltmoor/User/ForgotPasswordViewController.h"
@@ -127,7 +128,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
     Boards::Compare + QStringLiteral("/(initial)"),
-    Boards::Tags + u'/' + Scenes::ShareTagsViewController,
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
     Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
     Boards::MyListings + u'/' + Scenes::NewListingBuildingViewController,
@@ -418,7 +418,8 @@ OpenHousesViewController* VC()
 namespace Tags {
 ShareTagsViewController* ShareTagsVC()
 {
-    return notBuilt(Boards::Tags, Scenes::ShareTagsViewController);
+    return StoryboardNames::storyboard(StoryboardName::tags)
+        .instantiateViewController<ShareTagsViewController>(Scenes::ShareTagsViewController);
 }
 
 CreateCMAViewController* CreateCMAVC()
@@ -495,6 +496,8 @@ void registerScenes()
     registry.registerScene<EditTagsViewController>(tags);
     registry.registerScene<EditTagTableViewController>(tags);
     registry.registerScene<TagsViewController>(tags);
+    registry.registerScene(tags, Scenes::ShareTagsViewController,
+        [] { return static_cast<platform::ViewController*>(new ShareTagsViewController); });
     // The tags storyboard opens on a navigation stack holding the tags screen.
     const QString tagsNavigation = QStringLiteral("TagsNavigationController");
     registry.registerScene(tags, tagsNavigation,

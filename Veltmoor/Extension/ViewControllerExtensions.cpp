@@ -281,6 +281,7 @@ platform::BarButtonItem* accountsBarButton(Action tapped)
     account->setClipsToBounds(true);
     account->setImageContentMode(platform::ContentMode::scaleAspectFill);
     account->setAccessibilityLabel(QStringLiteral("Account Bar Button"));
+    account->setAccessibilityIdentifier(QStringLiteral("Account Bar Button"));
     QImage picture;
     if (const auto user = UserManager::sharedManager().currentUser()) {
         picture = user->image();

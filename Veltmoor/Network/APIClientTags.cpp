@@ -198,9 +198,11 @@ void APIClient::shareTaggedEntities(const QStringList& tags, const User& user,
     items.append({ QStringLiteral("sort_order"), EntitySorting::orderParam(sortOrder) });
     items.append({ QStringLiteral("external_link"), withExternalLinks ? QStringLiteral("1") : QStringLiteral("0") });
 
-    const QString url = rootURL() + QStringLiteral("/conversations/mail?") + DictionaryExtension::queryString(items);
-    send<APIResponse<bool>>(
-        platform::HttpMethod::Get, url, std::nullopt, std::move(completionHandler), [](const QJsonValue& answer) {
+    const QString path = rootURL() + QStringLiteral("/conversations/mail");
+    const QString url = path + u'?' + DictionaryExtension::queryString(items);
+    // The query carries the recipient, the sender's name and the message: the debug line names the path only.
+    rawanswer::sendJudged<bool>(platform::HttpMethod::Get, QStringLiteral("GET"), url, path, std::nullopt,
+        rawanswer::Cancellation::report, std::move(completionHandler), [](const QJsonValue& answer) {
             if (answer.toObject().value(kSuccessKey) == QJsonValue(true))
                 return APIResponse<bool>::success(true);
             return APIResponse<bool>::error(couldNotParseError(answer));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/People/ClientSelectionDelegate.h"
 #include "Veltmoor/People/MessageContext.h"
 
 #include <memory>
@@ -17,4 +18,6 @@ public:
     // Lists the contacts to start a discussion about `context` with.
     bool shareMode = false;
     std::shared_ptr<MessageContext> context;
+    // In picker mode the chosen client goes here; not owned (the picker's opener outlives it).
+    ClientSelectionDelegate* clientSelectionDelegate = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsPath.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/ShortContact.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/Json.h"
@@ -304,4 +306,16 @@ std::shared_ptr<User> User::fromCoder(platform::KeyedUnarchiver& coder)
 {
     auto dict = decodeToDict(coder);
     return dict ? std::make_shared<User>(*dict) : nullptr;
+}
+
+void User::fetchContacts(std::function<void(const std::optional<QList<ShortContact>>&)> completion)
+{
+    APIClient::sharedClient().getContacts([completion = std::move(completion)](APIResponse<QList<ShortContact>> response) {
+        if (!completion)
+            return;
+        if (const QList<ShortContact>* contacts = response.valueIfSuccess())
+            completion(*contacts);
+        else
+            completion(std::nullopt);
+    });
 }

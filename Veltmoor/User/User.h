@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,8 @@ class HttpRequestHandle;
 // picture address) into a cache file of their own, and a firm with a colour scheme posts
 // DidSetColors. It says nothing to the crash reporter: only UserManager speaks for the
 // signed-in person.
+class ShortContact;
+
 class User : public BaseModel
 {
 public:
@@ -114,6 +118,9 @@ public:
     static bool isAllowedPictureUrl(const QUrl& url);
     // Deletes every cached picture and makes downloads still under way drop what they bring.
     static void removePictureCache();
+
+    // The user's contacts (GET "/api/contacts"), or none when the request fails.
+    static void fetchContacts(std::function<void(const std::optional<QList<ShortContact>>&)> completion);
 
     static QString codingClassName();
     QString archivedClassName() const override { return codingClassName(); }

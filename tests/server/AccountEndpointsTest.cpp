@@ -352,6 +352,58 @@ TEST_F(DemoAccounts, TheFirstSeedGivesEachAccountThreeSavedSearchesThatLaterSeed
     EXPECT_EQ(count(*agent), 2);
 }
 
+TEST_F(DemoAccounts, TheFirstSeedGivesEachAccountTagsOnTheMarketThatLaterSeedsLeaveAlone)
+{
+    // A market of plain listings (one private, which no demo tag may carry) and a few buildings.
+    for (int id = 1; id <= 300; ++id)
+        ASSERT_TRUE(db->execute("INSERT INTO listings (id, doc) VALUES (?, ?)",
+            { std::int64_t(id), std::string(id == 3 ? R"({"private": true})" : "{}") }));
+    for (int id = 1; id <= 20; ++id)
+        ASSERT_TRUE(db->execute("INSERT INTO buildings (id, doc) VALUES (?, '{}')", { std::int64_t(id) }));
+    std::string error;
+    ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::string("chosen by the owner"), passwordPath(), error))
+        << error;
+    const auto agent = users->authenticate(standin::kDemoAgentEmail, "chosen by the owner");
+    const auto client = users->authenticate(standin::kDemoClientEmail, "chosen by the owner");
+    ASSERT_TRUE(agent && client);
+    auto items = [&](std::int64_t user, const std::string& where) {
+        return db->queryOne("SELECT COUNT(*) FROM taggings t JOIN tags g ON g.id = t.tag_id WHERE g.user_id = ?" + where,
+                     { user })
+            ->integer(0);
+    };
+    auto tags = [&](std::int64_t user, const std::string& where) {
+        return db->queryOne("SELECT COUNT(*) FROM tags WHERE user_id = ?" + where, { user })->integer(0);
+    };
+    for (std::int64_t user : { *agent, *client }) {
+        SCOPED_TRACE(user);
+        EXPECT_GE(tags(user, " AND context = 'tag'"), 3);
+        EXPECT_GT(items(user, " AND t.taggable_type = 'Listing'"), 0);
+        EXPECT_GT(items(user, " AND t.taggable_type = 'Building'"), 0);
+        EXPECT_EQ(items(user, " AND t.taggable_id = 3 AND t.taggable_type = 'Listing'"), 0);
+        // A system tag with nothing under it, and one tag with more than a page of items.
+        EXPECT_EQ(tags(user, " AND context = 'system' AND id NOT IN (SELECT tag_id FROM taggings)"), 1);
+        EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM (SELECT tag_id FROM taggings t JOIN tags g ON g.id = t.tag_id "
+                               "WHERE g.user_id = ? GROUP BY tag_id HAVING COUNT(*) > 50)",
+                      { user })
+                      ->integer(0),
+            1);
+    }
+    // The agent shares one with the demo client; the client shares none.
+    EXPECT_EQ(tags(*agent, " AND client_id = " + std::to_string(*client)), 1);
+    EXPECT_EQ(tags(*client, " AND client_id IS NOT NULL"), 0);
+
+    // A tag the agent deleted stays deleted; an account made again starts with its tags.
+    const std::int64_t agentTags = tags(*agent, "");
+    ASSERT_TRUE(db->execute("DELETE FROM tags WHERE user_id = ? AND context = 'system'", { *agent }));
+    ASSERT_TRUE(db->execute("DELETE FROM users WHERE id = ?", { *client }));
+    ASSERT_TRUE(standin::seedDemoAccounts(*db, *users, std::string("chosen by the owner"), passwordPath(), error))
+        << error;
+    EXPECT_EQ(tags(*agent, ""), agentTags - 1);
+    const auto again = users->authenticate(standin::kDemoClientEmail, "chosen by the owner");
+    ASSERT_TRUE(again);
+    EXPECT_GE(tags(*again, " AND context = 'tag'"), 3);
+}
+
 TEST_F(DemoAccounts, AConfiguredPasswordIsUsedAndNotWrittenDown)
 {
     std::string error;

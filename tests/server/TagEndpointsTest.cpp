@@ -367,6 +367,31 @@ TEST_F(TagEndpoints, MailOfTaggedItemsIsRecordedNotSent)
     EXPECT_EQ(server.adminGet("/__admin/outbox").value("mails").toArray().size(), 1);
 }
 
+// The mail goes to any address the caller names: the service limits how many a user sends, and a
+// refused one is not recorded.
+TEST_F(TagEndpoints, MailOfTaggedItemsIsLimitedPerMinute)
+{
+    tagItem(ann, "Listing", 101, { "Open" });
+    const QString query = "/conversations/mail?label=T&email=a%40example.com&first_name=Ann&tags="
+        + QString::number(tagId(ann, "Open"));
+    int sent = 0;
+    int lastStatus = 0;
+    for (int i = 0; i < 25 && lastStatus != 429; ++i) {
+        lastStatus = call(ann, "GET", query).status;
+        if (lastStatus == 200)
+            ++sent;
+    }
+    EXPECT_EQ(lastStatus, 429);
+    EXPECT_EQ(sent, 20);
+    EXPECT_EQ(server.adminGet("/__admin/outbox").value("mails").toArray().size(), 20);
+    // Another user is not held back by Ann's mails.
+    tagItem(bob, "Listing", 103, { "Bobs" });
+    EXPECT_EQ(call(bob, "GET",
+                  "/conversations/mail?label=T&email=b%40example.com&first_name=Bob&tags=" + QString::number(tagId(bob, "Bobs")))
+                  .status,
+        200);
+}
+
 TEST_F(TagEndpoints, TheBuildingCarriesTheCallersOwnTagsAndKeepsAChangeForTheNextLoad)
 {
     tagItem(ann, "Building", 501, { "Viewing", "Shortlist" });

@@ -1,6 +1,7 @@
 // The tag calls of the API client against the stand-in server, and against a recording peer where the
 // exact request or an answer the server never gives matters.
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Results/MapEntityItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
 #include "Veltmoor/Tags/Tag.h"
@@ -16,6 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QStringList g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
 
 using networktest::RecordingHttpServer;
 using testsupport::StandInServer;
@@ -397,9 +404,21 @@ TEST_F(APIClientTags, MailOfTaggedItemsSendsEachValueOnItsOwn)
         SCOPED_TRACE(c.what);
         const QString title = c.recipient ? "Smith & Co &email=x@evil.example" : "My list";
         Outcome<APIResponse<bool>> outcome;
+        // The debug line names the path: no address, name, title or message reaches the log.
+        g_messages.clear();
+        DebugManager::setEnabled(true);
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
         APIClient::sharedClient().shareTaggedEntities(
             c.tags, *user, c.recipient, title, c.description, c.sort, c.external, outcome.handler());
-        ASSERT_TRUE(outcome.wait());
+        const bool answered = outcome.wait();
+        qInstallMessageHandler(previous);
+        DebugManager::setEnabled(false);
+        ASSERT_TRUE(answered);
+        const QString log = g_messages.join(u'\n');
+        EXPECT_TRUE(log.contains(QStringLiteral("--> [GET] ") + recorder.rootURL() + QStringLiteral("/conversations/mail")))
+            << log.toStdString();
+        for (const char* secret : { "ann", "Ann", "Smith", "See", "lee", "label=" })
+            EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret << " in " << log.toStdString();
         EXPECT_TRUE(outcome.result->isSuccess());
         EXPECT_EQ(recorder.requests.last().method, "GET");
         EXPECT_EQ(lastTarget(), "/conversations/mail?" + c.query);

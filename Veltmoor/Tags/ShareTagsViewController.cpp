@@ -1,0 +1,390 @@
+#include "Veltmoor/Tags/ShareTagsViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/VeltmoorLabel.h"
+#include "Veltmoor/Views/VeltmoorTextField.h"
+#include "Veltmoor/Views/VeltmoorTextView.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextView.h"
+
+ShareTagsViewController::ShareTagsViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+ShareTagsViewController::~ShareTagsViewController()
+{
+    // The parts point back at the form.
+    for (VeltmoorCheckBox* box : { internalLinkButton.data(), externalLinkButton.data() }) {
+        if (box)
+            box->delegate = nullptr;
+    }
+    if (sendButton)
+        sendButton->delegate = nullptr;
+    if (contactSearchTable)
+        contactSearchTable->delegate = nullptr;
+    for (VeltmoorTextField* field : { recipientEmailTextField.data(), titleTextField.data() }) {
+        if (field)
+            field->setDelegate(nullptr);
+    }
+}
+
+void ShareTagsViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    buildViews();
+    fetchContacts();
+    configureNotifications();
+    configure(internalLinkButton);
+    configure(externalLinkButton);
+    configure(recipientEmailTextField);
+    configure(titleTextField);
+    configure(sendButton);
+    configure(contactSearchTable);
+    if (shareLabel)
+        shareLabel->setTextWeight(TextStyle::medium);
+}
+
+void ShareTagsViewController::buildViews()
+{
+    platform::View* root = view();
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("ShareTagsViewController"));
+    if (platform::NavigationItem* item = navigationItem()) {
+        item->setTitle(QStringLiteral("SHARE"));
+        QPointer<ShareTagsViewController> self(this);
+        auto* back = new platform::BarButtonItem(
+            QIcon(QPixmap::fromImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage()))),
+            platform::BarButtonItem::Style::done,
+            [self] {
+                if (self)
+                    self->backButtonTapped();
+            },
+            this);
+        back->setAccessibilityIdentifier(QStringLiteral("bar button: back"));
+        item->setLeftBarButtonItem(back);
+    }
+    auto* heading = new VeltmoorLabel(root);
+    heading->setText(QStringLiteral("SHARE TAGGED ITEMS"));
+    heading->setFont(UIFont::semiBoldFont(15));
+    shareLabel = heading;
+
+    auto makeField = [root](const QString& placeholder, const QString& identifier) {
+        auto* field = new VeltmoorTextField(QRectF(), root);
+        field->setPlaceholder(placeholder);
+        field->setAccessibilityIdentifier(identifier);
+        field->setFont(UIFont::regularFont(15));
+        return field;
+    };
+    recipientEmailTextField = makeField(QStringLiteral("RECIPIENT EMAIL"), QStringLiteral("Recipient Email Field"));
+    recipientEmailTextField->setKeyboardType(platform::KeyboardType::emailAddress);
+    recipientEmailTextField->setReturnKeyType(platform::ReturnKeyType::next);
+    titleTextField = makeField(QStringLiteral("TITLE"), QStringLiteral("Title Field"));
+    titleTextField->setReturnKeyType(platform::ReturnKeyType::next);
+
+    auto* message = new VeltmoorTextView(QRectF(), root);
+    message->setAccessibilityIdentifier(QStringLiteral("Message Box"));
+    messageTextBox = message;
+
+    auto makeBox = [root](const QString& text, const QString& identifier) {
+        auto* box = new VeltmoorCheckBox(QRectF(), root);
+        box->text = text;
+        box->baseTextColor = QColor(0x8a, 0x8c, 0x99);
+        box->baseCheckboxColor = QColor(0xa8, 0xaa, 0xb7);
+        box->highlightedTextColor = QColor(0x2b, 0x2d, 0x3a);
+        box->setAccessibilityIdentifier(identifier);
+        return box;
+    };
+    internalLinkButton = makeBox(QStringLiteral("INTERNAL LINKS"), QStringLiteral("Internal Links Box"));
+    externalLinkButton = makeBox(QStringLiteral("EXTERNAL LINKS"), QStringLiteral("External Links Box"));
+
+    auto* send = new VeltmoorActionButton(QRectF(0, 0, 70, 70), root);
+    send->setAccessibilityIdentifier(QStringLiteral("Send Button"));
+    sendButton = send;
+
+    // Over the form, under the recipient field, while that field is edited.
+    auto* suggestions = new ContactSearchTable(QRectF(), root);
+    suggestions->setAccessibilityIdentifier(QStringLiteral("Contact Suggestions"));
+    contactSearchTable = suggestions;
+}
+
+void ShareTagsViewController::viewWillLayoutSubviews()
+{
+    VeltmoorViewController::viewWillLayoutSubviews();
+    const QRectF bounds = view()->bounds();
+    const double top = safeAreaInset().top + 16;
+    const double width = bounds.width() - 40;
+    if (shareLabel)
+        shareLabel->setFrame(QRectF(20, top, width, 24));
+    if (recipientEmailTextField)
+        recipientEmailTextField->setFrame(QRectF(20, top + 40, width, 40));
+    if (titleTextField)
+        titleTextField->setFrame(QRectF(20, top + 96, width, 40));
+    if (messageTextBox)
+        messageTextBox->setFrame(QRectF(20, top + 152, width, 140));
+    if (internalLinkButton)
+        internalLinkButton->setFrame(QRectF(20, top + 308, width / 2 - 5, 32));
+    if (externalLinkButton)
+        externalLinkButton->setFrame(QRectF(20 + width / 2 + 5, top + 308, width / 2 - 5, 32));
+    if (sendButton)
+        sendButton->setFrame(QRectF(bounds.width() / 2 - 35, top + 364, 70, 70));
+    if (contactSearchTable) {
+        const double y = top + 82;
+        contactSearchTable->setFrame(
+            QRectF(0, y, bounds.width(), std::max(0.0, bounds.height() - y - contactSearchTableBottomConstraint)));
+        contactSearchTable->raise();
+    }
+}
+
+void ShareTagsViewController::fetchContacts()
+{
+    if (!UserManager::sharedManager().currentUser())
+        return;
+    QPointer<ShareTagsViewController> self(this);
+    User::fetchContacts([self](const std::optional<QList<ShortContact>>& contacts) {
+        if (self && contacts && self->contactSearchTable)
+            self->contactSearchTable->setContacts(*contacts);
+    });
+}
+
+void ShareTagsViewController::configureNotifications()
+{
+    QPointer<ShareTagsViewController> self(this);
+    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification);
+        });
+}
+
+void ShareTagsViewController::keyboardWillChangeFrame(const platform::Notification& notification)
+{
+    const QVariantMap& info = notification.userInfo;
+    const QVariant frame = info.value(platform::Keyboard::frameEndKey);
+    const QVariant duration = info.value(platform::Keyboard::animationDurationKey);
+    const QVariant curve = info.value(platform::Keyboard::animationCurveKey);
+    if (!frame.canConvert<QRectF>() || !duration.isValid() || !curve.isValid())
+        return;
+    bool durationOk = false;
+    bool curveOk = false;
+    const double seconds = duration.toDouble(&durationOk);
+    const int curveValue = curve.toInt(&curveOk);
+    if (!durationOk || !curveOk)
+        return;
+    const QRectF end = frame.toRectF();
+    // A keyboard whose top is not the screen's bottom is on screen.
+    contactSearchTableBottomConstraint
+        = qFuzzyCompare(end.top() + 1, DeviceManager::sharedInstance().screenHeight() + 1) ? 0 : end.height();
+    QPointer<ShareTagsViewController> self(this);
+    platform::animate(seconds, 0, platform::AnimationOptions::fromCurveValue(curveValue), [self] {
+        if (self) {
+            self->viewWillLayoutSubviews();
+            self->view()->layoutIfNeeded();
+        }
+    });
+}
+
+void ShareTagsViewController::configure(VeltmoorCheckBox* checkBox)
+{
+    if (!checkBox)
+        return;
+    checkBox->delegate = this;
+    checkBox->highlightedCheckboxColor = Constants::Colors::tradewindColor();
+    checkBox->updateCheckBox();
+}
+
+void ShareTagsViewController::configure(VeltmoorTextField* textField)
+{
+    if (!textField)
+        return;
+    textField->setDelegate(this);
+}
+
+void ShareTagsViewController::configure(VeltmoorActionButton* actionButton)
+{
+    if (!actionButton)
+        return;
+    actionButton->text = QStringLiteral("SEND");
+    actionButton->delegate = this;
+    ViewControllerExtension::makeCircular(actionButton);
+}
+
+void ShareTagsViewController::configure(ContactSearchTable* contactsTable)
+{
+    if (!contactsTable)
+        return;
+    contactsTable->setHidden(true);
+    contactsTable->tableView()->setBackgroundColor(Qt::transparent);
+    contactsTable->delegate = this;
+}
+
+void ShareTagsViewController::backButtonTapped()
+{
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+// ---- The suggestions
+
+void ShareTagsViewController::revealContactsTable()
+{
+    QPointer<ContactSearchTable> table = contactSearchTable.data();
+    if (!table)
+        return;
+    ++m_suggestionsSerial;
+    table->setAlpha(0);
+    table->setHidden(false);
+    table->raise();
+    platform::animate(suggestionsFadeDuration, [table] {
+        if (table)
+            table->setAlpha(1);
+    });
+}
+
+void ShareTagsViewController::hideContactsTable()
+{
+    QPointer<ContactSearchTable> table = contactSearchTable.data();
+    if (!table)
+        return;
+    const quint64 serial = ++m_suggestionsSerial;
+    QPointer<ShareTagsViewController> self(this);
+    platform::animate(
+        suggestionsFadeDuration,
+        [table] {
+            if (table)
+                table->setAlpha(0);
+        },
+        [self, table, serial](bool) {
+            // A reveal since then keeps the list up.
+            if (self && table && serial == self->m_suggestionsSerial)
+                table->setHidden(true);
+        });
+}
+
+void ShareTagsViewController::contactSearchTableDidSelectContact(ContactSearchTable*, const ShortContact& contact)
+{
+    if (recipientEmailTextField)
+        recipientEmailTextField->setText(contact.email.value_or(QString()));
+    hideContactsTable();
+    if (titleTextField)
+        titleTextField->becomeFirstResponder();
+}
+
+void ShareTagsViewController::contactSearchTableShouldDismiss(ContactSearchTable*, bool)
+{
+    hideContactsTable();
+    if (titleTextField)
+        titleTextField->becomeFirstResponder();
+}
+
+void ShareTagsViewController::textFieldDidBeginEditing(platform::TextField* field)
+{
+    if (field == recipientEmailTextField.data())
+        revealContactsTable();
+}
+
+void ShareTagsViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
+{
+    if (field == recipientEmailTextField.data())
+        hideContactsTable();
+}
+
+bool ShareTagsViewController::textFieldShouldChangeCharacters(
+    platform::TextField* field, platform::TextRange range, const QString& replacement)
+{
+    if (field == recipientEmailTextField.data() && contactSearchTable) {
+        QString next = field->text();
+        const qsizetype at = std::clamp<qsizetype>(range.location, 0, next.size());
+        next.replace(at, std::clamp<qsizetype>(range.length, 0, next.size() - at), replacement);
+        contactSearchTable->filter(next);
+    }
+    return true;
+}
+
+bool ShareTagsViewController::textFieldShouldReturn(platform::TextField* field)
+{
+    if (field == recipientEmailTextField.data()) {
+        if (titleTextField && titleTextField->text().isEmpty())
+            titleTextField->becomeFirstResponder();
+    } else if (field == titleTextField.data() && messageTextBox && messageTextBox->textView()) {
+        messageTextBox->textView()->becomeFirstResponder();
+    }
+    return true;
+}
+
+// ---- The link choice
+
+void ShareTagsViewController::tapped(bool selected, VeltmoorCheckBox* sender)
+{
+    if (!selected || !sender)
+        return;
+    for (VeltmoorCheckBox* box : { internalLinkButton.data(), externalLinkButton.data() }) {
+        if (box)
+            box->setCheckboxSelected(box == sender);
+    }
+}
+
+// ---- Sending
+
+void ShareTagsViewController::presentAlert(const QString& title, const QString& message)
+{
+    present(Constants::Alert(title, message, QStringLiteral("OK")), true);
+}
+
+void ShareTagsViewController::tapped(VeltmoorActionButton*)
+{
+    const QString recipient = recipientEmailTextField ? recipientEmailTextField->text() : QString();
+    if (recipient.isEmpty()) {
+        presentAlert(QStringLiteral("PLEASE CHOOSE A RECIPIENT"));
+        return;
+    }
+    const QString title = titleTextField ? titleTextField->text() : QString();
+    if (title.isEmpty()) {
+        presentAlert(QStringLiteral("PLEASE ENTER A TITLE"));
+        return;
+    }
+    // The service refuses what is no address; said here, in words that fit, rather than as a failure.
+    const QString address = utils::stringWithoutWhiteSpace(recipient);
+    if (!utils::isValidEmail(address)) {
+        presentAlert(QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
+        return;
+    }
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    TagsViewController* tags = tagsViewController;
+    if (!tags || !user)
+        return;
+    ZarHUD::sharedHUD().show();
+    const QString message = messageTextBox && messageTextBox->textView() ? messageTextBox->textView()->text() : QString();
+    const bool external = externalLinkButton && externalLinkButton->checkboxSelected();
+    QPointer<ShareTagsViewController> self(this);
+    tags->exportTags(tags->selectedTagIDs(), *user, address, title, message, true, tags->viewModel()->entitySortingKey,
+        external, [self](bool sent) {
+            ZarHUD::sharedHUD().hide(true, [self, sent](bool) {
+                if (!self)
+                    return;
+                if (sent) {
+                    if (platform::NavigationController* navigation = self->navigationController())
+                        navigation->popViewController(true);
+                    return;
+                }
+                // Everything typed stays, so the user can send again.
+                self->presentAlert(
+                    QStringLiteral("SOMETHING WENT WRONG!"), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+            });
+        });
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/People/ContactSearchTable.h"
+#include "Veltmoor/Views/VeltmoorActionButton.h"
+#include "Veltmoor/Views/VeltmoorCheckBox.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/TextField.h"
+
+#include <QPointer>
+
+class TagsViewController;
+class VeltmoorLabel;
+class VeltmoorTextField;
+class VeltmoorTextView;
+
+// The mail of the chosen tags' items: a recipient (with suggestions from the user's contacts), a title, a
+// message and whether the mail's links lead to the app's pages or to outside ones. The service writes and
+// sends the mail; the form checks the address before it asks.
+class ShareTagsViewController : public VeltmoorViewController,
+                                public VeltmoorCheckBoxDelegate,
+                                public VeltmoorActionButtonDelegate,
+                                public ContactSearchTableDelegate,
+                                public platform::TextFieldDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr double suggestionsFadeDuration = 0.25;
+
+    explicit ShareTagsViewController(QObject* parent = nullptr);
+    ~ShareTagsViewController() override;
+
+    QPointer<VeltmoorTextField> recipientEmailTextField;
+    QPointer<VeltmoorTextField> titleTextField;
+    QPointer<VeltmoorTextView> messageTextBox;
+    QPointer<VeltmoorCheckBox> internalLinkButton;
+    QPointer<VeltmoorCheckBox> externalLinkButton;
+    QPointer<VeltmoorActionButton> sendButton;
+    QPointer<ContactSearchTable> contactSearchTable;
+    QPointer<VeltmoorLabel> shareLabel;
+    // The tags screen that opened the form: its chosen tags and sort are read when sending.
+    QPointer<TagsViewController> tagsViewController;
+    // Distance of the suggestions' bottom from the bottom of the view: the keyboard's height while it shows.
+    double contactSearchTableBottomConstraint = 0;
+
+    void backButtonTapped();
+    void revealContactsTable();
+    void hideContactsTable();
+
+    // VeltmoorCheckBoxDelegate: the two boxes act as a pair of radio buttons.
+    void tapped(bool selected, VeltmoorCheckBox* sender) override;
+    // VeltmoorActionButtonDelegate: "SEND".
+    void tapped(VeltmoorActionButton* sender) override;
+    // ContactSearchTableDelegate.
+    void contactSearchTableDidSelectContact(ContactSearchTable* table, const ShortContact& contact) override;
+    void contactSearchTableShouldDismiss(ContactSearchTable* table, bool shouldDismiss) override;
+    // TextFieldDelegate.
+    void textFieldDidBeginEditing(platform::TextField* field) override;
+    void textFieldDidEndEditing(platform::TextField* field, EndReason reason) override;
+    bool textFieldShouldChangeCharacters(
+        platform::TextField* field, platform::TextRange range, const QString& replacement) override;
+    bool textFieldShouldReturn(platform::TextField* field) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    void buildViews();
+    void fetchContacts();
+    void configureNotifications();
+    void keyboardWillChangeFrame(const platform::Notification& notification);
+    void configure(VeltmoorCheckBox* checkBox);
+    void configure(VeltmoorTextField* textField);
+    void configure(VeltmoorActionButton* actionButton);
+    void configure(ContactSearchTable* contactsTable);
+    void presentAlert(const QString& title, const QString& message = QString());
+
+    platform::ObserverToken m_keyboardObserver;
+    quint64 m_suggestionsSerial = 0;
+};

@@ -1,0 +1,443 @@
+// The items pane of the tags screen: the listings and buildings of the applied tags, fifty at a time,
+// their rows, sorting, selection and the actions on them.
+#include "Veltmoor/Tags/TagsViewController.h"
+
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Extension/ImageHelpers.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/Results/ListingTableViewCell.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
+#include "Veltmoor/Views/PaddingLabel.h"
+#include "VeltmoorUI/LoadingFooter.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+
+namespace {
+
+QString orNA(const std::optional<QString>& text)
+{
+    return text.value_or(QStringLiteral("N/A"));
+}
+
+QString selectionLabel(bool selected)
+{
+    return QStringLiteral("ti ") + (selected ? QStringLiteral("selected") : QStringLiteral("deselected"))
+        + QStringLiteral(" rb");
+}
+
+} // namespace
+
+// ---- Sorting and paging
+
+void TagsViewController::sortOptionChanged(int row)
+{
+    const QList<EntitySortingKey>& keys = EntitySorting::defaults();
+    if (row >= 0 && row < keys.size())
+        viewModel()->entitySortingKey = keys.at(row);
+    fetchEntitiesWithNewSortingKey(viewModel()->entitySortingKey);
+    BaseEditTagViewController::sortOptionChanged(row);
+}
+
+void TagsViewController::fetchEntitiesWithNewSortingKey(EntitySortingKey)
+{
+    if (m_cellType != CellType::entity)
+        return;
+    // A page of the old order still out is dropped: the list restarts in the new one.
+    restartEntities(selectedTagNameSet, {});
+}
+
+void TagsViewController::restartEntities(const QSet<QString>& names, std::function<void(bool)> completion)
+{
+    cancelEntitiesRequest();
+    showLoadingSpinner(tableView());
+    currentPage = 0;
+    maxPage = 1;
+    currentlyFetchingEntities = true;
+    annotationDetailMode = false;
+    fetchNextPageOfEntitiesFor(names, viewModel()->entitySortingKey, std::move(completion));
+}
+
+void TagsViewController::cancelEntitiesRequest()
+{
+    ++m_entitiesSerial;
+    if (m_entitiesRequest) {
+        // Never completes: nothing of its answer reaches the model or the list.
+        m_entitiesRequest->cancelWithoutCompletion();
+        m_entitiesRequest.reset();
+    }
+    currentlyFetchingEntities = false;
+    if (m_entitiesCompletion) {
+        auto completion = std::move(m_entitiesCompletion);
+        m_entitiesCompletion = nullptr;
+        completion(true);
+    }
+}
+
+int TagsViewController::calculateMaxPage(int total)
+{
+    const int size = Constants::Tags::PageSize;
+    if (total <= 0)
+        return 0;
+    return total / size + (total % size ? 1 : 0);
+}
+
+void TagsViewController::fetchNextPageOfEntitiesFor(
+    const QSet<QString>& names, EntitySortingKey sortKey, std::function<void(bool)> completion)
+{
+    platform::TableView* table = tableView();
+    if (currentPage >= maxPage) {
+        hideLoadingSpinner(table);
+        maxPage = 1;
+        currentlyFetchingEntities = false;
+        return;
+    }
+    ++currentPage;
+    showLoadingSpinner(table);
+    currentlyFetchingEntities = true;
+
+    QList<Tag> tagList;
+    for (const QString& name : names) {
+        const auto found = tagsByID.constFind(name);
+        if (found != tagsByID.constEnd())
+            tagList.append(*found);
+    }
+
+    const quint64 serial = ++m_entitiesSerial;
+    const int page = currentPage;
+    m_entitiesCompletion = std::move(completion);
+    QPointer<TagsViewController> self(this);
+    m_entitiesRequest = viewModel()->fetchEntities(
+        page, tagList,
+        [self, serial, page, sortKey, tagList] {
+            if (!self || serial != self->m_entitiesSerial)
+                return;
+            self->m_entitiesRequest.reset();
+            self->currentlyFetchingEntities = false;
+            TagsViewModel* model = self->viewModel();
+            platform::TableView* list = self->tableView();
+            if (page == 1) {
+                self->totalEntitiesForSearch = model->totalEntities;
+                self->maxPage = calculateMaxPage(self->totalEntitiesForSearch);
+                if (!self->entities.isEmpty() && list->numberOfSections() > 0 && list->numberOfRows(0) > 0)
+                    list->scrollToRow(platform::IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, true);
+                self->entities = model->entities;
+                self->hideLoadingSpinner(list);
+                self->reloadTableViewData();
+                self->scrollTableViewToTop();
+            } else {
+                self->displayNewlyFetchedEntities(model->entities);
+            }
+            self->showBarView(BarViewType::dropdownBar, true);
+            // The server's count of the applied tags' items, not the rows loaded so far.
+            self->setTotalNumberOfItems(self->totalEntitiesForSearch, EntitySorting::name(sortKey));
+            if (!DeviceManager::sharedInstance().iPhone())
+                NavigationManager::sharedInstance().shouldUpdateInterface(tagList);
+            auto done = std::move(self->m_entitiesCompletion);
+            self->m_entitiesCompletion = nullptr;
+            if (done)
+                done(true);
+        },
+        [self, serial](const platform::Error& error) {
+            if (!self || serial != self->m_entitiesSerial)
+                return;
+            self->m_entitiesRequest.reset();
+            self->currentlyFetchingEntities = false;
+            DebugManager::debug(QStringLiteral("failed to fetch entities"));
+            // The page was not loaded: the next request asks for it again, not for the one after it.
+            self->currentPage = std::max(0, self->currentPage - 1);
+            self->hideLoadingSpinner(self->tableView());
+            auto done = std::move(self->m_entitiesCompletion);
+            self->m_entitiesCompletion = nullptr;
+            const bool cancelled = error.code == Constants::HTTPClient::ErrorCode::Cancelled;
+            if (done) {
+                done(cancelled);
+                return;
+            }
+            if (cancelled)
+                return;
+            QPointer<TagsViewController> screen = self;
+            ViewControllerExtension::presentLoadFailureNotification(self, [screen] {
+                if (!screen || screen->m_cellType != CellType::entity || screen->currentlyFetchingEntities)
+                    return;
+                if (screen->currentPage == 0)
+                    screen->restartEntities(screen->selectedTagNameSet, {});
+                else
+                    screen->fetchNextPageOfEntitiesFor(screen->selectedTagNameSet, screen->viewModel()->entitySortingKey);
+            });
+        });
+}
+
+void TagsViewController::displayNewlyFetchedEntities(const QList<Entity>& loaded)
+{
+    platform::TableView* table = tableView();
+    const int oldCount = int(entities.size());
+    entities = loaded;
+    const int newCount = int(entities.size());
+    if (annotationDetailMode || m_cellType != CellType::entity) {
+        // The rows shown are not these: nothing to insert.
+    } else if (newCount < oldCount) {
+        reloadTableViewData();
+    } else if (newCount > oldCount) {
+        QList<platform::IndexPath> paths;
+        paths.reserve(newCount - oldCount);
+        for (int row = oldCount; row < newCount; ++row)
+            paths.append(platform::IndexPath { 0, row });
+        table->beginUpdates();
+        table->insertRows(paths, platform::TableView::RowAnimation::none);
+        table->endUpdates();
+    }
+    hideLoadingSpinner(table);
+}
+
+void TagsViewController::scrollViewWillBeginDragging(platform::ScrollView* scrollView)
+{
+    m_tableViewIsScrolling = true;
+    if (m_cellType == CellType::entity)
+        entitiesTableViewDidScroll(scrollView);
+}
+
+void TagsViewController::entitiesTableViewDidScroll(platform::ScrollView* scrollView)
+{
+    if (!searchEntered || !scrollView)
+        return;
+    const double left = scrollView->contentSize().height() - scrollView->frame().height() - scrollView->contentOffset().y();
+    if (!currentlyFetchingEntities && left <= pagingDistance)
+        fetchNextPageOfEntitiesFor(selectedTagNameSet, viewModel()->entitySortingKey);
+}
+
+void TagsViewController::scrollViewDidEndDragging(platform::ScrollView*, bool)
+{
+    m_tableViewIsScrolling = false;
+}
+
+// ---- The item rows
+
+platform::TableViewCell* TagsViewController::entitiesTableViewCellForRowAt(const platform::IndexPath& path)
+{
+    const QList<Entity>& shown = shownEntities();
+    if (path.row < 0 || path.row >= shown.size())
+        return new platform::TableViewCell;
+    auto* cell = dynamic_cast<ListingTableViewCell*>(tableView()->dequeueReusableCell(ListingTableViewCell::identifier, path));
+    if (!cell)
+        return new platform::TableViewCell;
+    const Entity& entity = shown.at(path.row);
+    const QString id = entity.objectId();
+    TagsViewModel* model = viewModel();
+
+    cell->id = id;
+    cell->setTag(path.row);
+    cell->setTitleLayout(TitleLayout::none, false);
+    cell->setBuildingCell(entity.type() == EntityType::building);
+
+    if (cell->tagButton) {
+        cell->tagButton->setTitle(QString());
+        cell->setTagButtonColor(UIColor::grayImage());
+        const qsizetype tags = entity.tags().size();
+        if (tags > 0) {
+            cell->tagButton->setTitle(QStringLiteral("  ") + (tags > 99 ? QStringLiteral("99+") : QString::number(tags)));
+            cell->setTagButtonColor(UIColor::tradewindLight());
+        }
+    }
+
+    // The row's buttons find their item by identifier, so a row reused or a list replaced meanwhile never acts
+    // on another item.
+    QPointer<TagsViewController> self(this);
+    QPointer<ListingTableViewCell> weakCell(cell);
+    const int row = path.row;
+    auto rowStill = [self, row, id] {
+        return self && row < self->shownEntities().size() && self->shownEntities().at(row).objectId() == id;
+    };
+    cell->multiSelectButtonClosure = [self, weakCell, id](platform::Button*) {
+        if (!self)
+            return;
+        self->animateDropdownBar(ListingTopViewSelectType::multiselect);
+        auto flip = [&id](QList<Entity>& list) -> std::optional<bool> {
+            std::optional<bool> state;
+            for (Entity& item : list) {
+                if (item.objectId() == id) {
+                    item.isSelected = !item.isSelected;
+                    state = item.isSelected;
+                }
+            }
+            return state;
+        };
+        const std::optional<bool> selected = flip(self->entities);
+        if (self->annotationDetailMode)
+            flip(self->annotationDetailEntities);
+        if (!selected)
+            return;
+        QList<Entity> one;
+        for (const Entity& item : self->entities) {
+            if (item.objectId() == id) {
+                one.append(item);
+                break;
+            }
+        }
+        self->viewModel()->setEntities(one, *selected);
+        if (weakCell)
+            weakCell->setCellSelected(*selected, true);
+    };
+    cell->tagButtonClosure = [self, row, rowStill](platform::Button*) {
+        if (rowStill())
+            self->presentTagViewController(row);
+    };
+    cell->discussButtonClosure = [self, row, rowStill](platform::Button*) {
+        if (rowStill())
+            self->presentDiscussionsViewController(row);
+    };
+    cell->selectionLabelClosure = [](bool selected) { return std::optional<QString>(selectionLabel(selected)); };
+
+    if (cell->tagButton)
+        cell->tagButton->setAccessibilityIdentifier(QStringLiteral("TAG BUTTON ") + id);
+    if (cell->discussButton)
+        cell->discussButton->setAccessibilityIdentifier(QStringLiteral("DISCUSS BUTTON ") + id);
+
+    if (cell->imgView) {
+        cell->imgView->setImage(m_placeholderImage);
+        if (const std::optional<QUrl> url = entity.mainImgURL())
+            ImageViewExtension::sd_setImageWithURLWithFade(cell->imgView, *url, m_placeholderImage, false, 0);
+    }
+
+    auto accID = [&id](const QString& label, const std::optional<QString>& text) {
+        return label + orNA(text) + u' ' + id;
+    };
+    const std::optional<QString> openHouse = model->openHouse(entity);
+    cell->setOpenhouse(openHouse, accID(QStringLiteral("OPEN HOUSE: "), openHouse));
+    const auto [status, textColor, backgroundColor] = model->status(entity);
+    cell->setStatus(status, textColor, backgroundColor, accID(QStringLiteral("STATUS: "), status));
+    if (cell->statusLabel)
+        cell->statusLabel->setAccessibilityIdentifier(accID(QStringLiteral("Listing Status: "), status));
+    if (entity.type() == EntityType::building) {
+        const std::optional<QString> average = model->buildingAvgPrice(entity);
+        cell->setBuildingAvgPrice(average, accID(QStringLiteral("BUILDING PRICE: "), average));
+    } else {
+        const std::optional<QString> exclusive = model->exclusive(entity);
+        cell->setExclusive(exclusive, accID(QStringLiteral("EXCLUSIVE: "), exclusive));
+    }
+    const std::optional<QString> address = model->address(entity);
+    cell->setAddress(address, accID(QStringLiteral("ADDRESS: "), address), selectionLabel(entity.isSelected), orNA(address));
+    const std::optional<QString> type = model->propertyType(entity);
+    cell->setListingType(type, accID(QStringLiteral("LISTING TYPE: "), type));
+    std::optional<QString> neighborhood = model->neighborhood(entity);
+    if (neighborhood)
+        neighborhood = neighborhood->toUpper();
+    cell->setNeighborhood(neighborhood, accID(QStringLiteral("NEIGHBORHOOD: "), neighborhood));
+    const std::optional<QString> price = model->price(entity);
+    cell->setPrice(price, model->priceAttributedSting(entity), accID(QStringLiteral("PRICE: "), price));
+    const std::optional<QString> bed = model->bed(entity);
+    cell->addBasicInfo(bed, accID(QStringLiteral("Bed: "), bed));
+    const std::optional<QString> bath = model->bath(entity);
+    cell->addBasicInfo(bath, accID(QStringLiteral("Bath: "), bath));
+    const std::optional<QString> sqft = model->sqft(entity);
+    cell->addBasicInfo(sqft, accID(QStringLiteral("sqft: "), sqft));
+
+    cell->setCellSelected(entity.isSelected, false);
+    return cell;
+}
+
+void TagsViewController::entitiesTableViewDidSelectRowAt(const platform::IndexPath& path)
+{
+    const QList<Entity>& shown = shownEntities();
+    if (path.row < 0 || path.row >= shown.size())
+        return;
+    ViewControllerExtension::pushToDetailViewController(this, shown.at(path.row), true);
+}
+
+void TagsViewController::presentTagViewController(int row)
+{
+    const QList<Entity>& shown = shownEntities();
+    if (row < 0 || row >= shown.size())
+        return;
+    ViewControllerExtension::pushVC(this, ViewControllerExtension::editTagsViewController(this, shown.at(row)));
+}
+
+void TagsViewController::presentDiscussionsViewController(int row)
+{
+    const QList<Entity>& shown = shownEntities();
+    if (row < 0 || row >= shown.size())
+        return;
+    const Entity& entity = shown.at(row);
+    std::shared_ptr<MessageContext> context;
+    if (entity.property())
+        context = std::make_shared<PropertyMessageContext>(entity.property());
+    else if (entity.building())
+        context = entity.building();
+    if (!context)
+        return;
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(context);
+        return;
+    }
+    auto* navigation = dynamic_cast<platform::NavigationController*>(
+        StoryboardNames::viewController(StoryboardName::conversations, Constants::ViewControllerIdentifiers::Messages));
+    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    auto* messages = stack.isEmpty() ? nullptr : dynamic_cast<MessagesViewController*>(stack.first());
+    if (!messages || !navigationController()) {
+        delete navigation;
+        return;
+    }
+    messages->context = context;
+    messages->parentVC = this;
+    navigation->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(navigation, true);
+}
+
+// ---- Selection and the more-actions rows
+
+void TagsViewController::selectAllItems(bool select)
+{
+    viewModel()->setEntities(entities, select);
+    for (Entity& item : annotationDetailEntities)
+        item.isSelected = select;
+    BaseEditTagViewController::selectAllItems(select);
+}
+
+namespace {
+
+QList<Entity> selectedOf(const QList<Entity>& entities)
+{
+    QList<Entity> selected;
+    for (const Entity& item : entities) {
+        if (item.isSelected)
+            selected.append(item);
+    }
+    return selected;
+}
+
+} // namespace
+
+void TagsViewController::presentContactListingAgentsVC()
+{
+    QStringList ids;
+    for (const Entity& item : selectedOf(entities))
+        ids.append(item.objectId());
+    setListingIDs(ids);
+    BaseEditTagViewController::presentContactListingAgentsVC();
+}
+
+void TagsViewController::presentReportWizardVC()
+{
+    QList<Entity> copies;
+    for (const Entity& item : selectedOf(entities))
+        copies.append(item.copy());
+    ViewControllerExtension::pushToReportWizard(this, copies);
+}
+
+void TagsViewController::presentTagSelectedListingsVC()
+{
+    const QList<Entity> selected = selectedOf(entities);
+    ViewControllerExtension::pushVC(this,
+        ViewControllerExtension::editTagsViewController(this, selected, BaseTagsVewModel::uniqueTagsFromEntities(selected)));
+}

@@ -1,0 +1,1069 @@
+// The tags screen against the seeded stand-in with its demo accounts: the tags in their sections, choosing
+// and applying them through the window, the items of the applied tags (count, sort, paging by a drag near the
+// end, a re-sort or refresh while a page loads), the bell and a failed page with their retries, a bubble
+// taken away, apply while offline and the retry left for the connection, the guest's empty state, the
+// report wizard's picker mode, the tablet's shell calls, and the mail of the items.
+#include "Veltmoor/Tags/TagsViewController.h"
+
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/Region.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/Window.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Results/ListingTableViewCell.h"
+#include "Veltmoor/Results/ListingTopView.h"
+#include "Veltmoor/Tags/ShareTagsViewController.h"
+#include "Veltmoor/Tags/TagTableViewCell.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/EmptyScreen.h"
+#include "Veltmoor/Views/VeltmoorTextField.h"
+#include "Veltmoor/Views/VeltmoorTextView.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUI/TagListView/TagListView.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include "../App/StandInScreenTest.h"
+#include "../Detail/DetailScreenTestBase.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IndexPath;
+using Status = platform::Reachability::Status;
+using CellType = TagsViewController::CellType;
+
+const QString demoPassword = QStringLiteral("tags-demo-password");
+const QString itemsPath = QStringLiteral("/api/v3/tags/items");
+
+// A tablet shell that records what the tags screen asks of it.
+struct RecordingShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* screen) override { screen->deleteLater(); }
+    void hideModalOverlay() override { ++overlayHides; }
+    void presentTagsInterface() override { ++tagsInterfaces; }
+    void updateInterfaceWithTags(const QList<Tag>& tags) override { tagUpdates.append(tags); }
+    void presentTextInputModal(platform::ViewController* screen) override { textInputs.append(screen); }
+    void navigateToDefaultState() override { ++defaultStates; }
+
+    int overlayHides = 0;
+    int tagsInterfaces = 0;
+    int defaultStates = 0;
+    QList<QList<Tag>> tagUpdates;
+    QList<QPointer<platform::ViewController>> textInputs;
+};
+
+class TagsScreen : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        startServer({ "--seed", "--seed-size", "600", "--demo-password", demoPassword }, 60000);
+    }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+        OnboardingProcessManager::sharedManager().reset();
+        signIn(QStringLiteral("agent@veltmoor.example"));
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        ui.reset();
+        server->clearFaults();
+        NavigationManager::sharedInstance().cleanup();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        StandInScreenTest::TearDown();
+    }
+
+    // Signs a demo account in, as the sign-in screen does.
+    void signIn(const QString& email)
+    {
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
+        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QJsonObject answer = reply.json();
+        token = answer.value("authentication_token").toString();
+        QJsonObject record = answer.value("user").toObject();
+        if (record.isEmpty())
+            record = answer;
+        auto user = std::make_shared<User>(record);
+        user->setAuthToken(token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+    testsupport::StandInServer::Reply get(const QString& path) const
+    {
+        return server->request("GET", path, {}, { { "authorization", token.toUtf8() } });
+    }
+    QJsonObject serviceTag(const QString& name) const
+    {
+        for (const QJsonValue& tag : QJsonDocument::fromJson(get("/tags").body).array()) {
+            if (tag.toObject().value("name").toString() == name)
+                return tag.toObject();
+        }
+        return {};
+    }
+    static int mailCount() { return int(server->adminGet("/__admin/outbox").value("mails").toArray().size()); }
+
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+    }
+
+    // The tags storyboard's stack on a phone (or tablet) screen, its tags loaded.
+    TagsViewController* open(const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        navigation.reset(Storyboard::Instantiate::TagsVC());
+        EXPECT_TRUE(navigation);
+        if (!navigation)
+            return nullptr;
+        auto* screen = qobject_cast<TagsViewController*>(navigation->viewControllers().first());
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        if (UserManager::sharedManager().currentUserRole() != Role::Unknown)
+            EXPECT_TRUE(tagsLoaded(screen));
+        return screen;
+    }
+    static bool tagsLoaded(TagsViewController* screen)
+    {
+        return testsupport::waitUntil([screen] {
+            settle();
+            return screen->allTagsFetched && !screen->isWaitingForTagsAPIResponse;
+        });
+    }
+    static bool itemsLoaded(TagsViewController* screen)
+    {
+        return testsupport::waitUntil(
+            [screen] {
+                settle();
+                return !screen->currentlyFetchingEntities && !screen->hasEntitiesRequestInFlight();
+            },
+            15000);
+    }
+    // The row of a tag, scrolled into view.
+    static TagTableViewCell* row(TagsViewController* screen, const QString& name)
+    {
+        const std::optional<IndexPath> path = screen->indexPathOfTagName(name);
+        if (!path)
+            return nullptr;
+        screen->tableView()->scrollToRow(*path, platform::TableView::ScrollPosition::middle, false);
+        settle();
+        return qobject_cast<TagTableViewCell*>(screen->tableView()->cellForRow(*path));
+    }
+    // Taps a tag's row through the window.
+    static void choose(TagsViewController* screen, const QString& name)
+    {
+        TagTableViewCell* cell = row(screen, name);
+        ASSERT_TRUE(cell) << name.toStdString();
+        uitest::click(cell, QPointF(100, cell->height() / 2));
+        settle();
+    }
+    static void apply(TagsViewController* screen)
+    {
+        uitest::click(screen->tagSearchView()->applyButton);
+        settle();
+    }
+    // Chooses the tags and applies them, waiting for the first page.
+    static void applyTags(TagsViewController* screen, const QStringList& names)
+    {
+        for (const QString& name : names)
+            choose(screen, name);
+        apply(screen);
+        ASSERT_EQ(screen->cellType(), CellType::entity);
+        ASSERT_TRUE(itemsLoaded(screen));
+    }
+    static QStringList bubbles(TagsViewController* screen)
+    {
+        QStringList names;
+        for (const Tag& tag : screen->selectedTags)
+            names << tag.originalName;
+        return names;
+    }
+    static void selectTwo(TagsViewController* screen)
+    {
+        for (int i = 0; i < 2; ++i) {
+            screen->tableView()->scrollToRow(IndexPath { 0, i }, platform::TableView::ScrollPosition::top, false);
+            settle();
+            auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, i }));
+            ASSERT_TRUE(cell);
+            uitest::click(cell->selectButton);
+            settle();
+        }
+        screen->scrollTableViewToTop();
+        settle();
+    }
+    // Starts a drag of the items list from its middle: near the end it asks for the next page.
+    static void dragNearEnd(TagsViewController* screen)
+    {
+        platform::TableView* table = screen->tableView();
+        table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
+        settle();
+        const QPointF middle(table->width() / 2, table->height() / 2);
+        uitest::drag(table, middle, middle - QPointF(0, 60));
+        settle();
+    }
+    AlertController* alert() const
+    {
+        platform::ViewController* top = nullptr;
+        for (platform::ViewController* next = navigation ? navigation->presentedViewController() : nullptr; next;
+             next = next->presentedViewController())
+            top = next;
+        if (auto* shown = qobject_cast<AlertController*>(top))
+            return shown;
+        for (platform::ViewController* screen : navigation ? navigation->viewControllers() : QList<platform::ViewController*>()) {
+            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
+                return shown;
+        }
+        return nullptr;
+    }
+    AlertController* waitForAlert() const
+    {
+        testsupport::waitUntil([this] {
+            settle();
+            return alert() != nullptr;
+        });
+        return alert();
+    }
+    void save(const QString& name) { detailtest::savePage(ui->window, name); }
+    // Chooses the alert's button as a tap does: its action runs once the alert has gone.
+    static void tap(AlertController* shown, const QString& title)
+    {
+        ASSERT_TRUE(shown);
+        for (const auto& action : shown->actions()) {
+            if (action->title().value_or(QString()).toUpper() == title) {
+                shown->platform::ViewController::dismiss(false, [action] {
+                    if (action->handler())
+                        action->handler()(*action);
+                });
+                settle();
+                return;
+            }
+        }
+        FAIL() << "no action " << title.toStdString();
+    }
+
+    QString token;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    std::unique_ptr<platform::NavigationController> navigation;
+};
+
+// ---- The tag pane
+
+TEST_F(TagsScreen, ListsTheTagsInTheirSectionsAndChoosesThemByRow)
+{
+    TagsViewController* screen = open();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->cellType(), CellType::tag);
+    EXPECT_EQ(screen->textFieldPlaceholder(), QStringLiteral("Type to find a tag"));
+    EXPECT_EQ(OnboardingProcessManager::sharedManager().tagsViewController.data(), screen);
+    ASSERT_EQ(screen->numberOfSections(screen->tableView()), 2);
+    EXPECT_EQ(screen->viewModel()->tagSectionTitle(0), QStringLiteral("Shared with clients"));
+    EXPECT_EQ(screen->viewModel()->tagSectionTitle(1), QStringLiteral("Other Tags"));
+    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), 1);
+    // The swipe hint played once, after the first list.
+    EXPECT_FALSE(screen->bounceTagCell);
+
+    choose(screen, QStringLiteral("Favorites"));
+    choose(screen, QStringLiteral("Open house tour"));
+    EXPECT_EQ(bubbles(screen), QStringList({ "Favorites", "Open house tour" }));
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites", "Open house tour" }));
+    EXPECT_EQ(screen->viewModel()->selectedTags, screen->selectedTagNameSet);
+    EXPECT_TRUE(row(screen, QStringLiteral("Favorites"))
+                    ->activeImageView->accessibilityIdentifier()
+                    .startsWith(QStringLiteral("image: tag selected ")));
+    // A second tap takes it back.
+    choose(screen, QStringLiteral("Favorites"));
+    EXPECT_EQ(bubbles(screen), QStringList({ "Open house tour" }));
+    EXPECT_EQ(screen->viewModel()->selectedTags, QSet<QString>({ "Open house tour" }));
+}
+
+TEST_F(TagsScreen, TypingFiltersAndATextWithoutTagsShowsNoResults)
+{
+    TagsViewController* screen = open();
+    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    uitest::type(field, QStringLiteral("door"));
+    settle();
+    EXPECT_EQ(screen->viewModel()->filteredTags().size(), 1);
+    EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::none);
+    uitest::type(field, QStringLiteral("zzz"));
+    settle();
+    EXPECT_TRUE(screen->viewModel()->filteredTags().isEmpty());
+    EXPECT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::noResults);
+    EXPECT_EQ(screen->numberOfSections(screen->tableView()), 0);
+    screen->clearSearchText();
+    settle();
+    EXPECT_EQ(screen->numberOfSections(screen->tableView()), 2);
+}
+
+TEST_F(TagsScreen, ApplyWithNothingChosenOrOfflineStaysInTheTagPane)
+{
+    TagsViewController* screen = open();
+    apply(screen);
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("PLEASE CHOOSE TAGS TO BEGIN A SEARCH"));
+    screentest::runAction(shown, QStringLiteral("OK"));
+    settle();
+
+    choose(screen, QStringLiteral("Favorites"));
+    platform::Reachability::shared().setStatusForTesting(Status::Offline);
+    QCoreApplication::processEvents();
+    apply(screen);
+    shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(screen->cellType(), CellType::tag);
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites" }));
+    EXPECT_FALSE(screen->currentlyFetchingEntities);
+    screentest::runAction(shown, screentest::actionTitles(shown).value(0));
+    // A tap on the overlay while offline keeps the search open and fetches nothing.
+    screen->transparentViewTapped();
+    settle();
+    EXPECT_FALSE(screen->searchEntered);
+    EXPECT_FALSE(screen->currentlyFetchingEntities);
+}
+
+// A retry left by a fetch that failed offline runs once: a fetch that comes through clears it.
+TEST_F(TagsScreen, TheRetryOfAFailedFetchRunsOnce)
+{
+    TagsViewController* screen = open();
+    platform::Reachability::shared().setStatusForTesting(Status::Offline);
+    QCoreApplication::processEvents();
+    server->setFault("/tags", QJsonObject { { "status", 503 } });
+    screen->fetchTags(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isWaitingForTagsAPIResponse;
+    }));
+    EXPECT_TRUE(screen->connectionEstablishedHandler);
+    EXPECT_FALSE(alert());
+    server->clearFaults();
+    platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tagsLoaded(screen));
+    EXPECT_FALSE(screen->connectionEstablishedHandler);
+    // The next change of the connection asks for nothing.
+    platform::Reachability::shared().setStatusForTesting(Status::Cellular);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+
+    // Online, a failed fetch offers the retry.
+    server->setFault("/tags", QJsonObject { { "status", 500 } });
+    screen->fetchTags(false);
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("UNABLE TO LOAD"));
+    EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
+    server->clearFaults();
+    screentest::runAction(shown, QStringLiteral("RETRY"));
+    EXPECT_TRUE(tagsLoaded(screen));
+}
+
+// The bell asks for the opposite of the model's flag; a refusal leaves the row as the model has it and
+// offers the same request again.
+TEST_F(TagsScreen, TheBellSwitchesFromTheModelAndRetriesARefusal)
+{
+    TagsViewController* screen = open();
+    const QString name = QStringLiteral("Doorman buildings");
+    const Tag tag = screen->tagsByID.value(name);
+    const IndexPath path = *screen->indexPathOfTagName(name);
+    server->setFault(QStringLiteral("/tags/%1").arg(tag.id), QJsonObject { { "status", 500 } });
+    screen->toggleAlert(tag, path);
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
+    EXPECT_FALSE(screen->tagsByID.value(name).isAlerted);
+    EXPECT_FALSE(serviceTag(name).value("alert").toBool());
+    // A second tap on the row's stale copy still asks to switch it on.
+    server->clearFaults();
+    screentest::runAction(shown, QStringLiteral("RETRY"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isAlertWaiting(name);
+    }));
+    EXPECT_TRUE(serviceTag(name).value("alert").toBool());
+    EXPECT_TRUE(screen->tagsByID.value(name).isAlerted);
+    screen->toggleAlert(tag, path);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !screen->isAlertWaiting(name);
+    }));
+    EXPECT_FALSE(serviceTag(name).value("alert").toBool());
+}
+
+TEST_F(TagsScreen, ARowDraggedLeftUncoversEditAndBell)
+{
+    TagsViewController* screen = open();
+    TagTableViewCell* favorites = row(screen, QStringLiteral("Favorites"));
+    ASSERT_TRUE(favorites);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    uitest::drag(favorites, QPointF(330, 27), QPointF(120, 27));
+    QTest::qWait(400);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    EXPECT_EQ(favorites->state(), State::open);
+    EXPECT_EQ(screen->activeCell.data(), favorites);
+    EXPECT_FALSE(favorites->editButton->accessibilityIdentifier().isEmpty());
+    // The edit button opens the one-tag editor and asks for the tags again on return.
+    uitest::click(favorites->editButton);
+    settle();
+    EXPECT_TRUE(screen->refetchTags);
+    EXPECT_NE(navigation->topViewController(), screen);
+}
+
+// ---- The items pane
+
+TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
+    EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("TAGGED ITEMS"));
+    EXPECT_TRUE(screen->searchEntered);
+    const int total = serviceTag("Open house tour").value("taggings_count").toInt()
+        + serviceTag("Favorites").value("taggings_count").toInt();
+    EXPECT_EQ(screen->totalEntitiesForSearch, total);
+    EXPECT_EQ(screen->maxPage, TagsViewController::calculateMaxPage(total));
+    EXPECT_EQ(screen->entities.size(), 50);
+    // The bar counts what the server holds, not the rows loaded so far.
+    EXPECT_TRUE(screen->dropdownBarView()->topLabel->text().startsWith(QString::number(total)))
+        << screen->dropdownBarView()->topLabel->text().toStdString();
+    ASSERT_TRUE(screen->shareBarButton());
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), screen->shareBarButton());
+
+    dragNearEnd(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->currentPage, 2);
+    EXPECT_EQ(screen->entities.size(), std::min(100, total));
+    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), screen->entities.size());
+    // Listings and buildings alike.
+    bool building = false;
+    for (const Entity& item : screen->entities)
+        building = building || item.type() == EntityType::building;
+    EXPECT_TRUE(building);
+
+    // A re-sort: page 1 again, in the new order.
+    screen->sortOptionChanged(3);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
+    EXPECT_EQ(screen->currentPage, 1);
+    EXPECT_EQ(screen->entities.size(), 50);
+
+    // Two items chosen through their select buttons.
+    selectTwo(screen);
+    EXPECT_EQ(screen->viewModel()->numberOfHashedSelections(), 2);
+    EXPECT_EQ(screen->dropdownBarView()->selectType(), ListingTopViewSelectType::multiselect);
+}
+
+// The tag button of an item row: empty and grey without tags, the count in the app's green, "99+" past 99.
+TEST_F(TagsScreen, TheTagButtonCountsTheItemsTags)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    int row = 0;
+    while (row < screen->entities.size() && !screen->entities.at(row).property())
+        ++row;
+    ASSERT_LT(row, screen->entities.size());
+    const std::shared_ptr<Property> listing = screen->entities.at(row).property();
+    struct Case
+    {
+        int tags;
+        QString title;
+        QColor colour;
+    };
+    for (const Case& c : { Case { 0, QString(), UIColor::grayImage() }, Case { 7, QStringLiteral("  7"), UIColor::tradewindLight() },
+             Case { 99, QStringLiteral("  99"), UIColor::tradewindLight() },
+             Case { 100, QStringLiteral("  99+"), UIColor::tradewindLight() } }) {
+        SCOPED_TRACE(c.tags);
+        TagList tags;
+        for (int i = 0; i < c.tags; ++i) {
+            Tag tag;
+            tag.name = tag.originalName = QStringLiteral("t%1").arg(i);
+            tags.append(std::make_shared<Tag>(tag));
+        }
+        listing->setTags(tags);
+        screen->tableView()->reloadData();
+        screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
+        settle();
+        auto* cell = qobject_cast<ListingTableViewCell*>(screen->tableView()->cellForRow(IndexPath { 0, row }));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->tagButton->currentTitle(), c.title);
+        EXPECT_EQ(cell->tagButton->tintColor(), c.colour);
+    }
+}
+
+TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour") });
+    server->setFault(itemsPath, QJsonObject { { "status", 500 } });
+    dragNearEnd(screen);
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
+    EXPECT_EQ(screen->currentPage, 1);
+    EXPECT_FALSE(screen->loadingSpinner()->isVisible());
+    EXPECT_EQ(screen->entities.size(), 50);
+    server->clearFaults();
+    screentest::runAction(shown, QStringLiteral("RETRY"));
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->currentPage, 2);
+    EXPECT_GT(screen->entities.size(), 50);
+}
+
+// A re-sort, a change of the tags or a refresh while a page loads drops that page and starts again.
+TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 1500 } });
+    screen->sortOptionChanged(4);
+    ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
+    screen->sortOptionChanged(3);
+    server->clearFaults();
+    ASSERT_TRUE(itemsLoaded(screen));
+    QTest::qWait(1700);
+    settle();
+    EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
+    ASSERT_GE(screen->entities.size(), 2);
+    const auto price = [](const Entity& item) { return item.property() ? item.property()->price.toDouble() : 0; };
+    double previous = 0;
+    for (const Entity& item : screen->entities) {
+        if (!item.property())
+            continue;
+        EXPECT_GE(price(item), previous);
+        previous = price(item);
+    }
+
+    // A bubble taken away while a page loads: the items of the remaining tag only, and the mail names it alone.
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 800 } });
+    screen->sortOptionChanged(2);
+    ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
+    screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 2);
+    server->clearFaults();
+    ASSERT_TRUE(itemsLoaded(screen));
+    QTest::qWait(1000);
+    settle();
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour" }));
+    EXPECT_EQ(screen->viewModel()->selectedTags, screen->selectedTagNameSet);
+    EXPECT_EQ(screen->selectedTagIDs(), QStringList({ screen->tagsByID.value("Open house tour").idString() }));
+    EXPECT_EQ(screen->totalEntitiesForSearch, serviceTag("Open house tour").value("taggings_count").toInt());
+
+    // A refresh that replaces a page still out reports no failure.
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 800 } });
+    screen->sortOptionChanged(2);
+    screen->pullToRefresh();
+    server->clearFaults();
+    ASSERT_TRUE(itemsLoaded(screen));
+    QTest::qWait(1000);
+    settle();
+    EXPECT_FALSE(alert());
+    // A refresh that fails says so.
+    server->setFault(itemsPath, QJsonObject { { "status", 500 } });
+    screen->pullToRefresh();
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::upperTitle(shown), QStringLiteral("REFRESH NOT COMPLETED"));
+}
+
+TEST_F(TagsScreen, RemovingTheLastBubbleReturnsToTheTags)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites") });
+    screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 1);
+    settle();
+    EXPECT_EQ(screen->cellType(), CellType::tag);
+    EXPECT_TRUE(screen->viewModel()->selectedTags.isEmpty());
+    EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("MY TAGS"));
+    EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
+}
+
+// A tag whose name carries query characters, other scripts and emoji reaches the service as itself.
+TEST_F(TagsScreen, AnyTagNameIsSentInsideItsOwnValue)
+{
+    const QString name = QStringLiteral("Q&A = #1 Ünïcødé 東京 🏠");
+    const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", "1" }, { "tags", QJsonArray { name } } } } };
+    ASSERT_EQ(server->request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                      { { "authorization", token.toUtf8() } })
+                  .status,
+        200);
+    TagsViewController* screen = open();
+    applyTags(screen, { name });
+    EXPECT_EQ(screen->totalEntitiesForSearch, 1);
+    EXPECT_EQ(screen->entities.size(), 1);
+    server->request("DELETE", QStringLiteral("/tags/%1").arg(screen->tagsByID.value(name).id), {},
+        { { "authorization", token.toUtf8() } });
+}
+
+// Back from a listing opened here, the tags are fetched again with the choice kept.
+TEST_F(TagsScreen, BackFromAListingTheTagsComeAgainWithTheChoiceKept)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites"), QStringLiteral("Price drops") });
+    // The system tag without items drops out of the kept choice.
+    screen->tableView()->scrollToRow(IndexPath { 0, 0 }, platform::TableView::ScrollPosition::top, false);
+    settle();
+    screen->didSelectRow(screen->tableView(), IndexPath { 0, 0 });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return navigation->topViewController() != screen;
+    }));
+    EXPECT_TRUE(screen->refetchTags || qobject_cast<BuildingTableViewController*>(navigation->topViewController()));
+    navigation->popViewController(false);
+    settle();
+    ASSERT_TRUE(tagsLoaded(screen));
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites" }));
+    EXPECT_EQ(bubbles(screen), QStringList({ "Favorites" }));
+    EXPECT_EQ(screen->cellType(), CellType::entity);
+    EXPECT_EQ(screen->entities.size(), serviceTag("Favorites").value("taggings_count").toInt());
+}
+
+// The whole road on the phone: the shell's account button, the panel's "MY TAGS" over the panel, two tags
+// applied, a re-sort, a page more by a drag, a listing and back, a bubble taken away, the mail, and the
+// way back to the panel.
+TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
+{
+    std::optional<bool> regions;
+    Region::initializeRegion([&](bool ok) { regions = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return regions.has_value(); }, 10000));
+    ui = std::make_unique<uitest::ScreenFixture>();
+    DeviceManager::sharedInstance().reset();
+    auto app = std::make_unique<AppDelegate>();
+    platform::Application::shared().setDelegate(app.get());
+    struct Unset
+    {
+        ~Unset() { platform::Application::shared().setDelegate(nullptr); }
+    } unset;
+    navigation.reset(
+        dynamic_cast<platform::NavigationController*>(platform::SceneRegistry::shared().instantiateInitial("Main")));
+    ASSERT_TRUE(navigation);
+    auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
+    ASSERT_TRUE(root);
+    ui->show(navigation.get());
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+
+    root->accountsViewButtonTapped();
+    settle();
+    platform::Window* panelWindow = app->accountsWindow();
+    ASSERT_TRUE(panelWindow);
+    auto* panelStack = qobject_cast<platform::NavigationController*>(panelWindow->rootViewController());
+    ASSERT_TRUE(panelStack);
+    auto* account = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
+    ASSERT_TRUE(account && account->tagsActionView());
+    uitest::click(account->tagsActionView());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->presentedViewController() != nullptr;
+    }));
+    auto* tagsStack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
+    ASSERT_TRUE(tagsStack);
+    auto* screen = qobject_cast<TagsViewController*>(tagsStack->viewControllers().value(0));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->parentVC.data(), account);
+    ASSERT_TRUE(tagsLoaded(screen));
+    EXPECT_EQ(screen->numberOfSections(screen->tableView()), 2);
+
+    applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Casey's shortlist") });
+    EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("TAGGED ITEMS"));
+    screen->sortOptionChanged(4);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->currentSort(), EntitySortingKey::priceHighestFirst);
+    dragNearEnd(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->currentPage, 2);
+
+    // A listing and back: the tags come again, the choice kept.
+    int row = 0;
+    while (row < screen->entities.size() && !screen->entities.at(row).property())
+        ++row;
+    ASSERT_LT(row, screen->entities.size());
+    screen->tableView()->scrollToRow(IndexPath { 0, row }, platform::TableView::ScrollPosition::top, false);
+    settle();
+    screen->didSelectRow(screen->tableView(), IndexPath { 0, row });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return qobject_cast<ListingTableViewController*>(tagsStack->topViewController()) != nullptr;
+    }));
+    tagsStack->popViewController(false);
+    settle();
+    ASSERT_TRUE(tagsLoaded(screen));
+    ASSERT_TRUE(itemsLoaded(screen));
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour", "Casey's shortlist" }));
+
+    // A bubble taken away, then the mail of what stays.
+    const int bubble = int(bubbles(screen).indexOf(QStringLiteral("Open house tour"))) + 1;
+    screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, bubble);
+    ASSERT_TRUE(itemsLoaded(screen));
+    const int before = mailCount();
+    screen->beginSharingDialog(int(screen->selectedTagNameSet.size()));
+    AlertController* dialog = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        dialog = qobject_cast<AlertController*>(screen->presentedViewController());
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(screentest::upperTitle(dialog), QStringLiteral("1 TAG SELECTED"));
+    tap(dialog, QStringLiteral("SHARE TAGGED ITEMS"));
+    auto* form = qobject_cast<ShareTagsViewController*>(tagsStack->topViewController());
+    ASSERT_TRUE(form);
+    form->recipientEmailTextField->setText(QStringLiteral("casey@example.com"));
+    form->titleTextField->setText(QStringLiteral("For Casey"));
+    uitest::click(form->sendButton);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return tagsStack->topViewController() == screen;
+        },
+        5000));
+    ASSERT_EQ(mailCount(), before + 1);
+    const QJsonObject mail = server->adminGet("/__admin/outbox").value("mails").toArray().last().toObject();
+    EXPECT_EQ(mail.value("tag_ids").toArray(),
+        QJsonArray({ double(screen->tagsByID.value(QStringLiteral("Casey's shortlist")).id) }));
+
+    // Closing goes back to the panel.
+    screen->dismiss();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->presentedViewController() == nullptr;
+    }));
+    account->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !app->accountsWindow(); }, 5000));
+}
+
+// ---- Guests, the picker and the tablet
+
+TEST_F(TagsScreen, AGuestGetsTheNoTagsStateWhoseButtonSignsOut)
+{
+    // A guest: signed in without a role.
+    auto guest = std::make_shared<User>(*UserManager::sharedManager().currentUser());
+    guest->setRole(Role::Unknown);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(guest);
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    TagsViewController* screen = open();
+    ASSERT_TRUE(screen->emptyScreen());
+    EXPECT_EQ(screen->emptyScreen()->type, EmptyScreenType::noTags);
+    int logouts = 0;
+    const auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("Logout"), [&](const platform::Notification&) { ++logouts; });
+    uitest::click(screen->emptyScreen()->button);
+    settle();
+    EXPECT_EQ(logouts, 1);
+}
+
+TEST_F(TagsScreen, AsTheWizardsPickerItChoosesTheGivenTagsAndHandsTheChoiceBack)
+{
+    ui = std::make_unique<uitest::ScreenFixture>();
+    DeviceManager::sharedInstance().reset();
+    navigation.reset(Storyboard::Instantiate::TagsVC());
+    auto* screen = qobject_cast<TagsViewController*>(navigation->viewControllers().first());
+    QList<QList<Tag>> handed;
+    screen->selectedTagsClosure = [&](const QList<Tag>& tags) { handed.append(tags); };
+    screen->tagBarTitle = QStringLiteral("Add Tags").toUpper();
+    screen->showBottomButton = false;
+    Tag wanted;
+    wanted.name = wanted.originalName = QStringLiteral("Favorites");
+    screen->preSelectedTags = QList<Tag> { wanted };
+    ui->show(navigation.get());
+    ASSERT_TRUE(tagsLoaded(screen));
+    EXPECT_EQ(screen->tagSearchView()->applyButtonHeight(), 0);
+    EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Favorites" }));
+    EXPECT_FALSE(screen->preSelectedTags);
+    screen->beginSearch();
+    EXPECT_EQ(screen->navBarTitleLabel()->text(), QStringLiteral("ADD TAGS"));
+    // Every disappearance hands the choice back, also when a screen is pushed over it.
+    navigation->pushViewController(new platform::ViewController, false);
+    settle();
+    navigation->popViewController(false);
+    settle();
+    navigation->setViewControllers({ new platform::ViewController }, false);
+    settle();
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.last().value(0).originalName, QStringLiteral("Favorites"));
+}
+
+TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
+{
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    TagsViewController* screen = open(platform::DeviceProfile::tablet());
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), 24);
+    EXPECT_FALSE(screen->leftBarButton()->isEnabled());
+    applyTags(screen, { QStringLiteral("Favorites") });
+    ASSERT_EQ(shell.tagUpdates.size(), 1);
+    EXPECT_EQ(shell.tagUpdates.first().value(0).originalName, QStringLiteral("Favorites"));
+    // The map spot's items only.
+    screen->annotationDetailMode = true;
+    screen->annotationDetailEntities = screen->entities.mid(1, 2);
+    std::optional<bool> reloaded;
+    screen->reloadTableView([&](bool done) { reloaded = done; });
+    settle();
+    ASSERT_TRUE(reloaded.has_value());
+    EXPECT_EQ(screen->numberOfRows(screen->tableView(), 0), 2);
+    // Back to the tags: the items and the mode go.
+    screen->beginSearch();
+    settle();
+    EXPECT_FALSE(screen->annotationDetailMode);
+    EXPECT_TRUE(screen->entities.isEmpty());
+    // The title-and-description input goes to the shell's modal.
+    screen->addTextInputView("Title", "Give it a title", std::nullopt, [](const QString&, const std::optional<QString>&) { });
+    ASSERT_EQ(shell.textInputs.size(), 1);
+    screen->removeTextInputViewController();
+    EXPECT_EQ(shell.overlayHides, 1);
+    delete shell.textInputs.first().data();
+    // The empty state's button goes back to the shell's first state.
+    UserManager::sharedManager().purgeCurrentUser();
+    screen->showNoTagsScreen();
+    screen->buttonTapped(screen->emptyScreen());
+    EXPECT_EQ(shell.defaultStates, 1);
+    NavigationManager::sharedInstance().cleanup();
+}
+
+// ---- Sharing
+
+TEST_F(TagsScreen, TheDialogNamesTheCountAndTheFormSendsTheChosenTags)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Favorites"), QStringLiteral("Doorman buildings") });
+    platform::View* share = platform::View::findView(ui->window, TagsViewController::shareButtonIdentifier);
+    ASSERT_TRUE(share);
+    uitest::click(share);
+    AlertController* dialog = waitForAlert();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(screentest::upperTitle(dialog), QStringLiteral("2 TAGS SELECTED"));
+    EXPECT_EQ(screentest::actionTitles(dialog), QStringList({ "SHARE TAGGED ITEMS", "CREATE CMA", "CANCEL" }));
+    tap(dialog, QStringLiteral("CREATE CMA"));
+    AlertController* soon = waitForAlert();
+    ASSERT_TRUE(soon);
+    EXPECT_EQ(screentest::upperTitle(soon), QStringLiteral("COMING SOON!"));
+    screentest::runAction(soon, QStringLiteral("OK"));
+    settle();
+
+    screen->beginSharingDialog(2);
+    tap(waitForAlert(), QStringLiteral("SHARE TAGGED ITEMS"));
+    settle();
+    auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->tagsViewController.data(), screen);
+    // The suggestions come from the contacts and narrow as the address is typed.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
+    form->recipientEmailTextField->becomeFirstResponder();
+    settle();
+    EXPECT_FALSE(form->contactSearchTable->isHidden());
+    uitest::type(form->recipientEmailTextField, QStringLiteral("jordan"));
+    settle();
+    ASSERT_EQ(form->contactSearchTable->filteredContacts().size(), 1);
+
+    // Nothing goes without a recipient, a title and a real address; what was typed stays.
+    const int before = mailCount();
+    form->recipientEmailTextField->setText(QString());
+    form->tapped(form->sendButton.data());
+    EXPECT_EQ(screentest::upperTitle(waitForAlert()), QStringLiteral("PLEASE CHOOSE A RECIPIENT"));
+    tap(alert(), QStringLiteral("OK"));
+    form->recipientEmailTextField->setText(QStringLiteral("not an address"));
+    form->tapped(form->sendButton.data());
+    EXPECT_EQ(screentest::upperTitle(waitForAlert()), QStringLiteral("PLEASE ENTER A TITLE"));
+    tap(alert(), QStringLiteral("OK"));
+    form->titleTextField->setText(QStringLiteral("Homes & gardens = #1 🏡"));
+    form->tapped(form->sendButton.data());
+    EXPECT_EQ(screentest::upperTitle(waitForAlert()), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
+    tap(alert(), QStringLiteral("OK"));
+    EXPECT_EQ(form->recipientEmailTextField->text(), QStringLiteral("not an address"));
+    EXPECT_EQ(mailCount(), before);
+
+    // The link boxes are a pair: ticking one unticks the other; a ticked one stays ticked.
+    form->tapped(true, form->internalLinkButton.data());
+    form->tapped(true, form->externalLinkButton.data());
+    form->tapped(false, form->externalLinkButton.data());
+    EXPECT_TRUE(form->externalLinkButton->checkboxSelected());
+    EXPECT_FALSE(form->internalLinkButton->checkboxSelected());
+
+    // A refusal keeps everything typed.
+    form->recipientEmailTextField->setText(QStringLiteral("jordan.lee@example.com"));
+    form->messageTextBox->textView()->setText(QStringLiteral("See these"));
+    server->setFault("/conversations/mail", QJsonObject { { "status", 500 } });
+    form->tapped(form->sendButton.data());
+    AlertController* failed = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            failed = alert();
+            return failed != nullptr;
+        },
+        5000));
+    EXPECT_EQ(screentest::upperTitle(failed), QStringLiteral("SOMETHING WENT WRONG!"));
+    tap(failed, QStringLiteral("OK"));
+    EXPECT_EQ(form->titleTextField->text(), QStringLiteral("Homes & gardens = #1 🏡"));
+    server->clearFaults();
+
+    // Sent: the form goes and the outbox holds the mail of the chosen tags.
+    form->tapped(form->sendButton.data());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return navigation->topViewController() == screen;
+        },
+        5000));
+    ASSERT_EQ(mailCount(), before + 1);
+    const QJsonObject mail = server->adminGet("/__admin/outbox").value("mails").toArray().last().toObject();
+    EXPECT_EQ(mail.value("subject"), QJsonValue("Homes & gardens = #1 🏡"));
+    EXPECT_EQ(mail.value("message"), QJsonValue("See these"));
+    EXPECT_EQ(mail.value("external_link"), QJsonValue(true));
+    QStringList ids;
+    for (const QJsonValue& id : mail.value("tag_ids").toArray())
+        ids << QString::number(id.toInteger());
+    ids.sort();
+    QStringList chosen = screen->selectedTagIDs();
+    chosen.sort();
+    EXPECT_EQ(ids, chosen);
+}
+
+TEST(TagsScreenParts, PagesItemIdsAndTheTextInputHandOff)
+{
+    struct PageCase
+    {
+        int total;
+        int pages;
+    };
+    for (const PageCase& c : { PageCase { 0, 0 }, PageCase { 1, 1 }, PageCase { 50, 1 }, PageCase { 51, 2 },
+             PageCase { 120, 3 } })
+        EXPECT_EQ(TagsViewController::calculateMaxPage(c.total), c.pages) << c.total;
+
+    const auto lists = TagsViewController::generateIDLists(
+        { Entity(std::make_shared<Property>(QJsonObject { { "id", 7 } })), Entity(std::make_shared<Building>(QJsonObject { { "id", 9 } })),
+            Entity(std::make_shared<Property>(QJsonObject { { "id", 8 } })) });
+    EXPECT_EQ(lists.listingIDs, QStringList({ "7", "8" }));
+    EXPECT_EQ(lists.buildingIDs, QStringList({ "9" }));
+
+    // The sheet's save reaches the handler once, with a title; cancel and an empty title never.
+    TagsViewController screen;
+    int calls = 0;
+    screen.textInputViewControllerSubmissionHandler = [&](const QString&, const std::optional<QString>&) { ++calls; };
+    screen.textInputViewControllerCancelButtonTapped(nullptr);
+    screen.textInputViewController(nullptr, QString(), QStringLiteral("text"));
+    EXPECT_EQ(calls, 0);
+    screen.textInputViewController(nullptr, QStringLiteral("Title"), std::nullopt);
+    screen.textInputViewController(nullptr, QStringLiteral("Title"), std::nullopt);
+    EXPECT_EQ(calls, 1);
+}
+
+// The gallery: every state of the screen and the form, on the phone and on the tablet.
+class TagsGallery : public TagsScreen, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TagsGallery, WritesEveryState)
+{
+    const bool tablet = GetParam();
+    const QString suffix = tablet ? QStringLiteral("-tablet.png") : QStringLiteral("-phone.png");
+    TagsViewController* screen = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+    ASSERT_TRUE(screen);
+    platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+    ASSERT_TRUE(field);
+    field->becomeFirstResponder();
+    uitest::type(field, QStringLiteral("o"));
+    settle();
+    save(QStringLiteral("tags-search") + suffix);
+    uitest::type(field, QStringLiteral("zzz"));
+    settle();
+    save(QStringLiteral("tags-no-results") + suffix);
+    screen->clearSearchText();
+    field->clearFocus();
+    settle();
+    choose(screen, QStringLiteral("Casey's shortlist"));
+    choose(screen, QStringLiteral("Favorites"));
+    save(QStringLiteral("tags") + suffix);
+
+    TagTableViewCell* cell = row(screen, QStringLiteral("Doorman buildings"));
+    ASSERT_TRUE(cell);
+    cell->animateOpen(cell->slideableView()->frame());
+    screen->openedCell(cell);
+    settle();
+    save(QStringLiteral("tags-swipe") + suffix);
+    cell->animateClosed(cell->frame());
+    settle();
+
+    apply(screen);
+    ASSERT_TRUE(itemsLoaded(screen));
+    save(QStringLiteral("tags-items") + suffix);
+    screen->showSortPanel(true);
+    settle();
+    save(QStringLiteral("tags-items-sort") + suffix);
+    screen->showSortPanel(false);
+    settle();
+    selectTwo(screen);
+    screen->showMoreOptionDropdown(true);
+    settle();
+    save(QStringLiteral("tags-items-select") + suffix);
+    screen->showMoreOptionDropdown(false);
+    screen->selectAllItems(false);
+    settle();
+
+    screen->beginSharingDialog(int(screen->selectedTagNameSet.size()));
+    ASSERT_TRUE(waitForAlert());
+    save(QStringLiteral("tags-share-dialog") + suffix);
+    tap(alert(), QStringLiteral("SHARE TAGGED ITEMS"));
+    auto* form = qobject_cast<ShareTagsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !form->contactSearchTable->contacts().isEmpty(); }));
+    form->recipientEmailTextField->becomeFirstResponder();
+    uitest::type(form->recipientEmailTextField, QStringLiteral("e"));
+    settle();
+    save(QStringLiteral("share-tagged-items") + suffix);
+    form->recipientEmailTextField->clearFocus();
+    form->recipientEmailTextField->setText(QStringLiteral("priya.raman@"));
+    form->titleTextField->setText(QStringLiteral("Homes for the weekend"));
+    form->hideContactsTable();
+    form->tapped(form->sendButton.data());
+    ASSERT_TRUE(waitForAlert());
+    save(QStringLiteral("share-tagged-items-invalid") + suffix);
+    tap(alert(), QStringLiteral("OK"));
+
+    // The guest's empty state.
+    navigation.reset();
+    auto guest = std::make_shared<User>(*UserManager::sharedManager().currentUser());
+    guest->setRole(Role::Unknown);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(guest);
+    TagsViewController* empty = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+    ASSERT_TRUE(empty && empty->emptyScreen());
+    save(QStringLiteral("tags-empty") + suffix);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, TagsGallery, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
+
+} // namespace
