@@ -270,6 +270,17 @@ tap_until() {
   return 1
 }
 
+# Drags with the mouse button held from one point to another, in steps, as a finger would.
+drag_from_to() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 i steps=12
+  xdotool mousemove "$x1" "$y1" mousedown 1
+  for i in $(seq 1 $steps); do
+    xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+}
+
 type_text() {
   xdotool type --delay 25 "$1"
 }
@@ -472,18 +483,7 @@ step_photo_viewer() {
   wait_gone re='^[0-9]+ of [0-9]+$'
 }
 
-# Drags with the mouse from one point to another, as a finger would.
-drag() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  local step
-  for step in 1 2 3 4 5 6 7 8; do
-    xdotool mousemove $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
-    sleep 0.03
-  done
-  xdotool mouseup 1
-}
-
-step_tags() {
+step_listing_tags() {
   # The listing's tags row opens the tag-and-untag screen.
   wait_for id=NavigationBar.back || return 1
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
@@ -503,7 +503,7 @@ step_tags() {
   local row rx ry rw rh
   row=$(matches class=TagTableViewCell | head -n 1)
   read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
-  drag $((rx + rw - 30)) $((ry + rh / 2)) $((rx + rw / 3)) $((ry + rh / 2))
+  drag_from_to $((rx + rw - 30)) $((ry + rh / 2)) $((rx + rw / 3)) $((ry + rh / 2))
   wait_for idprefix="button: edit tag " || return 1
   # Back on the listing, its tags row names the new tag.
   click id="bar button: back" || return 1
@@ -645,17 +645,6 @@ step_save() {
   wait_for text="Walk search"
 }
 
-# Drags with the mouse button held from one point to another, in steps, as a finger would.
-drag_from_to() {
-  local x1=$1 y1=$2 x2=$3 y2=$4 i steps=12
-  xdotool mousemove "$x1" "$y1" mousedown 1
-  for i in $(seq 1 $steps); do
-    xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
-    sleep 0.02
-  done
-  xdotool mouseup 1
-}
-
 # The round account button, the panel's "MY TAGS": the tags screen over the panel.
 step_tags() {
   tap_until id="Account Bar Button" -- id=tagsActionView || return 1
@@ -736,7 +725,7 @@ walk_device() {
       run_step cluster step_cluster &&
       run_step listing step_listing &&
       run_step photo-viewer step_photo_viewer &&
-      run_step tags step_tags &&
+      run_step listing-tags step_listing_tags &&
       run_step building step_building &&
       run_step back-to-results step_back_to_results &&
       run_step edit-search step_edit_search &&

@@ -299,11 +299,13 @@ void NetworkAPI::makeUploadRequest(platform::HttpMethod method, const QString& U
 QString NetworkAPI::loggableURL(const QString& url)
 {
     QString masked = masking::maskSecretsInUrl(url);
-    // Addresses are personal: the value of an "email" or "contact_email" item, up to the next item.
-    static const QRegularExpression addressItem(QStringLiteral(R"re(([?&](?:contact_)?email=)([^&#]*))re"),
+    // Addresses, names and the words of a mail are personal: the value of such an item, up to the next
+    // item. (The mail of tagged items carries its title as "label" and its message as "comments".)
+    static const QRegularExpression personalItem(
+        QStringLiteral(R"re(([?&](?:contact_email|email|first_name|last_name|label|comments)=)([^&#]*))re"),
         QRegularExpression::CaseInsensitiveOption);
-    if (!masked.contains(QLatin1String("email="), Qt::CaseInsensitive))
+    if (!masked.contains(u'?'))
         return masked;
-    masked.replace(addressItem, QStringLiteral("\\1") + masking::maskPlaceholder);
+    masked.replace(personalItem, QStringLiteral("\\1") + masking::maskPlaceholder);
     return masked;
 }

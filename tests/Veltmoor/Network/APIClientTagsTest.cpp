@@ -419,6 +419,13 @@ TEST_F(APIClientTags, MailOfTaggedItemsSendsEachValueOnItsOwn)
             << log.toStdString();
         for (const char* secret : { "ann", "Ann", "Smith", "See", "lee", "label=" })
             EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret << " in " << log.toStdString();
+        // Nor the crash report's notes, which keep the path and the query's other items.
+        const QString notes = crashReporter->breadcrumbs.join(u'\n');
+        EXPECT_TRUE(notes.contains(QStringLiteral("/conversations/mail?"))) << notes.toStdString();
+        EXPECT_TRUE(notes.contains(QStringLiteral("sort_field=price"))) << notes.toStdString();
+        for (const char* secret : { "ann%40", "Ann", "Smith", "See%3A", "lee%40" })
+            EXPECT_FALSE(notes.contains(QLatin1String(secret))) << secret << " in " << notes.toStdString();
+        crashReporter->breadcrumbs.clear();
         EXPECT_TRUE(outcome.result->isSuccess());
         EXPECT_EQ(recorder.requests.last().method, "GET");
         EXPECT_EQ(lastTarget(), "/conversations/mail?" + c.query);
