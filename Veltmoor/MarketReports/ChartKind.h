@@ -3,6 +3,7 @@
 #include "Veltmoor/MarketReports/ChartListingType.h"
 
 #include <QImage>
+#include <QHash>
 #include <QString>
 
 #include <optional>
