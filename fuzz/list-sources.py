@@ -32,6 +32,7 @@ ROOTS = [
     'Veltmoor/People/SharingViewContact.cpp', 'Veltmoor/People/ShortContact.cpp',
     'Veltmoor/MarketReports/ChartDetailList.cpp', 'Veltmoor/MarketReports/TileModel.cpp',
     'Veltmoor/Network/APIClientReports.cpp',
+    'Veltmoor/MarketReports/ChartBaseModel.cpp',
 ]
 
 
