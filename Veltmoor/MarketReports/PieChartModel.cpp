@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 using platform::charts::ChartData;
 using platform::charts::ChartDataEntry;
@@ -84,7 +85,10 @@ PieChartModel::PieChartModel(ChartKind kind, const QJsonValue& rawData)
 PieChartModel::CenterValues PieChartModel::centerValues() const
 {
     const auto element = chartSelectionElement();
-    const qint64 n = qint64(valueSum);
+    // The sum of whole counts; a sum past the 64-bit range (no real answer comes near) is held at its end.
+    const qint64 n = valueSum >= 9.2e18 ? std::numeric_limits<qint64>::max()
+        : valueSum <= -9.2e18            ? std::numeric_limits<qint64>::min()
+                                         : qint64(valueSum);
     CenterValues center;
     if (element && element->chart == u"VolumePie") {
         auto formatter = std::make_shared<ShortCurrencyFormatter>();
