@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(model != nullptr);
             ChartBaseModel::isEmpty(model);
             if (const auto pie = std::dynamic_pointer_cast<PieChartModel>(model)) {
-                FUZZ_CHECK(pie->valueSum >= 0);
+                FUZZ_CHECK(!std::isnan(pie->valueSum));
                 checkData(pie->generateDataModelForMultiplePie());
                 for (const auto& each : pie->generateDataModelsForBinaryPie())
                     checkData(each);

@@ -493,6 +493,29 @@ TEST(MultipleBarChartModel, PlacesAreOrderedOnceHighestFirstWithTiesInTheAnswers
     EXPECT_NE(model->generateDataModelForMultipleBarChart(), data);
 }
 
+TEST(MultipleBarChartModel, ManyTiedPlacesKeepTheAnswersOrder)
+{
+    QJsonArray tied;
+    for (int i = 0; i < 40; ++i) {
+        tied.append(QJsonObject { { "key", QStringLiteral("Place %1").arg(i) }, { "value", i % 3 == 0 ? 9 : 4 },
+            { "count", 1 }, { "formats", QJsonArray() }, { "detail_query", QJsonObject { { "place", i } } } });
+    }
+    MultipleBarChartModel model(ChartKind::location, tied);
+    QList<int> order;
+    for (const auto& value : model.values)
+        order.append(value.detailQuery.value("place").toInt());
+    QList<int> expected;
+    for (int i = 0; i < 40; i += 3)
+        expected.append(i);
+    for (int i = 0; i < 40; ++i) {
+        if (i % 3 != 0)
+            expected.append(i);
+    }
+    EXPECT_EQ(order, expected);
+    model.orderElements();
+    EXPECT_EQ(model.values.at(20).detailQuery.value("place").toInt(), expected.at(20));
+}
+
 TEST(MultipleBarChartModel, FormatsOfTheFirstPlaceAndEmptyAnswers)
 {
     auto formatted = [](const char* formats) {
