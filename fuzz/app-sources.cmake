@@ -13,9 +13,13 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Constants/ConstantsStyle.cpp
   Veltmoor/Constants/ConstantsValues.cpp
   Veltmoor/Constants/UIConstants.cpp
+  Veltmoor/Constants/UIConstantsBrand.cpp
+  Veltmoor/Constants/UIConstantsCharts.cpp
+  Veltmoor/Constants/UIConstantsIPad.cpp
   Veltmoor/Extension/Date.cpp
   Veltmoor/Extension/FootFormatter.cpp
   Veltmoor/Extension/ImageHelpers.cpp
+  Veltmoor/Extension/NADecimalFormatter.cpp
   Veltmoor/Extension/NumberFormatterExtension.cpp
   Veltmoor/Extension/PercentFormatter.cpp
   Veltmoor/Extension/ShortCurrencyFormatter.cpp
@@ -23,10 +27,23 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Extension/StringHelpers.cpp
   Veltmoor/Extension/Styling.cpp
   Veltmoor/Extension/VeltmoorDateFormatter.cpp
+  Veltmoor/MarketReports/BarChartModel.cpp
+  Veltmoor/MarketReports/CellType.cpp
   Veltmoor/MarketReports/ChartBaseModel.cpp
   Veltmoor/MarketReports/ChartDetailList.cpp
+  Veltmoor/MarketReports/ChartLegendLabels.cpp
+  Veltmoor/MarketReports/ChartListingType.cpp
   Veltmoor/MarketReports/ChartSelectionElement.cpp
+  Veltmoor/MarketReports/MarketReportBarChartTableViewCell.cpp
+  Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.cpp
+  Veltmoor/MarketReports/MarketReportStackedBarChartTableViewCell.cpp
+  Veltmoor/MarketReports/MedianChartModel.cpp
+  Veltmoor/MarketReports/MultipleBarChartModel.cpp
+  Veltmoor/MarketReports/PieChartModel.cpp
+  Veltmoor/MarketReports/PremiumChartModel.cpp
+  Veltmoor/MarketReports/StackedBarChartModel.cpp
   Veltmoor/MarketReports/TileModel.cpp
+  Veltmoor/MarketReports/TrendsChartModel.cpp
   Veltmoor/Models/Activity.cpp
   Veltmoor/Models/Building.cpp
   Veltmoor/Models/HistoricalTransaction.cpp
@@ -94,6 +111,8 @@ set(FUZZ_APP_SOURCES
   Veltmoor/User/UserManager.cpp
   Veltmoor/User/UserManagerFeature.cpp
   Veltmoor/Views/ExamplePhoto.cpp
+  Veltmoor/Views/Label/DotLabelView.cpp
+  Veltmoor/Views/Label/MultiLineLabelView.cpp
   VeltmoorDataModel/DefinitionValues.cpp
   VeltmoorDataModel/Element.cpp
   VeltmoorDataModel/Form.cpp
@@ -185,9 +204,11 @@ set(FUZZ_APP_SOURCES
   platform/ui/SegueRegistry.cpp
   platform/ui/ShapeLayer.cpp
   platform/ui/TabBarController.cpp
+  platform/ui/TableViewCell.cpp
   platform/ui/TapGestureRecognizer.cpp
   platform/ui/TextField.cpp
   platform/ui/View.cpp
   platform/ui/ViewController.cpp
   platform/ui/Window.cpp
+  platform/ui/charts/ValueFormatter.cpp
 )

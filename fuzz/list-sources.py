@@ -33,6 +33,7 @@ ROOTS = [
     'Veltmoor/MarketReports/ChartDetailList.cpp', 'Veltmoor/MarketReports/TileModel.cpp',
     'Veltmoor/Network/APIClientReports.cpp',
     'VeltmoorDataModel/ReportType.cpp', 'VeltmoorDataModel/ReportConfiguration.cpp',
+    'Veltmoor/MarketReports/ChartBaseModel.cpp',
 ]
 
 

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -157,6 +158,19 @@ QString titleFor(const QJsonObject& body)
     return title.isString() && !title.toString().isEmpty() ? title.toString() : QStringLiteral("Listings");
 }
 
+// The chart catalogue as built in (":/catalogue/ChartSelections.json"), read once. A build without it
+// offers an empty catalogue, which the contract allows.
+const QJsonArray& chartCatalogue()
+{
+    static const QJsonArray catalogue = [] {
+        QFile file(QStringLiteral(":/catalogue/ChartSelections.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QJsonArray();
+        return QJsonDocument::fromJson(file.readAll()).array();
+    }();
+    return catalogue;
+}
+
 } // namespace
 
 void registerReportDetailEndpoints(Router& router, ServerContext& context)
@@ -246,10 +260,10 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
                 sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
-    // The catalogue and the chart data have their contract's shapes; the stand-in has no catalogue and
-    // draws no chart yet.
+    // The catalogue is the app's own catalogue file, built into the stand-in, so both offer the same
+    // templates; the chart data has its contract's shape.
     router.add("GET", "/api/chart_selections", { Access::User },
-        [](const ApiRequest&, httplib::Response& response) { sendJson(response, 200, QJsonArray()); });
+        [](const ApiRequest&, httplib::Response& response) { sendJson(response, 200, chartCatalogue()); });
 
     router.add("POST", "/api/report/fetch", { Access::User },
         [&context](const ApiRequest& request, httplib::Response& response) {

@@ -16,7 +16,7 @@ void AnalyticsTableViewCell::setUpAppearance(const QList<std::shared_ptr<ChartBa
         delete cell.data();
     m_chartCells.clear();
     for (const std::shared_ptr<ChartBaseModel>& chart : charts) {
-        MarketReportChartBaseTableViewCell* cell = chart && chart->isMedian()
+        MarketReportChartBaseTableViewCell* cell = chart && chart->cellType == CellType::median
             ? new MarketReportChartMedianTableViewCell(QString(), contentView())
             : new MarketReportChartBaseTableViewCell(QString(), contentView());
         cell->setUpAppearance(chart);

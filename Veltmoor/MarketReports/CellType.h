@@ -1,26 +1,44 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
-// The shape of chart a catalogue template draws, by its chart type, chart and beta flag. Until the
-// chart vocabulary knows its shapes every template is of no shape the app draws.
+#include <optional>
+
+// The shape a chart is drawn in. Decided from a catalogue template's chart type, chart and beta flag.
 class CellType
 {
 public:
-    enum Value : int { none };
+    enum Value : int {
+        twoPiecePie = 0,
+        multiplePiecePie = 1,
+        bar = 2,
+        multipleBar = 3,
+        lineOrTrends = 4,
+        median = 5,
+        stackedBar = 6,
+        unknown = 7,
+    };
 
-    CellType(const QString& chartType, const QString& chart, bool beta)
-        : m_value(classify(chartType, chart, beta))
-    {
-    }
     constexpr CellType(Value value)
         : m_value(value)
     {
     }
+    // The shape of a template; every beta template is of no shape the app draws.
+    CellType(const QString& chartType, const QString& chart, bool beta = false);
     constexpr operator Value() const { return m_value; }
 
+    static std::optional<CellType> fromRawValue(int rawValue);
+    constexpr int rawValue() const { return m_value; }
+    QString description() const;
+
 private:
-    static Value classify(const QString&, const QString&, bool) { return none; }
+    static Value classify(const QString& chartType, const QString& chart, bool beta);
 
     Value m_value;
 };
+
+inline size_t qHash(CellType value, size_t seed = 0)
+{
+    return qHash(value.rawValue(), seed);
+}

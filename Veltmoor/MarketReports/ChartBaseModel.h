@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Veltmoor/MarketReports/CellType.h"
+#include "Veltmoor/MarketReports/ChartKind.h"
+#include "Veltmoor/MarketReports/ChartListingType.h"
 #include "Veltmoor/MarketReports/ChartSelection.h"
-#include "Veltmoor/MarketReports/DetailQuery.h"
 
 #include <QJsonValue>
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -13,35 +13,49 @@
 
 class ChartSelectionElement;
 
-// One market-report chart. A search keeps the charts of its visual report; this is the least of the
-// chart model that a search and the chart row need, to be filled in with the chart models themselves.
+// What every market-report chart holds: the shape it is drawn in, its family, title and data set, its
+// template with the dates it covers, its place in the report and the service's tile identifier. The
+// screens pass charts around as this type and cast to the model they draw.
 class ChartBaseModel
 {
 public:
+    explicit ChartBaseModel(ChartKind kind);
     virtual ~ChartBaseModel() = default;
 
-    // What the chart's tile is headed with.
-    virtual QString title() const { return {}; }
-    // The chart's pieces in the chart's order, each with the search behind it.
-    virtual QList<DetailQuery> detailQueries() const { return {}; }
-    // A single median figure: a chart without pieces to list.
-    virtual bool isMedian() const { return false; }
-    // Whether there is anything to draw.
-    virtual bool hasData() const { return false; }
-
-    // The chart's place among its report's charts.
-    int elementIndex = 0;
-    std::optional<CellType> cellType;
+    CellType cellType = CellType::unknown;
+    QString title;
+    // No chart of the app is ever marked beta here: a beta template's mark stays on the template.
+    bool beta = false;
+    ChartListingType chartListingType = ChartListingType::unDecided;
     std::optional<ChartSelection> chartSelection;
-    // The template of the chart's selection; none without a selection.
-    std::shared_ptr<ChartSelectionElement> chartSelectionElement() const
-    {
-        return chartSelection ? chartSelection->chartSelectionElement : nullptr;
-    }
+    // The chart's place among its report's charts; the report orders its charts by it.
+    int elementIndex = -1;
+    std::optional<qint64> tileID;
 
-    // The model of `cellType`'s class filled from a chart answer, or none when the answer does not fit
-    // the shape. `chartKind` names the template's data (its search index).
+    ChartKind kind() const { return m_kind; }
+    // The template's category; none without a template. Writing it changes the shared template.
+    std::optional<QString> category() const;
+    void setCategory(const std::optional<QString>& category);
+    bool isTopTen() const;
+    std::shared_ptr<ChartSelectionElement> chartSelectionElement() const;
+
+    // The data set of the chart's template as a heading, upper-cased; empty without one.
+    QString chartListingTypeDescription() const;
+    // What `count` items of the chart's data set are called, upper-cased: "1 LISTING" counts "LISTING".
+    QString chartListingTypeTotalDescription(int count) const;
+
+    // The model of the class a shape and family call for, filled from the answer. Never none: an answer
+    // that does not fit gives a model without values. `category` does not change the result.
     static std::shared_ptr<ChartBaseModel> chartModelFromRawData(
-        CellType cellType, const QJsonValue& allData, const QString& chartKind, const QString& category);
-    static bool isEmpty(const std::shared_ptr<ChartBaseModel>& model) { return !model || !model->hasData(); }
+        CellType cellType, const QJsonValue& allData, ChartKind chartKind, const QString& category = {});
+    // Whether a chart has nothing to draw. A bar chart answers from its buckets.
+    static bool isEmpty(const std::shared_ptr<ChartBaseModel>& model);
+    // The shape an answer has by its form alone.
+    static CellType cellTypeFromRawData(const QJsonValue& rawData);
+
+    // The name of the chart's template, empty without one.
+    QString templateName() const;
+
+private:
+    ChartKind m_kind;
 };

@@ -3,18 +3,76 @@
 #include "Veltmoor/App/DebugManager.h"
 #include "platform/core/Json.h"
 
-const QStringList& ChartDetailList::itemKeys()
+namespace {
+
+struct Field
 {
-    static const QStringList keys { QStringLiteral("above_area_square_ft"), QStringLiteral("address"),
-        QStringLiteral("bbl"), QStringLiteral("building_id"), QStringLiteral("id"), QStringLiteral("listing_price"),
-        QStringLiteral("sale_price"), QStringLiteral("sale_price_per_sqft"), QStringLiteral("neighborhood"),
-        QStringLiteral("unit_number"), QStringLiteral("apartment_number"), QStringLiteral("width"),
-        QStringLiteral("sale_date"), QStringLiteral("listing_price_per_br"), QStringLiteral("listing_price_per_sqft"),
-        QStringLiteral("adjusted_price_per_br"), QStringLiteral("adjusted_price_per_sqft"),
-        QStringLiteral("num_bedrooms"), QStringLiteral("num_baths"), QStringLiteral("property_type"),
-        QStringLiteral("property_type_code"), QStringLiteral("year_built"), QStringLiteral("year_last_altered"),
-        QStringLiteral("num_stories") };
-    return keys;
+    ChartDetailListItemKey key;
+    const char16_t* name;
+};
+
+constexpr Field kFields[] = {
+    { ChartDetailListItemKey::kAboveAreaSQFTKey, u"above_area_square_ft" },
+    { ChartDetailListItemKey::kAddressKey, u"address" },
+    { ChartDetailListItemKey::kBBLKey, u"bbl" },
+    { ChartDetailListItemKey::kBuildingIdKey, u"building_id" },
+    { ChartDetailListItemKey::kIdKey, u"id" },
+    { ChartDetailListItemKey::kListingPriceKey, u"listing_price" },
+    { ChartDetailListItemKey::kSalePriceKey, u"sale_price" },
+    { ChartDetailListItemKey::kSalePricePerSqFtKey, u"sale_price_per_sqft" },
+    { ChartDetailListItemKey::kNeighborhoodKey, u"neighborhood" },
+    { ChartDetailListItemKey::kUnitNumberKey, u"unit_number" },
+    { ChartDetailListItemKey::kApartmentNumberKey, u"apartment_number" },
+    { ChartDetailListItemKey::kWidthKey, u"width" },
+    { ChartDetailListItemKey::kSaleDateKey, u"sale_date" },
+    { ChartDetailListItemKey::kListingPricePerBrKey, u"listing_price_per_br" },
+    { ChartDetailListItemKey::kListingPricePerSqFtKey, u"listing_price_per_sqft" },
+    { ChartDetailListItemKey::kSelvoPricePerBrKey, u"adjusted_price_per_br" },
+    { ChartDetailListItemKey::kSelvoPricePerSqFtKey, u"adjusted_price_per_sqft" },
+    { ChartDetailListItemKey::kBedsKey, u"num_bedrooms" },
+    { ChartDetailListItemKey::kBathsKey, u"num_baths" },
+    { ChartDetailListItemKey::kPropertyTypeKey, u"property_type" },
+    { ChartDetailListItemKey::kPropertyTypeCodeKey, u"property_type_code" },
+    { ChartDetailListItemKey::kYearBuiltKey, u"year_built" },
+    { ChartDetailListItemKey::kYearAlteredKey, u"year_last_altered" },
+    { ChartDetailListItemKey::kNumStoriesKey, u"num_stories" },
+};
+
+} // namespace
+
+std::optional<ChartDetailListItemKey> ChartDetailListItemKey::fromRawValue(const QString& rawValue)
+{
+    for (const Field& field : kFields) {
+        if (rawValue == QStringView(field.name))
+            return field.key;
+    }
+    return std::nullopt;
+}
+
+QString ChartDetailListItemKey::rawValue() const
+{
+    return QString::fromUtf16(kFields[m_value].name);
+}
+
+const QList<ChartDetailListItemKey>& ChartDetailListItemKey::allCases()
+{
+    static const QList<ChartDetailListItemKey> cases = [] {
+        QList<ChartDetailListItemKey> all;
+        for (const Field& field : kFields)
+            all.append(field.key);
+        return all;
+    }();
+    return cases;
+}
+
+ChartDetailListItem::ChartDetailListItem(const QJsonObject& rawData)
+{
+    for (auto it = rawData.begin(); it != rawData.end(); ++it) {
+        const auto key = ChartDetailListItemKey::fromRawValue(it.key());
+        if (!key || !it.value().isArray() || it.value().toArray().isEmpty())
+            continue;
+        row.insert(*key, it.value().toArray().first());
+    }
 }
 
 ChartDetailList::ChartDetailList(const QJsonValue& rawData)
@@ -26,28 +84,24 @@ ChartDetailList::ChartDetailList(const QJsonValue& rawData)
         const std::optional<QJsonObject> outer = platform::json::object(*answer, u"hits");
         if (!outer)
             return;
-        const std::optional<QList<QJsonObject>> page = platform::json::arrayOfObjects(*outer, u"hits");
+        const std::optional<QJsonArray> page = platform::json::array(*outer, u"hits");
         const std::optional<qint64> count = platform::json::integer(*outer, u"total");
         const std::optional<QString> heading = platform::json::string(*answer, u"title");
         if (!page || !count || !heading)
             return;
-        for (const QJsonObject& hit : *page) {
-            const std::optional<QJsonObject> fields = platform::json::object(hit, u"fields");
-            if (!fields)
+        // One damaged hit costs that hit only: the page keeps its title and total, so the list still
+        // shows the others and asks for the pages after it.
+        for (const QJsonValue& hit : *page) {
+            const std::optional<QJsonObject> fields = platform::json::object(hit.toObject(), u"fields");
+            if (!hit.isObject() || !fields)
                 continue;
-            QJsonObject row;
-            QStringList known;
+            hits.append(ChartDetailListItem(*fields));
+            if (!keys.isEmpty())
+                continue;
             for (auto it = fields->begin(); it != fields->end(); ++it) {
-                if (!itemKeys().contains(it.key()))
-                    continue;
-                known.append(it.key());
-                const QJsonArray values = it.value().toArray();
-                if (it.value().isArray() && !values.isEmpty())
-                    row.insert(it.key(), values.first());
+                if (const auto key = ChartDetailListItemKey::fromRawValue(it.key()))
+                    keys.append(*key);
             }
-            hits.append(row);
-            if (keys.isEmpty())
-                keys = known;
         }
         total = *count;
         title = *heading;

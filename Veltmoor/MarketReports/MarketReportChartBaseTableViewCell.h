@@ -2,6 +2,7 @@
 
 #include "Veltmoor/MarketReports/DetailQuery.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/charts/ValueFormatter.h"
 
 #include <QList>
 #include <QPointer>
@@ -39,6 +40,14 @@ public:
     void setUpAppearance(const std::shared_ptr<ChartBaseModel>& chart);
     // One query per piece of the chart, in the chart's order.
     QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const { return detailQueries; }
+
+    // The pieces of a chart model in the chart's order: each slice, bar or period with its colour, its
+    // title and the query behind it; a piece that counts nothing is not offered. A median figure has none.
+    static QList<DetailQuery> piecesOf(const std::shared_ptr<ChartBaseModel>& chart);
+
+    // The value labels for an answer's number format, compared exactly: "dollar" short currency,
+    // "width" or "feet" feet and inches, none grouped decimal, any other "NA" decimal.
+    static std::shared_ptr<platform::charts::ValueFormatter> FormatterFromString(const std::optional<QString>& format);
 
 protected:
     void layoutSubviews() override;

@@ -151,9 +151,9 @@ APIClient::RequestHandle APIClient::requestCreateChartModelWithCurrentSearchFilt
                 (*completion)(Result::error(couldNotParseError()));
                 return;
             }
-            const CellType shape(element->chartType, element->chart, element->beta);
+            const CellType shape(element->type, element->chart, element->beta);
             std::shared_ptr<ChartBaseModel> model
-                = ChartBaseModel::chartModelFromRawData(shape, *decoded, element->searchIndex, element->category);
+                = ChartBaseModel::chartModelFromRawData(shape, *decoded, element->kind, element->category);
             const QString text = QString::fromUtf8(response.data);
             if (!model || text.toUtf8() != response.data) {
                 (*completion)(Result::error(couldNotParseError()));

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const ChartDetailList page(*value);
     FUZZ_CHECK(page.hits.isEmpty() || value->isObject());
-    for (const QString& key : page.keys)
-        FUZZ_CHECK(ChartDetailList::itemKeys().contains(key));
+    for (const ChartDetailListItemKey key : page.keys)
+        FUZZ_CHECK(ChartDetailListItemKey::fromRawValue(key.rawValue()) == key);
     if (!value->isObject())
         return 0;
     const QJsonObject object = value->toObject();
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(object.value(QStringLiteral("email")).isString());
     const ShortContact shortContact(object);
     const TileModel tile(object);
-    FUZZ_CHECK(tile.chartSelectionElement != nullptr);
-    FUZZ_CHECK(ChartBaseModel::isEmpty(tile.chartModel) || tile.chartModel);
+    FUZZ_CHECK(tile.chartSelection != nullptr);
+    FUZZ_CHECK(tile.chartModel || !object.contains(QStringLiteral("data")));
     const QJsonObject body = APIClient::detailListBody(object, std::nullopt, 3);
     FUZZ_CHECK(body.value(QStringLiteral("page")) == QJsonValue(3));
     return 0;

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,11 +172,18 @@ TEST_F(ReportDetailEndpoints, TheListPdfIsForAgentsAndTheReportMailForTheReports
     EXPECT_EQ(remove(agent, tileId).status, 404);
 }
 
-TEST_F(ReportDetailEndpoints, TheCatalogueAndChartDataAnswerTheirShapesEmpty)
+TEST_F(ReportDetailEndpoints, TheCatalogueIsTheAppsFileAndChartDataAnswersItsShape)
 {
     const auto catalogue = server->request("GET", "/api/chart_selections", {}, { { "authorization", client.token.toUtf8() } });
     ASSERT_EQ(catalogue.status, 200);
-    EXPECT_EQ(catalogue.body, "[]");
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/ChartSelections.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray expected = QJsonDocument::fromJson(file.readAll()).array();
+    const QJsonArray served = QJsonDocument::fromJson(catalogue.body).array();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(served, expected);
+    for (const QJsonValue& entry : served)
+        EXPECT_TRUE(entry.toObject().value("id").isDouble());
     EXPECT_EQ(server->request("GET", "/api/chart_selections").status, 401);
 
     const QJsonObject state { { "search_params", QJsonObject {} }, { "is_saved", "false" } };

@@ -834,7 +834,7 @@ TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
     search->name() = QStringLiteral("Before");
     search->setIsModified(true);
     root->didLoadSearchWithName(QStringLiteral("Before"));
-    root->allCurrentCharts = QList<ChartSelectionElement> { ChartSelectionElement() };
+    root->allCurrentCharts = QList<ChartSelectionElement> { ChartSelectionElement(QJsonObject()) };
 
     const int savedBefore = savedSearchCount();
     auto saveAs = [&](const QString& name) {

@@ -54,11 +54,15 @@ QJsonArray listingsWithUnits(const QStringList& units)
 // A chart of the test's own: the screen only hands it on.
 struct OwnChart : ChartBaseModel
 {
+    OwnChart()
+        : ChartBaseModel(ChartKind::breakdown)
+    {
+    }
 };
 
 DetailQuery piece(const QString& title, bool display = true)
 {
-    return DetailQuery { QColor(Qt::darkCyan), title, QVariantMap { { "bedrooms", title } }, display };
+    return DetailQuery { QColor(Qt::darkCyan), title, QJsonObject { { "bedrooms", title } }, display };
 }
 
 // The market-report lists are not part of the app yet; the tests stand them in.

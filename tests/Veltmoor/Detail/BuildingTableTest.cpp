@@ -24,6 +24,8 @@
 #include "Veltmoor/Views/VeltmoorButton.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace buildingtest;
 
@@ -138,25 +140,14 @@ public:
     QList<std::shared_ptr<ChartBaseModel>> charts;
 };
 
-// A chart of the tests' own: a title, its pieces and whether it is a median figure.
-class TestChart : public ChartBaseModel
+// A chart as the service's answers make it: a pie of two slices or a median figure, with its title.
+std::shared_ptr<ChartBaseModel> testChart(const QString& title, const char* answer, CellType shape)
 {
-public:
-    TestChart(QString title, QList<DetailQuery> pieces, bool median = false)
-        : m_title(std::move(title))
-        , m_pieces(std::move(pieces))
-        , m_median(median)
-    {
-    }
-    QString title() const override { return m_title; }
-    QList<DetailQuery> detailQueries() const override { return m_pieces; }
-    bool isMedian() const override { return m_median; }
-
-private:
-    QString m_title;
-    QList<DetailQuery> m_pieces;
-    bool m_median;
-};
+    auto chart = ChartBaseModel::chartModelFromRawData(shape, QJsonDocument::fromJson(answer).array(), ChartKind::breakdown);
+    chart->title = title;
+    chart->cellType = shape;
+    return chart;
+}
 
 } // namespace
 
@@ -447,8 +438,8 @@ TEST_F(BuildingDetail, HeightsOfRowsHeadersAndFooters)
     screen->building()->nearbyStations[1].routes = QStringList(UIConstants::Stations::MaxIconsPerRow() + 1, "A");
     EXPECT_EQ(row(Section::station, 1), 125);
     // Three charts: three chart heights and 5.
-    screen->charts = { std::make_shared<ChartBaseModel>(), std::make_shared<ChartBaseModel>(),
-        std::make_shared<ChartBaseModel>() };
+    screen->charts = { std::make_shared<ChartBaseModel>(ChartKind::placeholder),
+        std::make_shared<ChartBaseModel>(ChartKind::placeholder), std::make_shared<ChartBaseModel>(ChartKind::placeholder) };
     EXPECT_DOUBLE_EQ(row(Section::buildingCharts), 3 * UIConstants::Charts::Cell::Height + 5);
 
     for (int section = int(Section::buildingAbout); section <= int(Section::historicals); ++section)
@@ -1129,10 +1120,12 @@ TEST_F(BuildingDetail, RowsShowTheirTextsWholeAndColumnsApartAtThePhonesWidth)
 
 TEST_F(BuildingDetail, TheChartRowShowsOneChartPerModelAndPassesTheirTapsOn)
 {
-    DetailQuery studios { Qt::red, QStringLiteral("Studios"), { { "beds", 0 } }, true };
-    DetailQuery large { Qt::blue, QStringLiteral("3+ beds"), { { "beds", 3 } }, false };
-    const auto pie = std::make_shared<TestChart>(QStringLiteral("Bedrooms"), QList<DetailQuery> { studios, large });
-    const auto median = std::make_shared<TestChart>(QStringLiteral("Median price"), QList<DetailQuery> {}, true);
+    const auto pie = testChart(QStringLiteral("Bedrooms"),
+        R"([{"key": "Studios", "value": 4, "detail_query": {"beds": 0}},
+            {"key": "3+ beds", "value": 0, "detail_query": {"beds": 3}}])",
+        CellType::multiplePiecePie);
+    const auto median = testChart(QStringLiteral("Median price"),
+        R"([{"key": "filtered", "value": 5}, {"key": "all", "value": 9}])", CellType::median);
     AnalyticsTableViewCell row;
     RecordingChartDelegate delegate;
     row.delegate = &delegate;
@@ -1147,7 +1140,7 @@ TEST_F(BuildingDetail, TheChartRowShowsOneChartPerModelAndPassesTheirTapsOn)
     ASSERT_EQ(first->marketReportResultDetailItemSelectorVCTableViewDataSource().size(), 2);
     ASSERT_EQ(first->pieceButtons.size(), 2);
     first->pieceButtons.at(0)->sendActions(platform::ControlEvent::touchUpInside);
-    EXPECT_EQ(delegate.pieces, QStringList { "Studios" });
+    EXPECT_EQ(delegate.pieces, QStringList { "STUDIOS" });
     second->detailsButton->sendActions(platform::ControlEvent::touchUpInside);
     ASSERT_EQ(delegate.selections.size(), 1);
     EXPECT_EQ(delegate.selections.at(0), second);

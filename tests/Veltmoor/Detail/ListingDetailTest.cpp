@@ -3,6 +3,8 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Constants/UIConstantsCharts.h"
+#include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/OpenHousesTableViewCell.h"
@@ -367,15 +369,23 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
         EntityType::property, QStringLiteral("5"), [&](APIResponse<QList<TileModel>> result) { answer = result; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
     ASSERT_TRUE(answer->isSuccess());
-    // Both charts answered; neither has anything the app draws, so no tile comes back.
-    EXPECT_TRUE(answer->value().isEmpty());
+    // Both charts answered. The stand-in's chart queries name no chart type, so each is a chart of no
+    // shape the app draws, which is never empty: both tiles come back and the row holds both.
+    ASSERT_EQ(answer->value().size(), 2);
+    for (const TileModel& tile : answer->value())
+        EXPECT_EQ(tile.chartModel->cellType, CellType::unknown);
 
     ListingTableViewController* screen = open();
     ASSERT_TRUE(loaded(screen));
     QTest::qWait(200);
     settle();
-    EXPECT_TRUE(screen->charts.isEmpty());
-    EXPECT_EQ(screen->heightForRow(screen->tableView, platform::IndexPath(int(Section::listingCharts), 0)), 5);
+    EXPECT_EQ(screen->charts.size(), 2);
+    EXPECT_EQ(screen->heightForRow(screen->tableView, platform::IndexPath(int(Section::listingCharts), 0)),
+        2 * UIConstants::Charts::Cell::Height + 5);
+
+    // A chart of a drawable shape with nothing in it is no tile.
+    TileModel pie(QJsonObject { { "chart_type", "pie" }, { "data", QJsonArray() } });
+    EXPECT_TRUE(ChartBaseModel::isEmpty(pie.chartModel));
 }
 
 // ---- Sections, rows and heights over listings made from the fixture ----

@@ -153,8 +153,8 @@ TEST_F(APIClientReports, DetailListsAndReportMailAgainstTheServer)
     EXPECT_EQ(page.value().title, "Everything");
     EXPECT_EQ(page.value().total, 2);
     ASSERT_EQ(page.value().hits.size(), 2);
-    EXPECT_EQ(page.value().hits.at(0).value("id"), QJsonValue(102)); // the cheaper first
-    EXPECT_TRUE(page.value().keys.contains("listing_price"));
+    EXPECT_EQ(page.value().hits.at(0).value(ChartDetailListItemKey::kIdKey), QJsonValue(102)); // the cheaper first
+    EXPECT_TRUE(page.value().keys.contains(ChartDetailListItemKey::kListingPriceKey));
 
     const auto refused = await<ChartDetailList>([&](auto done) {
         api().requestFetchDetailedPropertyListForChart(QJsonObject { { "index", "planets" } }, std::nullopt, 1, done);
@@ -172,12 +172,18 @@ TEST_F(APIClientReports, DetailListsAndReportMailAgainstTheServer)
 
     const auto catalogue = await<QList<std::shared_ptr<ChartSelectionElement>>>([](auto done) { api().getChartSelections(done); });
     ASSERT_TRUE(catalogue.isSuccess());
-    EXPECT_TRUE(catalogue.value().isEmpty());
+    EXPECT_FALSE(catalogue.value().isEmpty());
 
-    // The detail screens' charts: both answers come, neither draws anything yet.
+    // The detail screens' charts: both answers come, each a tile of its "query" with its "chart" as the
+    // data; the stand-in's queries name no chart type, so each is a chart of no shape the app draws.
     const auto charts = await<QList<TileModel>>([](auto done) { api().fetchCharts(EntityType::property, "101", done); });
     ASSERT_TRUE(charts.isSuccess());
-    EXPECT_TRUE(charts.value().isEmpty());
+    ASSERT_EQ(charts.value().size(), 2);
+    for (const TileModel& tile : charts.value()) {
+        ASSERT_TRUE(tile.chartModel);
+        EXPECT_EQ(tile.chartModel->cellType, CellType::unknown);
+        EXPECT_EQ(tile.chartSelection->dataParam, "[]");
+    }
     server.setFault("/report/listing_graph", QJsonObject { { "drop", true } });
     const auto dropped = await<QList<TileModel>>([](auto done) { api().fetchCharts(EntityType::property, "101", done); });
     EXPECT_TRUE(dropped.isError());
@@ -264,7 +270,7 @@ TEST_F(APIClientReports, AnswerShapes)
     };
     auto filtered = [&] {
         const auto r = await<TileModel>([&](auto done) { api().fetchFilteredChartForCurrentSearchParameters(element.jsonParams(), search, done); });
-        return r.isSuccess() ? "ok " + networktest::compact(r.value().rawData.value("data")) : outcome(r.error());
+        return r.isSuccess() ? "ok " + r.value().chartSelection->dataParam : outcome(r.error());
     };
     auto tiles = [&] {
         std::optional<APIResponse<QList<TileModel>>> result;
@@ -321,7 +327,7 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
     // Nothing to fetch: success with nothing, after the call has returned, and no request.
     bool returned = false;
     std::optional<bool> calledAfterReturn;
-    auto untemplated = std::make_shared<ChartBaseModel>();
+    auto untemplated = std::make_shared<ChartBaseModel>(ChartKind::placeholder);
     api().refreshChartsWithCurrentFilters({ untemplated }, search, [&](auto result, QList<int> failed) {
         calledAfterReturn = returned && result.isSuccess() && result.value().isEmpty() && failed.isEmpty();
     });
@@ -330,15 +336,15 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
     EXPECT_TRUE(*calledAfterReturn);
     EXPECT_TRUE(peer.requests.isEmpty());
 
-    // Three charts whose answers give no model the app draws: each counts as failed, by its index.
+    // Three charts whose requests fail: each counts as failed, by its index.
     QList<std::shared_ptr<ChartBaseModel>> charts;
     for (int index : { 4, 1, 9 }) {
-        auto chart = std::make_shared<ChartBaseModel>();
+        auto chart = std::make_shared<ChartBaseModel>(ChartKind::placeholder);
         chart->elementIndex = index;
         chart->chartSelection = ChartSelection { std::make_shared<ChartSelectionElement>(QJsonObject { { "label", "A" } }), {}, {} };
         charts.append(chart);
     }
-    peer.answer(200, "[]");
+    peer.answer(500, "{}");
     std::optional<QList<int>> failed;
     int calls = 0;
     api().refreshChartsWithCurrentFilters(charts, search, [&](auto result, QList<int> f) {
@@ -361,20 +367,22 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
     // Every chart request answered the tile list itself, which becomes each tile's "data"; the order is
     // the positions'.
     ASSERT_EQ(tiles->value().size(), 2);
-    EXPECT_EQ(tiles->value().at(0).position, 0);
-    EXPECT_EQ(tiles->value().at(1).position, 1);
+    EXPECT_EQ(tiles->value().at(0).chartModel->elementIndex, 0);
+    EXPECT_EQ(tiles->value().at(1).chartModel->elementIndex, 1);
 
-    // A new chart whose answer the app cannot draw is the parse error and leaves its template alone; a
-    // cancelled one is over without a word.
+    // A new chart is a model of its template's shape, whatever its answer holds, and its template keeps
+    // the answer as the service wrote it; a cancelled one is over without a word.
     auto element = std::make_shared<ChartSelectionElement>(QJsonObject { { "label", "A" }, { "chart_type", "pie" } });
     element->dataParam = QStringLiteral("before");
     peer.answer(200, R"([{"key": "T", "value": 1}])");
     const auto created = await<std::shared_ptr<ChartBaseModel>>([&](auto done) {
         api().requestCreateChartModelWithCurrentSearchFilters(ChartSelection { element, {}, {} }, search, done);
     });
-    ASSERT_TRUE(created.isError());
-    EXPECT_EQ(created.error().domain, kParseDomain);
-    EXPECT_EQ(element->dataParam, "before");
+    ASSERT_TRUE(created.isSuccess());
+    EXPECT_EQ(created.value()->cellType, CellType::multiplePiecePie);
+    EXPECT_TRUE(ChartBaseModel::isEmpty(created.value()));
+    EXPECT_EQ(created.value()->chartSelectionElement(), element);
+    EXPECT_EQ(element->dataParam, R"([{"key": "T", "value": 1}])");
     bool called = false;
     auto handle = api().requestCreateChartModelWithCurrentSearchFilters(
         ChartSelection { element, {}, {} }, search, [&](auto) { called = true; });

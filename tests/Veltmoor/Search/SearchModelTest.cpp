@@ -76,7 +76,7 @@ TEST(SearchModel, ResetKeepsIdentityAndChartsAndRestoresEveryCriterion)
                                            { "text_search", "x" }, { "all_words_search", true },
                                            { "custom_boundaries", QJsonArray { QJsonObject { { "name", "a" } } } } } } });
     search.searchWasModified(Column::Gym, std::nullopt, false);
-    search.setCharts({ std::make_shared<ChartBaseModel>() });
+    search.setCharts({ std::make_shared<ChartBaseModel>(ChartKind::placeholder) });
     search.amenities().first()->setState(BoolState::yes);
 
     search.reset();
@@ -229,7 +229,7 @@ TEST(SearchModel, ACopySharesNothingButCharts)
 {
     SearchModel source(QJsonObject { { "id", 5 }, { "name", "Named" },
         { "search_params", QJsonObject { { "custom_boundaries", QJsonArray { QJsonObject { { "name", "a" } } } } } } });
-    source.setCharts({ std::make_shared<ChartBaseModel>() });
+    source.setCharts({ std::make_shared<ChartBaseModel>(ChartKind::placeholder) });
     source.setHttpParamsStringSkeleton(QStringLiteral("a=1"));
     const std::shared_ptr<SearchModel> copy = source.copy();
     EXPECT_EQ(copy->searchId(), 5);

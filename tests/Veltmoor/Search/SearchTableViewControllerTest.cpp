@@ -667,7 +667,7 @@ QList<ChartSelectionElement> charts(int count)
 {
     QList<ChartSelectionElement> list;
     for (int i = 0; i < count; ++i) {
-        ChartSelectionElement chart;
+        ChartSelectionElement chart { QJsonObject() };
         chart.label = QStringLiteral("Chart %1").arg(i);
         chart.chart = QStringLiteral("bar");
         chart.searchIndex = QStringLiteral("listings");
