@@ -70,12 +70,6 @@ QString initials(const QString& name)
     return letters.left(2);
 }
 
-bool isBroker(ServerContext& context, std::int64_t userId)
-{
-    const auto document = context.users.document(userId);
-    return document && document->value("role").toString() == QLatin1String("broker");
-}
-
 struct Discussion
 {
     std::int64_t id = 0;
@@ -279,7 +273,7 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
         return;
     }
     Database& db = context.database;
-    const bool agent = isBroker(context, request.userId);
+    const bool agent = context.users.isBroker(request.userId);
     if (agent != toClient) {
         sendError(response, 403, toClient ? "Only agents share with clients" : "Only clients share with agents");
         return;

@@ -102,8 +102,7 @@ bool callerIsBroker(const ApiRequest& request, ServerContext& context)
     const std::optional<std::int64_t> caller = optionalCaller(request, context);
     if (!caller)
         return false;
-    const std::optional<QJsonObject> document = context.users.document(*caller);
-    return document && document->value("role").toString() == QLatin1String("broker");
+    return context.users.isBroker(*caller);
 }
 
 QJsonObject listingForCaller(QJsonObject listing, bool broker)

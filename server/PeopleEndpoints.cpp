@@ -36,12 +36,6 @@ std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
     return static_cast<std::int64_t>(number);
 }
 
-bool isBroker(ServerContext& context, std::int64_t userId)
-{
-    const auto document = context.users.document(userId);
-    return document && document->value("role").toString() == QLatin1String("broker");
-}
-
 std::optional<std::int64_t> accountOf(Database& db, const QString& email)
 {
     auto row = db.queryOne(
@@ -90,7 +84,7 @@ bool ownList(Database& db, std::int64_t agentId, std::int64_t listId)
 // The refusal of a route that is an agent's: a client (or another role) may not call it.
 bool requireAgent(ServerContext& context, const ApiRequest& request, httplib::Response& response)
 {
-    if (isBroker(context, request.userId))
+    if (context.users.isBroker(request.userId))
         return true;
     sendError(response, 403, "Only agents have clients");
     return false;
@@ -191,7 +185,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             contacts.append(QJsonObject { { "email", person.value("email") }, { "first_name", person.value("first_name") },
                 { "last_name", person.value("last_name") } });
         };
-        if (isBroker(context, request.userId)) {
+        if (context.users.isBroker(request.userId)) {
             context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
                 [&](const SqlRow& row) {
                     add(personOf(context, request, row, 2, 3, 4));
@@ -360,7 +354,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         db.transaction([&] {
             // An agent who already has an account gets the caller as a client at once.
             const auto agent = accountOf(db, invitation->email);
-            if (agent && isBroker(context, *agent)) {
+            if (agent && context.users.isBroker(*agent)) {
                 const auto list = ungroupedList(db, *agent);
                 const QString name = (own ? own->value("first_name").toString() + QLatin1Char(' ')
                                               + own->value("last_name").toString()

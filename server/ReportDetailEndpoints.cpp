@@ -19,12 +19,6 @@ namespace standin {
 
 namespace {
 
-bool isBroker(ServerContext& context, std::int64_t userId)
-{
-    const auto document = context.users.document(userId);
-    return document && document->value("role").toString() == QLatin1String("broker");
-}
-
 int compareValues(const QJsonValue& a, const QJsonValue& b)
 {
     if (a.isDouble() && b.isDouble())
@@ -206,7 +200,7 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
 
     router.add("POST", "/report/details.pdf", { Access::User },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            if (!isBroker(context, request.userId)) {
+            if (!context.users.isBroker(request.userId)) {
                 sendError(response, 403, "Only agents may mail detail lists");
                 return;
             }

@@ -30,12 +30,6 @@ QJsonDocument parsed(const std::string& text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text));
 }
 
-bool isBroker(ServerContext& context, std::int64_t userId)
-{
-    const auto document = context.users.document(userId);
-    return document && document->value("role").toString() == QLatin1String("broker");
-}
-
 std::set<std::string> servedIdentifiers(Database& db)
 {
     std::set<std::string> identifiers;
@@ -189,7 +183,7 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
                 sendError(response, 413, "A report may be at most 256 KB");
                 return;
             }
-            if (!isBroker(context, request.userId)) {
+            if (!context.users.isBroker(request.userId)) {
                 sendError(response, 403, "Only brokers make reports");
                 return;
             }

@@ -166,6 +166,12 @@ std::optional<QJsonObject> UserStore::document(std::int64_t userId)
     return parseDocument(row->text(0));
 }
 
+bool UserStore::isBroker(std::int64_t userId)
+{
+    const std::optional<QJsonObject> doc = document(userId);
+    return doc && doc->value("role").toString() == QLatin1String("broker");
+}
+
 std::optional<QJsonObject> UserStore::record(std::int64_t userId, const std::string& origin)
 {
     auto doc = document(userId);

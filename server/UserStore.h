@@ -44,6 +44,8 @@ public:
     bool updateDocument(std::int64_t userId, const QJsonObject& doc, Failure& failure);
     // The stored document of a user, without "id".
     std::optional<QJsonObject> document(std::int64_t userId);
+    // Whether the user's role is "broker" (an agent); false for a user the store does not know.
+    bool isBroker(std::int64_t userId);
     // The user record as answered to clients: the document with "id" and every other key of the
     // record, empty ("", [], {}) where the account has none; never a password, and the token empty.
     // A "picture" that is a server path ("/api/…") is made a full address on `origin`

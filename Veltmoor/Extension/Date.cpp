@@ -59,11 +59,19 @@ std::optional<QDateTime> setOffset(const QDateTime& date, int years, int months,
 
 std::optional<QDateTime> Date::dateFromISO8601(const QString& text)
 {
+    // Building a date parser costs a hundred times a parse, and a page of listings brings hundreds of
+    // dates (each unit's history, each activity): one parser per form and thread, built once. Their
+    // zone is the device's, which the date library reads once per run.
+    auto parser = [](const QString& pattern) {
+        platform::DateFormatter formatter(pattern);
+        formatter.setLocale(QStringLiteral("en_US_POSIX"));
+        return formatter;
+    };
+    static thread_local const platform::DateFormatter dayParser = parser(QStringLiteral("yyyy-MM-dd"));
+    static thread_local const platform::DateFormatter momentParser
+        = parser(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ"));
     const bool dateOnly = platform::text::graphemeCount(text) == QStringLiteral("yyyy-MM-dd").size();
-    platform::DateFormatter formatter(
-        dateOnly ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ"));
-    formatter.setLocale(QStringLiteral("en_US_POSIX"));
-    return formatter.date(text);
+    return (dateOnly ? dayParser : momentParser).date(text);
 }
 
 std::optional<QDateTime> Date::stringToDate(const QString& text)

@@ -794,10 +794,8 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
         platform::AnimationClock::advance(ZarHUD::defaultMinimumDuration * 1000 + 100);
         finishFades();
         EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery");
-        QDir().mkpath(folder);
-        const QString file
-            = folder + (tablet ? QStringLiteral("/launch-main-tablet.png") : QStringLiteral("/launch-main-phone.png"));
+        const QString file = testsupport::galleryFolder()
+            + (tablet ? QStringLiteral("launch-main-tablet.png") : QStringLiteral("launch-main-phone.png"));
         EXPECT_TRUE(platform::Screen::main()->grab().save(file)) << file.toStdString();
     }
 }

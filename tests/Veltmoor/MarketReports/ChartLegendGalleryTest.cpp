@@ -14,6 +14,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,8 +133,7 @@ TEST_F(ChartLegendGallery, EveryModelsLegendsInDefaultAndBrokerageColours)
         const auto withScheme = std::make_shared<PieChartModel>(ChartKind::breakdown, fixture("pie_multiple.json"));
         EXPECT_EQ(withScheme->colors.first(), QColor(0x1B, 0x4D, 0x6B));
 
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
-        QDir().mkpath(folder);
+        const QString folder = testsupport::galleryFolder();
         const QString name = folder + QStringLiteral("chart-model-legends-%1.png").arg(tablet ? "tablet" : "phone");
         panel.show();
         panel.layoutIfNeeded();
