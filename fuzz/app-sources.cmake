@@ -67,6 +67,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Network/APIClientSearchIndex.cpp
   Veltmoor/Network/APIClientSharing.cpp
   Veltmoor/Network/APIClientUser.cpp
+  Veltmoor/Network/APIClientVeltmoorClients.cpp
   Veltmoor/Network/BaseModel.cpp
   Veltmoor/Network/NetworkAPI.cpp
   Veltmoor/Network/RequestErrorLog.cpp
