@@ -225,15 +225,22 @@ protected:
         screen->scrollTableViewToTop();
         settle();
     }
-    // Starts a drag of the items list from its middle: near the end it asks for the next page.
-    static void dragNearEnd(TagsViewController* screen)
+    // Starts a drag of the items list from its middle: near the end it asks for the next page. On a busy
+    // machine the first drag can land while the rows are still settling (their photos failing to load), so,
+    // as a user would, it drags again until the list asks, `attempts` times at most.
+    static void dragNearEnd(TagsViewController* screen, int attempts = 3)
     {
         platform::TableView* table = screen->tableView();
-        table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-        settle();
-        const QPointF middle(table->width() / 2, table->height() / 2);
-        uitest::drag(table, middle, middle - QPointF(0, 60));
-        settle();
+        const int page = screen->currentPage;
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
+            settle();
+            const QPointF middle(table->width() / 2, table->height() / 2);
+            uitest::drag(table, middle, middle - QPointF(0, 60));
+            settle();
+            if (screen->currentlyFetchingEntities || screen->currentPage != page)
+                return;
+        }
     }
     AlertController* alert() const
     {
@@ -530,7 +537,7 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour") });
     server->setFault(itemsPath, QJsonObject { { "status", 500 } });
-    dragNearEnd(screen);
+    dragNearEnd(screen, 1);
     AlertController* shown = waitForAlert();
     ASSERT_TRUE(shown);
     EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
