@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenHost.h"
 #include "platform/ui/ViewDump.h"
 #include "platform/ui/Window.h"
 
@@ -165,7 +166,8 @@ int main(int argc, char** argv)
     auto& platformApplication = platform::Application::shared();
     platformApplication.setDelegate(&delegate);
     platformApplication.launch();
-    screen.show();
+    // On a display smaller than the device, the screen shows whole, scaled down in a host window.
+    const std::unique_ptr<platform::ScreenHost> host = platform::ScreenHost::show(screen);
     // What the app shows, written on request for the walk that drives this program from outside
     // (scripts/walk.sh); nothing at all unless its environment variable is set.
     const std::unique_ptr<platform::ViewDump> viewDump = platform::ViewDump::startFromEnvironment();

@@ -690,6 +690,18 @@ step_landing() {
   done
 }
 
+# The tablet's sign-in form, reached and typed into through the window, scaled or not.
+step_tablet_sign_in() {
+  tap_until id=LandingEmailSignIn -- id=SigninEmail || return 1
+  click id=SigninEmail || return 1
+  type_text "agent@veltmoor.example"
+  wait_for id=SigninEmail text="agent@veltmoor.example" || return 1
+  click id=SigninPassword || return 1
+  type_text "$password"
+  click id=SigninButton || return 1
+  wait_gone id=SigninButton
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -705,7 +717,8 @@ walk_device() {
   step_number=0
   case "$device" in
     phone) start_display "${VELTMOOR_WALK_PHONE_DISPLAY:-1280x1000}" ;;
-    tablet) start_display "${VELTMOOR_WALK_TABLET_DISPLAY:-1400x1400}" ;;
+    # Smaller than the tablet in portrait (1,024 x 1,366): the app shows its screen scaled down.
+    tablet) start_display "${VELTMOOR_WALK_TABLET_DISPLAY:-1400x1100}" ;;
   esac || return 1
   start_server || return 1
   start_app "$device"
@@ -717,7 +730,8 @@ walk_device() {
   fi
   echo "walk: $device on $DISPLAY, stand-in at $api, screenshots in $walk_dir"
   if [ "$device" = tablet ]; then
-    run_step landing step_landing || true
+    run_step landing step_landing &&
+      run_step tablet-sign-in step_tablet_sign_in || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&

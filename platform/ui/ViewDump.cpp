@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenHost.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -105,15 +106,25 @@ void line(QString& out, const QRect& frame, const QString& kind, const QString& 
                .arg(kind, oneLine(text), oneLine(identifier), flags.join(u' '));
 }
 
+// Where a rectangle of `widget` (in its own coordinates) shows on the display, through the scaled
+// host when its screen is shown in one.
+QRect onDisplay(const QWidget* widget, const QRectF& local)
+{
+    const QWidget* top = widget->window();
+    const QRectF inTop = local.translated(widget->mapTo(top, QPoint(0, 0)));
+    if (const ScreenHost* host = ScreenHost::hostOf(top))
+        return host->displayRect(inTop);
+    return inTop.translated(top->mapToGlobal(QPoint(0, 0))).toAlignedRect();
+}
+
 void describeMarkers(QString& out, map::MapView* mapView, const QRect& clip)
 {
     const map::MapProjection projection = mapView->model().projection();
-    const QPoint origin = mapView->mapToGlobal(QPoint(0, 0));
     for (const auto& marker : mapView->model().markers()) {
         if (!marker)
             continue;
         const QPointF point = projection.pointForMapPoint(marker->mapPoint());
-        const QRect frame = marker->iconFrame(point).toAlignedRect().translated(origin) & clip;
+        const QRect frame = onDisplay(mapView, QRectF(marker->iconFrame(point).toAlignedRect())) & clip;
         if (frame.isEmpty())
             continue;
         QString text;
@@ -132,8 +143,7 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
     // A view faded out all the way shows nothing, nor do its subviews.
     if (auto* view = qobject_cast<View*>(widget); view && view->alpha() <= 0.01)
         return;
-    const QRect global(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    const QRect shown = global & clip;
+    const QRect shown = onDisplay(widget, QRectF(QPointF(0, 0), widget->size())) & clip;
     if (shown.isEmpty())
         return;
     QStringList flags;
@@ -182,7 +192,7 @@ QString ViewDump::describe(QWidget* root)
 {
     QString out;
     if (root)
-        describeTree(out, root, QRect(root->mapToGlobal(QPoint(0, 0)), root->size()));
+        describeTree(out, root, onDisplay(root, QRectF(QPointF(0, 0), root->size())));
     return out;
 }
 
@@ -190,7 +200,8 @@ QString ViewDump::describeVisibleWindows()
 {
     QString out;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
+        // A host's picture is its screen's, described as the screen itself.
+        if (window->isVisible() && !qobject_cast<ScreenHost*>(window))
             out += describe(window);
     }
     return out;
