@@ -56,8 +56,14 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string& e
     sqlite3_busy_timeout(db, 5000);
     std::unique_ptr<Database> database(new Database(db));
     // WAL keeps readers of another process (a test peeking at the file) from blocking writes.
-    if (path != ":memory:")
+    if (path != ":memory:") {
         database->query("PRAGMA journal_mode=WAL", {}, [](const SqlRow&) { return true; });
+        // The market is read far more than written, a few hundred megabytes of documents for a large
+        // one: pages are mapped rather than copied in by a call each, and 32 MB of them stay parsed
+        // (the default 2 MB is spent by one page of answers, so every request read its lookups anew).
+        database->query("PRAGMA mmap_size=268435456", {}, [](const SqlRow&) { return true; });
+        database->execute("PRAGMA cache_size=-32768");
+    }
     if (!database->execute("PRAGMA foreign_keys=ON")) {
         error = database->lastError();
         return nullptr;

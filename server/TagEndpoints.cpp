@@ -16,6 +16,7 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace standin {
 
@@ -184,6 +185,7 @@ struct TaggedItem
     // The stored document, read only for what needs it (a page of items, not the whole tag's list).
     Database* db = nullptr;
     mutable std::optional<QJsonObject> parsedDoc;
+    // The listing's price and status, read for the sorts by them only.
     std::optional<std::int64_t> price;
     std::optional<std::int64_t> statusCode;
     mutable std::optional<std::optional<std::string>> firstOpenHouseDate;
@@ -218,8 +220,12 @@ std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
 std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
     const std::vector<std::string>& tagNames)
 {
-    std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at) FROM taggings t "
-                      "JOIN tags g ON g.id = t.tag_id WHERE g.user_id = ?";
+    // One statement for the whole list, whether each building still exists joined in. A tag carries
+    // thousands of items, and a statement per item costs a read transaction each.
+    std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at), b.id "
+                      "FROM taggings t JOIN tags g ON g.id = t.tag_id "
+                      "LEFT JOIN buildings b ON t.taggable_type = 'Building' AND b.id = t.taggable_id "
+                      "WHERE g.user_id = ?";
     std::vector<SqlValue> params { userId };
     if (!tagNames.empty()) {
         sql += " AND g.name IN (";
@@ -230,36 +236,62 @@ std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility
         sql += ")";
     }
     sql += " GROUP BY t.taggable_type, t.taggable_id ORDER BY MAX(t.created_at) DESC, t.taggable_id DESC";
-    std::vector<TaggedItem> items;
-    db.query(sql, params, [&items](const SqlRow& row) {
+    std::vector<TaggedItem> found;
+    db.query(sql, params, [&](const SqlRow& row) {
         TaggedItem item;
+        item.db = &db;
         item.kind = row.text(0) == "Building" ? Kind::building : Kind::listing;
         item.id = row.integer(1);
         item.taggedAt = row.text(2);
-        items.push_back(std::move(item));
+        if (item.kind == Kind::building && row.isNull(3))
+            return true;
+        found.push_back(std::move(item));
         return true;
     });
-    std::vector<TaggedItem> present;
-    for (TaggedItem& item : items) {
-        item.db = &db;
-        if (item.kind == Kind::listing) {
-            auto row = db.queryOne("SELECT price, status_code FROM listings WHERE id = ?", { item.id });
-            if (!row)
-                continue;
-            // The market's index answers for the listings it holds; one it does not yet hold is judged by its
-            // document.
-            if (!visibility.isVisible(item.id) && item.doc(visibility).isEmpty())
-                continue;
-            if (!row->isNull(0))
-                item.price = row->integer(0);
-            if (!row->isNull(1))
-                item.statusCode = row->integer(1);
-        } else if (!db.queryOne("SELECT 1 FROM buildings WHERE id = ?", { item.id })) {
-            continue;
-        }
-        present.push_back(std::move(item));
+    // The market's index holds the stored listings, in memory: a listing it shows the caller is there.
+    // One it does not show is judged by its document, read after the list's statement has ended (none
+    // when the listing has gone).
+    std::vector<TaggedItem> shown;
+    shown.reserve(found.size());
+    for (TaggedItem& item : found) {
+        if (item.kind == Kind::building || visibility.isVisible(item.id) || !item.doc(visibility).isEmpty())
+            shown.push_back(std::move(item));
     }
-    return present;
+    return shown;
+}
+
+// The listings' price and status, for the sorts by them: a few hundred listings a statement.
+void readSortFields(std::vector<TaggedItem>& items)
+{
+    std::unordered_map<std::int64_t, std::vector<TaggedItem*>> listings;
+    for (TaggedItem& item : items) {
+        if (item.kind == Kind::listing)
+            listings[item.id].push_back(&item);
+    }
+    std::vector<std::int64_t> ids;
+    ids.reserve(listings.size());
+    for (const auto& entry : listings)
+        ids.push_back(entry.first);
+    constexpr size_t kBatch = 500;
+    for (size_t start = 0; start < ids.size(); start += kBatch) {
+        const size_t end = std::min(ids.size(), start + kBatch);
+        std::string sql = "SELECT id, price, status_code FROM listings WHERE id IN (";
+        std::vector<SqlValue> params;
+        for (size_t i = start; i < end; ++i) {
+            sql += i == start ? "?" : ",?";
+            params.emplace_back(ids[i]);
+        }
+        sql += ")";
+        items.front().db->query(sql, params, [&listings](const SqlRow& row) {
+            for (TaggedItem* item : listings[row.integer(0)]) {
+                if (!row.isNull(1))
+                    item->price = row.integer(1);
+                if (!row.isNull(2))
+                    item->statusCode = row.integer(2);
+            }
+            return true;
+        });
+    }
 }
 
 // Orders by the tagged-item sort fields; items without the field go last whatever the direction.
@@ -276,6 +308,8 @@ bool sortItems(std::vector<TaggedItem>& items, const MarketSearch::Visibility& v
             return false;
         return descending ? *b < *a : *a < *b;
     };
+    if (field == "price" || field == "status_code")
+        readSortFields(items);
     if (field == "price")
         std::stable_sort(items.begin(), items.end(),
             [&](const TaggedItem& a, const TaggedItem& b) { return compareOptional(a.price, b.price); });
