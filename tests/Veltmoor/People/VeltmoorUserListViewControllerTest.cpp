@@ -161,11 +161,11 @@ TEST(ContactListData, TextGroupAndIntersectionDecideWhatTheTableShows)
     };
     const Case cases[] = {
         { "nothing narrowed", Role::Broker, "", {}, "A: Ana, Avi | B: Bea, Bo | C: Cy | D: Dee" },
-        { "capitals find the same", Role::Broker, "A", {}, "A: Ana, Avi | B: Bea | D: Dee" },
+        { "capitals find the same", Role::Broker, "A", {}, "A: Ana, Avi | B: Bea" },
         { "in the middle and at the end", Role::Broker, "e", {}, "B: Bea | D: Dee" },
         { "nobody matches", Role::Broker, "zz", {}, "" },
         { "a group switched off", Role::Broker, "", { 1 }, "A: Avi | B: Bo | C: Cy | D: Dee" },
-        { "text and group together", Role::Broker, "a", { 2 }, "A: Ana | D: Dee" },
+        { "text and group together", Role::Broker, "a", { 2 }, "A: Ana | B: Bea" },
         // Contacts without a group, or with one the list does not know, are not filtered by group.
         { "every known group off", Role::Broker, "", { 1, 2 }, "C: Cy | D: Dee" },
         { "a client's agents are never filtered by group", Role::Client, "", { 1, 2 },
@@ -329,6 +329,16 @@ protected:
             for (int r = 0; r < table->numberOfRows(s); ++r)
                 names << list->contactAt(IndexPath { s, r })->displayName.toUpper();
         return names;
+    }
+    static IndexPath pathOf(VeltmoorUserListViewController* list, const QString& email)
+    {
+        platform::TableView* table = list->clientsTable();
+        for (int s = 0; s < table->numberOfSections(); ++s)
+            for (int r = 0; r < table->numberOfRows(s); ++r)
+                if (list->contactAt(IndexPath { s, r })->user->email() == email)
+                    return IndexPath { s, r };
+        ADD_FAILURE() << "no row for " << email.toStdString();
+        return IndexPath { 0, 0 };
     }
     static UserListTableViewCell* row(VeltmoorUserListViewController* list, const IndexPath& path)
     {
@@ -561,7 +571,7 @@ TEST_F(ContactList, TheGroupsAnswerBeforeOrAfterTheContactsEndsWithTheSameBookke
         int counted = 0;
         for (int n : list->groupMembershipCount)
             counted += n;
-        EXPECT_EQ(counted, 12);
+        EXPECT_EQ(counted, serviceClientNames().size());
         EXPECT_EQ(list->groupDisplayStateByID.size(), 5);
         EXPECT_TRUE(list->groupMembershipsCounted);
         navigation.reset();
@@ -689,7 +699,7 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         EXPECT_TRUE(list->trailingSwipeActions(list->clientsTable(), IndexPath { 0, 0 }).isEmpty());
         if (existing)
             save("contacts-share-phone.png");
-        uitest::click(row(list, IndexPath { 0, 0 }));
+        list->clientsTable()->tapRow(pathOf(list, clientEmail));
         ChatViewController* chat = nullptr;
         ASSERT_TRUE(testsupport::waitUntil([&] {
             settle();
@@ -700,7 +710,7 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         EXPECT_EQ(chat->chatPartner->email, clientEmail);
         EXPECT_EQ(chat->context, subject);
         EXPECT_EQ(bool(chat->conversation), existing);
-        EXPECT_EQ(chat->partnerText(), "CASEY CLIENT");
+        EXPECT_EQ(chat->partnerText(), QStringLiteral("CASEY CLIENT"));
         EXPECT_EQ(chat->subjectText(), subject->addressDisplay().toUpper());
         navigation.reset();
     }
@@ -716,7 +726,7 @@ TEST_F(ContactList, AFailedLookupStartsNoDiscussionAndSaysSo)
     });
     ASSERT_TRUE(loaded(list));
     server->setFault("/api/notifications.json", QJsonObject { { "status", 500 } });
-    uitest::click(row(list, IndexPath { 0, 0 }));
+    list->clientsTable()->tapRow(pathOf(list, clientEmail));
     ASSERT_TRUE(waitForAlert());
     EXPECT_EQ(navigation->topViewController(), list);
 }
@@ -736,7 +746,7 @@ TEST_F(ContactList, OnTheTabletShareModeHandsTheShellTheContextContactAndFoundDi
     save("contacts-share-tablet.png");
     for (const auto type : { NavigationManager::StateType::default_, NavigationManager::StateType::discussions }) {
         shell.state.type = type;
-        list->clientsTable()->tapRow(IndexPath { 0, 0 });
+        list->clientsTable()->tapRow(pathOf(list, clientEmail));
         ASSERT_TRUE(testsupport::waitUntil([&] {
             settle();
             return !shell.opened.isEmpty();
@@ -761,16 +771,17 @@ TEST_F(ContactList, OfflineTapsDoNothingAndAPickerHearsTheChoiceFirst)
     VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true,
         [&](auto* l) { l->clientSelectionDelegate = &picker; });
     ASSERT_TRUE(loaded(list));
-    const auto first = list->contactAt(IndexPath { 0, 0 });
+    const IndexPath casey = pathOf(list, clientEmail);
+    const auto first = list->contactAt(casey);
     platform::Reachability::shared().setStatusForTesting(Status::Offline);
     list->networkStatusChanged();
-    list->clientsTable()->tapRow(IndexPath { 0, 0 });
+    list->clientsTable()->tapRow(casey);
     settle();
     EXPECT_TRUE(picker.chosen.isEmpty());
     EXPECT_FALSE(list->clientsTable()->indexPathForSelectedRow());
     platform::Reachability::shared().setStatusForTesting(Status::Wifi);
     list->networkStatusChanged();
-    list->clientsTable()->tapRow(IndexPath { 0, 0 });
+    list->clientsTable()->tapRow(casey);
     settle();
     EXPECT_EQ(picker.chosen, QStringList { first->objectId() + " " + clientEmail });
     // The card is not part of the app yet: the list stays.
@@ -805,7 +816,7 @@ TEST_F(ContactList, TheFactoryTitlesByRoleAndTheTabletShellReachesTheListInItsPa
     DeviceManager::sharedInstance().reset();
     AccountViewController account;
     account.view();
-    EXPECT_EQ(account.contactsActionView()->title(), "CLIENTS");
+    EXPECT_EQ(account.contactsActionView()->title(platform::ControlState::normal), "CLIENTS");
     account.shouldPresentContactsView();
     auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.get());
     ASSERT_TRUE(stack);
@@ -828,7 +839,9 @@ TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
     auto* account = new AccountViewController;
     navigation = std::make_unique<platform::NavigationController>(account);
     ui->show(navigation.get());
-    EXPECT_EQ(account->contactsActionView()->title(), "AGENTS");
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    EXPECT_EQ(account->contactsActionView()->title(platform::ControlState::normal), "AGENTS");
     uitest::click(account->contactsActionView());
     VeltmoorUserListViewController* list = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
