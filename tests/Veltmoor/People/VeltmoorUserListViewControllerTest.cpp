@@ -300,6 +300,9 @@ protected:
     VeltmoorUserListViewController* open(const platform::DeviceProfile& profile = platform::DeviceProfile::phone(),
         bool fromFactory = false, const std::function<void(VeltmoorUserListViewController*)>& before = {})
     {
+        // The fixture going puts the phone back: it must go before the next one sets its device.
+        navigation.reset();
+        ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
         if (fromFactory) {
@@ -496,6 +499,15 @@ TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheSer
         counted += n;
     EXPECT_EQ(counted, 12);
     EXPECT_FALSE(alert());
+
+    // On the tablet the same drag uncovers the same action.
+    list = open(platform::DeviceProfile::tablet());
+    ASSERT_TRUE(loaded(list));
+    cell = row(list, IndexPath { 1, 0 });
+    ASSERT_TRUE(cell);
+    dragLeft(cell);
+    ASSERT_EQ(list->clientsTable()->swipedRow(), (IndexPath { 1, 0 }));
+    save("contacts-swipe-" + device() + ".png");
 }
 
 TEST_F(ContactList, ARefusedRemovalKeepsTheRowAndSaysSo)
