@@ -682,7 +682,7 @@ step_clients() {
   tap_until id=contactsActionView -- text="MY CLIENTS" || return 1
   wait_for id=userNameLabel text="CASEY CLIENT" || return 1
   wait_for text="ADD NEW CLIENT" || return 1
-  wait_for text="GROUPS"
+  wait_for id=groupsButton
 }
 
 # Each keystroke narrows the list at once.
@@ -696,6 +696,9 @@ step_clients_search() {
 
 # A row dragged left with the mouse uncovers the removal; its tap removes the client.
 step_clients_swipe() {
+  # The search key ends the editing and takes the dimming away from the rows.
+  xdotool key Return
+  wait_gone id=transParentView || return 1
   wait_for id=userNameLabel text="MARA QUIST" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
