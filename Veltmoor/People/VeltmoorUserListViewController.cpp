@@ -140,9 +140,12 @@ void VeltmoorUserListViewController::viewDidLayoutSubviews()
         bounds.height() - bottom - containerHeight - UIConstants::FloatingButton::DistanceToBottom, width, containerHeight));
     m_addButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
     m_addButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
-    if (m_emptyScreen)
-        m_emptyScreen->updatePlacement(bounds);
+    // The floating button rides over the rows, and an empty state over both.
     m_addButtonContainerView->raise();
+    if (m_emptyScreen) {
+        m_emptyScreen->updatePlacement(bounds);
+        m_emptyScreen->raise();
+    }
     bringConnectivityIndicatorToFrontIfNecessary();
 }
 

@@ -670,6 +670,8 @@ TEST_F(ContactList, AnAgentWithoutClientsGetsTheEmptyStateAndNoReloadStorm)
         // The network's return and the app's activation find the list loaded: no new request.
         list->networkStatusChanged();
         EXPECT_FALSE(list->isWaitingForContacts);
+        // The empty state's button takes its title a moment after it shows.
+        QTest::qWait(300);
         save("contacts-empty-" + device() + ".png");
         navigation.reset();
     }
