@@ -676,6 +676,45 @@ step_tags_apply() {
   wait_for id="Share Tagged Items Button"
 }
 
+# ---- The account panel's CLIENTS: the agent's clients, searched, a row swiped and removed, closed.
+step_clients() {
+  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
+  tap_until id=contactsActionView -- text="MY CLIENTS" || return 1
+  wait_for id=userNameLabel text="CASEY CLIENT" || return 1
+  wait_for text="ADD NEW CLIENT" || return 1
+  wait_for id=groupsButton
+}
+
+# Each keystroke narrows the list at once.
+step_clients_search() {
+  tap_until id=contactsSearchBar -- class=QLineEdit flag=focused || return 1
+  type_text "ra"
+  wait_for id=userNameLabel text="THEO BRANDT" || return 1
+  wait_gone id=userNameLabel text="CASEY CLIENT" || return 1
+  wait_for id=userNameLabel text="MARA QUIST"
+}
+
+# A row dragged left with the mouse uncovers the removal; its tap removes the client.
+step_clients_swipe() {
+  # The search key ends the editing and takes the dimming away from the rows.
+  xdotool key Return
+  wait_gone id=transParentView || return 1
+  wait_for id=userNameLabel text="MARA QUIST" || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
+  drag_from_to "$right" "$row_y" $((right - 200)) "$row_y"
+  click class=platform::SwipeActionsView || return 1
+  wait_gone id=userNameLabel text="MARA QUIST" || return 1
+  wait_for id=userNameLabel text="PRIYA RAMAN"
+}
+
+# The list's close control, then the panel's: back on the results.
+step_clients_close() {
+  tap_until id=closeContacts -- id=closeAccounts || return 1
+  tap_until id=closeAccounts -- id="Account Bar Button"
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -749,6 +788,10 @@ walk_device() {
       run_step bedrooms step_bedrooms &&
       run_step apply step_apply &&
       run_step save step_save &&
+      run_step clients step_clients &&
+      run_step clients-search step_clients_search &&
+      run_step clients-swipe step_clients_swipe &&
+      run_step clients-close step_clients_close &&
       run_step tags step_tags &&
       run_step tags-swipe step_tags_swipe &&
       run_step tags-apply step_tags_apply || true

@@ -3,6 +3,7 @@
 
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 
 OnboardingProcessManager& OnboardingProcessManager::sharedManager()
@@ -23,5 +24,6 @@ void OnboardingProcessManager::reset()
     propertiesRootViewController = nullptr;
     buildingTableViewController = nullptr;
     tagsViewController = nullptr;
+    userListViewController = nullptr;
     m_ready.clear();
 }

@@ -23,6 +23,8 @@
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
@@ -41,6 +43,7 @@
 #include "Veltmoor/User/LandingViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
+#include "Veltmoor/User/UserManager.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
@@ -116,10 +119,8 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
-    Boards::contacts + u'/' + Scenes::VeltmoorUserListViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
     Boards::contacts + QStringLiteral("/ContactListingAgentsViewController"),
-    Boards::Conversations + u'/' + Scenes::ChatViewController,
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
     Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
@@ -265,7 +266,22 @@ platform::NavigationController* SavedSearchesNavigationController()
 
 platform::NavigationController* ContactsVC()
 {
-    return notBuilt(Boards::contacts, Scenes::VeltmoorUserListViewController);
+    auto* list = StoryboardNames::storyboard(StoryboardName::contacts)
+                     .instantiateViewController<VeltmoorUserListViewController>(Scenes::VeltmoorUserListViewController);
+    if (!list)
+        return nullptr;
+    list->shouldPerformFadeDismiss = false;
+    switch (UserManager::sharedManager().currentUserRole()) {
+    case Role::Broker:
+        list->titleText = QStringLiteral("select client").toUpper();
+        break;
+    case Role::Client:
+        list->titleText = QStringLiteral("select agent").toUpper();
+        break;
+    case Role::Unknown:
+        break;
+    }
+    return new platform::NavigationController(list);
 }
 
 MessagesViewController* DiscussionsVC()
@@ -285,9 +301,13 @@ platform::NavigationController* TagsVC()
     return navigation;
 }
 
-ChatViewController* ChatVC(std::shared_ptr<Conversation>)
+ChatViewController* ChatVC(std::shared_ptr<Conversation> conversation)
 {
-    return notBuilt(Boards::Conversations, Scenes::ChatViewController);
+    auto* chat = StoryboardNames::storyboard(StoryboardName::conversations)
+                     .instantiateViewController<ChatViewController>(Scenes::ChatViewController);
+    if (chat)
+        chat->conversation = std::move(conversation);
+    return chat;
 }
 
 platform::NavigationController* AccountsVC()
@@ -593,6 +613,12 @@ void registerScenes()
     // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
     registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
         [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });
+
+    // The contact list, and the discussion it opens in share mode.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::contacts), Scenes::VeltmoorUserListViewController,
+        [] { return static_cast<platform::ViewController*>(new VeltmoorUserListViewController); });
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::ChatViewController,
+        [] { return static_cast<platform::ViewController*>(new ChatViewController); });
 
     // The unit's history and the listing's price history.
     const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);

@@ -200,8 +200,6 @@ TEST_F(StoryboardFactory, TheResultsListTakesTheRootScreenOnlyWhenGiven)
 
 TEST_F(StoryboardFactory, UnbuiltFactoriesGiveNothingAndThePeriodSelectorPicksItsSceneByDevice)
 {
-    EXPECT_EQ(Storyboard::Instantiate::ChatVC(), nullptr);
-    EXPECT_EQ(Storyboard::Instantiate::ContactsVC(), nullptr);
     EXPECT_EQ(Storyboard::Instantiate::Compare::VC(), nullptr);
 
     platform::Device::configure(platform::DeviceProfile::phone());

@@ -20,6 +20,7 @@
 #include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/People/SendMessageViewController.h"
 #include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/User/User.h"
@@ -818,9 +819,18 @@ TEST_F(ListingActions, OnTheTabletTheHandBacksGoToTheShell)
     EXPECT_FALSE(shell.discussions.at(1).second);
     EXPECT_EQ(shell.discussions.at(1).first->objectId(), screen->property->objectId());
     screen->prepare(segue, {});
-    screen->presentContactsViewController(); // the contact list is not built yet: nothing shown, but undimmed
+    screen->presentContactsViewController();
     EXPECT_FALSE(screen->isDim());
-    EXPECT_TRUE(shell.inspector.isEmpty());
+    // The contact list in share mode about the listing, in the shell's inspector pane.
+    ASSERT_EQ(shell.inspector.size(), 1);
+    auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.first().data());
+    ASSERT_TRUE(stack);
+    auto* contacts = qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(contacts);
+    EXPECT_TRUE(contacts->shareMode);
+    EXPECT_FALSE(contacts->shouldPerformFadeDismiss);
+    ASSERT_TRUE(contacts->context);
+    EXPECT_EQ(contacts->context->objectId(), screen->property->objectId());
 }
 
 // ---- Segues, the gate and the openers ----
