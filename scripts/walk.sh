@@ -676,6 +676,71 @@ step_tags_apply() {
   wait_for id="Share Tagged Items Button"
 }
 
+# ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
+# COMPARE with their columns, one column swiped up and removed.
+
+# Back from the tags screen and the panel to the results list; two listings put on the compare list
+# by their detail screens' compare icon.
+step_compare_add() {
+  click id="bar button: close" || return 1
+  wait_for id=compareActionView || return 1
+  click id=closeAccounts || return 1
+  wait_gone id=compareActionView || return 1
+  click id=listViewButton || true
+  local nth row
+  for nth in 1 2; do
+    wait_for class=ListingTableViewCell || return 1
+    # The nth row that shows whole below the top bar.
+    row=$(matches class=ListingTableViewCell |
+      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 40)) '{ if ($2 >= top && $2 + $4 <= bottom) print }' |
+      sed -n "${nth}p")
+    [ -n "$row" ] || {
+      reason="no listing row $nth shows whole"
+      return 1
+    }
+    # shellcheck disable=SC2046
+    click_at $(center_of "$row")
+    click id="Compare Bar Button" || return 1
+    click id=NavigationBar.back || return 1
+    wait_for id=saveSearchButton || return 1
+  done
+}
+
+# The round account button, the panel's "QUICK COMPARE": the compare screen with one column each.
+step_compare_open() {
+  tap_until id="Account Bar Button" -- id=compareActionView || return 1
+  tap_until id=compareActionView -- id=compareCollectionView || return 1
+  wait_for class=CompareCell || return 1
+  local columns
+  columns=$(matches class=CompareCell | wc -l)
+  [ "$columns" -eq 2 ] || {
+    reason="the compare screen shows $columns columns, not the 2 listings added"
+    return 1
+  }
+  wait_for re='^\$[0-9.,]+[kmb]?$'
+}
+
+# A quick stroke up the first column asks; REMOVE leaves one column.
+step_compare_remove() {
+  local column x y w h
+  column=$(matches class=CompareCell | sort -n | head -n 1)
+  read -r x y w h _ <<<"${column%%$'\t'*}"
+  drag_from_to $((x + w / 2)) $((y + h * 2 / 3)) $((x + w / 2)) $((y + h / 3))
+  wait_for text="REMOVE PROPERTY?" || return 1
+  click text=REMOVE || return 1
+  wait_gone text="REMOVE PROPERTY?" || return 1
+  local deadline=$((SECONDS + step_timeout)) columns=2
+  while [ "$columns" -ne 1 ] && [ $SECONDS -lt $deadline ]; do
+    dump_now || return 1
+    columns=$(matches class=CompareCell | wc -l)
+    sleep 0.2
+  done
+  [ "$columns" -eq 1 ] || {
+    reason="$columns columns after the removal, not 1"
+    return 1
+  }
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -737,7 +802,10 @@ walk_device() {
       run_step save step_save &&
       run_step tags step_tags &&
       run_step tags-swipe step_tags_swipe &&
-      run_step tags-apply step_tags_apply || true
+      run_step tags-apply step_tags_apply &&
+      run_step compare-add step_compare_add &&
+      run_step compare-open step_compare_open &&
+      run_step compare-remove step_compare_remove || true
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   cleanup

@@ -53,6 +53,12 @@ void AccountViewController::viewDidLoad()
     m_tagsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
     m_tagsActionView->addTarget(
         platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentTagsView(sender); }, this);
+    m_compareActionView = new platform::Button(QStringLiteral("QUICK COMPARE"), platform::Button::Type::system, view());
+    m_compareActionView->setAccessibilityIdentifier(QStringLiteral("compareActionView"));
+    m_compareActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_compareActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_compareActionView->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentCompareView(sender); }, this);
 }
 
 void AccountViewController::viewWillAppear(bool animated)
@@ -70,7 +76,8 @@ void AccountViewController::viewWillLayoutSubviews()
     const double top = safeAreaInsets().top;
     m_user->setFrame(QRectF(20, top + 40, bounds.width() - 40, 30));
     m_tagsActionView->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
-    m_close->setFrame(QRectF(20, top + 160, bounds.width() - 40, 44));
+    m_compareActionView->setFrame(QRectF(20, top + 150, bounds.width() - 40, 44));
+    m_close->setFrame(QRectF(20, top + 210, bounds.width() - 40, 44));
 }
 
 void AccountViewController::close()
@@ -90,6 +97,17 @@ void AccountViewController::shouldPresentTagsView(QObject*)
         return;
     auto* tags = dynamic_cast<TagsViewController*>(navigation->viewControllers().first());
     tags->parentVC = this;
+    presentWithFade(navigation);
+}
+
+void AccountViewController::shouldPresentCompareView(QObject*)
+{
+    if (platform::NavigationController* navigation = Storyboard::Instantiate::Compare::NavigationVC())
+        presentWithFade(navigation);
+}
+
+void AccountViewController::presentWithFade(platform::NavigationController* navigation)
+{
     platform::Window* window = viewWindow();
     if (!window) {
         present(navigation, false);

@@ -7,11 +7,12 @@
 class iPhoneRootViewController;
 namespace platform {
 class Button;
+class NavigationController;
 class Label;
 } // namespace platform
 
 // The account panel, first screen of the accounts window. For now it shows who is signed in and a
-// close button and the way to the user's tags; settings and the rest of the panel come later.
+// close button, the way to the user's tags and the quick compare; settings and the rest of the panel come later.
 class AccountViewController : public platform::ViewController
 {
     Q_OBJECT
@@ -27,6 +28,11 @@ public:
     void shouldPresentTagsView(QObject* sender = nullptr);
     // The panel's "MY TAGS" row.
     platform::Button* tagsActionView() const { return m_tagsActionView; }
+    // The quick compare over the panel, with a fade and no slide; on the phone and the tablet
+    // alike, this row is where the compare list is opened.
+    void shouldPresentCompareView(QObject* sender = nullptr);
+    // The panel's "QUICK COMPARE" row.
+    platform::Button* compareActionView() const { return m_compareActionView; }
 
 protected:
     void viewDidLoad() override;
@@ -34,7 +40,10 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    void presentWithFade(platform::NavigationController* navigation);
+
     platform::Label* m_user = nullptr;
     platform::Button* m_close = nullptr;
     platform::Button* m_tagsActionView = nullptr;
+    platform::Button* m_compareActionView = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
@@ -23,5 +24,6 @@ void OnboardingProcessManager::reset()
     propertiesRootViewController = nullptr;
     buildingTableViewController = nullptr;
     tagsViewController = nullptr;
+    compareViewController = nullptr;
     m_ready.clear();
 }

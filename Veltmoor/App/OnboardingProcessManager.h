@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class BuildingTableViewController;
+class CompareViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
 class OnboardingProtocol;
@@ -24,6 +25,8 @@ public:
     QPointer<BuildingTableViewController> buildingTableViewController;
     // The tags screen whose tour it runs; not owned.
     QPointer<TagsViewController> tagsViewController;
+    // The compare screen whose tour it runs; not owned.
+    QPointer<CompareViewController> compareViewController;
 
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);
