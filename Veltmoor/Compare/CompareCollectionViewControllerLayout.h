@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/ui/CollectionViewDisappearingItems.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 
 // The compare screen's flow layout: a released scroll rests on a page boundary, a page being half
 // the collection's width (one column on the phone, three on the tablet), and a deleted column
 // slides up by twice its height while it fades out.
-class CompareCollectionViewControllerLayout : public platform::CollectionViewFlowLayout
+class CompareCollectionViewControllerLayout : public platform::CollectionViewFlowLayout,
+                                             public platform::CollectionViewDisappearingItems
 {
 public:
     // The speed (points per millisecond) above which a release counts as a flick.

@@ -19,6 +19,29 @@ CompareIcon::CompareIcon(QWidget* parent)
     setupViews();
 }
 
+CompareIcon::~CompareIcon()
+{
+    // The label lives in the superview: it goes with the icon.
+    if (popLabel && popLabel->parentWidget() != this)
+        delete popLabel.data();
+}
+
+void CompareIcon::attachLabel()
+{
+    QWidget* home = parentWidget() ? parentWidget() : this;
+    if (popLabel->parentWidget() != home) {
+        popLabel->setParent(home);
+        popLabel->show();
+    }
+    if (home != this)
+        popLabel->raise();
+}
+
+QRectF CompareIcon::labelFrame(const QRectF& inIcon) const
+{
+    return popLabel && popLabel->parentWidget() != this ? inIcon.translated(frame().topLeft()) : inIcon;
+}
+
 std::optional<QFont> CompareIcon::popFont() const
 {
     if (!QFontDatabase::families().contains(Constants::Fonts::GloberKernedRegular))
@@ -39,9 +62,7 @@ void CompareIcon::setupViews()
     popLabel->setTextColor(Constants::Colors::whiteColor());
     popLabel->setTextAlignment(platform::TextAlignment::Center);
     setUserInteractionEnabled(true);
-    if (popLabel->parentWidget() != this)
-        popLabel->setParent(this);
-    popLabel->show();
+    attachLabel();
 }
 
 // Both frames are in the icon's own coordinates (its bounds), where the label lives, so the label
@@ -70,13 +91,13 @@ void CompareIcon::pop()
 {
     if (!popLabel)
         return;
+    attachLabel();
     if (!setFrame) {
-        popLabel->setFrame(determineUnpopFrame());
+        popLabel->setFrame(labelFrame(determineUnpopFrame()));
         setFrame = true;
     }
-    popLabel->raise();
     QPointer<platform::Label> label(popLabel);
-    const QRectF target = determinePopFrame();
+    const QRectF target = labelFrame(determinePopFrame());
     platform::animate(slideSeconds, 0, platform::AnimationOptions(), [label, target] {
         if (label)
             label->setFrame(target);
@@ -90,7 +111,7 @@ void CompareIcon::unPop(bool)
     platform::AnimationOptions options;
     options.beginFromCurrentState = true;
     QPointer<platform::Label> label(popLabel);
-    const QRectF target = determineUnpopFrame();
+    const QRectF target = labelFrame(determineUnpopFrame());
     platform::animate(slideSeconds, 0, options, [label, target] {
         if (label)
             label->setFrame(target);

@@ -14,13 +14,15 @@ class Label;
 
 // An icon that explains itself while it is pressed: a gray label with its tooltip slides out of
 // the icon's right edge, and half a second after the finger lifts (or the touch is cancelled) it
-// slides back in.
+// slides back in. A widget draws nothing outside its parent, so the label lives beside the icon in
+// the icon's superview (above it), placed by frames worked out in the icon's own coordinates.
 class CompareIcon : public platform::ImageView
 {
     Q_OBJECT
 
 public:
     explicit CompareIcon(QWidget* parent = nullptr);
+    ~CompareIcon() override;
 
     QString tooltip;
     QPointer<platform::Label> popLabel;
@@ -43,7 +45,7 @@ public:
     static constexpr int unPopDelayMs = 500;
     static constexpr double slideSeconds = 0.2;
 
-    // The label's frame, hidden and popped, in the icon's own coordinates.
+    // The label's frame, hidden and popped, in the icon's own coordinates (its bounds).
     QRectF determineUnpopFrame() const;
     QRectF determinePopFrame() const;
 
@@ -52,4 +54,7 @@ protected:
 
 private:
     void scheduleUnPop();
+    // The label beside the icon, in the icon's superview; `inIcon` in the icon's coordinates.
+    void attachLabel();
+    QRectF labelFrame(const QRectF& inIcon) const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/CollectionViewDisappearingItems.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
@@ -735,8 +736,9 @@ void CollectionView::applyBatch(ListBatchUpdate& batch)
                 continue;
             }
             // A deleted item may leave as its layout says, while the layout still knows where it was.
-            if (!np && !batch.isReloaded(key.path) && m_layout && View::animationsEnabled()) {
-                if (auto final = m_layout->finalLayoutAttributesForDisappearingItem(key.path)) {
+            const auto* leaving = dynamic_cast<const CollectionViewDisappearingItems*>(m_layout.get());
+            if (!np && !batch.isReloaded(key.path) && leaving && View::animationsEnabled()) {
+                if (auto final = leaving->finalLayoutAttributesForDisappearingItem(key.path)) {
                     disappearing.append({ key, it.value(), *final });
                     continue;
                 }
@@ -766,7 +768,7 @@ void CollectionView::applyBatch(ListBatchUpdate& batch)
         QPointer<CollectionView> self(this);
         QPointer<CollectionReusableView> leaving(view);
         animate(
-            disappearingItemSeconds,
+            CollectionViewDisappearingItems::disappearingItemSeconds,
             [view, frame, alpha] {
                 view->setFrame(frame);
                 view->setAlpha(alpha);

@@ -171,9 +171,6 @@ public:
     void cancelInteractiveMovement();
     bool isMovingItem() const { return m_moving.has_value(); }
 
-    // How long a deleted item takes to reach the layout's final attributes for it.
-    static constexpr double disappearingItemSeconds = 0.3;
-
     // Number of cell widgets made so far (the pool keeps the rest).
     int cellWidgetCount() const { return m_cellsCreated; }
 

@@ -41,15 +41,6 @@ public:
     }
     // Where a scroll released at `velocity` (points/ms) should come to rest; layouts that snap move it.
     virtual QPointF targetContentOffset(const QPointF& proposed, const QPointF& /*velocity*/) const { return proposed; }
-    // Where an item deleted by a batch update goes while it disappears: the cell animates from
-    // where it is to these attributes (frame and alpha) and then leaves. Asked before the layout's
-    // pass for the new data, so layoutAttributesForItem() still answers where the item was. None,
-    // the default, takes the cell away at once.
-    virtual std::optional<CollectionViewLayoutAttributes> finalLayoutAttributesForDisappearingItem(
-        const IndexPath& /*path*/) const
-    {
-        return std::nullopt;
-    }
     // Whether a change of the collection's size needs a new pass; by default any change of size does.
     virtual bool shouldInvalidateLayoutForBoundsChange(const QSizeF& oldSize, const QSizeF& newSize) const
     {

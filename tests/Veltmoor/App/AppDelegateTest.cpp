@@ -7,6 +7,8 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Models/Property.h"
+#include "platform/core/KeyedArchiver.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -271,9 +273,8 @@ protected:
     static void putListingOnCompareList()
     {
         QDir().mkpath(CompareManager::directory());
-        QFile file(QDir(CompareManager::directory()).filePath(QStringLiteral("7")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("listing");
+        const Property listing(QJsonObject { { "id", 7 } });
+        ASSERT_TRUE(platform::KeyedArchiver::archiveToFile(listing, CompareManager::filePath(QStringLiteral("7"))));
     }
 
     void launch()

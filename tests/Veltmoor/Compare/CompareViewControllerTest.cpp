@@ -422,6 +422,7 @@ TEST(CompareLayout, RestingOffsetsAndTheDisappearingColumn)
     view.setDataSource(&source);
     view.setDelegate(&source);
     view.setFrame(QRectF(0, 0, 320, 500));
+    view.show();
     view.layoutIfNeeded();
     EXPECT_DOUBLE_EQ(layout->pageWidth(), 160);
     EXPECT_DOUBLE_EQ(layout->flickVelocity(), 0.3);
@@ -443,12 +444,12 @@ TEST(CompareLayout, RestingOffsetsAndTheDisappearingColumn)
     ASSERT_TRUE(second);
     source.count = 3;
     view.deleteItems({ IndexPath(0, 1) });
-    platform::AnimationClock::advance(platform::CollectionView::disappearingItemSeconds * 500);
+    platform::AnimationClock::advance(platform::CollectionViewDisappearingItems::disappearingItemSeconds * 500);
     EXPECT_TRUE(second->isVisible());
     EXPECT_LT(second->frame().y(), 0);
     EXPECT_GT(second->alpha(), 0);
     EXPECT_LT(second->alpha(), 1);
-    platform::AnimationClock::advance(platform::CollectionView::disappearingItemSeconds * 1000);
+    platform::AnimationClock::advance(platform::CollectionViewDisappearingItems::disappearingItemSeconds * 1000);
     uitest::ScreenFixture::settle();
     EXPECT_FALSE(second->isVisible());
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
@@ -619,14 +620,16 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
 
         QTest::mousePress(uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
         settle();
-        const QRectF popped = icon->popLabel->frame();
+        // Worked out in the icon's own coordinates: out of its right edge, centred on it.
+        const QRectF popped = icon->determinePopFrame();
         EXPECT_DOUBLE_EQ(popped.x(), 40);
         EXPECT_DOUBLE_EQ(popped.y(), 5);
         EXPECT_DOUBLE_EQ(popped.height(), 30);
         EXPECT_GT(popped.width(), icon->popMargin);
-        // The label shows beside the icon on screen, out of its right edge.
+        // And so it shows on screen, beside the icon wherever the icon sits.
         EXPECT_EQ(icon->popLabel->mapTo(host->view(), QPoint(0, 0)), QPoint(160, 205));
-        icon->setClipsToBounds(false);
+        EXPECT_DOUBLE_EQ(icon->popLabel->frame().width(), popped.width());
+        EXPECT_TRUE(icon->popLabel->isVisible());
         detailtest::savePage(fixture->screen.get(), QStringLiteral("compare-badge-%1.png").arg(device(tablet)));
 
         QTest::mouseRelease(uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
@@ -636,7 +639,8 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
             settle();
             return icon->popLabel->frame().width() == 0;
         }));
-        EXPECT_EQ(icon->popLabel->frame(), QRectF(40, 5, 0, 30));
+        EXPECT_EQ(icon->determineUnpopFrame(), QRectF(40, 5, 0, 30));
+        EXPECT_EQ(icon->popLabel->mapTo(host->view(), QPoint(0, 0)), QPoint(160, 205));
 
         // A cancelled touch slides it back as well.
         icon->touchesBegan();
@@ -653,7 +657,7 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
         icon->pop();
         settle();
         EXPECT_DOUBLE_EQ(icon->popLabel->frame().width(), icon->popMargin);
-        EXPECT_EQ(icon->findChildren<platform::Label*>().size(), 1);
+        EXPECT_EQ(host->view()->findChildren<platform::Label*>().size(), 1);
     }
 }
 
