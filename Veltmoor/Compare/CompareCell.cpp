@@ -4,12 +4,12 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/Extension/SimpleDecimalFormatter.h"
 #include "Veltmoor/Models/Property.h"
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUtils/Extension/StringExtensions.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/Localization.h"
-#include "platform/core/NumberFormatter.h"
 #include "platform/ui/AnchorConstraint.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -191,8 +191,7 @@ void CompareCell::displayContentFromProperty(const Property& property)
         selvoPriceContainerView->setHidden(true);
     }
 
-    platform::NumberFormatter area;
-    area.setStyle(platform::NumberFormatter::Style::Decimal);
+    SimpleDecimalFormatter area;
     area.setMaximumFractionDigits(0);
     setLabelNAValue(sqFtLabel, area.string(double(property.sqft.value_or(0))).value_or(QStringLiteral("0")));
 

@@ -92,9 +92,9 @@ void CompareIcon::pop()
     if (!popLabel)
         return;
     attachLabel();
-    if (!setFrame) {
+    if (!frameIsSet) {
         popLabel->setFrame(labelFrame(determineUnpopFrame()));
-        setFrame = true;
+        frameIsSet = true;
     }
     QPointer<platform::Label> label(popLabel);
     const QRectF target = labelFrame(determinePopFrame());

@@ -28,7 +28,8 @@ public:
     QPointer<platform::Label> popLabel;
     double popHeight = 30;
     double popMargin = 10;
-    bool setFrame = false;
+    // Whether the label has had its first, hidden frame (named so as not to hide View::setFrame).
+    bool frameIsSet = false;
     std::optional<QFont> popFont() const;
 
     // Puts the tooltip into the label and attaches it; safe to call again (one label).

@@ -189,6 +189,8 @@ platform::CollectionViewCell* CompareViewController::cellForItem(
             self->didSwipeUpOnCell(recognizer);
     });
     swipe->setDirection(platform::SwipeGestureRecognizer::up);
+    // The stroke starts as a drag of the paging list too, which must not take it from the column.
+    swipe->setRecognizesSimultaneously(true);
     cell->addGestureRecognizer(swipe);
     cell->contentView()->layoutIfNeeded();
     return cell;

@@ -356,6 +356,8 @@ void ListingTableViewController::configureCompareIcon()
         toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                        .value_or(QImage()));
     icon->setFixedSize(28, 28);
+    // An image view ignores touches unless told otherwise: the icon is the compare action's button.
+    icon->setUserInteractionEnabled(true);
     QPointer<ListingTableViewController> self(this);
     icon->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
         if (self)

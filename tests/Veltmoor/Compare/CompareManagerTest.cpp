@@ -56,6 +56,8 @@ protected:
     static void restart() { CompareManager::resetSharedForTesting(); }
     static QStringList files() { return QDir(CompareManager::directory()).entryList(QDir::Files, QDir::Name); }
 
+public:
+    // Read by the cases of the table, which run outside the test body.
     testsupport::TempDir dir;
     platform::ObserverToken observer;
     int notices = 0;

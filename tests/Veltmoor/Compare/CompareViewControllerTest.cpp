@@ -23,6 +23,7 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/FileLocations.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
+#include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
 
@@ -61,6 +63,27 @@ struct RecordingShell : NavigationManager::Container
     QList<std::pair<std::shared_ptr<Property>, bool>> properties;
     int defaultStates = 0;
 };
+
+// Chooses the alert's button of that (upper-cased) title as a tap on it does: the alert closes,
+// then the button's handler runs.
+void choose(AlertController* alert, const QString& title)
+{
+    ASSERT_TRUE(alert);
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() == title) {
+            alert->platform::ViewController::dismiss(false, [action] {
+                if (action->handler())
+                    action->handler()(*action);
+            });
+            for (int i = 0; i < 4; ++i) {
+                uitest::ScreenFixture::settle();
+                QCoreApplication::processEvents();
+            }
+            return;
+        }
+    }
+    FAIL() << "no action " << title.toStdString();
+}
 
 std::shared_ptr<Property> listing(const QString& id, const std::function<void(Property&)>& set = {})
 {
@@ -186,17 +209,24 @@ TEST_F(CompareScreen, ColumnsFillTheWidthNewestFirst)
         EXPECT_EQ(OnboardingProcessManager::sharedManager().compareViewController.data(), screen);
         EXPECT_TRUE(OnboardingProcessManager::sharedManager().readyScreens().contains(screen));
         ASSERT_EQ(screen->properties.size(), 3);
-        const QList<CompareCell*> shown = columns(screen);
-        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(screen->collectionView()->numberOfItems(0), 3);
+        // Two fill the phone's width (the third waits beside them), six the tablet's.
+        QList<CompareCell*> shown = columns(screen);
+        ASSERT_EQ(shown.size(), tablet ? 3 : 2);
         const QRectF collection = screen->collectionView()->bounds();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_DOUBLE_EQ(shown[i]->frame().width(), collection.width() / (tablet ? 6 : 2));
-            EXPECT_DOUBLE_EQ(shown[i]->frame().height(), collection.height());
+        for (int i = 0; i < shown.size(); ++i) {
+            // On whole pixels.
+            EXPECT_NEAR(shown[i]->frame().width(), collection.width() / (tablet ? 6 : 2), 1);
+            EXPECT_NEAR(shown[i]->frame().height(), collection.height(), 1);
             EXPECT_EQ(shown[i]->addressLabel->text(), QStringLiteral("%1 WEST 21ST STREET").arg(31 + i));
-            EXPECT_EQ(shown[i]->rightDividerTrailingContraint->constant(), i == 2 ? 0 : -1);
         }
-        EXPECT_TRUE(shown[1]->selvoPriceContainerView->isHidden());
         EXPECT_FALSE(shown[0]->selvoPriceContainerView->isHidden());
+        EXPECT_TRUE(shown[1]->selvoPriceContainerView->isHidden());
+        EXPECT_EQ(shown[0]->rightDividerTrailingContraint->constant(), -1);
+        EXPECT_EQ(shown[1]->rightDividerTrailingContraint->constant(), -1);
+        CompareCell* last = qobject_cast<CompareCell*>(screen->cellForItem(screen->collectionView(), IndexPath(0, 2)));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->rightDividerTrailingContraint->constant(), 0);
         EXPECT_FALSE(emptyShown(screen));
         save(screen, QStringLiteral("compare-%1.png").arg(device(tablet)));
         // A reused column carries exactly one swipe recogniser, however often it is configured.
@@ -445,10 +475,13 @@ TEST(CompareLayout, RestingOffsetsAndTheDisappearingColumn)
     source.count = 3;
     view.deleteItems({ IndexPath(0, 1) });
     platform::AnimationClock::advance(platform::CollectionViewDisappearingItems::disappearingItemSeconds * 500);
+    // On its way: still shown, bound for the layout's final attributes.
     EXPECT_TRUE(second->isVisible());
-    EXPECT_LT(second->frame().y(), 0);
-    EXPECT_GT(second->alpha(), 0);
-    EXPECT_LT(second->alpha(), 1);
+    EXPECT_TRUE(platform::isAnimating(second, platform::AnimatableProperty::frame));
+    EXPECT_TRUE(platform::isAnimating(second, platform::AnimatableProperty::alpha));
+    EXPECT_EQ(second->frame(), QRectF(160, -1000, 160, 500));
+    EXPECT_EQ(second->alpha(), 0);
+    EXPECT_NE(view.cellForItem(IndexPath(0, 1)), second);
     platform::AnimationClock::advance(platform::CollectionViewDisappearingItems::disappearingItemSeconds * 1000);
     uitest::ScreenFixture::settle();
     EXPECT_FALSE(second->isVisible());
@@ -475,13 +508,13 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     EXPECT_EQ(screentest::upperTitle(alert), "REMOVE PROPERTY?");
     EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "CANCEL", "REMOVE" }));
     save(screen, "compare-remove-prompt-phone.png");
-    screentest::runAction(alert, "CANCEL");
+    choose(alert, "CANCEL");
     settle();
     EXPECT_EQ(screen->properties.size(), 2);
     EXPECT_TRUE(QFile::exists(CompareManager::filePath("51")));
 
     swipeUp(column(screen, 0));
-    screentest::runAction(shownAlert(screen), "REMOVE");
+    choose(shownAlert(screen), "REMOVE");
     settle();
     EXPECT_EQ(notices, 1);
     ASSERT_EQ(screen->properties.size(), 1);
@@ -498,7 +531,7 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     ASSERT_TRUE(QFile::remove(CompareManager::filePath("52")));
     ASSERT_TRUE(QDir().mkpath(CompareManager::filePath("52") + "/in-the-way"));
     swipeUp(column(screen, 0));
-    screentest::runAction(shownAlert(screen), "REMOVE");
+    choose(shownAlert(screen), "REMOVE");
     settle();
     alert = shownAlert(screen);
     ASSERT_TRUE(alert);
@@ -507,12 +540,12 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     EXPECT_EQ(screen->properties.size(), 1);
     EXPECT_TRUE(screen->properties.first()->toCompare);
     EXPECT_EQ(columns(screen).size(), 1);
-    screentest::runAction(alert, "OK");
+    choose(alert, "OK");
     QDir(CompareManager::filePath("52")).removeRecursively();
 
     // The last column: the empty state.
     swipeUp(column(screen, 0));
-    screentest::runAction(shownAlert(screen), "REMOVE");
+    choose(shownAlert(screen), "REMOVE");
     settle();
     EXPECT_TRUE(screen->properties.isEmpty());
     EXPECT_TRUE(emptyShown(screen));
@@ -533,7 +566,7 @@ TEST_F(CompareScreen, ASwipeUpRemovesAColumnAfterAsking)
     CompareManager::sharedManager().setItemsInComparison({});
     screen->toCompareCountChaged();
     settle();
-    screentest::runAction(alert, "REMOVE");
+    choose(alert, "REMOVE");
     settle();
     EXPECT_TRUE(QFile::exists(CompareManager::filePath("53")));
 }
@@ -628,13 +661,13 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
         EXPECT_GT(popped.width(), icon->popMargin);
         // And so it shows on screen, beside the icon wherever the icon sits.
         EXPECT_EQ(icon->popLabel->mapTo(host->view(), QPoint(0, 0)), QPoint(160, 205));
-        EXPECT_DOUBLE_EQ(icon->popLabel->frame().width(), popped.width());
+        EXPECT_NEAR(icon->popLabel->frame().width(), popped.width(), 1); // on whole pixels
         EXPECT_TRUE(icon->popLabel->isVisible());
         detailtest::savePage(fixture->screen.get(), QStringLiteral("compare-badge-%1.png").arg(device(tablet)));
 
         QTest::mouseRelease(uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
         settle();
-        EXPECT_DOUBLE_EQ(icon->popLabel->frame().width(), popped.width()); // still out for half a second
+        EXPECT_NEAR(icon->popLabel->frame().width(), popped.width(), 1); // still out for half a second
         ASSERT_TRUE(testsupport::waitUntil([&] {
             settle();
             return icon->popLabel->frame().width() == 0;
@@ -669,6 +702,7 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     const QString firstId = second.value("id").toVariant().toString();
     second.insert("id", 990001);
     second.insert("address", "12 Second Avenue");
+    second.insert("slug", "12-second-avenue-990001");
     ASSERT_EQ(server.request("POST", "/__admin/listings", "[" + QJsonDocument(second).toJson(QJsonDocument::Compact) + "]").status, 200);
 
     showStack();
@@ -683,6 +717,7 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
         settle();
         platform::BarButtonItem* item = detail->navigationItem()->rightBarButtonItem();
         ASSERT_TRUE(item && item->customView());
+        ASSERT_TRUE(item->customView()->isVisible());
         uitest::click(item->customView());
         settle();
         EXPECT_TRUE(property->toCompare);
@@ -716,7 +751,7 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     settle();
 
     swipeUp(column(screen, 0));
-    screentest::runAction(shownAlert(screen), "REMOVE");
+    choose(shownAlert(screen), "REMOVE");
     settle();
     EXPECT_EQ(screen->properties.size(), 1);
     EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 1);
