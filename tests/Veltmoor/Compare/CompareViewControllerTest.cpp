@@ -229,6 +229,16 @@ TEST_F(CompareScreen, ColumnsFillTheWidthNewestFirst)
         EXPECT_EQ(last->rightDividerTrailingContraint->constant(), 0);
         EXPECT_FALSE(emptyShown(screen));
         save(screen, QStringLiteral("compare-%1.png").arg(device(tablet)));
+        if (tablet) {
+            // The prompt over the tablet's columns (the phone's comes with the removal below).
+            swipeUp(columns(screen).first());
+            AlertController* prompt = shownAlert(screen);
+            ASSERT_TRUE(prompt);
+            EXPECT_EQ(screentest::upperTitle(prompt), "REMOVE PROPERTY?");
+            save(screen, "compare-remove-prompt-tablet.png");
+            choose(prompt, "CANCEL");
+            EXPECT_EQ(screen->properties.size(), 3);
+        }
         // A reused column carries exactly one swipe recogniser, however often it is configured.
         for (int round = 0; round < 3; ++round)
             screen->collectionView()->reloadData();
