@@ -679,36 +679,38 @@ step_tags_apply() {
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
 # COMPARE with their columns, one column swiped up and removed.
 
-# Back from the tags screen and the panel to the results list; two listings put on the compare list
-# by their detail screens' compare icon.
+# Two of the tagged items on the tags screen put on the compare list by their detail screens'
+# compare icon (an item that opens as a building has none: the walk goes back and takes the next).
 step_compare_add() {
-  click id="bar button: close" || return 1
-  wait_for id=compareActionView || return 1
-  click id=closeAccounts || return 1
-  wait_gone id=compareActionView || return 1
-  click id=listViewButton || true
-  local nth row
-  for nth in 1 2; do
+  local nth row added=0
+  for nth in 1 2 3 4 5 6; do
+    [ "$added" -lt 2 ] || break
     wait_for class=ListingTableViewCell || return 1
-    # The nth row that shows whole below the top bar.
+    # The nth item row that shows whole below the bars.
     row=$(matches class=ListingTableViewCell |
       awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 40)) '{ if ($2 >= top && $2 + $4 <= bottom) print }' |
       sed -n "${nth}p")
-    [ -n "$row" ] || {
-      reason="no listing row $nth shows whole"
-      return 1
-    }
+    [ -n "$row" ] || break
     # shellcheck disable=SC2046
     click_at $(center_of "$row")
-    click id="Compare Bar Button" || return 1
+    wait_for id=NavigationBar.back || return 1
+    if step_timeout=5 wait_for id="Compare Bar Button"; then
+      click id="Compare Bar Button" || return 1
+      added=$((added + 1))
+    fi
     click id=NavigationBar.back || return 1
-    wait_for id=saveSearchButton || return 1
+    wait_gone id="Compare Bar Button" || return 1
   done
+  [ "$added" -eq 2 ] || {
+    reason="only $added listings could be put on the compare list"
+    return 1
+  }
 }
 
-# The round account button, the panel's "QUICK COMPARE": the compare screen with one column each.
+# The account panel's "QUICK COMPARE": the compare screen with a column for each listing added.
 step_compare_open() {
-  tap_until id="Account Bar Button" -- id=compareActionView || return 1
+  # Back from the tags screen to the panel it was opened over.
+  tap_until id="bar button: close" -- id=compareActionView || return 1
   tap_until id=compareActionView -- id=compareCollectionView || return 1
   wait_for class=CompareCell || return 1
   local columns

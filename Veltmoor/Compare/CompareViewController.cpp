@@ -98,13 +98,11 @@ void CompareViewController::viewWillDisappear(bool animated)
 void CompareViewController::viewWillLayoutSubviews()
 {
     VeltmoorViewController::viewWillLayoutSubviews();
-    const QRectF bounds = view()->bounds();
-    const platform::EdgeInsets insets = safeAreaInsets();
+    const QRectF content = contentFrame();
     if (m_collectionView)
-        m_collectionView->setFrame(
-            QRectF(0, insets.top, bounds.width(), std::max(0.0, bounds.height() - insets.top - insets.bottom)));
+        m_collectionView->setFrame(content);
     if (emptyScreen && !emptyScreen->isHidden())
-        emptyScreen->updatePlacement(bounds, bounds.center());
+        emptyScreen->updatePlacement(content, content.center());
 }
 
 // ---- Set-up
@@ -267,9 +265,17 @@ void CompareViewController::removeColumn(CompareCell* cell)
 
 // ---- Empty state
 
+QRectF CompareViewController::contentFrame()
+{
+    // Below the navigation bar, which the view runs under.
+    const QRectF bounds = view()->bounds();
+    const platform::EdgeInsets insets = safeAreaInsets();
+    return QRectF(0, insets.top, bounds.width(), std::max(0.0, bounds.height() - insets.top - insets.bottom));
+}
+
 void CompareViewController::showEmptyScreen()
 {
-    const QRectF bounds = view()->bounds();
+    const QRectF bounds = contentFrame();
     if (!emptyScreen)
         emptyScreen = EmptyScreen::instanceFromNibWithType(EmptyScreenType::compare, this, bounds, bounds.center());
     if (!emptyScreen)

@@ -74,6 +74,8 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    // The part of the view below the navigation bar, where the columns and the empty state go.
+    QRectF contentFrame();
     // Takes the column's listing off the list, its file and the screen; a change the list refuses
     // leaves the column and tells the user.
     void removeColumn(CompareCell* cell);

@@ -343,6 +343,12 @@ void ListingTableViewController::configureNavBar()
 {
     if (property && property->address && !property->address->isEmpty())
         navigationItem()->setTitleView(UIViewExtension::navigationBarViewWithTitle(property->address->toUpper(), 16));
+    // The compare icon from the start, in the state the compare list has for this listing, so the
+    // quick compare can be reached from every listing however it was opened.
+    if (property) {
+        property->checkForComparisonStatus();
+        configureCompareIcon();
+    }
     // The navigation stack here has no toolbar to make opaque.
 }
 

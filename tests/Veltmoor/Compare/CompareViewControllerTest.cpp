@@ -593,6 +593,12 @@ TEST_F(CompareScreen, TheEmptyStateAndClosing)
         ASSERT_TRUE(screen);
         EXPECT_TRUE(emptyShown(screen));
         EXPECT_EQ(screen->emptyScreen->titleLabel->text(), "Compare homes side-by-side");
+        // The button takes its title a moment after the panel shows.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->emptyScreen->button->title(platform::ControlState::normal) == "START SEARCHING";
+        }));
+        EXPECT_GE(screen->emptyScreen->frame().top(), screen->collectionView()->frame().top());
         save(screen, QStringLiteral("compare-empty-%1.png").arg(device(tablet)));
         // Added elsewhere while shown.
         ASSERT_TRUE(CompareManager::sharedManager().addPropertyToItemsInComparison(listing("61")));
