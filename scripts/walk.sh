@@ -686,13 +686,14 @@ step_compare_add() {
   for nth in 1 2 3 4 5 6; do
     [ "$added" -lt 2 ] || break
     wait_for class=ListingTableViewCell || return 1
-    # The nth item row that shows whole below the bars.
+    # The nth item row whose photo shows below the bars; a click on its photo opens it.
     row=$(matches class=ListingTableViewCell |
-      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 40)) '{ if ($2 >= top && $2 + $4 <= bottom) print }' |
+      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
       sed -n "${nth}p")
     [ -n "$row" ] || break
-    # shellcheck disable=SC2046
-    click_at $(center_of "$row")
+    local rx ry rw rh
+    read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
+    click_at $((rx + rw / 2)) $((ry + 80))
     wait_for id=NavigationBar.back || return 1
     if step_timeout=5 wait_for id="Compare Bar Button"; then
       click id="Compare Bar Button" || return 1

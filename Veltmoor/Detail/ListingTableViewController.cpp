@@ -371,6 +371,8 @@ void ListingTableViewController::configureCompareIcon()
     }));
     auto* item = new platform::BarButtonItem(icon, navigationItem());
     item->setAccessibilityIdentifier(QStringLiteral("Compare Bar Button"));
+    // The bar shows the icon itself, which so carries the item's name.
+    icon->setAccessibilityIdentifier(item->accessibilityIdentifier());
     navigationItem()->setRightBarButtonItem(item);
 }
 
