@@ -116,7 +116,10 @@ void OpenTheScreenWithSixToItsFirstFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(OpenTheScreenWithSixToItsFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OpenTheScreenWithSixToItsFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

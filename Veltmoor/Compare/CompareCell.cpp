@@ -113,7 +113,8 @@ CompareCell::CompareCell(QWidget* parent)
     using R = platform::AnchorConstraint::Relation;
     m_rightDivider = new platform::View(content);
     m_rightDivider->setBackgroundColor(QColor(96, 96, 96, 64));
-    rightDividerTrailingContraint = platform::AnchorConstraint::make(m_rightDivider, A::right, R::equal, content, A::right);
+    rightDividerTrailingContraint
+        = platform::AnchorConstraint::make(m_rightDivider, A::right, R::equal, content, A::right);
     platform::AnchorConstraint::make(m_rightDivider, A::top, R::equal, content, A::top);
     platform::AnchorConstraint::make(m_rightDivider, A::bottom, R::equal, content, A::bottom);
     platform::AnchorConstraint::make(m_rightDivider, A::width, R::equal, nullptr, A::notAnAttribute, 1, 1);
@@ -141,7 +142,8 @@ void CompareCell::layoutSubviews()
         row.value->setFrame(QRectF(sidePadding, 15, width - 2 * sidePadding, 22));
         for (QObject* child : row.container->children()) {
             if (child->objectName() == QLatin1String("separator"))
-                static_cast<platform::View*>(child)->setFrame(QRectF(sidePadding, rowHeight - 1, width - 2 * sidePadding, 1));
+                static_cast<platform::View*>(child)->setFrame(
+                    QRectF(sidePadding, rowHeight - 1, width - 2 * sidePadding, 1));
         }
         y += rowHeight;
     }

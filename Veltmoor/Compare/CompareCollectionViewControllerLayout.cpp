@@ -24,7 +24,8 @@ double CompareCollectionViewControllerLayout::restingX(
     return (shortPan && flick ? nextPage : std::round(raw)) * pageWidth;
 }
 
-QPointF CompareCollectionViewControllerLayout::targetContentOffset(const QPointF& proposed, const QPointF& velocity) const
+QPointF CompareCollectionViewControllerLayout::targetContentOffset(
+    const QPointF& proposed, const QPointF& velocity) const
 {
     const platform::CollectionView* view = collectionView();
     if (!view)

@@ -7,7 +7,7 @@
 // the collection's width (one column on the phone, three on the tablet), and a deleted column
 // slides up by twice its height while it fades out.
 class CompareCollectionViewControllerLayout : public platform::CollectionViewFlowLayout,
-                                             public platform::CollectionViewDisappearingItems
+                                              public platform::CollectionViewDisappearingItems
 {
 public:
     // The speed (points per millisecond) above which a release counts as a flick.

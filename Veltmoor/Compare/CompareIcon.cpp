@@ -78,8 +78,8 @@ QRectF CompareIcon::determinePopFrame() const
     QRectF frame = determineUnpopFrame();
     if (popLabel && !popLabel->text().isEmpty()) {
         const QFontMetricsF metrics(popLabel->font());
-        const QRectF measured = metrics.boundingRect(
-            QRectF(0, 0, std::numeric_limits<int>::max() / 2, popHeight), Qt::AlignLeft | Qt::AlignTop, popLabel->text());
+        const QRectF measured = metrics.boundingRect(QRectF(0, 0, std::numeric_limits<int>::max() / 2, popHeight),
+            Qt::AlignLeft | Qt::AlignTop, popLabel->text());
         frame.setWidth(measured.width() + popMargin);
     } else {
         frame.setWidth(popMargin);

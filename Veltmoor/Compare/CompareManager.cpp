@@ -66,8 +66,8 @@ QList<std::shared_ptr<Property>> CompareManager::itemsInComparison() const
     QList<std::shared_ptr<Property>> sorted = m_itemsInComparison;
     // Newest first; a listing without a date never goes before another, so undated ones keep
     // their order after all dated ones.
-    std::stable_sort(sorted.begin(), sorted.end(),
-        [](const std::shared_ptr<Property>& a, const std::shared_ptr<Property>& b) {
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const std::shared_ptr<Property>& a, const std::shared_ptr<Property>& b) {
             if (!a->dateAddedToCompareList)
                 return false;
             if (!b->dateAddedToCompareList)
@@ -200,7 +200,8 @@ bool CompareManager::deletePropertyFromDisk(const QString& objectId)
     if (!file.exists())
         return true;
     if (!file.remove()) {
-        DebugManager::debug(QStringLiteral("could not remove the compare file %1: %2").arg(file.fileName(), file.errorString()));
+        DebugManager::debug(
+            QStringLiteral("could not remove the compare file %1: %2").arg(file.fileName(), file.errorString()));
         return false;
     }
     return true;

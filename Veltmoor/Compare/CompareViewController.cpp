@@ -55,8 +55,9 @@ CompareViewController::~CompareViewController()
 
 CompareCollectionViewControllerLayout* CompareViewController::layout() const
 {
-    return m_collectionView ? dynamic_cast<CompareCollectionViewControllerLayout*>(m_collectionView->collectionViewLayout())
-                            : nullptr;
+    return m_collectionView
+        ? dynamic_cast<CompareCollectionViewControllerLayout*>(m_collectionView->collectionViewLayout())
+        : nullptr;
 }
 
 // ---- Life cycle
@@ -140,7 +141,8 @@ void CompareViewController::configureNavigationBar()
     item->setTitleView(UIViewExtension::navigationBarViewWithTitle(QStringLiteral("QUICK COMPARE")));
     QPointer<CompareViewController> self(this);
     const QImage x = UIImage::named(QStringLiteral("x")).value_or(QImage());
-    auto* close = new platform::BarButtonItem(QIcon(QPixmap::fromImage(x)), platform::BarButtonItem::Style::done,
+    auto* close = new platform::BarButtonItem(
+        QIcon(QPixmap::fromImage(x)), platform::BarButtonItem::Style::done,
         [self] {
             if (self)
                 self->dismiss();
@@ -250,7 +252,8 @@ void CompareViewController::removeColumn(CompareCell* cell)
     const std::shared_ptr<Property> listing = properties[path->row];
     listing->toCompare = false;
     // The store's notification is this removal's own: the column goes with its animation, not a reload.
-    platform::NotificationCenter::defaultCenter().removeObservers(this, Constants::NotificationKey::ToCompareCountChanged);
+    platform::NotificationCenter::defaultCenter().removeObservers(
+        this, Constants::NotificationKey::ToCompareCountChanged);
     const bool removed = CompareManager::sharedManager().removeItemFromItemsInComparison(listing);
     if (removed) {
         properties.removeAt(path->row);

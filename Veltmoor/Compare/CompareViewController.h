@@ -63,8 +63,8 @@ public:
     // CollectionViewDataSource and CollectionViewDelegate.
     int numberOfItems(platform::CollectionView* view, int section) override;
     platform::CollectionViewCell* cellForItem(platform::CollectionView* view, const platform::IndexPath& path) override;
-    std::optional<QSizeF> sizeForItem(
-        platform::CollectionView* view, platform::CollectionViewLayout* layout, const platform::IndexPath& path) override;
+    std::optional<QSizeF> sizeForItem(platform::CollectionView* view, platform::CollectionViewLayout* layout,
+        const platform::IndexPath& path) override;
     void didSelectItem(platform::CollectionView* view, const platform::IndexPath& path) override;
 
 protected:

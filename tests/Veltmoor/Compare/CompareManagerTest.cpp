@@ -43,7 +43,8 @@ protected:
                 EXPECT_EQ(n.sender, nullptr);
                 EXPECT_TRUE(n.userInfo.isEmpty());
                 // Observers see the list and the folder already changed.
-                seen.append({ ids(store().itemsInComparison()), QDir(CompareManager::directory()).entryList(QDir::Files) });
+                seen.append(
+                    { ids(store().itemsInComparison()), QDir(CompareManager::directory()).entryList(QDir::Files) });
             });
     }
     void TearDown() override
@@ -282,8 +283,8 @@ TEST_F(CompareStore, AFileThatCannotBeWrittenOrDeletedChangesNothing)
         EXPECT_FALSE(store().addPropertyToItemsInComparison(second));
         EXPECT_EQ(*second->dateAddedToCompareList, stamped);
         EXPECT_FALSE(store().removeItemFromItemsInComparison(second));
-        ASSERT_TRUE(QFile::setPermissions(
-            CompareManager::directory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ASSERT_TRUE(
+            QFile::setPermissions(CompareManager::directory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         EXPECT_EQ(notices, 0);
         EXPECT_EQ(ids(store().itemsInComparison()), (QStringList { "2", "1" }));
     }

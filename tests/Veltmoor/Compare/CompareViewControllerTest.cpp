@@ -136,7 +136,8 @@ protected:
     {
         navigation.reset();
         fixture.reset();
-        const platform::DeviceProfile profile = tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone();
+        const platform::DeviceProfile profile
+            = tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone();
         useDevice(profile);
         fixture = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
@@ -159,7 +160,8 @@ protected:
             if (auto* column = qobject_cast<CompareCell*>(cell); column && column->isVisible())
                 out << column;
         }
-        std::sort(out.begin(), out.end(), [](CompareCell* a, CompareCell* b) { return a->frame().x() < b->frame().x(); });
+        std::sort(
+            out.begin(), out.end(), [](CompareCell* a, CompareCell* b) { return a->frame().x() < b->frame().x(); });
         return out;
     }
     static CompareCell* column(CompareViewController* screen, int item)
@@ -183,7 +185,8 @@ protected:
     }
     void save(CompareViewController* screen, const QString& name)
     {
-        detailtest::savePage(screen->viewWindow() ? static_cast<QWidget*>(fixture->screen.get()) : screen->view(), name);
+        detailtest::savePage(
+            screen->viewWindow() ? static_cast<QWidget*>(fixture->screen.get()) : screen->view(), name);
     }
     static QString device(bool tablet) { return tablet ? QStringLiteral("tablet") : QStringLiteral("phone"); }
 
@@ -268,8 +271,7 @@ TEST_F(CompareScreen, TheColumnsRows)
         std::function<void(CompareCell&)> check;
     };
     const QList<Case> cases {
-        { "no area: NA in gray; 1234 with a separator",
-            [](Property& p) { p.sqft.reset(); },
+        { "no area: NA in gray; 1234 with a separator", [](Property& p) { p.sqft.reset(); },
             [&](CompareCell& c) {
                 EXPECT_EQ(c.sqFtLabel->text(), "NA");
                 EXPECT_EQ(c.sqFtLabel->textColor(), gray);
@@ -279,10 +281,14 @@ TEST_F(CompareScreen, TheColumnsRows)
                 EXPECT_EQ(c.sqFtLabel->text(), "1,234");
                 EXPECT_EQ(c.sqFtLabel->textColor(), black);
             } },
-        { "baths 2.5", [](Property& p) { p.baths = 2.5; }, [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "2½"); } },
-        { "baths 1.75", [](Property& p) { p.baths = 1.75; }, [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "1¾"); } },
-        { "baths 1.25", [](Property& p) { p.baths = 1.25; }, [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "1¼"); } },
-        { "baths 2.0", [](Property& p) { p.baths = 2.0; }, [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "2"); } },
+        { "baths 2.5", [](Property& p) { p.baths = 2.5; },
+            [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "2½"); } },
+        { "baths 1.75", [](Property& p) { p.baths = 1.75; },
+            [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "1¾"); } },
+        { "baths 1.25", [](Property& p) { p.baths = 1.25; },
+            [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "1¼"); } },
+        { "baths 2.0", [](Property& p) { p.baths = 2.0; },
+            [](CompareCell& c) { EXPECT_EQ(c.bathroomsLabel->text(), "2"); } },
         { "baths 0", [](Property& p) { p.baths = 0; },
             [&](CompareCell& c) {
                 EXPECT_EQ(c.bathroomsLabel->text(), "NA");
@@ -329,8 +335,7 @@ TEST_F(CompareScreen, TheColumnsRows)
                 EXPECT_EQ(c.bedroomsLabel->text(), "3");
                 EXPECT_EQ(c.bedroomsLabel->textColor(), black);
             } },
-        { "monthly 0 or below hides its row",
-            [](Property& p) { p.monthlyPayment = platform::Decimal(0); },
+        { "monthly 0 or below hides its row", [](Property& p) { p.monthlyPayment = platform::Decimal(0); },
             [](CompareCell& c) { EXPECT_TRUE(c.selvoPriceContainerView->isHidden()); } },
         { "monthly below 0", [](Property& p) { p.monthlyPayment = platform::Decimal(-5); },
             [](CompareCell& c) { EXPECT_TRUE(c.selvoPriceContainerView->isHidden()); } },
@@ -354,7 +359,11 @@ TEST_F(CompareScreen, TheColumnsRows)
                 EXPECT_EQ(c.elevatorImageView->image(), check);
                 EXPECT_EQ(c.gymImageView->image(), check);
             } },
-        { "all four", [](Property& p) { p.buildingDoorman = p.buildingElevator = p.buildingGym = true; p.buildingPets = true; },
+        { "all four",
+            [](Property& p) {
+                p.buildingDoorman = p.buildingElevator = p.buildingGym = true;
+                p.buildingPets = true;
+            },
             [&](CompareCell& c) { EXPECT_EQ(c.petsImageView->image(), check); } },
         { "active: no ribbon", [](Property& p) { p.statusCode = ListingStatusCode::active; },
             [](CompareCell& c) {
@@ -402,12 +411,47 @@ TEST_F(CompareScreen, TheColumnsRows)
     }
 
     // The columns' states side by side, for a look.
-    fill({ listing("41", [](Property& p) { p.sqft.reset(); p.baths.reset(); p.statusCode = ListingStatusCode::expired; }),
-        listing("42", [](Property& p) { p.beds = 0; p.baths = 1.5; p.statusCode = ListingStatusCode::underContract; p.buildingDoorman = true; }),
-        listing("43", [](Property& p) { p.beds = 0; p.propertyTypeCode = 580; p.propertyType = "Townhouse"; p.baths = 2.75; p.statusCode = ListingStatusCode::sold; p.buildingGym = true; p.buildingPets = true; }),
-        listing("44", [](Property& p) { p.monthlyPayment.reset(); p.statusCode = ListingStatusCode::rented; p.buildingElevator = true; }),
-        listing("45", [](Property& p) { p.statusCode = ListingStatusCode::temporarilyOffMarket; p.address.reset(); p.neighborhood.reset(); }),
-        listing("46", [](Property& p) { p.statusCode = ListingStatusCode::lead; p.baths = 1.25; p.buildingDoorman = p.buildingElevator = p.buildingGym = true; p.buildingPets = true; }) });
+    fill({ listing("41",
+               [](Property& p) {
+                   p.sqft.reset();
+                   p.baths.reset();
+                   p.statusCode = ListingStatusCode::expired;
+               }),
+        listing("42",
+            [](Property& p) {
+                p.beds = 0;
+                p.baths = 1.5;
+                p.statusCode = ListingStatusCode::underContract;
+                p.buildingDoorman = true;
+            }),
+        listing("43",
+            [](Property& p) {
+                p.beds = 0;
+                p.propertyTypeCode = 580;
+                p.propertyType = "Townhouse";
+                p.baths = 2.75;
+                p.statusCode = ListingStatusCode::sold;
+                p.buildingGym = true;
+                p.buildingPets = true;
+            }),
+        listing("44",
+            [](Property& p) {
+                p.monthlyPayment.reset();
+                p.statusCode = ListingStatusCode::rented;
+                p.buildingElevator = true;
+            }),
+        listing("45",
+            [](Property& p) {
+                p.statusCode = ListingStatusCode::temporarilyOffMarket;
+                p.address.reset();
+                p.neighborhood.reset();
+            }),
+        listing("46", [](Property& p) {
+            p.statusCode = ListingStatusCode::lead;
+            p.baths = 1.25;
+            p.buildingDoorman = p.buildingElevator = p.buildingGym = true;
+            p.buildingPets = true;
+        }) });
     for (bool tablet : { false, true }) {
         CompareViewController* screen = open(tablet);
         ASSERT_TRUE(screen);
@@ -450,7 +494,8 @@ TEST(CompareLayout, RestingOffsetsAndTheDisappearingColumn)
         {
             return v->dequeueReusableCell("c", p);
         }
-        std::optional<QSizeF> sizeForItem(platform::CollectionView* v, platform::CollectionViewLayout*, const IndexPath&) override
+        std::optional<QSizeF> sizeForItem(
+            platform::CollectionView* v, platform::CollectionViewLayout*, const IndexPath&) override
         {
             return QSizeF(v->bounds().width() / 2, v->bounds().height());
         }
@@ -653,7 +698,8 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
 {
     for (bool tablet : { false, true }) {
         fixture.reset();
-        fixture = std::make_unique<uitest::ScreenFixture>(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        fixture = std::make_unique<uitest::ScreenFixture>(
+            tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         auto* host = new platform::ViewController;
         fixture->show(host);
         fixture->screen->show();
@@ -681,7 +727,8 @@ TEST_F(CompareScreen, TheBadgePopsBesideTheIcon)
         EXPECT_TRUE(icon->popLabel->isVisible());
         detailtest::savePage(fixture->screen.get(), QStringLiteral("compare-badge-%1.png").arg(device(tablet)));
 
-        QTest::mouseRelease(uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
+        QTest::mouseRelease(
+            uitest::windowHandleOf(icon), Qt::LeftButton, {}, uitest::windowPoint(icon, QPointF(20, 20)));
         settle();
         EXPECT_NEAR(icon->popLabel->frame().width(), popped.width(), 1); // still out for half a second
         ASSERT_TRUE(testsupport::waitUntil([&] {
@@ -719,11 +766,15 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     second.insert("id", 990001);
     second.insert("address", "12 Second Avenue");
     second.insert("slug", "12-second-avenue-990001");
-    ASSERT_EQ(server.request("POST", "/__admin/listings", "[" + QJsonDocument(second).toJson(QJsonDocument::Compact) + "]").status, 200);
+    ASSERT_EQ(
+        server.request("POST", "/__admin/listings", "[" + QJsonDocument(second).toJson(QJsonDocument::Compact) + "]")
+            .status,
+        200);
 
     showStack();
     fixture->screen->show();
-    for (const QJsonObject& json : { QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object(), second }) {
+    for (const QJsonObject& json :
+        { QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object(), second }) {
         auto property = std::make_shared<Property>(json);
         auto* detail = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
         ASSERT_TRUE(detail);
