@@ -61,6 +61,12 @@ void AccountViewController::viewDidLoad()
     m_contactsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
     m_contactsActionView->addTarget(
         platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentContactsView(sender); }, this);
+    m_compareActionView = new platform::Button(QStringLiteral("QUICK COMPARE"), platform::Button::Type::system, view());
+    m_compareActionView->setAccessibilityIdentifier(QStringLiteral("compareActionView"));
+    m_compareActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_compareActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_compareActionView->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentCompareView(sender); }, this);
 }
 
 void AccountViewController::viewWillAppear(bool animated)
@@ -80,7 +86,8 @@ void AccountViewController::viewWillLayoutSubviews()
     m_user->setFrame(QRectF(20, top + 40, bounds.width() - 40, 30));
     m_tagsActionView->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
     m_contactsActionView->setFrame(QRectF(20, top + 150, bounds.width() - 40, 44));
-    m_close->setFrame(QRectF(20, top + 210, bounds.width() - 40, 44));
+    m_compareActionView->setFrame(QRectF(20, top + 200, bounds.width() - 40, 44));
+    m_close->setFrame(QRectF(20, top + 260, bounds.width() - 40, 44));
 }
 
 void AccountViewController::close()
@@ -101,6 +108,12 @@ void AccountViewController::shouldPresentTagsView(QObject*)
     auto* tags = dynamic_cast<TagsViewController*>(navigation->viewControllers().first());
     tags->parentVC = this;
     presentOverPanel(navigation);
+}
+
+void AccountViewController::shouldPresentCompareView(QObject*)
+{
+    if (platform::NavigationController* navigation = Storyboard::Instantiate::Compare::NavigationVC())
+        presentOverPanel(navigation);
 }
 
 void AccountViewController::presentOverPanel(platform::NavigationController* navigation)

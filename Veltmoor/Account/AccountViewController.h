@@ -12,7 +12,8 @@ class NavigationController;
 } // namespace platform
 
 // The account panel, first screen of the accounts window. For now it shows who is signed in and a
-// close button, the way to the user's tags and the way to their clients (or agents); settings and the rest of the panel come later.
+// close button, the way to the user's tags, to their clients (or agents) and to the quick compare;
+// settings and the rest of the panel come later.
 class AccountViewController : public platform::ViewController
 {
     Q_OBJECT
@@ -35,6 +36,11 @@ public:
     // The panel's "CLIENTS" (or "AGENTS") row.
     platform::Button* contactsActionView() const { return m_contactsActionView; }
     static QString contactsRowTitle();
+    // The quick compare over the panel, with a fade and no slide; on the phone and the tablet
+    // alike, this row is where the compare list is opened.
+    void shouldPresentCompareView(QObject* sender = nullptr);
+    // The panel's "QUICK COMPARE" row.
+    platform::Button* compareActionView() const { return m_compareActionView; }
 
 protected:
     void viewDidLoad() override;
@@ -49,4 +55,5 @@ private:
     platform::Button* m_close = nullptr;
     platform::Button* m_tagsActionView = nullptr;
     platform::Button* m_contactsActionView = nullptr;
+    platform::Button* m_compareActionView = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
@@ -25,5 +26,6 @@ void OnboardingProcessManager::reset()
     buildingTableViewController = nullptr;
     tagsViewController = nullptr;
     userListViewController = nullptr;
+    compareViewController = nullptr;
     m_ready.clear();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class BuildingTableViewController;
+class CompareViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
 class OnboardingProtocol;
@@ -27,6 +28,8 @@ public:
     QPointer<TagsViewController> tagsViewController;
     // The contact list; it has no tour, so nothing starts on it. Not owned.
     QPointer<VeltmoorUserListViewController> userListViewController;
+    // The compare screen whose tour it runs; not owned.
+    QPointer<CompareViewController> compareViewController;
 
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);

@@ -8,6 +8,7 @@
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
@@ -128,7 +129,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportChartReorderViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
-    Boards::Compare + QStringLiteral("/(initial)"),
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
     Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
     Boards::MyListings + u'/' + Scenes::NewListingBuildingViewController,
@@ -402,12 +402,23 @@ platform::NavigationController* iPadEntryVC(std::shared_ptr<Property>)
 namespace Compare {
 platform::NavigationController* NavigationVC()
 {
-    return notBuilt(Boards::Compare, QStringLiteral("(initial)"));
+    platform::ViewController* made
+        = StoryboardNames::storyboard(StoryboardName::compare).instantiateInitialViewController();
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    const QList<platform::ViewController*> stack
+        = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    if (!navigation || stack.isEmpty() || !dynamic_cast<CompareViewController*>(stack.first())) {
+        delete made;
+        return nullptr;
+    }
+    return navigation;
 }
 
 CompareViewController* VC()
 {
-    return notBuilt(Boards::Compare, QStringLiteral("(initial)"));
+    // The screen alone, for a pane of the tablet shell: the same scene as the stack's root.
+    return StoryboardNames::storyboard(StoryboardName::compare)
+        .instantiateViewController<CompareViewController>(platform::typeName<CompareViewController>());
 }
 } // namespace Compare
 
@@ -524,6 +535,13 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+    // The compare storyboard opens on a navigation stack holding the compare screen.
+    const QString compare = StoryboardNames::rawValue(StoryboardName::compare);
+    const QString compareNavigation = QStringLiteral("CompareNavigationController");
+    registry.registerScene(compare, compareNavigation,
+        [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new CompareViewController)); });
+    registry.setInitialScene(compare, compareNavigation);
+    registry.registerScene<CompareViewController>(compare);
     registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
     // The sort choices the detail screens open over their teasers.
     registry.registerScene<SortPanelCollectionViewController>(StoryboardNames::rawValue(StoryboardName::popover));

@@ -541,7 +541,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->toggleToCompare();
     EXPECT_TRUE(shown->toCompare);
     EXPECT_EQ(icon(), compared);
-    EXPECT_EQ(compare.count(), 6);
+    EXPECT_EQ(compare.numberOfItemsInComparison(), 6);
     EXPECT_TRUE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 6);
     // Another listing's screen at six: the alert, and nothing changes.
@@ -552,7 +552,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()),
         QStringLiteral("You already have 6 properties in Quick Compare. Please remove one before adding another.").toUpper());
     EXPECT_FALSE(seventh->toCompare);
-    EXPECT_EQ(compare.count(), 6);
+    EXPECT_EQ(compare.numberOfItemsInComparison(), 6);
     EXPECT_EQ(notices, 6);
     alert()->dismiss(false);
     settle();
@@ -561,12 +561,12 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->toggleToCompare();
     EXPECT_FALSE(shown->toCompare);
     EXPECT_EQ(icon(), notCompared);
-    EXPECT_EQ(compare.count(), 5);
+    EXPECT_EQ(compare.numberOfItemsInComparison(), 5);
     EXPECT_FALSE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 7);
     // The list read anew from disk has the five.
     CompareManager::resetSharedForTesting();
-    EXPECT_EQ(CompareManager::sharedManager().count(), 5);
+    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 5);
 }
 
 TEST_F(ListingActions, TheCalculatorSegueGivesTheListingAndMarksTheCalculatorShown)
