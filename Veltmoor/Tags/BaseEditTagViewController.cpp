@@ -233,7 +233,8 @@ void BaseEditTagViewController::timerHandler(const QVariant& userInfo)
 
 // ---- The tag rows
 
-platform::TableViewCell* BaseEditTagViewController::tagRow(Tag tag, platform::TableView* table, const platform::IndexPath& path)
+platform::TableViewCell* BaseEditTagViewController::tagRow(
+    Tag tag, platform::TableView* table, const platform::IndexPath& path)
 {
     tag.isSelected = selectedTagNameSet.contains(tag.originalName);
     platform::TableViewCell* made = TableViewCell::tag(tag, table, path);
@@ -287,9 +288,7 @@ bool BaseEditTagViewController::hasTableRow(const platform::IndexPath& path)
     return list && path.section < list->numberOfSections() && path.row < list->numberOfRows(path.section);
 }
 
-void BaseEditTagViewController::toggleAlert(const Tag&, const platform::IndexPath&)
-{
-}
+void BaseEditTagViewController::toggleAlert(const Tag&, const platform::IndexPath&) { }
 
 void BaseEditTagViewController::saveAlertSwitch(BaseTagsVewModel& model, const Tag& tag,
     std::function<void(const std::optional<Tag>&)> saved, std::function<void()> failed)

@@ -33,6 +33,18 @@ const QString tagNotCreatedTitle = QStringLiteral("Tag was not created");
 const QString tryAgain = QStringLiteral("Please try again");
 const QString okTitle = QStringLiteral("Ok");
 
+// A tag request that failed: the caller hears of it first, then the user sees `title`.
+std::function<void(const platform::Error&)> failedRequest(
+    QPointer<EditTagsViewController> screen, const QString& title, std::function<void(bool)> successClosure)
+{
+    return [screen, title, successClosure](const platform::Error&) {
+        if (successClosure)
+            successClosure(false);
+        if (screen)
+            ViewControllerExtension::presentMessageAlert(screen, title, tryAgain, okTitle);
+    };
+}
+
 } // namespace
 
 EditTagsViewController::EditTagsViewController(QObject* parent)
@@ -114,10 +126,10 @@ void EditTagsViewController::configureNavBar()
         = !DeviceManager::sharedInstance().iPhone() && (!navigation || navigation->viewControllers().size() < 2);
     const QString identifier = QStringLiteral("bar button: back");
     platform::BarButtonItem* item = firstOfInspector
-        ? TagBarButtons::make(TagBarButtons::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done, identifier,
-              this, [this] { dismissFromiPadInspector(); })
-        : TagBarButtons::make(TagBarButtons::backArrow(), platform::BarButtonItem::Style::done, identifier, this,
-              [this] { back(); });
+        ? TagBarButtons::make(TagBarButtons::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done,
+            identifier, this, [this] { dismissFromiPadInspector(); })
+        : TagBarButtons::make(
+            TagBarButtons::backArrow(), platform::BarButtonItem::Style::done, identifier, this, [this] { back(); });
     navigationItem()->setLeftBarButtonItem(item);
 }
 
@@ -262,12 +274,7 @@ void EditTagsViewController::createTag(const QString& name, std::function<void(b
             if (successClosure)
                 successClosure(true);
         },
-        [self, successClosure](const platform::Error&) {
-            if (successClosure)
-                successClosure(false);
-            if (self)
-                ViewControllerExtension::presentMessageAlert(self, tagNotCreatedTitle, tryAgain, okTitle);
-        });
+        failedRequest(self, tagNotCreatedTitle, successClosure));
 }
 
 // ---- Applying and removing
@@ -354,12 +361,7 @@ void EditTagsViewController::setTag(const QString& name, bool addTag, std::funct
             if (successClosure)
                 successClosure(true);
         },
-        [self, successClosure](const platform::Error&) {
-            if (successClosure)
-                successClosure(false);
-            if (self)
-                ViewControllerExtension::presentMessageAlert(self, tagActionFailedTitle, tryAgain, okTitle);
-        });
+        failedRequest(self, tagActionFailedTitle, successClosure));
 }
 
 bool EditTagsViewController::parentIsUpdatedDirectly() const

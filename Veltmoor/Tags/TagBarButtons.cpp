@@ -15,7 +15,8 @@ QIcon icon(const QString& imageName)
 
 QIcon backArrow()
 {
-    return QIcon(QPixmap::fromImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage())));
+    return QIcon(
+        QPixmap::fromImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage())));
 }
 
 platform::BarButtonItem* make(const QIcon& icon, platform::BarButtonItem::Style style, const QString& identifier,

@@ -100,8 +100,7 @@ void ForgotPasswordViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
-    KeyboardChange::observe(
-        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
     m_errorView->hideMessage();
     configureTextField();
 }

@@ -133,8 +133,7 @@ void SigninViewController::viewDidLoad()
     m_emailTextField->setDelegate(this);
     m_passwordTextField->setDelegate(this);
     m_errorView->hideMessage();
-    KeyboardChange::observe(
-        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
 void SigninViewController::viewDidAppear(bool animated)

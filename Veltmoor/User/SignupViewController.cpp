@@ -157,8 +157,7 @@ void SignupViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
     m_errorView->hideMessage();
-    KeyboardChange::observe(
-        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
 void SignupViewController::viewDidAppear(bool animated)
