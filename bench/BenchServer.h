@@ -119,8 +119,7 @@ inline int runWithSeededServer(
 
     QProcess server;
     const QString databasePath = dir.filePath(QStringLiteral("bench.sqlite"));
-    const auto root
-        = start(server, databasePath, { "--seed", "--seed-size", QString::number(marketSize) }, 1800000);
+    const auto root = start(server, databasePath, { "--seed", "--seed-size", QString::number(marketSize) }, 1800000);
     if (!root) {
         std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(serverBinary()));
     } else {
