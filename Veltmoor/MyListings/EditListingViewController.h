@@ -3,16 +3,15 @@
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include <QPointer>
 
 #include <memory>
 
 class Property;
-
-namespace platform {
-class ImageView;
-class Label;
-} // namespace platform
 
 // One of the agent's listings, opened from the my-listings grid as a modal of the tablet shell. It
 // shows the listing as it stands (photo, address, neighborhood, price) and changes nothing; closing it

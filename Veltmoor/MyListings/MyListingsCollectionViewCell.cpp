@@ -43,13 +43,13 @@ MyListingsCollectionViewCell::MyListingsCollectionViewCell(QWidget* parent)
     plus->setText(QStringLiteral("+"));
     plus->setFont(UIFont::regularFont(64));
     plus->setTextColor(QColor(0x55, 0x55, 0x55));
-    plus->setTextAlignment(platform::TextAlignment::center);
+    plus->setTextAlignment(platform::TextAlignment::Center);
     auto* caption = new platform::Label(createListingContainerView);
     caption->setObjectName(QStringLiteral("caption"));
     caption->setText(QStringLiteral("NEW LISTING"));
     caption->setFont(UIFont::regularFont(15));
     caption->setTextColor(QColor(0x55, 0x55, 0x55));
-    caption->setTextAlignment(platform::TextAlignment::center);
+    caption->setTextAlignment(platform::TextAlignment::Center);
 
     listingContainerView = new platform::View(content);
     listingImage = new platform::ImageView(placeholder(), listingContainerView);
@@ -62,7 +62,7 @@ MyListingsCollectionViewCell::MyListingsCollectionViewCell(QWidget* parent)
     draftStatusLabel = new platform::Label(listingContainerView);
     draftStatusLabel->setFont(UIFont::boldFont(12));
     draftStatusLabel->setTextColor(Qt::white);
-    draftStatusLabel->setTextAlignment(platform::TextAlignment::center);
+    draftStatusLabel->setTextAlignment(platform::TextAlignment::Center);
     draftStatusLabel->setHidden(true);
     awakeFromNib();
     configureAsNewListingCell();

@@ -2,17 +2,13 @@
 
 #include "Veltmoor/Network/APIClient.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <QPointer>
 
 class Property;
 struct ListingDraft;
-
-namespace platform {
-class ImageView;
-class Label;
-class View;
-} // namespace platform
 
 // A tile of the my-listings grid, with one of two faces: the new-listing face, or a listing's photo,
 // address, neighborhood and asking price. A draft shows the listing face with its state on a badge.

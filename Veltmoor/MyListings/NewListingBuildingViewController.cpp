@@ -1,5 +1,6 @@
 #include "Veltmoor/MyListings/NewListingBuildingViewController.h"
 
+#include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"

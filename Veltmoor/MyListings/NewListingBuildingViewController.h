@@ -10,6 +10,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include <QPointer>
 
 #include <functional>
@@ -17,12 +21,6 @@
 
 class Listing;
 class NewListingContainerViewController;
-
-namespace platform {
-class Button;
-class CollectionView;
-class TapGestureRecognizer;
-} // namespace platform
 
 // The first step of the new-listing flow: the agent types the building's address, picks the building
 // from the typeahead's list, and switches the building's features on or off. Next goes on once a

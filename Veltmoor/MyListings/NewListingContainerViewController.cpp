@@ -1,6 +1,7 @@
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"

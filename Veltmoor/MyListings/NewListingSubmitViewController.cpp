@@ -1,6 +1,7 @@
 #include "Veltmoor/MyListings/NewListingSubmitViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/VLVisualStyle.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"

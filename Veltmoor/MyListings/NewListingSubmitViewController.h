@@ -6,7 +6,10 @@
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/Views/Cells/ImageLoaderCollectionViewCell.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/TextView.h"
 
 #include <QImage>
 #include <QList>
@@ -16,13 +19,6 @@
 #include <optional>
 
 class NewListingContainerViewController;
-
-namespace platform {
-class Button;
-class GestureRecognizer;
-class LongPressGestureRecognizer;
-class TextView;
-} // namespace platform
 
 // The last step of the new-listing flow: photos and floor plans, each taken or chosen one at a time,
 // put in order by dragging, and the description. Back returns to the unit step; Submit stores the draft

@@ -7,17 +7,16 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/TextField.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include <QPointer>
 
 #include <array>
 #include <optional>
 
 class NewListingContainerViewController;
-
-namespace platform {
-class Button;
-class Label;
-} // namespace platform
 
 // The second step of the new-listing flow: the unit's eight figures and the unit's features. Nothing
 // here is required; the figures are checked only when the draft is saved.

@@ -89,9 +89,9 @@ APIClient::RequestHandle APIClient::uploadListingDraftImage(
     const QMap<QString, QString> headers = api.requestHeaders(request.url.toString());
     for (auto it = headers.begin(); it != headers.end(); ++it) {
         if (it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) != 0)
-            request.headers.append({ it.key().toUtf8(), it.value().toUtf8() });
+            request.headers.append(qMakePair(it.key().toUtf8(), it.value().toUtf8()));
     }
-    request.headers.append({ "Content-Type", "image/jpeg" });
+    request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/jpeg")));
     request.body = jpeg;
     request.responseMode = platform::HttpRequest::ResponseMode::Json;
     return platform::HttpTransport::shared().send(

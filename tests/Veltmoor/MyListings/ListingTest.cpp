@@ -4,6 +4,7 @@
 
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "platform/core/KeyedArchiver.h"
+#include "platform/core/KeyedUnarchiver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
