@@ -28,6 +28,14 @@ constexpr double kListHeight = 120;
 const QSizeF kItemSize(150, 112);
 const QSizeF kAddTileSize(112, 112);
 
+QImage scaledThumbnail(const QImage& image)
+{
+    const int side = NewListingSubmitViewController::thumbnailSide;
+    if (std::max(image.width(), image.height()) <= side)
+        return image;
+    return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 std::unique_ptr<platform::CollectionViewFlowLayout> stripLayout()
 {
     auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
@@ -196,8 +204,9 @@ platform::CollectionViewCell* NewListingSubmitViewController::cellForItem(
     if (!cell)
         return nullptr;
     const QList<DraftImage>* list = listFor(collectionView);
-    const bool present = list && path.item() >= 0 && path.item() < list->size() && !list->at(path.item()).image.isNull();
-    cell->configureForImage(present ? std::optional<QImage>(list->at(path.item()).image) : std::nullopt);
+    const bool present
+        = list && path.item() >= 0 && path.item() < list->size() && !list->at(path.item()).thumbnail.isNull();
+    cell->configureForImage(present ? std::optional<QImage>(list->at(path.item()).thumbnail) : std::nullopt);
     return cell;
 }
 
@@ -243,7 +252,7 @@ void NewListingSubmitViewController::didSelectItem(platform::CollectionView* col
             return;
         QList<DraftImage>* images = self->listFor(target);
         if (images && index >= 0 && index < images->size())
-            (*images)[index] = DraftImage { image, std::nullopt, self->m_nextKey++ };
+            (*images)[index] = self->makeDraftImage(image);
         if (target)
             target->reloadData();
         self->m_didSelectImage = nullptr;
@@ -260,7 +269,7 @@ void NewListingSubmitViewController::shouldSelectImage(ImageLoaderNewImageView::
         if (!self)
             return;
         if (QList<DraftImage>* images = self->listFor(target))
-            images->append(DraftImage { image, std::nullopt, self->m_nextKey++ });
+            images->append(self->makeDraftImage(image));
         if (target)
             target->reloadData();
         self->m_didSelectImage = nullptr;
@@ -422,6 +431,15 @@ QList<qint64> NewListingSubmitViewController::storedImageIds(bool floorplan) con
     return ids;
 }
 
+NewListingSubmitViewController::DraftImage NewListingSubmitViewController::makeDraftImage(const QImage& picked)
+{
+    DraftImage image;
+    image.image = scaledForUpload(picked);
+    image.thumbnail = scaledThumbnail(image.image);
+    image.localKey = m_nextKey++;
+    return image;
+}
+
 QImage NewListingSubmitViewController::scaledForUpload(const QImage& image)
 {
     if (std::max(image.width(), image.height()) <= maximumUploadSide)
@@ -473,8 +491,10 @@ void NewListingSubmitViewController::loadStoredImages(qint64 draftId)
                         return;
                     QList<DraftImage>& images = floorplan ? self->m_floorplans : self->m_photos;
                     for (DraftImage& kept : images) {
-                        if (kept.localKey == key && kept.image.isNull())
+                        if (kept.localKey == key && kept.image.isNull()) {
                             kept.image = answer.value();
+                            kept.thumbnail = scaledThumbnail(answer.value());
+                        }
                     }
                     if (platform::CollectionView* strip
                         = floorplan ? self->m_floorplansCollectionView.data() : self->m_photosCollectionView.data())

@@ -40,6 +40,8 @@ public:
         QImage image;
         std::optional<qint64> serverId;
         quint64 localKey = 0;
+        // What the strip draws: the picture at the size of a tile on a sharp screen.
+        QImage thumbnail;
     };
     // A picture the server does not have yet.
     struct PendingImage
@@ -77,6 +79,7 @@ public:
     static QImage scaledForUpload(const QImage& image);
     static QByteArray jpegForUpload(const QImage& image);
     static constexpr int maximumUploadSide = 2048;
+    static constexpr int thumbnailSide = 320;
 
     void autopopulate(const std::shared_ptr<Listing>& forListing) override;
     void shouldSelectImage(ImageLoaderNewImageView::ImageKind kind) override;
@@ -102,6 +105,8 @@ protected:
 
 private:
     QList<DraftImage>* listFor(platform::CollectionView* collectionView);
+    // A picked picture as the list keeps it: no larger than it will go up, with its tile's thumbnail.
+    DraftImage makeDraftImage(const QImage& picked);
     void openPicker(platform::services::ImageSource source);
     void presentAlert(platform::ViewController* alert);
     void loadStoredImages(qint64 draftId);
