@@ -355,11 +355,11 @@ void NewListingBuildingViewController::showAddressSearchTable()
 
 void NewListingBuildingViewController::hideAddressSearchTable()
 {
+    // Every caller is ending the address field's editing already (its delegate answers, or the step ends
+    // it first), so the table only has to go.
     if (!m_tableView || m_tableView->isHidden() || m_tableHiding)
         return;
-    // Ending the editing asks this step again; the table is already on its way out then.
     m_tableHiding = true;
-    platform::TextField::endEditing(view(), true);
     QPointer<NewListingBuildingViewController> self(this);
     QPointer<platform::TableView> table = m_tableView;
     platform::animate(
