@@ -87,16 +87,20 @@ void MyListingsViewController::fetchListings(
 void MyListingsViewController::reloadListings()
 {
     m_failureShown = false;
+    m_pendingLoads = 2;
     QPointer<MyListingsViewController> self(this);
     // The grid names the agent's own listings: their ids come first, and with none there is nothing to ask.
     APIClient::sharedClient().myListingIDs([self](const APIResponse<QList<qint64>>& ids) {
         if (!self)
             return;
+        --self->m_pendingLoads;
         if (!ids.isSuccess()) {
             self->reportFailure();
             return;
         }
         SearchModelManager::sharedManager().currentPropertyIDs = ids.value();
+        if (!ids.value().isEmpty())
+            ++self->m_pendingLoads;
         if (ids.value().isEmpty()) {
             self->m_listings.clear();
             if (self->m_collectionView)
@@ -106,6 +110,7 @@ void MyListingsViewController::reloadListings()
         self->fetchListings(1, PropertySortingKey::dateAdded, [self](const APIResponse<SearchResults>& answer) {
             if (!self)
                 return;
+            --self->m_pendingLoads;
             if (!answer.isSuccess()) {
                 self->reportFailure();
                 return;
@@ -118,6 +123,7 @@ void MyListingsViewController::reloadListings()
     APIClient::sharedClient().listingDrafts([self](const APIResponse<QList<ListingDraft>>& answer) {
         if (!self)
             return;
+        --self->m_pendingLoads;
         if (!answer.isSuccess()) {
             self->reportFailure();
             return;
@@ -136,7 +142,8 @@ void MyListingsViewController::reportFailure()
         return;
     m_failureShown = true;
     platform::ViewController* presenter = this;
-    while (presenter->presentedViewController())
+    // Over what is shown now; an alert on its way out takes nothing with it.
+    while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
         presenter = presenter->presentedViewController();
     presenter->present(Constants::NoConnectivityAlert(), true);
 }

@@ -44,6 +44,8 @@ public:
     enum class Tile { newListing, listing, draft, none };
     Tile tileAt(int item) const;
     int numberOfTiles() const { return 1 + int(m_listings.size() + m_drafts.size()); }
+    // Requests of the last load still unanswered.
+    int pendingLoads() const { return m_pendingLoads; }
 
 protected:
     void loadView() override;
@@ -66,4 +68,5 @@ private:
     QList<ListingDraft> m_drafts;
     // A failure is told once for one load, whichever of its requests fails first.
     bool m_failureShown = false;
+    int m_pendingLoads = 0;
 };

@@ -334,7 +334,8 @@ void NewListingBuildingViewController::nextButtonTapped(QObject*)
         return;
     }
     platform::ViewController* presenter = this;
-    while (presenter->presentedViewController())
+    // Over what is shown now; an alert on its way out takes nothing with it.
+    while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
         presenter = presenter->presentedViewController();
     presenter->present(Constants::Alert(QStringLiteral("PLEASE SELECT A BUILDING"), QString(), QStringLiteral("OK")), true);
 }
@@ -410,7 +411,9 @@ void NewListingBuildingViewController::dismissKeyboard(platform::GestureRecogniz
 }
 
 bool NewListingBuildingViewController::shouldRecognizeSimultaneously(
-    platform::GestureRecognizer* recognizer, platform::GestureRecognizer*)
+    platform::GestureRecognizer*, platform::GestureRecognizer*)
 {
-    return recognizer != m_keyboardDismissGestureRecognizer;
+    // The results' rows and the feature chips are chosen by taps of their own: the tap that ends the
+    // editing must never take a tap from them.
+    return true;
 }

@@ -280,7 +280,8 @@ void NewListingSubmitViewController::shouldSelectImage(ImageLoaderNewImageView::
 void NewListingSubmitViewController::presentAlert(platform::ViewController* alert)
 {
     platform::ViewController* presenter = this;
-    while (presenter->presentedViewController())
+    // Over what is shown now; an alert on its way out takes nothing with it.
+    while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
         presenter = presenter->presentedViewController();
     presenter->present(alert, true);
 }

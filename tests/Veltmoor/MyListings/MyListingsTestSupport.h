@@ -9,6 +9,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/MyListings/MyListingsViewController.h"
+#include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LocalImagePicker.h"
@@ -38,6 +39,8 @@ struct RecordingShell : NavigationManager::Container
         ++modalsClosed;
         if (modal) {
             modal->removeFromParent();
+            if (modal->viewIfLoaded())
+                modal->viewIfLoaded()->hide();
             modal->deleteLater();
         }
     }
@@ -120,16 +123,17 @@ protected:
         // Two listings of the market name the agent, one of them as the second agent.
         const QJsonObject agent { { "first_name", "Ann" }, { "email", brokerEmail } };
         const QJsonArray mine {
-            QJsonObject { { "id", 9101 }, { "address_with_unit", "5 Quay Row #2" }, { "status_code", 100 },
+            QJsonObject { { "id", 9101 }, { "address_with_unit_hashed", "5 Quay Row #2" }, { "status_code", 100 },
                 { "listing_price", 1250000 }, { "canonical_neighborhood_name", "Harbor" },
                 { "list_date", "2026-03-01T10:00:00.000-0500" }, { "sale_or_rental", "S" },
                 { "agents", QJsonArray { agent } } },
-            QJsonObject { { "id", 9102 }, { "address_with_unit", "7 Mill Lane" }, { "status_code", 100 },
+            QJsonObject { { "id", 9102 }, { "address_with_unit_hashed", "7 Mill Lane" }, { "status_code", 100 },
                 { "listing_price", 0 }, { "list_date", "2026-01-01T10:00:00.000-0500" }, { "sale_or_rental", "S" },
                 { "agents", QJsonArray { QJsonObject { { "email", "someone@else.example" } }, agent } } },
         };
         ASSERT_EQ(server.request("POST", "/__admin/listings", QJsonDocument(mine).toJson()).status, 200);
         signInWithRole(brokerEmail, QStringLiteral("broker"));
+        SearchModelManager::sharedManager().currentPropertyIDs.clear();
         picker = std::make_shared<platform::services::LocalImagePicker>();
         platform::services::ImagePicker::setShared(picker);
         useDevice(platform::DeviceProfile::tablet());
@@ -181,6 +185,7 @@ protected:
     {
         root = new platform::ViewController;
         ui->show(root);
+        ui->screen->show(); // clicks reach shown views only
         shell.host = root;
         MyListingsViewController* grid = Storyboard::Instantiate::MyListings::VC();
         EXPECT_TRUE(grid);
@@ -191,7 +196,8 @@ protected:
         grid->view()->setFrame(root->view()->bounds());
         grid->view()->show();
         grid->didMove(root);
-        const bool arrived = testsupport::waitUntil([&] { return grid->numberOfTiles() == tiles; }, 8000);
+        const bool arrived = testsupport::waitUntil(
+            [&] { return grid->pendingLoads() == 0 && grid->numberOfTiles() == tiles; }, 8000);
         EXPECT_TRUE(arrived) << "tiles: " << grid->numberOfTiles();
         settle(grid);
         return grid;
@@ -202,6 +208,10 @@ public:
     {
         uitest::ScreenFixture::settle();
         QCoreApplication::processEvents();
+        // Overlays that finished (a transition's snapshots, a dismissed alert) go, as they would before
+        // a person's next tap.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        uitest::ScreenFixture::settle();
         if (screen && screen->view())
             screen->view()->layoutIfNeeded();
         uitest::ScreenFixture::settle();

@@ -8,6 +8,7 @@
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "platform/ui/NavigationItem.h"
 
 #include "MyListingsTestSupport.h"
@@ -17,6 +18,11 @@ namespace {
 using mylistingstest::alertOver;
 using mylistingstest::MyListingsScreens;
 using Tile = MyListingsViewController::Tile;
+
+QString titleOf(platform::Label* label)
+{
+    return UILabelExtension::superscriptedText(label).value_or(QString());
+}
 
 MyListingsCollectionViewCell* tile(MyListingsViewController* grid, int item)
 {
@@ -50,7 +56,7 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
     MyListingsCollectionViewCell* listing = tile(grid, 1);
     ASSERT_TRUE(listing);
     EXPECT_TRUE(listing->createListingContainerView->isHidden());
-    EXPECT_EQ(listing->listingTitleLabel->text(), QStringLiteral("5 QUAY ROW #2"));
+    EXPECT_EQ(titleOf(listing->listingTitleLabel), QStringLiteral("5 QUAY ROW #2"));
     EXPECT_EQ(listing->listingPriceLabel->text(), QStringLiteral("$1,250,000"));
     EXPECT_TRUE(listing->draftStatusLabel->isHidden());
     // A price of nothing still reads as dollars.
@@ -58,7 +64,7 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
     MyListingsCollectionViewCell* submitted = tile(grid, 3);
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->draftStatusLabel->text(), QStringLiteral("SUBMITTED"));
-    EXPECT_EQ(submitted->listingTitleLabel->text(), QStringLiteral("10 HARBOR ST"));
+    EXPECT_EQ(titleOf(submitted->listingTitleLabel), QStringLiteral("10 HARBOR ST"));
     MyListingsCollectionViewCell* draft = tile(grid, 4);
     EXPECT_EQ(draft->draftStatusLabel->text(), QStringLiteral("DRAFT"));
     EXPECT_EQ(draft->neighborhoodLabel->text(), QStringLiteral("OLD TOWN"));
@@ -76,7 +82,7 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
     EXPECT_EQ(shell.presentedFrame, UIConstants::iPad::Modal::EditListing::Frame.value());
     EXPECT_EQ(edit->navigationItem()->title(), QStringLiteral("EDIT LISTING"));
     settle(edit);
-    EXPECT_EQ(edit->addressLabel()->text(), QStringLiteral("5 QUAY ROW #2"));
+    EXPECT_EQ(titleOf(edit->addressLabel()), QStringLiteral("5 QUAY ROW #2"));
     mylistingstest::save(root->view(), QStringLiteral("edit-listing-tablet.png"));
     // Closing, by its button or by the shell's backdrop, is all it does.
     edit->cancel();

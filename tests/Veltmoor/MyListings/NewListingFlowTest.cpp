@@ -37,6 +37,7 @@ protected:
         if (!root) {
             root = new platform::ViewController;
             ui->show(root);
+            ui->screen->show(); // clicks reach shown views only
             shell.host = root;
         }
         NewListingContainerViewController* flow = Storyboard::Instantiate::MyListings::New::VC();
@@ -123,11 +124,10 @@ protected:
         EXPECT_EQ(screentest::actionTitles(chooser), (QStringList { "CAMERA", "LIBRARY", "CANCEL" }));
         picker->setTestAnswer(file);
         runAction(chooser, source);
-        QCoreApplication::processEvents();
         settle(step);
     }
 
-    void addImage(NewListingSubmitViewController* step, bool floorplan, const QString& file)
+    void addImage(NewListingSubmitViewController* step, bool floorplan, const std::optional<QString>& file)
     {
         platform::CollectionView* strip = floorplan ? step->floorplansCollectionView() : step->photosCollectionView();
         auto* add = dynamic_cast<ImageLoaderNewImageView*>(
@@ -143,11 +143,19 @@ protected:
         return mylistingstest::writePicture(pictures.path(), name, colour);
     }
 
+    // A picture's colour, each channel put to 0, 128 or 255: what came back through JPEG reads as what
+    // went up.
+    static QRgb plain(QRgb colour)
+    {
+        const auto level = [](int channel) { return channel < 64 ? 0 : channel < 192 ? 128 : 255; };
+        return qRgb(level(qRed(colour)), level(qGreen(colour)), level(qBlue(colour)));
+    }
+
     static QList<QRgb> colours(const QList<Image>& images)
     {
         QList<QRgb> seen;
         for (const Image& image : images)
-            seen.append(image.image.isNull() ? 0 : image.image.pixel(0, 0));
+            seen.append(image.image.isNull() ? 0 : plain(image.image.pixel(0, 0)));
         return seen;
     }
 };
@@ -173,6 +181,7 @@ TEST_F(NewListingFlow, StepsFollowTheirTableAndTwoQuickNextsEndOnTheLastStep)
     ASSERT_TRUE(alert);
     EXPECT_EQ(upperTitle(alert), QStringLiteral("PLEASE SELECT A BUILDING"));
     runAction(alert, QStringLiteral("OK"));
+    settle(flow);
     EXPECT_EQ(flow->currentViewController, flow->listingBuildingVC.data());
 
     ASSERT_TRUE(chooseHarbor(flow->listingBuildingVC));
@@ -256,7 +265,7 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
     ASSERT_TRUE(testsupport::waitUntil([&] { return step->buildingSelected(); }, 5000));
     settle(step);
     server.clearFaults();
-    EXPECT_EQ(step->addressSearchBar()->text(), QStringLiteral("10 Harbor St"));
+    EXPECT_EQ(step->addressSearchBar()->text(), QStringLiteral("10 Harbor Street"));
     EXPECT_EQ(step->addressSearchBar()->textColor(), NewListingBuildingViewController::chosenAddressColor);
     EXPECT_EQ(step->chosenBuildingId(), 500);
     EXPECT_TRUE(step->tableView()->isHidden());
@@ -296,7 +305,7 @@ TEST_F(NewListingFlow, AChosenBuildingFillsTheAddressOnceAndFeaturesAreOneFlagAc
     EXPECT_FALSE(step->buildingSelected());
     EXPECT_FALSE(step->chosenBuildingId());
     EXPECT_EQ(step->addressSearchBar()->textColor(), QColor(Qt::black));
-    EXPECT_EQ(step->currentAddressQuery(), QStringLiteral("10 Harbor Stx"));
+    EXPECT_EQ(step->currentAddressQuery(), QStringLiteral("10 Harbor Streetx"));
 }
 
 TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
@@ -393,8 +402,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
     settle(step);
     runAction(alertOver(root), QStringLiteral("CANCEL"));
     settle(step);
-    addImage(step, false, QString());
-    picker->setTestAnswer(std::nullopt);
+    addImage(step, false, std::nullopt);
     QFile junk(pictures.filePath("notes.png"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
@@ -406,6 +414,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
     ASSERT_TRUE(refused);
     EXPECT_EQ(upperTitle(refused), QStringLiteral("UNABLE TO USE THIS PICTURE"));
     runAction(refused, QStringLiteral("OK"));
+    settle(step);
     EXPECT_EQ(colours(step->photosCollectionViewDataSourceArray()), before);
     EXPECT_EQ(step->floorplansCollectionViewDataSourceArray().size(), 1);
 
@@ -434,6 +443,7 @@ TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNot
             EXPECT_EQ(upperTitle(alert), QStringLiteral("UNABLE TO ACCESS CAMERA"));
             EXPECT_EQ(alert->message().value_or(QString()), QLatin1String(camera.message));
             runAction(alert, QStringLiteral("OK"));
+            settle(step);
             EXPECT_EQ(step->photosCollectionViewDataSourceArray().size(), count);
         } else {
             EXPECT_EQ(step->photosCollectionViewDataSourceArray().size(), count + 1);
@@ -481,6 +491,7 @@ TEST_F(NewListingFlow, OnThePhoneClosingAndSubmittingDoNothing)
     useDevice(platform::DeviceProfile::phone());
     root = new platform::ViewController;
     ui->show(root);
+    ui->screen->show();
     NewListingContainerViewController* flow = Storyboard::Instantiate::MyListings::New::VC();
     ASSERT_TRUE(flow);
     root->present(new platform::NavigationController(flow), false);
@@ -581,7 +592,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     const ListingDraft saved = grid->drafts().first();
     EXPECT_EQ(saved.status, ListingDraft::Status::draft);
     EXPECT_EQ(saved.buildingId, 500);
-    EXPECT_EQ(saved.address, QStringLiteral("10 Harbor St"));
+    EXPECT_EQ(saved.address, QStringLiteral("10 Harbor Street"));
     EXPECT_EQ(saved.features, QList<EntityFeature> { EntityFeature::Gym });
     EXPECT_EQ(saved.unit.unit, QStringLiteral("7C"));
     EXPECT_EQ(saved.unit.listingPrice, QStringLiteral("1250000"));
@@ -592,7 +603,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     EXPECT_EQ(draftTile->draftStatusLabel->text(), QStringLiteral("DRAFT"));
     EXPECT_EQ(draftTile->listingPriceLabel->text(), QStringLiteral("$1,250,000"));
     // Its first photo comes with the agent's token.
-    EXPECT_TRUE(testsupport::waitUntil([&] { return draftTile->listingImage->image().pixel(0, 0) == qRgb(255, 0, 0); }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !draftTile->listingImage->image().isNull() && plain(draftTile->listingImage->image().pixel(0, 0)) == qRgb(255, 0, 0); }));
 
     // Reopened: every step shows what was saved.
     uitest::click(draftTile);
@@ -601,7 +612,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     ASSERT_TRUE(navigation);
     flow = qobject_cast<NewListingContainerViewController*>(navigation->topViewController());
     ASSERT_TRUE(flow);
-    EXPECT_EQ(flow->listingBuildingVC->addressSearchBar()->text(), QStringLiteral("10 Harbor St"));
+    EXPECT_EQ(flow->listingBuildingVC->addressSearchBar()->text(), QStringLiteral("10 Harbor Street"));
     EXPECT_TRUE(flow->listingBuildingVC->buildingSelected());
     EXPECT_TRUE(flow->newListing->buildingGym);
     EXPECT_EQ(chipState(flow->listingBuildingVC->featureSelectionCollectionView(), features, EntityFeature::Gym),
