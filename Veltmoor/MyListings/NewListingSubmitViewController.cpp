@@ -20,6 +20,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -279,6 +280,16 @@ void NewListingSubmitViewController::shouldSelectImage(ImageLoaderNewImageView::
 
 void NewListingSubmitViewController::presentAlert(platform::ViewController* alert)
 {
+    // The chooser's buttons run while the chooser goes: the alert waits for it to have gone.
+    if (presentedViewController() && presentedViewController()->isBeingDismissed()) {
+        QPointer<NewListingSubmitViewController> self(this);
+        QPointer<platform::ViewController> pending(alert);
+        QTimer::singleShot(0, this, [self, pending] {
+            if (self && pending)
+                self->presentAlert(pending);
+        });
+        return;
+    }
     platform::ViewController* presenter = this;
     // Over what is shown now; an alert on its way out takes nothing with it.
     while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())

@@ -125,24 +125,35 @@ APIClient::RequestHandle APIClient::listingDraftImage(
     const QString& url, std::function<void(APIResponse<QImage>)> completionHandler)
 {
     logRequest(QStringLiteral("GET"), url);
-    auto completion = std::make_shared<std::function<void(APIResponse<QImage>)>>(std::move(completionHandler));
-    return NetworkAPI::sharedAPI().makeRequest(platform::HttpMethod::Get, url, std::nullopt, std::nullopt, true,
-        [completion](const NetworkAPI::Response& response) {
-            if (!*completion)
+    // The bytes are a picture, not JSON: the request is made here, with the token of the service's calls.
+    NetworkAPI& api = NetworkAPI::sharedAPI();
+    platform::HttpRequest request;
+    request.url = QUrl(api.decoratedURL(url));
+    const QMap<QString, QString> headers = api.requestHeaders(request.url.toString());
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) != 0
+            && it.key().compare(QLatin1String("Accept"), Qt::CaseInsensitive) != 0)
+            request.headers.append(qMakePair(it.key().toUtf8(), it.value().toUtf8()));
+    }
+    request.responseMode = platform::HttpRequest::ResponseMode::Data;
+    return platform::HttpTransport::shared().send(
+        std::move(request), [completion = std::move(completionHandler)](const platform::HttpResponse& response) {
+            if (!completion)
                 return;
-            if (!response.isHttpSuccess()) {
-                (*completion)(APIResponse<QImage>::error(httpStatusError(response.statusCode, response.value)));
+            if (!response.succeeded()) {
+                completion(APIResponse<QImage>::error(platform::Error(platform::UrlError::domain, response.errorCode,
+                    { { QStringLiteral("localizedDescription"), response.errorText } })));
+                return;
+            }
+            if (response.statusCode < 200 || response.statusCode >= 300) {
+                completion(APIResponse<QImage>::error(httpStatusError(response.statusCode, QJsonValue())));
                 return;
             }
             QImage image;
-            if (!image.loadFromData(response.data)) {
-                (*completion)(APIResponse<QImage>::error(couldNotParseError()));
+            if (!image.loadFromData(response.body)) {
+                completion(APIResponse<QImage>::error(couldNotParseError()));
                 return;
             }
-            (*completion)(APIResponse<QImage>::success(std::move(image)));
-        },
-        [completion](const NetworkAPI::ErrorResponse& failure) {
-            if (*completion)
-                (*completion)(APIResponse<QImage>::error(failure.Error));
+            completion(APIResponse<QImage>::success(std::move(image)));
         });
 }
