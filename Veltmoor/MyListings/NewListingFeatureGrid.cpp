@@ -5,6 +5,34 @@
 #include "Veltmoor/MyListings/Listing.h"
 #include "Veltmoor/Search/FeatureSelectionCollectionViewCell.h"
 #include "Veltmoor/Views/FlowLayout/LastRowCenteredLayout.h"
+#include "platform/ui/CollectionView.h"
+
+#include <algorithm>
+
+namespace {
+
+// Centres the grid's short last row across the whole grid, whatever part of it is asked about: a tap is
+// looked up in a one-point rectangle, and a row centred in that would miss the chip under the tap.
+class FeatureGridLayout : public LastRowCenteredLayout
+{
+public:
+    QList<platform::CollectionViewLayoutAttributes> layoutAttributesForElements(const QRectF& rect) const override
+    {
+        const platform::CollectionView* grid = collectionView();
+        if (!grid)
+            return LastRowCenteredLayout::layoutAttributesForElements(rect);
+        const QRectF whole(0, 0, grid->bounds().width(), std::max(rect.bottom(), grid->bounds().height()) + 10000);
+        QList<platform::CollectionViewLayoutAttributes> inRect;
+        for (const platform::CollectionViewLayoutAttributes& attributes :
+            centeringLastRow(platform::CollectionViewFlowLayout::layoutAttributesForElements(whole), whole)) {
+            if (attributes.frame.intersects(rect))
+                inRect.append(attributes);
+        }
+        return inRect;
+    }
+};
+
+} // namespace
 
 NewListingFeatureGrid::NewListingFeatureGrid(
     QList<EntityFeature> features, std::function<std::shared_ptr<Listing>()> listing)
@@ -16,7 +44,7 @@ NewListingFeatureGrid::NewListingFeatureGrid(
 void NewListingFeatureGrid::attach(platform::CollectionView* collectionView)
 {
     m_collectionView = collectionView;
-    auto layout = std::make_unique<LastRowCenteredLayout>();
+    auto layout = std::make_unique<FeatureGridLayout>();
     layout->setItemSize(UIConstants::MyListings::NewListing::Features::Cell::Size.value());
     layout->setMinimumInteritemSpacing(0);
     layout->setMinimumLineSpacing(0);
