@@ -120,6 +120,11 @@ void NewListingContainerViewController::presentTo(platform::ViewController* view
 {
     if (!currentViewController || !viewController || viewController == currentViewController)
         return;
+    // A feature offered by two steps shows on each chip as the listing has it now.
+    if (auto* building = qobject_cast<NewListingBuildingViewController*>(viewController))
+        building->featureSelectionCollectionView()->reloadData();
+    else if (auto* unit = qobject_cast<NewListingUnitViewController*>(viewController))
+        unit->featureSelectionCollectionView()->reloadData();
     platform::View* target = viewController->view();
     target->setAlpha(0);
     target->setHidden(false);

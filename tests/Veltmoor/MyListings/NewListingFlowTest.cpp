@@ -570,7 +570,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     ASSERT_TRUE(flow);
 
     ASSERT_TRUE(chooseHarbor(flow->listingBuildingVC));
-    const QList<EntityFeature>& features = flow->listingBuildingVC->featureSelectionCollectionViewDataSourceArray();
+    const QList<EntityFeature> features = flow->listingBuildingVC->featureSelectionCollectionViewDataSourceArray();
     tapChip(flow->listingBuildingVC->featureSelectionCollectionView(), features, EntityFeature::Gym);
     uitest::click(flow->listingBuildingVC->nextButton());
     settle(flow);
