@@ -23,6 +23,12 @@
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/MyListings/EditListingViewController.h"
+#include "Veltmoor/MyListings/MyListingsViewController.h"
+#include "Veltmoor/MyListings/NewListingBuildingViewController.h"
+#include "Veltmoor/MyListings/NewListingContainerViewController.h"
+#include "Veltmoor/MyListings/NewListingSubmitViewController.h"
+#include "Veltmoor/MyListings/NewListingUnitViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
@@ -130,12 +136,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingBuildingViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingUnitViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingSubmitViewController,
-    Boards::MyListings + u'/' + Scenes::EditListingViewController,
-    Boards::MyListings + u'/' + Scenes::MyListingsViewController,
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -463,35 +463,41 @@ namespace MyListings {
 namespace New {
 NewListingContainerViewController* VC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingContainerViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingContainerViewController>(Scenes::NewListingContainerViewController);
 }
 
 NewListingBuildingViewController* ListingBuildingVC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingBuildingViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingBuildingViewController>(Scenes::NewListingBuildingViewController);
 }
 
 NewListingUnitViewController* ListingUnitVC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingUnitViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingUnitViewController>(Scenes::NewListingUnitViewController);
 }
 
 NewListingSubmitViewController* ListingSubmitVC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingSubmitViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingSubmitViewController>(Scenes::NewListingSubmitViewController);
 }
 } // namespace New
 
 namespace Edit {
 EditListingViewController* VC()
 {
-    return notBuilt(Boards::MyListings, Scenes::EditListingViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<EditListingViewController>(Scenes::EditListingViewController);
 }
 } // namespace Edit
 
 MyListingsViewController* VC()
 {
-    return notBuilt(Boards::MyListings, Scenes::MyListingsViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<MyListingsViewController>(Scenes::MyListingsViewController);
 }
 } // namespace MyListings
 
@@ -521,6 +527,14 @@ void registerScenes()
     const QString report = StoryboardNames::rawValue(StoryboardName::report);
 
     registry.registerScene<ListingTableViewController>(property);
+    // The agent's own listings and the new-listing flow.
+    const QString myListings = StoryboardNames::rawValue(StoryboardName::myListings);
+    registry.registerScene<MyListingsViewController>(myListings);
+    registry.registerScene<EditListingViewController>(myListings);
+    registry.registerScene<NewListingContainerViewController>(myListings);
+    registry.registerScene<NewListingBuildingViewController>(myListings);
+    registry.registerScene<NewListingUnitViewController>(myListings);
+    registry.registerScene<NewListingSubmitViewController>(myListings);
     // The single-location map the detail screens open.
     registry.registerScene<MapViewController>(property);
     registry.registerScene<BuildingTableViewController>(building);
