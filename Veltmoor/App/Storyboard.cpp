@@ -22,6 +22,7 @@
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Report/EditShowSheetViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
@@ -504,6 +505,7 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+    registry.registerScene<EditShowSheetViewController>(report);
     registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
     // The sort choices the detail screens open over their teasers.
     registry.registerScene<SortPanelCollectionViewController>(StoryboardNames::rawValue(StoryboardName::popover));
