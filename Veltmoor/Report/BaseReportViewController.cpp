@@ -20,6 +20,17 @@
 
 #include <QDebug>
 
+namespace {
+
+// The width rows are laid out at. The table asks for heights before it sets its content size to a
+// new width, so its own width is the one to measure with.
+double contentWidth(const platform::TableView* table)
+{
+    return table->frame().width();
+}
+
+} // namespace
+
 BaseReportViewController::BaseReportViewController(QObject* parent)
     : VeltmoorViewController(parent)
 {
@@ -144,7 +155,7 @@ QSizeF BaseReportViewController::multiSelectionCollectionViewCellSize(const QStr
 {
     platform::TableView* table = tableView();
     const double width = table->frame().width();
-    const double height = MultiSelectionCollectionViewCell::viewHeight(table->contentSize().width(), selectionLabels,
+    const double height = MultiSelectionCollectionViewCell::viewHeight(contentWidth(table), selectionLabels,
         QSizeF(width, BaseReportCollectionViewCell::cellHeight));
     return QSizeF(width, height);
 }
@@ -271,7 +282,7 @@ qreal BaseReportViewController::heightForRow(platform::TableView* table, const p
     if ((e.elementType == ElementType::radio && e.isExpanded) || e.elementType == ElementType::multiSelect)
         return multiSelectionCollectionViewCellSize(e.selectionLabels()).height();
     if (e.elementType == ElementType::radioWithSubselection)
-        return SlideWithSelectionCollectionViewCell::viewHeight(table->contentSize().width(), e.subSelectionTitles());
+        return SlideWithSelectionCollectionViewCell::viewHeight(contentWidth(table), e.subSelectionTitles());
     if (e.elementType == ElementType::text) {
         if (e.uiType == UIType::tagBubble)
             return 60 + TextInputTableViewCell::textViewTopOffset + TextInputTableViewCell::textViewBottomOffset;

@@ -14,6 +14,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SceneRegistry.h"
 
@@ -42,6 +43,7 @@ protected:
         // its file name, every image in memory.
         QJsonObject listing = QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object();
         listing.insert("id", listingId);
+        listing.insert("slug", QStringLiteral("396-thistle-row-11h-%1").arg(listingId));
         QJsonArray images;
         QJsonArray photosOnly;
         for (int n = 1; n <= 4; ++n) {
@@ -53,9 +55,8 @@ protected:
         listing.insert("image_list_original", images);
         listing.insert("image_list_large", images);
         listing.insert("image_list_without_floorplans", photosOnly);
-        int n = 0;
-        for (const QJsonValue& url : images)
-            reportform::cachePicture(url.toString(), QColor(90 + 30 * n, 110, 150), ++n);
+        for (int i = 0; i < images.size(); ++i)
+            reportform::cachePicture(images[i].toString(), QColor(90 + 30 * i, 110, 150), i + 1);
         const QByteArray body = "[" + QJsonDocument(listing).toJson(QJsonDocument::Compact) + "]";
         ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), body).status, 200);
 
@@ -286,6 +287,7 @@ TEST_F(EditShowSheetTest, GalleryShowSheet)
         root = new platform::ViewController;
         navigation = std::make_unique<platform::NavigationController>(root);
         fixture->show(navigation.get());
+        fixture->screen->show();
         Form form = *reportform::bundled(QStringLiteral("cma_sale")).listingEditForm;
         open(form);
         ASSERT_TRUE(sheet);

@@ -11,6 +11,8 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 

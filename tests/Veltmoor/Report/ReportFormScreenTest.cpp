@@ -94,7 +94,7 @@ TEST_F(ReportFormScreenTest, EachElementKindHasItsCellAndHeight)
         choseOne,
     };
     show(form);
-    const double width = table()->contentSize().width();
+    const double width = table()->frame().width();
     const double grid3 = MultiSelectionCollectionViewCell::viewHeight(
         width, element(multiJson).selectionLabels(), QSizeF(table()->frame().width(), 52));
     const double grid2 = screen->multiSelectionCollectionViewCellSize({ "List Price", "Sold Price" }).height();

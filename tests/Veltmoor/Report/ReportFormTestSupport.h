@@ -14,6 +14,9 @@
 #include "support/TestSupport.h"
 
 #include "platform/ui/AnchorLayout.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
@@ -111,6 +114,8 @@ protected:
         screen->elements = form;
         navigation = std::make_unique<platform::NavigationController>(screen);
         fixture->show(navigation.get());
+        // Input arrives through the window, as a display delivers it.
+        fixture->screen->show();
         settle();
         return screen;
     }

@@ -41,6 +41,7 @@ protected:
     {
         screen = new platform::ViewController;
         fixture.show(screen);
+        fixture.screen->show();
         host = screen->view();
         drawer = new DrawerView;
         drawer->attachTo(host);
