@@ -211,6 +211,15 @@ void BaseReportViewController::toggleDrawer()
     drawer->setPosition(*position, true);
 }
 
+bool BaseReportViewController::isShowingPicker() const
+{
+    // A tap on a field also selects its row: both ask for the picker, which opens once.
+    if (presentedViewController())
+        return true;
+    platform::NavigationController* navigation = navigationController();
+    return !DeviceManager::sharedInstance().iPhone() && navigation && navigation->topViewController() != this;
+}
+
 void BaseReportViewController::showPicker(platform::ViewController* picker)
 {
     if (DeviceManager::sharedInstance().iPhone()) {

@@ -154,6 +154,8 @@ protected:
     // Shows a picker as the form shows pickers: presented in its own navigation stack on the
     // phone, pushed on the tablet.
     void showPicker(platform::ViewController* picker);
+    // Whether a picker opened from this form is still shown.
+    bool isShowingPicker() const;
     // Opens the drawer when closed and closes it when open.
     void toggleDrawer();
 

@@ -156,6 +156,8 @@ bool BaseReportViewController::enteredText(
 
 void BaseReportViewController::presentDatePickerVC(const Element& element, const platform::IndexPath& path)
 {
+    if (isShowingPicker())
+        return;
     DatePickerViewController* picker = Storyboard::Instantiate::DatePickerVC();
     if (!picker)
         return;
@@ -189,6 +191,8 @@ void BaseReportViewController::presentDatePickerVC(const Element& element, const
 
 void BaseReportViewController::presentTimePickerVC(const Element& element, const platform::IndexPath& path)
 {
+    if (isShowingPicker())
+        return;
     auto* picker = new TimePickerViewController;
     if (element.text) {
         const QTime current = timeLocale().toTime(element.text->trimmed(), QStringLiteral("h:mm AP"));

@@ -68,7 +68,9 @@ TextInputTableViewCell* BaseReportViewController::setupTextInputTableViewCell(
             return false;
         if (current->uiType == UIType::tagBubble || current->uiType == UIType::fullLine)
             return true;
-        if (current->uiType == UIType::multiLine)
+        // One tap may ask more than once (the block and its text view both do): the editor opens
+        // once and stays.
+        if (current->uiType == UIType::multiLine && self->drawerView()->position() != platform::DrawerPosition::open)
             self->editText(path);
         // A long text is written in the drawer, never in the row.
         return false;
@@ -148,6 +150,8 @@ TextInputTableViewCell* BaseReportViewController::setupTextInputTableViewCell(
     } else if (e.uiType == UIType::multiLine) {
         input->setTag(TextInputViewType(TextInputViewType::message).rawValue());
         input->setSubviewType(TextInputView::subviewType::textView);
+        // A tap on the text asks it to begin, which opens the drawer editor instead.
+        input->textView->setUserInteractionEnabled(true);
         input->showCharacterCount(true);
         input->setMaxTextViewHeight(TextInputTableViewCell::maxHeight);
         input->setText(e.text, e.placeholder);
@@ -163,6 +167,21 @@ void BaseReportViewController::editText(const platform::IndexPath& path)
     setupDrawerView();
     setupTextEditView(path);
     toggleDrawer();
+    // The text view takes the keyboard once the drawer shows it, and after the tap that opened it
+    // has been handled: that tap would otherwise take the focus back to the row.
+    platform::DrawerView* drawer = drawerView();
+    if (drawer->position() != platform::DrawerPosition::open)
+        return;
+    for (QWidget* subview : drawer->subviews()) {
+        if (auto* editor = qobject_cast<InputTextView*>(subview)) {
+            QPointer<InputTextView> editorRef(editor);
+            editor->textView->becomeFirstResponder();
+            QTimer::singleShot(0, editor, [editorRef] {
+                if (editorRef && !editorRef->textView->isFirstResponder())
+                    editorRef->textView->becomeFirstResponder();
+            });
+        }
+    }
 }
 
 void BaseReportViewController::setupTextEditView(const platform::IndexPath& path)

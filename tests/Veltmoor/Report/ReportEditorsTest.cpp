@@ -104,20 +104,22 @@ TEST_F(ReportEditorsTest, AddressesBecomeBubblesUpToTheLimitAndABadOneStaysToBeC
     // Correcting it takes the mark away; the address then joins, and the limit removes the field.
     platform::TextField* field = view->tagContainerView()->searchTextField();
     ASSERT_TRUE(field);
+    uitest::click(field);
+    uitest::key(field, Qt::Key_End);
     uitest::type(field, QStringLiteral("example.com"));
     EXPECT_TRUE(view->invalidMessageLabel->isHiddenView());
     EXPECT_EQ(view->backgroundColor(), QColor(Qt::white));
     uitest::key(field, Qt::Key_Return);
     settle();
     EXPECT_EQ(at(0).tags, (QStringList { "ann@example.com", "bob@example.com" }));
-    EXPECT_EQ(view->tagContainerView()->searchTextField(), nullptr);
+    EXPECT_EQ(view->tagContainerView()->mode(), TagListViewMode::none);
     EXPECT_TRUE(at(0).isValid());
 
     // Removing one brings the field back.
     input(0)->removeTagClosure(0);
     settle();
     EXPECT_EQ(at(0).tags, QStringList { "bob@example.com" });
-    EXPECT_NE(input(0)->textInputView->tagContainerView()->searchTextField(), nullptr);
+    EXPECT_EQ(input(0)->textInputView->tagContainerView()->mode(), TagListViewMode::typeAddition);
 }
 
 TEST_F(ReportEditorsTest, LongTextsAreWrittenInTheDrawerAndCountedAsTheUserSeesThem)
@@ -128,6 +130,7 @@ TEST_F(ReportEditorsTest, LongTextsAreWrittenInTheDrawerAndCountedAsTheUserSeesT
     // A tap on the text opens the drawer editor instead of a keyboard in the row.
     uitest::click(row->textInputView->textView);
     settle();
+    EXPECT_FALSE(row->textInputView->textView->isFirstResponder());
     ASSERT_TRUE(editor());
     EXPECT_EQ(screen->drawerView()->position(), platform::DrawerPosition::open);
     EXPECT_EQ(editor()->countLabel()->text(), "0 / 12 Characters");
@@ -159,6 +162,7 @@ TEST_F(ReportEditorsTest, LongTextsAreWrittenInTheDrawerAndCountedAsTheUserSeesT
     settle();
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->textView->text(), at(0).text.value_or(QString()));
+    uitest::key(editor()->textView, Qt::Key_End);
     uitest::key(editor()->textView, Qt::Key_Backspace);
     EXPECT_TRUE(screen->areElementsValid());
     editor()->doneToolbarButtonTouched();

@@ -102,16 +102,18 @@ TEST_F(ReportFormGalleryTest, ARefusedAddress)
     for (const Device& device : devices()) {
         SCOPED_TRACE(device.name);
         Element recipients = named(*bundled(QStringLiteral("cma_sale")).generateReportForm, "Send To");
-        recipients.tags = { QStringLiteral("ann@example.com") };
         show({ recipients }, device.profile);
         auto* row = cell<TextInputTableViewCell>(0);
         ASSERT_TRUE(row);
-        platform::TextField* field = row->textInputView->tagContainerView()->searchTextField();
-        ASSERT_TRUE(field);
-        uitest::click(field);
-        uitest::type(field, QStringLiteral("bob@example"));
-        uitest::key(field, Qt::Key_Return);
-        settle();
+        for (const QString& address : { QStringLiteral("ann@example.com"), QStringLiteral("bob@example") }) {
+            platform::TextField* field = row->textInputView->tagContainerView()->searchTextField();
+            ASSERT_TRUE(field);
+            uitest::click(field);
+            uitest::type(field, address);
+            uitest::key(field, Qt::Key_Return);
+            settle();
+        }
+        EXPECT_EQ(at(0).tags, QStringList { "ann@example.com" });
         EXPECT_FALSE(row->textInputView->invalidMessageLabel->isHiddenView());
         save(QStringLiteral("report-form-invalid-email-%1.png").arg(device.name));
         TearDown();

@@ -17,6 +17,7 @@
 #include "VeltmoorUI/InputTextView.h"
 #include "VeltmoorUI/ListingSelectionView.h"
 #include "VeltmoorUI/UISegmentedControl/UnselectSegmentedControl.h"
+#include "VeltmoorUtils/Extension/StringNumbers.h"
 
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
@@ -316,7 +317,7 @@ TEST_F(ReportFormScreenTest, OneLineTextsKeepTheirLastValidValueKeystrokeByKeyst
         // A text without a format is free text.
         { 3, "hi there", QStringLiteral("hi th"), platform::KeyboardType::standard },
         { 4, "12.5", QStringLiteral("125"), platform::KeyboardType::numberPad },
-        { 4, "0", QStringLiteral("1,250"), platform::KeyboardType::numberPad },
+        { 4, "0", StringExtension::numberString(QStringLiteral("1250")), platform::KeyboardType::numberPad },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -336,6 +337,7 @@ TEST_F(ReportFormScreenTest, OneLineTextsKeepTheirLastValidValueKeystrokeByKeyst
 
     // Emptying a number field clears the value.
     uitest::click(money->textField());
+    uitest::key(money->textField(), Qt::Key_End);
     uitest::key(money->textField(), Qt::Key_Backspace);
     uitest::key(money->textField(), Qt::Key_Backspace);
     EXPECT_EQ(at(1).text, std::nullopt);
@@ -355,7 +357,7 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     uitest::click(row, QPointF(row->width() - 60, 26));
     settle();
     EXPECT_EQ(platform::TextInput::current(), nullptr) << "a date never shows the keyboard";
-    auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+    auto* stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
     ASSERT_TRUE(stack);
     auto* picker = qobject_cast<DatePickerViewController*>(stack->topViewController());
     ASSERT_TRUE(picker);
@@ -370,7 +372,7 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     picker->selectionHandler(QDateTime(QDate(2025, 7, 4), QTime(0, 0)), true);
     settle();
     EXPECT_EQ(at(0).text, "07/04/2025");
-    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(cell<TextFieldTableViewCell>(0)->textField()->text(), "07/04/2025");
 
     // A date outside the window stays in the row; the calendar opens without a choice, and
@@ -379,7 +381,7 @@ TEST_F(ReportFormScreenTest, ADateIsPickedInTheCalendarFrom1980ToTheEndOfNextYea
     EXPECT_EQ(row->textField()->text(), "06/01/1975");
     uitest::click(row, QPointF(row->width() - 60, 26));
     settle();
-    stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+    stack = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
     ASSERT_TRUE(stack);
     picker = qobject_cast<DatePickerViewController*>(stack->topViewController());
     ASSERT_TRUE(picker);
@@ -449,13 +451,12 @@ TEST_F(ReportFormScreenTest, SubSelectionsCountAndKeepToTheirLimit)
 
 TEST_F(ReportFormScreenTest, ACellOfAnotherClassLeavesThePlainRow)
 {
-    show({ element(R"({"element_class": "boolean", "title": "Map"})") });
     // A registration fault: the boolean's identifier gives a plain cell.
-    table()->registerCell(QStringLiteral("SegmentedControlTableViewCell"), [] { return new platform::TableViewCell; });
-    table()->reloadData();
-    settle();
+    wrongCell = QStringLiteral("SegmentedControlTableViewCell");
+    show({ element(R"({"element_class": "boolean", "title": "Map"})") });
     EXPECT_EQ(screen->setupSegmentedControlCell(table(), platform::IndexPath(0, 0)), nullptr);
     EXPECT_EQ(kindOf(cell(0)), "plain");
 }
 
 } // namespace
+

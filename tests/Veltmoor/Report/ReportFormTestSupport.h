@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
@@ -37,12 +38,16 @@ class FormScreen : public BaseReportViewController
 {
 public:
     int reloads = 0;
+    // Registered with a plain cell after the form's own cells, as a faulty subclass might.
+    QString wrongCell;
     void reload() override { ++reloads; }
     void setupSubview() override
     {
         BaseReportViewController::setupSubview();
         platform::AnchorLayout::pinEdges(tableView(), view());
         registerCell();
+        if (!wrongCell.isEmpty())
+            tableView()->registerCell(wrongCell, [] { return new platform::TableViewCell; });
     }
     using BaseReportViewController::elementAt;
 };
@@ -112,7 +117,10 @@ protected:
         Storyboard::registerScenes();
         screen = new FormScreen;
         screen->elements = form;
+        screen->wrongCell = wrongCell;
         navigation = std::make_unique<platform::NavigationController>(screen);
+        // The app's bars are opaque: the form starts below the bar.
+        navigation->navigationBar()->setTranslucent(false);
         fixture->show(navigation.get());
         // Input arrives through the window, as a display delivers it.
         fixture->screen->show();
@@ -139,6 +147,7 @@ protected:
     std::unique_ptr<uitest::ScreenFixture> fixture;
     std::unique_ptr<platform::NavigationController> navigation;
     FormScreen* screen = nullptr;
+    QString wrongCell;
 };
 
 } // namespace reportform

@@ -155,13 +155,13 @@ TEST_F(DrawerViewTest, DraggingTheTopEdgeDownClosesAndADragElsewhereDoesNothing)
     delegate.calls.clear();
 
     // Below the top edge a drag is the content's.
-    uitest::drag(content, QPointF(100, 200), QPointF(100, 500));
+    uitest::drag(host, QPointF(100, 200), QPointF(100, 500));
     EXPECT_TRUE(delegate.calls.isEmpty());
     EXPECT_EQ(drawer->position(), DrawerPosition::open);
 
     // Half-way down by the top edge, and let go: it rests on the nearer place, closed.
     const double height = host->bounds().height();
-    uitest::drag(content, QPointF(100, 10), QPointF(100, height * 0.7), 20, 40);
+    uitest::drag(host, QPointF(100, 10), QPointF(100, height * 0.7), 20, 40);
     uitest::ScreenFixture::settle();
     QCoreApplication::processEvents();
     EXPECT_EQ(delegate.calls.first(), "begin drag");
@@ -174,7 +174,7 @@ TEST_F(DrawerViewTest, DraggingTheTopEdgeDownClosesAndADragElsewhereDoesNothing)
     // A short drag rests where it started.
     drawer->setPosition(DrawerPosition::open, false);
     delegate.calls.clear();
-    uitest::drag(content, QPointF(100, 10), QPointF(100, 60), 10, 40);
+    uitest::drag(host, QPointF(100, 10), QPointF(100, 60), 10, 40);
     uitest::ScreenFixture::settle();
     QCoreApplication::processEvents();
     EXPECT_EQ(drawer->position(), DrawerPosition::open);
