@@ -84,7 +84,10 @@ void BaseReportViewController::setupPhotosEditView(const platform::IndexPath& pa
     auto* grid = new PhotosEditView(drawer->bounds());
     photosEditView = grid;
     drawer->addSubview(grid);
-    platform::AnchorLayout::pinEdges(grid, drawer);
+    // The open drawer covers the whole screen: the grid keeps clear of the status bar.
+    platform::EdgeInsets insets;
+    insets.top = safeAreaInsets().top;
+    platform::AnchorLayout::pinEdges(grid, drawer, insets);
     grid->setCountLabel(countText(*element));
     grid->setPlaceholder(element->placeholder);
     grid->setCellSize(itemSize);
