@@ -136,11 +136,13 @@ TEST_F(ReportFormGalleryTest, TheDateAndTimePickers)
             uitest::click(field, QPointF(field->width() - 60, 26));
             settle();
             save(QStringLiteral("report-form-%1-picker-%2.png").arg(row == 0 ? "date" : "time", device.name));
-            if (navigation->presentedViewController())
-                navigation->dismiss(false);
+            if (screen->presentedViewController())
+                screen->dismiss(false);
             else
                 navigation->popViewController(false);
             settle();
+            EXPECT_EQ(screen->presentedViewController(), nullptr);
+            EXPECT_EQ(navigation->topViewController(), screen);
         }
         TearDown();
     }
