@@ -29,6 +29,7 @@
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/MyListings/NewListingSubmitViewController.h"
 #include "Veltmoor/MyListings/NewListingUnitViewController.h"
+#include "Veltmoor/Report/EditShowSheetViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
@@ -556,6 +557,7 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new CompareViewController)); });
     registry.setInitialScene(compare, compareNavigation);
     registry.registerScene<CompareViewController>(compare);
+    registry.registerScene<EditShowSheetViewController>(report);
     registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
     // The sort choices the detail screens open over their teasers.
     registry.registerScene<SortPanelCollectionViewController>(StoryboardNames::rawValue(StoryboardName::popover));
