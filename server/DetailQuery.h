@@ -11,7 +11,12 @@
 namespace standin {
 
 // The query behind one piece of a market-report chart, as "/report/details" (and its PDF) read it:
-//   "index"               "listings" (or "properties")
+//   "index"               "listings" (or "properties"): the listings the state's search finds;
+//                         "historicals": the recorded sales the building screens list; "houses": the
+//                         townhouse buildings. The state's place, building, type and price criteria
+//                         narrow the last two.
+//   "category"            the data set a chart piece belongs to ("houses", "management", …), for the
+//                         privilege it needs
 //   "state"               a search object as "/search/fetch" reads it (or a saved state holding one
 //                         under "search_params")
 //   "additional_filters"  {"and": [clause, …]} with clauses {"term": {field: value}},
@@ -20,7 +25,9 @@ namespace standin {
 //   "percentile"          a number, carried for the app and never applied here
 //   "sort"                [{field: {"order": "asc"|"desc"}}, …]
 //   "page"                a whole number from 1 (1000 hits a page)
-// Fields are the hit fields of a detail list and the status and type codes.
+// Fields are the hit fields of a detail list, the status and type codes and the values charts group
+// by (features, agents, brokerage, list date, type group). A range bound on a date field is a date
+// text, compared as the instant it names. A field that holds a list matches a term by any element.
 struct DetailQuery
 {
     struct Clause
@@ -37,7 +44,8 @@ struct DetailQuery
         bool descending = false;
     };
 
-    QString index; // "listings"
+    QString index; // "listings", "historicals" or "houses"
+    QString category;
     QJsonObject state; // the search object
     std::vector<Clause> clauses; // "and" clauses and the post filter
     std::vector<Sort> sort;
@@ -53,6 +61,18 @@ struct DetailQuery
     bool matches(const QJsonObject& fields) const;
     // The fields the query may name.
     static bool isKnownField(const QString& field);
+    // Fields that filter and group but are no column of a detail list.
+    static bool isInternalField(const QString& field);
+    // The fields that hold dates, and the instant a date value names (ms since the epoch): a search
+    // timestamp or a day ("yyyy-MM-dd", midnight UTC).
+    static bool isDateField(const QString& field);
+    static std::optional<qint64> dateOf(const QJsonValue& value);
+    // The hit fields of a recorded sale, with what its building tells of it.
+    static QJsonObject saleFields(const QJsonObject& sale, const QJsonObject& building);
+    // The hit fields of a townhouse building.
+    static QJsonObject houseFields(const QJsonObject& building);
+    // The type group of a property type code: "Co-Op", "Condo", "Townhouse", "Rental" or "Other".
+    static QString propertyGroup(int code);
 };
 
 } // namespace standin
