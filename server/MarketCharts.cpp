@@ -1088,14 +1088,15 @@ ChartReply detailScreenChart(
     QJsonArray clauses;
     if (forBuilding) {
         request.index = index == 0 ? QStringLiteral("historicals") : QStringLiteral("listings");
-        request.state = QJsonObject { { "building_id", QJsonArray { qint64(id) } } };
+        // A search names its lists as texts joined by ",".
+        request.state = QJsonObject { { "building_id", QString::number(id) } };
         if (index == 1)
-            request.state.insert("status_code", QJsonArray { 100, 200, 240 });
+            request.state.insert("status_code", QStringLiteral("100,200,240"));
     } else {
         request.index = QStringLiteral("listings");
-        request.state = QJsonObject { { "nh", QJsonArray { document.value("neighborhood_id") } },
-            { "property_type_code", QJsonArray { document.value("property_type_code") } },
-            { "sale_or_rental", document.value("sale_or_rental") } };
+        auto text = [&](const char* key) { return document.value(QLatin1String(key)).toVariant().toString(); };
+        request.state = QJsonObject { { "nh", text("neighborhood_id") },
+            { "property_type_code", text("property_type_code") }, { "sale_or_rental", text("sale_or_rental") } };
         clauses.append(termClause("num_bedrooms", document.value("num_bedrooms")));
         // Similar listings are those of any list date.
         request.dated = false;
