@@ -350,8 +350,7 @@ QJsonObject DetailQuery::hitFields(const QJsonObject& listing)
     put("neighborhood_id", first({ "neighborhood_id" }));
     put("brokerage_id", first({ "brokerage_id" }));
     put("brokerage_name", first({ "brokerage_name" }));
-    if (const auto code = numberOf(listing.value("property_type_code")))
-        put("property_group", propertyGroup(int(*code)));
+    put("property_group", propertyGroup(int(numberOf(listing.value("property_type_code")).value_or(-1))));
     auto flag = [&](std::initializer_list<const char*> keys) {
         bool any = false;
         for (const char* key : keys) {
@@ -397,11 +396,13 @@ QJsonObject DetailQuery::saleFields(const QJsonObject& sale, const QJsonObject& 
     put("neighborhood", building.value("neighborhood_name").isString() ? building.value("neighborhood_name")
                                                                         : building.value("nh"));
     put("neighborhood_id", building.value("neighborhood_id"));
-    if (const auto code = numberOf(sale.value("property_type_code"))) {
+    const auto code = numberOf(sale.value("property_type_code"));
+    if (code) {
         put("property_type_code", *code);
         put("property_type", propertyGroup(int(*code)));
-        put("property_group", propertyGroup(int(*code)));
     }
+    // A record that names no type is of the other types, so the groups split every record.
+    put("property_group", propertyGroup(int(code.value_or(-1))));
     put("sale_date", sale.value("sale_date"));
     put("sale_price", sale.value("sale_price"));
     // The records write 0 for a price per foot they do not know.

@@ -1091,6 +1091,10 @@ QJsonObject SampleMarketGenerator::recordedSale(const ListingPlan& listing, cons
         { "sale_price", price },
         { "sale_price_per_sqft", mark % 7 == 1 || nominal ? 0.0 : rounded(price / listing.sqft, 2) },
     };
+    if (house) {
+        const BuildingPlan& building = m_buildings[listing.building];
+        sale.insert("width", townhouseWidth(building.typeCode == 560 ? building.id : listing.id));
+    }
     if (mark % 9 != 4)
         sale.insert("document_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(listing.id));
     const bool neither = mark % 17 == 7;
