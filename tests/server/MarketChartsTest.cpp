@@ -348,18 +348,28 @@ TEST_F(MarketCharts, BadRequestsAreRefusedWithTheReadersMessage)
 TEST_F(MarketCharts, TheListingAndBuildingScreensChartsComeFromTheMarket)
 {
     // A listing of the market with similar listings: its premium against them, and their price per foot.
-    const QJsonObject search = QJsonDocument::fromJson(server->request("POST", "/search/fetch",
+    const QJsonArray candidates = QJsonDocument::fromJson(server->request("POST", "/search/fetch",
         json(QJsonObject { { "status_code", "100" }, { "sale_or_rental", "S" }, { "property_type_code", "540" },
-            { "page", 1 }, { "per_page", 50 } })).body).array()[1].toArray()[0].toObject();
-    const QString listingId = QString::number(search["id"].toInteger());
-    ASSERT_FALSE(listingId == "0");
-    const auto premium = post(QString(), "/report/listing_graph", { { "property_id", listingId }, { "index", 0 } });
-    ASSERT_EQ(premium.status, 200) << premium.body.constData();
-    const QJsonObject first = premium.json();
-    EXPECT_TRUE(first["query"]["id"].isDouble());
-    EXPECT_EQ(first["query"]["chart_type"], "premium");
-    EXPECT_TRUE(first["state"].isObject());
-    const QJsonObject chart = first["chart"].toObject();
+            { "page", 1 }, { "per_page", 50 } })).body).array()[1].toArray();
+    QJsonObject search;
+    QJsonObject first;
+    QString listingId;
+    // The first with a similar listing (same neighborhood, type, bedrooms and side of the market).
+    for (const QJsonValue& listing : candidates) {
+        listingId = QString::number(listing["id"].toInteger());
+        const auto reply = post(QString(), "/report/listing_graph", { { "property_id", listingId }, { "index", 0 } });
+        ASSERT_EQ(reply.status, 200) << reply.body.constData();
+        first = reply.json();
+        const QJsonObject& answer = first;
+        search = listing.toObject();
+        if (!answer["chart"].toObject().isEmpty())
+            break;
+    }
+    const QJsonObject& answer = first;
+    EXPECT_TRUE(answer["query"]["id"].isDouble());
+    EXPECT_EQ(answer["query"]["chart_type"], "premium");
+    EXPECT_TRUE(answer["state"].isObject());
+    const QJsonObject chart = answer["chart"].toObject();
     ASSERT_FALSE(chart.isEmpty()) << "no similar listings";
     {
         EXPECT_TRUE(chart["address"].isString());
