@@ -1093,6 +1093,12 @@ ChartReply detailScreenChart(
         if (index == 1)
             request.state.insert("status_code", QStringLiteral("100,200,240"));
     } else {
+        // A listing that does not say where it is, what it is or how many bedrooms it has is like no other.
+        for (const char* key : { "neighborhood_id", "property_type_code", "num_bedrooms", "sale_or_rental" }) {
+            const QJsonValue value = document.value(QLatin1String(key));
+            if (!value.isDouble() && !(value.isString() && !value.toString().isEmpty()))
+                return { 200, QJsonObject { { "chart", QJsonArray() }, { "query", entry }, { "state", QJsonObject() } }, {} };
+        }
         request.index = QStringLiteral("listings");
         auto text = [&](const char* key) { return document.value(QLatin1String(key)).toVariant().toString(); };
         request.state = QJsonObject { { "nh", text("neighborhood_id") },
