@@ -27,7 +27,7 @@ const QStringList& internalFieldNames()
 {
     static const QStringList names { "status_code", "list_date", "doorman", "garage", "outdoor_space", "agent_ids",
         "agent_names", "agent_brokerage_ids", "brokerage_id", "brokerage_name", "sale_or_rental", "property_group",
-        "neighborhood_id", "listing_id" };
+        "neighborhood_id", "listing_id", "list_date_ms", "sale_date_ms" };
     return names;
 }
 
@@ -184,6 +184,60 @@ std::optional<qint64> DetailQuery::dateOf(const QJsonValue& value)
     return std::nullopt;
 }
 
+std::optional<qint64> DetailQuery::dateField(const QJsonObject& fields, const QString& field)
+{
+    const QJsonValue read = fields.value(field == QLatin1String("list_date") ? QLatin1String("list_date_ms")
+            : field == QLatin1String("sale_date")                            ? QLatin1String("sale_date_ms")
+                                                                             : QLatin1String(""));
+    if (read.isDouble())
+        return qint64(read.toDouble());
+    return dateOf(fields.value(field));
+}
+
+namespace {
+
+// Keeps the instants of the date fields beside their texts.
+void keepDates(QJsonObject& fields)
+{
+    for (const char* field : { "list_date", "sale_date" }) {
+        if (const auto at = DetailQuery::dateOf(fields.value(QLatin1String(field))))
+            fields.insert(QLatin1String(field) + QLatin1String("_ms"), double(*at));
+    }
+}
+
+} // namespace
+
+int RecordFacts::slotOf(const QString& field)
+{
+    for (int i = 0; i < kCount; ++i) {
+        if (field == QLatin1String(kFields[i]))
+            return i;
+    }
+    return -1;
+}
+
+RecordFacts RecordFacts::of(const QJsonObject& fields)
+{
+    RecordFacts facts;
+    for (int i = 0; i < kCount; ++i) {
+        const QString field = QLatin1String(kFields[i]);
+        const QJsonValue value = fields.value(field);
+        std::optional<double> number;
+        if (DetailQuery::isDateField(field)) {
+            if (const auto at = DetailQuery::dateField(fields, field))
+                number = double(*at);
+        } else if (value.isBool()) {
+            number = value.toBool() ? 1 : 0;
+        } else {
+            number = numberOf(value);
+        }
+        facts.values[i] = number.value_or(std::nan(""));
+    }
+    facts.group = fields.value("property_group").toString();
+    facts.neighborhood = fields.value("neighborhood").toString();
+    return facts;
+}
+
 QString DetailQuery::propertyGroup(int code)
 {
     switch (code) {
@@ -261,11 +315,12 @@ std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::strin
         error = "\"percentile\" is a number";
         return std::nullopt;
     }
-    for (const Clause& clause : query.clauses) {
+    for (Clause& clause : query.clauses) {
         if (!isKnownField(clause.field)) {
             error = "Unknown field: " + clause.field.toStdString();
             return std::nullopt;
         }
+        clause.slot = RecordFacts::slotOf(clause.field);
     }
     if (body.contains("sort")) {
         const QJsonValue sort = body.value("sort");
@@ -378,6 +433,7 @@ QJsonObject DetailQuery::hitFields(const QJsonObject& listing)
     fields.insert("agent_ids", agentIds);
     fields.insert("agent_names", agentNames);
     fields.insert("agent_brokerage_ids", agentBrokerages);
+    keepDates(fields);
     return fields;
 }
 
@@ -412,6 +468,7 @@ QJsonObject DetailQuery::saleFields(const QJsonObject& sale, const QJsonObject& 
     put("width", sale.value("width").isUndefined() ? building.value("width") : sale.value("width"));
     put("year_built", building.value("year_built"));
     put("num_stories", building.value("num_stories"));
+    keepDates(fields);
     return fields;
 }
 
@@ -441,9 +498,17 @@ QJsonObject DetailQuery::houseFields(const QJsonObject& building)
     return fields;
 }
 
-bool DetailQuery::matches(const QJsonObject& fields) const
+bool DetailQuery::matches(const QJsonObject& fields, const RecordFacts* facts) const
 {
     for (const Clause& clause : clauses) {
+        // The same tests over the facts read from these fields, where they hold the field.
+        if (facts && clause.slot >= 0 && clause.slot < RecordFacts::kFirstFlag && clause.kind == Clause::Kind::range) {
+            const double number = facts->values[clause.slot];
+            if (std::isnan(number) || (clause.gte && !(number >= *clause.gte)) || (clause.gt && !(number > *clause.gt))
+                || (clause.lte && !(number <= *clause.lte)) || (clause.lt && !(number < *clause.lt)))
+                return false;
+            continue;
+        }
         const QJsonValue value = fields.value(clause.field);
         switch (clause.kind) {
         case Clause::Kind::term:
@@ -463,7 +528,7 @@ bool DetailQuery::matches(const QJsonObject& fields) const
         case Clause::Kind::range: {
             std::optional<double> number;
             if (isDateField(clause.field)) {
-                if (const auto at = dateOf(value))
+                if (const auto at = dateField(fields, clause.field))
                     number = double(*at);
             } else {
                 number = numberOf(value);

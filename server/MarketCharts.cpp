@@ -44,6 +44,31 @@ QJsonObject parseDocument(const std::string& text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
+// A record's figure of one field, from its facts where they keep the field.
+struct Figure
+{
+    explicit Figure(const QString& field)
+        : name(field)
+        , slot(RecordFacts::slotOf(field))
+    {
+    }
+    std::optional<double> of(const MarketRecord& record) const
+    {
+        if (slot >= 0 && slot < RecordFacts::kFirstFlag && record.facts) {
+            const double value = record.facts->values[slot];
+            return std::isnan(value) ? std::nullopt : std::optional(value);
+        }
+        return numberOf(record.fields.value(name));
+    }
+    QString name;
+    int slot;
+};
+
+QString groupOf(const MarketRecord& record)
+{
+    return record.facts ? record.facts->group : record.fields.value("property_group").toString();
+}
+
 // ---- Records ----
 
 // The hit fields of every listing read so far, kept until the listings change: a chart or a piece's
@@ -51,29 +76,32 @@ QJsonObject parseDocument(const std::string& text)
 class ListingFieldCache
 {
 public:
-    std::unordered_map<std::int64_t, QJsonObject> fieldsOf(Database& database, const std::vector<std::int64_t>& ids)
+    // The records of `ids`, in their order; one without fields for an id that is not stored.
+    std::vector<MarketRecord> fieldsOf(Database& database, const std::vector<std::int64_t>& ids)
     {
         const std::int64_t revision = MarketSearch::revisionOf(database);
         std::vector<std::int64_t> missing;
-        std::unordered_map<std::int64_t, QJsonObject> found;
-        found.reserve(ids.size());
+        std::vector<MarketRecord> found(ids.size());
+        std::unordered_map<std::int64_t, size_t> missingAt;
         {
             std::lock_guard lock(m_mutex);
             if (revision != m_revision) {
                 m_fields.clear();
                 m_revision = revision;
             }
-            for (std::int64_t id : ids) {
-                auto known = m_fields.find(id);
-                if (known != m_fields.end())
-                    found.emplace(id, known->second);
-                else
-                    missing.push_back(id);
+            for (size_t i = 0; i < ids.size(); ++i) {
+                auto known = m_fields.find(ids[i]);
+                if (known != m_fields.end()) {
+                    found[i] = known->second;
+                } else {
+                    missing.push_back(ids[i]);
+                    missingAt.emplace(ids[i], i);
+                }
             }
         }
         // Documents in batches: one statement per few hundred listings instead of one per listing.
         constexpr size_t kBatch = 500;
-        std::vector<std::pair<std::int64_t, QJsonObject>> read;
+        std::vector<std::pair<std::int64_t, MarketRecord>> read;
         for (size_t start = 0; start < missing.size(); start += kBatch) {
             const size_t end = std::min(missing.size(), start + kBatch);
             std::string sql = "SELECT id, doc FROM listings WHERE id IN (";
@@ -84,7 +112,9 @@ public:
             }
             sql += ")";
             database.query(sql, params, [&](const SqlRow& row) {
-                read.emplace_back(row.integer(0), DetailQuery::hitFields(parseDocument(row.text(1))));
+                QJsonObject fields = DetailQuery::hitFields(parseDocument(row.text(1)));
+                auto facts = std::make_shared<const RecordFacts>(RecordFacts::of(fields));
+                read.emplace_back(row.integer(0), MarketRecord { row.integer(0), std::move(fields), std::move(facts) });
                 return true;
             });
         }
@@ -92,7 +122,7 @@ public:
         for (auto& [id, fields] : read) {
             if (m_revision == revision)
                 m_fields.emplace(id, fields);
-            found.emplace(id, std::move(fields));
+            found[missingAt.at(id)] = std::move(fields);
         }
         return found;
     }
@@ -100,7 +130,7 @@ public:
 private:
     std::mutex m_mutex;
     std::int64_t m_revision = -1;
-    std::unordered_map<std::int64_t, QJsonObject> m_fields;
+    std::unordered_map<std::int64_t, MarketRecord> m_fields;
 };
 
 ListingFieldCache& listingFieldCache()
@@ -155,7 +185,9 @@ public:
             if (type == 560 || type == 580) {
                 BuildingRecord house = base;
                 house.type = type;
-                house.record = MarketRecord { base.building, DetailQuery::houseFields(building) };
+                QJsonObject fields = DetailQuery::houseFields(building);
+                auto facts = std::make_shared<const RecordFacts>(RecordFacts::of(fields));
+                house.record = MarketRecord { base.building, std::move(fields), std::move(facts) };
                 records->houses.push_back(std::move(house));
             }
             for (const QJsonValue& value : building.value("historicals").toArray()) {
@@ -166,7 +198,9 @@ public:
                 BuildingRecord record = base;
                 record.type = int(numberOf(sale.value("property_type_code")).value_or(-1));
                 record.price = numberOf(sale.value("sale_price")).value_or(std::nan(""));
-                record.record = MarketRecord { std::int64_t(*id), DetailQuery::saleFields(sale, building) };
+                QJsonObject fields = DetailQuery::saleFields(sale, building);
+                auto facts = std::make_shared<const RecordFacts>(RecordFacts::of(fields));
+                record.record = MarketRecord { std::int64_t(*id), std::move(fields), std::move(facts) };
                 for (const char* key : { "listing_id", "brokerage_id", "private", "brokerage_scope", "status_code" }) {
                     if (sale.contains(QLatin1String(key)))
                         record.owner.insert(QLatin1String(key), sale.value(QLatin1String(key)));
@@ -390,8 +424,9 @@ public:
     QJsonArray percentiles(const std::vector<MarketRecord>& records, const QJsonArray& clauses, const QString& field)
     {
         std::vector<double> values;
+        const Figure figure(field);
         for (const MarketRecord& record : records) {
-            if (const auto value = numberOf(record.fields.value(field)); value && *value > 0)
+            if (const auto value = figure.of(record); value && *value > 0)
                 values.push_back(*value);
         }
         std::sort(values.begin(), values.end());
@@ -420,11 +455,14 @@ private:
         std::optional<double> gte;
         std::optional<double> lt;
 
-        bool holds(const QJsonObject& fields) const
+        bool holds(const MarketRecord& record) const
         {
-            const auto value = numberOf(fields.value(field));
+            if (!figure)
+                figure = std::make_shared<Figure>(field);
+            const auto value = figure->of(record);
             return value && (!gte || *value >= *gte) && (!lt || *value < *lt);
         }
+        mutable std::shared_ptr<Figure> figure;
         QJsonObject clause() const
         {
             QJsonObject bounds;
@@ -486,8 +524,11 @@ private:
         const QString& field = m_request.field;
         qint64 with = 0;
         qint64 without = 0;
+        const int slot = RecordFacts::slotOf(field);
         for (const MarketRecord& record : m_records) {
-            const QJsonValue value = record.fields.value(field);
+            const QJsonValue value = slot >= RecordFacts::kFirstFlag && record.facts
+                ? (std::isnan(record.facts->values[slot]) ? QJsonValue() : QJsonValue(record.facts->values[slot] == 1))
+                : record.fields.value(field);
             if (value == QJsonValue(true))
                 ++with;
             else if (value == QJsonValue(false))
@@ -506,13 +547,14 @@ private:
     {
         std::map<QString, std::pair<qint64, double>> groups {
             { "Co-Op", { 0, 0 } }, { "Condo", { 0, 0 } }, { "Townhouse", { 0, 0 } } };
+        const Figure salePrice(QStringLiteral("sale_price"));
         for (const MarketRecord& record : m_records) {
-            const QJsonValue group = record.fields.value("property_group");
-            if (!group.isString())
+            const QString group = groupOf(record);
+            if (group.isEmpty())
                 continue;
-            auto& [count, sum] = groups[group.toString()];
+            auto& [count, sum] = groups[group];
             ++count;
-            sum += numberOf(record.fields.value("sale_price")).value_or(0);
+            sum += salePrice.of(record).value_or(0);
         }
         QJsonArray buckets;
         for (const char* name : { "Co-Op", "Condo", "Townhouse", "Rental", "Other" }) {
@@ -531,7 +573,7 @@ private:
         QJsonArray buckets;
         for (const Band& band : bands) {
             const auto count = std::count_if(
-                m_records.begin(), m_records.end(), [&](const MarketRecord& r) { return band.holds(r.fields); });
+                m_records.begin(), m_records.end(), [&](const MarketRecord& r) { return band.holds(r); });
             buckets.append(QJsonObject {
                 { "key", band.key }, { "value", qint64(count) }, { "detail_query", query({ band.clause() }) } });
         }
@@ -553,11 +595,12 @@ private:
             { "180+ Days", 180, std::nullopt } };
         std::vector<double> days;
         std::vector<qint64> listed;
+        const Figure listDate(QStringLiteral("list_date"));
         for (const MarketRecord& record : m_records) {
-            const auto at = DetailQuery::dateOf(record.fields.value("list_date"));
-            listed.push_back(at.value_or(std::numeric_limits<qint64>::min()));
+            const auto at = listDate.of(record);
+            listed.push_back(at ? qint64(*at) : std::numeric_limits<qint64>::min());
             if (at)
-                days.push_back(std::floor(double(now - *at) / double(kDayMs)));
+                days.push_back(std::floor((double(now) - *at) / double(kDayMs)));
         }
         const qint64 median = whole(medianOf(days).value_or(0));
         QJsonArray buckets;
@@ -589,7 +632,7 @@ private:
         QJsonArray buckets;
         for (const Band& band : bands) {
             const auto count = qint64(std::count_if(
-                m_records.begin(), m_records.end(), [&](const MarketRecord& r) { return band.holds(r.fields); }));
+                m_records.begin(), m_records.end(), [&](const MarketRecord& r) { return band.holds(r); }));
             buckets.append(QJsonObject { { "key", band.key }, { "value", count }, { "count", count },
                 { "detail_query", query({ band.clause() }) }, { "formats", QJsonArray { QLatin1String(format) } } });
         }
@@ -601,7 +644,7 @@ private:
         QJsonArray buckets;
         for (const char* name : { "Townhouse", "Condo", "Co-Op" }) {
             const auto count = qint64(std::count_if(m_records.begin(), m_records.end(), [&](const MarketRecord& r) {
-                return r.fields.value("property_group") == QJsonValue(QLatin1String(name));
+                return groupOf(r) == QLatin1String(name);
             }));
             buckets.append(QJsonObject { { "key", QLatin1String(name) }, { "value", count }, { "count", count },
                 { "detail_query", query({ termClause("property_group", QLatin1String(name)) }) },
@@ -666,9 +709,10 @@ private:
     {
         std::map<QString, qint64> counts;
         for (const MarketRecord& record : m_records) {
-            const QJsonValue name = record.fields.value("neighborhood");
-            if (name.isString())
-                ++counts[name.toString()];
+            const QString name
+                = record.facts ? record.facts->neighborhood : record.fields.value("neighborhood").toString();
+            if (!name.isEmpty())
+                ++counts[name];
         }
         std::vector<std::pair<QString, qint64>> sorted(counts.begin(), counts.end());
         std::stable_sort(
@@ -684,8 +728,9 @@ private:
     static std::optional<double> medianOfField(const std::vector<MarketRecord>& records, const QString& field)
     {
         std::vector<double> values;
+        const Figure figure(field);
         for (const MarketRecord& record : records) {
-            if (const auto value = numberOf(record.fields.value(field)); value && *value > 0)
+            if (const auto value = figure.of(record); value && *value > 0)
                 values.push_back(*value);
         }
         return medianOf(std::move(values));
@@ -694,7 +739,8 @@ private:
     QJsonArray medians()
     {
         const auto filtered = medianOfField(m_records, m_request.field);
-        const auto all = medianOfField(everything(), m_request.field);
+        // A search without criteria is the whole data set already.
+        const auto all = m_request.state.isEmpty() ? filtered : medianOfField(everything(), m_request.field);
         return QJsonArray { QJsonObject { { "key", "filtered" }, { "value", filtered ? whole(*filtered) : -1 } },
             QJsonObject { { "key", "all" }, { "value", all ? whole(*all) : -1 } } };
     }
@@ -709,16 +755,23 @@ private:
         {
             QString key;
             QJsonObject clause;
-            std::function<bool(const QJsonObject&)> holds;
+            std::function<bool(const MarketRecord&)> holds;
         };
         const QString& field = m_request.field;
+        const int slot = RecordFacts::slotOf(field);
+        // The feature as 1 or 0, or -1 for a record that does not say.
+        auto flag = [&](const MarketRecord& r) {
+            const QJsonValue value = slot >= RecordFacts::kFirstFlag && r.facts
+                ? (std::isnan(r.facts->values[slot]) ? QJsonValue() : QJsonValue(r.facts->values[slot] == 1))
+                : r.fields.value(field);
+            return value.isBool() ? int(value.toBool()) : -1;
+        };
         const std::vector<Group> groups = byWidth
             ? std::vector<Group> { { widths[0].key, widths[0].clause(),
-                                       [&](const QJsonObject& f) { return widths[0].holds(f); } },
-                  { widths[1].key, widths[1].clause(), [&](const QJsonObject& f) { return widths[1].holds(f); } } }
-            : std::vector<Group> {
-                  { "F", termClause(field, false), [&](const QJsonObject& f) { return f.value(field) == QJsonValue(false); } },
-                  { "T", termClause(field, true), [&](const QJsonObject& f) { return f.value(field) == QJsonValue(true); } } };
+                                       [&](const MarketRecord& r) { return widths[0].holds(r); } },
+                  { widths[1].key, widths[1].clause(), [&](const MarketRecord& r) { return widths[1].holds(r); } } }
+            : std::vector<Group> { { "F", termClause(field, false), [&](const MarketRecord& r) { return flag(r) == 0; } },
+                  { "T", termClause(field, true), [&](const MarketRecord& r) { return flag(r) == 1; } } };
         const bool sales = m_request.index == QLatin1String("historicals");
         const std::pair<const char*, const char*> metrics[] = {
             { "price", sales ? "sale_price" : "listing_price" },
@@ -728,7 +781,7 @@ private:
         std::vector<std::vector<MarketRecord>> members(groups.size());
         for (const MarketRecord& record : m_records) {
             for (size_t g = 0; g < groups.size(); ++g) {
-                if (groups[g].holds(record.fields))
+                if (groups[g].holds(record))
                     members[g].push_back(record);
             }
         }
@@ -790,8 +843,9 @@ private:
     std::vector<std::vector<const MarketRecord*>> byPeriod(const std::vector<Period>& list) const
     {
         std::vector<std::vector<const MarketRecord*>> result(list.size());
+        const Figure dateFigure(m_dateField);
         for (const MarketRecord& record : m_records) {
-            const auto at = DetailQuery::dateOf(record.fields.value(m_dateField));
+            const auto at = dateFigure.of(record);
             if (!at)
                 continue;
             for (size_t i = 0; i < list.size(); ++i) {
@@ -817,17 +871,18 @@ private:
         QJsonArray buckets;
         for (size_t i = 0; i < list.size(); ++i) {
             std::vector<double> prices;
+            const Figure salePrice(QStringLiteral("sale_price"));
             for (const MarketRecord* record : members[i]) {
-                const QString group = record->fields.value("property_group").toString();
+                const QString group = groupOf(*record);
                 if (group == u"Co-Op" || group == u"Condo" || group == u"Townhouse")
-                    prices.push_back(numberOf(record->fields.value("sale_price")).value_or(0));
+                    prices.push_back(salePrice.of(*record).value_or(0));
             }
             std::sort(prices.begin(), prices.end());
             const double threshold = topTen && !prices.empty() ? percentileOf(prices, 90) : -1;
             double coop = 0, condo = 0, townhouse = 0;
             for (const MarketRecord* record : members[i]) {
-                const QString group = record->fields.value("property_group").toString();
-                const double price = numberOf(record->fields.value("sale_price")).value_or(0);
+                const QString group = groupOf(*record);
+                const double price = salePrice.of(*record).value_or(0);
                 if (topTen && price < threshold)
                     continue;
                 const double amount = counts ? 1 : price;
@@ -858,13 +913,15 @@ private:
     QJsonArray trendLine() const
     {
         const QString& field = m_request.field;
+        const Figure figure(field);
+        const Figure dateFigure(m_dateField);
         std::map<QString, std::pair<Period, std::vector<double>>> months;
         for (const MarketRecord& record : m_records) {
-            const auto at = DetailQuery::dateOf(record.fields.value(m_dateField));
-            const auto value = numberOf(record.fields.value(field));
+            const auto at = dateFigure.of(record);
+            const auto value = figure.of(record);
             if (!at || !value || *value <= 0)
                 continue;
-            const QDate day = QDateTime::fromMSecsSinceEpoch(*at, Qt::UTC).date();
+            const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(*at), Qt::UTC).date();
             const QString key = day.toString(QStringLiteral("yyyy-MM"));
             auto& [period, values] = months[key];
             if (values.empty()) {
@@ -890,6 +947,7 @@ private:
     QJsonArray rangedTrendLine() const
     {
         const QString& field = m_request.field;
+        const Figure figure(field);
         const std::vector<Period> list = periods(true);
         const auto members = byPeriod(list);
         QJsonArray buckets;
@@ -897,8 +955,8 @@ private:
             std::vector<double> all;
             std::map<QString, std::pair<double, double>> ranges;
             for (const MarketRecord* record : members[i]) {
-                const QString group = record->fields.value("property_group").toString();
-                const auto value = numberOf(record->fields.value(field));
+                const QString group = groupOf(*record);
+                const auto value = figure.of(*record);
                 if (!value || *value <= 0 || (group != u"Co-Op" && group != u"Condo" && group != u"Townhouse"))
                     continue;
                 all.push_back(*value);
@@ -968,12 +1026,11 @@ std::optional<std::vector<MarketRecord>> marketRecords(
     std::vector<MarketRecord> records;
     if (query.index == QLatin1String("listings")) {
         const std::vector<std::int64_t> ids = context.market.matchingIds(*criteria, caller);
-        std::unordered_map<std::int64_t, QJsonObject> fields = listingFieldCache().fieldsOf(context.database, ids);
+        std::vector<MarketRecord> found = listingFieldCache().fieldsOf(context.database, ids);
         records.reserve(ids.size());
-        for (std::int64_t id : ids) {
-            auto found = fields.find(id);
-            if (found != fields.end() && query.matches(found->second))
-                records.push_back({ id, std::move(found->second) });
+        for (MarketRecord& record : found) {
+            if (record.facts && query.matches(record.fields, record.facts.get()))
+                records.push_back(std::move(record));
         }
         return records;
     }
@@ -981,7 +1038,8 @@ std::optional<std::vector<MarketRecord>> marketRecords(
     const bool sales = query.index == QLatin1String("historicals");
     const MarketSearch::Visibility visibility = context.market.visibility(caller);
     for (const BuildingRecord& record : sales ? stored->sales : stored->houses) {
-        if (!withinPlaceAndType(record, *criteria, sales) || !query.matches(record.record.fields))
+        if (!withinPlaceAndType(record, *criteria, sales)
+            || !query.matches(record.record.fields, record.record.facts.get()))
             continue;
         if (sales && !visibility.isVisibleRecordedSale(record.owner))
             continue;
@@ -1121,7 +1179,7 @@ ChartReply detailScreenChart(
         std::vector<MarketRecord> similar;
         const auto sameRooms = DetailQuery::read(chart.query(clauses), error);
         for (const MarketRecord& record : chart.records()) {
-            if (sameRooms && sameRooms->matches(record.fields))
+            if (sameRooms && sameRooms->matches(record.fields, record.facts.get()))
                 similar.push_back(record);
         }
         const bool others = std::any_of(
@@ -1137,8 +1195,9 @@ ChartReply detailScreenChart(
             for (const auto& [metric, field] : { std::pair { "price", "listing_price" },
                      { "price_per_sqft", "listing_price_per_sqft" }, { "price_per_br", "listing_price_per_br" } }) {
                 std::vector<double> values;
+                const Figure figure { QString::fromLatin1(field) };
                 for (const MarketRecord& record : similar) {
-                    if (const auto value = numberOf(record.fields.value(QLatin1String(field))); value && *value > 0)
+                    if (const auto value = figure.of(record); value && *value > 0)
                         values.push_back(*value);
                 }
                 const auto median = medianOf(values);

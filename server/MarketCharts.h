@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct MarketRecord
 {
     std::int64_t id = 0;
     QJsonObject fields;
+    std::shared_ptr<const RecordFacts> facts; // read from `fields`
 };
 
 // The records of the query's index that its state finds for `caller` and that pass its clauses:
