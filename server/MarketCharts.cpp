@@ -372,6 +372,25 @@ public:
         return query;
     }
 
+    // How each template of the catalogue is computed, by its chart type and chart:
+    //   pie  "MustHave", "GarageMultiPie"   records with the feature of "field" ("T") and without ("F")
+    //        "PropertyTypePie"              one piece per type group, counted
+    //        "VolumePie"                    one piece per type group, the sum of the sale prices
+    //        "BedroomsPie", "SizePie"       one piece per band of bedrooms or square feet
+    //        "DaysOnMarketPie"              bands of days since listing, each carrying the median days
+    //   bar  "Percentiles"                  the 10th, 25th, 50th, 75th and 90th percentiles of "field"
+    //        "PropertyTypes"                townhouses, condos and co-ops, counted
+    //        "Distribution", "Widths"       one bar per price band, per width band (under and over 24 ft)
+    //        "Agents", "Brokerages"         one bar per agent of the caller's brokerage, per listing brokerage
+    //   map                                 one bar per neighborhood with records
+    //   figure                              the median of "field" over the search and over the whole data set
+    //   premium                             median price, price per foot and per bedroom without and with the
+    //                                       feature (or under and over 24 ft)
+    //   trends "Stacked…"                   per year (the last ten) or quarter (the last twelve) by type, counts
+    //                                       or dollar volume; "TopTen…" over each period's top tenth by price
+    //          "TrendLine"                  the median of "field" per month
+    //          "RangedTrendLine"            per quarter the median and each type's lowest and highest figure
+    // A beta template, an unknown chart type or chart answers [].
     QJsonValue answer()
     {
         const QString& type = m_request.chartType;
