@@ -1,12 +1,13 @@
-// The stand-in's readers of the people, report and listing-draft bodies, each given the input: a detail
-// query, a share, a client and an agent invitation and a listing draft (as JSON), the kind of an uploaded
-// picture (the raw bytes), and a profile form (the input split into parts,
+// The stand-in's readers of the people, report, chart and listing-draft bodies, each given the input: a
+// detail query, a chart fetch, a share, a client and an agent invitation and a listing draft (as JSON),
+// the kind of an uploaded picture (the raw bytes), and a profile form (the input split into parts,
 // each "name\ncontent" between NUL bytes).
 #include "FuzzSupport.h"
 
 #include "DetailQuery.h"
 #include "DiscussionEndpoints.h"
 #include "ListingDraftEndpoints.h"
+#include "MarketCharts.h"
 #include "PeopleEndpoints.h"
 #include "ProfileForm.h"
 
@@ -22,9 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QJsonObject body = document.object();
         if (const auto query = standin::DetailQuery::read(body, error)) {
             FUZZ_CHECK(query->page >= 1);
-            FUZZ_CHECK(query->index == QLatin1String("listings"));
-            const QJsonObject fields = standin::DetailQuery::hitFields(body);
-            (void)query->matches(fields);
+            FUZZ_CHECK(query->index == QLatin1String("listings") || query->index == QLatin1String("historicals")
+                || query->index == QLatin1String("houses"));
+            (void)query->matches(standin::DetailQuery::hitFields(body));
+            (void)query->matches(standin::DetailQuery::saleFields(body, body));
+            (void)query->matches(standin::DetailQuery::houseFields(body));
+        }
+        if (const auto chart = standin::readChartRequest(body, error)) {
+            FUZZ_CHECK(!chart->chartType.isNull());
+            FUZZ_CHECK(chart->index == QLatin1String("listings") || chart->index == QLatin1String("historicals")
+                || chart->index == QLatin1String("houses"));
         }
         if (const auto share = standin::readShare(body, error))
             FUZZ_CHECK(share->itemId > 0);
