@@ -3,6 +3,8 @@
 #include "AccountEndpoints.h"
 #include "JsonReply.h"
 #include "RequestIds.h"
+#include "SampleMarket.h"
+#include "SampleMarketGenerator.h"
 
 #include <httplib.h>
 
@@ -326,8 +328,13 @@ bool assignDemoAgentListings(Database& database, std::string& error)
     });
     // Spread over the market rather than its first few ids, the same choice on every seed of one size.
     const size_t count = std::min<size_t>(kDemoAgentListingCount, active.size());
-    const QJsonObject demoAgent { { "id", 4999 }, { "first_name", "Avery" }, { "last_name", "Agent" },
-        { "initials", "AA" }, { "email", QString::fromLatin1(kDemoAgentEmail) }, { "phone", "(555) 010-4242" } };
+    // As every listing agent of the market is written: with a picture and the brokerage.
+    constexpr std::int64_t demoAgentId = 4999;
+    const QJsonObject demoAgent { { "id", qint64(demoAgentId) }, { "first_name", "Avery" }, { "last_name", "Agent" },
+        { "initials", "AA" }, { "email", QString::fromLatin1(kDemoAgentEmail) }, { "phone", "(555) 010-4242" },
+        { "agent_image", QString::fromLatin1(kSamplePhotoOrigin) + QStringLiteral("/photos/agent/%1/1.png").arg(demoAgentId) },
+        { "brokerage_id", qint64(kDemoBrokerageId) },
+        { "brokerage_name", sampleBrokerage(kDemoBrokerageId).value_or(QJsonObject()).value("name") } };
     for (size_t i = 0; i < count; ++i) {
         const std::int64_t id = active[i * active.size() / count];
         const std::optional<SqlRow> row = database.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
