@@ -9,6 +9,7 @@
 #include "Veltmoor/MyListings/Listing.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/MyListings/NewListingKeyboard.h"
+#include "Veltmoor/MyListings/NewListingStepViews.h"
 #include "Veltmoor/Search/AddressSearchTableViewCell.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Animation.h"
@@ -63,25 +64,17 @@ void NewListingBuildingViewController::loadView()
 {
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
-    auto* title = new platform::Label(root);
-    title->setObjectName(QStringLiteral("stepTitle"));
-    title->setText(QStringLiteral("BUILDING"));
-    title->setFont(UIFont::boldFont(15));
+    NewListingStepViews::addTitle(root, QStringLiteral("stepTitle"), QStringLiteral("BUILDING"));
     m_addressSearchBar = new platform::TextField(root);
     m_addressSearchBar->setPlaceholder(QStringLiteral("Type the building's address"));
     m_addressSearchBar->setFont(UIFont::regularFont(17));
     m_addressSearchBar->setAutocorrection(false);
     m_addressUnderline = new platform::View(m_addressSearchBar);
     m_addressUnderline->setBackgroundColor(Qt::lightGray);
-    auto* grid = new platform::CollectionView(std::make_unique<platform::CollectionViewFlowLayout>(), root);
-    grid->setObjectName(QStringLiteral("featureGrid"));
-    grid->setBackgroundColor(Qt::white);
-    m_featureGrid.attach(grid);
+    NewListingStepViews::addFeatureGrid(root, m_featureGrid);
     m_tableView = new platform::TableView(platform::TableView::Style::plain, root);
-    m_nextButton = new platform::Button(QStringLiteral("NEXT"), platform::Button::Type::system, root);
-    m_nextButton->setTitleFont(UIFont::boldFont(15));
     QPointer<NewListingBuildingViewController> self(this);
-    m_nextButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+    m_nextButton = NewListingStepViews::addButton(root, QStringLiteral("NEXT"), [self] {
         if (self)
             self->nextButtonTapped();
     });
@@ -156,12 +149,7 @@ void NewListingBuildingViewController::configureTextFields()
 
 void NewListingBuildingViewController::configureNotifications()
 {
-    QPointer<NewListingBuildingViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+    m_keyboardObserver = NewListingStepViews::observeKeyboard(this);
 }
 
 void NewListingBuildingViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)

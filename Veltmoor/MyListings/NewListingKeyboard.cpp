@@ -3,8 +3,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Keyboard.h"
+#include "Veltmoor/Extension/KeyboardChange.h"
 #include "platform/ui/View.h"
 
 #include <QPointer>
@@ -13,20 +12,10 @@ namespace NewListingKeyboard {
 
 void keyboardWillChangeFrame(platform::View* view, const QVariantMap& userInfo)
 {
-    if (userInfo.isEmpty())
+    const auto change = KeyboardChange::fromUserInfo(userInfo);
+    if (!change)
         return;
-    const QVariant duration = userInfo.value(platform::Keyboard::animationDurationKey);
-    const QVariant curve = userInfo.value(platform::Keyboard::animationCurveKey);
-    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
-    if (!duration.isValid() || !curve.isValid() || !end.isValid() || !end.canConvert<QRectF>())
-        return;
-    bool durationOk = false;
-    bool curveOk = false;
-    const double seconds = duration.toDouble(&durationOk);
-    const int curveValue = curve.toInt(&curveOk);
-    if (!durationOk || !curveOk)
-        return;
-    const QRectF endFrame = end.toRectF();
+    const QRectF endFrame = change->endFrame;
     if (!DeviceManager::sharedInstance().iPhone()) {
         const QRectF modalFrame = UIConstants::iPad::Modal::NewListing::Frame.value();
         const bool leaving = endFrame.top() == DeviceManager::sharedInstance().screenHeight();
@@ -34,7 +23,7 @@ void keyboardWillChangeFrame(platform::View* view, const QVariantMap& userInfo)
             leaving ? modalFrame : UIConstants::iPad::Modal::KeyboardAdjustedFrame(modalFrame, endFrame));
     }
     QPointer<platform::View> target(view);
-    platform::animate(seconds, 0, platform::AnimationOptions::fromCurveValue(curveValue), [target] {
+    change->animate([target] {
         if (target)
             target->layoutIfNeeded();
     });

@@ -8,6 +8,7 @@
 #include "Veltmoor/MyListings/Listing.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/MyListings/NewListingKeyboard.h"
+#include "Veltmoor/MyListings/NewListingStepViews.h"
 #include "Veltmoor/Views/ScreenPartsRegistry.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Button.h"
@@ -76,12 +77,8 @@ void NewListingSubmitViewController::loadView()
     root->setBackgroundColor(Qt::white);
     const std::pair<const char*, const char*> titles[]
         = { { "photosTitle", "PHOTOS" }, { "floorplansTitle", "FLOOR PLANS" }, { "descriptionTitle", "DESCRIPTION" } };
-    for (const auto& [name, text] : titles) {
-        auto* label = new platform::Label(root);
-        label->setObjectName(QLatin1String(name));
-        label->setText(QLatin1String(text));
-        label->setFont(UIFont::boldFont(15));
-    }
+    for (const auto& [name, text] : titles)
+        NewListingStepViews::addTitle(root, QLatin1String(name), QLatin1String(text));
     m_photosCollectionView = new platform::CollectionView(stripLayout(), root);
     m_photosCollectionView->setObjectName(QStringLiteral("photos"));
     m_floorplansCollectionView = new platform::CollectionView(stripLayout(), root);
@@ -94,15 +91,11 @@ void NewListingSubmitViewController::loadView()
     m_descriptionTextView->setBorderWidth(0.5);
     m_descriptionTextView->setBorderColor(Qt::lightGray);
     QPointer<NewListingSubmitViewController> self(this);
-    m_backButton = new platform::Button(QStringLiteral("BACK"), platform::Button::Type::system, root);
-    m_backButton->setTitleFont(UIFont::boldFont(15));
-    m_backButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+    m_backButton = NewListingStepViews::addButton(root, QStringLiteral("BACK"), [self] {
         if (self)
             self->backButtonTapped();
     });
-    m_submitButton = new platform::Button(QStringLiteral("SUBMIT"), platform::Button::Type::system, root);
-    m_submitButton->setTitleFont(UIFont::boldFont(15));
-    m_submitButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+    m_submitButton = NewListingStepViews::addButton(root, QStringLiteral("SUBMIT"), [self] {
         if (self)
             self->submitButtonTapped();
     });
@@ -143,12 +136,7 @@ void NewListingSubmitViewController::viewDidLayoutSubviews()
 
 void NewListingSubmitViewController::configureNotifications()
 {
-    QPointer<NewListingSubmitViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+    m_keyboardObserver = NewListingStepViews::observeKeyboard(this);
 }
 
 void NewListingSubmitViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)

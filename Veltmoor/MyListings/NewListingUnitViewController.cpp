@@ -4,6 +4,7 @@
 #include "Veltmoor/MyListings/Listing.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/MyListings/NewListingKeyboard.h"
+#include "Veltmoor/MyListings/NewListingStepViews.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -93,10 +94,7 @@ void NewListingUnitViewController::loadView()
 {
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
-    auto* title = new platform::Label(root);
-    title->setObjectName(QStringLiteral("stepTitle"));
-    title->setText(QStringLiteral("UNIT"));
-    title->setFont(UIFont::boldFont(15));
+    NewListingStepViews::addTitle(root, QStringLiteral("stepTitle"), QStringLiteral("UNIT"));
     QPointer<platform::TextField>* fields[] = { &textA1, &textA2, &textA3, &textA4, &textB1, &textB2, &textB3, &textB4 };
     for (size_t i = 0; i < 8; ++i) {
         m_titles[i] = new platform::Label(root);
@@ -111,20 +109,13 @@ void NewListingUnitViewController::loadView()
         m_underlines[i] = new platform::View(field);
         m_underlines[i]->setBackgroundColor(Qt::lightGray);
     }
-    auto* grid = new platform::CollectionView(std::make_unique<platform::CollectionViewFlowLayout>(), root);
-    grid->setObjectName(QStringLiteral("featureGrid"));
-    grid->setBackgroundColor(Qt::white);
-    m_featureGrid.attach(grid);
+    NewListingStepViews::addFeatureGrid(root, m_featureGrid);
     QPointer<NewListingUnitViewController> self(this);
-    m_backButton = new platform::Button(QStringLiteral("BACK"), platform::Button::Type::system, root);
-    m_backButton->setTitleFont(UIFont::boldFont(15));
-    m_backButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+    m_backButton = NewListingStepViews::addButton(root, QStringLiteral("BACK"), [self] {
         if (self)
             self->backButtonTapped();
     });
-    m_nextButton = new platform::Button(QStringLiteral("NEXT"), platform::Button::Type::system, root);
-    m_nextButton->setTitleFont(UIFont::boldFont(15));
-    m_nextButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+    m_nextButton = NewListingStepViews::addButton(root, QStringLiteral("NEXT"), [self] {
         if (self)
             self->nextButtonTapped();
     });
@@ -182,12 +173,7 @@ void NewListingUnitViewController::configureFeatureSelectionCollectionView()
 
 void NewListingUnitViewController::configureNotifications()
 {
-    QPointer<NewListingUnitViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+    m_keyboardObserver = NewListingStepViews::observeKeyboard(this);
 }
 
 void NewListingUnitViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
