@@ -16,6 +16,8 @@
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,26 @@ protected:
         SearchModelManager::resetSharedForTesting();
         DeviceManager::sharedInstance().reset();
         NetworkTestBase::TearDown();
+    }
+
+    // Signs a demo account in as the sign-in screen does: the server's answer becomes the current user.
+    // Answers the user's token, or nothing (and a failure) when the server refuses.
+    static QString signInDemo(const QString& email, const QString& password)
+    {
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", password } } } };
+        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        if (reply.status != 200)
+            return {};
+        const QJsonObject answer = reply.json();
+        const QString token = answer.value("authentication_token").toString();
+        QJsonObject record = answer.value("user").toObject();
+        if (record.isEmpty())
+            record = answer;
+        auto user = std::make_shared<User>(record);
+        user->setAuthToken(token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        return token;
     }
 
     static inline testsupport::StandInServer* server = nullptr;

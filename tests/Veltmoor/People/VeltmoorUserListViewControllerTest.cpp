@@ -252,17 +252,8 @@ protected:
 
     void signIn(const QString& email)
     {
-        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
-        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
-        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonObject answer = reply.json();
-        token = answer.value("authentication_token").toString();
-        QJsonObject record = answer.value("user").toObject();
-        if (record.isEmpty())
-            record = answer;
-        auto user = std::make_shared<User>(record);
-        user->setAuthToken(token);
-        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        token = signInDemo(email, demoPassword);
+        ASSERT_FALSE(token.isEmpty());
     }
     void signInAs(const testsupport::StandInServer::Account& account)
     {
