@@ -14,6 +14,35 @@ namespace standin {
 
 namespace {
 
+// Keys of a listing that only brokers may read.
+bool isBrokerOnlyKey(const QString& key)
+{
+    return key.startsWith(QLatin1String("commission_"));
+}
+
+} // namespace
+
+bool callerIsBroker(const ApiRequest& request, ServerContext& context)
+{
+    const std::optional<std::int64_t> caller = optionalCaller(request, context);
+    if (!caller)
+        return false;
+    return context.users.isBroker(*caller);
+}
+
+QJsonObject listingForCaller(QJsonObject listing, bool broker)
+{
+    if (broker)
+        return listing;
+    for (const QString& key : listing.keys()) {
+        if (isBrokerOnlyKey(key))
+            listing.remove(key);
+    }
+    return listing;
+}
+
+namespace {
+
 // A whole number, also when it comes as text.
 std::optional<std::int64_t> wholeNumberOf(const QJsonValue& value)
 {

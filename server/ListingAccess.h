@@ -60,6 +60,11 @@ std::optional<std::int64_t> optionalCaller(const ApiRequest& request, ServerCont
 // The caller of any route, guests included: the token's user when a known token came.
 SearchCaller callerOf(const ApiRequest& request, ServerContext& context);
 
+// The caller is a signed-in broker, who may read a listing's commission.
+bool callerIsBroker(const ApiRequest& request, ServerContext& context);
+// `listing` without the keys only brokers may read, unless `broker`.
+QJsonObject listingForCaller(QJsonObject listing, bool broker);
+
 // The stored listing `id` as the caller of `request` may see it (the listings it carries that the
 // caller may not see taken out); nothing when it is not stored or hidden from the caller.
 std::optional<QJsonObject> visibleListing(const ApiRequest& request, ServerContext& context, std::int64_t id);

@@ -68,53 +68,9 @@ SqlValue optionalText(const QJsonValue& value)
 
 // Market answers carry photo addresses stored on a placeholder origin; they go out on the origin the
 // client used, so the same stored documents serve any address the server is reached at.
-void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text)
-{
-    const std::string placeholder = std::string("\"") + kSamplePhotoOrigin;
-    const std::string origin = "\"" + request.origin();
-    // One pass: a page of listings holds thousands of photo addresses, and replacing them in place
-    // would move the rest of the text each time.
-    std::string rooted;
-    rooted.reserve(text.size() + text.size() / 8);
-    size_t from = 0;
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
-        rooted.append(text, from, at - from);
-        rooted += origin;
-        from = at + placeholder.size();
-    }
-    rooted.append(text, from, std::string::npos);
-    response.status = 200;
-    response.set_content(rooted, kJsonContentType);
-}
-
 template<class Body> void sendMarketJson(const ApiRequest& request, httplib::Response& response, const Body& body)
 {
     sendMarketText(request, response, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
-}
-
-// Keys of a listing that only brokers may read.
-bool isBrokerOnlyKey(const QString& key)
-{
-    return key.startsWith(QLatin1String("commission_"));
-}
-
-bool callerIsBroker(const ApiRequest& request, ServerContext& context)
-{
-    const std::optional<std::int64_t> caller = optionalCaller(request, context);
-    if (!caller)
-        return false;
-    return context.users.isBroker(*caller);
-}
-
-QJsonObject listingForCaller(QJsonObject listing, bool broker)
-{
-    if (broker)
-        return listing;
-    for (const QString& key : listing.keys()) {
-        if (isBrokerOnlyKey(key))
-            listing.remove(key);
-    }
-    return listing;
 }
 
 struct StoredListing
@@ -365,6 +321,25 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
 }
 
 } // namespace
+
+void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text)
+{
+    const std::string placeholder = std::string("\"") + kSamplePhotoOrigin;
+    const std::string origin = "\"" + request.origin();
+    // One pass: a page of listings holds thousands of photo addresses, and replacing them in place
+    // would move the rest of the text each time.
+    std::string rooted;
+    rooted.reserve(text.size() + text.size() / 8);
+    size_t from = 0;
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
+        rooted.append(text, from, at - from);
+        rooted += origin;
+        from = at + placeholder.size();
+    }
+    rooted.append(text, from, std::string::npos);
+    response.status = 200;
+    response.set_content(rooted, kJsonContentType);
+}
 
 void registerMarketEndpoints(Router& router, ServerContext& context)
 {

@@ -4,9 +4,20 @@
 #include "Router.h"
 #include "ServerContext.h"
 
+#include <string>
 #include <vector>
 
+namespace httplib {
+struct Response;
+} // namespace httplib
+
 namespace standin {
+
+struct ApiRequest;
+
+// Sends `text`, a JSON answer carrying market documents, with their sample photo addresses rooted on
+// the origin the request came to, so that the photos load from this server.
+void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text);
 
 // GET/POST listings, buildings, search and the search index; the market's fixture paths under /__admin/.
 void registerMarketEndpoints(Router& router, ServerContext& context);

@@ -3,6 +3,7 @@
 
 #include "JsonReply.h"
 #include "ListingAccess.h"
+#include "MarketEndpoints.h"
 #include "SharingEndpoints.h"
 
 #include <httplib.h>
@@ -96,6 +97,23 @@ qint64 visibleTaggings(Database& db, const MarketSearch::Visibility& visibility,
 // Item counts of tags already worked out while answering one request, by tag id.
 using TaggingCounts = std::map<std::int64_t, qint64>;
 
+// `tag` with its "taggings_count". A page of items mostly carries the same tags: with `counts`, each
+// one's count is worked out once per answer.
+QJsonObject counted(QJsonObject tag, Database& db, const MarketSearch::Visibility& visibility, TaggingCounts* counts)
+{
+    const auto id = static_cast<std::int64_t>(tag.value("id").toDouble());
+    qint64 count = 0;
+    if (const auto known = counts ? counts->find(id) : TaggingCounts::iterator(); counts && known != counts->end()) {
+        count = known->second;
+    } else {
+        count = visibleTaggings(db, visibility, id);
+        if (counts)
+            counts->emplace(id, count);
+    }
+    tag["taggings_count"] = double(count);
+    return tag;
+}
+
 QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, const std::string& where,
     const std::vector<SqlValue>& params, TaggingCounts* counts = nullptr)
 {
@@ -106,20 +124,8 @@ QJsonArray tagsOf(Database& db, const MarketSearch::Visibility& visibility, cons
             return true;
         });
     QJsonArray tags;
-    for (QJsonObject& tag : found) {
-        const auto id = static_cast<std::int64_t>(tag.value("id").toDouble());
-        // A page of items mostly carries the same tags: each one's count is worked out once per answer.
-        qint64 count = 0;
-        if (const auto known = counts ? counts->find(id) : TaggingCounts::iterator(); counts && known != counts->end()) {
-            count = known->second;
-        } else {
-            count = visibleTaggings(db, visibility, id);
-            if (counts)
-                counts->emplace(id, count);
-        }
-        tag["taggings_count"] = double(count);
-        tags.append(tag);
-    }
+    for (QJsonObject& tag : found)
+        tags.append(counted(std::move(tag), db, visibility, counts));
     return tags;
 }
 
@@ -354,18 +360,67 @@ std::optional<int> boundedQueryNumber(
     return static_cast<int>(*number);
 }
 
-// The record's document as an item of a tag listing: its kind and the user's tags on it added.
-QJsonObject itemJson(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
-    const TaggedItem& item, const std::string& typeWord, TaggingCounts* counts = nullptr)
+using ItemKey = std::pair<std::string, std::int64_t>; // kind text and id
+
+// The user's tags on each of `items`, with their counts, read in one query for a whole page.
+std::map<ItemKey, QJsonArray> tagsOnItems(Database& db, const MarketSearch::Visibility& visibility,
+    std::int64_t userId, const std::vector<const TaggedItem*>& items)
+{
+    std::map<ItemKey, QJsonArray> tags;
+    if (items.empty())
+        return tags;
+    std::set<ItemKey> wanted;
+    std::vector<SqlValue> params { userId };
+    std::string ids;
+    for (const TaggedItem* item : items) {
+        wanted.emplace(kindText(item->kind), item->id);
+        ids += ids.empty() ? "?" : ",?";
+        params.push_back(item->id);
+    }
+    std::vector<std::pair<ItemKey, QJsonObject>> found;
+    db.query(std::string("SELECT ") + kTagColumns + ", t.taggable_type, t.taggable_id FROM " + kTagSource
+            + " JOIN taggings t ON t.tag_id = g.id WHERE g.user_id = ? AND t.taggable_id IN (" + ids
+            + ") ORDER BY g.name, g.id",
+        params, [&](const SqlRow& row) {
+            ItemKey key { row.text(7), row.integer(8) };
+            if (wanted.count(key))
+                found.emplace_back(std::move(key), tagJson(row));
+            return true;
+        });
+    TaggingCounts counts;
+    for (auto& [key, tag] : found)
+        tags[key].append(counted(std::move(tag), db, visibility, &counts));
+    return tags;
+}
+
+// The record's document as an item of a tag listing, as text: the commission only for a broker, its
+// kind and the user's `tags` on it added.
+std::string itemText(const MarketSearch::Visibility& visibility, bool broker, const TaggedItem& item,
+    const std::string& typeWord, const QJsonArray& tags)
 {
     QJsonObject json = item.doc(visibility);
+    if (item.kind == Kind::listing)
+        json = listingForCaller(std::move(json), broker);
     json["id"] = double(item.id);
     json["type"] = QString::fromStdString(typeWord);
-    json["tags"] = tagsOf(db, visibility,
-        "g.user_id = ? AND g.id IN (SELECT tag_id FROM taggings WHERE taggable_type = ? AND "
-        "taggable_id = ?)",
-        { userId, kindText(item.kind), item.id }, counts);
-    return json;
+    json["tags"] = tags;
+    return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The items of one page, written one by one: nesting whole documents in one JSON tree copies them over
+// and over.
+std::string itemsText(Database& db, const ApiRequest& request, ServerContext& context,
+    const MarketSearch::Visibility& visibility, const std::vector<const TaggedItem*>& items)
+{
+    const bool broker = callerIsBroker(request, context);
+    const std::map<ItemKey, QJsonArray> tags = tagsOnItems(db, visibility, request.userId, items);
+    std::string text = "[";
+    for (const TaggedItem* item : items) {
+        const auto found = tags.find({ kindText(item->kind), item->id });
+        text += text.size() > 1 ? "," : "";
+        text += itemText(visibility, broker, *item, kindText(item->kind), found == tags.end() ? QJsonArray() : found->second);
+    }
+    return text + "]";
 }
 
 // Latitude and longitude from the shapes listing and building documents use.
@@ -476,16 +531,13 @@ void registerItemRoutes(Router& router, ServerContext& context)
             for (const TaggedItem& item : items)
                 if (!onlyKind || item.kind == *onlyKind)
                     chosen.push_back(&item);
-            QJsonArray taggables;
-            TaggingCounts counts;
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
-            for (size_t i = first; i < chosen.size() && i < first + size_t(*pageSize); ++i)
-                taggables.append(
-                    itemJson(db, visibility, request.userId, *chosen[i], kindText(chosen[i]->kind), &counts));
-            sendJson(response, 200,
-                QJsonObject { { "total_listings", double(listings) },
-                    { "total_buildings", double(std::ptrdiff_t(items.size()) - listings) },
-                    { "taggables", taggables } });
+            const std::vector<const TaggedItem*> shown(chosen.begin() + std::ptrdiff_t(std::min(first, chosen.size())),
+                chosen.begin() + std::ptrdiff_t(std::min(first + size_t(*pageSize), chosen.size())));
+            sendMarketText(request, response,
+                "{\"taggables\":" + itemsText(db, request, context, visibility, shown) + ",\"total_buildings\":"
+                    + std::to_string(std::ptrdiff_t(items.size()) - listings)
+                    + ",\"total_listings\":" + std::to_string(listings) + "}");
         });
 
     // Two forms: with "fields" only where the items are (kinds "Property"/"Building"); otherwise the items.
@@ -524,10 +576,12 @@ void registerItemRoutes(Router& router, ServerContext& context)
                 return;
             }
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
-            TaggingCounts counts;
+            std::vector<const TaggedItem*> shown;
             for (size_t i = first; i < items.size() && i < first + size_t(*pageSize); ++i)
-                taggables.append(itemJson(db, visibility, request.userId, items[i], kindText(items[i].kind), &counts));
-            sendJson(response, 200, QJsonObject { { "taggables", taggables }, { "total", double(items.size()) } });
+                shown.push_back(&items[i]);
+            sendMarketText(request, response,
+                "{\"taggables\":" + itemsText(db, request, context, visibility, shown)
+                    + ",\"total\":" + std::to_string(items.size()) + "}");
         });
 
     // The mail of a selection of tags' items, recorded in the outbox.

@@ -820,8 +820,10 @@ void Property::read(const QJsonObject& d, Mode mode)
     numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
     numBaths = baths;
     computeDefaultPropertyCalculatorValues();
-    // An edit form's change never brings a photo; a full answer may.
-    if (mode != Mode::merge)
+    // An edit form's change never brings a photo; a full answer may. The short listings a record carries
+    // (similar, in the building) fetch no photo of their own: their rows load it when they show, and a page
+    // of fifty records carries hundreds of them.
+    if (mode == Mode::full)
         loadThumbImage();
 }
 

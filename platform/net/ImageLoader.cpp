@@ -128,14 +128,31 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
 
     // The disk queue is serial, so a read queued after a write sees the file.
     WorkQueue diskQueue { 1 };
+
+    mutable QMutex directoryMutex;
+    mutable QString directoryRoot;
+    mutable QString cachesDirectory;
+    mutable bool fixedDirectoryMade = false;
     WorkQueue decodeQueue { 2 };
 
+    // Made on first use for each root of the app's files (tests move the root); a photo written later
+    // makes it again should it have gone. Not made on every load: that was a system call per photo.
     QString directory() const
     {
-        const QString path = fixedDirectory.isEmpty() ? QDir(FileLocations::caches()).filePath(QStringLiteral("images"))
-                                                      : fixedDirectory;
-        FileLocations::ensureDirectory(path);
-        return path;
+        if (!fixedDirectory.isEmpty()) {
+            QMutexLocker lock(&directoryMutex);
+            if (!fixedDirectoryMade)
+                fixedDirectoryMade = FileLocations::ensureDirectory(fixedDirectory);
+            return fixedDirectory;
+        }
+        const QString root = FileLocations::root();
+        QMutexLocker lock(&directoryMutex);
+        if (root != directoryRoot || cachesDirectory.isEmpty()) {
+            cachesDirectory = QDir(FileLocations::caches()).filePath(QStringLiteral("images"));
+            FileLocations::ensureDirectory(cachesDirectory);
+            directoryRoot = root;
+        }
+        return cachesDirectory;
     }
     QString pathFor(const QString& key) const { return QDir(directory()).filePath(fileNameFor(key)); }
 
@@ -170,6 +187,7 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
             }
             if (bytes.isEmpty())
                 return;
+            FileLocations::ensureDirectory(folder);
             QSaveFile file(path);
             if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
                 file.commit();

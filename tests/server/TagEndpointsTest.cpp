@@ -286,6 +286,36 @@ TEST_F(TagEndpoints, TaggedItemsFilterSortAndPage)
     }
 }
 
+// A listing's items page writes it as the search does for the same caller: the commission only for
+// a broker, and the sample photos on this server.
+TEST_F(TagEndpoints, TaggedItemsAreWrittenForTheCaller)
+{
+    QJsonObject listing { { "id", 104 }, { "slug", "9-elm-row" }, { "address_with_unit", "9 Elm Row #2" },
+        { "listing_price", 910000 }, { "status_code", 100 }, { "commission_total", 27300 },
+        { "commission_remarks", "3% to the buyer's agent" },
+        { "main_img", "http://photos.sample-market.invalid/photos/listing/104/1.jpg" } };
+    ASSERT_EQ(server.request("POST", "/__admin/listings", QJsonDocument(QJsonArray { listing }).toJson()).status, 200);
+    const StandInServer::Account broker
+        = server.createUser(QJsonObject { { "email", "bea@agents.example" }, { "role", "broker" } });
+    tagItem(ann, "Listing", 104, { "Shortlist" });
+    tagItem(broker, "Listing", 104, { "Shortlist" });
+
+    for (const QString& path : { QStringLiteral("/api/v3/tags/items?tags%5B%5D=Shortlist"),
+             QStringLiteral("/api/v2/tags/items?tags%5B%5D=Shortlist") }) {
+        SCOPED_TRACE(path.toStdString());
+        const QJsonObject guest = call(ann, "GET", path).json().value("taggables").toArray().first().toObject();
+        EXPECT_EQ(guest.value("id").toInt(), 104);
+        EXPECT_FALSE(guest.contains("commission_total"));
+        EXPECT_FALSE(guest.contains("commission_remarks"));
+        EXPECT_EQ(guest.value("main_img").toString(), server.rootURL() + "/photos/listing/104/1.jpg");
+        EXPECT_EQ(names(guest.value("tags").toArray()), QStringList({ "Shortlist" }));
+
+        const QJsonObject own = call(broker, "GET", path).json().value("taggables").toArray().first().toObject();
+        EXPECT_EQ(own.value("commission_total").toInt(), 27300);
+        EXPECT_EQ(own.value("main_img").toString(), server.rootURL() + "/photos/listing/104/1.jpg");
+    }
+}
+
 TEST_F(TagEndpoints, LocationsOfTaggedItemsUseTheMapKinds)
 {
     tagItem(ann, "Listing", 101, { "Map" });

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QJsonArray>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using modelfixtures::object;
@@ -77,8 +79,11 @@ TEST_F(PropertyImages, MainImagesArePreloadedIntoTheSharedCache)
     Property p(QJsonObject { { "id", 2 },
         { "similar_listings", QJsonArray { QJsonObject { { "id", 3 }, { "main_img", first.toString() } }, QJsonObject { { "id", 4 } } } },
         { "other_listings_in_building", QJsonArray { QJsonObject { { "id", 5 }, { "main_img", second.toString() } } } } });
+    // Reading the record fetches no photo for the short listings it carries: only the preload does.
+    QTest::qWait(200);
     platform::ImageLoader::shared().waitForDiskOperations();
-    platform::ImageLoader::shared().clearMemory();
+    EXPECT_TRUE(cached(first).isNull());
+    EXPECT_TRUE(cached(second).isNull());
     p.preloadSimilarAndOtherInBuildingImages();
     EXPECT_TRUE(testsupport::waitUntil([&] { return !cached(first).isNull() && !cached(second).isNull(); }));
 }
