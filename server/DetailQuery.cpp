@@ -3,10 +3,12 @@
 #include "SearchCriteria.h"
 
 #include <QDate>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace standin {
@@ -227,7 +229,9 @@ RecordFacts RecordFacts::of(const QJsonObject& fields)
             if (const auto at = DetailQuery::dateField(fields, field))
                 number = double(*at);
         } else if (value.isBool()) {
-            number = value.toBool() ? 1 : 0;
+            // Only a feature reads as 1 or 0; a figure that comes as true or false is no figure.
+            if (i >= kFirstFlag)
+                number = value.toBool() ? 1 : 0;
         } else {
             number = numberOf(value);
         }
@@ -235,7 +239,18 @@ RecordFacts RecordFacts::of(const QJsonObject& fields)
     }
     facts.group = fields.value("property_group").toString();
     facts.neighborhood = fields.value("neighborhood").toString();
+    facts.hitFieldsText = DetailQuery::hitFieldsText(fields);
     return facts;
+}
+
+std::string DetailQuery::hitFieldsText(const QJsonObject& fields)
+{
+    QJsonObject lists;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!isInternalField(it.key()))
+            lists.insert(it.key(), QJsonArray { it.value() });
+    }
+    return QJsonDocument(lists).toJson(QJsonDocument::Compact).toStdString();
 }
 
 QString DetailQuery::propertyGroup(int code)
@@ -321,6 +336,8 @@ std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::strin
             return std::nullopt;
         }
         clause.slot = RecordFacts::slotOf(clause.field);
+        for (const QJsonValue& value : clause.values)
+            clause.numbers.push_back(numberOf(value));
     }
     if (body.contains("sort")) {
         const QJsonValue sort = body.value("sort");
@@ -506,6 +523,17 @@ bool DetailQuery::matches(const QJsonObject& fields, const RecordFacts* facts) c
             const double number = facts->values[clause.slot];
             if (std::isnan(number) || (clause.gte && !(number >= *clause.gte)) || (clause.gt && !(number > *clause.gt))
                 || (clause.lte && !(number <= *clause.lte)) || (clause.lt && !(number < *clause.lt)))
+                return false;
+            continue;
+        }
+        // A number held among the facts equals a wanted value that reads as the same number; a wanted text
+        // that reads as no number never equals a number. Anything else (no number held, a list) is read
+        // from the fields below.
+        if (facts && clause.slot >= 0 && clause.slot < RecordFacts::kFirstFlag && clause.kind != Clause::Kind::range
+            && !std::isnan(facts->values[clause.slot])) {
+            const double number = facts->values[clause.slot];
+            if (std::none_of(clause.numbers.begin(), clause.numbers.end(),
+                    [number](const std::optional<double>& wanted) { return wanted && *wanted == number; }))
                 return false;
             continue;
         }

@@ -18,13 +18,16 @@ struct RecordFacts
     // The fields kept: the numbers, the instants of the dates, and the features (1 or 0).
     static constexpr const char* kFields[] = { "listing_price", "sale_price", "listing_price_per_sqft",
         "listing_price_per_br", "sale_price_per_sqft", "num_bedrooms", "above_area_square_ft", "width", "list_date",
-        "sale_date", "doorman", "garage", "outdoor_space" };
+        "sale_date", "status_code", "doorman", "garage", "outdoor_space" };
     static constexpr int kCount = int(std::size(kFields));
-    static constexpr int kFirstFlag = 10; // "doorman" on: the features, no figures
+    static constexpr int kFirstFlag = 11; // "doorman" on: the features, no figures
 
     double values[kCount]; // NaN where the record has no such value
     QString group; // "property_group"
     QString neighborhood;
+    // The fields as a detail list's hit carries them, each in a one-element list, as JSON text: written
+    // once per record instead of once per answer.
+    std::string hitFieldsText;
 
     // The place of a field among kFields, or -1.
     static int slotOf(const QString& field);
@@ -59,6 +62,8 @@ struct DetailQuery
         std::vector<QJsonValue> values; // term: one; terms: the list
         std::optional<double> gte, gt, lte, lt;
         int slot = -1; // the field's place among RecordFacts::kFields
+        // term and terms: each value as a number, where it reads as one
+        std::vector<std::optional<double>> numbers;
     };
     struct Sort
     {
@@ -85,6 +90,9 @@ struct DetailQuery
     static bool isKnownField(const QString& field);
     // Fields that filter and group but are no column of a detail list.
     static bool isInternalField(const QString& field);
+    // A record's fields as a detail list's hit carries them: the columns only, each value in a
+    // one-element list, as JSON text.
+    static std::string hitFieldsText(const QJsonObject& fields);
     // The fields that hold dates, and the instant a date value names (ms since the epoch): a search
     // timestamp or a day ("yyyy-MM-dd", midnight UTC).
     static bool isDateField(const QString& field);

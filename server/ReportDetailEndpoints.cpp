@@ -96,20 +96,23 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, error);
                 return;
             }
-            QJsonArray page;
+            // Written as text from each record's own hit text: a page of a thousand hits built as one JSON
+            // tree cost most of this answer.
+            std::string page;
             const size_t first = size_t(query->page - 1) * DetailQuery::kPageSize;
             for (size_t i = first; i < hits->size() && i < first + DetailQuery::kPageSize; ++i) {
-                QJsonObject lists;
-                const QJsonObject& fields = hits->at(i).fields;
-                for (auto it = fields.begin(); it != fields.end(); ++it) {
-                    if (!DetailQuery::isInternalField(it.key()))
-                        lists.insert(it.key(), QJsonArray { it.value() });
-                }
-                page.append(QJsonObject { { "_id", QString::number(hits->at(i).id) }, { "fields", lists } });
+                const Hit& hit = hits->at(i);
+                page += page.empty() ? "{\"_id\":\"" : ",{\"_id\":\"";
+                page += std::to_string(hit.id) + "\",\"fields\":";
+                page += hit.facts ? hit.facts->hitFieldsText : DetailQuery::hitFieldsText(hit.fields);
+                page += "}";
             }
-            sendJson(response, 200,
-                QJsonObject { { "title", titleFor(request.body) },
-                    { "hits", QJsonObject { { "total", qint64(hits->size()) }, { "hits", page } } } });
+            // The title as a JSON text: the only value here that comes from the caller.
+            const QByteArray title = QJsonDocument(QJsonArray { titleFor(request.body) }).toJson(QJsonDocument::Compact);
+            response.status = 200;
+            response.set_content("{\"hits\":{\"hits\":[" + page + "],\"total\":" + std::to_string(hits->size())
+                    + "},\"title\":" + title.mid(1, title.size() - 2).toStdString() + "}",
+                kJsonContentType);
         });
 
     router.add("POST", "/report/details.pdf", { Access::User },
