@@ -3,6 +3,7 @@
 
 #include "JsonReply.h"
 #include "ListingAccess.h"
+#include "SampleMarket.h"
 #include "SharingEndpoints.h"
 
 #include <httplib.h>
@@ -100,8 +101,9 @@ std::optional<Discussion> ownDiscussion(Database& db, std::int64_t userId, std::
     return Discussion::from(*row);
 }
 
-// What a discussion says of its item: the few keys a discussion row shows.
-QJsonObject subjectOf(Database& db, const Discussion& discussion)
+// What a discussion says of its item: the few keys a discussion row shows, its photo on the server the
+// request came to.
+QJsonObject subjectOf(Database& db, const Discussion& discussion, const std::string& origin)
 {
     auto row = db.queryOne(discussion.isBuilding ? "SELECT doc FROM buildings WHERE id = ?" : "SELECT doc FROM listings WHERE id = ?",
         { discussion.itemId });
@@ -116,7 +118,7 @@ QJsonObject subjectOf(Database& db, const Discussion& discussion)
         if (!value.isUndefined())
             subject.insert(QLatin1String(key), value);
     }
-    return subject;
+    return withPhotoOrigin(subject, origin);
 }
 
 QJsonObject commentJson(
@@ -150,7 +152,7 @@ QJsonArray commentsOf(ServerContext& context, const ApiRequest& request, const D
 QJsonObject discussionJson(ServerContext& context, const ApiRequest& request, const Discussion& discussion)
 {
     Database& db = context.database;
-    const QJsonObject subject = subjectOf(db, discussion);
+    const QJsonObject subject = subjectOf(db, discussion, request.origin());
     const auto partner = context.users.record(discussion.partnerOf(request.userId), request.origin()).value_or(QJsonObject());
     const auto client = context.users.record(discussion.clientId, request.origin()).value_or(QJsonObject());
     auto first = db.queryOne(
@@ -515,7 +517,7 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
             sendError(response, 404, "No such discussion");
             return;
         }
-        sendJson(response, 200, commentsOf(context, request, *discussion, subjectOf(context.database, *discussion)));
+        sendJson(response, 200, commentsOf(context, request, *discussion, subjectOf(context.database, *discussion, request.origin())));
     });
 
     router.add("POST", "/api/comments", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
@@ -551,7 +553,7 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
             sendError(response, 500, "The message could not be stored");
             return;
         }
-        sendJson(response, 200, commentJson(context, request, *row, subjectOf(db, *discussion)));
+        sendJson(response, 200, commentJson(context, request, *row, subjectOf(db, *discussion, request.origin())));
     });
 
     router.add("DELETE", "/api/comments/:id", { Access::User },

@@ -196,6 +196,8 @@ TEST_F(PeopleEndpoints, SharesStartAndContinueOneDiscussionPerPairAndItem)
     EXPECT_EQ(started["broker_id"], agent.id); // never the "broker_id" the body named
     EXPECT_EQ(started["content"].toInteger(), 101);
     EXPECT_EQ(started["n_type"], "LISTINGS");
+    // The item's photo comes from this server, as the listing's own does.
+    EXPECT_EQ(started["subject"]["main_img"], server.rootURL() + "/photos/listing/101/1.jpg");
     ASSERT_EQ(started["comments"].toArray().size(), 1);
     EXPECT_EQ(started["comments"][0]["body"], "Look at this");
     EXPECT_EQ(started["comments"][0]["user_is_owner"], true);
