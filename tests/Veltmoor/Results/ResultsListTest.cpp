@@ -828,6 +828,7 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
     useDevice(false);
     RecordingShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     auto search = std::make_shared<SearchModel>();
     SearchModelManager::sharedManager().updateCurrentSearch(search);
     auto list = makeList(UIConstants::iPad::Inspector::Width.value(), 900);

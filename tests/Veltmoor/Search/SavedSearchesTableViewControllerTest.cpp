@@ -360,6 +360,7 @@ TEST_F(SavedSearchList, AnEmptyAnswerShowsTheEmptyStateWhoseButtonCloses)
         SCOPED_TRACE(device(profile).toStdString());
         FakeShell shell;
         NavigationManager::sharedInstance().setContainer(&shell);
+        NavigationManager::sharedInstance().setupDefaultState();
         Host host;
         SavedSearchesTableViewController* list = open(profile, DeviceManager::sharedInstance().iPhone() ? &host : nullptr);
         ASSERT_TRUE(list);
@@ -712,6 +713,7 @@ TEST_F(SavedSearchList, OnTheTabletTheListHandsItsSearchToTheShell)
     const qint64 unnamedId = add({ { QString(), false, QStringLiteral("2026-01-04T15:06:00.000+0000") } }).value(0);
     FakeShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     SavedSearchesTableViewController* list = open(platform::DeviceProfile::tablet(), nullptr);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->searchForms().size(), 2);
@@ -771,6 +773,7 @@ TEST_F(SavedSearchList, OnTheTabletANewSearchIsMadeCurrentUnnamed)
     add(threeSearches());
     FakeShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     SavedSearchesTableViewController* list = open(platform::DeviceProfile::tablet(), nullptr);
     ASSERT_TRUE(list);
     uitest::click(list->newSearchButton());
@@ -790,6 +793,7 @@ TEST_F(SavedSearchList, TheNavigationManagerShowsTheListAsAPaneWithoutADelegate)
     EXPECT_EQ(shown, false) << "no shell, no pane";
     FakeShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     NavigationManager::sharedInstance().shouldPresentSavedSearchViewController([&](bool ok) { shown = ok; });
     EXPECT_EQ(shown, true);
     auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());

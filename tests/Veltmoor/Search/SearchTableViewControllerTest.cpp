@@ -793,6 +793,7 @@ protected:
         DeviceManager::sharedInstance().reset();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         NavigationManager::sharedInstance().setContainer(&shell);
+        NavigationManager::sharedInstance().setupDefaultState();
         SearchModelManager::sharedManager().updateCurrentSearch(search);
         NavigationManager::sharedInstance().shouldPresentSearchViewController();
         auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());

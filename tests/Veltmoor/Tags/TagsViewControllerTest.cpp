@@ -836,6 +836,7 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
 {
     RecordingShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     TagsViewController* screen = open(platform::DeviceProfile::tablet());
     EXPECT_EQ(screen->supportedInterfaceOrientations(), 24);
     EXPECT_FALSE(screen->leftBarButton()->isEnabled());
