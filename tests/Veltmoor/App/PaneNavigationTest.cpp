@@ -1,4 +1,6 @@
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
 #include "Veltmoor/App/FullscreenContainerViewController.h"
+#include "Veltmoor/App/InspectorViewController.h"
 #include "Veltmoor/App/LeftPaneContainerViewController.h"
 #include "Veltmoor/App/MapPaneContainerViewController.h"
 #include "Veltmoor/App/PlaceholderViewController.h"
@@ -6,6 +8,7 @@
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
@@ -143,9 +146,19 @@ TEST_F(PaneNavigationTest, TheNewScreenFadesInOverHalfASecondAndThePresentComple
     EXPECT_EQ(pane.childViewControllers(), QList<ViewController*> { second });
 }
 
-TEST_F(PaneNavigationTest, TheMapPaneHoldsItsMapAsRootWithoutShowingIt)
+TEST_F(PaneNavigationTest, TheMapAndAnalyticsPanesHoldTheirRootsWithoutShowingThem)
 {
     Storyboard::registerScenes();
+    AnalyticsContainerViewController analytics;
+    ASSERT_TRUE(analytics.analyticsViewController());
+    analytics.loadViewIfNeeded();
+    EXPECT_EQ(analytics.viewControllerStack(), QList<ViewController*> { analytics.analyticsViewController() });
+    EXPECT_EQ(analytics.currentViewController(), analytics.analyticsViewController());
+    EXPECT_TRUE(analytics.childViewControllers().isEmpty());
+    InspectorViewController inspector;
+    inspector.loadViewIfNeeded();
+    EXPECT_TRUE(inspector.viewControllerStack().isEmpty() && !inspector.currentViewController());
+
     MapPaneContainerViewController pane;
     ASSERT_TRUE(pane.propertiesMapViewController());
     EXPECT_TRUE(pane.viewControllerStack().isEmpty());
