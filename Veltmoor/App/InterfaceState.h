@@ -177,5 +177,7 @@ inline InterfaceState::~InterfaceState()
 
 inline void InterfaceState::setTitleForSearchResults(const QList<qint64>& ids)
 {
-    title = QString::number(ids.size()) + StringExtension::pluralize(QStringLiteral(" LISTING"), int(ids.size()));
+    // The plural rules append a lower-case "s"; titles are upper case throughout.
+    title = QString::number(ids.size())
+        + StringExtension::pluralize(QStringLiteral(" LISTING"), int(ids.size())).toUpper();
 }

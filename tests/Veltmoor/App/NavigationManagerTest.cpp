@@ -364,14 +364,14 @@ TEST_F(NavigationManagerTest, SigningOutLetsGoOfTheShellTheStatesAndTheirScreens
     manager.currentState().inspectorView = detail;
     QPointer<platform::ViewController> fullscreen = new platform::ViewController;
     manager.currentState().fullscreenViewController = fullscreen;
-    const auto before = manager.currentStatePointer();
+    const std::weak_ptr<InterfaceState> before = manager.currentStatePointer();
 
     manager.cleanup();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(manager.container());
     EXPECT_TRUE(manager.previousStates().isEmpty());
     EXPECT_FALSE(results || detail || fullscreen);
-    EXPECT_NE(manager.currentStatePointer(), before);
+    EXPECT_TRUE(before.expired());
     EXPECT_NE(manager.currentStatePointer(), manager.defaultState());
     EXPECT_EQ(manager.currentState().type, Type::default_);
     EXPECT_FALSE(manager.currentState().title || manager.defaultState()->title);
