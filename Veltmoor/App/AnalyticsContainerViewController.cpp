@@ -13,6 +13,11 @@ AnalyticsContainerViewController::AnalyticsContainerViewController(QObject* pare
 
 AnalyticsContainerViewController::~AnalyticsContainerViewController() = default;
 
+MarketReportsMainViewController* AnalyticsContainerViewController::analyticsViewController() const
+{
+    return m_reports;
+}
+
 void AnalyticsContainerViewController::viewDidLoad()
 {
     iPadNavigationController::viewDidLoad();

@@ -16,7 +16,7 @@ public:
     ~AnalyticsContainerViewController() override;
 
     // None when the screen could not be made.
-    MarketReportsMainViewController* analyticsViewController() const { return m_reports; }
+    MarketReportsMainViewController* analyticsViewController() const;
 
 protected:
     // The market reports become the stack's root and the current screen; nothing is shown yet.

@@ -14,6 +14,11 @@ MapPaneContainerViewController::MapPaneContainerViewController(QObject* parent)
 
 MapPaneContainerViewController::~MapPaneContainerViewController() = default;
 
+PropertiesMapViewController* MapPaneContainerViewController::propertiesMapViewController() const
+{
+    return m_map;
+}
+
 void MapPaneContainerViewController::viewDidLoad()
 {
     iPadNavigationController::viewDidLoad();

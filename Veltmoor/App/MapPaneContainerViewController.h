@@ -16,7 +16,7 @@ public:
     ~MapPaneContainerViewController() override;
 
     // None when the map screen could not be made: the shell then skips its map steps.
-    PropertiesMapViewController* propertiesMapViewController() const { return m_map; }
+    PropertiesMapViewController* propertiesMapViewController() const;
 
 protected:
     // The map becomes the stack's root and the current screen; nothing is shown yet.

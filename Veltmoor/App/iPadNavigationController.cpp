@@ -24,6 +24,14 @@ void iPadNavigationController::setViewControllerStack(const QList<platform::View
         m_stack << screen;
 }
 
+void iPadNavigationController::viewWillLayoutSubviews()
+{
+    const QRectF bounds(QPointF(0, 0), view()->frame().size());
+    for (platform::ViewController* child : childViewControllers())
+        if (platform::View* content = child->viewIfLoaded())
+            content->setFrame(bounds);
+}
+
 void iPadNavigationController::show(platform::ViewController* screen, std::function<void()> faded)
 {
     if (screen->parentViewController() != this)

@@ -37,6 +37,10 @@ public:
     // The same, on the ways back to an earlier screen.
     void dismissToView(platform::ViewController* screen, std::function<void()> completion = {});
 
+protected:
+    // The screens keep filling the pane when the pane is resized.
+    void viewWillLayoutSubviews() override;
+
 private:
     // Makes the screen a child, sized to the pane, on top and fading in; `faded` runs at the end.
     void show(platform::ViewController* screen, std::function<void()> faded);
