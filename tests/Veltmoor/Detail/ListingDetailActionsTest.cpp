@@ -961,6 +961,8 @@ TEST_F(ListingActions, OnTheTabletTheBuildingPrefersThePrefetchedOne)
     screen->showBuildingInfo();
     EXPECT_EQ(shell.buildings.size(), 1);
     EXPECT_EQ(manager.pendingLoad(), pending);
+    // The load still pending must not reach this shell once it is gone.
+    manager.cleanup();
 }
 
 TEST_F(ListingActions, ATeaserRowPushesTheListingWithThisScreensWizardSettingAndOutsideIndexesOpenNothing)

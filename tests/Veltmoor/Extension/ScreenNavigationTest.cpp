@@ -181,4 +181,6 @@ TEST_F(ScreenNavigationTest, TabletHandsDetailsToTheShell)
     ASSERT_TRUE(NavigationManager::sharedInstance().pendingLoad());
     EXPECT_EQ(NavigationManager::sharedInstance().pendingLoad()->url().path(), QStringLiteral("/building/12"));
     EXPECT_EQ(navigation.viewControllers().size(), 1);
+    // The load still pending must not reach this shell once it is gone.
+    NavigationManager::sharedInstance().cleanup();
 }
