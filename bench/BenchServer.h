@@ -12,11 +12,22 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "platform/core/FileLocations.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/net/HttpTransport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace benchserver {
@@ -78,6 +89,52 @@ inline std::optional<QString> startSeeded(QProcess& process, const QDir& folder,
 {
     return start(process, folder.filePath(QStringLiteral("market.sqlite")),
         { "--seed", "--seed-size", QString::number(size) }, 600000);
+}
+
+// The stand-in a benchmark program runs against: its root address, its database and the size of its market.
+struct SeededServer
+{
+    QString rootURL;
+    QString databasePath;
+    int marketSize = 0;
+};
+
+// The main of a benchmark program against a freshly seeded stand-in: "--seed-size N" taken from the
+// arguments (`defaultMarketSize` when not given), the app's preferences and caches in a temporary folder,
+// the debug log off (its request lines would be part of what is measured), the server started and the app
+// pointed at it. `ready` runs once it listens, before the benchmarks, to keep its address and to send a
+// first request (connections opened and caches filled: the first request is not what is measured); when
+// it did not come up, the benchmarks run without it and should say so. The server stops at the end.
+inline int runWithSeededServer(
+    int argc, char** argv, int defaultMarketSize, const std::function<void(const SeededServer&)>& ready)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int marketSize = takeSeedSize(argc, argv, defaultMarketSize);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    platform::FileLocations::setRoot(dir.path());
+    platform::PreferenceStore::resetStandard();
+    DebugManager::setEnabled(false);
+
+    QProcess server;
+    const QString databasePath = dir.filePath(QStringLiteral("bench.sqlite"));
+    const auto root = start(server, databasePath, { "--seed", "--seed-size", QString::number(marketSize) }, 1800000);
+    if (!root) {
+        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(serverBinary()));
+    } else {
+        APIClient::setRootURL(*root);
+        ready(SeededServer { *root, databasePath, marketSize });
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    server.terminate();
+    if (!server.waitForFinished(1000))
+        server.kill();
+    return 0;
 }
 
 // One request through the app's transport, with the headers the app sends; the decoded answer, or

@@ -3,30 +3,22 @@
 // size), page 1 of 1000 hits sorted by price, sent and read the whole way through the app's call into
 // its ChartDetailList. Budget: 50 ms (release build). The aggregates report the median; the counters
 // say how many listings matched and how many hits the page held.
-#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/MarketReports/ChartDetailList.h"
 #include "Veltmoor/Network/APIClient.h"
-#include "platform/core/FileLocations.h"
-#include "platform/core/PreferenceStore.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "BenchServer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 namespace {
 
-int g_marketSize = 20000;
 QString g_rootURL;
 
 // A piece of a price chart: the active and in-contract sales of the usual types above a price, as the
@@ -80,33 +72,8 @@ BENCHMARK(BM_ReportDetails)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_marketSize = benchserver::takeSeedSize(argc, argv, g_marketSize);
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    platform::FileLocations::setRoot(dir.path());
-    platform::PreferenceStore::resetStandard();
-    DebugManager::setEnabled(false);
-
-    QProcess server;
-    const auto root = benchserver::start(
-        server, dir.filePath(QStringLiteral("bench.sqlite")), { "--seed", "--seed-size", QString::number(g_marketSize) }, 1800000);
-    if (!root) {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
-    } else {
-        g_rootURL = *root;
-        APIClient::setRootURL(g_rootURL);
-        // Connections opened and the market read: the first request is not what is measured.
+    return benchserver::runWithSeededServer(argc, argv, 20000, [](const benchserver::SeededServer& server) {
+        g_rootURL = server.rootURL;
         fetchPage();
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    server.terminate();
-    if (!server.waitForFinished(1000))
-        server.kill();
-    return 0;
+    });
 }

@@ -6,20 +6,15 @@
 // measured is what the app waits for; pages also go the whole way through APIClient. Apart: decoding
 // a page, the record the app keeps of a successful answer, and the first page of a server started
 // afresh on the stored market (its time to listen reported beside). The aggregates report the median.
-#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Network/APIClient.h"
-#include "platform/core/FileLocations.h"
-#include "platform/core/PreferenceStore.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/services/CrashReporter.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include "BenchServer.h"
@@ -27,8 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -38,19 +31,8 @@ using benchserver::columns;
 using benchserver::defaultSearch;
 using benchserver::queryOf;
 
-int g_marketSize = 20000;
-
 QString g_rootURL;
 QString g_databasePath;
-
-bool startServer(QProcess& process, const QString& databasePath)
-{
-    const auto root = benchserver::start(
-        process, databasePath, { "--seed", "--seed-size", QString::number(g_marketSize) }, 1800000);
-    if (root)
-        g_rootURL = *root;
-    return root.has_value();
-}
 
 std::optional<QJsonValue> send(platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
 {
@@ -309,34 +291,9 @@ BENCHMARK(BM_SearchLocatedEveryCriterion)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_marketSize = benchserver::takeSeedSize(argc, argv, g_marketSize);
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    // Preferences and caches of the run stay in the temporary folder.
-    platform::FileLocations::setRoot(dir.path());
-    platform::PreferenceStore::resetStandard();
-    // Request lines on the console would be part of what is measured.
-    DebugManager::setEnabled(false);
-
-    QProcess server;
-    g_databasePath = dir.filePath(QStringLiteral("bench.sqlite"));
-    if (!startServer(server, g_databasePath)) {
-        std::fprintf(stderr, "could not start the stand-in server at %s\n", qPrintable(benchserver::serverBinary()));
-        g_rootURL.clear();
-    } else {
-        APIClient::setRootURL(g_rootURL);
-        // Connections opened and caches filled: the first request is not what is measured.
+    return benchserver::runWithSeededServer(argc, argv, 20000, [](const benchserver::SeededServer& server) {
+        g_rootURL = server.rootURL;
+        g_databasePath = server.databasePath;
         send(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), "{}");
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    server.terminate();
-    if (!server.waitForFinished(1000))
-        server.kill();
-    return 0;
+    });
 }

@@ -676,6 +676,113 @@ step_tags_apply() {
   wait_for id="Share Tagged Items Button"
 }
 
+# ---- The account panel's CLIENTS: the agent's clients, searched, a row swiped and removed, closed.
+step_clients() {
+  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
+  tap_until id=contactsActionView -- text="MY CLIENTS" || return 1
+  wait_for id=userNameLabel text="CASEY CLIENT" || return 1
+  wait_for text="ADD NEW CLIENT" || return 1
+  wait_for id=groupsButton
+}
+
+# Each keystroke narrows the list at once.
+step_clients_search() {
+  tap_until id=contactsSearchBar -- class=QLineEdit flag=focused || return 1
+  type_text "ra"
+  wait_for id=userNameLabel text="THEO BRANDT" || return 1
+  wait_gone id=userNameLabel text="CASEY CLIENT" || return 1
+  wait_for id=userNameLabel text="MARA QUIST"
+}
+
+# A row dragged left with the mouse uncovers the removal; its tap removes the client.
+step_clients_swipe() {
+  # The search key ends the editing and takes the dimming away from the rows.
+  xdotool key Return
+  wait_gone id=transParentView || return 1
+  wait_for id=userNameLabel text="MARA QUIST" || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
+  drag_from_to "$right" "$row_y" $((right - 200)) "$row_y"
+  click class=platform::SwipeActionsView || return 1
+  wait_gone id=userNameLabel text="MARA QUIST" || return 1
+  wait_for id=userNameLabel text="PRIYA RAMAN"
+}
+
+# The list's close control, then the panel's: back on the results.
+step_clients_close() {
+  tap_until id=closeContacts -- id=closeAccounts || return 1
+  tap_until id=closeAccounts -- id="Account Bar Button"
+}
+
+# ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
+# COMPARE with their columns, one column swiped up and removed.
+
+# Two of the tagged items on the tags screen put on the compare list by their detail screens'
+# compare icon (an item that opens as a building has none: the walk goes back and takes the next).
+step_compare_add() {
+  local nth row added=0
+  for nth in 1 2 3 4 5 6; do
+    [ "$added" -lt 2 ] || break
+    wait_for class=ListingTableViewCell || return 1
+    # The nth item row whose photo shows below the bars; a click on its photo opens it.
+    row=$(matches class=ListingTableViewCell |
+      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
+      sed -n "${nth}p")
+    [ -n "$row" ] || break
+    local rx ry rw rh
+    read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
+    click_at $((rx + rw / 2)) $((ry + 80))
+    wait_for id=NavigationBar.back || return 1
+    if step_timeout=5 wait_for id="Compare Bar Button"; then
+      click id="Compare Bar Button" || return 1
+      added=$((added + 1))
+    fi
+    click id=NavigationBar.back || return 1
+    wait_gone id="Compare Bar Button" || return 1
+  done
+  [ "$added" -eq 2 ] || {
+    reason="only $added listings could be put on the compare list"
+    return 1
+  }
+}
+
+# The account panel's "QUICK COMPARE": the compare screen with a column for each listing added.
+step_compare_open() {
+  # Back from the tags screen to the panel it was opened over.
+  tap_until id="bar button: close" -- id=compareActionView || return 1
+  tap_until id=compareActionView -- id=compareCollectionView || return 1
+  wait_for class=CompareCell || return 1
+  local columns
+  columns=$(matches class=CompareCell | wc -l)
+  [ "$columns" -eq 2 ] || {
+    reason="the compare screen shows $columns columns, not the 2 listings added"
+    return 1
+  }
+  wait_for re='^\$[0-9.,]+[kmb]?$'
+}
+
+# A quick stroke up the first column asks; REMOVE leaves one column.
+step_compare_remove() {
+  local column x y w h
+  column=$(matches class=CompareCell | sort -n | head -n 1)
+  read -r x y w h _ <<<"${column%%$'\t'*}"
+  drag_from_to $((x + w / 2)) $((y + h * 2 / 3)) $((x + w / 2)) $((y + h / 3))
+  wait_for text="REMOVE PROPERTY?" || return 1
+  click text=REMOVE || return 1
+  wait_gone text="REMOVE PROPERTY?" || return 1
+  local deadline=$((SECONDS + step_timeout)) columns=2
+  while [ "$columns" -ne 1 ] && [ $SECONDS -lt $deadline ]; do
+    dump_now || return 1
+    columns=$(matches class=CompareCell | wc -l)
+    sleep 0.2
+  done
+  [ "$columns" -eq 1 ] || {
+    reason="$columns columns after the removal, not 1"
+    return 1
+  }
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -749,9 +856,16 @@ walk_device() {
       run_step bedrooms step_bedrooms &&
       run_step apply step_apply &&
       run_step save step_save &&
+      run_step clients step_clients &&
+      run_step clients-search step_clients_search &&
+      run_step clients-swipe step_clients_swipe &&
+      run_step clients-close step_clients_close &&
       run_step tags step_tags &&
       run_step tags-swipe step_tags_swipe &&
-      run_step tags-apply step_tags_apply || true
+      run_step tags-apply step_tags_apply &&
+      run_step compare-add step_compare_add &&
+      run_step compare-open step_compare_open &&
+      run_step compare-remove step_compare_remove || true
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   cleanup

@@ -1,7 +1,11 @@
 #include "DetailQuery.h"
 
+#include "SearchCriteria.h"
+
+#include <QDate>
 #include <QJsonArray>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -16,6 +20,14 @@ const QStringList& hitFieldNames()
         "listing_price_per_br", "listing_price_per_sqft", "adjusted_price_per_br", "adjusted_price_per_sqft",
         "num_bedrooms", "num_baths", "property_type", "property_type_code", "year_built", "year_last_altered",
         "num_stories" };
+    return names;
+}
+
+const QStringList& internalFieldNames()
+{
+    static const QStringList names { "status_code", "list_date", "doorman", "garage", "outdoor_space", "agent_ids",
+        "agent_names", "agent_brokerage_ids", "brokerage_id", "brokerage_name", "sale_or_rental", "property_group",
+        "neighborhood_id", "listing_id", "list_date_ms", "sale_date_ms" };
     return names;
 }
 
@@ -107,10 +119,17 @@ std::optional<DetailQuery::Clause> readClause(const QJsonValue& value, std::stri
         clause.kind = DetailQuery::Clause::Kind::range;
         clause.field = range->first;
         const QJsonObject bounds = range->second.toObject();
+        const bool dates = DetailQuery::isDateField(clause.field);
         for (auto it = bounds.begin(); it != bounds.end(); ++it) {
-            const std::optional<double> bound = numberOf(it.value());
+            std::optional<double> bound;
+            if (dates) {
+                if (const auto at = it.value().isString() ? DetailQuery::dateOf(it.value()) : std::nullopt)
+                    bound = double(*at);
+            } else {
+                bound = numberOf(it.value());
+            }
             if (!bound) {
-                error = "A range bound is a number";
+                error = dates ? "A date range bound is a date text" : "A range bound is a number";
                 return std::nullopt;
             }
             if (it.key() == QLatin1String("gte"))
@@ -136,7 +155,105 @@ std::optional<DetailQuery::Clause> readClause(const QJsonValue& value, std::stri
 
 bool DetailQuery::isKnownField(const QString& field)
 {
-    return hitFieldNames().contains(field) || field == QLatin1String("status_code");
+    return hitFieldNames().contains(field) || internalFieldNames().contains(field);
+}
+
+bool DetailQuery::isInternalField(const QString& field)
+{
+    return internalFieldNames().contains(field);
+}
+
+bool DetailQuery::isDateField(const QString& field)
+{
+    return field == QLatin1String("list_date") || field == QLatin1String("sale_date");
+}
+
+std::optional<qint64> DetailQuery::dateOf(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.size() == 10) {
+        const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            return QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        return std::nullopt;
+    }
+    if (const auto at = parseSearchDate(text))
+        return at->toMSecsSinceEpoch();
+    return std::nullopt;
+}
+
+std::optional<qint64> DetailQuery::dateField(const QJsonObject& fields, const QString& field)
+{
+    const QJsonValue read = fields.value(field == QLatin1String("list_date") ? QLatin1String("list_date_ms")
+            : field == QLatin1String("sale_date")                            ? QLatin1String("sale_date_ms")
+                                                                             : QLatin1String(""));
+    if (read.isDouble())
+        return qint64(read.toDouble());
+    return dateOf(fields.value(field));
+}
+
+namespace {
+
+// Keeps the instants of the date fields beside their texts.
+void keepDates(QJsonObject& fields)
+{
+    for (const char* field : { "list_date", "sale_date" }) {
+        if (const auto at = DetailQuery::dateOf(fields.value(QLatin1String(field))))
+            fields.insert(QLatin1String(field) + QLatin1String("_ms"), double(*at));
+    }
+}
+
+} // namespace
+
+int RecordFacts::slotOf(const QString& field)
+{
+    for (int i = 0; i < kCount; ++i) {
+        if (field == QLatin1String(kFields[i]))
+            return i;
+    }
+    return -1;
+}
+
+RecordFacts RecordFacts::of(const QJsonObject& fields)
+{
+    RecordFacts facts;
+    for (int i = 0; i < kCount; ++i) {
+        const QString field = QLatin1String(kFields[i]);
+        const QJsonValue value = fields.value(field);
+        std::optional<double> number;
+        if (DetailQuery::isDateField(field)) {
+            if (const auto at = DetailQuery::dateField(fields, field))
+                number = double(*at);
+        } else if (value.isBool()) {
+            number = value.toBool() ? 1 : 0;
+        } else {
+            number = numberOf(value);
+        }
+        facts.values[i] = number.value_or(std::nan(""));
+    }
+    facts.group = fields.value("property_group").toString();
+    facts.neighborhood = fields.value("neighborhood").toString();
+    return facts;
+}
+
+QString DetailQuery::propertyGroup(int code)
+{
+    switch (code) {
+    case 530:
+    case 550:
+        return QStringLiteral("Co-Op");
+    case 540:
+        return QStringLiteral("Condo");
+    case 560:
+    case 580:
+        return QStringLiteral("Townhouse");
+    case 400:
+        return QStringLiteral("Rental");
+    default:
+        return QStringLiteral("Other");
+    }
 }
 
 std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::string& error)
@@ -150,9 +267,17 @@ std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::strin
     query.index = index.toString();
     if (query.index == QLatin1String("properties"))
         query.index = QStringLiteral("listings");
-    if (query.index != QLatin1String("listings")) {
+    if (query.index != QLatin1String("listings") && query.index != QLatin1String("historicals")
+        && query.index != QLatin1String("houses")) {
         error = "Unknown index: " + index.toString().toStdString();
         return std::nullopt;
+    }
+    if (body.contains("category")) {
+        if (!body.value("category").isString()) {
+            error = "\"category\" is a text";
+            return std::nullopt;
+        }
+        query.category = body.value("category").toString();
     }
     if (body.contains("state")) {
         const QJsonValue state = body.value("state");
@@ -190,11 +315,12 @@ std::optional<DetailQuery> DetailQuery::read(const QJsonObject& body, std::strin
         error = "\"percentile\" is a number";
         return std::nullopt;
     }
-    for (const Clause& clause : query.clauses) {
+    for (Clause& clause : query.clauses) {
         if (!isKnownField(clause.field)) {
             error = "Unknown field: " + clause.field.toStdString();
             return std::nullopt;
         }
+        clause.slot = RecordFacts::slotOf(clause.field);
     }
     if (body.contains("sort")) {
         const QJsonValue sort = body.value("sort");
@@ -246,7 +372,7 @@ QJsonObject DetailQuery::hitFields(const QJsonObject& listing)
     put("bbl", first({ "bbl", "block_and_lot" }));
     put("unit_number", first({ "unit_number" }));
     put("apartment_number", first({ "apartment_number" }));
-    put("neighborhood", first({ "neighborhood_name", "neighborhood" }));
+    put("neighborhood", first({ "neighborhood_name", "neighborhood", "canonical_neighborhood_name", "nh" }));
     put("above_area_square_ft", first({ "above_area_square_ft", "sqft" }));
     put("width", first({ "width" }));
     const QJsonValue price = first({ "listing_price", "price" });
@@ -272,25 +398,141 @@ QJsonObject DetailQuery::hitFields(const QJsonObject& listing)
         put("listing_price_per_br", std::round(*amount / *beds));
     if (amount && sqft && *sqft > 0)
         put("listing_price_per_sqft", std::round(*amount / *sqft));
+
+    // What charts group listings by.
+    put("list_date", first({ "list_date" }));
+    put("sale_or_rental", first({ "sale_or_rental" }));
+    put("neighborhood_id", first({ "neighborhood_id" }));
+    put("brokerage_id", first({ "brokerage_id" }));
+    put("brokerage_name", first({ "brokerage_name" }));
+    put("property_group", propertyGroup(int(numberOf(listing.value("property_type_code")).value_or(-1))));
+    auto flag = [&](std::initializer_list<const char*> keys) {
+        bool any = false;
+        for (const char* key : keys) {
+            const QJsonValue value = listing.value(QLatin1String(key));
+            any = any || value.toBool() || (value.isDouble() && value.toDouble() == 1);
+        }
+        return any;
+    };
+    fields.insert("doorman", flag({ "must_have_doorman", "building_doorman" }));
+    fields.insert("garage", flag({ "must_have_garage", "building_garage" }));
+    fields.insert("outdoor_space", flag({ "must_have_outdoor_space", "unit_terrace", "unit_balcony" }));
+    QJsonArray agentIds;
+    QJsonArray agentNames;
+    QJsonArray agentBrokerages;
+    for (const QJsonValue& value : listing.value("agents").toArray()) {
+        const QJsonObject agent = value.toObject();
+        const auto id = numberOf(agent.value("id"));
+        if (!id)
+            continue;
+        agentIds.append(*id);
+        agentNames.append(
+            (agent.value("first_name").toString() + QLatin1Char(' ') + agent.value("last_name").toString()).trimmed());
+        agentBrokerages.append(numberOf(agent.value("brokerage_id")).value_or(-1));
+    }
+    fields.insert("agent_ids", agentIds);
+    fields.insert("agent_names", agentNames);
+    fields.insert("agent_brokerage_ids", agentBrokerages);
+    keepDates(fields);
     return fields;
 }
 
-bool DetailQuery::matches(const QJsonObject& fields) const
+QJsonObject DetailQuery::saleFields(const QJsonObject& sale, const QJsonObject& building)
+{
+    QJsonObject fields;
+    auto put = [&](const char* name, const QJsonValue& value) {
+        if (isScalar(value) && !(value.isString() && value.toString().isEmpty()))
+            fields.insert(QLatin1String(name), value);
+    };
+    put("id", sale.value("id"));
+    put("building_id", building.value("id"));
+    put("listing_id", sale.value("listing_id"));
+    put("address", sale.value("address").isString() ? sale.value("address") : building.value("address"));
+    put("apartment_number", sale.value("apartment_number"));
+    put("neighborhood", building.value("neighborhood_name").isString() ? building.value("neighborhood_name")
+                                                                        : building.value("nh"));
+    put("neighborhood_id", building.value("neighborhood_id"));
+    const auto code = numberOf(sale.value("property_type_code"));
+    if (code) {
+        put("property_type_code", *code);
+        put("property_type", propertyGroup(int(*code)));
+    }
+    // A record that names no type is of the other types, so the groups split every record.
+    put("property_group", propertyGroup(int(code.value_or(-1))));
+    put("sale_date", sale.value("sale_date"));
+    put("sale_price", sale.value("sale_price"));
+    // The records write 0 for a price per foot they do not know.
+    if (numberOf(sale.value("sale_price_per_sqft")).value_or(0) > 0)
+        put("sale_price_per_sqft", sale.value("sale_price_per_sqft"));
+    put("above_area_square_ft", sale.value("gross_square_feet"));
+    put("width", sale.value("width").isUndefined() ? building.value("width") : sale.value("width"));
+    put("year_built", building.value("year_built"));
+    put("num_stories", building.value("num_stories"));
+    keepDates(fields);
+    return fields;
+}
+
+QJsonObject DetailQuery::houseFields(const QJsonObject& building)
+{
+    QJsonObject fields;
+    auto put = [&](const char* name, const QJsonValue& value) {
+        if (isScalar(value) && !(value.isString() && value.toString().isEmpty()))
+            fields.insert(QLatin1String(name), value);
+    };
+    put("id", building.value("id"));
+    put("building_id", building.value("id"));
+    put("address", building.value("address"));
+    put("neighborhood", building.value("neighborhood_name").isString() ? building.value("neighborhood_name")
+                                                                        : building.value("nh"));
+    put("neighborhood_id", building.value("neighborhood_id"));
+    if (const auto code = numberOf(building.value("property_type_code"))) {
+        put("property_type_code", *code);
+        put("property_type", propertyGroup(int(*code)));
+        put("property_group", propertyGroup(int(*code)));
+    }
+    put("width", building.value("width"));
+    put("year_built", building.value("year_built"));
+    put("year_last_altered", building.value("year_last_altered"));
+    put("num_stories", building.value("num_stories"));
+    put("above_area_square_ft", building.value("area"));
+    return fields;
+}
+
+bool DetailQuery::matches(const QJsonObject& fields, const RecordFacts* facts) const
 {
     for (const Clause& clause : clauses) {
+        // The same tests over the facts read from these fields, where they hold the field.
+        if (facts && clause.slot >= 0 && clause.slot < RecordFacts::kFirstFlag && clause.kind == Clause::Kind::range) {
+            const double number = facts->values[clause.slot];
+            if (std::isnan(number) || (clause.gte && !(number >= *clause.gte)) || (clause.gt && !(number > *clause.gt))
+                || (clause.lte && !(number <= *clause.lte)) || (clause.lt && !(number < *clause.lt)))
+                return false;
+            continue;
+        }
         const QJsonValue value = fields.value(clause.field);
         switch (clause.kind) {
         case Clause::Kind::term:
         case Clause::Kind::terms: {
             bool any = false;
-            for (const QJsonValue& wanted : clause.values)
-                any = any || (!value.isUndefined() && sameValue(value, wanted));
+            const QJsonArray held = value.isUndefined() ? QJsonArray()
+                : value.isArray()                       ? value.toArray()
+                                                        : QJsonArray { value };
+            for (const QJsonValue& element : held) {
+                for (const QJsonValue& wanted : clause.values)
+                    any = any || (!element.isUndefined() && sameValue(element, wanted));
+            }
             if (!any)
                 return false;
             break;
         }
         case Clause::Kind::range: {
-            const std::optional<double> number = numberOf(value);
+            std::optional<double> number;
+            if (isDateField(clause.field)) {
+                if (const auto at = dateField(fields, clause.field))
+                    number = double(*at);
+            } else {
+                number = numberOf(value);
+            }
             if (!number || (clause.gte && !(*number >= *clause.gte)) || (clause.gt && !(*number > *clause.gt))
                 || (clause.lte && !(*number <= *clause.lte)) || (clause.lt && !(*number < *clause.lt)))
                 return false;

@@ -2,6 +2,7 @@
 
 #include "BuildingTypeahead.h"
 #include "ListingAccess.h"
+#include "MarketCharts.h"
 #include "MarketSearch.h"
 #include "SampleMarket.h"
 #include "SearchCriteria.h"
@@ -358,6 +359,8 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
     }
     if (listings)
         context.market.listingsStored(revisionBefore, revisionAfter, std::move(storedListings));
+    else
+        marketBuildingsStored();
     sendJson(response, 200, QJsonObject { { "success", true }, { "count", static_cast<qint64>(documents.size()) } });
 }
 
@@ -653,9 +656,8 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             sendMarketJson(request, response, shown);
         });
 
-    // The two market-report charts of a listing or a building ("index" 0 and 1). The stand-in draws no
-    // chart yet: each answer has the contract's shape with an empty chart list, the query it would run
-    // and the state it would run it in.
+    // The two market-report charts of a listing or a building ("index" 0 and 1), computed from the market
+    // as the caller may see it.
     for (const bool forBuilding : { false, true }) {
         router.add("POST", forBuilding ? "/report/building_graph" : "/report/listing_graph", { Access::Public },
             [&context, forBuilding](const ApiRequest& request, httplib::Response& response) {
@@ -664,20 +666,23 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                     : idValue.isDouble()           ? parseId(std::to_string(qint64(idValue.toDouble())))
                                                    : std::nullopt;
                 const QJsonValue index = request.body.value("index");
-                if (!id || !index.isDouble() || (index.toInt() != 0 && index.toInt() != 1)) {
+                if (!id || !index.isDouble() || (index.toDouble() != 0 && index.toDouble() != 1)) {
                     sendError(response, 400, "Expected {\"property_id\": id text, \"index\": 0|1}");
                     return;
                 }
-                const bool exists = forBuilding ? buildingById(context.database, *id).has_value()
-                                                : visibleListing(request, context, *id).has_value();
-                if (!exists) {
+                const std::optional<QJsonObject> document
+                    = forBuilding ? buildingById(context.database, *id) : visibleListing(request, context, *id);
+                if (!document) {
                     sendError(response, 404, forBuilding ? "No such building" : "No such listing");
                     return;
                 }
-                const QJsonObject query { { forBuilding ? "building_id" : "listing_id", double(*id) },
-                    { "index", index.toInt() } };
-                sendMarketJson(request, response,
-                    QJsonObject { { "chart", QJsonArray() }, { "query", query }, { "state", QJsonObject() } });
+                const ChartReply reply
+                    = detailScreenChart(context, callerOf(request, context), forBuilding, *document, index.toInt());
+                if (reply.status != 200) {
+                    sendError(response, reply.status, reply.error);
+                    return;
+                }
+                sendMarketJson(request, response, reply.answer.toObject());
             });
     }
 }

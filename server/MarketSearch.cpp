@@ -263,21 +263,6 @@ bool inNullableRange(double value, const SearchRange& range, bool includesNil)
     return inRange(value, range);
 }
 
-// Crossing test over the vertices as (lat, lng); a point on an edge may fall either side.
-bool contains(const SearchBoundary& boundary, double lat, double lng)
-{
-    const auto& v = boundary.vertices;
-    if (v.size() < 3)
-        return false;
-    bool inside = false;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        const double yi = v[i].first, xi = v[i].second, yj = v[j].first, xj = v[j].second;
-        if ((yi > lat) != (yj > lat) && lng < (xj - xi) * (lat - yi) / (yj - yi) + xi)
-            inside = !inside;
-    }
-    return inside;
-}
-
 // Free text: quoted phrases stay whole, other words stand alone.
 QStringList searchTerms(const QString& text)
 {
@@ -532,7 +517,7 @@ struct Query
         if (areas) {
             bool inArea = has(buildings, s.building);
             for (size_t i = 0; !inArea && s.hasLocation && i < c.boundaries.size(); ++i)
-                inArea = contains(c.boundaries[i], s.latitude, s.longitude);
+                inArea = c.boundaries[i].contains(s.latitude, s.longitude);
             if (!inArea)
                 return false;
         }

@@ -100,6 +100,8 @@ public:
     // Whether withoutHiddenListings() would take anything out of the stored listing `id`, so that an
     // answer can pass the stored text on unread otherwise.
     bool carriesHiddenListings(std::int64_t id) const;
+    // A recorded sale the caller may see: not of a listing hidden from the caller.
+    bool isVisibleRecordedSale(const QJsonObject& sale) const;
     // The answer text of the stored listing `id` for a caller who is no broker: `make` makes it, and
     // what it made is kept until the listings change, unless the listing carries private listings
     // (its text then depends on the caller).
@@ -107,7 +109,6 @@ public:
 
 private:
     bool isVisibleShortListing(const QJsonObject& listing) const;
-    bool isVisibleRecordedSale(const QJsonObject& sale) const;
 
     std::shared_ptr<const Index> m_index;
     SearchCaller m_caller;

@@ -2,11 +2,11 @@
 
 #include "DetailQuery.h"
 #include "JsonReply.h"
+#include "MarketCharts.h"
 #include "SharingEndpoints.h"
 
 #include <httplib.h>
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -26,94 +26,17 @@ int compareValues(const QJsonValue& a, const QJsonValue& b)
     return QString::compare(a.toVariant().toString(), b.toVariant().toString());
 }
 
-struct Hit
-{
-    std::int64_t id = 0;
-    QJsonObject fields;
-};
+using Hit = MarketRecord;
 
-// The hit fields of every listing a detail query has read, kept until the listings change: a chart
-// piece's list reads thousands of listings, and their documents are far larger than their fields.
-class HitFieldCache
-{
-public:
-    // The fields of `ids` (those stored), reading the documents not yet known.
-    std::unordered_map<std::int64_t, QJsonObject> fieldsOf(Database& database, const std::vector<std::int64_t>& ids)
-    {
-        const std::int64_t revision = MarketSearch::revisionOf(database);
-        std::vector<std::int64_t> missing;
-        std::unordered_map<std::int64_t, QJsonObject> found;
-        found.reserve(ids.size());
-        {
-            std::lock_guard lock(m_mutex);
-            if (revision != m_revision) {
-                m_fields.clear();
-                m_revision = revision;
-            }
-            for (std::int64_t id : ids) {
-                auto known = m_fields.find(id);
-                if (known != m_fields.end())
-                    found.emplace(id, known->second);
-                else
-                    missing.push_back(id);
-            }
-        }
-        // Documents in batches: one statement per few hundred listings instead of one per listing.
-        constexpr size_t kBatch = 500;
-        std::vector<std::pair<std::int64_t, QJsonObject>> read;
-        for (size_t start = 0; start < missing.size(); start += kBatch) {
-            const size_t end = std::min(missing.size(), start + kBatch);
-            std::string sql = "SELECT id, doc FROM listings WHERE id IN (";
-            std::vector<SqlValue> params;
-            for (size_t i = start; i < end; ++i) {
-                sql += i == start ? "?" : ",?";
-                params.emplace_back(missing[i]);
-            }
-            sql += ")";
-            database.query(sql, params, [&](const SqlRow& row) {
-                const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(row.text(1))).object();
-                read.emplace_back(row.integer(0), DetailQuery::hitFields(doc));
-                return true;
-            });
-        }
-        std::lock_guard lock(m_mutex);
-        for (auto& [id, fields] : read) {
-            if (m_revision == revision)
-                m_fields.emplace(id, fields);
-            found.emplace(id, std::move(fields));
-        }
-        return found;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::int64_t m_revision = -1;
-    std::unordered_map<std::int64_t, QJsonObject> m_fields;
-};
-
-HitFieldCache& hitFieldCache()
-{
-    static HitFieldCache cache;
-    return cache;
-}
-
-// The listings of the query: the state's search filters them (hidden listings are never among them),
+// The records of the query: the state's search filters them (hidden listings are never among them),
 // then the clauses, then the sort (the state's own order where the query gives none).
 std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& context, const DetailQuery& query,
     std::string& error)
 {
-    const auto criteria = criteriaFromBody(query.state, error);
-    if (!criteria)
+    auto found = marketRecords(context, callerOf(request, context), query, error);
+    if (!found)
         return std::nullopt;
-    const std::vector<std::int64_t> ids = context.market.matchingIds(*criteria, callerOf(request, context));
-    std::unordered_map<std::int64_t, QJsonObject> fields = hitFieldCache().fieldsOf(context.database, ids);
-    std::vector<Hit> hits;
-    hits.reserve(ids.size());
-    for (std::int64_t id : ids) {
-        auto found = fields.find(id);
-        if (found != fields.end() && query.matches(found->second))
-            hits.push_back({ id, std::move(found->second) });
-    }
+    std::vector<Hit> hits = std::move(*found);
     if (!query.sort.empty()) {
         // The sort values read once per hit, not once per comparison.
         std::vector<std::pair<std::vector<QJsonValue>, size_t>> keys(hits.size());
@@ -152,19 +75,6 @@ QString titleFor(const QJsonObject& body)
     return title.isString() && !title.toString().isEmpty() ? title.toString() : QStringLiteral("Listings");
 }
 
-// The chart catalogue as built in (":/catalogue/ChartSelections.json"), read once. A build without it
-// offers an empty catalogue, which the contract allows.
-const QJsonArray& chartCatalogue()
-{
-    static const QJsonArray catalogue = [] {
-        QFile file(QStringLiteral(":/catalogue/ChartSelections.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QJsonArray();
-        return QJsonDocument::fromJson(file.readAll()).array();
-    }();
-    return catalogue;
-}
-
 } // namespace
 
 void registerReportDetailEndpoints(Router& router, ServerContext& context)
@@ -175,6 +85,10 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
             const auto query = DetailQuery::read(request.body, error);
             if (!query) {
                 sendError(response, 400, error);
+                return;
+            }
+            if (!mayReadChartData(context, request.userId, query->index, query->category)) {
+                sendError(response, 403, "These records need a privilege the account does not have");
                 return;
             }
             const auto hits = run(request, context, *query, error);
@@ -188,7 +102,7 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
                 QJsonObject lists;
                 const QJsonObject& fields = hits->at(i).fields;
                 for (auto it = fields.begin(); it != fields.end(); ++it) {
-                    if (it.key() != QLatin1String("status_code"))
+                    if (!DetailQuery::isInternalField(it.key()))
                         lists.insert(it.key(), QJsonArray { it.value() });
                 }
                 page.append(QJsonObject { { "_id", QString::number(hits->at(i).id) }, { "fields", lists } });
@@ -206,6 +120,10 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
             }
             std::string error;
             const auto query = DetailQuery::read(request.body, error);
+            if (query && !mayReadChartData(context, request.userId, query->index, query->category)) {
+                sendError(response, 403, "These records need a privilege the account does not have");
+                return;
+            }
             const auto hits = query ? run(request, context, *query, error) : std::nullopt;
             if (!hits) {
                 sendError(response, 400, error);
@@ -255,34 +173,22 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
         });
 
     // The catalogue is the app's own catalogue file, built into the stand-in, so both offer the same
-    // templates; the chart data has its contract's shape.
-    router.add("GET", "/api/chart_selections", { Access::User },
+    // templates, to guests as to users.
+    router.add("GET", "/api/chart_selections", { Access::UserOrGuest },
         [](const ApiRequest&, httplib::Response& response) { sendJson(response, 200, chartCatalogue()); });
 
-    router.add("POST", "/api/report/fetch", { Access::User },
+    // Every chart is computed from the market at the time of the request.
+    router.add("POST", "/api/report/fetch", { Access::UserOrGuest },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            const QJsonValue index = request.body.value("search_index");
-            const QJsonValue state = request.body.value("state");
-            if (!index.isString() || !state.isObject()) {
-                sendError(response, 400, "Expected a chart definition with \"search_index\" and \"state\"");
+            const ChartReply reply = fetchChart(context, request.userId, callerOf(request, context), request.body);
+            if (reply.status != 200) {
+                sendError(response, reply.status, reply.error);
                 return;
             }
-            const QString data = index.toString() == QLatin1String("properties") ? QStringLiteral("listings")
-                                                                                   : index.toString();
-            if (data != QLatin1String("listings") && data != QLatin1String("historicals")
-                && data != QLatin1String("houses")) {
-                sendError(response, 400, "Unknown index: " + index.toString().toStdString());
-                return;
-            }
-            const auto document = context.users.document(request.userId);
-            const QJsonArray privileges = document ? document->value("privileges").toArray() : QJsonArray();
-            if ((data == QLatin1String("houses") && !privileges.contains(QJsonValue("townhouse_charts")))
-                || (request.body.value("category") == QJsonValue("management")
-                    && !privileges.contains(QJsonValue("management_charts")))) {
-                sendError(response, 403, "This chart needs a privilege the account does not have");
-                return;
-            }
-            sendJson(response, 200, QJsonArray());
+            if (reply.answer.isObject())
+                sendJson(response, 200, reply.answer.toObject());
+            else
+                sendJson(response, 200, reply.answer.toArray());
         });
 }
 

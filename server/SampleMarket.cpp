@@ -1,6 +1,7 @@
 #include "SampleMarket.h"
 
 #include "JsonReply.h"
+#include "ListingDraftEndpoints.h"
 #include "SampleMarketGenerator.h"
 #include "SampleMarketPhotos.h"
 
@@ -152,7 +153,8 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
                 return false;
             }
         }
-        return true;
+        // The demo agent gets listings of the market only here, at the first seed.
+        return assignDemoAgentListings(database, failure);
     });
     if (!stored) {
         error = "the sample market could not be stored: " + (failure.empty() ? database.lastError() : failure);

@@ -286,6 +286,24 @@ QString dollars(std::int64_t amount)
     return QLatin1Char('$') + english.toString(static_cast<qlonglong>(amount));
 }
 
+// A townhouse's frontage in feet, from its number alone (no draw of the market's sequence): even
+// numbers under 24 feet, odd ones 24 feet and over, so both sides of the line every width chart draws
+// are always there.
+int townhouseWidth(std::int64_t id)
+{
+    return id % 2 == 0 ? 16 + int(id / 2 % 8) : 24 + int(id / 2 % 9);
+}
+
+bool isTownhouse(int typeCode)
+{
+    return typeCode == 560 || typeCode == 580;
+}
+
+// The demo brokerage's own agents (not the demo agent, whose listings are seeded apart): they co-list
+// some of the market's listings, so the brokerage's management charts have listings to count.
+constexpr int kDemoBrokerageAgents = 4;
+constexpr std::int64_t kFirstDemoBrokerageAgentId = 5900;
+
 // The slug of a record's links ("/results#listing/<slug>"): the text's ASCII letters and digits in lower
 // case, then the record's id. The app's link routes take letters and digits only, so a slug holds nothing
 // else. The texts end in a letter (a street's kind or a unit's letter), so the id that follows is read off
@@ -640,6 +658,8 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     doc.insert("sqft", plan.sqft);
     doc.insert("floor_number", plan.floor);
     doc.insert("year_built", building.yearBuilt);
+    if (isTownhouse(plan.typeCode))
+        doc.insert("width", townhouseWidth(building.typeCode == 560 ? building.id : id));
     doc.insert("building_id", static_cast<qint64>(building.id));
     doc.insert("nh", neighborhood.name);
     doc.insert("canonical_neighborhood_name", neighborhood.name);
@@ -757,6 +777,24 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
     QJsonArray agents { agent };
     if (random.chance(0.3))
         agents.append(agentObject((plan.agent + 1 + random.uniform(0, kAgentCount - 2)) % kAgentCount));
+    // Every ninth listing is co-listed by an agent of the demo brokerage; the listing stays its own
+    // brokerage's.
+    if (id % 9 == 4) {
+        const int k = static_cast<int>(id / 9 % kDemoBrokerageAgents);
+        const QString first = QString::fromLatin1(kFirstNames[(k * 7 + 3) % std::size(kFirstNames)]);
+        const QString last = QString::fromLatin1(kLastNames[(k * 5 + 2) % std::size(kLastNames)]);
+        agents.append(QJsonObject {
+            { "id", static_cast<qint64>(kFirstDemoBrokerageAgentId + k) },
+            { "first_name", first },
+            { "last_name", last },
+            { "initials", QString(first.at(0)) + last.at(0) },
+            { "email", first.toLower() + QLatin1Char('.') + last.toLower() + QStringLiteral("@veltmoor.example") },
+            { "phone", QStringLiteral("(555) 019-%1").arg(2000 + k * 111) },
+            { "agent_image", photo("agent", kFirstDemoBrokerageAgentId + k, 1) },
+            { "brokerage_id", static_cast<qint64>(kDemoBrokerage.id) },
+            { "brokerage_name", QString::fromLatin1(kDemoBrokerage.name) },
+        });
+    }
     doc.insert("agents", agents);
     doc.insert("agent_first_name", agent.value("first_name"));
     doc.insert("agent_last_name", agent.value("last_name"));
@@ -1053,6 +1091,10 @@ QJsonObject SampleMarketGenerator::recordedSale(const ListingPlan& listing, cons
         { "sale_price", price },
         { "sale_price_per_sqft", mark % 7 == 1 || nominal ? 0.0 : rounded(price / listing.sqft, 2) },
     };
+    if (house) {
+        const BuildingPlan& building = m_buildings[listing.building];
+        sale.insert("width", townhouseWidth(building.typeCode == 560 ? building.id : listing.id));
+    }
     if (mark % 9 != 4)
         sale.insert("document_url", QStringLiteral("https://records.port-averell.example/closings/%1").arg(listing.id));
     const bool neither = mark % 17 == 7;
@@ -1118,6 +1160,55 @@ void SampleMarketGenerator::addLandRecordSales(
     }
 }
 
+// Closings of co-ops, condos and townhouses in every one of the ten years before the market's day and in
+// every quarter of the last three, so that every trend of the market reports has each type in each
+// period whatever the market's size: the first building of each kind has them, drawn from its number
+// alone.
+void SampleMarketGenerator::addSalesOfEveryPeriod(QJsonArray& historicals, size_t index, const QString& street) const
+{
+    const BuildingPlan& plan = m_buildings[index];
+    auto groupOf = [](int type) { return type == 550 || type == 530 ? 0 : type == 540 ? 1 : type == 560 ? 2 : -1; };
+    const int group = groupOf(plan.typeCode);
+    if (group < 0)
+        return;
+    for (size_t i = 0; i < index; ++i) {
+        if (groupOf(m_buildings[i].typeCode) == group)
+            return; // not the first of its kind
+    }
+    SampleRandom records(static_cast<std::uint64_t>(plan.id) * 0xD1B54A32D192ED03ull + 7);
+    std::vector<QDate> days;
+    const QDate today = referenceDay();
+    // The middle of each of the last twelve quarters up to the market's day, then the middle of each
+    // earlier year back to the tenth.
+    const QDate quarterStart(today.year(), (today.month() - 1) / 3 * 3 + 1, 1);
+    for (int q = 0; q < 12; ++q) {
+        const QDate start = quarterStart.addMonths(-3 * q);
+        const QDate middle = start.addDays(44);
+        days.push_back(middle <= today ? middle : start);
+    }
+    for (int year = quarterStart.addMonths(-33).year() - 1; year > today.year() - 10; --year)
+        days.emplace_back(year, 7, 1);
+    const bool house = plan.typeCode == 560;
+    for (size_t k = 0; k < days.size(); ++k) {
+        const int sqft = house ? records.uniform(1800, 4200) : records.uniform(500, 2200);
+        const double price = std::round(sqft * records.real(700, 1900) / 1000) * 1000;
+        historicals.append(QJsonObject {
+            { "id", static_cast<qint64>(kFirstLandRecordSaleId + plan.id * 100 + 60 + static_cast<qint64>(k)) },
+            { "address", street },
+            { "apartment_number",
+                house ? QString() : QStringLiteral("%1%2").arg(records.uniform(1, std::max(1, plan.floors))).arg(QChar(u'A' + records.uniform(0, 5))) },
+            { "property_type_code", plan.typeCode },
+            { "sale_date", isoDay(days[k]) },
+            { "gross_square_feet", sqft },
+            { "sale_price", price },
+            { "sale_price_per_sqft", rounded(price / sqft, 2) },
+            { "document_url",
+                QStringLiteral("https://records.port-averell.example/closings/%1")
+                    .arg(kFirstLandRecordSaleId + plan.id * 100 + 60 + static_cast<qint64>(k)) },
+        });
+    }
+}
+
 QJsonObject SampleMarketGenerator::building(size_t index) const
 {
     const BuildingPlan& plan = m_buildings.at(index);
@@ -1161,6 +1252,7 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
             historicals.append(recordedSale(listing, street));
     }
     addLandRecordSales(historicals, plan, street);
+    addSalesOfEveryPeriod(historicals, index, street);
 
     // The outline: a small rectangle around the building's point.
     const double halfLat = 0.00018;
@@ -1275,6 +1367,8 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
     doc.insert("average_sale_price_raw",
         activeSales + inContract > 0 ? std::round((saleTotal + contractTotal) / (activeSales + inContract)) : 0.0);
     addBuildingRecords(doc, plan, random, marketValue);
+    if (isTownhouse(plan.typeCode))
+        doc.insert("width", townhouseWidth(plan.id));
     return doc;
 }
 

@@ -121,6 +121,7 @@ private:
     void addBuildingRecords(QJsonObject& doc, const BuildingPlan& plan, SampleRandom& random, double marketValue) const;
     QJsonObject recordedSale(const ListingPlan& listing, const QString& street) const;
     void addLandRecordSales(QJsonArray& historicals, const BuildingPlan& plan, const QString& street) const;
+    void addSalesOfEveryPeriod(QJsonArray& historicals, size_t index, const QString& street) const;
 
     std::vector<NeighborhoodRecord> m_neighborhoods;
     std::vector<std::array<double, 4>> m_cells; // latMin, latMax, lngMin, lngMax before the jitter

@@ -370,6 +370,20 @@ const std::vector<QString>& searchAmenityKeys()
     return keys;
 }
 
+bool SearchBoundary::contains(double lat, double lng) const
+{
+    const auto& v = vertices;
+    if (v.size() < 3)
+        return false;
+    bool inside = false;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+        const double yi = v[i].first, xi = v[i].second, yj = v[j].first, xj = v[j].second;
+        if ((yi > lat) != (yj > lat) && lng < (xj - xi) * (lat - yi) / (yj - yi) + xi)
+            inside = !inside;
+    }
+    return inside;
+}
+
 std::optional<QDateTime> parseSearchDate(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral(

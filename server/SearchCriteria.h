@@ -41,6 +41,8 @@ struct SearchRange
 struct SearchBoundary
 {
     std::vector<std::pair<double, double>> vertices;
+    // Whether the point lies inside (crossing test; a point on an edge may fall either side).
+    bool contains(double lat, double lng) const;
 };
 
 // Every criterion of one listing search, read alike from the JSON body of a result page and from the

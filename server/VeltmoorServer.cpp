@@ -4,6 +4,7 @@
 #include "AdminEndpoints.h"
 #include "Connections.h"
 #include "JsonReply.h"
+#include "ListingDraftEndpoints.h"
 #include "MapEndpoints.h"
 #include "MapTiles.h"
 #include "MarketEndpoints.h"
@@ -122,6 +123,7 @@ void VeltmoorServer::installRoutes()
     registerAdminEndpoints(m_router, *context);
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);
+    registerListingDraftEndpoints(m_router, *context);
     registerMapEndpoints(m_router, *context, MapTiles::cacheFolderFor(m_options.databasePath));
     m_context = context;
 

@@ -4,7 +4,9 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/User/User.h"
@@ -53,12 +55,25 @@ void AccountViewController::viewDidLoad()
     m_tagsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
     m_tagsActionView->addTarget(
         platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentTagsView(sender); }, this);
+    m_contactsActionView = new platform::Button(contactsRowTitle(), platform::Button::Type::system, view());
+    m_contactsActionView->setAccessibilityIdentifier(QStringLiteral("contactsActionView"));
+    m_contactsActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_contactsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_contactsActionView->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentContactsView(sender); }, this);
+    m_compareActionView = new platform::Button(QStringLiteral("QUICK COMPARE"), platform::Button::Type::system, view());
+    m_compareActionView->setAccessibilityIdentifier(QStringLiteral("compareActionView"));
+    m_compareActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_compareActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_compareActionView->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentCompareView(sender); }, this);
 }
 
 void AccountViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
     m_user->setText(userText());
+    m_contactsActionView->setTitle(contactsRowTitle());
     if (rootViewController)
         rootViewController->reloadNavBar();
 }
@@ -70,7 +85,9 @@ void AccountViewController::viewWillLayoutSubviews()
     const double top = safeAreaInsets().top;
     m_user->setFrame(QRectF(20, top + 40, bounds.width() - 40, 30));
     m_tagsActionView->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
-    m_close->setFrame(QRectF(20, top + 160, bounds.width() - 40, 44));
+    m_contactsActionView->setFrame(QRectF(20, top + 150, bounds.width() - 40, 44));
+    m_compareActionView->setFrame(QRectF(20, top + 200, bounds.width() - 40, 44));
+    m_close->setFrame(QRectF(20, top + 260, bounds.width() - 40, 44));
 }
 
 void AccountViewController::close()
@@ -90,6 +107,17 @@ void AccountViewController::shouldPresentTagsView(QObject*)
         return;
     auto* tags = dynamic_cast<TagsViewController*>(navigation->viewControllers().first());
     tags->parentVC = this;
+    presentOverPanel(navigation);
+}
+
+void AccountViewController::shouldPresentCompareView(QObject*)
+{
+    if (platform::NavigationController* navigation = Storyboard::Instantiate::Compare::NavigationVC())
+        presentOverPanel(navigation);
+}
+
+void AccountViewController::presentOverPanel(platform::NavigationController* navigation)
+{
     platform::Window* window = viewWindow();
     if (!window) {
         present(navigation, false);
@@ -107,4 +135,25 @@ void AccountViewController::shouldPresentTagsView(QObject*)
         else if (shown)
             shown->deleteLater();
     });
+}
+
+QString AccountViewController::contactsRowTitle()
+{
+    return UserManager::sharedManager().currentUserRole() == Role::Client ? QStringLiteral("AGENTS")
+                                                                          : QStringLiteral("CLIENTS");
+}
+
+void AccountViewController::shouldPresentContactsView(QObject*)
+{
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        if (platform::NavigationController* navigation = Storyboard::Instantiate::ContactsVC())
+            NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+        return;
+    }
+    auto* list = StoryboardNames::storyboard(StoryboardName::contacts)
+                     .instantiateViewController<VeltmoorUserListViewController>(
+                         Constants::ViewControllerIdentifiers::VeltmoorUserListViewController);
+    if (!list)
+        return;
+    presentOverPanel(new platform::NavigationController(list));
 }

@@ -8,10 +8,12 @@ class iPhoneRootViewController;
 namespace platform {
 class Button;
 class Label;
+class NavigationController;
 } // namespace platform
 
 // The account panel, first screen of the accounts window. For now it shows who is signed in and a
-// close button and the way to the user's tags; settings and the rest of the panel come later.
+// close button, the way to the user's tags, to their clients (or agents) and to the quick compare;
+// settings and the rest of the panel come later.
 class AccountViewController : public platform::ViewController
 {
     Q_OBJECT
@@ -27,6 +29,18 @@ public:
     void shouldPresentTagsView(QObject* sender = nullptr);
     // The panel's "MY TAGS" row.
     platform::Button* tagsActionView() const { return m_tagsActionView; }
+    // The user's people: their clients for an agent or a guest, their agents for a client. On the phone the
+    // list opens as the root of a new stack over the panel behind a fade of the window; on the tablet in
+    // the shell's inspector pane.
+    void shouldPresentContactsView(QObject* sender = nullptr);
+    // The panel's "CLIENTS" (or "AGENTS") row.
+    platform::Button* contactsActionView() const { return m_contactsActionView; }
+    static QString contactsRowTitle();
+    // The quick compare over the panel, with a fade and no slide; on the phone and the tablet
+    // alike, this row is where the compare list is opened.
+    void shouldPresentCompareView(QObject* sender = nullptr);
+    // The panel's "QUICK COMPARE" row.
+    platform::Button* compareActionView() const { return m_compareActionView; }
 
 protected:
     void viewDidLoad() override;
@@ -34,7 +48,12 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    // The stack over the panel, behind a fade of the whole window.
+    void presentOverPanel(platform::NavigationController* navigation);
+
     platform::Label* m_user = nullptr;
     platform::Button* m_close = nullptr;
     platform::Button* m_tagsActionView = nullptr;
+    platform::Button* m_contactsActionView = nullptr;
+    platform::Button* m_compareActionView = nullptr;
 };

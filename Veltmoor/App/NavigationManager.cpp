@@ -1,4 +1,5 @@
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 
 #include "Veltmoor/App/DismissableNavigationController.h"
 #include "Veltmoor/Tags/EditTagTableViewController.h"
@@ -524,4 +525,48 @@ void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> buildin
         state->singleEntityView = true;
     pushState(std::move(state));
     m_container->updateInterfaceForBuilding(std::move(building));
+}
+
+void NavigationManager::Container::presentDiscussionsOpening(
+    std::shared_ptr<MessageContext> context, const ShortContact* contact, std::shared_ptr<Conversation>)
+{
+    presentDiscussions(std::move(context), contact);
+}
+
+namespace {
+
+// The contact list that is the first screen of the stack the inspector pane shows, if it is one.
+VeltmoorUserListViewController* inspectedContactList(const NavigationManager::Container* container)
+{
+    auto* navigation = container ? qobject_cast<platform::NavigationController*>(container->inspectorViewController()) : nullptr;
+    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    return stack.isEmpty() ? nullptr : qobject_cast<VeltmoorUserListViewController*>(stack.first());
+}
+
+} // namespace
+
+void NavigationManager::didUpdateContacts()
+{
+    if (VeltmoorUserListViewController* list = inspectedContactList(m_container))
+        list->refresh();
+}
+
+void NavigationManager::shouldPresentAddContactModal(QObject* sender)
+{
+    if (VeltmoorUserListViewController* list = inspectedContactList(m_container))
+        list->handleAddClient(sender);
+}
+
+void NavigationManager::shouldPresentDiscussionsInterface(
+    std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo, std::shared_ptr<Conversation> conversation)
+{
+    if (m_container)
+        m_container->presentDiscussionsOpening(std::move(context), newMessageTo, std::move(conversation));
+}
+
+void NavigationManager::shouldCreateNewDiscussion(
+    const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext, std::shared_ptr<Conversation> conversation)
+{
+    if (m_container)
+        m_container->createNewDiscussion(forSelectedContact, std::move(inContext), std::move(conversation));
 }

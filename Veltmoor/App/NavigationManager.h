@@ -17,6 +17,7 @@ class Tag;
 #include <optional>
 
 class Building;
+class Conversation;
 class InterfaceState;
 class MapPropertyItem;
 class MapPropertyList;
@@ -114,6 +115,19 @@ public:
         virtual void returnToState(InterfaceState& /*state*/) { }
         // The panes of the current state go back to their first screens.
         virtual void restoreCurrentState() { }
+
+        // ---- Used by the contact list ----
+        // The screen the inspector pane shows now; none by default.
+        virtual platform::ViewController* inspectorViewController() const { return nullptr; }
+        // The discussions pane for the subject, opening `conversation` when one is given and otherwise a new
+        // message to `contact`; by default the pane with a new message.
+        virtual void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
+            std::shared_ptr<Conversation> conversation);
+        // In the discussions pane already shown: `conversation` when given, else a new message to `contact`.
+        virtual void createNewDiscussion(const ShortContact* /*contact*/, std::shared_ptr<MessageContext> /*context*/,
+            std::shared_ptr<Conversation> /*conversation*/)
+        {
+        }
     };
 
     // The kinds of state of the shell's navigation history. Only ever compared (and hashed) by case.
@@ -251,6 +265,19 @@ public:
     // Takes the screen over; without a shell it is deleted.
     void shouldPresentTextInputModal(platform::ViewController* viewController);
     void willNavigateToDefaultState();
+
+    // ---- Used by the contact list; each does nothing without a shell ----
+    // The list in the inspector pane (first screen of the stack shown there) reloads after a contact was added.
+    void didUpdateContacts();
+    // The shell bar's add-contact control: the list in the inspector pane opens its add form.
+    void shouldPresentAddContactModal(QObject* sender = nullptr);
+    // The discussions pane about `context`: the found discussion when one is given, otherwise a new message to
+    // `newMessageTo`.
+    void shouldPresentDiscussionsInterface(std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo,
+        std::shared_ptr<Conversation> conversation);
+    // In the discussions pane already shown: the found discussion, or a new one with the contact.
+    void shouldCreateNewDiscussion(const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext,
+        std::shared_ptr<Conversation> conversation = nullptr);
 
 private:
     NavigationManager();

@@ -1,8 +1,10 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 
 OnboardingProcessManager& OnboardingProcessManager::sharedManager()
@@ -23,5 +25,7 @@ void OnboardingProcessManager::reset()
     propertiesRootViewController = nullptr;
     buildingTableViewController = nullptr;
     tagsViewController = nullptr;
+    userListViewController = nullptr;
+    compareViewController = nullptr;
     m_ready.clear();
 }

@@ -4,10 +4,12 @@
 #include <QPointer>
 
 class BuildingTableViewController;
+class CompareViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
 class OnboardingProtocol;
 class TagsViewController;
+class VeltmoorUserListViewController;
 
 // Decides when a screen's first-time coach marks start. For now it records the screens that report
 // they are ready; the story itself comes with the onboarding.
@@ -24,6 +26,10 @@ public:
     QPointer<BuildingTableViewController> buildingTableViewController;
     // The tags screen whose tour it runs; not owned.
     QPointer<TagsViewController> tagsViewController;
+    // The contact list; it has no tour, so nothing starts on it. Not owned.
+    QPointer<VeltmoorUserListViewController> userListViewController;
+    // The compare screen whose tour it runs; not owned.
+    QPointer<CompareViewController> compareViewController;
 
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);

@@ -8,6 +8,7 @@
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
@@ -22,7 +23,16 @@
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/Detail/UnitHistoryListViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/MyListings/EditListingViewController.h"
+#include "Veltmoor/MyListings/MyListingsViewController.h"
+#include "Veltmoor/MyListings/NewListingBuildingViewController.h"
+#include "Veltmoor/MyListings/NewListingContainerViewController.h"
+#include "Veltmoor/MyListings/NewListingSubmitViewController.h"
+#include "Veltmoor/MyListings/NewListingUnitViewController.h"
+#include "Veltmoor/Report/EditShowSheetViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
@@ -41,6 +51,7 @@
 #include "Veltmoor/User/LandingViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/SignupViewController.h"
+#include "Veltmoor/User/UserManager.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
@@ -116,10 +127,8 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
-    Boards::contacts + u'/' + Scenes::VeltmoorUserListViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
     Boards::contacts + QStringLiteral("/ContactListingAgentsViewController"),
-    Boards::Conversations + u'/' + Scenes::ChatViewController,
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
     Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
@@ -127,14 +136,7 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportChartReorderViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
-    Boards::Compare + QStringLiteral("/(initial)"),
     Boards::Tags + u'/' + Scenes::CreateCMAViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingContainerViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingBuildingViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingUnitViewController,
-    Boards::MyListings + u'/' + Scenes::NewListingSubmitViewController,
-    Boards::MyListings + u'/' + Scenes::EditListingViewController,
-    Boards::MyListings + u'/' + Scenes::MyListingsViewController,
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -265,7 +267,22 @@ platform::NavigationController* SavedSearchesNavigationController()
 
 platform::NavigationController* ContactsVC()
 {
-    return notBuilt(Boards::contacts, Scenes::VeltmoorUserListViewController);
+    auto* list = StoryboardNames::storyboard(StoryboardName::contacts)
+                     .instantiateViewController<VeltmoorUserListViewController>(Scenes::VeltmoorUserListViewController);
+    if (!list)
+        return nullptr;
+    list->shouldPerformFadeDismiss = false;
+    switch (UserManager::sharedManager().currentUserRole()) {
+    case Role::Broker:
+        list->titleText = QStringLiteral("select client").toUpper();
+        break;
+    case Role::Client:
+        list->titleText = QStringLiteral("select agent").toUpper();
+        break;
+    case Role::Unknown:
+        break;
+    }
+    return new platform::NavigationController(list);
 }
 
 MessagesViewController* DiscussionsVC()
@@ -285,9 +302,13 @@ platform::NavigationController* TagsVC()
     return navigation;
 }
 
-ChatViewController* ChatVC(std::shared_ptr<Conversation>)
+ChatViewController* ChatVC(std::shared_ptr<Conversation> conversation)
 {
-    return notBuilt(Boards::Conversations, Scenes::ChatViewController);
+    auto* chat = StoryboardNames::storyboard(StoryboardName::conversations)
+                     .instantiateViewController<ChatViewController>(Scenes::ChatViewController);
+    if (chat)
+        chat->conversation = std::move(conversation);
+    return chat;
 }
 
 platform::NavigationController* AccountsVC()
@@ -382,12 +403,23 @@ platform::NavigationController* iPadEntryVC(std::shared_ptr<Property>)
 namespace Compare {
 platform::NavigationController* NavigationVC()
 {
-    return notBuilt(Boards::Compare, QStringLiteral("(initial)"));
+    platform::ViewController* made
+        = StoryboardNames::storyboard(StoryboardName::compare).instantiateInitialViewController();
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    const QList<platform::ViewController*> stack
+        = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    if (!navigation || stack.isEmpty() || !dynamic_cast<CompareViewController*>(stack.first())) {
+        delete made;
+        return nullptr;
+    }
+    return navigation;
 }
 
 CompareViewController* VC()
 {
-    return notBuilt(Boards::Compare, QStringLiteral("(initial)"));
+    // The screen alone, for a pane of the tablet shell: the same scene as the stack's root.
+    return StoryboardNames::storyboard(StoryboardName::compare)
+        .instantiateViewController<CompareViewController>(platform::typeName<CompareViewController>());
 }
 } // namespace Compare
 
@@ -432,35 +464,41 @@ namespace MyListings {
 namespace New {
 NewListingContainerViewController* VC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingContainerViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingContainerViewController>(Scenes::NewListingContainerViewController);
 }
 
 NewListingBuildingViewController* ListingBuildingVC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingBuildingViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingBuildingViewController>(Scenes::NewListingBuildingViewController);
 }
 
 NewListingUnitViewController* ListingUnitVC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingUnitViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingUnitViewController>(Scenes::NewListingUnitViewController);
 }
 
 NewListingSubmitViewController* ListingSubmitVC()
 {
-    return notBuilt(Boards::MyListings, Scenes::NewListingSubmitViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<NewListingSubmitViewController>(Scenes::NewListingSubmitViewController);
 }
 } // namespace New
 
 namespace Edit {
 EditListingViewController* VC()
 {
-    return notBuilt(Boards::MyListings, Scenes::EditListingViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<EditListingViewController>(Scenes::EditListingViewController);
 }
 } // namespace Edit
 
 MyListingsViewController* VC()
 {
-    return notBuilt(Boards::MyListings, Scenes::MyListingsViewController);
+    return StoryboardNames::storyboard(StoryboardName::myListings)
+        .instantiateViewController<MyListingsViewController>(Scenes::MyListingsViewController);
 }
 } // namespace MyListings
 
@@ -490,6 +528,14 @@ void registerScenes()
     const QString report = StoryboardNames::rawValue(StoryboardName::report);
 
     registry.registerScene<ListingTableViewController>(property);
+    // The agent's own listings and the new-listing flow.
+    const QString myListings = StoryboardNames::rawValue(StoryboardName::myListings);
+    registry.registerScene<MyListingsViewController>(myListings);
+    registry.registerScene<EditListingViewController>(myListings);
+    registry.registerScene<NewListingContainerViewController>(myListings);
+    registry.registerScene<NewListingBuildingViewController>(myListings);
+    registry.registerScene<NewListingUnitViewController>(myListings);
+    registry.registerScene<NewListingSubmitViewController>(myListings);
     // The single-location map the detail screens open.
     registry.registerScene<MapViewController>(property);
     registry.registerScene<BuildingTableViewController>(building);
@@ -504,6 +550,14 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+    // The compare storyboard opens on a navigation stack holding the compare screen.
+    const QString compare = StoryboardNames::rawValue(StoryboardName::compare);
+    const QString compareNavigation = QStringLiteral("CompareNavigationController");
+    registry.registerScene(compare, compareNavigation,
+        [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new CompareViewController)); });
+    registry.setInitialScene(compare, compareNavigation);
+    registry.registerScene<CompareViewController>(compare);
+    registry.registerScene<EditShowSheetViewController>(report);
     registry.registerScene<OpenHousesViewController>(StoryboardNames::rawValue(StoryboardName::openHouses));
     // The sort choices the detail screens open over their teasers.
     registry.registerScene<SortPanelCollectionViewController>(StoryboardNames::rawValue(StoryboardName::popover));
@@ -593,6 +647,12 @@ void registerScenes()
     // The neighborhood picker's one-row variant, which only a scene of the search storyboard makes.
     registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
         [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });
+
+    // The contact list, and the discussion it opens in share mode.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::contacts), Scenes::VeltmoorUserListViewController,
+        [] { return static_cast<platform::ViewController*>(new VeltmoorUserListViewController); });
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::ChatViewController,
+        [] { return static_cast<platform::ViewController*>(new ChatViewController); });
 
     // The unit's history and the listing's price history.
     const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);

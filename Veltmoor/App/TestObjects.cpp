@@ -1,4 +1,6 @@
 #include "Veltmoor/App/TestObjects.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/People/ClientGroup.h"
 
 #include "Veltmoor/User/User.h"
 
@@ -44,6 +46,15 @@ std::shared_ptr<User> user(const QString& name)
     made->setCompany(QStringLiteral("Sample Realty"));
     made->setFullName(name);
     return made;
+}
+
+QList<ClientGroup> clientGroupArray()
+{
+    QList<ClientGroup> groups;
+    const QMap<int, QString>& names = Constants::contactGroups();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        groups.append(ClientGroup { it.value(), it.key() });
+    return groups;
 }
 
 } // namespace TestObjects

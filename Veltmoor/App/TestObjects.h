@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
 
+struct ClientGroup;
 class User;
 
 // Sample records for the development switches of Testing. Nothing here runs unless a switch
@@ -20,5 +22,8 @@ int randomIntInRange(int low, int high);
 // A sample user named `name`: the first word is the first name, the second word (if any) the
 // last name.
 std::shared_ptr<User> user(const QString& name);
+
+// Sample client groups for the contact list ("Group0" to "Group10", numbered alike), in that order.
+QList<ClientGroup> clientGroupArray();
 
 } // namespace TestObjects

@@ -1,23 +1,34 @@
 #include "Veltmoor/Compare/CompareManager.h"
 
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsPath.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/User/UnarchiverDelegate.h"
 #include "platform/core/KeyedArchiver.h"
+#include "platform/core/KeyedUnarchiver.h"
 #include "platform/core/NotificationCenter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
+
 std::unique_ptr<CompareManager>& instance()
 {
     static std::unique_ptr<CompareManager> shared;
     return shared;
 }
+
+void postCountChanged()
+{
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::ToCompareCountChanged);
+}
+
 } // namespace
 
 CompareManager& CompareManager::sharedManager()
@@ -34,8 +45,8 @@ void CompareManager::resetSharedForTesting()
 }
 
 CompareManager::CompareManager()
+    : m_itemsInComparison(toCompareListOnDisk())
 {
-    loadFromDisk();
 }
 
 QString CompareManager::directory()
@@ -43,54 +54,155 @@ QString CompareManager::directory()
     return Constants::Path::ToCompare();
 }
 
-void CompareManager::loadFromDisk()
-{
-    m_files = QDir(directory()).entryList(QDir::Files, QDir::Name);
-}
-
-void CompareManager::purgeCompareCacheFromDisk()
-{
-    m_files.clear();
-    QDir folder(directory());
-    if (folder.exists())
-        folder.removeRecursively();
-}
-
 QString CompareManager::filePath(const QString& objectId)
 {
     return Property::comparisonFilePath(objectId);
 }
 
+// ---- The list
+
+QList<std::shared_ptr<Property>> CompareManager::itemsInComparison() const
+{
+    QList<std::shared_ptr<Property>> sorted = m_itemsInComparison;
+    // Newest first; a listing without a date never goes before another, so undated ones keep
+    // their order after all dated ones.
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const std::shared_ptr<Property>& a, const std::shared_ptr<Property>& b) {
+            if (!a->dateAddedToCompareList)
+                return false;
+            if (!b->dateAddedToCompareList)
+                return true;
+            return a->dateAddedToCompareList->toMSecsSinceEpoch() > b->dateAddedToCompareList->toMSecsSinceEpoch();
+        });
+    return sorted;
+}
+
+void CompareManager::setItemsInComparison(const QList<std::shared_ptr<Property>>& items)
+{
+    m_itemsInComparison.clear();
+    for (const auto& item : items) {
+        if (item)
+            m_itemsInComparison.append(item);
+    }
+}
+
 bool CompareManager::canAddItemToComparisonList() const
 {
-    return count() < maximumCount;
+    return numberOfItemsInComparison() < maximumCount;
+}
+
+int CompareManager::numberOfItemsInComparison() const
+{
+    return int(m_itemsInComparison.size());
+}
+
+int CompareManager::indexOf(const QString& objectId) const
+{
+    for (int i = 0; i < m_itemsInComparison.size(); ++i) {
+        if (m_itemsInComparison[i]->objectId() == objectId)
+            return i;
+    }
+    return -1;
 }
 
 bool CompareManager::addPropertyToItemsInComparison(const std::shared_ptr<Property>& property)
 {
     if (!property)
         return false;
-    const QString name = Property::safeFileName(property->objectId());
-    const bool already = m_files.contains(name);
-    if (!already && !canAddItemToComparisonList())
+    const int existing = indexOf(property->objectId());
+    if (existing < 0 && !canAddItemToComparisonList())
         return false;
+    const std::optional<QDateTime> previousDate = property->dateAddedToCompareList;
     property->dateAddedToCompareList = QDateTime::currentDateTimeUtc();
-    if (!QDir().mkpath(directory()) || !platform::KeyedArchiver::archiveToFile(*property, filePath(property->objectId())))
+    if (!savePropertyToDisk(*property)) {
+        // The old file, when there was one, is still in place: so is the old entry.
+        property->dateAddedToCompareList = previousDate;
         return false;
-    if (!already) {
-        m_files.append(name);
-        m_files.sort();
     }
-    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::ToCompareCountChanged);
+    if (existing >= 0)
+        m_itemsInComparison.removeAt(existing);
+    // In front, so that a listing stamped within the same millisecond as another still sorts first.
+    m_itemsInComparison.prepend(property);
+    postCountChanged();
     return true;
 }
 
-void CompareManager::removeItemFromItemsInComparison(const std::shared_ptr<Property>& property)
+bool CompareManager::removeItemFromItemsInComparison(const std::shared_ptr<Property>& property)
 {
     if (!property)
-        return;
-    const QString name = Property::safeFileName(property->objectId());
-    m_files.removeAll(name);
-    QFile::remove(filePath(property->objectId()));
-    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::ToCompareCountChanged);
+        return false;
+    // The file goes first: a listing whose file stays would be back on the list at the next launch.
+    if (!deletePropertyFromDisk(property->objectId()))
+        return false;
+    const int existing = indexOf(property->objectId());
+    if (existing < 0)
+        return true;
+    m_itemsInComparison.removeAt(existing);
+    postCountChanged();
+    return true;
+}
+
+void CompareManager::purgeCompareCacheFromDisk()
+{
+    m_itemsInComparison.clear();
+    deleteToCompareList();
+}
+
+// ---- The folder
+
+QList<std::shared_ptr<Property>> CompareManager::toCompareListOnDisk() const
+{
+    QList<std::shared_ptr<Property>> result;
+    const QDir folder(directory());
+    if (!folder.exists())
+        return result;
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const UnarchiverDelegate delegate;
+    for (const QFileInfo& file : files) {
+        const QByteArray data = platform::KeyedUnarchiver::readFile(file.absoluteFilePath());
+        if (data.isEmpty())
+            continue;
+        std::shared_ptr<Property> listing = delegate.decodeRoot<Property>(data);
+        // Only a listing under its own file name: that name is what says a listing is on the list
+        // (checkForComparisonStatus() looks for it), and it keeps one entry per identifier. Any
+        // other file stays where it is.
+        if (!listing || Property::safeFileName(listing->objectId()) != file.fileName())
+            continue;
+        result.append(listing);
+    }
+    return result;
+}
+
+void CompareManager::deleteToCompareList()
+{
+    QDir folder(directory());
+    if (folder.exists() && !folder.removeRecursively())
+        DebugManager::debug(QStringLiteral("could not remove the compare folder %1").arg(folder.path()));
+}
+
+bool CompareManager::savePropertyToDisk(const Property& property)
+{
+    if (!QDir().mkpath(directory())) {
+        DebugManager::debug(QStringLiteral("could not create the compare folder %1").arg(directory()));
+        return false;
+    }
+    const QString path = filePath(property.objectId());
+    if (!platform::KeyedArchiver::archiveToFile(property, path)) {
+        DebugManager::debug(QStringLiteral("could not write the compare file %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool CompareManager::deletePropertyFromDisk(const QString& objectId)
+{
+    QFile file(filePath(objectId));
+    if (!file.exists())
+        return true;
+    if (!file.remove()) {
+        DebugManager::debug(
+            QStringLiteral("could not remove the compare file %1: %2").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    return true;
 }

@@ -343,6 +343,12 @@ void ListingTableViewController::configureNavBar()
 {
     if (property && property->address && !property->address->isEmpty())
         navigationItem()->setTitleView(UIViewExtension::navigationBarViewWithTitle(property->address->toUpper(), 16));
+    // The compare icon from the start, in the state the compare list has for this listing, so the
+    // quick compare can be reached from every listing however it was opened.
+    if (property) {
+        property->checkForComparisonStatus();
+        configureCompareIcon();
+    }
     // The navigation stack here has no toolbar to make opaque.
 }
 
@@ -356,6 +362,8 @@ void ListingTableViewController::configureCompareIcon()
         toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
                        .value_or(QImage()));
     icon->setFixedSize(28, 28);
+    // An image view ignores touches unless told otherwise: the icon is the compare action's button.
+    icon->setUserInteractionEnabled(true);
     QPointer<ListingTableViewController> self(this);
     icon->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
         if (self)
@@ -363,6 +371,8 @@ void ListingTableViewController::configureCompareIcon()
     }));
     auto* item = new platform::BarButtonItem(icon, navigationItem());
     item->setAccessibilityIdentifier(QStringLiteral("Compare Bar Button"));
+    // The bar shows the icon itself, which so carries the item's name.
+    icon->setAccessibilityIdentifier(item->accessibilityIdentifier());
     navigationItem()->setRightBarButtonItem(item);
 }
 

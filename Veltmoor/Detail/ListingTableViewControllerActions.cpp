@@ -9,7 +9,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Calculator/CalculatorViewController.h"
-#include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Compare/CompareToggle.h"
 #include "Veltmoor/Constants/Constants.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
@@ -206,21 +206,8 @@ void ListingTableViewController::toggleToCompare()
 {
     if (!property)
         return;
-    CompareManager& compare = CompareManager::sharedManager();
-    if (property->toCompare) {
-        property->toCompare = false;
-        compare.removeItemFromItemsInComparison(property);
-        configureCompareIcon();
-        return;
-    }
-    if (!compare.canAddItemToComparisonList()) {
-        const QString key
-            = QStringLiteral("You already have 6 properties in Quick Compare. Please remove one before adding another.");
-        present(Constants::Alert(platform::localized(key, key), QString(), QStringLiteral("Ok")), true);
-        return;
-    }
-    // A listing whose file could not be written stays out, so the icon never claims otherwise.
-    property->toCompare = compare.addPropertyToItemsInComparison(property);
+    // A full list or a change that could not be kept is told by an alert; the icon follows the list.
+    CompareToggle::toggle(property, this);
     configureCompareIcon();
 }
 

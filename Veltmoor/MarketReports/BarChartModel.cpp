@@ -1,6 +1,5 @@
 #include "Veltmoor/MarketReports/BarChartModel.h"
 
-#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/MarketReports/ChartLegendLabels.h"
@@ -23,29 +22,26 @@ BarChartModel::BarChartModel(ChartKind kind)
 BarChartModel::BarChartModel(ChartKind kind, const QJsonValue& rawData)
     : BarChartModel(kind)
 {
-    if (!rawData.isArray()) {
-        DebugManager::debug(QStringLiteral("init(kind:rawData:) error: expected parameter is not an array."));
-        return;
-    }
-    const QJsonArray buckets = rawData.toArray();
-    for (qsizetype position = 0; position < buckets.size() && position < maximumBuckets; ++position) {
-        const QJsonObject bucket = buckets.at(position).toObject();
-        const auto key = platform::json::string(bucket, u"key");
-        const auto value = platform::json::integer(bucket, u"value");
-        const auto detailQuery = platform::json::object(bucket, u"detail_query");
-        if (!buckets.at(position).isObject() || !key || !value || !detailQuery)
-            continue;
-        QStringList formats { QStringLiteral("dollar"), QStringLiteral("dollar") };
-        if (const auto names = platform::json::arrayOfStrings(bucket, u"formats")) {
-            formats = *names;
-        } else if (const auto outer = platform::json::array(bucket, u"formats")) {
-            if (!outer->isEmpty()) {
-                if (const auto inner = platform::json::arrayOfStrings(outer->first()))
-                    formats = *inner;
+    readBuckets(
+        rawData,
+        [this](const QJsonObject& bucket) {
+            const auto key = platform::json::string(bucket, u"key");
+            const auto value = platform::json::integer(bucket, u"value");
+            const auto detailQuery = platform::json::object(bucket, u"detail_query");
+            if (!key || !value || !detailQuery)
+                return;
+            QStringList formats { QStringLiteral("dollar"), QStringLiteral("dollar") };
+            if (const auto names = platform::json::arrayOfStrings(bucket, u"formats")) {
+                formats = *names;
+            } else if (const auto outer = platform::json::array(bucket, u"formats")) {
+                if (!outer->isEmpty()) {
+                    if (const auto inner = platform::json::arrayOfStrings(outer->first()))
+                        formats = *inner;
+                }
             }
-        }
-        values.append(BarChartModelValue { *key, double(*value), *detailQuery, formats });
-    }
+            values.append(BarChartModelValue { *key, double(*value), *detailQuery, formats });
+        },
+        maximumBuckets);
 }
 
 bool BarChartModel::hasPositiveValues() const

@@ -250,6 +250,20 @@ bool isMedian(const QJsonValue& rawData)
 
 } // namespace
 
+void ChartBaseModel::readBuckets(
+    const QJsonValue& rawData, const std::function<void(const QJsonObject&)>& read, qsizetype limit)
+{
+    if (!rawData.isArray()) {
+        DebugManager::debug(QStringLiteral("init(kind:rawData:) error: expected parameter is not an array."));
+        return;
+    }
+    const QJsonArray buckets = rawData.toArray();
+    for (qsizetype position = 0; position < buckets.size() && position < limit; ++position) {
+        if (buckets.at(position).isObject())
+            read(buckets.at(position).toObject());
+    }
+}
+
 CellType ChartBaseModel::cellTypeFromRawData(const QJsonValue& rawData)
 {
     CellType result = CellType::unknown;

@@ -5,9 +5,12 @@
 #include "Veltmoor/MarketReports/ChartListingType.h"
 #include "Veltmoor/MarketReports/ChartSelection.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -55,6 +58,13 @@ public:
 
     // The name of the chart's template, empty without one.
     QString templateName() const;
+
+protected:
+    // Hands `read` each element of a list of buckets that is an object, in the answer's order, among its
+    // first `limit` elements (those that are no objects count too). An answer that is no list gives
+    // nothing but a line in the debug log.
+    static void readBuckets(const QJsonValue& rawData, const std::function<void(const QJsonObject&)>& read,
+        qsizetype limit = std::numeric_limits<qsizetype>::max());
 
 private:
     ChartKind m_kind;

@@ -1,6 +1,5 @@
 #include "Veltmoor/MarketReports/MultipleBarChartModel.h"
 
-#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/MarketReports/ChartLegendLabels.h"
@@ -23,21 +22,15 @@ MultipleBarChartModel::MultipleBarChartModel(ChartKind kind)
 MultipleBarChartModel::MultipleBarChartModel(ChartKind kind, const QJsonValue& rawData)
     : MultipleBarChartModel(kind)
 {
-    if (!rawData.isArray()) {
-        DebugManager::debug(QStringLiteral("init(kind:rawData:) error: expected parameter is not an array."));
-        return;
-    }
-    for (const QJsonValue& element : rawData.toArray()) {
-        const QJsonObject bucket = element.toObject();
+    readBuckets(rawData, [this](const QJsonObject& bucket) {
         const auto key = platform::json::string(bucket, u"key");
         const auto value = platform::json::number(bucket, u"value");
         const auto count = platform::json::number(bucket, u"count");
         const auto formats = platform::json::arrayOfStrings(bucket, u"formats");
         const auto detailQuery = platform::json::object(bucket, u"detail_query");
-        if (!element.isObject() || !key || !value || !count || !formats || !detailQuery)
-            continue;
-        values.append(MultipleBarChartModelValue { *key, *count, *value, *detailQuery, *formats });
-    }
+        if (key && value && count && formats && detailQuery)
+            values.append(MultipleBarChartModelValue { *key, *count, *value, *detailQuery, *formats });
+    });
     // Ordered once, here: a cell that shows the model again reuses its bars and legend, which must go on
     // naming the same places.
     orderElements();

@@ -48,21 +48,14 @@ PieChartModel::PieChartModel(ChartKind kind)
 PieChartModel::PieChartModel(ChartKind kind, const QJsonValue& rawData)
     : PieChartModel(kind)
 {
-    if (!rawData.isArray()) {
-        DebugManager::debug(QStringLiteral("init(kind:rawData:) error: expected parameter is not an array."));
-        return;
-    }
-    for (const QJsonValue& element : rawData.toArray()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject bucket = element.toObject();
+    readBuckets(rawData, [this](const QJsonObject& bucket) {
         if (const auto average = platform::json::integer(bucket, u"average_time_on_market"))
             averageTimeOnMarket = *average;
         const auto count = platform::json::integer(bucket, u"value");
         const auto detailQuery = platform::json::object(bucket, u"detail_query");
         if (!count || !detailQuery) {
             DebugManager::debug(QStringLiteral("Problem reading chart"));
-            continue;
+            return;
         }
         PieChartModelValue value;
         const QJsonValue key = bucket.value(QStringLiteral("key"));
@@ -79,7 +72,7 @@ PieChartModel::PieChartModel(ChartKind kind, const QJsonValue& rawData)
         value.detailQuery = *detailQuery;
         values.append(value);
         valueSum += value.value;
-    }
+    });
 }
 
 PieChartModel::CenterValues PieChartModel::centerValues() const

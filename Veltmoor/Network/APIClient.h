@@ -10,6 +10,7 @@
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "platform/core/Error.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -25,6 +26,7 @@
 #include <optional>
 
 class AddressTypeahead;
+struct ListingDraft;
 class ChartBaseModel;
 class ChartSelectionElement;
 struct ChartSelection;
@@ -554,6 +556,27 @@ public:
     // The query value of a text the user typed or a record carries: letters, digits, ".", "-", "_" and
     // "@" as they are, everything else percent-encoded, so "&", "=", "+" and "#" cannot break the query.
     static QString queryValue(const QString& text);
+
+    // ---- The agent's own listings and the new-listing drafts (APIClientMyListings.cpp) ----
+    // Each completes once, on the main thread; a failure status is a failure with the server's message.
+
+    // GET "/api/my_listings": the ids of the listings the signed-in agent lists, newest first. Ids may
+    // come as text; an entry that is no id is left out. An answer without "listing_ids" is the parse error.
+    RequestHandle myListingIDs(std::function<void(APIResponse<QList<qint64>>)> completionHandler);
+    // GET "/api/listing_drafts": the agent's drafts, newest change first; a draft that cannot be read is
+    // left out.
+    RequestHandle listingDrafts(std::function<void(APIResponse<QList<ListingDraft>>)> completionHandler);
+    // Stores the draft: a POST "/api/listing_drafts" for one the server does not have yet (id 0), else a
+    // PUT "/api/listing_drafts/<id>"; the stored draft comes back.
+    RequestHandle saveListingDraft(
+        const ListingDraft& draft, std::function<void(APIResponse<ListingDraft>)> completionHandler);
+    // POST "/api/listing_drafts/<id>/images?kind=photo|floorplan" with the JPEG bytes: the new picture's id.
+    RequestHandle uploadListingDraftImage(qint64 draftId, bool floorplan, const QByteArray& jpeg,
+        std::function<void(APIResponse<qint64>)> completionHandler);
+    // Where a picture of a draft is read from.
+    static QString listingDraftImageURL(qint64 draftId, qint64 imageId);
+    // GET of such an address with the user's token: the picture, or the parse error for bytes that are none.
+    RequestHandle listingDraftImage(const QString& url, std::function<void(APIResponse<QImage>)> completionHandler);
 
     // ---- The report wizard's reports (APIClientReportWizard.cpp) ----
     // Each completes once, on the main thread; a failure status is the server's error (403 for a

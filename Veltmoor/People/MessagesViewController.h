@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/MessageContext.h"
+#include "Veltmoor/People/ShortContact.h"
 
 #include <QPointer>
 
@@ -20,4 +21,8 @@ public:
     std::shared_ptr<MessageContext> context;
     // The screen that opened the list.
     QPointer<platform::ViewController> parentVC;
+    // Set before the list shows: only the discussions with this person are listed.
+    std::optional<ShortContact> selectedContact;
+    // A list not tied to one listing or building; it offers no button to start one.
+    bool allMessages = false;
 };

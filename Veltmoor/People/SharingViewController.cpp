@@ -77,3 +77,7 @@ bool SharingViewController::close()
 {
     return performSegue(Constants::SegueIdentifier::UnwindFromSharing);
 }
+
+void SharingViewController::reloadContactsForConversations()
+{
+}

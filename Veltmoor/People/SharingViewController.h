@@ -28,6 +28,9 @@ public:
 
     // Goes back to the screen below (the unwind); answers whether there was one.
     bool close();
+    // Fetches again the contacts who already discuss the subject, once the sheet lists them; for now the
+    // sheet lists none, so there is nothing to fetch.
+    void reloadContactsForConversations();
 
     QPointer<platform::Label> subjectLabel;
     QPointer<platform::Button> closeButton;

@@ -3,17 +3,53 @@
 #include "Veltmoor/User/User.h"
 #include "platform/core/Json.h"
 
+const QString VeltmoorContact::kIdKey = QStringLiteral("id");
+const QString VeltmoorContact::kUserKey = QStringLiteral("user");
+const QString VeltmoorContact::kListKey = QStringLiteral("list");
+
+VeltmoorContact::VeltmoorContact()
+    : BaseModel(QJsonObject())
+    , user(std::make_shared<User>(QJsonObject()))
+{
+    displayName = getDisplayName();
+}
+
 VeltmoorContact::VeltmoorContact(const QJsonObject& rawData)
     : BaseModel(rawData)
 {
-    if (const std::optional<QJsonObject> list = platform::json::object(rawData, u"list"))
-        groupId = platform::json::integer(*list, u"id");
-    if (const std::optional<QJsonObject> person = platform::json::object(rawData, u"user")) {
-        user = std::make_shared<User>(*person);
-        const QString first = platform::json::string(*person, u"first_name").value_or(QString()).trimmed();
-        const QString last = platform::json::string(*person, u"last_name").value_or(QString()).trimmed();
-        displayName = QStringList { first, last }.join(QLatin1Char(' ')).trimmed();
-        if (displayName.isEmpty())
-            displayName = platform::json::string(*person, u"email").value_or(QString());
+    if (const std::optional<QJsonObject> list = platform::json::object(rawData, kListKey)) {
+        // Only a whole number names a group; a text identifier leaves the entry ungrouped.
+        const QJsonValue id = list->value(kIdKey);
+        if (id.isDouble())
+            groupId = platform::json::integer(*list, kIdKey);
     }
+    if (const std::optional<QJsonObject> person = platform::json::object(rawData, kUserKey))
+        user = std::make_shared<User>(*person);
+    displayName = getDisplayName();
+}
+
+QString VeltmoorContact::getDisplayName() const
+{
+    if (!user)
+        return QString();
+    const std::optional<QString> last = user->lastName();
+    if (user->firstName().isEmpty() && !last)
+        return user->email().toUpper();
+    if (last)
+        return user->firstName() + QLatin1Char(' ') + *last;
+    return user->firstName();
+}
+
+bool VeltmoorContact::isEqual(const VeltmoorContact* other) const
+{
+    if (!other || other->displayName != displayName || other->groupId != groupId)
+        return false;
+    if (!user || !other->user)
+        return !user && !other->user;
+    return user->BaseModel::isEqual(other->user.get());
+}
+
+QString VeltmoorContact::debugDescription() const
+{
+    return (user ? user->email() : QString()) + QStringLiteral(" :: ") + getDisplayName() + QLatin1Char(' ');
 }

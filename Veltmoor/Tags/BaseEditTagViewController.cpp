@@ -3,11 +3,15 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Extension/KeyboardChange.h"
+#include "Veltmoor/Tags/BaseTagsVewModel.h"
 #include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/TableViewCell.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TableView.h"
 
 #include <QDebug>
 
@@ -225,4 +229,171 @@ void BaseEditTagViewController::timerHandler(const QVariant& userInfo)
                     cell->setSlideableBackgroundViewColor(Qt::white);
             });
         });
+}
+
+// ---- The tag rows
+
+platform::TableViewCell* BaseEditTagViewController::tagRow(
+    Tag tag, platform::TableView* table, const platform::IndexPath& path)
+{
+    tag.isSelected = selectedTagNameSet.contains(tag.originalName);
+    platform::TableViewCell* made = TableViewCell::tag(tag, table, path);
+    auto* cell = qobject_cast<TagTableViewCell*>(made);
+    if (!cell)
+        return made;
+    cell->delegate = this;
+    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
+    cell->setAccIDs(tag.idString(), tag.isSelected, tag.isAlerted);
+    cell->hideSlideableViewAccIDs(true);
+    QPointer<BaseEditTagViewController> self(this);
+    cell->editButtonClosure = [self, tag, path](TagTableViewCell*) {
+        if (!self)
+            return;
+        // The editor gets the tag as the model holds it now (a bell change included).
+        self->pushEditTagTableViewController(self->tagByName(tag.originalName).value_or(tag));
+        if (self->hasTableRow(path))
+            self->tableView()->reloadRows({ path }, platform::TableView::RowAnimation::automatic);
+    };
+    cell->notificationButtonClosure = [self, tag, path](TagTableViewCell*) {
+        if (self)
+            self->toggleAlert(tag, path);
+    };
+    return cell;
+}
+
+void BaseEditTagViewController::showSelectionCount(ListingViewModel& model)
+{
+    QPointer<BaseEditTagViewController> self(this);
+    // The model owns the closure, so it is there whenever the closure runs.
+    ListingViewModel* counted = &model;
+    model.reloadClosure = [self, counted] {
+        if (self)
+            self->setNumberOfSelectedItems(counted->numberOfHashedSelections());
+    };
+}
+
+void BaseEditTagViewController::bounceTagRowOnce()
+{
+    if (!bounceTagCell)
+        return;
+    bounceTagCell = false;
+    // The hint slides the first row from where it stands: the rows are laid out first.
+    tableView()->layoutIfNeeded();
+    TableViewCell::bounceTagCell(tableView());
+}
+
+bool BaseEditTagViewController::hasTableRow(const platform::IndexPath& path)
+{
+    platform::TableView* list = tableView();
+    return list && path.section < list->numberOfSections() && path.row < list->numberOfRows(path.section);
+}
+
+void BaseEditTagViewController::toggleAlert(const Tag&, const platform::IndexPath&) { }
+
+void BaseEditTagViewController::saveAlertSwitch(BaseTagsVewModel& model, const Tag& tag,
+    std::function<void(const std::optional<Tag>&)> saved, std::function<void()> failed)
+{
+    const QString name = tag.originalName;
+    if (m_alertsWaiting.contains(name))
+        return;
+    Tag changed = tag;
+    const QList<Tag>& stored = model.tags();
+    const auto held = std::find_if(stored.begin(), stored.end(), [&](const Tag& t) { return t.id == tag.id; });
+    if (held != stored.end())
+        changed = *held;
+    changed.isAlerted = !changed.isAlerted;
+    m_alertsWaiting.insert(name);
+    QPointer<BaseEditTagViewController> self(this);
+    BaseTagsVewModel* answeringModel = &model;
+    model.updateTag(
+        changed,
+        [self, answeringModel, name, changed, saved = std::move(saved)] {
+            if (!self)
+                return;
+            self->m_alertsWaiting.remove(name);
+            // The model took the answer's flag; the screen's list follows it.
+            const QList<Tag>& tags = answeringModel->tags();
+            const auto found = std::find_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.id == changed.id; });
+            std::optional<Tag> answered;
+            if (found != tags.end()) {
+                answered = *found;
+                self->updateTags(*answered);
+            }
+            if (saved)
+                saved(answered);
+        },
+        [self, name, failed = std::move(failed)](const platform::Error&) {
+            if (!self)
+                return;
+            self->m_alertsWaiting.remove(name);
+            if (failed)
+                failed();
+        });
+}
+
+void BaseEditTagViewController::clearTagSearch(BaseTagsVewModel& model)
+{
+    model.searchText.clear();
+    showBarView(BarViewType::none, true);
+    BaseTagsViewController::clearSearchText();
+    reloadTableViewData();
+}
+
+void BaseEditTagViewController::followKeyboard()
+{
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) {
+        const std::optional<KeyboardChange> change = KeyboardChange::fromUserInfo(userInfo);
+        if (!change)
+            return;
+        QPointer<platform::View> root = view();
+        change->animate([root] {
+            if (root)
+                root->layoutIfNeeded();
+        });
+    });
+}
+
+// ---- Swipes: one row open at a time
+
+void BaseEditTagViewController::beganInteractionWithCell(QWidget* widget)
+{
+    auto* cell = qobject_cast<TagTableViewCell*>(widget);
+    if (!cell)
+        return;
+    if (activeCell && activeCell != cell)
+        activeCell->animateClosed(activeCell->frame());
+    activeCell = cell;
+}
+
+void BaseEditTagViewController::openedCell(QWidget* widget)
+{
+    auto* cell = qobject_cast<TagTableViewCell*>(widget);
+    if (!cell)
+        return;
+    if (activeCell && activeCell != cell) {
+        activeCell->animateClosed(activeCell->frame());
+        activeCell->hideSlideableViewAccIDs(true);
+    }
+    activeCell = cell;
+    cell->hideSlideableViewAccIDs(false);
+}
+
+void BaseEditTagViewController::closedCell(QWidget* widget)
+{
+    if (widget && widget == activeCell.data()) {
+        activeCell->hideSlideableViewAccIDs(true);
+        activeCell = nullptr;
+    }
+}
+
+void BaseEditTagViewController::lockTableViewScroll()
+{
+    if (platform::TableView* table = tableView())
+        table->setScrollEnabled(false);
+}
+
+void BaseEditTagViewController::unlockTableViewScroll()
+{
+    if (platform::TableView* table = tableView())
+        table->setScrollEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/Responder.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Tags/TagBarButtons.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -26,11 +27,6 @@ constexpr int conflictStatus = 409;
 const QString tagExistsMessage = QStringLiteral("Tag name already exists.");
 const QString connectionTitle = QStringLiteral("SOMETHING WENT WRONG!");
 const QString connectionMessage = QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
-
-QIcon iconNamed(const QString& name)
-{
-    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
-}
 
 } // namespace
 
@@ -56,15 +52,10 @@ platform::BarButtonItem* EditTagTableViewController::backBarItem()
 {
     if (!m_backBarItem) {
         const bool phone = DeviceManager::sharedInstance().iPhone();
-        QPointer<EditTagTableViewController> self(this);
-        m_backBarItem = new platform::BarButtonItem(iconNamed(phone ? QStringLiteral("iconChevronLeft") : QStringLiteral("x")),
-            platform::BarButtonItem::Style::plain,
-            [self] {
-                if (self)
-                    self->backButtonTouched();
-            },
-            this);
-        m_backBarItem->setAccessibilityIdentifier(QStringLiteral("bar button: back"));
+        m_backBarItem
+            = TagBarButtons::make(TagBarButtons::icon(phone ? QStringLiteral("iconChevronLeft") : QStringLiteral("x")),
+                platform::BarButtonItem::Style::plain, QStringLiteral("bar button: back"), this,
+                [this] { backButtonTouched(); });
     }
     return m_backBarItem;
 }

@@ -12,22 +12,19 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/EntitySortingKey.h"
 #include "Veltmoor/Tags/TableViewCell.h"
+#include "Veltmoor/Tags/TagBarButtons.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/HUD.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
-#include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -36,9 +33,16 @@ const QString tagNotCreatedTitle = QStringLiteral("Tag was not created");
 const QString tryAgain = QStringLiteral("Please try again");
 const QString okTitle = QStringLiteral("Ok");
 
-QIcon iconNamed(const QString& name)
+// A tag request that failed: the caller hears of it first, then the user sees `title`.
+std::function<void(const platform::Error&)> failedRequest(
+    QPointer<EditTagsViewController> screen, const QString& title, std::function<void(bool)> successClosure)
 {
-    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
+    return [screen, title, successClosure](const platform::Error&) {
+        if (successClosure)
+            successClosure(false);
+        if (screen)
+            ViewControllerExtension::presentMessageAlert(screen, title, tryAgain, okTitle);
+    };
 }
 
 } // namespace
@@ -59,11 +63,7 @@ EditTagsViewModel* EditTagsViewController::viewModel()
 {
     if (!m_viewModel) {
         m_viewModel = std::make_unique<EditTagsViewModel>();
-        QPointer<EditTagsViewController> self(this);
-        m_viewModel->reloadClosure = [self] {
-            if (self && self->m_viewModel)
-                self->setNumberOfSelectedItems(self->m_viewModel->numberOfHashedSelections());
-        };
+        showSelectionCount(*m_viewModel);
     }
     return m_viewModel.get();
 }
@@ -121,62 +121,22 @@ void EditTagsViewController::viewDidLayoutSubviews()
 void EditTagsViewController::configureNavBar()
 {
     navigationItem()->setTitleView(UIViewExtension::navigationBarViewWithTitle(QStringLiteral("ADD TAG")));
-    QPointer<EditTagsViewController> self(this);
     platform::NavigationController* navigation = navigationController();
     const bool firstOfInspector
         = !DeviceManager::sharedInstance().iPhone() && (!navigation || navigation->viewControllers().size() < 2);
-    platform::BarButtonItem* item = nullptr;
-    if (firstOfInspector) {
-        item = new platform::BarButtonItem(iconNamed(QStringLiteral("x")), platform::BarButtonItem::Style::done,
-            [self] {
-                if (self)
-                    self->dismissFromiPadInspector();
-            },
-            this);
-    } else {
-        item = new platform::BarButtonItem(
-            QIcon(QPixmap::fromImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage()))),
-            platform::BarButtonItem::Style::done,
-            [self] {
-                if (self)
-                    self->back();
-            },
-            this);
-    }
-    item->setAccessibilityIdentifier(QStringLiteral("bar button: back"));
+    const QString identifier = QStringLiteral("bar button: back");
+    platform::BarButtonItem* item = firstOfInspector
+        ? TagBarButtons::make(TagBarButtons::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done,
+            identifier, this, [this] { dismissFromiPadInspector(); })
+        : TagBarButtons::make(
+            TagBarButtons::backArrow(), platform::BarButtonItem::Style::done, identifier, this, [this] { back(); });
     navigationItem()->setLeftBarButtonItem(item);
 }
 
 void EditTagsViewController::configureSearchTagsTableView()
 {
     view()->layoutIfNeeded();
-    QPointer<EditTagsViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification);
-        });
-}
-
-void EditTagsViewController::keyboardWillChangeFrame(const platform::Notification& notification)
-{
-    const QVariantMap& info = notification.userInfo;
-    const QVariant frame = info.value(platform::Keyboard::frameEndKey);
-    const QVariant duration = info.value(platform::Keyboard::animationDurationKey);
-    const QVariant curve = info.value(platform::Keyboard::animationCurveKey);
-    if (!frame.isValid() || !duration.isValid() || !curve.isValid())
-        return;
-    bool durationOk = false;
-    bool curveOk = false;
-    const double seconds = duration.toDouble(&durationOk);
-    const int curveValue = curve.toInt(&curveOk);
-    if (!durationOk || !curveOk)
-        return;
-    QPointer<platform::View> root = view();
-    platform::animate(seconds, 0, platform::AnimationOptions::fromCurveValue(curveValue), [root] {
-        if (root)
-            root->layoutIfNeeded();
-    });
+    followKeyboard();
 }
 
 // ---- Loading the user's tags
@@ -195,12 +155,7 @@ void EditTagsViewController::fetchAllTagsForSearch(bool, std::function<void(bool
             self->m_everLoaded = true;
             self->isWaitingForAPIRequest = false;
             self->reloadAllTagData();
-            if (self->bounceTagCell) {
-                self->bounceTagCell = false;
-                // The hint slides the first row from where it stands: the rows are laid out first.
-                self->tableView()->layoutIfNeeded();
-                TableViewCell::bounceTagCell(self->tableView());
-            }
+            self->bounceTagRowOnce();
             if (self->duplicatedTagName)
                 self->scrollToNewTag(*self->duplicatedTagName);
             if (completion)
@@ -269,10 +224,7 @@ void EditTagsViewController::tagListViewSearch(TagListView* tagListView, const Q
 
 void EditTagsViewController::clearSearchText()
 {
-    viewModel()->searchText.clear();
-    showBarView(BarViewType::none, true);
-    BaseEditTagViewController::clearSearchText();
-    reloadTableViewData();
+    clearTagSearch(*viewModel());
 }
 
 void EditTagsViewController::barViewButtonTouched(platform::Button* sender)
@@ -322,12 +274,7 @@ void EditTagsViewController::createTag(const QString& name, std::function<void(b
             if (successClosure)
                 successClosure(true);
         },
-        [self, successClosure](const platform::Error&) {
-            if (successClosure)
-                successClosure(false);
-            if (self)
-                ViewControllerExtension::presentMessageAlert(self, tagNotCreatedTitle, tryAgain, okTitle);
-        });
+        failedRequest(self, tagNotCreatedTitle, successClosure));
 }
 
 // ---- Applying and removing
@@ -414,12 +361,7 @@ void EditTagsViewController::setTag(const QString& name, bool addTag, std::funct
             if (successClosure)
                 successClosure(true);
         },
-        [self, successClosure](const platform::Error&) {
-            if (successClosure)
-                successClosure(false);
-            if (self)
-                ViewControllerExtension::presentMessageAlert(self, tagActionFailedTitle, tryAgain, okTitle);
-        });
+        failedRequest(self, tagActionFailedTitle, successClosure));
 }
 
 bool EditTagsViewController::parentIsUpdatedDirectly() const
@@ -504,67 +446,21 @@ platform::TableViewCell* EditTagsViewController::cellForRow(platform::TableView*
     const QList<Tag> section = viewModel()->tags(path.section);
     if (path.row < 0 || path.row >= section.size())
         return new platform::TableViewCell;
-    Tag tag = section.at(path.row);
-    tag.isSelected = selectedTagNameSet.contains(tag.originalName);
-    platform::TableViewCell* made = TableViewCell::tag(tag, table, path);
-    auto* cell = qobject_cast<TagTableViewCell*>(made);
-    if (!cell)
-        return made;
-    cell->delegate = this;
-    cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
-    cell->setAccIDs(tag.idString(), tag.isSelected, tag.isAlerted);
-    cell->hideSlideableViewAccIDs(true);
-    QPointer<EditTagsViewController> self(this);
-    cell->editButtonClosure = [self, tag, path](TagTableViewCell*) {
-        if (!self)
-            return;
-        // The editor gets the tag as the model holds it now (a bell change included).
-        self->pushEditTagTableViewController(self->tagByName(tag.originalName).value_or(tag));
-        if (platform::TableView* list = self->tableView(); list && path.section < list->numberOfSections()
-            && path.row < list->numberOfRows(path.section))
-            list->reloadRows({ path }, platform::TableView::RowAnimation::automatic);
-    };
-    cell->notificationButtonClosure = [self, tag, path](TagTableViewCell*) {
-        if (self)
-            self->toggleAlert(tag, path);
-    };
-    return cell;
+    return tagRow(section.at(path.row), table, path);
 }
 
 void EditTagsViewController::toggleAlert(const Tag& tag, const platform::IndexPath& path)
 {
-    const QString name = tag.originalName;
-    if (m_alertsWaiting.contains(name))
-        return;
-    // The new value comes from what the model holds, never from a row's copy that may be stale.
-    Tag changed = tag;
-    const auto& stored = viewModel()->tags();
-    const auto held = std::find_if(stored.begin(), stored.end(), [&](const Tag& t) { return t.id == tag.id; });
-    if (held != stored.end())
-        changed = *held;
-    changed.isAlerted = !changed.isAlerted;
-    m_alertsWaiting.insert(name);
     QPointer<EditTagsViewController> self(this);
-    viewModel()->updateTag(
-        changed,
-        [self, name, changed, path] {
-            if (!self)
-                return;
-            self->m_alertsWaiting.remove(name);
-            // The model took the answer's flag; the screen's list follows it.
-            const auto& tags = self->viewModel()->tags();
-            const auto saved = std::find_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.id == changed.id; });
-            if (saved != tags.end())
-                self->BaseEditTagViewController::updateTags(*saved);
-            platform::TableView* list = self->tableView();
-            if (list && path.section < list->numberOfSections() && path.row < list->numberOfRows(path.section))
+    saveAlertSwitch(
+        *viewModel(), tag,
+        [self, path](const std::optional<Tag>&) {
+            if (self && self->hasTableRow(path))
                 self->reloadTableViewAnimated(path);
         },
-        [self, name](const platform::Error&) {
-            if (!self)
-                return;
-            self->m_alertsWaiting.remove(name);
-            ViewControllerExtension::presentConnectionErrorNotification(self);
+        [self] {
+            if (self)
+                ViewControllerExtension::presentConnectionErrorNotification(self);
         });
 }
 
@@ -581,16 +477,6 @@ platform::View* EditTagsViewController::viewForHeader(platform::TableView* table
 qreal EditTagsViewController::heightForHeader(platform::TableView* table, int section)
 {
     return TableViewCell::tagHeaderViewHeight(table, section);
-}
-
-void EditTagsViewController::scrollViewWillBeginDragging(platform::ScrollView*)
-{
-    m_tableViewIsScrolling = true;
-}
-
-void EditTagsViewController::scrollViewDidEndDragging(platform::ScrollView*, bool)
-{
-    m_tableViewIsScrolling = false;
 }
 
 // ---- Duplicates and sorting
@@ -616,51 +502,6 @@ void EditTagsViewController::sortOptionChanged(int row)
     if (row >= 0 && row < keys.size())
         viewModel()->entitySortingKey = keys.at(row);
     BaseEditTagViewController::sortOptionChanged(row);
-}
-
-// ---- Swipes: one row open at a time
-
-void EditTagsViewController::beganInteractionWithCell(QWidget* widget)
-{
-    auto* cell = qobject_cast<TagTableViewCell*>(widget);
-    if (!cell)
-        return;
-    if (activeCell && activeCell != cell)
-        activeCell->animateClosed(activeCell->frame());
-    activeCell = cell;
-}
-
-void EditTagsViewController::openedCell(QWidget* widget)
-{
-    auto* cell = qobject_cast<TagTableViewCell*>(widget);
-    if (!cell)
-        return;
-    if (activeCell && activeCell != cell) {
-        activeCell->animateClosed(activeCell->frame());
-        activeCell->hideSlideableViewAccIDs(true);
-    }
-    activeCell = cell;
-    cell->hideSlideableViewAccIDs(false);
-}
-
-void EditTagsViewController::closedCell(QWidget* widget)
-{
-    if (widget && widget == activeCell.data()) {
-        activeCell->hideSlideableViewAccIDs(true);
-        activeCell = nullptr;
-    }
-}
-
-void EditTagsViewController::lockTableViewScroll()
-{
-    if (platform::TableView* table = tableView())
-        table->setScrollEnabled(false);
-}
-
-void EditTagsViewController::unlockTableViewScroll()
-{
-    if (platform::TableView* table = tableView())
-        table->setScrollEnabled(true);
 }
 
 // ---- Connectivity

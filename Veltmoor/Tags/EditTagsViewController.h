@@ -21,9 +21,7 @@ class TagTableViewCell;
 // name no tag has. Every change shows at once, goes to the service at once and is undone when the
 // service refuses it. Leaving hands the items' tags back to the screen that opened it. A guest gets
 // an empty state instead.
-class EditTagsViewController : public BaseEditTagViewController,
-                               public SlideableCellDelegate,
-                               public EmptyScreenButtonDelegate
+class EditTagsViewController : public BaseEditTagViewController, public EmptyScreenButtonDelegate
 {
     Q_OBJECT
 
@@ -45,8 +43,6 @@ public:
     // ---- State
     bool isWaitingForAPIRequest = false;
     bool allTagsFetched = false;
-    bool bounceTagCell = true;
-    QPointer<TagTableViewCell> activeCell;
     EditTagsViewModel* viewModel();
 
     // ---- Operations
@@ -65,10 +61,9 @@ public:
     void back();
     void dismissFromiPadInspector();
     // The bell of a row: the tag's alert switched to the opposite of what the model holds.
-    void toggleAlert(const Tag& tag, const platform::IndexPath& path);
+    void toggleAlert(const Tag& tag, const platform::IndexPath& path) override;
     // Whether a row's or the bell's request for that tag is out.
     bool isRowWaiting(const QString& name) const { return m_rowsWaiting.contains(name); }
-    bool isAlertWaiting(const QString& name) const { return m_alertsWaiting.contains(name); }
     EmptyScreen* emptyScreen() const { return m_emptyScreen; }
     bool shouldRequestLogin();
     void showEmptyScreen(EmptyScreenType type);
@@ -90,17 +85,6 @@ public:
     platform::View* viewForHeader(platform::TableView* table, int section) override;
     qreal heightForHeader(platform::TableView* table, int section) override;
     void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
-    void scrollViewWillBeginDragging(platform::ScrollView*) override;
-    void scrollViewDidEndDragging(platform::ScrollView*, bool) override;
-
-    // ---- SlideableCellDelegate
-    bool tableViewIsScrolling() const override { return m_tableViewIsScrolling; }
-    void setTableViewIsScrolling(bool scrolling) override { m_tableViewIsScrolling = scrolling; }
-    void beganInteractionWithCell(QWidget* cell) override;
-    void openedCell(QWidget* cell) override;
-    void closedCell(QWidget* cell) override;
-    void lockTableViewScroll() override;
-    void unlockTableViewScroll() override;
 
     // ---- EmptyScreenButtonDelegate
     void buttonTapped(EmptyScreen* screen) override;
@@ -116,15 +100,11 @@ protected:
 private:
     void configureNavBar();
     void configureSearchTagsTableView();
-    void keyboardWillChangeFrame(const platform::Notification& notification);
     bool parentIsUpdatedDirectly() const;
 
     std::unique_ptr<EditTagsViewModel> m_viewModel;
-    bool m_tableViewIsScrolling = false;
     // Whether the user's tags ever came; until then the items' tags are handed back as they came.
     bool m_everLoaded = false;
     QSet<QString> m_rowsWaiting;
-    QSet<QString> m_alertsWaiting;
     QPointer<EmptyScreen> m_emptyScreen;
-    platform::ObserverToken m_keyboardObserver;
 };

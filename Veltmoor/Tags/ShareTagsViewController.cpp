@@ -4,7 +4,9 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Extension/KeyboardChange.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Tags/TagBarButtons.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
@@ -13,11 +15,9 @@
 #include "Veltmoor/Views/VeltmoorTextView.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
-#include "VeltmoorUtils/Extension/UIImage.h"
 #include "VeltmoorUtils/utils.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextView.h"
@@ -67,17 +67,8 @@ void ShareTagsViewController::buildViews()
     root->setAccessibilityIdentifier(QStringLiteral("ShareTagsViewController"));
     if (platform::NavigationItem* item = navigationItem()) {
         item->setTitle(QStringLiteral("SHARE"));
-        QPointer<ShareTagsViewController> self(this);
-        auto* back = new platform::BarButtonItem(
-            QIcon(QPixmap::fromImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage()))),
-            platform::BarButtonItem::Style::done,
-            [self] {
-                if (self)
-                    self->backButtonTapped();
-            },
-            this);
-        back->setAccessibilityIdentifier(QStringLiteral("bar button: back"));
-        item->setLeftBarButtonItem(back);
+        item->setLeftBarButtonItem(TagBarButtons::make(TagBarButtons::backArrow(), platform::BarButtonItem::Style::done,
+            QStringLiteral("bar button: back"), this, [this] { backButtonTapped(); }));
     }
     auto* heading = new VeltmoorLabel(root);
     heading->setText(QStringLiteral("SHARE TAGGED ITEMS"));
@@ -164,34 +155,20 @@ void ShareTagsViewController::fetchContacts()
 
 void ShareTagsViewController::configureNotifications()
 {
-    QPointer<ShareTagsViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification);
-        });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
-void ShareTagsViewController::keyboardWillChangeFrame(const platform::Notification& notification)
+void ShareTagsViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
-    const QVariantMap& info = notification.userInfo;
-    const QVariant frame = info.value(platform::Keyboard::frameEndKey);
-    const QVariant duration = info.value(platform::Keyboard::animationDurationKey);
-    const QVariant curve = info.value(platform::Keyboard::animationCurveKey);
-    if (!frame.canConvert<QRectF>() || !duration.isValid() || !curve.isValid())
+    const std::optional<KeyboardChange> change = KeyboardChange::fromUserInfo(userInfo);
+    if (!change)
         return;
-    bool durationOk = false;
-    bool curveOk = false;
-    const double seconds = duration.toDouble(&durationOk);
-    const int curveValue = curve.toInt(&curveOk);
-    if (!durationOk || !curveOk)
-        return;
-    const QRectF end = frame.toRectF();
+    const QRectF end = change->endFrame;
     // A keyboard whose top is not the screen's bottom is on screen.
     contactSearchTableBottomConstraint
         = qFuzzyCompare(end.top() + 1, DeviceManager::sharedInstance().screenHeight() + 1) ? 0 : end.height();
     QPointer<ShareTagsViewController> self(this);
-    platform::animate(seconds, 0, platform::AnimationOptions::fromCurveValue(curveValue), [self] {
+    change->animate([self] {
         if (self) {
             self->viewWillLayoutSubviews();
             self->view()->layoutIfNeeded();

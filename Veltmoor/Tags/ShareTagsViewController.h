@@ -4,10 +4,10 @@
 #include "Veltmoor/People/ContactSearchTable.h"
 #include "Veltmoor/Views/VeltmoorActionButton.h"
 #include "Veltmoor/Views/VeltmoorCheckBox.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/ui/TextField.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 class TagsViewController;
 class VeltmoorLabel;
@@ -70,13 +70,12 @@ private:
     void buildViews();
     void fetchContacts();
     void configureNotifications();
-    void keyboardWillChangeFrame(const platform::Notification& notification);
+    void keyboardWillChangeFrame(const QVariantMap& userInfo);
     void configure(VeltmoorCheckBox* checkBox);
     void configure(VeltmoorTextField* textField);
     void configure(VeltmoorActionButton* actionButton);
     void configure(ContactSearchTable* contactsTable);
     void presentAlert(const QString& title, const QString& message = QString());
 
-    platform::ObserverToken m_keyboardObserver;
     quint64 m_suggestionsSerial = 0;
 };

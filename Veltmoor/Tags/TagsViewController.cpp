@@ -12,6 +12,7 @@
 #include "Veltmoor/Network/DeviceReachability.h"
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Tags/TableViewCell.h"
+#include "Veltmoor/Tags/TagBarButtons.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/HUD.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -39,11 +39,6 @@
 namespace {
 
 const QString tagsTableViewCellIdentifier = QStringLiteral("TagsTableViewCellIdentifier");
-
-QIcon iconNamed(const QString& name)
-{
-    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
-}
 
 } // namespace
 
@@ -69,11 +64,7 @@ TagsViewModel* TagsViewController::viewModel()
 {
     if (!m_viewModel) {
         m_viewModel = std::make_unique<TagsViewModel>();
-        QPointer<TagsViewController> self(this);
-        m_viewModel->reloadClosure = [self] {
-            if (self && self->m_viewModel)
-                self->setNumberOfSelectedItems(self->m_viewModel->numberOfHashedSelections());
-        };
+        showSelectionCount(*m_viewModel);
     }
     return m_viewModel.get();
 }
@@ -179,12 +170,7 @@ void TagsViewController::configureTagsTableView()
     table->registerCellClass<platform::TableViewCell>(tagsTableViewCellIdentifier);
     table->registerCell(ListingTableViewCell::identifier,
         [] { return static_cast<platform::TableViewCell*>(ListingTableViewCell::make()); });
-    QPointer<TagsViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification);
-        });
+    followKeyboard();
 }
 
 void TagsViewController::configureTagBubblesContainer()
@@ -220,13 +206,8 @@ void TagsViewController::configureNavBar()
     item->setTitleView(title);
 
     QPointer<TagsViewController> self(this);
-    auto* close = new platform::BarButtonItem(iconNamed(QStringLiteral("x")), platform::BarButtonItem::Style::done,
-        [self] {
-            if (self)
-                self->dismiss();
-        },
-        this);
-    close->setAccessibilityIdentifier(QStringLiteral("bar button: close"));
+    auto* close = TagBarButtons::make(TagBarButtons::icon(QStringLiteral("x")), platform::BarButtonItem::Style::done,
+        QStringLiteral("bar button: close"), this, [this] { dismiss(); });
     if (!DeviceManager::sharedInstance().iPhone()) {
         // The shell closes the pane; the tablet's screen has no close of its own.
         close->setEnabled(false);
@@ -254,27 +235,6 @@ void TagsViewController::updateShareButton()
         return;
     const bool offered = m_cellType == CellType::entity && !selectedTagNameSet.isEmpty();
     item->setRightBarButtonItem(offered ? m_shareBarButton.data() : nullptr);
-}
-
-void TagsViewController::keyboardWillChangeFrame(const platform::Notification& notification)
-{
-    const QVariantMap& info = notification.userInfo;
-    const QVariant frame = info.value(platform::Keyboard::frameEndKey);
-    const QVariant duration = info.value(platform::Keyboard::animationDurationKey);
-    const QVariant curve = info.value(platform::Keyboard::animationCurveKey);
-    if (!frame.canConvert<QRectF>() || !duration.isValid() || !curve.isValid())
-        return;
-    bool durationOk = false;
-    bool curveOk = false;
-    const double seconds = duration.toDouble(&durationOk);
-    const int curveValue = curve.toInt(&curveOk);
-    if (!durationOk || !curveOk)
-        return;
-    QPointer<platform::View> root = view();
-    platform::animate(seconds, 0, platform::AnimationOptions::fromCurveValue(curveValue), [root] {
-        if (root)
-            root->layoutIfNeeded();
-    });
 }
 
 // ---- The two panes
@@ -544,51 +504,6 @@ void TagsViewController::didSelectRow(platform::TableView* table, const platform
         return;
     tagsTableViewDidSelectRowAt(path);
     BaseEditTagViewController::didSelectRow(table, path);
-}
-
-// ---- Swiped tag rows: one open at a time
-
-void TagsViewController::beganInteractionWithCell(QWidget* widget)
-{
-    auto* cell = qobject_cast<TagTableViewCell*>(widget);
-    if (!cell)
-        return;
-    if (activeCell && activeCell != cell)
-        activeCell->animateClosed(activeCell->frame());
-    activeCell = cell;
-}
-
-void TagsViewController::openedCell(QWidget* widget)
-{
-    auto* cell = qobject_cast<TagTableViewCell*>(widget);
-    if (!cell)
-        return;
-    if (activeCell && activeCell != cell) {
-        activeCell->animateClosed(activeCell->frame());
-        activeCell->hideSlideableViewAccIDs(true);
-    }
-    activeCell = cell;
-    cell->hideSlideableViewAccIDs(false);
-}
-
-void TagsViewController::closedCell(QWidget* widget)
-{
-    if (widget && widget == activeCell.data()) {
-        activeCell->hideSlideableViewAccIDs(true);
-        activeCell = nullptr;
-    }
-}
-
-void TagsViewController::lockTableViewScroll()
-{
-    if (platform::TableView* table = tableView())
-        table->setScrollEnabled(false);
-}
-
-void TagsViewController::unlockTableViewScroll()
-{
-    if (platform::TableView* table = tableView())
-        table->setScrollEnabled(true);
 }
 
 // ---- The empty state's button

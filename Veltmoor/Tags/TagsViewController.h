@@ -41,7 +41,6 @@ class View;
 // service. Opened from the account panel, by the report wizard as a tag picker, and on the tablet by
 // the shell, which can narrow the items pane to the items of a tapped map spot.
 class TagsViewController : public BaseEditTagViewController,
-                           public SlideableCellDelegate,
                            public EmptyScreenButtonDelegate,
                            public TextInputViewControllerDelegate,
                            public ClientSelectionDelegate
@@ -85,7 +84,6 @@ public:
     bool searchEntered = false;
     bool shouldBeginSearch = false;
     bool viewHasAppeared = false;
-    bool bounceTagCell = true;
     // The retry a failed tag fetch leaves for when the connection returns; it runs once.
     std::function<void()> connectionEstablishedHandler;
     // The received tags by originalName; entries are added or replaced, never removed.
@@ -95,7 +93,6 @@ public:
     int maxPage = 1;
     QList<Entity> entities;
     bool currentlyFetchingEntities = false;
-    QPointer<TagTableViewCell> activeCell;
     QPointer<TextInputViewController> textInputController;
     std::function<void(const QString&, const std::optional<QString>&)> textInputViewControllerSubmissionHandler;
 
@@ -116,8 +113,6 @@ public:
     CoachMarksController* coachMarksController() const { return m_coachMarksController.get(); }
     // Whether a page request is out now (it can be cancelled).
     bool hasEntitiesRequestInFlight() const { return bool(m_entitiesRequest); }
-    // Whether a bell request for that tag is out.
-    bool isAlertWaiting(const QString& name) const { return m_alertsWaiting.contains(name); }
     // Portrait on the phone, landscape left and right on the tablet.
     int supportedInterfaceOrientations() const;
 
@@ -140,7 +135,7 @@ public:
     void fetchTagsDidFail(bool keepSelection);
     void toggleTagForSearch(const Tag& tag);
     // The bell of a row: the opposite of the flag the model holds for that tag, at the tap.
-    void toggleAlert(const Tag& tag, const platform::IndexPath& path);
+    void toggleAlert(const Tag& tag, const platform::IndexPath& path) override;
     void applyButtonTouched(platform::Button* sender) override;
     void clearSearchText() override;
     bool textFieldShouldBeginEditing(platform::TextField* field) override;
@@ -149,6 +144,8 @@ public:
     void pullToRefresh() override;
     void duplicatedTag(const Tag& tag, const Tag& originalTag) override;
     std::optional<platform::IndexPath> indexPathOfTagName(const QString& name) override;
+    // The tags listed here may change in the editor: the next appearance fetches them again.
+    void pushEditTagTableViewController(const Tag& tag) override;
     // Starts page 1 of the items of `names` (cancelling a page still out); false to the completion when
     // the items pane is not shown.
     void fetchEntitiesWithNewSearchTags(const QSet<QString>& names, std::function<void(bool)> completion = {});
@@ -199,16 +196,6 @@ public:
     qreal heightForHeader(platform::TableView* table, int section) override;
     void didSelectRow(platform::TableView* table, const platform::IndexPath& path) override;
     void scrollViewWillBeginDragging(platform::ScrollView* scrollView) override;
-    void scrollViewDidEndDragging(platform::ScrollView* scrollView, bool willDecelerate) override;
-
-    // ---- SlideableCellDelegate
-    bool tableViewIsScrolling() const override { return m_tableViewIsScrolling; }
-    void setTableViewIsScrolling(bool scrolling) override { m_tableViewIsScrolling = scrolling; }
-    void beganInteractionWithCell(QWidget* cell) override;
-    void openedCell(QWidget* cell) override;
-    void closedCell(QWidget* cell) override;
-    void lockTableViewScroll() override;
-    void unlockTableViewScroll() override;
 
     // ---- EmptyScreenButtonDelegate
     void buttonTapped(EmptyScreen* screen) override;
@@ -227,7 +214,6 @@ private:
     void configureTagsTableView();
     void configureTagBubblesContainer();
     void configureNavBar();
-    void keyboardWillChangeFrame(const platform::Notification& notification);
     void finishedFetchingTags(bool keepSelection);
     void finishedAPICall(bool succeeded);
     void tagsTableViewDidSelectRowAt(const platform::IndexPath& path);
@@ -244,7 +230,6 @@ private:
 
     std::unique_ptr<TagsViewModel> m_viewModel;
     CellType m_cellType = CellType::tag;
-    bool m_tableViewIsScrolling = false;
     QPointer<platform::View> m_navBarTitle;
     QPointer<platform::Label> m_navBarTitleLabel;
     QPointer<platform::BarButtonItem> m_leftBarButton;
@@ -253,10 +238,8 @@ private:
     QPointer<EmptyScreen> m_emptyScreen;
     std::unique_ptr<CoachMarksController> m_coachMarksController;
     QImage m_placeholderImage;
-    platform::ObserverToken m_keyboardObserver;
     TagsViewModel::RequestHandle m_entitiesRequest;
     // Each page request's number: an answer of an earlier one (cancelled or replaced) is dropped.
     quint64 m_entitiesSerial = 0;
     std::function<void(bool)> m_entitiesCompletion;
-    QSet<QString> m_alertsWaiting;
 };

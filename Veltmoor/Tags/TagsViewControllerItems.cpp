@@ -203,7 +203,7 @@ void TagsViewController::displayNewlyFetchedEntities(const QList<Entity>& loaded
 
 void TagsViewController::scrollViewWillBeginDragging(platform::ScrollView* scrollView)
 {
-    m_tableViewIsScrolling = true;
+    BaseEditTagViewController::scrollViewWillBeginDragging(scrollView);
     if (m_cellType == CellType::entity)
         entitiesTableViewDidScroll(scrollView);
 }
@@ -215,11 +215,6 @@ void TagsViewController::entitiesTableViewDidScroll(platform::ScrollView* scroll
     const double left = scrollView->contentSize().height() - scrollView->frame().height() - scrollView->contentOffset().y();
     if (!currentlyFetchingEntities && left <= pagingDistance)
         fetchNextPageOfEntitiesFor(selectedTagNameSet, viewModel()->entitySortingKey);
-}
-
-void TagsViewController::scrollViewDidEndDragging(platform::ScrollView*, bool)
-{
-    m_tableViewIsScrolling = false;
 }
 
 // ---- The item rows

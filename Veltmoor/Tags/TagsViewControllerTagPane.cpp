@@ -39,12 +39,8 @@ void TagsViewController::fetchTags(bool keepSelection, std::function<void(bool)>
             }
             self->finishedAPICall(true);
             self->reloadTableViewData();
-            if (self->bounceTagCell && self->tableView()->numberOfSections() > 0) {
-                self->bounceTagCell = false;
-                // The hint slides the first row from where it stands: the rows are laid out first.
-                self->tableView()->layoutIfNeeded();
-                TableViewCell::bounceTagCell(self->tableView());
-            }
+            if (self->tableView()->numberOfSections() > 0)
+                self->bounceTagRowOnce();
             if (self->duplicatedTagName)
                 self->scrollToNewTag(*self->duplicatedTagName);
             if (completion)
@@ -136,72 +132,30 @@ platform::TableViewCell* TagsViewController::tagsTableViewCellForRowAt(const pla
     const QList<Tag> section = viewModel()->tags(path.section);
     if (path.row < 0 || path.row >= section.size())
         return new platform::TableViewCell;
-    Tag tag = section.at(path.row);
-    tag.isSelected = selectedTagNameSet.contains(tag.originalName);
-    platform::TableViewCell* made = TableViewCell::tag(tag, tableView(), path);
-    auto* cell = qobject_cast<TagTableViewCell*>(made);
-    if (!cell)
-        return made;
-    cell->delegate = this;
-    cell->setAccIDs(tag.idString(), tag.isSelected, tag.isAlerted);
-    cell->hideSlideableViewAccIDs(true);
-    QPointer<TagsViewController> self(this);
-    cell->editButtonClosure = [self, tag, path](TagTableViewCell*) {
-        if (!self)
-            return;
-        self->refetchTags = true;
-        // The editor gets the tag as the model holds it now (a bell change included).
-        self->pushEditTagTableViewController(self->tagByName(tag.originalName).value_or(tag));
-        platform::TableView* list = self->tableView();
-        if (list && path.section < list->numberOfSections() && path.row < list->numberOfRows(path.section))
-            list->reloadRows({ path }, platform::TableView::RowAnimation::automatic);
-    };
-    cell->notificationButtonClosure = [self, tag, path](TagTableViewCell*) {
-        if (self)
-            self->toggleAlert(tag, path);
-    };
-    return cell;
+    return tagRow(section.at(path.row), tableView(), path);
+}
+
+void TagsViewController::pushEditTagTableViewController(const Tag& tag)
+{
+    refetchTags = true;
+    BaseEditTagViewController::pushEditTagTableViewController(tag);
 }
 
 void TagsViewController::toggleAlert(const Tag& tag, const platform::IndexPath& path)
 {
-    const QString name = tag.originalName;
-    if (m_alertsWaiting.contains(name))
-        return;
-    // The new flag is the opposite of what the model holds at the tap, never of a row's copy that an
-    // earlier failure may have left behind.
-    Tag changed = tag;
-    const QList<Tag>& stored = viewModel()->tags();
-    const auto held = std::find_if(stored.begin(), stored.end(), [&](const Tag& t) { return t.id == tag.id; });
-    if (held != stored.end())
-        changed = *held;
-    changed.isAlerted = !changed.isAlerted;
-    m_alertsWaiting.insert(name);
     QPointer<TagsViewController> self(this);
     auto reloadRow = [self, path] {
-        platform::TableView* list = self ? self->tableView() : nullptr;
-        if (list && self->m_cellType == CellType::tag && path.section < list->numberOfSections()
-            && path.row < list->numberOfRows(path.section))
+        if (self && self->m_cellType == CellType::tag && self->hasTableRow(path))
             self->reloadTableViewAnimated(path);
     };
-    viewModel()->updateTag(
-        changed,
-        [self, name, changed, reloadRow] {
-            if (!self)
-                return;
-            self->m_alertsWaiting.remove(name);
-            const QList<Tag>& tags = self->viewModel()->tags();
-            const auto saved = std::find_if(tags.begin(), tags.end(), [&](const Tag& t) { return t.id == changed.id; });
-            if (saved != tags.end()) {
-                self->BaseEditTagViewController::updateTags(*saved);
+    saveAlertSwitch(
+        *viewModel(), tag,
+        [self, reloadRow](const std::optional<Tag>& saved) {
+            if (self && saved)
                 self->tagsByID.insert(saved->originalName, *saved);
-            }
             reloadRow();
         },
-        [self, name, tag, path, reloadRow](const platform::Error&) {
-            if (!self)
-                return;
-            self->m_alertsWaiting.remove(name);
+        [self, tag, path, reloadRow] {
             // The row shows the flag the model still holds.
             reloadRow();
             QPointer<TagsViewController> screen = self;
@@ -251,10 +205,7 @@ void TagsViewController::tagListViewSearch(TagListView* tagListView, const QStri
 
 void TagsViewController::clearSearchText()
 {
-    viewModel()->searchText.clear();
-    showBarView(BarViewType::none, true);
-    BaseEditTagViewController::clearSearchText();
-    reloadTableViewData();
+    clearTagSearch(*viewModel());
 }
 
 void TagsViewController::tagListViewRemoveTagAtRow(TagListView* tagListView, int row)

@@ -46,37 +46,13 @@ platform::AttributedString kerned(const QString& text, const QColor& color, cons
 
 } // namespace
 
-std::optional<KeyboardChange> keyboardChange(const QVariantMap& userInfo)
-{
-    const QVariant duration = userInfo.value(platform::Keyboard::animationDurationKey);
-    const QVariant curve = userInfo.value(platform::Keyboard::animationCurveKey);
-    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
-    const auto isNumber = [](const QVariant& value) {
-        switch (value.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return true;
-        default:
-            return false;
-        }
-    };
-    if (!isNumber(duration) || !isNumber(curve)
-        || (end.typeId() != QMetaType::QRectF && end.typeId() != QMetaType::QRect))
-        return std::nullopt;
-    return KeyboardChange { end.toRectF(), duration.toDouble(), curve.toInt() };
-}
-
 void animateLayoutWithKeyboard(platform::View* root, const KeyboardChange& change)
 {
     if (!root)
         return;
     QPointer<platform::View> view(root);
     root->setNeedsLayout();
-    platform::animate(change.duration, 0, platform::AnimationOptions::fromCurveValue(change.curve), [view] {
+    change.animate([view] {
         if (view)
             view->layoutIfNeeded();
     });
@@ -199,16 +175,6 @@ void addBackgroundTap(platform::View* root, std::function<void()> action)
         = new platform::TapGestureRecognizer([action = std::move(action)](platform::GestureRecognizer&) { action(); });
     tap->setCancelsTouchesInView(false);
     root->addGestureRecognizer(tap);
-}
-
-void observeKeyboardFrame(QObject* observer, std::function<void(const QVariantMap&)> handler)
-{
-    QPointer<QObject> guard(observer);
-    platform::NotificationCenter::defaultCenter().addObserver(observer, platform::Keyboard::willChangeFrameNotification,
-        [guard, handler = std::move(handler)](const platform::Notification& notification) {
-            if (guard)
-                handler(notification.userInfo);
-        });
 }
 
 void layoutErrorBanner(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/Extension/KeyboardChange.h"
 #include "platform/ui/View.h"
 
 #include <QFont>
@@ -49,15 +50,6 @@ private:
     std::function<void()> m_layout;
 };
 
-// What a keyboard-will-change-frame notification tells: the end frame, the duration and the curve number;
-// nothing when one of them is missing or of another type.
-struct KeyboardChange
-{
-    QRectF endFrame;
-    double duration = 0;
-    int curve = 0;
-};
-std::optional<KeyboardChange> keyboardChange(const QVariantMap& userInfo);
 // Lays `root` out again in an animation of the keyboard's duration and curve.
 void animateLayoutWithKeyboard(platform::View* root, const KeyboardChange& change);
 
@@ -71,8 +63,6 @@ void onTap(platform::Control* control, QObject* context, std::function<void()> a
 void onEditingChanged(platform::Control* control, QObject* context, std::function<void()> action);
 // Runs `action` on a tap anywhere in `root` (closing the keyboard); the tap still reaches the views beneath.
 void addBackgroundTap(platform::View* root, std::function<void()> action);
-// Hands every keyboard-will-change-frame notification's details to `handler` while `observer` lives.
-void observeKeyboardFrame(QObject* observer, std::function<void(const QVariantMap&)> handler);
 // Places the error banner just above the form (whose top is `formTop`, `gap` apart), never under the header.
 void layoutErrorBanner(
     AuthErrorBanner* banner, double left, double width, double headerBottom, double formTop, double gap);

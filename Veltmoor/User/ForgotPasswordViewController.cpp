@@ -100,8 +100,7 @@ void ForgotPasswordViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
-    AuthScreenStyle::observeKeyboardFrame(
-        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
     m_errorView->hideMessage();
     configureTextField();
 }
@@ -186,7 +185,7 @@ void ForgotPasswordViewController::dismissKeyboard()
 
 void ForgotPasswordViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
-    const auto change = AuthScreenStyle::keyboardChange(userInfo);
+    const auto change = KeyboardChange::fromUserInfo(userInfo);
     platform::View* root = viewIfLoaded();
     if (!change || !root)
         return;

@@ -133,8 +133,7 @@ void SigninViewController::viewDidLoad()
     m_emailTextField->setDelegate(this);
     m_passwordTextField->setDelegate(this);
     m_errorView->hideMessage();
-    AuthScreenStyle::observeKeyboardFrame(
-        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
 void SigninViewController::viewDidAppear(bool animated)
@@ -254,7 +253,7 @@ void SigninViewController::textFieldDidEndEditing(platform::TextField* field, En
 
 void SigninViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
-    const auto change = AuthScreenStyle::keyboardChange(userInfo);
+    const auto change = KeyboardChange::fromUserInfo(userInfo);
     platform::View* root = viewIfLoaded();
     if (!change || !root)
         return;

@@ -157,8 +157,7 @@ void SignupViewController::viewDidLoad()
     VeltmoorViewController::viewDidLoad();
     AuthScreenStyle::leaveNavigationBreadcrumb(this);
     m_errorView->hideMessage();
-    AuthScreenStyle::observeKeyboardFrame(
-        this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
+    KeyboardChange::observe(this, [this](const QVariantMap& userInfo) { keyboardWillChangeFrame(userInfo); });
 }
 
 void SignupViewController::viewDidAppear(bool animated)
@@ -293,7 +292,7 @@ void SignupViewController::showErrorView(const QString& message)
 
 void SignupViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
-    const auto change = AuthScreenStyle::keyboardChange(userInfo);
+    const auto change = KeyboardChange::fromUserInfo(userInfo);
     platform::View* root = viewIfLoaded();
     if (!change || !root)
         return;

@@ -24,7 +24,7 @@ LocalImagePicker::~LocalImagePicker()
 
 bool LocalImagePicker::isSourceAvailable(ImageSource source) const
 {
-    return source == ImageSource::PhotoLibrary;
+    return source == ImageSource::PhotoLibrary || m_hasCamera;
 }
 
 void LocalImagePicker::setTestAnswer(std::optional<QString> filePath)
@@ -33,17 +33,14 @@ void LocalImagePicker::setTestAnswer(std::optional<QString> filePath)
     m_testAnswer = std::move(filePath);
 }
 
-std::optional<PickedImage> LocalImagePicker::load(const QString& filePath)
+PickedImage LocalImagePicker::load(const QString& filePath)
 {
     QImageReader reader(filePath);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maximumPixels)
-        return std::nullopt;
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return PickedImage { std::move(image), filePath };
+        return PickedImage { QImage(), filePath };
+    return PickedImage { reader.read(), filePath };
 }
 
 void LocalImagePicker::pickImage(
@@ -55,7 +52,7 @@ void LocalImagePicker::pickImage(
     auto answer = [this, completion](std::optional<QString> path) {
         dispatchMain(this, [completion, path] {
             if (completion)
-                completion(path ? load(*path) : std::nullopt);
+                completion(path ? std::optional<PickedImage>(load(*path)) : std::nullopt);
         });
     };
     if (!isSourceAvailable(source)) {

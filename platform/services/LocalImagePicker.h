@@ -8,9 +8,10 @@
 
 namespace platform::services {
 
-// Pictures come from files, chosen in a QFileDialog; there is no camera. Tests set the
-// answer instead of showing the dialog: setTestAnswer(path) picks that file,
-// setTestAnswer(std::nullopt) cancels.
+// Pictures come from files, chosen in a QFileDialog; there is no camera, and its access was never
+// asked for. Tests set the answer instead of showing the dialog: setTestAnswer(path) picks that
+// file, setTestAnswer(std::nullopt) cancels; they may also give the device a camera (which then
+// answers the same way) and set its authorisation.
 class LocalImagePicker : public QObject, public ImagePicker
 {
     Q_OBJECT
@@ -18,18 +19,26 @@ public:
     ~LocalImagePicker() override;
 
     bool isSourceAvailable(ImageSource source) const override;
+    CameraAuthorizationStatus cameraAuthorizationStatus() const override { return m_cameraStatus; }
     void pickImage(
         QWidget* parent, ImageSource source, std::function<void(std::optional<PickedImage>)> completion) override;
 
     void setTestAnswer(std::optional<QString> filePath);
     void clearTestAnswer() { m_hasTestAnswer = false; }
+    void setCameraForTesting(bool available, CameraAuthorizationStatus status)
+    {
+        m_hasCamera = available;
+        m_cameraStatus = status;
+    }
 
-    // Reads an image file; nothing when it is not one (or far too large).
-    static std::optional<PickedImage> load(const QString& filePath);
+    // Reads an image file; a null image when it is not one (or far too large).
+    static PickedImage load(const QString& filePath);
 
 private:
     bool m_hasTestAnswer = false;
     std::optional<QString> m_testAnswer;
+    bool m_hasCamera = false;
+    CameraAuthorizationStatus m_cameraStatus = CameraAuthorizationStatus::notDetermined;
     QPointer<QFileDialog> m_dialog;
 };
 

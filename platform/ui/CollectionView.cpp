@@ -1,6 +1,8 @@
 #include "platform/ui/CollectionView.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/CollectionViewDisappearingItems.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
@@ -718,12 +720,28 @@ void CollectionView::applyBatch(ListBatchUpdate& batch)
     const auto old = m_realised;
     m_realised.clear();
     m_movingCell = nullptr;
+    struct Disappearing
+    {
+        Key key;
+        QPointer<CollectionReusableView> view;
+        CollectionViewLayoutAttributes final;
+    };
+    QList<Disappearing> disappearing;
     for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
         const Key& key = it.key();
         if (key.category == Category::cell) {
-            if (auto np = batch.newPosition(key.path); np && !batch.isReloaded(key.path)) {
+            const auto np = batch.newPosition(key.path);
+            if (np && !batch.isReloaded(key.path)) {
                 m_realised.insert(Key { Category::cell, {}, *np }, it.value());
                 continue;
+            }
+            // A deleted item may leave as its layout says, while the layout still knows where it was.
+            const auto* leaving = dynamic_cast<const CollectionViewDisappearingItems*>(m_layout.get());
+            if (!np && !batch.isReloaded(key.path) && leaving && View::animationsEnabled()) {
+                if (auto final = leaving->finalLayoutAttributesForDisappearingItem(key.path)) {
+                    disappearing.append({ key, it.value(), *final });
+                    continue;
+                }
             }
         }
         // Deleted and reloaded items are asked for again; headers, footers and decorations follow the new layout.
@@ -739,6 +757,27 @@ void CollectionView::applyBatch(ListBatchUpdate& batch)
     ensureLayout();
     clampOffsetToContent();
     tile();
+    // Out of the realised set and of the pools, a leaving cell cannot be handed out again until it is gone.
+    for (const Disappearing& d : std::as_const(disappearing)) {
+        CollectionReusableView* view = d.view;
+        if (!view)
+            continue;
+        view->raise();
+        const QRectF frame = d.final.frame;
+        const qreal alpha = d.final.alpha;
+        QPointer<CollectionView> self(this);
+        QPointer<CollectionReusableView> leaving(view);
+        animate(
+            CollectionViewDisappearingItems::disappearingItemSeconds,
+            [view, frame, alpha] {
+                view->setFrame(frame);
+                view->setAlpha(alpha);
+            },
+            [self, leaving, key = d.key](bool) {
+                if (self && leaving)
+                    self->recycle(key, leaving);
+            });
+    }
 }
 
 void CollectionView::insertItems(const QList<IndexPath>& paths)

@@ -105,7 +105,8 @@ TEST_F(ReportDetailEndpoints, MalformedDetailQueriesAreRefused)
         QJsonObject body;
     } cases[] {
         { "no index", { { "page", 1 } } },
-        { "historicals not yet", { { "index", "historicals" } } },
+        { "unknown index", { { "index", "planets" } } },
+        { "date bound of a number", { { "index", "historicals" }, { "additional_filters", QJsonObject { { "and", QJsonArray { QJsonObject { { "range", QJsonObject { { "sale_date", QJsonObject { { "gte", 2020 } } } } } } } } } } } },
         { "unknown field", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", QJsonArray { QJsonObject { { "term", QJsonObject { { "secret", 1 } } } } } } } } } },
         { "unknown clause", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", QJsonArray { QJsonObject { { "match", QJsonObject { { "id", 1 } } } } } } } } } },
         { "and that is no list", { { "index", "listings" }, { "additional_filters", QJsonObject { { "and", "x" } } } } },
@@ -184,16 +185,19 @@ TEST_F(ReportDetailEndpoints, TheCatalogueIsTheAppsFileAndChartDataAnswersItsSha
     EXPECT_EQ(served, expected);
     for (const QJsonValue& entry : served)
         EXPECT_TRUE(entry.toObject().value("id").isDouble());
-    EXPECT_EQ(server->request("GET", "/api/chart_selections").status, 401);
+    // Guests may read it too.
+    EXPECT_EQ(server->request("GET", "/api/chart_selections").body, catalogue.body);
 
     const QJsonObject state { { "search_params", QJsonObject {} }, { "is_saved", "false" } };
-    const auto chart = post(client, "/api/report/fetch", { { "search_index", "properties" }, { "chart", "pie" }, { "state", state } });
+    const auto chart = post(client, "/api/report/fetch",
+        { { "search_index", "properties" }, { "chart", "MustHave" }, { "chart_type", "pie" }, { "field", "doorman" },
+            { "state", state } });
     ASSERT_EQ(chart.status, 200);
-    EXPECT_EQ(chart.body, "[]");
-    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "houses" }, { "state", state } }).status, 403);
-    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "listings" }, { "category", "management" }, { "state", state } }).status, 403);
+    EXPECT_EQ(QJsonDocument::fromJson(chart.body).array().size(), 2);
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "houses" }, { "chart_type", "bar" }, { "state", state } }).status, 403);
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "listings" }, { "chart_type", "bar" }, { "category", "management" }, { "state", state } }).status, 403);
     EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "listings" } }).status, 400);
-    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "planets" }, { "state", state } }).status, 400);
+    EXPECT_EQ(post(client, "/api/report/fetch", { { "search_index", "planets" }, { "chart_type", "bar" }, { "state", state } }).status, 400);
 }
 
 } // namespace

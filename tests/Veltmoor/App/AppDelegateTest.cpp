@@ -7,6 +7,8 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Compare/CompareManager.h"
+#include "Veltmoor/Models/Property.h"
+#include "platform/core/KeyedArchiver.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -271,9 +273,8 @@ protected:
     static void putListingOnCompareList()
     {
         QDir().mkpath(CompareManager::directory());
-        QFile file(QDir(CompareManager::directory()).filePath(QStringLiteral("7")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("listing");
+        const Property listing(QJsonObject { { "id", 7 } });
+        ASSERT_TRUE(platform::KeyedArchiver::archiveToFile(listing, CompareManager::filePath(QStringLiteral("7"))));
     }
 
     void launch()
@@ -444,7 +445,7 @@ TEST_F(AppDelegateTest, SignOutFadesInTheSignInWindowAndClearsTheSession)
     // Cleared as soon as the switch has started.
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), nullptr);
     EXPECT_FALSE(ConversationsManager::SharedManager().conversations());
-    EXPECT_EQ(CompareManager::sharedManager().count(), 0);
+    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 0);
     EXPECT_FALSE(QDir(CompareManager::directory()).exists());
     EXPECT_FALSE(
         platform::PreferenceStore::standard().contains(Constants::PushNotifications::DeviceTokenSavedToBackend));
@@ -563,7 +564,7 @@ TEST_F(AppDelegateTest, CrashOfThePreviousRunSignsTheUserOutCompletely)
     launch();
     // The report arrives on a later turn, after the first window was chosen.
     EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Main);
-    EXPECT_EQ(CompareManager::sharedManager().count(), 1);
+    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 1);
     EXPECT_TRUE(platform::services::CrashReporter::shared().didCrashOnPreviousLaunch());
     ASSERT_TRUE(testsupport::waitUntil([&] { return logouts > 0; }, 2000));
     finishFades();
@@ -573,7 +574,7 @@ TEST_F(AppDelegateTest, CrashOfThePreviousRunSignsTheUserOutCompletely)
     EXPECT_EQ(delegate->presentationFlow(), PresentationFlow::Auth);
     EXPECT_NE(delegate->authWindow(), nullptr);
     EXPECT_EQ(delegate->mainWindow(), nullptr);
-    EXPECT_EQ(CompareManager::sharedManager().count(), 0);
+    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 0);
     EXPECT_FALSE(QDir(CompareManager::directory()).exists());
     EXPECT_FALSE(ConversationsManager::SharedManager().conversations());
     EXPECT_EQ(log.count(QStringLiteral("social.logOut")), 1);
@@ -840,7 +841,7 @@ TEST_F(AppDelegateTest, GuestLogInShowsSignInAndKeepsTheGuestsWork)
         CompareManager::resetSharedForTesting(); // reads the list from its folder, as at the next start
         auto search = std::make_shared<SearchModel>();
         SearchModelManager::sharedManager().setCurrentSearch(search);
-        ASSERT_EQ(CompareManager::sharedManager().count(), 1);
+        ASSERT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 1);
         int logouts = 0;
         platform::ObserverToken token = platform::NotificationCenter::defaultCenter().addObserver(
             Constants::NotificationKey::Logout, [&logouts](const platform::Notification&) { ++logouts; });
@@ -881,7 +882,7 @@ TEST_F(AppDelegateTest, GuestLogInShowsSignInAndKeepsTheGuestsWork)
         EXPECT_EQ(logouts, 0);
         EXPECT_FALSE(log.calls.contains(QStringLiteral("social.logOut")));
         EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
-        EXPECT_EQ(CompareManager::sharedManager().count(), 1);
+        EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 1);
         EXPECT_TRUE(QDir(CompareManager::directory()).exists());
         finishFades();
     }

@@ -4,6 +4,7 @@
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -163,6 +164,14 @@ TEST_F(StoryboardFactory, BuiltFactoriesSetWhatTheyPromise)
     ASSERT_NE(tags, nullptr);
     ASSERT_FALSE(tags->viewControllers().isEmpty());
     EXPECT_NE(dynamic_cast<TagsViewController*>(tags->viewControllers().first()), nullptr);
+
+    // So does the compare storyboard; the screen alone is there for a pane of the tablet shell.
+    std::unique_ptr<platform::NavigationController> compare(Storyboard::Instantiate::Compare::NavigationVC());
+    ASSERT_NE(compare, nullptr);
+    ASSERT_FALSE(compare->viewControllers().isEmpty());
+    EXPECT_NE(dynamic_cast<CompareViewController*>(compare->viewControllers().first()), nullptr);
+    std::unique_ptr<CompareViewController> compareScreen(Storyboard::Instantiate::Compare::VC());
+    EXPECT_NE(compareScreen, nullptr);
 }
 
 TEST_F(StoryboardFactory, AScreenOfAnotherClassGivesNothing)
@@ -179,6 +188,12 @@ TEST_F(StoryboardFactory, AScreenOfAnotherClassGivesNothing)
     registry.registerScene(tags, QStringLiteral("TagsNavigationController"),
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController); });
     EXPECT_EQ(Storyboard::Instantiate::TagsVC(), nullptr);
+    const QString compare = StoryboardNames::rawValue(StoryboardName::compare);
+    registry.registerScene(compare, QStringLiteral("CompareNavigationController"),
+        [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new platform::ViewController)); });
+    EXPECT_EQ(Storyboard::Instantiate::Compare::NavigationVC(), nullptr);
+    registry.registerScene(compare, QStringLiteral("CompareViewController"), [] { return new platform::ViewController; });
+    EXPECT_EQ(Storyboard::Instantiate::Compare::VC(), nullptr);
 
     // Registering again puts the app's own screens back.
     registry.clear();
@@ -200,10 +215,6 @@ TEST_F(StoryboardFactory, TheResultsListTakesTheRootScreenOnlyWhenGiven)
 
 TEST_F(StoryboardFactory, UnbuiltFactoriesGiveNothingAndThePeriodSelectorPicksItsSceneByDevice)
 {
-    EXPECT_EQ(Storyboard::Instantiate::ChatVC(), nullptr);
-    EXPECT_EQ(Storyboard::Instantiate::ContactsVC(), nullptr);
-    EXPECT_EQ(Storyboard::Instantiate::Compare::VC(), nullptr);
-
     platform::Device::configure(platform::DeviceProfile::phone());
     DeviceManager::sharedInstance().reset();
     EXPECT_EQ(Storyboard::Instantiate::Analytics::historicalPeriodSelectorSceneIdentifier(),

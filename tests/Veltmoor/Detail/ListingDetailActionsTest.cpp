@@ -20,6 +20,7 @@
 #include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/People/SendMessageViewController.h"
 #include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/User/User.h"
@@ -537,7 +538,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->toggleToCompare();
     EXPECT_TRUE(shown->toCompare);
     EXPECT_EQ(icon(), compared);
-    EXPECT_EQ(compare.count(), 6);
+    EXPECT_EQ(compare.numberOfItemsInComparison(), 6);
     EXPECT_TRUE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 6);
     // Another listing's screen at six: the alert, and nothing changes.
@@ -548,7 +549,7 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     EXPECT_EQ(alert()->alertTitle().value_or(QString()),
         QStringLiteral("You already have 6 properties in Quick Compare. Please remove one before adding another.").toUpper());
     EXPECT_FALSE(seventh->toCompare);
-    EXPECT_EQ(compare.count(), 6);
+    EXPECT_EQ(compare.numberOfItemsInComparison(), 6);
     EXPECT_EQ(notices, 6);
     alert()->dismiss(false);
     settle();
@@ -557,12 +558,12 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
     screen->toggleToCompare();
     EXPECT_FALSE(shown->toCompare);
     EXPECT_EQ(icon(), notCompared);
-    EXPECT_EQ(compare.count(), 5);
+    EXPECT_EQ(compare.numberOfItemsInComparison(), 5);
     EXPECT_FALSE(QFile::exists(CompareManager::filePath(shown->objectId())));
     EXPECT_EQ(notices, 7);
     // The list read anew from disk has the five.
     CompareManager::resetSharedForTesting();
-    EXPECT_EQ(CompareManager::sharedManager().count(), 5);
+    EXPECT_EQ(CompareManager::sharedManager().numberOfItemsInComparison(), 5);
 }
 
 TEST_F(ListingActions, TheCalculatorSegueGivesTheListingAndMarksTheCalculatorShown)
@@ -815,9 +816,18 @@ TEST_F(ListingActions, OnTheTabletTheHandBacksGoToTheShell)
     EXPECT_FALSE(shell.discussions.at(1).second);
     EXPECT_EQ(shell.discussions.at(1).first->objectId(), screen->property->objectId());
     screen->prepare(segue, {});
-    screen->presentContactsViewController(); // the contact list is not built yet: nothing shown, but undimmed
+    screen->presentContactsViewController();
     EXPECT_FALSE(screen->isDim());
-    EXPECT_TRUE(shell.inspector.isEmpty());
+    // The contact list in share mode about the listing, in the shell's inspector pane.
+    ASSERT_EQ(shell.inspector.size(), 1);
+    auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.first().data());
+    ASSERT_TRUE(stack);
+    auto* contacts = qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(contacts);
+    EXPECT_TRUE(contacts->shareMode);
+    EXPECT_FALSE(contacts->shouldPerformFadeDismiss);
+    ASSERT_TRUE(contacts->context);
+    EXPECT_EQ(contacts->context->objectId(), screen->property->objectId());
 }
 
 // ---- Segues, the gate and the openers ----

@@ -364,16 +364,32 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
     ASSERT_TRUE(UserManager::sharedManager().enabledFeatures().contains(UserManager::Feature::EntityDetailCharts));
 
-    std::optional<APIResponse<QList<TileModel>>> answer;
-    APIClient::sharedClient().fetchCharts(
-        EntityType::property, QStringLiteral("5"), [&](APIResponse<QList<TileModel>> result) { answer = result; });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
-    ASSERT_TRUE(answer->isSuccess());
-    // Both charts answered. The stand-in's chart queries name no chart type, so each is a chart of no
-    // shape the app draws, which is never empty: both tiles come back and the row holds both.
-    ASSERT_EQ(answer->value().size(), 2);
-    for (const TileModel& tile : answer->value())
-        EXPECT_EQ(tile.chartModel->cellType, CellType::unknown);
+    // Alone of its kind, the listing has no chart to show: both answers are empty and no tile comes.
+    auto fetch = [] {
+        std::optional<APIResponse<QList<TileModel>>> answer;
+        APIClient::sharedClient().fetchCharts(
+            EntityType::property, QStringLiteral("5"), [&](APIResponse<QList<TileModel>> result) { answer = result; });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
+        return answer.value_or(APIResponse<QList<TileModel>>::error(platform::Error {}));
+    };
+    const auto alone = fetch();
+    ASSERT_TRUE(alone.isSuccess());
+    EXPECT_TRUE(alone.value().isEmpty());
+
+    // A similar listing (same neighborhood, type, bedrooms and side of the market): the listing's premium
+    // against it and the price per foot of the two, each tile of its template's shape.
+    QJsonObject similar = fullListingJson();
+    for (const char* key : { "slug", "similar_listings", "other_listings_in_building" })
+        similar.remove(QLatin1String(key));
+    similar["id"] = 6;
+    similar["listing_price"] = 2500000;
+    ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), QJsonDocument(QJsonArray { similar }).toJson()).status,
+        200);
+    const auto answer = fetch();
+    ASSERT_TRUE(answer.isSuccess());
+    ASSERT_EQ(answer.value().size(), 2);
+    EXPECT_EQ(answer.value().at(0).chartModel->cellType, CellType::multipleBar);
+    EXPECT_EQ(answer.value().at(1).chartModel->cellType, CellType::bar);
 
     ListingTableViewController* screen = open();
     ASSERT_TRUE(loaded(screen));

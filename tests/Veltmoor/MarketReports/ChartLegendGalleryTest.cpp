@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cmath>
+
 using namespace charttest;
 
 namespace {
@@ -54,9 +56,11 @@ double placeRow(platform::View* panel, const QString& caption, const QList<View*
     auto* title = new platform::Label(panel);
     title->setText(caption);
     title->setTextColor(Qt::darkGray);
-    title->setFrame(QRectF(8, top, width - 16, 16));
+    // As tall as its font needs, so the caption's ascenders and descenders are not cut off.
+    const double captionHeight = std::ceil(title->intrinsicContentSize().height());
+    title->setFrame(QRectF(8, top, width - 16, captionHeight));
     double x = 8;
-    double y = top + 18;
+    double y = top + captionHeight + 2;
     double rowHeight = 0;
     for (View* view : views) {
         // The binary pie's items are as wide as their dot; its cell stretches them across its legend row.

@@ -174,16 +174,11 @@ TEST_F(APIClientReports, DetailListsAndReportMailAgainstTheServer)
     ASSERT_TRUE(catalogue.isSuccess());
     EXPECT_FALSE(catalogue.value().isEmpty());
 
-    // The detail screens' charts: both answers come, each a tile of its "query" with its "chart" as the
-    // data; the stand-in's queries name no chart type, so each is a chart of no shape the app draws.
+    // The detail screens' charts: both answers come; the fixture's listing names no neighborhood, type or
+    // bedrooms, so it has no similar listings and both charts are empty, which the app leaves out.
     const auto charts = await<QList<TileModel>>([](auto done) { api().fetchCharts(EntityType::property, "101", done); });
     ASSERT_TRUE(charts.isSuccess());
-    ASSERT_EQ(charts.value().size(), 2);
-    for (const TileModel& tile : charts.value()) {
-        ASSERT_TRUE(tile.chartModel);
-        EXPECT_EQ(tile.chartModel->cellType, CellType::unknown);
-        EXPECT_EQ(tile.chartSelection->dataParam, "[]");
-    }
+    EXPECT_TRUE(charts.value().isEmpty());
     server.setFault("/report/listing_graph", QJsonObject { { "drop", true } });
     const auto dropped = await<QList<TileModel>>([](auto done) { api().fetchCharts(EntityType::property, "101", done); });
     EXPECT_TRUE(dropped.isError());

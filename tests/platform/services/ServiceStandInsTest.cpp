@@ -273,6 +273,11 @@ TEST_F(ServiceStandInsTest, ImagePickerReturnsTheChosenPicture)
     LocalImagePicker picker;
     EXPECT_TRUE(picker.isSourceAvailable(ImageSource::PhotoLibrary));
     EXPECT_FALSE(picker.isSourceAvailable(ImageSource::Camera));
+    EXPECT_EQ(picker.cameraAuthorizationStatus(), platform::services::CameraAuthorizationStatus::notDetermined);
+    picker.setCameraForTesting(true, platform::services::CameraAuthorizationStatus::denied);
+    EXPECT_TRUE(picker.isSourceAvailable(ImageSource::Camera));
+    EXPECT_EQ(picker.cameraAuthorizationStatus(), platform::services::CameraAuthorizationStatus::denied);
+    picker.setCameraForTesting(false, platform::services::CameraAuthorizationStatus::notDetermined);
 
     QImage red(4, 3, QImage::Format_RGB32);
     red.fill(Qt::red);
@@ -290,12 +295,14 @@ TEST_F(ServiceStandInsTest, ImagePickerReturnsTheChosenPicture)
         ImageSource source;
         std::optional<QString> answer;
         bool picked;
+        bool readable = true;
     };
+    // A chosen file that is no picture comes back without an image, so the caller can say so.
     const Case cases[] = {
         { "a picture", ImageSource::PhotoLibrary, png, true },
         { "cancelled", ImageSource::PhotoLibrary, std::nullopt, false },
-        { "not a picture", ImageSource::PhotoLibrary, notAnImage, false },
-        { "missing file", ImageSource::PhotoLibrary, dir.filePath("gone.jpg"), false },
+        { "not a picture", ImageSource::PhotoLibrary, notAnImage, true, false },
+        { "missing file", ImageSource::PhotoLibrary, dir.filePath("gone.jpg"), true, false },
         { "camera", ImageSource::Camera, png, false },
     };
     for (const Case& c : cases) {
@@ -311,7 +318,9 @@ TEST_F(ServiceStandInsTest, ImagePickerReturnsTheChosenPicture)
         ASSERT_TRUE(testsupport::waitUntil([&] { return called; }, 2000));
         EXPECT_EQ(result.has_value(), c.picked);
         if (result) {
-            EXPECT_EQ(result->image.size(), QSize(4, 3));
+            EXPECT_EQ(result->image.isNull(), !c.readable);
+            if (c.readable)
+                EXPECT_EQ(result->image.size(), QSize(4, 3));
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace platform;
@@ -387,6 +388,25 @@ public:
     void searchBarResultsListButtonClicked(SearchBar*) override { calls << "results"; }
 };
 } // namespace
+
+TEST(TextView, ATextViewDestroyedWhileEditingWithItsBarShownTakesTheBarAlong)
+{
+    Form form;
+    // The owner holds the bar beside the text view, as an editor with a keyboard bar does.
+    auto* holder = new View(form.root.get());
+    holder->setFrame(QRectF(0, 100, 390, 100));
+    auto* view = new TextView(holder);
+    view->setFrame(QRectF(0, 0, 390, 60));
+    auto* bar = new Toolbar(holder);
+    QPointer<Toolbar> watched(bar);
+    view->setInputAccessoryView(bar);
+    holder->show();
+    ASSERT_TRUE(view->becomeFirstResponder());
+    EXPECT_TRUE(bar->isVisible());
+    delete holder;
+    EXPECT_EQ(TextInput::current(), nullptr);
+    EXPECT_TRUE(watched.isNull());
+}
 
 TEST(SearchBar, FieldCancelAndResultsButtons)
 {

@@ -70,6 +70,13 @@ QList<TagViewMode> TextInputTableViewCell::tagViewModes(TextInputView*)
     return tagViewModesClosure ? tagViewModesClosure() : QList<TagViewMode>();
 }
 
+void TextInputTableViewCell::textInputViewIsEntering(TextInputView* view, const QString& text)
+{
+    const std::optional<TextInputViewType> type = inputType(view);
+    if (type && isEnteringTextClosure)
+        isEnteringTextClosure(text, *type);
+}
+
 void TextInputTableViewCell::textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text)
 {
     const std::optional<TextInputViewType> type = inputType(view);

@@ -36,6 +36,9 @@ public:
     std::function<void(int)> removeTagClosure;
     std::function<bool()> shouldBeginEditingClosure;
     std::function<void(const std::optional<QString>&, TextInputViewType)> didEnterTextClosure;
+    // Every change of what is being typed, for the same kinds: an owner that showed the input as
+    // invalid takes the mark away once the user corrects it.
+    std::function<void(const QString&, TextInputViewType)> isEnteringTextClosure;
     // Outlet, filled by the nib.
     TextInputView* textInputView = nullptr;
 
@@ -47,6 +50,7 @@ public:
 
     QStringList tags(TextInputView* view) override;
     QList<TagViewMode> tagViewModes(TextInputView* view) override;
+    void textInputViewIsEntering(TextInputView* view, const QString& text) override;
     void textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text) override;
     void textInputViewRemoveTagAtRow(TextInputView* view, int row) override;
     bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) override;

@@ -1,0 +1,51 @@
+#include "Veltmoor/Account/LandscapeUIImagePickerController.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "platform/ui/Device.h"
+
+LandscapeUIImagePickerController::LandscapeUIImagePickerController(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool LandscapeUIImagePickerController::isSourceTypeAvailable(platform::services::ImageSource source)
+{
+    return platform::services::ImagePicker::shared().isSourceAvailable(source);
+}
+
+platform::services::CameraAuthorizationStatus LandscapeUIImagePickerController::cameraAuthorizationStatus()
+{
+    return platform::services::ImagePicker::shared().cameraAuthorizationStatus();
+}
+
+int LandscapeUIImagePickerController::supportedOrientations() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
+                                                    : platform::InterfaceOrientationMask::landscape;
+}
+
+void LandscapeUIImagePickerController::present(QWidget* over)
+{
+    m_presented = true;
+    const int generation = ++m_generation;
+    QPointer<LandscapeUIImagePickerController> self(this);
+    platform::services::ImagePicker::shared().pickImage(
+        over, sourceType, [self, generation](std::optional<platform::services::PickedImage> picked) {
+            if (!self || self->m_generation != generation || !self->m_presented)
+                return;
+            ImagePickerControllerDelegate* listener = self->delegate.get();
+            if (!listener) {
+                self->m_presented = false;
+                return;
+            }
+            if (picked)
+                listener->imagePickerControllerDidFinishPickingImage(self, picked->image);
+            else
+                listener->imagePickerControllerDidCancel(self);
+        });
+}
+
+void LandscapeUIImagePickerController::dismiss()
+{
+    m_presented = false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Veltmoor/Views/WeakDelegate.h"
+#include "platform/services/ImagePicker.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+class LandscapeUIImagePickerController;
+
+// Hears what the picker delivers. A picture that could not be read arrives as a null image.
+class ImagePickerControllerDelegate
+{
+public:
+    virtual ~ImagePickerControllerDelegate() = default;
+    virtual void imagePickerControllerDidFinishPickingImage(LandscapeUIImagePickerController* picker, const QImage& image)
+        = 0;
+    virtual void imagePickerControllerDidCancel(LandscapeUIImagePickerController* picker) = 0;
+};
+
+// The platform's image picker as the app shows it: upright only on the phone, lying on either side on
+// the tablet, and never turning with the device while it is up.
+class LandscapeUIImagePickerController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LandscapeUIImagePickerController(QObject* parent = nullptr);
+
+    platform::services::ImageSource sourceType = platform::services::ImageSource::PhotoLibrary;
+    // Pictures come as taken or chosen; the picker offers no cropping.
+    bool allowsEditing = false;
+    WeakDelegate<ImagePickerControllerDelegate> delegate;
+
+    static bool isSourceTypeAvailable(platform::services::ImageSource source);
+    static platform::services::CameraAuthorizationStatus cameraAuthorizationStatus();
+
+    int supportedOrientations() const;
+    bool shouldAutorotate() const { return false; }
+
+    // Opens the picker over `over` for the current source; its answer goes to the delegate.
+    void present(QWidget* over);
+    // Closes it; a pick still under way is answered to nobody.
+    void dismiss();
+    bool isPresented() const { return m_presented; }
+
+private:
+    bool m_presented = false;
+    int m_generation = 0;
+};

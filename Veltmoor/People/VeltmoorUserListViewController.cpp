@@ -1,0 +1,261 @@
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+
+#include "Veltmoor/App/CoachMarksController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Constants/UIConstantsButtons.h"
+#include "Veltmoor/Extension/Styling.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/People/UserListTableViewCell.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUI/LoadingFooter.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+VeltmoorUserListViewController::VeltmoorUserListViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+VeltmoorUserListViewController::~VeltmoorUserListViewController()
+{
+    DebugManager::debug(QStringLiteral("VeltmoorUserListViewController deinit"));
+}
+
+// ---- The scene
+
+void VeltmoorUserListViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Constants::Colors::alabasterColor());
+    root->setAccessibilityIdentifier(QStringLiteral("VeltmoorUserListViewController"));
+
+    m_clientsTable = new platform::TableView(platform::TableView::Style::plain, root);
+    m_clientsTable->setAccessibilityIdentifier(QStringLiteral("clientsTable"));
+    m_clientsTable->setBackgroundColor(Constants::Colors::alabasterColor());
+    m_clientsTable->setDataSource(this);
+    m_clientsTable->setDelegate(this);
+
+    m_searchBar = new SearchBar(root);
+    m_searchBar->setAccessibilityIdentifier(QStringLiteral("contactsSearchBar"));
+    m_searchBar->setupViews();
+    m_searchBar->setPlaceholder(QStringLiteral("Search"));
+    m_searchBar->setDelegate(this);
+
+    // Dims the list while the search is edited; a tap on it ends the editing.
+    m_transParentView = new platform::View(root);
+    m_transParentView->setAccessibilityIdentifier(QStringLiteral("transParentView"));
+    m_transParentView->setBackgroundColor(QColor(0, 0, 0, 90));
+    m_transParentView->setHidden(true);
+    auto* overlayTap = new platform::TapGestureRecognizer;
+    QPointer<VeltmoorUserListViewController> self(this);
+    overlayTap->addTarget([self](platform::GestureRecognizer&) {
+        if (self)
+            self->transParentViewTapped();
+    });
+    m_transParentView->addGestureRecognizer(overlayTap);
+
+    m_addButtonContainerView = new platform::View(root);
+    m_addButtonContainerView->setAccessibilityIdentifier(QStringLiteral("addButtonContainerView"));
+    m_addButton = new CircleButton(QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height),
+        m_addButtonContainerView);
+    m_addButton->setAccessibilityIdentifier(QStringLiteral("addContactButton"));
+    m_addButton->setTitle(QStringLiteral("+"));
+    m_addButton->setTitleFont(Constants::Fonts::semiBoldFont(20));
+    m_addButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control* sender) {
+            if (self)
+                self->handleAddClient(sender);
+        },
+        this);
+    m_addButtonLabel = new platform::Label(QString(), m_addButtonContainerView);
+    m_addButtonLabel->setAccessibilityIdentifier(QStringLiteral("addButtonLabel"));
+    m_addButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
+    m_addButtonLabel->setTextColor(Qt::black);
+    setView(root);
+}
+
+void VeltmoorUserListViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(QStringLiteral("VeltmoorUserListViewController")));
+    configureNavBar();
+    configureTableView();
+    configureSearchBar();
+    configureAddButton();
+    configureOnboarding();
+}
+
+void VeltmoorUserListViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    if (refreshData)
+        refresh();
+}
+
+void VeltmoorUserListViewController::viewDidDisappear(bool animated)
+{
+    VeltmoorViewController::viewDidDisappear(animated);
+    hideEmptyScreen();
+}
+
+void VeltmoorUserListViewController::viewDidLayoutSubviews()
+{
+    VeltmoorViewController::viewDidLayoutSubviews();
+    const QRectF bounds = view()->bounds();
+    const double top = safeAreaInsets().top;
+    const double bottom = safeAreaInsets().bottom;
+    const double barHeight = platform::SearchBar::barHeight;
+    m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
+    const QRectF listFrame(0, top + barHeight, bounds.width(), bounds.height() - top - barHeight);
+    m_clientsTable->setFrame(listFrame);
+    m_transParentView->setFrame(listFrame);
+    // The floating add button rides above the bottom edge, its caption to its right.
+    const double side = UIConstants::FloatingButton::Height;
+    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
+    const double captionWidth = 130;
+    const double width = side + 10 + captionWidth;
+    m_addButtonContainerView->setFrame(QRectF((bounds.width() - width) / 2,
+        bounds.height() - bottom - containerHeight - UIConstants::FloatingButton::DistanceToBottom, width, containerHeight));
+    m_addButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
+    m_addButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
+    // The floating button rides over the rows, and an empty state over both.
+    m_addButtonContainerView->raise();
+    if (m_emptyScreen) {
+        m_emptyScreen->updatePlacement(bounds);
+        m_emptyScreen->raise();
+    }
+    bringConnectivityIndicatorToFrontIfNecessary();
+}
+
+int VeltmoorUserListViewController::supportedInterfaceOrientations() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
+                                                    : platform::InterfaceOrientationMask::landscape;
+}
+
+// ---- Set-up
+
+void VeltmoorUserListViewController::configureNavBar()
+{
+    platform::NavigationItem* item = navigationItem();
+    const bool phone = DeviceManager::sharedInstance().iPhone();
+    QPointer<VeltmoorUserListViewController> self(this);
+    // The scene's own left control closes the list.
+    m_closeButton = new platform::BarButtonItem(
+        QIcon(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage()))),
+        platform::BarButtonItem::Style::plain,
+        [self] {
+            if (self)
+                self->backbutton();
+        },
+        this);
+    m_closeButton->setAccessibilityIdentifier(QStringLiteral("closeContacts"));
+    if (qobject_cast<MessagesViewController*>(parentVC.data())) {
+        const QImage chevron = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage());
+        item->setLeftBarButtonItem(new platform::BarButtonItem(QIcon(QPixmap::fromImage(chevron)),
+            platform::BarButtonItem::Style::plain,
+            [self] {
+                if (self)
+                    self->returnToConversations();
+            },
+            this));
+    } else {
+        if (!phone) {
+            m_closeButton->setEnabled(false);
+            m_closeButton->setImage(QIcon());
+        }
+        item->setLeftBarButtonItem(m_closeButton);
+    }
+
+    const bool broker = UserManager::sharedManager().currentUserRole() == Role::Broker;
+    const QString title = broker ? QStringLiteral("MY CLIENTS") : QStringLiteral("MY AGENTS");
+    m_titleLabel = UIViewExtension::navigationBarViewWithTitle(titleText.value_or(title));
+    m_titleLabel->setAccessibilityIdentifier(QStringLiteral("contactsTitle"));
+    item->setTitleView(m_titleLabel);
+    if (broker) {
+        m_groupsButton = new platform::BarButtonItem(QStringLiteral("GROUPS"), platform::BarButtonItem::Style::done,
+            [self] {
+                if (self)
+                    self->presentGroupsView();
+            },
+            this);
+        m_groupsButton->setAccessibilityIdentifier(QStringLiteral("groupsButton"));
+        BarButtonItemExtension::setRightBarButtonAttributes(m_groupsButton);
+        item->setRightBarButtonItem(m_groupsButton);
+    }
+    m_addButtonLabel->setText(broker ? QStringLiteral("ADD NEW CLIENT") : QStringLiteral("ADD NEW AGENT"));
+}
+
+void VeltmoorUserListViewController::configureTableView()
+{
+    m_clientsTable->registerCellClass<UserListTableViewCell>(Constants::CellIdentifiers::UserListTableViewCellIdentifier);
+    m_clientsTable->setSectionHeaderHeight(UIConstants::ContactTableViewHeaderHeight);
+    m_clientsTable->setRowHeight(rowHeight);
+    const double width = view()->bounds().width();
+    m_loadingSpinner = new LoadingFooter(QRectF(0, 0, width, loadingFooterHeight), view());
+    m_loadingSpinner->setHidden(true);
+    if (DeviceManager::sharedInstance().iPhone()) {
+        // Room under the last row for the floating add button.
+        m_defaultFooter = new platform::View(view());
+        m_defaultFooter->setFrame(QRectF(0, 0, width, UIConstants::FloatingButton::ContainerHeight));
+        m_defaultFooter->setBackgroundColor(Constants::Colors::alabasterColor());
+        m_defaultFooter->setHidden(true);
+    }
+}
+
+void VeltmoorUserListViewController::configureSearchBar()
+{
+    if (platform::TextField* field = m_searchBar->searchTextField()) {
+        field->setReturnKeyType(platform::ReturnKeyType::done);
+        field->setEnablesReturnKeyAutomatically(false);
+    }
+}
+
+void VeltmoorUserListViewController::configureAddButton()
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        UIConstants::FloatingButton::Setup(m_addButton);
+        m_addButton->setSelected(false);
+        m_addButton->setHighlighted(false);
+        return;
+    }
+    // The tablet's bar has its own add control.
+    m_addButton->setHidden(true);
+    m_addButtonLabel->setHidden(true);
+    m_addButtonContainerView->setHidden(true);
+}
+
+void VeltmoorUserListViewController::configureOnboarding()
+{
+    OnboardingProcessManager::sharedManager().userListViewController = this;
+    m_coachMarksController = std::make_unique<CoachMarksController>();
+    m_coachMarksController->dataSource = this;
+    m_coachMarksController->setupGeneralSettings();
+}
+
+int VeltmoorUserListViewController::numberOfCoachMarks(const CoachMarksController*) const
+{
+    return 0;
+}

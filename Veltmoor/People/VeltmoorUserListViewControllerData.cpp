@@ -1,0 +1,499 @@
+// The contact list's data: loading the groups and the contacts, the alphabetical sections, the group
+// bookkeeping the group screens read, the empty states, removal, and the search and group filters.
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/TestObjects.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/VeltmoorContact.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/ui/Animation.h"
+
+#include <QMultiHash>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Contacts = VeltmoorUserListViewController::Contacts;
+using SectionTable = VeltmoorUserListViewController::SectionTable;
+
+bool isLatinCapital(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// Sorts by the lower-cased name, each key made once rather than in every comparison.
+void sortByName(Contacts& contacts)
+{
+    QList<std::pair<QString, std::shared_ptr<VeltmoorContact>>> keyed;
+    keyed.reserve(contacts.size());
+    for (const auto& contact : contacts)
+        keyed.append({ contact->displayName.toLower(), contact });
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        contacts[i] = keyed.at(i).second;
+}
+
+} // namespace
+
+// ---- Loading
+
+void VeltmoorUserListViewController::refresh()
+{
+    showBottomSpinner();
+    didLoadContacts = false;
+    if (UserManager::sharedManager().currentUserRole() == Role::Broker) {
+        getContactGroups();
+        getClients();
+    } else {
+        getAgents();
+    }
+    refreshData = false;
+}
+
+void VeltmoorUserListViewController::getContactGroups()
+{
+    QPointer<VeltmoorUserListViewController> self(this);
+    APIClient::sharedClient().getClientGroups([self](APIResponse<QList<ClientGroup>> response) {
+        ZarHUD::sharedHUD().hideAfterDelay(Constants::loadingScreenMinimumTimoutDuration, {});
+        if (!self)
+            return;
+        if (!response.isSuccess()) {
+            DebugManager::debug(QStringLiteral("failed to obtain client groupId to name mapping"));
+            return;
+        }
+        QList<ClientGroup> groups = response.value();
+        std::sort(groups.begin(), groups.end(), [](const ClientGroup& a, const ClientGroup& b) { return a.name < b.name; });
+        if (Testing::ClientCollaboration)
+            groups = TestObjects::clientGroupArray();
+        // The service's list is the whole truth: a group it no longer lists goes, so the group screens
+        // never offer a group that moving a client into would fail.
+        self->clientGroupsByIdentifier.clear();
+        for (const ClientGroup& group : groups)
+            self->clientGroupsByIdentifier.insert(group.id, group);
+        if (!self->allContacts.isEmpty()) {
+            self->updateGroupMembershipCounts();
+            self->resetContactsGroupDisplayStatus();
+        }
+    });
+}
+
+void VeltmoorUserListViewController::getContacts(ContactType type)
+{
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        ZarHUD::sharedHUD().hide(true);
+        removeBottomSpinner();
+        showEmptyScreen(EmptyScreenType::noAgents);
+        return;
+    }
+    isWaitingForContacts = true;
+    QPointer<VeltmoorUserListViewController> self(this);
+    auto done = [self](APIResponse<Contacts> response) {
+        if (self)
+            self->getContactsCompletionHandler(&response);
+    };
+    if (type == ContactType::client)
+        APIClient::sharedClient().getClients(done);
+    else
+        APIClient::sharedClient().getAgents(done);
+}
+
+void VeltmoorUserListViewController::getContactsCompletionHandler(const APIResponse<Contacts>* response)
+{
+    isWaitingForContacts = false;
+    // The footer goes whatever the outcome, so a failure or an empty answer never looks like a load
+    // that is still running.
+    removeBottomSpinner();
+    if (response && !response->isSuccess()) {
+        DebugManager::debug(QStringLiteral("error retrieving contacts with getContactsCompletionHandler"));
+        ZarHUD::sharedHUD().hide(true);
+        QPointer<VeltmoorUserListViewController> self(this);
+        ViewControllerExtension::presentLoadFailureAlert(this, QStringLiteral("Unable to load"),
+            QStringLiteral("Please check your connection"), [self] {
+                if (self)
+                    self->refresh();
+            });
+        return;
+    }
+    if (response) {
+        allContacts = response->value();
+        // Any answer counts as loaded, an empty one too: the network's return must not reload an
+        // agent without clients over and over.
+        didLoadContacts = true;
+    }
+    hideEmptyScreen();
+    if (!allContacts.isEmpty()) {
+        resetContactsGroupDisplayStatus();
+        updateGroupMembershipCounts();
+        reloadMasterTableData();
+        bounceFirstCell();
+        if (scrollToName || scrollToEmail)
+            doScrollToName();
+    } else {
+        switch (UserManager::sharedManager().currentUserRole()) {
+        case Role::Client:
+            showEmptyScreen(EmptyScreenType::noAgents);
+            break;
+        case Role::Broker:
+            showEmptyScreen(EmptyScreenType::noClients);
+            break;
+        case Role::Unknown:
+            break;
+        }
+    }
+    ZarHUD::sharedHUD().hide(true);
+}
+
+// ---- Sections
+
+QString VeltmoorUserListViewController::sectionTitle(const QString& displayName)
+{
+    if (displayName.isEmpty())
+        return QStringLiteral("#");
+    // Most names start with a plain letter that no mark follows: no need for the full case mapping.
+    const QChar first = displayName.at(0);
+    if (first.unicode() < 0x80 && (displayName.size() == 1 || displayName.at(1).unicode() < 0x300)) {
+        const QChar upper = first.toUpper();
+        return isLatinCapital(upper) ? QString(upper) : QStringLiteral("#");
+    }
+    // The full mapping ("ß" becomes "SS"), then the first character as a reader sees it: an "E" with
+    // a combining accent is not the letter "E".
+    const QString upper = displayName.toUpper();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, upper);
+    const qsizetype end = finder.toNextBoundary();
+    if (end == 1 && isLatinCapital(upper.at(0)))
+        return QString(upper.at(0));
+    return QStringLiteral("#");
+}
+
+Contacts VeltmoorUserListViewController::getAllNameMatches(const QString& title, const VeltmoorContact* removedContact)
+{
+    Contacts result;
+    if (allContacts.isEmpty())
+        return result;
+    const Contacts walked = allContacts;
+    for (const auto& contact : walked) {
+        if (removedContact && contact->objectId() == removedContact->objectId()) {
+            allContacts.removeOne(contact);
+            continue;
+        }
+        if (sectionTitle(contact->displayName) == title)
+            result.append(contact);
+    }
+    sortByName(result);
+    return result;
+}
+
+void VeltmoorUserListViewController::reloadMasterTableData()
+{
+    masterTableData.clear();
+    activeSections.clear();
+    // One pass files every contact; asking each title for its matches would walk the list 27 times.
+    QHash<QString, Contacts> buckets;
+    for (const auto& contact : std::as_const(allContacts))
+        buckets[sectionTitle(contact->displayName)].append(contact);
+    for (const QString& title : Constants::TableViewAlphabeticSections()) {
+        Contacts section = buckets.value(title);
+        sortByName(section);
+        masterTableData.insert(title, section);
+        if (!section.isEmpty())
+            activeSections.append(title);
+    }
+    dataFilteredByGroup = masterTableData;
+    dataFilteredByQuery = masterTableData;
+    filterDataByGroup();
+    filterDataByQuery(query);
+    displayedTableData = determineIntersection(dataFilteredByGroup, dataFilteredByQuery);
+    sectionTitlesByIndex = activeSections;
+    if (platform::TableView* table = clientsTable()) {
+        table->reloadData();
+        QList<int> sections;
+        for (int i = 0; i < table->numberOfSections(); ++i)
+            sections.append(i);
+        if (!sections.isEmpty())
+            table->reloadSections(sections, platform::TableView::RowAnimation::bottom);
+    }
+    removeBottomSpinner();
+}
+
+// ---- Group bookkeeping
+
+void VeltmoorUserListViewController::resetContactsGroupDisplayStatus()
+{
+    QHash<qint64, bool> states;
+    for (auto it = clientGroupsByIdentifier.cbegin(); it != clientGroupsByIdentifier.cend(); ++it)
+        states.insert(it.key(), true);
+    groupDisplayStateByID = states;
+}
+
+void VeltmoorUserListViewController::updateGroupMembershipCounts()
+{
+    QHash<qint64, int> counts;
+    for (auto it = clientGroupsByIdentifier.cbegin(); it != clientGroupsByIdentifier.cend(); ++it)
+        counts.insert(it.key(), 0);
+    for (const auto& contact : std::as_const(allContacts)) {
+        if (contact->groupId && counts.contains(*contact->groupId))
+            ++counts[*contact->groupId];
+    }
+    groupMembershipCount = counts;
+    if (!counts.isEmpty())
+        groupMembershipsCounted = true;
+}
+
+// ---- Empty state
+
+void VeltmoorUserListViewController::showEmptyScreen(EmptyScreenType type)
+{
+    if (m_addButton)
+        m_addButton->setHidden(true);
+    const QRectF bounds = view()->bounds();
+    if (!m_emptyScreen)
+        m_emptyScreen = EmptyScreen::instanceFromNibWithType(type, this, bounds, bounds.center());
+    if (!m_emptyScreen)
+        return;
+    m_emptyScreen->updatePlacement(bounds);
+    m_emptyScreen->setAlpha(0);
+    view()->addSubview(m_emptyScreen);
+    m_emptyScreen->show();
+    m_emptyScreen->raise();
+    QPointer<EmptyScreen> shown(m_emptyScreen);
+    platform::animate(emptyScreenFadeDuration, [shown] {
+        if (shown)
+            shown->setAlpha(1);
+    });
+}
+
+void VeltmoorUserListViewController::hideEmptyScreen()
+{
+    if (m_addButton)
+        m_addButton->setHidden(false);
+    if (m_emptyScreen) {
+        m_emptyScreen->removeFromSuperview();
+        m_emptyScreen->deleteLater();
+    }
+    m_emptyScreen = nullptr;
+}
+
+// ---- Removal
+
+void VeltmoorUserListViewController::deleteContact(
+    const std::shared_ptr<VeltmoorContact>& contact, const platform::IndexPath& indexPath)
+{
+    if (!contact)
+        return;
+    QPointer<VeltmoorUserListViewController> self(this);
+    APIClient::sharedClient().deleteClient(contact->objectId(), [self, contact, indexPath](APIResponse<bool> response) {
+        if (!self)
+            return;
+        if (response.isSuccess() && response.value()) {
+            self->deleteLocalContact(contact, indexPath);
+            return;
+        }
+        // The service kept the client: the row stays, and the user hears why nothing changed.
+        ViewControllerExtension::presentConnectionErrorNotification(self);
+    });
+}
+
+void VeltmoorUserListViewController::deleteLocalContact(
+    const std::shared_ptr<VeltmoorContact>& contact, const platform::IndexPath& indexPath)
+{
+    const QString title = sectionTitlesByIndex.value(indexPath.section);
+    if (!masterTableData.contains(title))
+        return;
+    const Contacts section = masterTableData.value(title);
+    if (indexPath.row < 0 || indexPath.row >= section.size())
+        return;
+    if (section.size() > 1
+        && std::none_of(section.cbegin(), section.cend(),
+            [&](const auto& other) { return other->objectId() == contact->objectId(); }))
+        return;
+    platform::TableView* table = clientsTable();
+    const bool onlyRowShown = table && table->numberOfRows(indexPath.section) <= 1;
+    updateMasterTableDataForRemovedContact(*contact);
+    if (!table)
+        return;
+    table->beginUpdates();
+    if (onlyRowShown)
+        table->deleteSections({ indexPath.section }, platform::TableView::RowAnimation::fade);
+    else
+        table->deleteRows({ indexPath }, platform::TableView::RowAnimation::fade);
+    table->endUpdates();
+}
+
+void VeltmoorUserListViewController::updateMasterTableDataForRemovedContact(const VeltmoorContact& contact)
+{
+    masterTableData.clear();
+    activeSections.clear();
+    for (const QString& title : Constants::TableViewAlphabeticSections()) {
+        const Contacts section = getAllNameMatches(title, &contact);
+        masterTableData.insert(title, section);
+        if (!section.isEmpty())
+            activeSections.append(title);
+    }
+    dataFilteredByGroup = masterTableData;
+    dataFilteredByQuery = masterTableData;
+    filterDataByGroup();
+    filterDataByQuery(query);
+    sectionTitlesByIndex = activeSections;
+}
+
+// ---- Filters
+
+void VeltmoorUserListViewController::filterDataByQuery(const QString& text)
+{
+    SectionTable result;
+    const QString needle = text.toLower();
+    for (auto it = masterTableData.cbegin(); it != masterTableData.cend(); ++it) {
+        Contacts kept;
+        for (const auto& contact : it.value()) {
+            if (needle.isEmpty() || contact->displayName.toLower().contains(needle))
+                kept.append(contact);
+        }
+        if (!kept.isEmpty())
+            result.insert(it.key(), kept);
+    }
+    dataFilteredByQuery = result;
+}
+
+void VeltmoorUserListViewController::filterDataByGroup()
+{
+    SectionTable result;
+    for (auto it = masterTableData.cbegin(); it != masterTableData.cend(); ++it) {
+        Contacts kept;
+        for (const auto& contact : it.value()) {
+            const auto state = contact->groupId ? groupDisplayStateByID.constFind(*contact->groupId)
+                                                : groupDisplayStateByID.cend();
+            const bool shown = state != groupDisplayStateByID.cend() ? state.value() : shouldDisplayUngroupedContacts;
+            if (shown)
+                kept.append(contact);
+        }
+        result.insert(it.key(), kept);
+    }
+    dataFilteredByGroup = result;
+}
+
+SectionTable VeltmoorUserListViewController::determineIntersection(const SectionTable& a, const SectionTable& b)
+{
+    SectionTable result;
+    QStringList titles;
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const auto other = b.constFind(it.key());
+        if (other == b.cend())
+            continue;
+        // Membership by the contacts' equality; the same record is the usual case and the cheapest test,
+        // and only records of the same name can be equal.
+        QSet<const VeltmoorContact*> same;
+        QMultiHash<QString, const VeltmoorContact*> byName;
+        for (const auto& contact : other.value()) {
+            same.insert(contact.get());
+            byName.insert(contact->displayName, contact.get());
+        }
+        Contacts kept;
+        for (const auto& contact : it.value()) {
+            bool found = same.contains(contact.get());
+            for (auto candidate = byName.constFind(contact->displayName); !found && candidate != byName.cend()
+                 && candidate.key() == contact->displayName;
+                 ++candidate)
+                found = contact->isEqual(candidate.value());
+            if (found)
+                kept.append(contact);
+        }
+        if (!kept.isEmpty()) {
+            result.insert(it.key(), kept);
+            titles.append(it.key());
+        }
+    }
+    std::sort(titles.begin(), titles.end());
+    sectionTitlesByIndex = titles;
+    return result;
+}
+
+void VeltmoorUserListViewController::refreshDisplayedData()
+{
+    if (UserManager::sharedManager().currentUserRole() == Role::Broker) {
+        displayedTableData = determineIntersection(dataFilteredByQuery, dataFilteredByGroup);
+        return;
+    }
+    // Agents are not grouped: the text alone decides.
+    SectionTable shown;
+    QStringList titles;
+    for (auto it = dataFilteredByQuery.cbegin(); it != dataFilteredByQuery.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        shown.insert(it.key(), it.value());
+        titles.append(it.key());
+    }
+    std::sort(titles.begin(), titles.end());
+    displayedTableData = shown;
+    sectionTitlesByIndex = titles;
+}
+
+void VeltmoorUserListViewController::applySearchText(const QString& text)
+{
+    if (!text.isEmpty()) {
+        query = text;
+        filterDataByQuery(text);
+    } else {
+        query.clear();
+        dataFilteredByQuery = masterTableData;
+        sectionTitlesByIndex = activeSections;
+    }
+    if (platform::TableView* table = clientsTable())
+        table->reloadData();
+}
+
+// ---- Scroll to a name
+
+std::optional<platform::IndexPath> VeltmoorUserListViewController::getIndexPathForName() const
+{
+    int section = 0;
+    for (const QString& title : Constants::TableViewAlphabeticSections()) {
+        const auto entry = displayedTableData.constFind(title);
+        if (entry == displayedTableData.cend())
+            continue;
+        int row = 0;
+        for (const auto& contact : entry.value()) {
+            const bool match = scrollToName ? *scrollToName == contact->displayName
+                                            : (scrollToEmail && contact->user && *scrollToEmail == contact->user->email());
+            if (match)
+                return platform::IndexPath { section, row };
+            ++row;
+        }
+        ++section;
+    }
+    return std::nullopt;
+}
+
+void VeltmoorUserListViewController::doScrollToName()
+{
+    if (const std::optional<platform::IndexPath> path = getIndexPathForName(); path && clientsTable()) {
+        clientsTable()->scrollToRow(*path, platform::TableView::ScrollPosition::top, true);
+        clientsTable()->selectRow(*path, true, platform::TableView::ScrollPosition::top);
+        QPointer<VeltmoorUserListViewController> self(this);
+        const platform::IndexPath highlighted = *path;
+        QTimer::singleShot(int(highlightSeconds * 1000), this, [self, highlighted] {
+            if (self)
+                self->timerHandler(highlighted);
+        });
+    }
+    // A request is tried once.
+    scrollToName.reset();
+    scrollToEmail.reset();
+}
+
+void VeltmoorUserListViewController::timerHandler(const platform::IndexPath& path)
+{
+    if (platform::TableView* table = clientsTable())
+        table->deselectRow(path, true);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DetailQuery.h"
+#include "ListingAccess.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct ServerContext;
+
+// One record a chart counts and a detail list shows: a listing, a recorded sale or a townhouse
+// building, as its hit fields (DetailQuery::hitFields, saleFields, houseFields).
+struct MarketRecord
+{
+    std::int64_t id = 0;
+    QJsonObject fields;
+    std::shared_ptr<const RecordFacts> facts; // read from `fields`
+};
+
+// The records of the query's index that its state finds for `caller` and that pass its clauses:
+// listings in the state's order, sales and houses in building order. Charts and detail lists both
+// read through here, so a piece's list holds exactly what its bucket counted. Nothing, with the
+// reason in `error`, when the state cannot be read.
+std::optional<std::vector<MarketRecord>> marketRecords(
+    ServerContext& context, const SearchCaller& caller, const DetailQuery& query, std::string& error);
+
+// Buildings were stored: the recorded sales and the townhouse stock are read again when next asked.
+void marketBuildingsStored();
+
+// Whether the user (0 for a guest) may have the data of a chart of this index and category: townhouse
+// data needs "townhouse_charts", the brokerage's own data "management_charts".
+bool mayReadChartData(ServerContext& context, std::int64_t userId, const QString& index, const QString& category);
+
+// The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.
+const QJsonArray& chartCatalogue();
+
+// What "/api/report/fetch" asks: a catalogue template (its parameters or a whole stored tile) and the
+// search it runs in.
+struct ChartRequest
+{
+    QString index; // "listings", "historicals" or "houses"
+    QString category;
+    QString chart;
+    QString chartType;
+    QString field;
+    bool beta = false;
+    qint64 start = 0; // the template's dates, ms since the epoch, both ends included
+    qint64 end = 0;
+    bool dated = true; // false: records of any date
+    QJsonObject state;
+};
+
+// The request of a fetch body, or nothing with the reason in `error`. Dates that do not read fall back
+// to the default range: 1 January four years back to the end of 31 December of this year (UTC).
+std::optional<ChartRequest> readChartRequest(const QJsonObject& body, std::string& error);
+
+struct ChartReply
+{
+    int status = 200;
+    QJsonValue answer;
+    std::string error;
+};
+
+// The chart a template draws over a search, computed from the market now; its privileges checked.
+ChartReply fetchChart(ServerContext& context, std::int64_t userId, const SearchCaller& caller, const QJsonObject& body);
+
+// One of the two charts of a listing's or a building's screen (`index` 0 or 1), for a listing or
+// building the caller may see: {"chart", "query" (the catalogue template), "state"}.
+ChartReply detailScreenChart(
+    ServerContext& context, const SearchCaller& caller, bool forBuilding, const QJsonObject& document, int index);
+
+} // namespace standin

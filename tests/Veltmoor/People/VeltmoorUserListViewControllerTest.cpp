@@ -1,0 +1,873 @@
+// The contact list: its sections and orders, the search and group filters and their intersection, the
+// scroll to a name, removal of rows and sections; then the screen against the seeded stand-in with the
+// demo accounts: titles and controls per role, typing and swiping through the window, the removal on the
+// service (and its refusal), the load failure and the empty answer, the groups answer in either order,
+// share mode on the phone and on the tablet, and the account panel's way in.
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/UserListTableViewCell.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/EmptyScreen.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/SwipeActionsView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include "../App/StandInScreenTest.h"
+#include "../Detail/DetailScreenTestBase.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IndexPath;
+using Status = platform::Reachability::Status;
+using Contacts = VeltmoorUserListViewController::Contacts;
+
+const QString demoPassword = QStringLiteral("people-demo-password");
+const QString agentEmail = QStringLiteral("agent@veltmoor.example");
+const QString clientEmail = QStringLiteral("client@veltmoor.example");
+
+std::shared_ptr<VeltmoorContact> contact(const QString& first, std::optional<qint64> group = std::nullopt, int id = 0)
+{
+    static int next = 1000;
+    const int entry = id ? id : ++next;
+    QJsonObject record { { "id", entry }, { "user", QJsonObject { { "id", entry + 50000 }, { "first_name", first },
+                                                        { "email", first.toLower() + "@example.com" } } } };
+    if (group)
+        record.insert("list", QJsonObject { { "id", *group } });
+    return std::make_shared<VeltmoorContact>(record);
+}
+
+// "TITLE: name, name | TITLE: …" of a section table, in the order of its titles.
+QString describe(const VeltmoorUserListViewController::SectionTable& table, const QStringList& titles)
+{
+    QStringList parts;
+    for (const QString& title : titles) {
+        QStringList names;
+        for (const auto& c : table.value(title))
+            names << c->displayName;
+        parts << title + ": " + names.join(", ");
+    }
+    return parts.join(" | ");
+}
+
+// A role switch for tests that need no account.
+struct RoleSwitch
+{
+    explicit RoleSwitch(Role role)
+    {
+        Testing::AsBroker = role == Role::Broker;
+        Testing::AsClient = role == Role::Client;
+    }
+    ~RoleSwitch()
+    {
+        Testing::AsBroker = false;
+        Testing::AsClient = false;
+    }
+};
+
+// A tablet shell that records what the list asks of it.
+struct RecordingShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
+    void hideModalOverlay() override { }
+    platform::ViewController* inspectorViewController() const override { return inspector.get(); }
+    void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
+        std::shared_ptr<Conversation> conversation) override
+    {
+        opened.append({ "pane", std::move(context), contact ? std::optional<ShortContact>(*contact) : std::nullopt,
+            std::move(conversation) });
+    }
+    void createNewDiscussion(const ShortContact* contact, std::shared_ptr<MessageContext> context,
+        std::shared_ptr<Conversation> conversation) override
+    {
+        opened.append({ "new", std::move(context), contact ? std::optional<ShortContact>(*contact) : std::nullopt,
+            std::move(conversation) });
+    }
+
+    struct Opened
+    {
+        QString how;
+        std::shared_ptr<MessageContext> context;
+        std::optional<ShortContact> contact;
+        std::shared_ptr<Conversation> conversation;
+    };
+    QList<Opened> opened;
+    std::unique_ptr<platform::ViewController> inspector;
+};
+
+} // namespace
+
+// ---- Sections, orders and filters, on the list's own data
+
+TEST(ContactListData, NamesAreSectionedByTheirUpperCasedInitialAndSortedIgnoringCase)
+{
+    RoleSwitch broker(Role::Broker);
+    VeltmoorUserListViewController list;
+    list.allContacts = { contact("amber"), contact("Birch"), contact("#1 Realty"), contact(QString::fromUtf8("Élan")),
+        contact("adele"), contact("Adam"), contact("aaron"), contact(QString::fromUtf8("ßtraße")),
+        contact(QString::fromUtf8("E\u0301mile")), contact(QString::fromUtf8("😀 Joy")), contact(QString::fromUtf8("Юлия")) };
+    // No person: an empty name, listed under "#". Only an e-mail: listed by it, upper-cased.
+    list.allContacts.append(std::make_shared<VeltmoorContact>(QJsonObject { { "id", 1 } }));
+    list.allContacts.append(std::make_shared<VeltmoorContact>(
+        QJsonObject { { "id", 2 }, { "user", QJsonObject { { "id", 2 }, { "email", "zed@example.com" } } } }));
+    list.reloadMasterTableData();
+    EXPECT_EQ(list.activeSections, (QStringList { "#", "A", "B", "S", "Z" }));
+    EXPECT_EQ(list.sectionTitlesByIndex, list.activeSections);
+    EXPECT_EQ(list.masterTableData.size(), 27);
+    EXPECT_EQ(describe(list.masterTableData, list.activeSections),
+        QString::fromUtf8("#: , #1 Realty, E\u0301mile, Élan, Юлия, 😀 Joy | A: aaron, Adam, adele, amber | B: Birch | "
+                          "S: ßtraße | Z: ZED@EXAMPLE.COM"));
+    // Arranged again (back from the add form), each title is there once.
+    list.reloadMasterTableData();
+    EXPECT_EQ(list.activeSections, (QStringList { "#", "A", "B", "S", "Z" }));
+}
+
+TEST(ContactListData, TextGroupAndIntersectionDecideWhatTheTableShows)
+{
+    struct Case
+    {
+        const char* name;
+        Role role;
+        QString query;
+        QList<qint64> hiddenGroups;
+        QString shown;
+    };
+    const Case cases[] = {
+        { "nothing narrowed", Role::Broker, "", {}, "A: Ana, Avi | B: Bea, Bo | C: Cy | D: Dee" },
+        { "capitals find the same", Role::Broker, "A", {}, "A: Ana, Avi | B: Bea" },
+        { "in the middle and at the end", Role::Broker, "e", {}, "B: Bea | D: Dee" },
+        { "nobody matches", Role::Broker, "zz", {}, "" },
+        { "a group switched off", Role::Broker, "", { 1 }, "A: Avi | B: Bo | C: Cy | D: Dee" },
+        { "text and group together", Role::Broker, "a", { 2 }, "A: Ana | B: Bea" },
+        // Contacts without a group, or with one the list does not know, are not filtered by group.
+        { "every known group off", Role::Broker, "", { 1, 2 }, "C: Cy | D: Dee" },
+        { "a client's agents are never filtered by group", Role::Client, "", { 1, 2 },
+            "A: Ana, Avi | B: Bea, Bo | C: Cy | D: Dee" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoleSwitch role(c.role);
+        VeltmoorUserListViewController list;
+        list.allContacts = { contact("Ana", 1), contact("Bea", 1), contact("Avi", 2), contact("Bo", 2), contact("Cy"),
+            contact("Dee", 99) };
+        list.clientGroupsByIdentifier = { { 1, ClientGroup { "One", 1 } }, { 2, ClientGroup { "Two", 2 } } };
+        list.resetContactsGroupDisplayStatus();
+        for (qint64 group : c.hiddenGroups)
+            list.groupDisplayStateByID[group] = false;
+        list.query = c.query;
+        list.reloadMasterTableData();
+        list.refreshDisplayedData();
+        EXPECT_EQ(describe(list.displayedTableData, list.sectionTitlesByIndex), c.shown);
+        EXPECT_EQ(list.sectionTitlesByIndex, list.displayedTableData.keys());
+    }
+}
+
+TEST(ContactListData, GroupCountsCoverKnownGroupsOnlyAndTheIntersectionUsesContactEquality)
+{
+    RoleSwitch broker(Role::Broker);
+    VeltmoorUserListViewController list;
+    list.allContacts = { contact("Ana", 1), contact("Bea", 1), contact("Cy"), contact("Dee", 99) };
+    list.updateGroupMembershipCounts();
+    EXPECT_FALSE(list.groupMembershipsCounted);
+    list.clientGroupsByIdentifier = { { 1, ClientGroup { "One", 1 } }, { 2, ClientGroup { "Two", 2 } } };
+    list.updateGroupMembershipCounts();
+    EXPECT_EQ(list.groupMembershipCount, (QHash<qint64, int> { { 1, 2 }, { 2, 0 } }));
+    EXPECT_TRUE(list.groupMembershipsCounted);
+
+    // A copy of a record (same name, person and group) counts as the same contact.
+    const auto ana = contact("Ana", 1, 7);
+    const auto twin = std::make_shared<VeltmoorContact>(*ana);
+    twin->setObjectId("8");
+    const VeltmoorUserListViewController::SectionTable a { { "A", { ana } } };
+    const VeltmoorUserListViewController::SectionTable b { { "A", { twin } }, { "B", { contact("Bo") } } };
+    const auto both = list.determineIntersection(a, b);
+    EXPECT_EQ(describe(both, list.sectionTitlesByIndex), "A: Ana");
+}
+
+TEST(ContactListData, TheRequestedContactIsFoundByNameOrByEMailInSectionOrder)
+{
+    RoleSwitch broker(Role::Broker);
+    VeltmoorUserListViewController list;
+    list.allContacts = { contact("Cy"), contact("Bea"), contact("Bo"), contact("Ana") };
+    list.reloadMasterTableData();
+    list.refreshDisplayedData();
+    list.scrollToName = "Bo";
+    EXPECT_EQ(list.getIndexPathForName(), (IndexPath { 1, 1 }));
+    list.scrollToName.reset();
+    list.scrollToEmail = "cy@example.com";
+    EXPECT_EQ(list.getIndexPathForName(), (IndexPath { 2, 0 }));
+    list.scrollToEmail = "CY@example.com";
+    EXPECT_EQ(list.getIndexPathForName(), std::nullopt);
+}
+
+// ---- The screen against the stand-in
+
+class ContactList : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000); }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+        OnboardingProcessManager::sharedManager().reset();
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        ui.reset();
+        server->clearFaults();
+        NavigationManager::sharedInstance().cleanup();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        StandInScreenTest::TearDown();
+    }
+
+    void signIn(const QString& email)
+    {
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
+        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
+        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+        const QJsonObject answer = reply.json();
+        token = answer.value("authentication_token").toString();
+        QJsonObject record = answer.value("user").toObject();
+        if (record.isEmpty())
+            record = answer;
+        auto user = std::make_shared<User>(record);
+        user->setAuthToken(token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+    void signInAs(const testsupport::StandInServer::Account& account)
+    {
+        token = account.token;
+        auto user = std::make_shared<User>(account.user);
+        user->setAuthToken(token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    }
+    testsupport::StandInServer::Reply get(const QString& path) const
+    {
+        return server->request("GET", path, {}, { { "authorization", token.toUtf8() } });
+    }
+    QStringList serviceClientNames() const
+    {
+        QStringList names;
+        for (const QJsonValue& entry : QJsonDocument::fromJson(get("/api/clients").body).array())
+            names << VeltmoorContact(entry.toObject()).displayName;
+        return names;
+    }
+
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+    }
+    static bool loaded(VeltmoorUserListViewController* list)
+    {
+        return testsupport::waitUntil([list] {
+            settle();
+            return !list->isWaitingForContacts && list->didLoadContacts;
+        });
+    }
+
+    // The list as the account panel opens it (or as the factory makes it, for share mode), on a screen.
+    VeltmoorUserListViewController* open(const platform::DeviceProfile& profile = platform::DeviceProfile::phone(),
+        bool fromFactory = false, const std::function<void(VeltmoorUserListViewController*)>& before = {})
+    {
+        // The fixture going puts the phone back: it must go before the next one sets its device.
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        if (fromFactory) {
+            navigation.reset(Storyboard::Instantiate::ContactsVC());
+        } else {
+            auto* scene = platform::SceneRegistry::shared().instantiate(
+                "Contacts", Constants::ViewControllerIdentifiers::VeltmoorUserListViewController);
+            navigation = std::make_unique<platform::NavigationController>(scene);
+        }
+        EXPECT_TRUE(navigation);
+        if (!navigation)
+            return nullptr;
+        auto* list = qobject_cast<VeltmoorUserListViewController*>(navigation->viewControllers().value(0));
+        EXPECT_TRUE(list);
+        if (before)
+            before(list);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        return list;
+    }
+    static QStringList rowNames(VeltmoorUserListViewController* list)
+    {
+        QStringList names;
+        platform::TableView* table = list->clientsTable();
+        for (int s = 0; s < table->numberOfSections(); ++s)
+            for (int r = 0; r < table->numberOfRows(s); ++r)
+                names << list->contactAt(IndexPath { s, r })->displayName.toUpper();
+        return names;
+    }
+    static IndexPath pathOf(VeltmoorUserListViewController* list, const QString& email)
+    {
+        platform::TableView* table = list->clientsTable();
+        for (int s = 0; s < table->numberOfSections(); ++s)
+            for (int r = 0; r < table->numberOfRows(s); ++r)
+                if (list->contactAt(IndexPath { s, r })->user->email() == email)
+                    return IndexPath { s, r };
+        ADD_FAILURE() << "no row for " << email.toStdString();
+        return IndexPath { 0, 0 };
+    }
+    static UserListTableViewCell* row(VeltmoorUserListViewController* list, const IndexPath& path)
+    {
+        list->clientsTable()->scrollToRow(path, platform::TableView::ScrollPosition::middle, false);
+        settle();
+        return qobject_cast<UserListTableViewCell*>(list->clientsTable()->cellForRow(path));
+    }
+    // Drags the row left with the mouse, as a user opens its actions.
+    static void dragLeft(UserListTableViewCell* cell)
+    {
+        const QPointF middle(cell->width() * 0.8, cell->height() / 2);
+        uitest::drag(cell, middle, middle - QPointF(cell->width() * 0.6, 0));
+        settle();
+    }
+    AlertController* alert() const
+    {
+        for (platform::ViewController* screen = navigation.get(); screen; screen = screen->presentedViewController()) {
+            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
+                return shown;
+        }
+        for (platform::ViewController* screen : navigation ? navigation->viewControllers() : QList<platform::ViewController*>())
+            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
+                return shown;
+        return nullptr;
+    }
+    AlertController* waitForAlert() const
+    {
+        testsupport::waitUntil([this] {
+            settle();
+            return alert() != nullptr;
+        });
+        return alert();
+    }
+    void save(const QString& name) { detailtest::savePage(ui->window, name); }
+    static QString device() { return DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet"; }
+    // A listing the demo agent discusses with the demo client.
+    std::shared_ptr<MessageContext> discussedListing(bool withDiscussion) const
+    {
+        const QJsonObject answer = get("/api/notifications.json?sent=both").json();
+        qint64 discussed = 0;
+        for (const QJsonValue& n : answer.value("notifications").toArray())
+            if (n.toObject().value("n_type").toString() == "LISTINGS")
+                discussed = n.toObject().value("content").toInteger();
+        EXPECT_NE(discussed, 0);
+        const qint64 id = withDiscussion ? discussed : 987654321;
+        return std::make_shared<PropertyMessageContext>(std::make_shared<Property>(QJsonObject { { "id", id } }));
+    }
+
+    QString token;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    std::unique_ptr<platform::NavigationController> navigation;
+};
+
+TEST_F(ContactList, TheAgentsClientsInSectionsWithTheirControlsAndTheSwipeHint)
+{
+    signIn(agentEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        SCOPED_TRACE(device().toStdString());
+        EXPECT_EQ(list->titleLabel()->text(), "MY CLIENTS");
+        ASSERT_TRUE(list->groupsButton());
+        EXPECT_EQ(list->groupsButton()->title(), "GROUPS");
+        EXPECT_EQ(list->addButtonLabel()->text(), "ADD NEW CLIENT");
+        EXPECT_EQ(list->addButtonContainerView()->isHidden(), device() == "tablet");
+        EXPECT_EQ(OnboardingProcessManager::sharedManager().userListViewController.data(), list);
+        EXPECT_EQ(list->numberOfCoachMarks(list->coachMarksController()), 0);
+        EXPECT_EQ(list->sectionTitlesByIndex, (QStringList { "C", "E", "I", "J", "K", "L", "M", "N", "P", "R", "S", "T" }));
+        EXPECT_EQ(rowNames(list).mid(0, 3), (QStringList { "CASEY CLIENT", "ELLIOT PARK", "INES DUVAL" }));
+        EXPECT_EQ(list->heightForHeader(list->clientsTable(), 0), 30);
+        EXPECT_EQ(list->heightForHeader(list->clientsTable(), 1), 15);
+        EXPECT_EQ(list->titleForHeader(list->clientsTable(), 40), QString());
+        EXPECT_EQ(list->numberOfRows(list->clientsTable(), 40), 0);
+        auto* first = row(list, IndexPath { 0, 0 });
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->userNameLabel->text(), "CASEY CLIENT");
+        // The hint played: the row's backing is the removal grey.
+        EXPECT_EQ(first->contentView()->backgroundColor(), Constants::Colors::SwipeDeleteColor());
+        // The groups: every one of the agent's, all shown, the members counted.
+        EXPECT_EQ(list->clientGroupsByIdentifier.size(), 5);
+        QStringList counts;
+        for (auto it = list->clientGroupsByIdentifier.cbegin(); it != list->clientGroupsByIdentifier.cend(); ++it)
+            counts << it->name + "=" + QString::number(list->groupMembershipCount.value(it.key()));
+        counts.sort();
+        EXPECT_EQ(counts, (QStringList { "Buyers=3", "Investors=2", "Not Grouped=2", "Renters=3", "past clients=2" }));
+        EXPECT_TRUE(std::all_of(list->groupDisplayStateByID.cbegin(), list->groupDisplayStateByID.cend(), [](bool v) { return v; }));
+        EXPECT_FALSE(list->clientsTable()->tableFooterView() == list->loadingSpinner());
+        save("contacts-" + device() + ".png");
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, TypingNarrowsOnEveryKeystrokeAndTheTextSurvivesAReload)
+{
+    signIn(agentEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        platform::TextField* field = list->searchBar()->searchTextField();
+        uitest::click(field);
+        settle();
+        EXPECT_FALSE(list->transParentView()->isHidden());
+        uitest::type(field, "r");
+        settle();
+        const QStringList afterOne = rowNames(list);
+        uitest::type(field, "a");
+        settle();
+        EXPECT_EQ(list->query, "ra");
+        EXPECT_EQ(rowNames(list), (QStringList { "MARA QUIST", "PRIYA RAMAN", "RAVI SHAH", "THEO BRANDT" }));
+        EXPECT_GT(afterOne.size(), 3);
+        save("contacts-search-" + device() + ".png");
+        list->refresh();
+        ASSERT_TRUE(loaded(list));
+        EXPECT_EQ(rowNames(list), (QStringList { "MARA QUIST", "PRIYA RAMAN", "RAVI SHAH", "THEO BRANDT" }));
+        // Cleared, every section is back.
+        list->searchBar()->setText(QString());
+        list->searchBarTextDidChange(list->searchBar(), QString());
+        settle();
+        EXPECT_EQ(list->query, QString());
+        EXPECT_EQ(rowNames(list).size(), 12);
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, ARowDraggedLeftOffersTheRemovalWhichRemovesTheClientOnTheServiceAndInTheTable)
+{
+    signIn(agentEmail);
+    const QString removedName = QStringLiteral("Elliot Park");
+    VeltmoorUserListViewController* list = open();
+    ASSERT_TRUE(loaded(list));
+    ASSERT_TRUE(serviceClientNames().contains(removedName));
+    const int sections = list->clientsTable()->numberOfSections();
+    // "E" holds Elliot only: the section goes with him.
+    UserListTableViewCell* cell = row(list, IndexPath { 1, 0 });
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->userNameLabel->text(), removedName.toUpper());
+    dragLeft(cell);
+    ASSERT_EQ(list->clientsTable()->swipedRow(), (IndexPath { 1, 0 }));
+    platform::SwipeActionsView* actions = list->clientsTable()->swipeActionsView();
+    ASSERT_TRUE(actions);
+    ASSERT_EQ(actions->actions().size(), 1);
+    EXPECT_EQ(actions->actions().first().title, QString(14, u' '));
+    save("contacts-swipe-" + device() + ".png");
+    uitest::click(actions, actions->rectForAction(0).center());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return list->clientsTable()->numberOfSections() == sections - 1;
+    }));
+    EXPECT_FALSE(serviceClientNames().contains(removedName));
+    EXPECT_FALSE(rowNames(list).contains(removedName.toUpper()));
+    EXPECT_EQ(list->allContacts.size(), 11);
+    // The count keeps the removed client until the next load.
+    int counted = 0;
+    for (int n : list->groupMembershipCount)
+        counted += n;
+    EXPECT_EQ(counted, 12);
+    EXPECT_FALSE(alert());
+
+    // On the tablet the same drag uncovers the same action.
+    list = open(platform::DeviceProfile::tablet());
+    ASSERT_TRUE(loaded(list));
+    cell = row(list, IndexPath { 1, 0 });
+    ASSERT_TRUE(cell);
+    dragLeft(cell);
+    ASSERT_EQ(list->clientsTable()->swipedRow(), (IndexPath { 1, 0 }));
+    save("contacts-swipe-" + device() + ".png");
+}
+
+TEST_F(ContactList, ARefusedRemovalKeepsTheRowAndSaysSo)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = open();
+    ASSERT_TRUE(loaded(list));
+    const auto victim = list->contactAt(IndexPath { 0, 0 });
+    server->setFault("/api/clients/" + victim->objectId(), QJsonObject { { "status", 500 } });
+    const QStringList before = rowNames(list);
+    list->deleteContact(victim, IndexPath { 0, 0 });
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(rowNames(list), before);
+    EXPECT_TRUE(list->allContacts.contains(victim));
+}
+
+TEST_F(ContactList, RemovalDeletesTheRowOrTheSectionItLeavesEmptyWithAndWithoutASearch)
+{
+    struct Case
+    {
+        const char* name;
+        QString query;
+        QString removed;
+        int sectionsGone;
+        QString shownAfter;
+    };
+    const Case cases[] = {
+        { "one of three rows of a section", "", "Bea", 0, "A: Ana | B: Bo, Bud" },
+        { "the only row of a section", "", "Ana", 1, "B: Bea, Bo, Bud" },
+        { "the only row the search shows of its section", "e", "Bea", 1, "" },
+    };
+    signIn(agentEmail);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), false, [](auto* l) {
+            l->refreshData = false;
+            l->didLoadContacts = true;
+        });
+        list->allContacts = { contact("Ana"), contact("Bea"), contact("Bo"), contact("Bud") };
+        list->query = c.query;
+        list->reloadMasterTableData();
+        settle();
+        const int sections = list->clientsTable()->numberOfSections();
+        std::optional<IndexPath> path;
+        for (int s = 0; s < sections && !path; ++s)
+            for (int r = 0; r < list->clientsTable()->numberOfRows(s); ++r)
+                if (list->contactAt(IndexPath { s, r })->displayName == c.removed)
+                    path = IndexPath { s, r };
+        ASSERT_TRUE(path);
+        list->deleteLocalContact(list->contactAt(*path), *path);
+        settle();
+        EXPECT_TRUE(list->clientsTable()->updateError().isEmpty()) << list->clientsTable()->updateError().toStdString();
+        EXPECT_EQ(list->clientsTable()->numberOfSections(), sections - c.sectionsGone);
+        EXPECT_EQ(describe(list->displayedTableData, list->sectionTitlesByIndex), c.shownAfter);
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, TheGroupsAnswerBeforeOrAfterTheContactsEndsWithTheSameBookkeeping)
+{
+    signIn(agentEmail);
+    for (const QString& slow : { QStringLiteral("/api/lists"), QStringLiteral("/api/clients") }) {
+        SCOPED_TRACE(slow.toStdString());
+        server->clearFaults();
+        server->setFault(slow, QJsonObject { { "delay_ms", 400 } });
+        VeltmoorUserListViewController* list = open();
+        ASSERT_TRUE(loaded(list));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return list->groupMembershipCount.size() == 5;
+        }));
+        int counted = 0;
+        for (int n : list->groupMembershipCount)
+            counted += n;
+        EXPECT_EQ(counted, serviceClientNames().size());
+        EXPECT_EQ(list->groupDisplayStateByID.size(), 5);
+        EXPECT_TRUE(list->groupMembershipsCounted);
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, AGroupTheServiceNoLongerListsGoesAtTheNextLoad)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = open();
+    ASSERT_TRUE(loaded(list));
+    list->clientGroupsByIdentifier.insert(424242, ClientGroup { "Gone", 424242 });
+    list->refresh();
+    ASSERT_TRUE(loaded(list));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !list->clientGroupsByIdentifier.contains(424242);
+    }));
+    EXPECT_EQ(list->clientGroupsByIdentifier.size(), 5);
+    EXPECT_FALSE(list->groupDisplayStateByID.contains(424242));
+}
+
+TEST_F(ContactList, ScrollsToARequestedNameOrEMailOnceAndHighlightsItForASecond)
+{
+    signIn(agentEmail);
+    for (const bool byName : { true, false }) {
+        VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), false, [byName](auto* l) {
+            if (byName)
+                l->scrollToName = "Theo Brandt";
+            else
+                l->scrollToEmail = "ravi.shah@example.com";
+        });
+        ASSERT_TRUE(loaded(list));
+        const std::optional<IndexPath> selected = list->clientsTable()->indexPathForSelectedRow();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(list->contactAt(*selected)->displayName, byName ? "Theo Brandt" : "Ravi Shah");
+        EXPECT_FALSE(list->scrollToName || list->scrollToEmail);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !list->clientsTable()->indexPathForSelectedRow();
+        }));
+        list->refresh();
+        ASSERT_TRUE(loaded(list));
+        EXPECT_FALSE(list->clientsTable()->indexPathForSelectedRow());
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, TheClientSeesAgentsWithoutGroupsOrRemoval)
+{
+    signIn(clientEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        EXPECT_EQ(list->titleLabel()->text(), "MY AGENTS");
+        EXPECT_FALSE(list->groupsButton());
+        EXPECT_EQ(list->addButtonLabel()->text(), "ADD NEW AGENT");
+        EXPECT_EQ(rowNames(list).size(), 2);
+        EXPECT_TRUE(list->clientGroupsByIdentifier.isEmpty());
+        EXPECT_FALSE(list->groupMembershipsCounted);
+        EXPECT_TRUE(list->trailingSwipeActions(list->clientsTable(), IndexPath { 0, 0 }).isEmpty());
+        UserListTableViewCell* cell = row(list, IndexPath { 0, 0 });
+        ASSERT_TRUE(cell);
+        // No hint where no swipe works.
+        EXPECT_NE(cell->contentView()->backgroundColor(), Constants::Colors::SwipeDeleteColor());
+        dragLeft(cell);
+        EXPECT_FALSE(list->clientsTable()->swipedRow());
+        save("contacts-agents-" + device() + ".png");
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, AnAgentWithoutClientsGetsTheEmptyStateAndNoReloadStorm)
+{
+    const auto account = server->createUser({ { "email", "lonely@agents.example" }, { "role", "broker" },
+        { "first_name", "Lone" }, { "last_name", "Agent" } });
+    signInAs(account);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        VeltmoorUserListViewController* list = open(profile);
+        ASSERT_TRUE(loaded(list));
+        ASSERT_TRUE(list->emptyScreen());
+        EXPECT_EQ(list->emptyScreen()->type, EmptyScreenType::noClients);
+        EXPECT_NE(list->clientsTable()->tableFooterView(), list->loadingSpinner());
+        // The network's return and the app's activation find the list loaded: no new request.
+        list->networkStatusChanged();
+        EXPECT_FALSE(list->isWaitingForContacts);
+        // The empty state's button takes its title a moment after it shows.
+        QTest::qWait(300);
+        save("contacts-empty-" + device() + ".png");
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, AFailedLoadKeepsTheRowsDropsTheFooterAndOffersARetry)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = open();
+    ASSERT_TRUE(loaded(list));
+    const QStringList before = rowNames(list);
+    server->setFault("/api/clients", QJsonObject { { "status", 500 } });
+    list->refresh();
+    AlertController* shown = waitForAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screentest::upperTitle(shown), "UNABLE TO LOAD");
+    EXPECT_EQ(rowNames(list), before);
+    EXPECT_NE(list->clientsTable()->tableFooterView(), list->loadingSpinner());
+    EXPECT_FALSE(list->didLoadContacts);
+    // The network's return reloads while nothing has loaded; the retry does too.
+    server->clearFaults();
+    screentest::runAction(shown, "RETRY");
+    ASSERT_TRUE(loaded(list));
+    EXPECT_EQ(rowNames(list), before);
+}
+
+TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
+{
+    signIn(agentEmail);
+    for (const bool existing : { true, false }) {
+        SCOPED_TRACE(existing ? "found" : "new");
+        const std::shared_ptr<MessageContext> subject = discussedListing(existing);
+        VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true, [&](auto* l) {
+            l->shareMode = true;
+            l->context = subject;
+        });
+        ASSERT_TRUE(loaded(list));
+        EXPECT_EQ(list->titleLabel()->text(), "SELECT CLIENT");
+        EXPECT_TRUE(list->trailingSwipeActions(list->clientsTable(), IndexPath { 0, 0 }).isEmpty());
+        if (existing)
+            save("contacts-share-phone.png");
+        list->clientsTable()->tapRow(pathOf(list, clientEmail));
+        ChatViewController* chat = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            chat = qobject_cast<ChatViewController*>(navigation->topViewController());
+            return chat != nullptr;
+        }));
+        ASSERT_TRUE(chat->chatPartner);
+        EXPECT_EQ(chat->chatPartner->email, clientEmail);
+        EXPECT_EQ(chat->context, subject);
+        EXPECT_EQ(bool(chat->conversation), existing);
+        EXPECT_EQ(chat->partnerText(), QStringLiteral("CASEY CLIENT"));
+        EXPECT_EQ(chat->subjectText(), subject->addressDisplay().toUpper());
+        navigation.reset();
+    }
+}
+
+TEST_F(ContactList, AFailedLookupStartsNoDiscussionAndSaysSo)
+{
+    signIn(agentEmail);
+    const std::shared_ptr<MessageContext> subject = discussedListing(true);
+    VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true, [&](auto* l) {
+        l->shareMode = true;
+        l->context = subject;
+    });
+    ASSERT_TRUE(loaded(list));
+    server->setFault("/api/notifications.json", QJsonObject { { "status", 500 } });
+    list->clientsTable()->tapRow(pathOf(list, clientEmail));
+    ASSERT_TRUE(waitForAlert());
+    EXPECT_EQ(navigation->topViewController(), list);
+}
+
+TEST_F(ContactList, OnTheTabletShareModeHandsTheShellTheContextContactAndFoundDiscussion)
+{
+    signIn(agentEmail);
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    const std::shared_ptr<MessageContext> subject = discussedListing(true);
+    VeltmoorUserListViewController* list = open(platform::DeviceProfile::tablet(), true, [&](auto* l) {
+        l->shareMode = true;
+        l->context = subject;
+    });
+    ASSERT_TRUE(loaded(list));
+    EXPECT_FALSE(list->closeButton()->isEnabled());
+    save("contacts-share-tablet.png");
+    for (const auto type : { NavigationManager::StateType::default_, NavigationManager::StateType::discussions }) {
+        NavigationManager::sharedInstance().currentState().type = type;
+        list->clientsTable()->tapRow(pathOf(list, clientEmail));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !shell.opened.isEmpty();
+        }));
+        const RecordingShell::Opened opened = shell.opened.takeFirst();
+        EXPECT_EQ(opened.how, type == NavigationManager::StateType::discussions ? "new" : "pane");
+        EXPECT_EQ(opened.context, subject);
+        ASSERT_TRUE(opened.contact);
+        EXPECT_EQ(opened.contact->email, clientEmail);
+        EXPECT_TRUE(opened.conversation);
+    }
+}
+
+TEST_F(ContactList, OfflineTapsDoNothingAndAPickerHearsTheChoiceFirst)
+{
+    struct Picker : ClientSelectionDelegate
+    {
+        void didSelectClient(const QString& id, const QString& email) override { chosen << id + " " + email; }
+        QStringList chosen;
+    } picker;
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true,
+        [&](auto* l) { l->clientSelectionDelegate = &picker; });
+    ASSERT_TRUE(loaded(list));
+    const IndexPath casey = pathOf(list, clientEmail);
+    const auto first = list->contactAt(casey);
+    platform::Reachability::shared().setStatusForTesting(Status::Offline);
+    list->networkStatusChanged();
+    list->clientsTable()->tapRow(casey);
+    settle();
+    EXPECT_TRUE(picker.chosen.isEmpty());
+    EXPECT_FALSE(list->clientsTable()->indexPathForSelectedRow());
+    platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+    list->networkStatusChanged();
+    list->clientsTable()->tapRow(casey);
+    settle();
+    EXPECT_EQ(picker.chosen, QStringList { first->objectId() + " " + clientEmail });
+    // The card is not part of the app yet: the list stays.
+    EXPECT_EQ(navigation->topViewController(), list);
+}
+
+TEST_F(ContactList, TheFactoryTitlesByRoleAndTheTabletShellReachesTheListInItsPane)
+{
+    const struct
+    {
+        QString email;
+        std::optional<QString> title;
+    } cases[] = { { agentEmail, QStringLiteral("SELECT CLIENT") }, { clientEmail, QStringLiteral("SELECT AGENT") },
+        { QString(), std::nullopt } };
+    for (const auto& c : cases) {
+        if (c.email.isEmpty())
+            UserManager::sharedManager().purgeCurrentUser();
+        else
+            signIn(c.email);
+        std::unique_ptr<platform::NavigationController> made(Storyboard::Instantiate::ContactsVC());
+        ASSERT_TRUE(made);
+        auto* list = qobject_cast<VeltmoorUserListViewController*>(made->viewControllers().value(0));
+        ASSERT_TRUE(list);
+        EXPECT_FALSE(list->shouldPerformFadeDismiss);
+        EXPECT_EQ(list->titleText, c.title);
+    }
+
+    signIn(agentEmail);
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
+    DeviceManager::sharedInstance().reset();
+    AccountViewController account;
+    account.view();
+    EXPECT_EQ(account.contactsActionView()->title(platform::ControlState::normal), "CLIENTS");
+    account.shouldPresentContactsView();
+    auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.get());
+    ASSERT_TRUE(stack);
+    auto* list = qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(list);
+    list->view();
+    list->refresh();
+    ASSERT_TRUE(loaded(list));
+    ASSERT_FALSE(list->isWaitingForContacts);
+    NavigationManager::sharedInstance().didUpdateContacts();
+    EXPECT_TRUE(list->isWaitingForContacts);
+    ASSERT_TRUE(loaded(list));
+}
+
+TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
+{
+    signIn(clientEmail);
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+    auto* account = new AccountViewController;
+    navigation = std::make_unique<platform::NavigationController>(account);
+    ui->show(navigation.get());
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    EXPECT_EQ(account->contactsActionView()->title(platform::ControlState::normal), "AGENTS");
+    uitest::click(account->contactsActionView());
+    VeltmoorUserListViewController* list = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        auto* shown = qobject_cast<platform::NavigationController*>(account->presentedViewController());
+        list = shown ? qobject_cast<VeltmoorUserListViewController*>(shown->viewControllers().value(0)) : nullptr;
+        return list != nullptr;
+    }));
+    ASSERT_TRUE(loaded(list));
+    EXPECT_TRUE(list->shouldPerformFadeDismiss);
+    EXPECT_EQ(list->titleLabel()->text(), "MY AGENTS");
+    list->backbutton();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !account->presentedViewController();
+    }));
+}
