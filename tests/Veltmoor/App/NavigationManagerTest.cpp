@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <QUrlQuery>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -464,7 +466,8 @@ TEST_F(NavigationManagerLoads, ABuildingByNumberOrByNumberTextOpensOnceLoaded)
     EXPECT_FALSE(manager.pendingLoad());
     manager.willNavigateToBuilding(QStringLiteral("1"), true);
     ASSERT_TRUE(manager.pendingLoad());
-    EXPECT_EQ(manager.pendingLoad()->url().query(), QStringLiteral("slug=0"));
+    // The identifier goes as text, not as a slug (the search's token may ride along).
+    EXPECT_EQ(QUrlQuery(manager.pendingLoad()->url()).queryItemValue(QStringLiteral("slug")), QStringLiteral("0"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.calls.isEmpty(); }, 10000));
     EXPECT_TRUE(manager.currentState().singleEntityView);
     EXPECT_EQ(stackOf(manager), QStringList({ "default", "buildingDetail", "buildingDetail" }));

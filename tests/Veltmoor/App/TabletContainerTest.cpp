@@ -198,16 +198,20 @@ TEST_F(TabletContainer, ThePanesTakeTheLandscapeMetrics)
     const QRectF bounds = container->view()->bounds();
     EXPECT_EQ(bounds.size(), QSizeF(1366, 1024));
     EXPECT_DOUBLE_EQ(DeviceManager::sharedInstance().screenWidth(), 1366);
+    // Views stand on whole points.
     const double inspectorWidth = 0.31 * 1366;
-    EXPECT_DOUBLE_EQ(container->inspectionContainer->frame().width(), inspectorWidth);
-    EXPECT_DOUBLE_EQ(container->inspectionContainer->frame().right(), 1366);
-    EXPECT_DOUBLE_EQ(container->mapContainer->frame().x(), 0);
-    EXPECT_DOUBLE_EQ(container->mapContainer->frame().width(), 1366 - inspectorWidth);
-    EXPECT_DOUBLE_EQ(container->analyticsContainer->frame().width(), 1366 - inspectorWidth);
-    EXPECT_DOUBLE_EQ(container->analyticsContainer->frame().top(), container->mapContainer->frame().bottom());
-    EXPECT_DOUBLE_EQ(container->analyticsContainer->frame().bottom(), 1024);
-    EXPECT_DOUBLE_EQ(container->analyticsContainer->frame().height(), UIConstants::iPad::Analytics::Height);
-    EXPECT_DOUBLE_EQ(container->navBarContainer->frame().height(), UIConstants::iPad::Bar::Height);
+    const QRectF inspector = container->inspectionContainer->frame();
+    const QRectF map = container->mapContainer->frame();
+    const QRectF analytics = container->analyticsContainer->frame();
+    EXPECT_NEAR(inspector.width(), inspectorWidth, 1);
+    EXPECT_NEAR(inspector.right(), 1366, 1);
+    EXPECT_EQ(map.x(), 0);
+    EXPECT_NEAR(map.width(), 1366 - inspectorWidth, 1);
+    EXPECT_NEAR(analytics.width(), 1366 - inspectorWidth, 1);
+    EXPECT_NEAR(analytics.top(), map.bottom(), 1);
+    EXPECT_NEAR(analytics.bottom(), 1024, 1);
+    EXPECT_NEAR(analytics.height(), UIConstants::iPad::Analytics::Height, 1);
+    EXPECT_NEAR(container->navBarContainer->frame().height(), UIConstants::iPad::Bar::Height, 1);
     // The collapsed left pane has no width; the panes' screens fill their holders.
     EXPECT_EQ(container->leftPaneContainer->frame().width(), 0);
     ASSERT_TRUE(container->inspectorPaneViewController());

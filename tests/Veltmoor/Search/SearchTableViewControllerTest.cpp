@@ -1041,12 +1041,14 @@ TEST_F(SearchFormHosts, TabletHandsOverThroughTheNavigationAndRetriesAfterAFailu
     ASSERT_TRUE(shell.retry && shell.cancel);
     EXPECT_FALSE(form->performingSearch());
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    // A refused search never reaches the panes.
+    EXPECT_TRUE(shell.defined.isEmpty());
     shell.accept();
     shell.retry();
     ui->settle();
-    ASSERT_EQ(shell.defined.size(), 2);
-    EXPECT_EQ(shell.defined[1].first, edited);
-    EXPECT_TRUE(shell.defined[1].second);
+    ASSERT_EQ(shell.defined.size(), 1);
+    EXPECT_EQ(shell.defined[0].first, edited);
+    EXPECT_TRUE(shell.defined[0].second);
     // The search is current before the modal goes, and the bar hears of the closing once.
     EXPECT_EQ(shell.currentWhenDismissed, edited);
     EXPECT_EQ(shell.barClosed, 1);
