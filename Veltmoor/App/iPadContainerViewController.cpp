@@ -532,7 +532,7 @@ void iPadContainerViewController::updateInterfaceForDefaultState(
             const SearchResults& results = response.value();
             weakList->setTotalPages(results.totalPages);
             weakList->updateResultsCount(results.total);
-            weakList->updateProperties(results.properties);
+            weakList->setProperties(results.properties);
             if (self && self->m_mapPane)
                 if (PropertiesMapViewController* map = self->m_mapPane->propertiesMapViewController())
                     map->updateResultsCount(results.total);

@@ -180,6 +180,10 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     EXPECT_EQ(container->inspectorViewController(), list);
     ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
     EXPECT_LE(list->properties().size(), 20);
+    // Its rows are on screen, not only in its records.
+    AnimationClock::advance(1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->tableView->visibleCells().isEmpty());
     ASSERT_TRUE(waitFor([&] {
         return map->mapPropertyList() && map->mapPropertyList()->locationItems
             && !map->mapPropertyList()->locationItems->isEmpty();
