@@ -21,6 +21,7 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -430,9 +431,10 @@ void iPadContainerViewController::defineInitialSearchModel()
 
 void iPadContainerViewController::fetchInitialSearchModelDidFail()
 {
-    // The shell stays usable without a search: the cover goes and touches are accepted. The
-    // analytics pane has nothing to show until a search is defined.
+    // The shell stays usable without a search: the cover and the progress overlay go and touches
+    // are accepted. The analytics pane has nothing to show until a search is defined.
     removeOpaqueOverlay();
+    ZarHUD::sharedHUD().hide(true);
     view()->setUserInteractionEnabled(true);
     if (analyticsContainer)
         analyticsContainer->setUserInteractionEnabled(false);
@@ -448,6 +450,7 @@ void iPadContainerViewController::fetchInitialSearchModelDidFail()
 void iPadContainerViewController::defineInitialSearchModelDidFail()
 {
     removeOpaqueOverlay();
+    ZarHUD::sharedHUD().hide(true);
     if (currentlyOffline) {
         QPointer<iPadContainerViewController> self(this);
         connectionEstablishedHandler = [self] {
@@ -525,10 +528,16 @@ void iPadContainerViewController::updateInterfaceForDefaultState(
         list->viewModel()->retrievePage(1, sort, search, [weakList, self, search](APIResponse<SearchResults> response) {
             if (!weakList)
                 return;
-            if (response.errorIfFailed()) {
+            if (const platform::Error* error = response.errorIfFailed()) {
+                // A newer search's page decides about the overlay.
+                if (ListingViewModel::isSuperseded(*error))
+                    return;
                 weakList->shouldTryToLoadNewPage = false;
+                ZarHUD::sharedHUD().hide(true);
                 return;
             }
+            // The progress overlay the main window came up with goes once there is something to see.
+            ZarHUD::sharedHUD().hide(true);
             const SearchResults& results = response.value();
             weakList->setTotalPages(results.totalPages);
             weakList->updateResultsCount(results.total);

@@ -18,6 +18,7 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Application.h"
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        ZarHUD::sharedHUD().hide(false);
         NavigationManager::sharedInstance().cleanup();
         AnimationClock::advance(5000);
         screen.reset();
@@ -114,6 +116,8 @@ protected:
 // The start-up, in the order the container runs it, and the panes once the first search is defined.
 TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFillsThem)
 {
+    // The app shows its progress overlay as the main window comes up.
+    ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
     platform::View* root = container->view();
     NavigationManager& navigation = NavigationManager::sharedInstance();
@@ -184,6 +188,8 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     AnimationClock::advance(1000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(list->tableView->visibleCells().isEmpty());
+    // With the first page in, the progress overlay goes and lets the user at the panes.
+    EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
     ASSERT_TRUE(waitFor([&] {
         return map->mapPropertyList() && map->mapPropertyList()->locationItems
             && !map->mapPropertyList()->locationItems->isEmpty();
@@ -242,8 +248,10 @@ TEST_F(TabletContainer, TheSearchMenuIsMadeOnFirstReadAboveTheTopEdge)
 TEST_F(TabletContainer, AFailedStartUpSearchLiftsTheCoverAndLeavesTheShellUsable)
 {
     server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { QStringLiteral("status"), 500 } });
+    ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
     ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
     EXPECT_TRUE(container->view()->isUserInteractionEnabled());
     EXPECT_FALSE(container->analyticsContainer->isUserInteractionEnabled());
     EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
