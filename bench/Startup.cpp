@@ -2,7 +2,8 @@
 // the built binary offscreen with --exit-after-first-frame in a data folder of its own and waits
 // for the line it prints after the first paint. Set VELTMOOR_BINARY to time another build.
 // Cases: the phone and the tablet as a first start shows them (the sign-in window), and the tablet
-// with a signed-in user, whose first frame is the shell's container behind its start-up cover.
+// with a signed-in user, whose first frame is the shell's container behind its start-up cover; that
+// case has the phone's budget.
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/User/UserManager.h"
 
