@@ -313,4 +313,21 @@ TEST(TabletContainerSegues, EachIdentifierStoresOnlyItsOwnPane)
     DeviceManager::sharedInstance().reset();
 }
 
+// Without its panes (their segues not run) the container shows nothing and keeps nothing: a screen
+// for the inspector pane goes, and the pane operations change nothing.
+TEST(TabletContainerSegues, WithoutItsPanesTheContainerShowsNothing)
+{
+    useLandscapeTablet();
+    iPadContainerViewController container;
+    QPointer<platform::ViewController> screen = new platform::ViewController;
+    container.showInInspector(screen);
+    container.dismissToPreviousInspectorView();
+    container.configureDefaultInterfaces();
+    EXPECT_FALSE(container.inspectorViewController());
+    EXPECT_TRUE(container.childViewControllers().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(container.isViewLoaded());
+}
+
 } // namespace
