@@ -126,8 +126,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(appName);
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
-    platform::Device::configure(options->idiom == LaunchOptions::Idiom::tablet ? platform::DeviceProfile::tablet()
-                                                                               : platform::DeviceProfile::phone());
+    const bool tablet = options->idiom == LaunchOptions::Idiom::tablet;
+    platform::Device::configure(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+    // The tablet's shell turns only to the landscapes, so the tablet starts in one: the screen size and
+    // every pane metric taken from it are the landscape ones from the first read on.
+    if (tablet)
+        platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
     platform::Appearance::applyApplicationStyle(application);
     Storyboard::registerScenes();
     if (!options->apiRoot.isEmpty()) {

@@ -1,6 +1,21 @@
 // Start-up time: from starting the `veltmoor` process to its first window drawn. Each run starts
 // the built binary offscreen with --exit-after-first-frame in a data folder of its own and waits
 // for the line it prints after the first paint. Set VELTMOOR_BINARY to time another build.
+// Cases: the phone and the tablet as a first start shows them (the sign-in window), and the tablet
+// with a signed-in user, whose first frame is the shell's container behind its start-up cover; that
+// case has the phone's budget.
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/User/UserManager.h"
+
+#include "platform/core/CredentialStore.h"
+#include "platform/core/FileCredentialStore.h"
+#include "platform/core/FileLocations.h"
+#include "platform/core/PreferenceStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonObject>
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,6 +51,29 @@ std::string shellQuoted(const std::string& text)
     return quoted + "'";
 }
 
+// Leaves a signed-in user in the data folder the app will use under `home`: the app's files live
+// in its data location, which the XDG_DATA_HOME given to it decides.
+void storeSignedInUser(const std::string& home)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Veltmoor"));
+    QCoreApplication::setApplicationName(QStringLiteral("Veltmoor"));
+    platform::FileLocations::setRoot(QDir(QString::fromStdString(home)).filePath(QStringLiteral("data/Veltmoor/Veltmoor")));
+    platform::PreferenceStore::resetStandard();
+    platform::CredentialStore::setStandard(std::make_unique<platform::FileCredentialStore>());
+    UserManager::resetSharedForTesting();
+    auto user = std::make_shared<User>(QJsonObject { { QStringLiteral("id"), QStringLiteral("42") },
+        { QStringLiteral("email"), QStringLiteral("agent@veltmoor.example") },
+        { QStringLiteral("first_name"), QStringLiteral("Ann") } });
+    user->setAuthToken(QStringLiteral("bench-token"));
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    // A start that finds no sign-out mark signs the stored user out first.
+    platform::PreferenceStore::standard().setBool(Constants::UserDefaultsKey::HasBeenLoggedOut, true);
+    UserManager::resetSharedForTesting();
+    platform::PreferenceStore::resetStandard();
+    platform::CredentialStore::resetStandard();
+    platform::FileLocations::setRoot({});
+}
+
 void BM_StartToFirstFrame(benchmark::State& state)
 {
     const std::string binary = veltmoorBinary();
@@ -50,11 +88,15 @@ void BM_StartToFirstFrame(benchmark::State& state)
         return;
     }
     const std::string home = shellQuoted(folder);
-    // The phone or the tablet, as the argument says.
+    // The phone or the tablet, as the argument says; with 2 the tablet starts signed in. The stored
+    // credentials are read from the data folder: no session bus, so no keychain.
     const std::string device = state.range(0) == 0 ? "phone" : "tablet";
-    const std::string command = "QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=" + home + "/data XDG_CONFIG_HOME=" + home
-        + "/config XDG_CACHE_HOME=" + home + "/cache " + shellQuoted(binary) + " --device " + device
-        + " --exit-after-first-frame 2>/dev/null";
+    if (state.range(0) == 2)
+        storeSignedInUser(folder);
+    const std::string command = "QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR=" + home
+        + " XDG_DATA_HOME=" + home + "/data XDG_CONFIG_HOME=" + home + "/config XDG_CACHE_HOME=" + home + "/cache "
+        + shellQuoted(binary) + " --device " + device
+        + " --api http://127.0.0.1:9 --exit-after-first-frame 2>/dev/null";
 
     double reportedMs = 0;
     for (auto _ : state) {
@@ -92,6 +134,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
 BENCHMARK(BM_StartToFirstFrame)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7)

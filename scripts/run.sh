@@ -20,7 +20,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFOR
   cat >&2 <<MSG
 This machine has no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the app cannot open a window.
 Run it under a virtual display instead:
-    xvfb-run -a -s "-screen 0 1280x1400x24" scripts/run.sh
+    xvfb-run -a -s "-screen 0 1400x1100x24" scripts/run.sh
 or without any window at all:
     QT_QPA_PLATFORM=offscreen scripts/run.sh
 MSG

@@ -809,6 +809,31 @@ step_tablet_sign_in() {
   wait_gone id=SigninButton
 }
 
+# The tablet after sign-in: its screen in landscape, and the shell's panes once the start-up cover has
+# gone: the default search's results in the inspector pane at the right, the map and the market reports
+# beside it.
+step_tablet_panes() {
+  window_geometry || return 1
+  if [ "$window_w" -le "$window_h" ]; then
+    reason="the tablet's screen is ${window_w}x$window_h, not landscape"
+    return 1
+  fi
+  wait_for id=inspectionContainer || return 1
+  local ix
+  read -r ix _ <<<"${found%%$'\t'*}"
+  wait_gone id=opaqueOverlay || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
+  local x
+  read -r x _ <<<"${found%%$'\t'*}"
+  if [ "$x" -lt "$ix" ]; then
+    reason="the results count stands at x $x, left of the inspector pane at $ix"
+    return 1
+  fi
+  wait_for re='^\$[0-9]' || return 1
+  wait_for id=mapContainer || return 1
+  wait_for id=analyticsContainer
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -824,7 +849,7 @@ walk_device() {
   step_number=0
   case "$device" in
     phone) start_display "${VELTMOOR_WALK_PHONE_DISPLAY:-1280x1000}" ;;
-    # Smaller than the tablet in portrait (1,024 x 1,366): the app shows its screen scaled down.
+    # The tablet opens in landscape (1,366 x 1,024), which fits this display unscaled.
     tablet) start_display "${VELTMOOR_WALK_TABLET_DISPLAY:-1400x1100}" ;;
   esac || return 1
   start_server || return 1
@@ -838,7 +863,8 @@ walk_device() {
   echo "walk: $device on $DISPLAY, stand-in at $api, screenshots in $walk_dir"
   if [ "$device" = tablet ]; then
     run_step landing step_landing &&
-      run_step tablet-sign-in step_tablet_sign_in || true
+      run_step tablet-sign-in step_tablet_sign_in &&
+      run_step tablet-panes step_tablet_panes || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&

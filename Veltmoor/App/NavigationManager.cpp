@@ -22,11 +22,106 @@
 #include "Veltmoor/Search/SearchTableViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Results/MapPropertyList.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/ImageLoader.h"
 
 NavigationManager& NavigationManager::sharedInstance()
 {
     static NavigationManager* instance = new NavigationManager;
     return *instance;
+}
+
+NavigationManager::NavigationManager()
+    : m_currentState(std::make_shared<InterfaceState>())
+    , m_defaultState(std::make_shared<InterfaceState>())
+    , m_previousStates { m_currentState }
+{
+}
+
+// ---- The navigation history ----
+
+void NavigationManager::beginNavigation()
+{
+    ++m_navigationSerial;
+    if (m_pendingLoad)
+        m_pendingLoad->cancelWithoutCompletion();
+    m_pendingLoad.reset();
+}
+
+std::function<bool()> NavigationManager::pendingLoadGuard()
+{
+    beginNavigation();
+    return [this, serial = m_navigationSerial] { return serial == m_navigationSerial; };
+}
+
+void NavigationManager::pushState(StatePointer state)
+{
+    m_currentState = std::move(state);
+    m_previousStates.append(m_currentState);
+    m_container->prepareForInterfaceState(*m_currentState);
+}
+
+void NavigationManager::setupDefaultState()
+{
+    beginNavigation();
+    auto home = std::make_shared<InterfaceState>(StateType::default_);
+    home->inspectorView = Storyboard::Instantiate::PropertiesTableVC();
+    home->title = QStringLiteral("HOME");
+    m_previousStates = { home };
+    m_currentState = home;
+    m_defaultState = home;
+    if (m_container)
+        m_container->prepareForInterfaceState(*m_currentState);
+}
+
+void NavigationManager::willNavigateToDefaultState()
+{
+    if (!m_container || m_previousStates.size() <= 1)
+        return;
+    beginNavigation();
+    m_currentState = m_previousStates.first();
+    m_previousStates = { m_currentState };
+    m_container->prepareForInterfaceState(*m_currentState);
+    m_container->updateInterfaceForDefaultState(*m_currentState, false, false);
+}
+
+void NavigationManager::shouldReturnToPreviousState()
+{
+    if (m_currentState->type == StateType::default_ || m_previousStates.size() <= 1)
+        return;
+    beginNavigation();
+    m_previousStates.removeLast();
+    // Without a shell the stack still loses its top; the current state stays until a shell shows one.
+    if (!m_container)
+        return;
+    m_currentState = m_previousStates.last();
+    m_container->prepareForInterfaceState(*m_currentState);
+    m_container->returnToState(*m_currentState);
+}
+
+void NavigationManager::shouldRestoreCurrentState()
+{
+    if (!m_container)
+        return;
+    beginNavigation();
+    m_currentState->modified = false;
+    m_container->prepareForInterfaceState(*m_currentState);
+    m_container->restoreCurrentState();
+}
+
+void NavigationManager::cleanup()
+{
+    beginNavigation();
+    m_container = nullptr;
+    // The states hold the previous user's screens; dropping every reference lets them go.
+    m_previousStates.clear();
+    m_currentState = std::make_shared<InterfaceState>();
+    m_defaultState = std::make_shared<InterfaceState>();
 }
 
 bool NavigationManager::isOffline() const
@@ -59,14 +154,36 @@ void NavigationManager::Container::presentTextInputModal(platform::ViewControlle
 
 void NavigationManager::shouldPresentTagsInterfaceFromUserModal()
 {
-    if (m_container)
-        m_container->presentTagsInterface();
+    shouldPresentTagsInterface();
+}
+
+void NavigationManager::shouldPresentTagsInterface()
+{
+    if (!m_container)
+        return;
+    beginNavigation();
+    pushState(std::make_shared<InterfaceState>(StateType::tags));
+    m_container->presentTagsInterface();
 }
 
 void NavigationManager::shouldUpdateInterface(const QList<Tag>& withTags)
 {
-    if (m_container)
-        m_container->updateInterfaceWithTags(withTags);
+    if (m_currentState->type != StateType::tags)
+        return;
+    QList<std::shared_ptr<Tag>> tags;
+    for (const Tag& tag : withTags)
+        tags.append(std::make_shared<Tag>(tag));
+    APIClient::sharedClient().getEntityLocationsFor(
+        tags, [this](const APIResponse<std::shared_ptr<MapPropertyList>>& response) {
+            const std::shared_ptr<MapPropertyList>* list = response.valueIfSuccess();
+            if (!list || !*list || !m_container)
+                return;
+            (*list)->coupleLocationItems();
+            // The state current when the answer arrives is the one that shows the locations.
+            m_currentState->mapEntityList = *list;
+            m_currentState->multipleEntityMode = true;
+            m_container->updateInterfaceWithTaggedEntityLocations(*list);
+        });
 }
 
 void NavigationManager::shouldPresentTextInputModal(platform::ViewController* viewController)
@@ -79,11 +196,6 @@ void NavigationManager::shouldPresentTextInputModal(platform::ViewController* vi
         viewController->deleteLater();
 }
 
-void NavigationManager::willNavigateToDefaultState()
-{
-    if (m_container)
-        m_container->navigateToDefaultState();
-}
 
 void NavigationManager::didDismissModal()
 {
@@ -93,14 +205,33 @@ void NavigationManager::didDismissModal()
 
 void NavigationManager::willNavigateToProperty(std::shared_ptr<Property> property, bool singlePropertyView)
 {
-    if (m_container && property)
-        m_container->navigateToProperty(std::move(property), singlePropertyView);
+    if (!m_container || !property)
+        return;
+    beginNavigation();
+    // A listing without a location of its own takes that of its marker on the map.
+    if (m_currentState->mapEntityList)
+        property->updateLocation(m_currentState->mapEntityList->locationItems);
+    else
+        property->updateLocation(std::nullopt);
+    auto state = std::make_shared<InterfaceState>(Entity(property), singlePropertyView);
+    // A listing opened from the tags screen is shown on the map alone, not among the search results.
+    if (m_currentState->type == StateType::tags)
+        state->singleEntityView = true;
+    pushState(std::move(state));
+    m_container->updateInterfaceForProperty(std::move(property));
 }
 
 void NavigationManager::willNavigateToBuilding(int buildingID, bool singleBuildingView)
 {
-    if (m_container)
-        m_container->navigateToBuilding(buildingID, singleBuildingView);
+    const std::function<bool()> isLatest = pendingLoadGuard();
+    m_pendingLoad = APIClient::sharedClient().buildingDetails(
+        qint64(buildingID), [this, isLatest, singleBuildingView](const APIResponse<std::shared_ptr<Building>>& response) {
+            if (!isLatest())
+                return;
+            m_pendingLoad.reset();
+            if (const std::shared_ptr<Building>* building = response.valueIfSuccess())
+                willNavigateToBuilding(*building, singleBuildingView);
+        });
 }
 
 void NavigationManager::Container::presentModal(platform::ViewController* viewController, const QRectF&)
@@ -111,10 +242,19 @@ void NavigationManager::Container::presentModal(platform::ViewController* viewCo
 
 void NavigationManager::willNavigateToBuilding(const QString& buildingID, bool singleBuildingView)
 {
-    bool ok = false;
-    const int id = buildingID.toInt(&ok);
-    if (ok)
-        willNavigateToBuilding(id, singleBuildingView);
+    bool isNumber = false;
+    buildingID.toLongLong(&isNumber);
+    if (!isNumber)
+        return;
+    const std::function<bool()> isLatest = pendingLoadGuard();
+    m_pendingLoad = APIClient::sharedClient().buildingDetails(buildingID, false,
+        [this, isLatest, singleBuildingView](const APIResponse<std::shared_ptr<Building>>& response) {
+            if (!isLatest())
+                return;
+            m_pendingLoad.reset();
+            if (const std::shared_ptr<Building>* building = response.valueIfSuccess())
+                willNavigateToBuilding(*building, singleBuildingView);
+        });
 }
 
 void NavigationManager::shouldUpdateCurrentModalWith(const QRectF& newFrame)
@@ -150,11 +290,34 @@ void NavigationManager::shouldPresentSavedSearchViewController(std::function<voi
 }
 
 void NavigationManager::didDefineSearchModel(
-    std::shared_ptr<SearchModel> search, bool isDirty, std::function<void(bool)> completion)
+    std::shared_ptr<SearchModel>, bool isDirty, std::function<void(bool)> completion)
 {
-    const bool defined = m_container && m_container->defineSearch(std::move(search), isDirty);
+    if (!m_container || m_previousStates.isEmpty()) {
+        if (completion)
+            completion(false);
+        return;
+    }
     if (completion)
-        completion(defined);
+        completion(true);
+    // The completion may have signed out or moved on; go on only with what is there now.
+    if (!m_container || m_previousStates.isEmpty())
+        return;
+    beginNavigation();
+    m_currentState = m_previousStates.first();
+    m_previousStates = { m_currentState };
+    platform::ImageLoader::shared().clearMemory();
+    SearchModelManager& searches = SearchModelManager::sharedManager();
+    if (isDirty) {
+        searches.shouldRefreshMarketReports = true;
+        searches.shouldLoadMarketReports = false;
+    } else {
+        searches.shouldLoadMarketReports = true;
+        searches.shouldRefreshMarketReports = false;
+    }
+    m_currentState->mapFrame.reset();
+    m_currentState->mapLocation.reset();
+    m_container->prepareForInterfaceState(*m_currentState);
+    m_container->updateInterfaceForDefaultState(*m_currentState, true, false);
 }
 
 void NavigationManager::didModifySearch()
@@ -163,11 +326,6 @@ void NavigationManager::didModifySearch()
         m_container->searchDidChange();
 }
 
-InterfaceState NavigationManager::currentState() const
-{
-    const InterfaceState* state = m_container ? m_container->currentState() : nullptr;
-    return state ? *state : InterfaceState();
-}
 
 iPadContainerViewController* NavigationManager::iPadContainer() const
 {
@@ -279,27 +437,41 @@ void NavigationManager::didChangeSearchNameTo(const QString& name)
 
 void NavigationManager::updateCurrentState(const std::function<void(InterfaceState&)>& change)
 {
-    if (InterfaceState* state = m_container ? m_container->currentStateForUpdate() : nullptr)
-        change(*state);
+    if (m_container)
+        change(*m_currentState);
 }
 
 void NavigationManager::willNavigateToProperty(qint64 propertyID, bool singlePropertyView)
 {
-    if (m_container)
-        m_container->navigateToPropertyWithID(propertyID, singlePropertyView);
+    const std::function<bool()> isLatest = pendingLoadGuard();
+    m_pendingLoad = APIClient::sharedClient().propertyDetails(QString::number(propertyID),
+        [this, isLatest, singlePropertyView](const APIResponse<std::shared_ptr<Property>>& response) {
+            if (!isLatest())
+                return;
+            m_pendingLoad.reset();
+            if (const std::shared_ptr<Property>* property = response.valueIfSuccess())
+                willNavigateToProperty(*property, singlePropertyView);
+        });
 }
 
 void NavigationManager::willRevealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items,
     const platform::map::Coordinate& location, const platform::map::CameraPosition& camera)
 {
-    if (m_container)
-        m_container->revealMapAnnotationDetail(items, location, camera);
+    if (!m_container)
+        return;
+    beginNavigation();
+    pushState(std::make_shared<InterfaceState>(items, location, camera));
+    m_currentState->multipleEntityMode = false;
+    m_container->updateInterfaceForAnnotationDetail(items);
 }
 
 void NavigationManager::willRevealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items)
 {
+    // The tags state is now narrowed: the next back tap restores its full list instead of leaving it.
+    m_currentState->multipleEntityMode = true;
+    m_currentState->modified = true;
     if (m_container)
-        m_container->revealTaggedMapAnnotationDetail(items);
+        m_container->updateInterfaceForMultipleEntityAnnotationDetail(items);
 }
 
 void NavigationManager::shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
@@ -314,13 +486,6 @@ void NavigationManager::shouldPresentFailureAlert(std::function<void()> retry, c
 
 // ---- Used by the listing detail screen ----
 
-void NavigationManager::Container::navigateToLoadedBuilding(std::shared_ptr<Building> building, bool singleBuildingView)
-{
-    bool ok = false;
-    const int id = building ? building->objectId().toInt(&ok) : 0;
-    if (ok)
-        navigateToBuilding(id, singleBuildingView);
-}
 
 void NavigationManager::Container::presentSharingActivity(const platform::services::ShareContent& content)
 {
@@ -352,8 +517,14 @@ void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Proper
 
 void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView)
 {
-    if (m_container && building)
-        m_container->navigateToLoadedBuilding(std::move(building), singleBuildingView);
+    if (!m_container || !building)
+        return;
+    beginNavigation();
+    auto state = std::make_shared<InterfaceState>(Entity(building), singleBuildingView);
+    if (m_currentState->type == StateType::tags)
+        state->singleEntityView = true;
+    pushState(std::move(state));
+    m_container->updateInterfaceForBuilding(std::move(building));
 }
 
 void NavigationManager::Container::presentDiscussionsOpening(

@@ -20,6 +20,7 @@ class Building;
 class Conversation;
 class InterfaceState;
 class MapPropertyItem;
+class MapPropertyList;
 class MessageContext;
 class Property;
 class SearchModel;
@@ -27,6 +28,7 @@ class ShortContact;
 class iPadContainerViewController;
 
 namespace platform {
+class HttpRequestHandle;
 class NavigationController;
 class ViewController;
 } // namespace platform
@@ -38,8 +40,9 @@ struct CameraPosition;
 struct Coordinate;
 } // namespace platform::map
 
-// The tablet shell's navigation coordinator: it shows screens in the shell's inspector pane
-// and tracks whether the shell is there and online.
+// The tablet shell's navigation coordinator. On the tablet no screen presents another by itself:
+// it asks this manager, which keeps the navigation history (the current state, the home state and
+// the back stack), records each transition and then has the shell lay out and fill its panes.
 class NavigationManager : public QObject, public SavedSearchBarManager
 {
     Q_OBJECT
@@ -54,35 +57,16 @@ public:
         // The inspector pane goes back to the screen it showed before the current one.
         virtual void dismissToPreviousInspectorView() { }
         virtual void hideModalOverlay() = 0;
-        // Opens the listing, or the building by its number, as a new state of the shell.
-        virtual void navigateToProperty(std::shared_ptr<Property> /*property*/, bool /*singlePropertyView*/) { }
-        virtual void navigateToBuilding(int /*buildingID*/, bool /*singleBuildingView*/) { }
         // Shows the screen as a modal pane in `frame`, taking it over; without modal panes it is deleted.
         virtual void presentModal(platform::ViewController* viewController, const QRectF& frame);
         // Moves and resizes the modal pane now shown.
         virtual void updateModalFrame(const QRectF& /*frame*/) { }
-        // Runs a newly defined search for the default state, which then pushes its first page into
-        // the results list; false when the shell has no navigation history to return to.
-        virtual bool defineSearch(std::shared_ptr<SearchModel> /*search*/, bool /*isDirty*/) { return false; }
         // The save button follows the current search.
         virtual void searchDidChange() { }
         // The discussions pane for a listing or building (and a contact to write to).
         virtual void presentDiscussions(std::shared_ptr<MessageContext> /*context*/, const ShortContact* /*contact*/) { }
         // The shell's controller, when the shell is one.
         virtual iPadContainerViewController* containerViewController() { return nullptr; }
-        // The state the shell shows now.
-        virtual const InterfaceState* currentState() const { return nullptr; }
-        // The same state, for the results map to write what it fitted.
-        virtual InterfaceState* currentStateForUpdate() { return nullptr; }
-        // Opens the listing numbered `propertyID`.
-        virtual void navigateToPropertyWithID(qint64 /*propertyID*/, bool /*singlePropertyView*/) { }
-        // The list of a tapped map spot's items, with the spot and the camera at the tap.
-        virtual void revealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& /*items*/,
-            const platform::map::Coordinate& /*location*/, const platform::map::CameraPosition& /*camera*/)
-        {
-        }
-        // The list of a tapped spot's tagged items.
-        virtual void revealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& /*items*/) { }
         // The failure alert on the shell; its buttons run the actions.
         virtual void presentFailureAlert(std::function<void()> /*retry*/, const std::optional<QString>& /*retryText*/,
             std::function<void()> /*cancel*/, const std::optional<QString>& /*cancelText*/,
@@ -91,8 +75,6 @@ public:
         }
 
         // ---- Used by the listing detail screen ----
-        // Opens an already loaded building as a new state; by default by its number.
-        virtual void navigateToLoadedBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
         // The activity (share) sheet over the shell, without an arrow; by default the share service
         // at the shell's view.
         virtual void presentSharingActivity(const platform::services::ShareContent& content);
@@ -107,14 +89,32 @@ public:
         virtual void didChangeSearchNameTo(const QString& /*name*/) { }
 
         // ---- Used by the tags screen ----
-        // The tags screen in the shell's panes.
+        // The tags screen in the shell's panes (the fill of a new tags state).
         virtual void presentTagsInterface() { }
-        // While the shell shows its tags state: the map shows where the items of these tags are.
-        virtual void updateInterfaceWithTags(const QList<Tag>& /*tags*/) { }
         // The title-and-description input as the shell's text-input modal; a shell without one drops it.
         virtual void presentTextInputModal(platform::ViewController* viewController);
-        // Back to the first state of the navigation history, when more than one is stacked.
-        virtual void navigateToDefaultState() { }
+
+        // ---- The navigation history: the manager records a state, then the shell lays its panes out
+        // for it (prepareForInterfaceState) and fills them (one of the fills) ----
+        virtual void prepareForInterfaceState(InterfaceState& /*state*/) { }
+        virtual void updateInterfaceForDefaultState(
+            InterfaceState& /*state*/, bool /*didDefineSearch*/, bool /*shouldUpdateWithoutSearchModel*/)
+        {
+        }
+        virtual void updateInterfaceForProperty(std::shared_ptr<Property> /*property*/) { }
+        virtual void updateInterfaceForBuilding(std::shared_ptr<Building> /*building*/) { }
+        virtual void updateInterfaceForAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& /*items*/) { }
+        // In the tags state: the tags list narrowed to the items under one marker.
+        virtual void updateInterfaceForMultipleEntityAnnotationDetail(
+            const QList<std::shared_ptr<MapPropertyItem>>& /*items*/)
+        {
+        }
+        // In the tags state: the map shows where the tagged items are.
+        virtual void updateInterfaceWithTaggedEntityLocations(std::shared_ptr<MapPropertyList> /*locations*/) { }
+        // Back navigation: the panes show `state` again from what it kept.
+        virtual void returnToState(InterfaceState& /*state*/) { }
+        // The panes of the current state go back to their first screens.
+        virtual void restoreCurrentState() { }
 
         // ---- Used by the contact list ----
         // The screen the inspector pane shows now; none by default.
@@ -130,16 +130,47 @@ public:
         }
     };
 
-    // The kinds of state of the shell's navigation history.
-    enum class StateType { default_, property, building, discussions, search, annotationDetail, contacts };
+    // The kinds of state of the shell's navigation history. Only ever compared (and hashed) by case.
+    enum class StateType {
+        default_,
+        propertyDetail,
+        buildingDetail,
+        annotationDetail,
+        search,
+        contacts,
+        tags,
+        discussions,
+        compare,
+        myListings
+    };
+    using StatePointer = std::shared_ptr<InterfaceState>;
 
     static NavigationManager& sharedInstance();
 
     // The shell registers itself when it is built and clears it when it goes.
     void setContainer(Container* container) { m_container = container; }
     Container* container() const { return m_container; }
-    // At sign-out: the shell goes with the main window, so the reference to it is dropped.
-    void cleanup() { m_container = nullptr; }
+
+    // ---- The navigation history ----
+    // The state shown now (the last of the back stack), the home state and the back stack, oldest
+    // first. The same object may be all three; a change through one is seen through the others.
+    InterfaceState& currentState() const { return *m_currentState; }
+    const StatePointer& currentStatePointer() const { return m_currentState; }
+    const StatePointer& defaultState() const { return m_defaultState; }
+    const QList<StatePointer>& previousStates() const { return m_previousStates; }
+    // The load by identifier still pending (a listing or a building to open), or none.
+    const std::shared_ptr<platform::HttpRequestHandle>& pendingLoad() const { return m_pendingLoad; }
+
+    // A new home state (titled "HOME", a new results list as its inspector screen) becomes the
+    // current state, the home state and the whole back stack; the shell (when there) lays it out.
+    void setupDefaultState();
+    // Back one state (not at home, not with one state stacked).
+    void shouldReturnToPreviousState();
+    // The current state again from its first screens.
+    void shouldRestoreCurrentState();
+    // At sign-out: the shell, the back stack and the states (with the screens they hold) all go,
+    // and a load still pending is dropped, so nothing of the previous user stays.
+    void cleanup();
 
     // True when there is no shell or it reports being offline.
     bool isOffline() const;
@@ -163,14 +194,13 @@ public:
     // whether it was shown: false without a shell.
     void shouldPresentSavedSearchViewController(std::function<void(bool)> completion = {});
 
-    // A search defined elsewhere (pull to refresh): with a shell that has a history, the completion
-    // gets true at once and the shell re-runs the search for its default state; otherwise false.
+    // A search was defined (search form, saved search, pull to refresh): with a shell and a history
+    // the completion gets true first, then the stack is cut back to its home state, whose map place
+    // is forgotten, and the shell reloads the home panes; otherwise the completion gets false.
     void didDefineSearchModel(
         std::shared_ptr<SearchModel> search, bool isDirty, std::function<void(bool)> completion = {});
     // The current search changed (the save button follows); nothing without a shell.
     void didModifySearch() override;
-    // The state shown now: a default state without a shell.
-    InterfaceState currentState() const;
     // The tablet container, or none.
     iPadContainerViewController* iPadContainer() const;
     // The form to the agents of these listings as a modal pane; while that form is not part of the
@@ -203,6 +233,8 @@ public:
     // For the results map. Each does nothing without a shell.
     // Writes into the state shown now.
     void updateCurrentState(const std::function<void(InterfaceState&)>& change);
+    // Loads the listing and then opens it. Only the latest load counts: any newer navigation drops
+    // a load still pending, so a late answer never lands on top of what the user moved to.
     void willNavigateToProperty(qint64 propertyID, bool singlePropertyView = false);
     void willRevealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items,
         const platform::map::Coordinate& location, const platform::map::CameraPosition& camera);
@@ -226,6 +258,9 @@ public:
 
     // ---- Used by the tags screen; each does nothing without a shell ----
     void shouldPresentTagsInterfaceFromUserModal();
+    // Pushes a tags state and has the shell fill it.
+    void shouldPresentTagsInterface();
+    // In the tags state only: loads where the tags' items are and shows them on the map.
     void shouldUpdateInterface(const QList<Tag>& withTags);
     // Takes the screen over; without a shell it is deleted.
     void shouldPresentTextInputModal(platform::ViewController* viewController);
@@ -245,6 +280,23 @@ public:
         std::shared_ptr<Conversation> conversation = nullptr);
 
 private:
-    NavigationManager() = default;
+    NavigationManager();
+    // Every navigation starts here: a load by identifier still pending is dropped.
+    void beginNavigation();
+    // Records `state` as current and on top of the back stack and has the shell lay it out.
+    void pushState(StatePointer state);
+    // The pending load, when its answer arrives, is still the latest navigation.
+    std::function<bool()> pendingLoadGuard();
+
     Container* m_container = nullptr;
+    StatePointer m_currentState;
+    StatePointer m_defaultState;
+    QList<StatePointer> m_previousStates;
+    quint64 m_navigationSerial = 0;
+    std::shared_ptr<platform::HttpRequestHandle> m_pendingLoad;
 };
+
+inline size_t qHash(NavigationManager::StateType type, size_t seed = 0)
+{
+    return qHash(int(type), seed);
+}

@@ -178,7 +178,7 @@ bool PropertiesMapViewController::contain(
 {
     if (!coordinate)
         return false;
-    const InterfaceState state = NavigationManager::sharedInstance().currentState();
+    const InterfaceState& state = NavigationManager::sharedInstance().currentState();
     if (state.type == NavigationManager::StateType::annotationDetail
         && (!state.mapPropertyItems || state.mapPropertyItems->size() != items.size()))
         return false;
@@ -551,7 +551,7 @@ void PropertiesMapViewController::zoomToFitCoordinates(const Coordinate&, const 
     if (!isViewLoaded() || !googleMapView)
         return;
     post(Constants::NotificationKey::MapAnimationDidComplete);
-    const InterfaceState state = NavigationManager::sharedInstance().currentState();
+    const InterfaceState& state = NavigationManager::sharedInstance().currentState();
     if (state.selectedCoordinatesForRefresh) {
         moveTo(*state.selectedCoordinatesForRefresh, 19);
         return;
@@ -574,7 +574,7 @@ void PropertiesMapViewController::zoomToFitCoordinates(const Coordinate& coordin
         mapIdleAtCamera(googleMapView->model(), camera);
     }
     moveTo(camera);
-    const InterfaceState state = NavigationManager::sharedInstance().currentState();
+    const InterfaceState& state = NavigationManager::sharedInstance().currentState();
     refreshedCoordinate = state.selectedCoordinatesForRefresh.value_or(coordinate);
 }
 

@@ -7,6 +7,7 @@
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -54,15 +55,26 @@ struct RecordingShell : NavigationManager::Container
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* screen) override { screen->deleteLater(); }
     void hideModalOverlay() override { }
-    void navigateToProperty(std::shared_ptr<Property> property, bool single) override
+    void updateInterfaceForProperty(std::shared_ptr<Property> property) override
     {
-        properties.append({ property, single });
+        properties.append({ property, NavigationManager::sharedInstance().currentState().singleEntityView });
     }
-    void navigateToDefaultState() override { ++defaultStates; }
+    void updateInterfaceForDefaultState(InterfaceState&, bool, bool) override { ++defaultStates; }
 
     QList<std::pair<std::shared_ptr<Property>, bool>> properties;
     int defaultStates = 0;
 };
+
+// The shell's history as the tablet has it when the compare screen is open over a listing: home, then
+// one state more, so going home has somewhere to go.
+void stackOneStateOverHome(RecordingShell& shell)
+{
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    navigation.setContainer(&shell);
+    navigation.setupDefaultState();
+    navigation.willNavigateToProperty(std::make_shared<Property>(QJsonObject { { "id", "60" } }), true);
+    shell.properties.clear();
+}
 
 // Chooses the alert's button of that (upper-cased) title as a tap on it does: the alert closes,
 // then the button's handler runs.
@@ -633,7 +645,7 @@ TEST_F(CompareScreen, TheEmptyStateAndClosing)
         SCOPED_TRACE(device(tablet).toStdString());
         CompareManager::sharedManager().purgeCompareCacheFromDisk();
         RecordingShell shell;
-        NavigationManager::sharedInstance().setContainer(&shell);
+        stackOneStateOverHome(shell);
         CompareViewController* screen = open(tablet);
         ASSERT_TRUE(screen);
         EXPECT_TRUE(emptyShown(screen));
@@ -678,7 +690,7 @@ TEST_F(CompareScreen, ATapOpensTheListing)
     EXPECT_EQ(detail->property->objectId(), "72");
 
     RecordingShell shell;
-    NavigationManager::sharedInstance().setContainer(&shell);
+    stackOneStateOverHome(shell);
     screen = open(true);
     ASSERT_TRUE(screen);
     uitest::click(column(screen, 0));

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "platform/ui/WindowInput.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Detail/HistoricalTransactionsViewController.h"
@@ -87,9 +88,9 @@ struct TabletShell : NavigationManager::Container
         modals.emplace_back(screen);
         frames.append(frame);
     }
-    void navigateToProperty(std::shared_ptr<Property> property, bool single) override
+    void updateInterfaceForProperty(std::shared_ptr<Property> property) override
     {
-        listings.append({ property, single });
+        listings.append({ property, NavigationManager::sharedInstance().currentState().singleEntityView });
     }
     // The top screen of the modal stack at `index`.
     platform::ViewController* modalTop(int index) const

@@ -33,6 +33,7 @@
 #include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/ui/RecordingViewController.h"
 #include "support/StandInServer.h"
+#include "platform/net/HttpTransport.h"
 #include "support/TestSupport.h"
 
 #include "platform/core/NotificationCenter.h"
@@ -104,27 +105,23 @@ struct RecordingShell : NavigationManager::Container
         modalFrames.append(frame);
         screen->deleteLater();
     }
-    void navigateToProperty(std::shared_ptr<Property> property, bool single) override
+    // Listings and buildings arrive here once the navigation manager has pushed their state.
+    void updateInterfaceForProperty(std::shared_ptr<Property> property) override
     {
-        properties.append({ property, single });
+        properties.append({ property, NavigationManager::sharedInstance().currentState().singleEntityView });
     }
-    void navigateToBuilding(int id, bool single) override { buildingIds.append({ id, single }); }
-    void navigateToLoadedBuilding(std::shared_ptr<Building> building, bool single) override
+    void updateInterfaceForBuilding(std::shared_ptr<Building> building) override
     {
-        buildings.append({ building, single });
+        buildings.append({ building, NavigationManager::sharedInstance().currentState().singleEntityView });
     }
     void presentSharingActivity(const platform::services::ShareContent& content) override { activities.append(content); }
     void presentDiscussions(std::shared_ptr<MessageContext> context, const ShortContact* contact) override
     {
         discussions.append({ context, contact != nullptr });
     }
-    const InterfaceState* currentState() const override { return &state; }
-
-    InterfaceState state;
     QList<QPointer<platform::ViewController>> inspector;
     QList<QRectF> modalFrames;
     QList<std::pair<std::shared_ptr<Property>, bool>> properties;
-    QList<std::pair<int, bool>> buildingIds;
     QList<std::pair<std::shared_ptr<Building>, bool>> buildings;
     QList<platform::services::ShareContent> activities;
     QList<std::pair<std::shared_ptr<MessageContext>, bool>> discussions;
@@ -953,8 +950,9 @@ TEST_F(ListingActions, TheAgentRowOpensTheFormForBrokersAndAsksGuestsToSignIn)
 TEST_F(ListingActions, OnTheTabletTheBuildingPrefersThePrefetchedOne)
 {
     RecordingShell shell;
-    shell.state.singleEntityView = true;
-    NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager& manager = NavigationManager::sharedInstance();
+    manager.setContainer(&shell);
+    manager.currentState().singleEntityView = true;
     ListingTableViewController* screen = open(listing(2), true);
     ASSERT_TRUE(loaded(screen));
     ASSERT_TRUE(screen->preFetchedBuilding);
@@ -962,14 +960,19 @@ TEST_F(ListingActions, OnTheTabletTheBuildingPrefersThePrefetchedOne)
     ASSERT_EQ(shell.buildings.size(), 1);
     EXPECT_EQ(shell.buildings.first().first, screen->preFetchedBuilding);
     EXPECT_TRUE(shell.buildings.first().second);
-    EXPECT_TRUE(shell.buildingIds.isEmpty());
+    EXPECT_FALSE(manager.pendingLoad());
+    // Without the prefetched building the manager loads it by its number.
     screen->preFetchedBuilding.reset();
     screen->showBuildingInfo();
-    ASSERT_EQ(shell.buildingIds.size(), 1);
-    EXPECT_EQ(shell.buildingIds.first().first, int(*screen->property->buildingId));
+    ASSERT_TRUE(manager.pendingLoad());
+    EXPECT_EQ(manager.pendingLoad()->url().path(), QStringLiteral("/building/%1").arg(qint64(*screen->property->buildingId)));
+    const auto pending = manager.pendingLoad();
     screen->property->buildingId.reset();
     screen->showBuildingInfo();
-    EXPECT_EQ(shell.buildings.size() + shell.buildingIds.size(), 2);
+    EXPECT_EQ(shell.buildings.size(), 1);
+    EXPECT_EQ(manager.pendingLoad(), pending);
+    // The load still pending must not reach this shell once it is gone.
+    manager.cleanup();
 }
 
 TEST_F(ListingActions, ATeaserRowPushesTheListingWithThisScreensWizardSettingAndOutsideIndexesOpenNothing)

@@ -1,5 +1,7 @@
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "platform/net/HttpTransport.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -68,13 +70,11 @@ public:
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* viewController) override { delete viewController; }
     void hideModalOverlay() override { }
-    void navigateToProperty(std::shared_ptr<Property> property, bool single) override
+    void updateInterfaceForProperty(std::shared_ptr<Property> property) override
     {
-        opened << QStringLiteral("listing %1 %2").arg(property->objectId()).arg(single);
-    }
-    void navigateToBuilding(int buildingID, bool single) override
-    {
-        opened << QStringLiteral("building %1 %2").arg(buildingID).arg(single);
+        opened << QStringLiteral("listing %1 %2")
+                      .arg(property->objectId())
+                      .arg(NavigationManager::sharedInstance().currentState().singleEntityView);
     }
 };
 
@@ -176,6 +176,11 @@ TEST_F(ScreenNavigationTest, TabletHandsDetailsToTheShell)
     ViewControllerExtension::pushToDetailViewController(root, Entity(building("x12")));
     ViewControllerExtension::pushToReportWizard(root, { Entity(listing("9")) }); // phone only
     QCoreApplication::processEvents();
-    EXPECT_EQ(shell.opened, QStringList({ "listing 7 1", "building 12 1" }));
+    // The listing opens at once; the building by its number is loaded first.
+    EXPECT_EQ(shell.opened, QStringList({ "listing 7 1" }));
+    ASSERT_TRUE(NavigationManager::sharedInstance().pendingLoad());
+    EXPECT_EQ(NavigationManager::sharedInstance().pendingLoad()->url().path(), QStringLiteral("/building/12"));
     EXPECT_EQ(navigation.viewControllers().size(), 1);
+    // The load still pending must not reach this shell once it is gone.
+    NavigationManager::sharedInstance().cleanup();
 }

@@ -96,7 +96,6 @@ struct RecordingShell : NavigationManager::Container
     void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
     void hideModalOverlay() override { }
     platform::ViewController* inspectorViewController() const override { return inspector.get(); }
-    const InterfaceState* currentState() const override { return &state; }
     void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
         std::shared_ptr<Conversation> conversation) override
     {
@@ -118,7 +117,6 @@ struct RecordingShell : NavigationManager::Container
         std::shared_ptr<Conversation> conversation;
     };
     QList<Opened> opened;
-    InterfaceState state;
     std::unique_ptr<platform::ViewController> inspector;
 };
 
@@ -750,7 +748,7 @@ TEST_F(ContactList, OnTheTabletShareModeHandsTheShellTheContextContactAndFoundDi
     EXPECT_FALSE(list->closeButton()->isEnabled());
     save("contacts-share-tablet.png");
     for (const auto type : { NavigationManager::StateType::default_, NavigationManager::StateType::discussions }) {
-        shell.state.type = type;
+        NavigationManager::sharedInstance().currentState().type = type;
         list->clientsTable()->tapRow(pathOf(list, clientEmail));
         ASSERT_TRUE(testsupport::waitUntil([&] {
             settle();

@@ -19,6 +19,7 @@
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/User.h"
@@ -109,15 +110,16 @@ struct RecordingShell : NavigationManager::Container
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* viewController) override { delete viewController; }
     void hideModalOverlay() override { }
-    void navigateToProperty(std::shared_ptr<Property> property, bool singlePropertyView) override
+    void updateInterfaceForProperty(std::shared_ptr<Property> property) override
     {
         opened << property->objectId();
-        singleViews << singlePropertyView;
+        singleViews << NavigationManager::sharedInstance().currentState().singleEntityView;
     }
-    bool defineSearch(std::shared_ptr<SearchModel>, bool isDirty) override
+    // A defined search reloads the home panes; a dirty one has the market reports refreshed.
+    void updateInterfaceForDefaultState(InterfaceState&, bool didDefineSearch, bool) override
     {
-        definedDirty << isDirty;
-        return true;
+        if (didDefineSearch)
+            definedDirty << SearchModelManager::sharedManager().shouldRefreshMarketReports;
     }
     QStringList opened;
     QList<bool> singleViews;
@@ -826,6 +828,7 @@ TEST_F(ResultsListServer, TabletListOpensRowsInTheShellAndPagesAGroupInItsOwnSor
     useDevice(false);
     RecordingShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     auto search = std::make_shared<SearchModel>();
     SearchModelManager::sharedManager().updateCurrentSearch(search);
     auto list = makeList(UIConstants::iPad::Inspector::Width.value(), 900);

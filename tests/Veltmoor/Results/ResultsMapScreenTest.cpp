@@ -5,6 +5,7 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
+#include "platform/net/HttpTransport.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
@@ -135,32 +136,27 @@ int itemCount(PropertiesMapViewController& map)
     return count;
 }
 
-// A tablet shell that records what the map asks of it and holds a state the map writes into.
+// A tablet shell that records what the map asks of it; the map writes into the manager's current state.
 struct RecordingShell : NavigationManager::Container
 {
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* viewController) override { delete viewController; }
     void hideModalOverlay() override { }
-    const InterfaceState* currentState() const override { return &state; }
-    InterfaceState* currentStateForUpdate() override { return &state; }
-    void navigateToPropertyWithID(qint64 id, bool) override { opened << QStringLiteral("listing %1").arg(id); }
-    void navigateToBuilding(int id, bool) override { opened << QStringLiteral("building %1").arg(id); }
-    void revealMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items, const Coordinate&,
-        const platform::map::CameraPosition&) override
+    void updateInterfaceForAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items) override
     {
         opened << QStringLiteral("spot of %1").arg(items.size());
     }
-    void revealTaggedMapAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items) override
+    void updateInterfaceForMultipleEntityAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items) override
     {
         opened << QStringLiteral("tagged spot of %1").arg(items.size());
     }
+    InterfaceState& state() const { return NavigationManager::sharedInstance().currentState(); }
     void presentFailureAlert(std::function<void()> retry, const std::optional<QString>&, std::function<void()>,
         const std::optional<QString>&, const std::optional<QString>& title, const std::optional<QString>&) override
     {
         failures << title.value_or(QString());
         lastRetry = std::move(retry);
     }
-    InterfaceState state;
     QStringList opened;
     QStringList failures;
     std::function<void()> lastRetry;
@@ -515,9 +511,9 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
     const int before = animations;
     map->zoomToFitMapAnnotations(results);
     EXPECT_EQ(animations, before + 1);
-    EXPECT_TRUE(shell.state.mapFrame.has_value());
-    EXPECT_EQ(shell.state.mapLocation, Constants::Map::VeltmoorCoordinates);
-    shell.state.selectedCoordinatesForRefresh = Coordinate { 40.76, -73.97 };
+    EXPECT_TRUE(shell.state().mapFrame.has_value());
+    EXPECT_EQ(shell.state().mapLocation, Constants::Map::VeltmoorCoordinates);
+    shell.state().selectedCoordinatesForRefresh = Coordinate { 40.76, -73.97 };
     map->zoomToFitCoordinates(Coordinate { 0, 0 }, platform::map::MapRect::world());
     settle();
     EXPECT_EQ(map->googleMapView->model().camera().zoom, 19.0f);
@@ -528,9 +524,10 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
     EXPECT_EQ(animations, beforeCamera + 1);
     settle();
     EXPECT_EQ(animations, beforeCamera + 1);
-    EXPECT_EQ(map->refreshedCoordinate, shell.state.selectedCoordinatesForRefresh);
+    EXPECT_EQ(map->refreshedCoordinate, shell.state().selectedCoordinatesForRefresh);
 
-    // Taps: one listing, one tagged building, a spot of several; each dismisses the menus first.
+    // Taps: one listing, one tagged building, a spot of several; each dismisses the menus first. A
+    // single item is loaded by the navigation manager before it opens.
     struct Tap
     {
         QList<std::shared_ptr<MapPropertyItem>> items;
@@ -542,8 +539,8 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
     building->type = MapEntityItem::Type::building;
     building->itemLocation = Coordinate { 40.7, -74 };
     const Tap taps[] = {
-        { { located(5, 40.7, -74) }, false, QStringLiteral("listing 5") },
-        { { building }, true, QStringLiteral("building 44") },
+        { { located(5, 40.7, -74) }, false, QStringLiteral("load /api/v3/listings/5") },
+        { { building }, true, QStringLiteral("load /building/44") },
         { { located(5, 40.7, -74), located(6, 40.7, -74) }, false, QStringLiteral("spot of 2") },
         { { located(5, 40.7, -74), located(6, 40.7, -74) }, true, QStringLiteral("tagged spot of 2") },
     };
@@ -554,6 +551,8 @@ TEST_F(ResultsMapScreen, TabletModesFitsAndTaps)
         map->selectedProperties = tap.items;
         map->didSelectPosition(Coordinate { 40.7, -74 });
         EXPECT_EQ(dismissals, dismissed + 1);
+        if (const auto& load = NavigationManager::sharedInstance().pendingLoad())
+            shell.opened << QStringLiteral("load ") + load->url().path();
         EXPECT_EQ(shell.opened, QStringList { tap.opened });
     }
     platform::NotificationCenter::defaultCenter().removeObservers(&observer);

@@ -3,7 +3,9 @@
 #include "Veltmoor/Search/AddressSearchViewController.h"
 
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Models/Building.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
@@ -36,7 +38,11 @@ struct RecordingShell : NavigationManager::Container
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* viewController) override { viewController->deleteLater(); }
     void hideModalOverlay() override { ++modalsClosed; }
-    void navigateToBuilding(int buildingID, bool single) override { buildings.append({ buildingID, single }); }
+    // The building arrives loaded by the navigation manager, which has pushed its state.
+    void updateInterfaceForBuilding(std::shared_ptr<Building> building) override
+    {
+        buildings.append({ building->objectId().toInt(), NavigationManager::sharedInstance().currentState().singleEntityView });
+    }
     void presentModal(platform::ViewController* viewController, const QRectF& frame) override
     {
         presented = viewController;
@@ -287,6 +293,9 @@ TEST_F(AddressSearchScreen, TabletModalFollowsTheKeyboardAndHandsBuildingsToTheS
     ASSERT_TRUE(rowsArrive(screen, 1));
     save(ui->screen.get(), QStringLiteral("address-search-tablet.png"));
     screen->tableView()->tapRow({ 0, 0 });
+    ASSERT_TRUE(NavigationManager::sharedInstance().pendingLoad());
+    EXPECT_EQ(NavigationManager::sharedInstance().pendingLoad()->url().path(), QStringLiteral("/building/502"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.buildings.isEmpty(); }, 10000));
     ASSERT_EQ(shell.buildings.size(), 1);
     EXPECT_EQ(shell.buildings.first(), std::make_pair(502, true));
     EXPECT_EQ(shell.modalsClosed, 1);

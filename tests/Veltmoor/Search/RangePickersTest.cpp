@@ -83,8 +83,6 @@ public:
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* viewController) override { delete viewController; }
     void hideModalOverlay() override { ++overlaysHidden; }
-    void navigateToProperty(std::shared_ptr<Property>, bool) override { }
-    void navigateToBuilding(int, bool) override { }
 };
 
 class RangePickers : public kittest::KitTest

@@ -12,6 +12,7 @@
 #include "Veltmoor/Search/SavedSearchTableViewCell.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/CircleButton.h"
@@ -87,12 +88,22 @@ struct FakeShell : NavigationManager::Container
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* screen) override { screen->deleteLater(); }
     void hideModalOverlay() override { ++closedModals; }
-    bool defineSearch(std::shared_ptr<SearchModel> search, bool isDirty) override
+    // A defined search reloads the home panes, by then the current search; a dirty one has the market
+    // reports refreshed.
+    void updateInterfaceForDefaultState(InterfaceState&, bool didDefineSearch, bool) override
     {
-        defined << search;
-        definedDirty << isDirty;
-        return acceptHandOver;
+        if (!didDefineSearch)
+            return;
+        defined << SearchModelManager::sharedManager().currentSearchModel();
+        definedDirty << SearchModelManager::sharedManager().shouldRefreshMarketReports;
     }
+    // A shell without a navigation history refuses a defined search; one with a home state takes it.
+    void refuse()
+    {
+        NavigationManager::sharedInstance().cleanup();
+        NavigationManager::sharedInstance().setContainer(this);
+    }
+    void accept() { NavigationManager::sharedInstance().setupDefaultState(); }
     void didLoadSearchWithName(const QString& name, bool) override { names << name; }
     void searchInterfaceWillDisappear() override { ++interfaceClosings; }
     void presentFailureAlert(std::function<void()> retry, const std::optional<QString>&, std::function<void()> cancel,
@@ -110,7 +121,6 @@ struct FakeShell : NavigationManager::Container
         modalFrame = frame;
     }
 
-    bool acceptHandOver = true;
     QList<std::shared_ptr<SearchModel>> defined;
     QList<bool> definedDirty;
     QStringList names;
@@ -350,6 +360,7 @@ TEST_F(SavedSearchList, AnEmptyAnswerShowsTheEmptyStateWhoseButtonCloses)
         SCOPED_TRACE(device(profile).toStdString());
         FakeShell shell;
         NavigationManager::sharedInstance().setContainer(&shell);
+        NavigationManager::sharedInstance().setupDefaultState();
         Host host;
         SavedSearchesTableViewController* list = open(profile, DeviceManager::sharedInstance().iPhone() ? &host : nullptr);
         ASSERT_TRUE(list);
@@ -702,6 +713,7 @@ TEST_F(SavedSearchList, OnTheTabletTheListHandsItsSearchToTheShell)
     const qint64 unnamedId = add({ { QString(), false, QStringLiteral("2026-01-04T15:06:00.000+0000") } }).value(0);
     FakeShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     SavedSearchesTableViewController* list = open(platform::DeviceProfile::tablet(), nullptr);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->searchForms().size(), 2);
@@ -729,19 +741,22 @@ TEST_F(SavedSearchList, OnTheTabletTheListHandsItsSearchToTheShell)
 
     // A refused hand-over: the failure alert; Retry hands the same search over again without loading
     // it anew (its state now fails to load), Cancel leaves the list open.
-    shell.acceptHandOver = false;
+    shell.refuse();
     uitest::click(row(list, 0));
     ASSERT_TRUE(testsupport::waitUntil([&] { return shell.failures == 1; }, 5000));
     EXPECT_EQ(shell.failureTitle, QStringLiteral("Unable to load"));
     EXPECT_EQ(shell.failureMessage, QStringLiteral("Please check your connection and try again"));
-    const std::shared_ptr<SearchModel> refused = shell.defined.last();
-    server->setFault(QStringLiteral("/api/search/state/%1").arg(refused->searchId()), { { "status", 500 } });
-    shell.acceptHandOver = true;
+    // A refused search never reaches the shell's panes.
+    ASSERT_EQ(shell.defined.size(), 2);
+    const qint64 refusedId = shell.defined.first()->searchId();
+    server->setFault(QStringLiteral("/api/search/state/%1").arg(refusedId), { { "status", 500 } });
+    shell.accept();
     const int closedBefore = shell.closedModals;
     shell.failureRetry();
-    EXPECT_EQ(shell.defined.last(), refused);
+    ASSERT_EQ(shell.defined.size(), 3);
+    EXPECT_EQ(shell.defined.last()->searchId(), refusedId);
     EXPECT_EQ(shell.closedModals, closedBefore + 1);
-    shell.acceptHandOver = false;
+    shell.refuse();
     shell.failureRetry();
     ASSERT_EQ(shell.failures, 2);
     shell.failureCancel();
@@ -758,6 +773,7 @@ TEST_F(SavedSearchList, OnTheTabletANewSearchIsMadeCurrentUnnamed)
     add(threeSearches());
     FakeShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     SavedSearchesTableViewController* list = open(platform::DeviceProfile::tablet(), nullptr);
     ASSERT_TRUE(list);
     uitest::click(list->newSearchButton());
@@ -777,6 +793,7 @@ TEST_F(SavedSearchList, TheNavigationManagerShowsTheListAsAPaneWithoutADelegate)
     EXPECT_EQ(shown, false) << "no shell, no pane";
     FakeShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     NavigationManager::sharedInstance().shouldPresentSavedSearchViewController([&](bool ok) { shown = ok; });
     EXPECT_EQ(shown, true);
     auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());

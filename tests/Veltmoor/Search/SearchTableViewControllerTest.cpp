@@ -28,6 +28,7 @@
 #include "Veltmoor/Search/RangeSliderCell.h"
 #include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Search/MinMaxTableViewCell.h"
@@ -692,11 +693,21 @@ struct FakeShell : NavigationManager::Container
         modalFrames << frame;
     }
     void updateModalFrame(const QRectF& frame) override { modalFrames << frame; }
-    bool defineSearch(std::shared_ptr<SearchModel> search, bool isDirty) override
+    // A defined search reloads the home panes, by then the current search; a dirty one has the market
+    // reports refreshed.
+    void updateInterfaceForDefaultState(InterfaceState&, bool didDefineSearch, bool) override
     {
-        defined << std::pair { search, isDirty };
-        return answer;
+        if (didDefineSearch)
+            defined << std::pair { SearchModelManager::sharedManager().currentSearch(),
+                SearchModelManager::sharedManager().shouldRefreshMarketReports };
     }
+    // A shell without a navigation history refuses a defined search; one with a home state takes it.
+    void refuse()
+    {
+        NavigationManager::sharedInstance().cleanup();
+        NavigationManager::sharedInstance().setContainer(this);
+    }
+    void accept() { NavigationManager::sharedInstance().setupDefaultState(); }
     void presentFailureAlert(std::function<void()> r, const std::optional<QString>&, std::function<void()> c,
         const std::optional<QString>&, const std::optional<QString>& title, const std::optional<QString>&) override
     {
@@ -716,7 +727,6 @@ struct FakeShell : NavigationManager::Container
     QPointer<platform::ViewController> modal;
     QList<QRectF> modalFrames;
     QList<std::pair<std::shared_ptr<SearchModel>, bool>> defined;
-    bool answer = true;
     std::function<void()> retry;
     std::function<void()> cancel;
     QString alertTitle;
@@ -783,6 +793,7 @@ protected:
         DeviceManager::sharedInstance().reset();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         NavigationManager::sharedInstance().setContainer(&shell);
+        NavigationManager::sharedInstance().setupDefaultState();
         SearchModelManager::sharedManager().updateCurrentSearch(search);
         NavigationManager::sharedInstance().shouldPresentSearchViewController();
         auto* navigation = qobject_cast<platform::NavigationController*>(shell.modal.data());
@@ -1023,19 +1034,21 @@ TEST_F(SearchFormHosts, TabletHandsOverThroughTheNavigationAndRetriesAfterAFailu
     form->textSearchCellDidUpdateText(QStringLiteral("penthouse"));
 
     // Refused: the shell's failure alert; Retry hands the same search again, still dirty.
-    shell.answer = false;
+    shell.refuse();
     form->applyButtonTapped();
     ui->settle();
     EXPECT_EQ(shell.alertTitle, QStringLiteral("Unable to load"));
     ASSERT_TRUE(shell.retry && shell.cancel);
     EXPECT_FALSE(form->performingSearch());
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
-    shell.answer = true;
+    // A refused search never reaches the panes.
+    EXPECT_TRUE(shell.defined.isEmpty());
+    shell.accept();
     shell.retry();
     ui->settle();
-    ASSERT_EQ(shell.defined.size(), 2);
-    EXPECT_EQ(shell.defined[1].first, edited);
-    EXPECT_TRUE(shell.defined[1].second);
+    ASSERT_EQ(shell.defined.size(), 1);
+    EXPECT_EQ(shell.defined[0].first, edited);
+    EXPECT_TRUE(shell.defined[0].second);
     // The search is current before the modal goes, and the bar hears of the closing once.
     EXPECT_EQ(shell.currentWhenDismissed, edited);
     EXPECT_EQ(shell.barClosed, 1);
@@ -1717,7 +1730,7 @@ TEST_F(SearchFormHosts, TabletPicturesOfSavingAndAFailedApply)
     form->textInputViewControllerCancelButtonTapped(form->textInputViewController());
     EXPECT_FALSE(form->textInputViewController());
 
-    shell.answer = false;
+    shell.refuse();
     shell.alertHost = form;
     form->applyButtonTapped();
     ASSERT_TRUE(testsupport::waitUntil([&] { return alertOn(form) != nullptr; }, 10000));

@@ -13,7 +13,9 @@
 #include "Veltmoor/Search/Region.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Results/MapPropertyList.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -69,14 +71,21 @@ struct RecordingShell : NavigationManager::Container
     void showInInspector(platform::ViewController* screen) override { screen->deleteLater(); }
     void hideModalOverlay() override { ++overlayHides; }
     void presentTagsInterface() override { ++tagsInterfaces; }
-    void updateInterfaceWithTags(const QList<Tag>& tags) override { tagUpdates.append(tags); }
+    void updateInterfaceWithTaggedEntityLocations(std::shared_ptr<MapPropertyList> locations) override
+    {
+        tagLocations.append(locations);
+    }
     void presentTextInputModal(platform::ViewController* screen) override { textInputs.append(screen); }
-    void navigateToDefaultState() override { ++defaultStates; }
+    void updateInterfaceForDefaultState(InterfaceState&, bool didDefineSearch, bool) override
+    {
+        if (!didDefineSearch)
+            ++defaultStates;
+    }
 
     int overlayHides = 0;
     int tagsInterfaces = 0;
     int defaultStates = 0;
-    QList<QList<Tag>> tagUpdates;
+    QList<std::shared_ptr<MapPropertyList>> tagLocations;
     QList<QPointer<platform::ViewController>> textInputs;
 };
 
@@ -818,12 +827,19 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
 {
     RecordingShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
     TagsViewController* screen = open(platform::DeviceProfile::tablet());
     EXPECT_EQ(screen->supportedInterfaceOrientations(), 24);
     EXPECT_FALSE(screen->leftBarButton()->isEnabled());
+    // In the tags state the chosen tags' items are placed on the map.
+    NavigationManager& manager = NavigationManager::sharedInstance();
+    manager.shouldPresentTagsInterface();
+    EXPECT_EQ(shell.tagsInterfaces, 1);
     applyTags(screen, { QStringLiteral("Favorites") });
-    ASSERT_EQ(shell.tagUpdates.size(), 1);
-    EXPECT_EQ(shell.tagUpdates.first().value(0).originalName, QStringLiteral("Favorites"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.tagLocations.isEmpty(); }, 10000));
+    ASSERT_EQ(shell.tagLocations.size(), 1);
+    EXPECT_EQ(manager.currentState().mapEntityList, shell.tagLocations.first());
+    EXPECT_TRUE(manager.currentState().multipleEntityMode);
     // The map spot's items only.
     screen->annotationDetailMode = true;
     screen->annotationDetailEntities = screen->entities.mid(1, 2);

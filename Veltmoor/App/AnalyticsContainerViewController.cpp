@@ -1,0 +1,28 @@
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
+
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+
+AnalyticsContainerViewController::AnalyticsContainerViewController(QObject* parent)
+    : iPadNavigationController(parent)
+    , m_reports(Storyboard::Instantiate::MarketReportsMainVC())
+{
+    if (m_reports)
+        m_reports->setParent(this);
+}
+
+AnalyticsContainerViewController::~AnalyticsContainerViewController() = default;
+
+MarketReportsMainViewController* AnalyticsContainerViewController::analyticsViewController() const
+{
+    return m_reports;
+}
+
+void AnalyticsContainerViewController::viewDidLoad()
+{
+    iPadNavigationController::viewDidLoad();
+    if (!m_reports)
+        return;
+    setViewControllerStack({ m_reports.data() });
+    setCurrentViewController(m_reports);
+}

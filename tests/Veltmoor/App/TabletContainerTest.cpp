@@ -1,0 +1,333 @@
+// The tablet container: its embedded panes, its start-up against the stand-in (the cover, the home
+// state, the first search in the panes) and what it does when that search cannot be had.
+#include "Veltmoor/App/iPadContainerViewController.h"
+
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/FullscreenContainerViewController.h"
+#include "Veltmoor/App/InspectorViewController.h"
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/LeftPaneContainerViewController.h"
+#include "Veltmoor/App/MapPaneContainerViewController.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadNavigationBar.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Results/MapPropertyList.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SegueRegistry.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include "StandInScreenTest.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using platform::AnimationClock;
+namespace iPadSegue = Constants::SegueIdentifier::iPad;
+
+// The tablet as the app starts it: landscape, so every pane metric is a landscape one.
+void useLandscapeTablet()
+{
+    platform::Device::configure(platform::DeviceProfile::tablet());
+    platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
+    DeviceManager::sharedInstance().reset();
+}
+
+class TabletContainer : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300" }, 60000); }
+
+    void SetUp() override
+    {
+        useLandscapeTablet();
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        platform::Application::shared().setDelegate(&delegate);
+        screen = std::make_unique<platform::Screen>();
+        screen->sizeToDevice();
+        window = new platform::Window(screen.get());
+    }
+    void TearDown() override
+    {
+        ZarHUD::sharedHUD().hide(false);
+        NavigationManager::sharedInstance().cleanup();
+        AnimationClock::advance(5000);
+        screen.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::Application::shared().setDelegate(nullptr);
+        server->clearFaults();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        AnimationClock::setMode(AnimationClock::Mode::realTime);
+        StandInScreenTest::TearDown();
+        useLandscapeTablet();
+    }
+
+    // The container as the main window's root, its view loaded and on screen.
+    iPadContainerViewController* show()
+    {
+        auto* container = new iPadContainerViewController;
+        window->setRootViewController(container);
+        window->makeKeyAndVisible();
+        QCoreApplication::processEvents();
+        return container;
+    }
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
+    {
+        return testsupport::waitUntil(
+            [&] {
+                AnimationClock::advance(50);
+                return done();
+            },
+            timeoutMs);
+    }
+    static int stackingIndex(platform::View* root, QWidget* child)
+    {
+        return int(root->children().indexOf(child));
+    }
+    void save(const QString& name) { EXPECT_TRUE(screen->grab().save(testsupport::galleryFolder() + name)); }
+
+    AppDelegate delegate;
+    std::unique_ptr<platform::Screen> screen;
+    platform::Window* window = nullptr;
+};
+
+// The start-up, in the order the container runs it, and the panes once the first search is defined.
+TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFillsThem)
+{
+    // The app shows its progress overlay as the main window comes up.
+    ZarHUD::sharedHUD().show();
+    iPadContainerViewController* container = show();
+    platform::View* root = container->view();
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+
+    // Registered with the manager and as the handler of links.
+    EXPECT_EQ(navigation.container(), container);
+    EXPECT_EQ(delegate.universalLinkHandler(), container);
+    // The backdrop is made hidden and transparent, beneath the white cover; both lie over the panes.
+    ASSERT_TRUE(container->transparentOverlay());
+    EXPECT_TRUE(container->transparentOverlay()->isHidden());
+    EXPECT_EQ(container->transparentOverlay()->alpha(), 0);
+    ASSERT_TRUE(container->opaqueOverlay());
+    EXPECT_EQ(container->opaqueOverlay()->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(container->opaqueOverlay()->frame(), root->bounds());
+    for (platform::View* pane : { container->inspectionContainer, container->mapContainer,
+             container->analyticsContainer, container->navBarContainer })
+        EXPECT_LT(stackingIndex(root, pane), stackingIndex(root, container->transparentOverlay()));
+    EXPECT_LT(stackingIndex(root, container->transparentOverlay()), stackingIndex(root, container->opaqueOverlay()));
+    // Touches are refused while the cover is up.
+    EXPECT_FALSE(root->isUserInteractionEnabled());
+    EXPECT_TRUE(container->showMenu);
+    EXPECT_FALSE(container->showMenuAnimating);
+    // The home state is set up: one state, current and default, titled "HOME", with a results list.
+    ASSERT_EQ(navigation.previousStates().size(), 1);
+    EXPECT_EQ(navigation.currentStatePointer(), navigation.defaultState());
+    EXPECT_EQ(navigation.currentState().title, QStringLiteral("HOME"));
+    auto* list = qobject_cast<PropertiesTableViewController*>(navigation.currentState().inspectorView.data());
+    ASSERT_TRUE(list);
+    // The map and analytics panes show their first screens.
+    MapPaneContainerViewController* mapPane = container->mapPaneViewController();
+    ASSERT_TRUE(mapPane);
+    PropertiesMapViewController* map = mapPane->propertiesMapViewController();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(mapPane->currentViewController(), map);
+    EXPECT_EQ(mapPane->childViewControllers(), QList<platform::ViewController*> { map });
+    AnalyticsContainerViewController* analytics = container->analyticsPaneViewController();
+    ASSERT_TRUE(analytics);
+    EXPECT_TRUE(qobject_cast<MarketReportsMainViewController*>(analytics->currentViewController()));
+    EXPECT_EQ(analytics->childViewControllers().size(), 1);
+    save(QStringLiteral("tablet-shell-startup-tablet.png"));
+
+    // The default search arrives and is defined: touches are accepted and the cover fades over 0.6 s.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->isUserInteractionEnabled(); }, 20000));
+    EXPECT_TRUE(container->analyticsContainer->isUserInteractionEnabled());
+    ASSERT_TRUE(SearchModelManager::sharedManager().currentSearchModel());
+    QPointer<platform::View> cover = container->opaqueOverlay();
+    ASSERT_TRUE(cover);
+    AnimationClock::advance(iPadContainerViewController::opaqueOverlayFadeDuration * 1000 - 50);
+    EXPECT_TRUE(container->opaqueOverlay());
+    AnimationClock::advance(100);
+    EXPECT_FALSE(container->opaqueOverlay());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(cover);
+    // Once gone, removing the cover again does nothing.
+    container->removeOpaqueOverlay();
+    AnimationClock::advance(1000);
+    EXPECT_FALSE(container->opaqueOverlay());
+
+    // The home state's results list in the inspector pane with the first page of the search, and the
+    // search's locations on the results map.
+    InspectorViewController* inspector = container->inspectorPaneViewController();
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->currentViewController(), list);
+    EXPECT_EQ(container->inspectorViewController(), list);
+    ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
+    EXPECT_LE(list->properties().size(), 20);
+    // Its rows are on screen, not only in its records.
+    AnimationClock::advance(1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list->tableView->visibleCells().isEmpty());
+    // With the first page in, the progress overlay goes and lets the user at the panes.
+    EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return map->mapPropertyList() && map->mapPropertyList()->locationItems
+            && !map->mapPropertyList()->locationItems->isEmpty();
+    }));
+    EXPECT_EQ(navigation.previousStates().size(), 1);
+    AnimationClock::advance(2000);
+    QCoreApplication::processEvents();
+    save(QStringLiteral("tablet-shell-panes-tablet.png"));
+}
+
+// The panes sit where the landscape metrics put them: the inspector pane 0.31 of the width at the right
+// edge, the map and analytics panes the rest of it on the left, the map above the analytics.
+TEST_F(TabletContainer, ThePanesTakeTheLandscapeMetrics)
+{
+    iPadContainerViewController* container = show();
+    const QRectF bounds = container->view()->bounds();
+    EXPECT_EQ(bounds.size(), QSizeF(1366, 1024));
+    EXPECT_DOUBLE_EQ(DeviceManager::sharedInstance().screenWidth(), 1366);
+    // Views stand on whole points.
+    const double inspectorWidth = 0.31 * 1366;
+    const QRectF inspector = container->inspectionContainer->frame();
+    const QRectF map = container->mapContainer->frame();
+    const QRectF analytics = container->analyticsContainer->frame();
+    EXPECT_NEAR(inspector.width(), inspectorWidth, 1);
+    EXPECT_NEAR(inspector.right(), 1366, 1);
+    EXPECT_EQ(map.x(), 0);
+    EXPECT_NEAR(map.width(), 1366 - inspectorWidth, 1);
+    EXPECT_NEAR(analytics.width(), 1366 - inspectorWidth, 1);
+    EXPECT_NEAR(analytics.top(), map.bottom(), 1);
+    EXPECT_NEAR(analytics.bottom(), 1024, 1);
+    EXPECT_NEAR(analytics.height(), UIConstants::iPad::Analytics::Height, 1);
+    EXPECT_NEAR(container->navBarContainer->frame().height(), UIConstants::iPad::Bar::Height, 1);
+    // The collapsed left pane has no width; the panes' screens fill their holders.
+    EXPECT_EQ(container->leftPaneContainer->frame().width(), 0);
+    ASSERT_TRUE(container->inspectorPaneViewController());
+    EXPECT_EQ(container->inspectorPaneViewController()->view()->frame().size(),
+        container->inspectionContainer->frame().size());
+    // Only the landscapes.
+    EXPECT_EQ(container->supportedOrientations(), 24);
+    EXPECT_EQ(window->supportedOrientations() & platform::InterfaceOrientationMask::portrait, 0);
+}
+
+// The search menu is made on first read, out of view above the top edge, and kept.
+TEST_F(TabletContainer, TheSearchMenuIsMadeOnFirstReadAboveTheTopEdge)
+{
+    iPadContainerViewController* container = show();
+    SearchMenuView* menu = container->searchMenuView();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->frame(), QRectF(39, -212, 200, 212));
+    EXPECT_EQ(menu->parentWidget(), container->view());
+    EXPECT_EQ(container->searchMenuView(), menu);
+}
+
+// A failed start-up search lifts the cover and leaves the shell usable; the analytics pane, with no
+// search to show, refuses touches.
+TEST_F(TabletContainer, AFailedStartUpSearchLiftsTheCoverAndLeavesTheShellUsable)
+{
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { QStringLiteral("status"), 500 } });
+    ZarHUD::sharedHUD().show();
+    iPadContainerViewController* container = show();
+    ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+    EXPECT_TRUE(container->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(container->analyticsContainer->isUserInteractionEnabled());
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
+    EXPECT_FALSE(window->rootViewController()->presentedViewController());
+    // The shell still has its home state.
+    EXPECT_EQ(NavigationManager::sharedInstance().previousStates().size(), 1);
+}
+
+// Each embed segue stores its destination only when the destination is the pane it expects; any
+// other identifier stores nothing.
+TEST(TabletContainerSegues, EachIdentifierStoresOnlyItsOwnPane)
+{
+    useLandscapeTablet();
+    Storyboard::registerScenes();
+    using Read = std::function<platform::ViewController*(const iPadContainerViewController&)>;
+    using Make = std::function<platform::ViewController*()>;
+    struct Case
+    {
+        QString identifier;
+        Make make;
+        Read read;
+    };
+    const QList<Case> cases {
+        { iPadSegue::NavigationBarEmbed, [] { return new iPadNavigationBar; },
+            [](const auto& c) { return c.navigationBar(); } },
+        { iPadSegue::InspectorEmbed, [] { return new InspectorViewController; },
+            [](const auto& c) { return c.inspectorPaneViewController(); } },
+        { iPadSegue::MapPaneEmbed, [] { return new MapPaneContainerViewController; },
+            [](const auto& c) { return c.mapPaneViewController(); } },
+        { iPadSegue::FullscreenEmbed, [] { return new FullscreenContainerViewController; },
+            [](const auto& c) { return c.fullscreenViewController(); } },
+        { iPadSegue::AnalyticsEmbed, [] { return new AnalyticsContainerViewController; },
+            [](const auto& c) { return c.analyticsPaneViewController(); } },
+        { iPadSegue::LeftPaneEmbed, [] { return new LeftPaneContainerViewController; },
+            [](const auto& c) { return c.leftPaneViewController(); } },
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.identifier.toStdString());
+        for (const Case& given : cases) {
+            iPadContainerViewController container;
+            std::unique_ptr<platform::ViewController> destination(given.make());
+            platform::StoryboardSegue segue(
+                expected.identifier, &container, destination.get(), platform::SegueKind::embed);
+            container.prepare(segue, QVariant());
+            // Only the pane of the segue's own kind is stored, and only in its own place.
+            for (const Case& place : cases)
+                EXPECT_EQ(place.read(container),
+                    &place == &expected && &given == &expected ? destination.get() : nullptr)
+                    << "given " << given.identifier.toStdString() << ", read " << place.identifier.toStdString();
+        }
+    }
+    iPadContainerViewController container;
+    auto destination = std::make_unique<InspectorViewController>();
+    platform::StoryboardSegue unknown(
+        QStringLiteral("iPadInspectorEmbed"), &container, destination.get(), platform::SegueKind::embed);
+    container.prepare(unknown, QVariant());
+    EXPECT_FALSE(container.inspectorPaneViewController());
+    platform::Device::configure(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+}
+
+// Without its panes (their segues not run) the container shows nothing and keeps nothing: a screen
+// for the inspector pane goes, and the pane operations change nothing.
+TEST(TabletContainerSegues, WithoutItsPanesTheContainerShowsNothing)
+{
+    useLandscapeTablet();
+    iPadContainerViewController container;
+    QPointer<platform::ViewController> screen = new platform::ViewController;
+    container.showInInspector(screen);
+    container.dismissToPreviousInspectorView();
+    container.configureDefaultInterfaces();
+    EXPECT_FALSE(container.inspectorViewController());
+    EXPECT_TRUE(container.childViewControllers().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen);
+    EXPECT_FALSE(container.isViewLoaded());
+}
+
+} // namespace
