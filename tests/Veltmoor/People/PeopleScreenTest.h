@@ -23,6 +23,7 @@
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -83,6 +84,31 @@ struct RecordingShell : NavigationManager::Container
     std::shared_ptr<MessageContext> discussionsContext;
     std::optional<ShortContact> discussionsContact;
 };
+
+// Taps the alert's button of that (upper-cased) title through the window, as a user does, and lets the alert go.
+inline void tapAlertButton(AlertController* alert, const QString& title)
+{
+    ASSERT_TRUE(alert);
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() != title)
+            continue;
+        QAbstractButton* button = alert->buttonForAction(action.get());
+        ASSERT_TRUE(button);
+        QPointer<AlertController> shown(alert);
+        uitest::click(button);
+        testsupport::waitUntil([shown] {
+            uitest::ScreenFixture::settle();
+            QCoreApplication::processEvents();
+            return !shown || !shown->presentingViewController();
+        });
+        for (int i = 0; i < 3; ++i) {
+            uitest::ScreenFixture::settle();
+            QCoreApplication::processEvents();
+        }
+        return;
+    }
+    FAIL() << "no action " << title.toStdString();
+}
 
 class PeopleScreens : public screentest::StandInScreenTest
 {
