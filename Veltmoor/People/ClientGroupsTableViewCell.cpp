@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -37,7 +38,14 @@ ClientGroupsTableViewCell::ClientGroupsTableViewCell(QWidget* parent)
         if (self)
             self->cellTapped();
     });
+    tap->setDelegate(this);
     addGestureRecognizer(tap);
+}
+
+bool ClientGroupsTableViewCell::shouldReceiveTouch(platform::GestureRecognizer*, const QPointF&)
+{
+    platform::TableView* table = delegate ? delegate->groupsTableView() : nullptr;
+    return !table || !table->swipedRow();
 }
 
 void ClientGroupsTableViewCell::layoutSubviews()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 
 #include "platform/ui/Button.h"
@@ -19,7 +20,7 @@ class View;
 
 // A row of the client groups screen: the group's name, how many clients it holds and a check mark while the
 // list shows the group. A tap anywhere on the row switches the group on or off.
-class ClientGroupsTableViewCell : public platform::TableViewCell
+class ClientGroupsTableViewCell : public platform::TableViewCell, public platform::GestureRecognizerDelegate
 {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
 
     void cellTapped();
     void setUpAppearance(qint64 group);
+    // While a row's rename action shows, taps belong to the table: they choose the action or close it.
+    bool shouldReceiveTouch(platform::GestureRecognizer* recognizer, const QPointF& location) override;
 
 protected:
     void layoutSubviews() override;

@@ -68,9 +68,12 @@ template<class Form> struct FormOnScreen
         DeviceManager::sharedInstance().reset();
         if (shell)
             NavigationManager::sharedInstance().setContainer(shell);
-        list = new VeltmoorUserListViewController;
+        // The list the form reports to stays off the stack, so what the form tells it stays to be seen.
+        ownedList = std::make_unique<VeltmoorUserListViewController>();
+        list = ownedList.get();
         list->refreshData = false;
-        navigation = std::make_unique<platform::NavigationController>(list);
+        root = new platform::ViewController;
+        navigation = std::make_unique<platform::NavigationController>(root);
         form = new Form;
         form->delegate = list;
         navigation->pushViewController(form, false);
@@ -83,7 +86,9 @@ template<class Form> struct FormOnScreen
         NavigationManager::sharedInstance().cleanup();
     }
     uitest::ScreenFixture ui;
+    std::unique_ptr<VeltmoorUserListViewController> ownedList;
     VeltmoorUserListViewController* list = nullptr;
+    platform::ViewController* root = nullptr;
     Form* form = nullptr;
     std::unique_ptr<platform::NavigationController> navigation;
 };
@@ -197,7 +202,7 @@ TEST(ContactAddView, FinishingPointsTheListAtTheNewContactOrOpensTheDiscussionIn
             EXPECT_FALSE(shown.list->scrollToName || shown.list->scrollToEmail);
             EXPECT_TRUE(shown.navigation->viewControllers().contains(shown.form));
         } else {
-            EXPECT_EQ(shown.navigation->topViewController(), shown.list);
+            EXPECT_EQ(shown.navigation->topViewController(), shown.root);
             EXPECT_TRUE(shown.list->refreshData);
             EXPECT_EQ(shown.list->scrollToName, c.addedName);
             EXPECT_EQ(shown.list->scrollToEmail, c.addedName ? std::nullopt : std::optional<QString>("zoe@example.com"));
@@ -208,13 +213,14 @@ TEST(ContactAddView, FinishingPointsTheListAtTheNewContactOrOpensTheDiscussionIn
     alone.form->delegate = nullptr;
     alone.form->finishAdd("zoe@example.com");
     uitest::ScreenFixture::settle();
-    EXPECT_EQ(alone.navigation->topViewController(), alone.list);
+    EXPECT_EQ(alone.navigation->topViewController(), alone.root);
     EXPECT_FALSE(alone.list->refreshData);
 
     // On the tablet the list reloads before the modal goes.
     RecordingShell shell;
     FormOnScreen<AddClientViewController> tablet(platform::DeviceProfile::tablet(), &shell);
-    shell.inspected = tablet.navigation.get();
+    platform::NavigationController inspected(tablet.ownedList.release());
+    shell.inspected = &inspected;
     tablet.form->finishAdd("zoe@example.com", QStringLiteral("Zoë"));
     EXPECT_EQ(shell.calls, (QStringList { "inspected", "dismiss modal" }));
 }
@@ -259,14 +265,14 @@ TEST(AddClientForm, ValidationInOrderKeepsTheInputAndLetsTheAgentSendAgain)
         EXPECT_TRUE(form->inviteButton()->isEnabled());
         EXPECT_EQ(form->clientNameField()->text(), c.typedName);
         EXPECT_EQ(form->clientEmailField()->text(), c.typedEmail);
-        screentest::runAction(refused, "OK");
+        tapAlertButton(refused, "OK");
         // A second send is possible: it is refused the same way.
         form->handleAddClient();
         uitest::ScreenFixture::settle();
         refused = qobject_cast<AlertController*>(form->presentedViewController());
         ASSERT_TRUE(refused);
         EXPECT_EQ(screentest::upperTitle(refused), c.alert);
-        screentest::runAction(refused, "OK");
+        tapAlertButton(refused, "OK");
     }
 }
 
@@ -297,7 +303,7 @@ TEST(AddClientForm, ReturnMovesFromNameToEMailToThePickerAndTheGroupFieldFollows
     auto* ask = qobject_cast<AlertController*>(picker->presentedViewController());
     ASSERT_TRUE(ask);
     EXPECT_EQ(screentest::upperTitle(ask), "PLEASE SELECT A GROUP");
-    screentest::runAction(ask, "OK");
+    tapAlertButton(ask, "OK");
     // A group the list does not know is recorded but not shown.
     form->updateCurrentGroupAs(77);
     EXPECT_EQ(form->selectedGroupId, 77);
@@ -403,7 +409,7 @@ TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
     EXPECT_TRUE(form->inviteButton()->isEnabled());
     EXPECT_EQ(form->clientNameField()->text(), "Kim Park");
     EXPECT_EQ(form->clientEmailField()->text(), "jordan.lee@example.com");
-    screentest::runAction(refused, "OK");
+    tapAlertButton(refused, "OK");
     // A group of another agent is refused too.
     form->clientEmailField()->setText("kim.park@example.com");
     form->selectedGroupId = 999999;
@@ -430,8 +436,9 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     auto* form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->delegate.data(), list);
-    // The test's screen stands in for the shell's modal.
-    ui->show(stack);
+    // Over the list, as the shell's modal would be.
+    navigation->present(shell.modal.release(), false);
+    settle();
     form->clientNameField()->setText("Lou Ferris");
     form->clientEmailField()->setText("lou.ferris@example.com");
     form->updateCurrentGroupAs(serviceGroups().value("past clients"));
@@ -442,7 +449,7 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
     ASSERT_TRUE(refused);
     save("add-client-invalid-tablet.png");
-    screentest::runAction(refused, "OK");
+    tapAlertButton(refused, "OK");
     form->clientEmailField()->setText("lou.ferris@example.com");
     shell.calls.clear();
     form->inviteBarButton()->trigger();
@@ -454,7 +461,6 @@ TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCl
     EXPECT_TRUE(list->isWaitingForContacts || list->didLoadContacts);
     EXPECT_FALSE(form->presentedViewController());
     EXPECT_TRUE(serviceClientGroups().contains("lou.ferris@example.com"));
-    ui->show(navigation.get());
 }
 
 TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
@@ -477,7 +483,8 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
             auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
             ASSERT_TRUE(stack);
             form = qobject_cast<AddAgentViewController*>(stack->viewControllers().value(0));
-            ui->show(stack);
+            navigation->present(shell.modal.release(), false);
+            settle();
         }
         ASSERT_TRUE(form);
         EXPECT_EQ(form->delegate.data(), list);
@@ -504,7 +511,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
             ASSERT_TRUE(refused);
             EXPECT_EQ(screentest::upperTitle(refused), r.alert);
             EXPECT_EQ(form->agentEmailField()->text(), r.typed);
-            screentest::runAction(refused, "OK");
+            tapAlertButton(refused, "OK");
         }
 
         // Return in the address moves to the note.
@@ -527,7 +534,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
         }));
         EXPECT_EQ(screentest::upperTitle(failed), "ERROR ADDING AGENT. PLEASE TRY AGAIN.");
         EXPECT_EQ(form->messageTextView()->text(), "Looking for a loft.");
-        screentest::runAction(failed, "OK");
+        tapAlertButton(failed, "OK");
 
         // Sent while slow: the controls wait, a second tap sends nothing, one invitation goes out.
         server->clearFaults();
@@ -551,8 +558,7 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
                 settle();
                 return shell.calls.contains("dismiss modal");
             }));
-            EXPECT_FALSE(alert());
-            ui->show(navigation.get());
+            EXPECT_FALSE(qobject_cast<AlertController*>(form->presentedViewController()));
         }
         const QJsonArray mails = server->adminGet("/__admin/outbox").value("mails").toArray();
         EXPECT_EQ(int(mails.size()), mailsBefore + 1);

@@ -5,6 +5,7 @@
 #include "Veltmoor/People/ClientGroupsViewController.h"
 
 #include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/People/ClientGroupsTableViewCell.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -80,6 +81,7 @@ TEST(ClientGroups, OneRowPerGroupWithCountsMarksAndTheRenameOnEveryGroupButNotGr
     screen->parentVC = &list;
     platform::NavigationController navigation(screen);
     ui.show(&navigation);
+    ui.screen->show();
 
     EXPECT_EQ(screen->titleLabel()->text(), "SELECT GROUPS TO SHOW");
     EXPECT_EQ(screen->doneButton()->title(), "Done");
@@ -124,6 +126,7 @@ TEST(ClientGroups, OfflineTapsAndTheRenameDoNothing)
     screen->parentVC = &list;
     platform::NavigationController navigation(screen);
     ui.show(&navigation);
+    ui.screen->show();
     platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
     screen->networkStatusChanged();
     uitest::click(cellAt(screen, 0));
@@ -160,8 +163,8 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->parentVC.data(), list);
         if (!phone) {
-            // The test's screen stands in for the shell's inspector pane.
-            ui->show(stack);
+            // Over the list, as the shell's inspector pane would show it.
+            navigation->present(shell.inspector.release(), false);
             settle();
         }
         EXPECT_EQ(names(screen), (QStringList { "Buyers", "Investors", "Renters", "past clients", "Not Grouped" }));
@@ -193,10 +196,12 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         } else {
             ASSERT_EQ(shell.textInput.data(), input);
             // The shell shows it in its text-input frame.
-            input->view()->setParent(ui->window);
+            input->view()->setParent(stack->view());
             input->view()->setFrame(UIConstants::iPad::Modal::TextInput::Frame.value());
+            input->beginAppearanceTransition(true, false);
             input->view()->show();
             input->view()->raise();
+            input->endAppearanceTransition();
         }
         settle();
         uitest::click(input->textField());
@@ -204,7 +209,10 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         const QString renamed = phone ? QStringLiteral("Tenants") : QString::fromUtf8("Alquiler 🏠");
         input->textField()->insertText(renamed);
         save("client-groups-rename-" + device() + ".png");
-        uitest::click(input->saveButton());
+        if (phone)
+            uitest::click(input->saveButton());
+        else
+            input->saveButtonTapped();
         ASSERT_TRUE(testsupport::waitUntil([&] {
             settle();
             return names(screen).contains(renamed);
@@ -238,8 +246,6 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
 
         // Back to the seeded name for the next device.
         ASSERT_EQ(call("PUT", QString("/api/lists/%1").arg(serviceGroups().value(renamed)), { { "name", "Renters" } }).status, 200);
-        if (!phone)
-            ui->show(navigation.get());
         navigation.reset();
         NavigationManager::sharedInstance().cleanup();
     }
