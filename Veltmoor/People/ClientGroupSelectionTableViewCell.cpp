@@ -51,9 +51,7 @@ void ClientGroupSelectionTableViewCell::layoutSubviews()
 void ClientGroupSelectionTableViewCell::cellTapped()
 {
     ClientGroupSelectionViewController* picker = delegate.data();
-    if (picker && picker->currentlyOffline())
-        return;
-    if (!picker)
+    if (!picker || picker->currentlyOffline())
         return;
     if (checkmark->isHidden()) {
         picker->setClientGroup(groupId);
