@@ -29,20 +29,6 @@ namespace {
 using namespace peopletest;
 using platform::IndexPath;
 
-struct RoleSwitch
-{
-    explicit RoleSwitch(Role role)
-    {
-        Testing::AsBroker = role == Role::Broker;
-        Testing::AsClient = role == Role::Client;
-    }
-    ~RoleSwitch()
-    {
-        Testing::AsBroker = false;
-        Testing::AsClient = false;
-    }
-};
-
 QVariantMap keyboardNotice(const QRectF& end, std::optional<double> duration = 0.25, std::optional<int> curve = 7)
 {
     QVariantMap info { { platform::Keyboard::frameEndKey, end } };
@@ -562,7 +548,12 @@ TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
         }
         const QJsonArray mails = server->adminGet("/__admin/outbox").value("mails").toArray();
         EXPECT_EQ(int(mails.size()), mailsBefore + 1);
-        EXPECT_EQ(list->scrollToEmail.value_or(QString()), phone ? QString() : QString());
+        // The address trimmed, the note as typed.
+        EXPECT_EQ(mails.last()["to"].toArray(), QJsonArray { "new.agent." + device() + "@example.com" });
+        EXPECT_EQ(mails.last()["message"].toString(), "Looking for a loft.");
+        if (!phone) {
+            EXPECT_TRUE(shell.calls.contains("inspected"));
+        }
         navigation.reset();
         NavigationManager::sharedInstance().cleanup();
     }

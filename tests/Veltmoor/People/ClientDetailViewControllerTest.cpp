@@ -24,20 +24,6 @@ namespace {
 using namespace peopletest;
 using platform::IndexPath;
 
-struct RoleSwitch
-{
-    explicit RoleSwitch(Role role)
-    {
-        Testing::AsBroker = role == Role::Broker;
-        Testing::AsClient = role == Role::Client;
-    }
-    ~RoleSwitch()
-    {
-        Testing::AsBroker = false;
-        Testing::AsClient = false;
-    }
-};
-
 std::shared_ptr<VeltmoorContact> person(int id, std::optional<qint64> group, const QJsonObject& extra = {})
 {
     QJsonObject user { { "id", id + 50000 }, { "first_name", "Dana" }, { "last_name", "Ortiz" },
@@ -441,6 +427,26 @@ TEST_F(ClientCardOnTheService, AFailedSaveSaysSoAndOKClosesTheCardWithTheOldGrou
     ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
     EXPECT_EQ(theo->groupId, before);
     EXPECT_EQ(list->groupMembershipCount, counts);
+    EXPECT_EQ(serviceClientGroups().value("theo.brandt@example.com"), before.value_or(-1));
+
+    // A group of another agent is refused the same way.
+    server->clearFaults();
+    const auto other = server->createUser({ { "email", "other.agent@agents.example" }, { "role", "broker" },
+        { "first_name", "Other" }, { "last_name", "Agent" } });
+    const auto lists = server->request("GET", "/api/lists", {}, { { "authorization", other.token.toUtf8() } });
+    const qint64 foreign = QJsonDocument::fromJson(lists.body).array().first()["id"].toInteger();
+    ASSERT_GT(foreign, 0);
+    list->viewClientDetail(theo);
+    card = waitForTop<ClientDetailViewController>();
+    ASSERT_TRUE(card);
+    card->newClientGroupId = foreign;
+    card->dismiss();
+    failed = waitForAlert();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(screentest::upperTitle(failed), "FAILED TO SAVE CHANGES, PLEASE TRY AGAIN MOMENTARILY.");
+    screentest::runAction(failed, "OK");
+    ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+    EXPECT_EQ(theo->groupId, before);
     EXPECT_EQ(serviceClientGroups().value("theo.brandt@example.com"), before.value_or(-1));
 }
 

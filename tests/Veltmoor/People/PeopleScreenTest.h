@@ -6,6 +6,7 @@
 // discussions pane).
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
@@ -35,6 +36,21 @@ namespace peopletest {
 inline const QString demoPassword = QStringLiteral("people-demo-password");
 inline const QString agentEmail = QStringLiteral("agent@veltmoor.example");
 inline const QString clientEmail = QStringLiteral("client@veltmoor.example");
+
+// The signed-in role for tests that need no account.
+struct RoleSwitch
+{
+    explicit RoleSwitch(Role role)
+    {
+        Testing::AsBroker = role == Role::Broker;
+        Testing::AsClient = role == Role::Client;
+    }
+    ~RoleSwitch()
+    {
+        Testing::AsBroker = false;
+        Testing::AsClient = false;
+    }
+};
 
 // A tablet shell that records what the people screens ask of it, in order.
 struct RecordingShell : NavigationManager::Container
