@@ -709,6 +709,44 @@ step_clients_swipe() {
   wait_for id=userNameLabel text="PRIYA RAMAN"
 }
 
+# A row opens the client's card: name, e-mail, group and the discussions button.
+step_clients_card() {
+  tap_until id=userNameLabel text="PRIYA RAMAN" -- text="CLIENT DETAIL" || return 1
+  wait_for id=clientNameField text="PRIYA RAMAN" || return 1
+  wait_for id="Text Field: Buyers Group" || return 1
+  wait_for text="SEE OUR DISCUSSIONS"
+}
+
+# The group row opens the picker; a group chosen there closes it and shows on the card; leaving the
+# card saves the group.
+step_clients_card_group() {
+  tap_until id=groupCoverButton -- text="SELECT A GROUP" || return 1
+  wait_for id=numberOfMembersLabel text="3 Clients" || return 1
+  click id=groupLabel text=Renters || return 1
+  wait_gone text="SELECT A GROUP" || return 1
+  wait_for id="Text Field: Renters Group" || return 1
+  click id=clientDetailBack || return 1
+  wait_gone text="CLIENT DETAIL" || return 1
+  wait_for id=userNameLabel text="PRIYA RAMAN"
+}
+
+# GROUPS opens the groups to show; "Done" takes the list back.
+step_clients_groups() {
+  tap_until id=groupsButton -- text="SELECT GROUPS TO SHOW" || return 1
+  wait_for id="Table View Cell: Not Grouped" || return 1
+  click id=clientGroupsDone || return 1
+  wait_gone text="SELECT GROUPS TO SHOW"
+}
+
+# The add button opens the new client's form; its back arrow returns to the list.
+step_clients_add() {
+  tap_until id=addContactButton -- text="ADD CLIENT" || return 1
+  wait_for text="SEND INVITATION" || return 1
+  click id=NavigationBar.back || return 1
+  wait_gone text="ADD CLIENT" || return 1
+  wait_for id=userNameLabel text="PRIYA RAMAN"
+}
+
 # The list's close control, then the panel's: back on the results.
 step_clients_close() {
   tap_until id=closeContacts -- id=closeAccounts || return 1
@@ -885,6 +923,10 @@ walk_device() {
       run_step clients step_clients &&
       run_step clients-search step_clients_search &&
       run_step clients-swipe step_clients_swipe &&
+      run_step clients-card step_clients_card &&
+      run_step clients-card-group step_clients_card_group &&
+      run_step clients-groups step_clients_groups &&
+      run_step clients-add step_clients_add &&
       run_step clients-close step_clients_close &&
       run_step tags step_tags &&
       run_step tags-swipe step_tags_swipe &&

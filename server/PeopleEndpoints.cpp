@@ -390,12 +390,12 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendError(response, 400, "\"name\" must be a text");
             return;
         }
-        if (!context.database.execute("UPDATE client_lists SET name = ? WHERE id = ?",
-                { name.toString().trimmed().toStdString(), *id })) {
+        // Stored and answered as sent: the app takes any other name in the answer for a failed rename.
+        if (!context.database.execute("UPDATE client_lists SET name = ? WHERE id = ?", { name.toString().toStdString(), *id })) {
             sendError(response, 500, "The list could not be renamed");
             return;
         }
-        sendJson(response, 200, QJsonObject { { "id", qint64(*id) }, { "name", name.toString().trimmed() } });
+        sendJson(response, 200, QJsonObject { { "id", qint64(*id) }, { "name", name.toString() } });
     });
 }
 

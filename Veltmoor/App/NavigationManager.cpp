@@ -570,3 +570,9 @@ void NavigationManager::shouldCreateNewDiscussion(
     if (m_container)
         m_container->createNewDiscussion(forSelectedContact, std::move(inContext), std::move(conversation));
 }
+
+void NavigationManager::shouldPresentDiscussionsInterface(const ShortContact& withSelectedContact)
+{
+    if (m_container)
+        m_container->presentDiscussionsOpening(nullptr, &withSelectedContact, nullptr);
+}

@@ -275,6 +275,9 @@ public:
     // `newMessageTo`.
     void shouldPresentDiscussionsInterface(std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo,
         std::shared_ptr<Conversation> conversation);
+    // The discussions with one person (from the person's card); nothing without a shell. Until the shell has a
+    // pane of one person's discussions, it opens its discussions pane on that person.
+    void shouldPresentDiscussionsInterface(const ShortContact& withSelectedContact);
     // In the discussions pane already shown: the found discussion, or a new one with the contact.
     void shouldCreateNewDiscussion(const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext,
         std::shared_ptr<Conversation> conversation = nullptr);

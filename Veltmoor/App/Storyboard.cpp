@@ -32,6 +32,11 @@
 #include "Veltmoor/Report/EditShowSheetViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/AddAgentViewController.h"
+#include "Veltmoor/People/AddClientViewController.h"
+#include "Veltmoor/People/ClientDetailViewController.h"
+#include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
@@ -648,9 +653,21 @@ void registerScenes()
     registry.registerScene(search, Scenes::NeighborhoodTagListViewController,
         [] { return static_cast<platform::ViewController*>(new NeighborhoodTagListViewController); });
 
-    // The contact list, and the discussion it opens in share mode.
-    registry.registerScene(StoryboardNames::rawValue(StoryboardName::contacts), Scenes::VeltmoorUserListViewController,
+    // The contact list, the screens it opens (a person's card, the group screens, the add forms), and the
+    // discussion it opens in share mode.
+    const QString contacts = StoryboardNames::rawValue(StoryboardName::contacts);
+    registry.registerScene(contacts, Scenes::VeltmoorUserListViewController,
         [] { return static_cast<platform::ViewController*>(new VeltmoorUserListViewController); });
+    registry.registerScene(contacts, Scenes::ClientDetailViewController,
+        [] { return static_cast<platform::ViewController*>(new ClientDetailViewController); });
+    registry.registerScene(contacts, Scenes::ClientGroupsViewController,
+        [] { return static_cast<platform::ViewController*>(new ClientGroupsViewController); });
+    registry.registerScene(contacts, Scenes::ClientGroupSelectionViewController,
+        [] { return static_cast<platform::ViewController*>(new ClientGroupSelectionViewController); });
+    registry.registerScene(contacts, Scenes::AddClientViewController,
+        [] { return static_cast<platform::ViewController*>(new AddClientViewController); });
+    registry.registerScene(contacts, Scenes::AddAgentViewController,
+        [] { return static_cast<platform::ViewController*>(new AddAgentViewController); });
     registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::ChatViewController,
         [] { return static_cast<platform::ViewController*>(new ChatViewController); });
 

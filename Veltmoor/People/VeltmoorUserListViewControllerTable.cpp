@@ -17,6 +17,9 @@
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ClientDetailViewController.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
+#include "Veltmoor/People/ContactAddView.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/People/UserListTableViewCell.h"
 #include "Veltmoor/Search/SearchBar.h"
@@ -236,6 +239,8 @@ void VeltmoorUserListViewController::handleAddClient(QObject*)
     platform::ViewController* form = StoryboardNames::viewController(StoryboardName::contacts, scene);
     if (!form)
         return;
+    if (auto* adding = dynamic_cast<ContactAddView*>(form))
+        adding->delegate = this;
     if (DeviceManager::sharedInstance().iPhone()) {
         if (platform::NavigationController* navigation = navigationController())
             navigation->pushViewController(form, true);
@@ -257,10 +262,11 @@ void VeltmoorUserListViewController::presentGroupsView()
             true);
         return;
     }
-    platform::ViewController* groups
-        = StoryboardNames::viewController(StoryboardName::contacts, Scenes::ClientGroupsViewController);
+    auto* groups = qobject_cast<ClientGroupsViewController*>(
+        StoryboardNames::viewController(StoryboardName::contacts, Scenes::ClientGroupsViewController));
     if (!groups)
         return;
+    groups->parentVC = this;
     auto* navigation = new platform::NavigationController(groups);
     if (DeviceManager::sharedInstance().iPhone()) {
         if (platform::NavigationController* own = navigationController())
@@ -276,9 +282,12 @@ void VeltmoorUserListViewController::viewClientDetail(const std::shared_ptr<Velt
 {
     if (!contact)
         return;
-    platform::ViewController* card = StoryboardNames::viewController(StoryboardName::contacts, Scenes::ClientDetailViewController);
+    auto* card = qobject_cast<ClientDetailViewController*>(
+        StoryboardNames::viewController(StoryboardName::contacts, Scenes::ClientDetailViewController));
     if (!card)
         return;
+    card->client = contact;
+    card->delegate = this;
     if (platform::NavigationController* navigation = navigationController())
         navigation->pushViewController(card, true);
     else

@@ -114,7 +114,8 @@ TEST_F(PeopleEndpoints, AnAgentsClientsListsAndTheClientsAgents)
 
     // Rename a list, move a client into it, remove the other.
     const QJsonObject renamed = answer(agent, "PUT", QString("/api/lists/%1").arg(ungrouped), { { "name", " Everyone " } }).toObject();
-    EXPECT_EQ(renamed, QJsonObject({ { "id", ungrouped }, { "name", "Everyone" } }));
+    // The name is kept as sent, blanks included: the app checks the answer against what it sent.
+    EXPECT_EQ(renamed, QJsonObject({ { "id", ungrouped }, { "name", " Everyone " } }));
     EXPECT_EQ(answer(agent, "PUT", QString("/api/clients/%1").arg(cleo), { { "list_id", ungrouped } })["id"].toInteger(), cleo);
     EXPECT_EQ(answer(agent, "DELETE", QString("/api/clients/%1").arg(newcomer)).toObject(), QJsonObject({ { "success", true } }));
     EXPECT_EQ(answer(agent, "GET", "/api/clients").toArray().size(), 1);

@@ -17,6 +17,7 @@
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ClientDetailViewController.h"
 #include "Veltmoor/People/UserListTableViewCell.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
@@ -787,8 +788,15 @@ TEST_F(ContactList, OfflineTapsDoNothingAndAPickerHearsTheChoiceFirst)
     list->clientsTable()->tapRow(casey);
     settle();
     EXPECT_EQ(picker.chosen, QStringList { first->objectId() + " " + clientEmail });
-    // The card is not part of the app yet: the list stays.
-    EXPECT_EQ(navigation->topViewController(), list);
+    // Then the person's card opens on that very entry.
+    ClientDetailViewController* card = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        card = qobject_cast<ClientDetailViewController*>(navigation->topViewController());
+        return card != nullptr;
+    }));
+    EXPECT_EQ(card->client, first);
+    EXPECT_EQ(card->delegate.data(), list);
 }
 
 TEST_F(ContactList, TheFactoryTitlesByRoleAndTheTabletShellReachesTheListInItsPane)

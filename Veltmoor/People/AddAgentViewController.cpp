@@ -1,0 +1,315 @@
+#include "Veltmoor/People/AddAgentViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsButtons.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/Styling.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/core/Dispatch.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+constexpr double sideInset = 24;
+constexpr double captionHeight = 18;
+
+} // namespace
+
+AddAgentViewController::AddAgentViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+AddAgentViewController::~AddAgentViewController()
+{
+    DebugManager::debug(QStringLiteral("AddAgentViewController deinit"));
+}
+
+void AddAgentViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("AddAgentViewController"));
+    QPointer<AddAgentViewController> self(this);
+
+    m_emailContainer = new platform::View(root);
+    m_emailContainer->setAccessibilityIdentifier(QStringLiteral("agentEmailContainer"));
+    m_agentEmailLabel = new platform::Label(QStringLiteral("AGENT'S EMAIL"), m_emailContainer);
+    m_agentEmailLabel->setFont(Constants::Fonts::semiBoldFont(11));
+    m_agentEmailLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    m_agentEmailField = new platform::TextField(m_emailContainer);
+    m_agentEmailField->setAccessibilityIdentifier(QStringLiteral("agentEmailField"));
+    m_agentEmailField->setPlaceholder(QStringLiteral("agent@example.com"));
+    m_agentEmailField->setFont(Constants::Fonts::regularFont(15));
+    m_agentEmailField->setAutocorrection(false);
+    m_agentEmailField->setReturnKeyType(platform::ReturnKeyType::next);
+    auto* line = new platform::View(m_emailContainer);
+    line->setObjectName(QStringLiteral("underline"));
+    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
+    auto* emailTap = new platform::TapGestureRecognizer;
+    emailTap->addTarget([self](platform::GestureRecognizer&) {
+        if (self)
+            self->emailContainerTapped();
+    });
+    m_emailContainer->addGestureRecognizer(emailTap);
+
+    m_messageContainer = new platform::View(root);
+    m_messageContainer->setAccessibilityIdentifier(QStringLiteral("agentMessageContainer"));
+    m_messageLabel = new platform::Label(QStringLiteral("NOTE"), m_messageContainer);
+    m_messageLabel->setFont(Constants::Fonts::semiBoldFont(11));
+    m_messageLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    m_messageTextView = new platform::TextView(m_messageContainer);
+    m_messageTextView->setAccessibilityIdentifier(QStringLiteral("agentMessageTextView"));
+    m_messageTextView->setFont(Constants::Fonts::regularFont(15));
+    m_messageTextView->setBackgroundColor(QColor(0xf6, 0xf6, 0xf8));
+    auto* messageTap = new platform::TapGestureRecognizer;
+    messageTap->addTarget([self](platform::GestureRecognizer&) {
+        if (self)
+            self->messageContainerTapped();
+    });
+    m_messageContainer->addGestureRecognizer(messageTap);
+
+    m_addContainer = new platform::View(root);
+    m_addContainer->setAccessibilityIdentifier(QStringLiteral("addAgentButtonContainer"));
+    m_addButton = new CircleButton(
+        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_addContainer);
+    m_addButton->setAccessibilityIdentifier(QStringLiteral("addAgentButton"));
+    m_addButton->setTitle(QStringLiteral("➜"));
+    m_addButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control* sender) {
+            if (self)
+                self->handleAddAgent(sender);
+        },
+        this);
+    m_addButtonLabel = new platform::Label(QStringLiteral("SEND INVITATION"), m_addContainer);
+    m_addButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
+    m_addButtonLabel->setTextColor(Qt::black);
+    setView(root);
+    m_agentEmailField->setDelegate(this);
+}
+
+void AddAgentViewController::viewDidLoad()
+{
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(QStringLiteral("AddAgentViewController")));
+    setTitle(QStringLiteral("ADD MY AGENT"));
+    VeltmoorViewController::viewDidLoad();
+    configureAddButton();
+    configureNavBar();
+    m_agentEmailField->setKeyboardType(platform::KeyboardType::emailAddress);
+    QPointer<AddAgentViewController> self(this);
+    auto* backItem = new platform::BarButtonItem(
+        QIcon(QPixmap::fromImage(UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage()))),
+        platform::BarButtonItem::Style::done,
+        [self] {
+            if (self)
+                self->back();
+        },
+        this);
+    backItem->setAccessibilityIdentifier(QStringLiteral("addAgentBack"));
+    navigationItem()->setLeftBarButtonItem(backItem);
+}
+
+void AddAgentViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    observeKeyboard();
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        if (NoInternetView* banner = noInternetView())
+            banner->setHidden(true);
+        m_addButton->setHidden(true);
+        m_addContainer->setHidden(true);
+    }
+}
+
+void AddAgentViewController::viewDidDisappear(bool animated)
+{
+    disappear(this);
+    VeltmoorViewController::viewDidDisappear(animated);
+}
+
+void AddAgentViewController::viewDidLayoutSubviews()
+{
+    VeltmoorViewController::viewDidLayoutSubviews();
+    m_agentEmailLabel->setAdjustsFontSizeToFitWidth(true);
+    const QRectF bounds = view()->bounds();
+    const platform::EdgeInsets insets = safeAreaInsets();
+    const double width = bounds.width() - 2 * sideInset;
+    const double top = insets.top + 8;
+    m_emailContainer->setFrame(QRectF(sideInset, top, width, 64));
+    m_agentEmailLabel->setFrame(QRectF(0, 8, width, captionHeight));
+    m_agentEmailField->setFrame(QRectF(0, 8 + captionHeight, width, 34));
+    if (auto* line = m_emailContainer->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
+        line->setFrame(QRectF(0, 63, width, 1));
+
+    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
+    const bool aboveKeyboard = m_addAgentButtonBottom > UIConstants::FloatingButton::DistanceToBottom;
+    const double bottom = aboveKeyboard ? m_addAgentButtonBottom : m_addAgentButtonBottom + insets.bottom;
+    const double side = UIConstants::FloatingButton::Height;
+    const double captionWidth = 140;
+    const double strip = side + 10 + captionWidth;
+    m_addContainer->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
+    m_addButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
+    m_addButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
+
+    const double messageTop = top + 64 + 8;
+    const double messageBottom = m_addContainer->isHidden() ? bounds.height() - insets.bottom - 16 : m_addContainer->frame().top() - 8;
+    const double messageHeight = std::max(60.0, messageBottom - messageTop);
+    m_messageContainer->setFrame(QRectF(sideInset, messageTop, width, messageHeight));
+    m_messageLabel->setFrame(QRectF(0, 0, width, captionHeight));
+    m_messageTextView->setFrame(QRectF(0, captionHeight + 4, width, messageHeight - captionHeight - 4));
+    m_addContainer->raise();
+    bringConnectivityIndicatorToFrontIfNecessary();
+}
+
+int AddAgentViewController::supportedInterfaceOrientations() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
+                                                    : platform::InterfaceOrientationMask::landscape;
+}
+
+void AddAgentViewController::configureAddButton()
+{
+    UIConstants::FloatingButton::Setup(m_addButton);
+}
+
+void AddAgentViewController::configureNavBar()
+{
+    if (DeviceManager::sharedInstance().iPhone())
+        return;
+    QPointer<AddAgentViewController> self(this);
+    m_inviteBarButton = new platform::BarButtonItem(QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain,
+        [self] {
+            if (self)
+                self->handleAddAgent(self->m_inviteBarButton);
+        },
+        this);
+    m_inviteBarButton->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
+    BarButtonItemExtension::setTitleFont(m_inviteBarButton,
+        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
+        Constants::Colors::tradewindColor());
+    navigationItem()->setRightBarButtonItem(m_inviteBarButton);
+}
+
+// ---- Input
+
+void AddAgentViewController::emailContainerTapped()
+{
+    m_agentEmailField->becomeFirstResponder();
+}
+
+void AddAgentViewController::messageContainerTapped()
+{
+    m_messageTextView->becomeFirstResponder();
+}
+
+bool AddAgentViewController::textFieldShouldReturn(platform::TextField*)
+{
+    messageContainerTapped();
+    return false;
+}
+
+void AddAgentViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
+{
+    if (field)
+        field->layoutIfNeeded();
+}
+
+void AddAgentViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    _keyboardWillChangeFrame(userInfo);
+}
+
+void AddAgentViewController::handleKeyboard(KeyboardState state, const QRectF& keyboardFrame)
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        m_addAgentButtonBottom = state == KeyboardState::up
+            ? keyboardFrame.height() + UIConstants::FloatingButton::DistanceToBottom
+            : UIConstants::FloatingButton::DistanceToBottom;
+        view()->setNeedsLayout();
+        return;
+    }
+    const QRectF modal = UIConstants::iPad::Modal::AddContact::Frame.value();
+    NavigationManager::sharedInstance().shouldUpdateCurrentModalWith(
+        state == KeyboardState::up ? UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, keyboardFrame) : modal);
+}
+
+// ---- Sending
+
+void AddAgentViewController::setSending(bool sending)
+{
+    attemptingAgentAdd = sending;
+    if (m_addButton)
+        m_addButton->setEnabled(!sending);
+    if (m_inviteBarButton)
+        m_inviteBarButton->setEnabled(!sending);
+}
+
+void AddAgentViewController::handleAddAgent(QObject*)
+{
+    if (attemptingAgentAdd)
+        return;
+    const QString email = utils::stringWithoutWhiteSpace(m_agentEmailField->text());
+    const QString refusal = email.isEmpty()      ? QStringLiteral("Email is required.")
+        : !utils::isValidEmail(email)            ? QStringLiteral("Invalid email. Please try again.")
+                                                 : QString();
+    if (!refusal.isEmpty()) {
+        present(Constants::Alert(refusal, QString(), QStringLiteral("OK")), true);
+        return;
+    }
+    setSending(true);
+    QPointer<AddAgentViewController> self(this);
+    APIClient::sharedClient().addAgent(email, m_messageTextView->text(), [self, email](APIResponse<bool> response) {
+        if (!self)
+            return;
+        self->setSending(false);
+        if (response.isError()) {
+            platform::dispatchMain(self, [self] {
+                if (self)
+                    self->addFailure(QStringLiteral("Error adding agent. Please try again."));
+            });
+            return;
+        }
+        QPointer<platform::NavigationController> stack(self->navigationController());
+        self->finishAdd(email);
+        if (DeviceManager::sharedInstance().iPhone()) {
+            AlertController* alert = Constants::Alert(QStringLiteral("Agent successfully added"), QString(), QStringLiteral("OK"));
+            if (stack)
+                stack->present(alert, true);
+            else
+                self->present(alert, true);
+        }
+    });
+}
+
+void AddAgentViewController::back()
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        if (platform::NavigationController* navigation = navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    NavigationManager::sharedInstance().didDismissModal();
+}

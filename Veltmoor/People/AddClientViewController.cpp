@@ -1,0 +1,442 @@
+#include "Veltmoor/People/AddClientViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsButtons.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/Styling.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "VeltmoorUtils/utils.h"
+#include "platform/core/Dispatch.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/View.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+constexpr double sideInset = 24;
+constexpr double rowHeight = 64;
+constexpr double captionHeight = 18;
+constexpr double fieldHeight = 34;
+
+platform::Label* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new platform::Label(text, parent);
+    label->setFont(Constants::Fonts::semiBoldFont(11));
+    label->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    return label;
+}
+
+platform::TextField* field(const QString& placeholder, int tag, QWidget* parent)
+{
+    auto* input = new platform::TextField(parent);
+    input->setPlaceholder(placeholder);
+    input->setFont(Constants::Fonts::regularFont(15));
+    input->setTag(tag);
+    input->setBorderStyle(platform::TextField::BorderStyle::none);
+    return input;
+}
+
+// A thin line under a row.
+void underline(platform::View* row)
+{
+    auto* line = new platform::View(row);
+    line->setObjectName(QStringLiteral("underline"));
+    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
+}
+
+void placeRow(platform::View* row, platform::Label* label, QWidget* input, const QRectF& frame)
+{
+    row->setFrame(frame);
+    label->setFrame(QRectF(0, 8, frame.width(), captionHeight));
+    input->setGeometry(QRectF(0, 8 + captionHeight, frame.width(), fieldHeight).toRect());
+    if (auto* line = row->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
+        line->setFrame(QRectF(0, frame.height() - 1, frame.width(), 1));
+}
+
+} // namespace
+
+AddClientViewController::AddClientViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+AddClientViewController::~AddClientViewController()
+{
+    DebugManager::debug(QStringLiteral("AddClientViewController deinit"));
+}
+
+void AddClientViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("AddClientViewController"));
+    QPointer<AddClientViewController> self(this);
+
+    auto* nameRow = new platform::View(root);
+    nameRow->setObjectName(QStringLiteral("nameRow"));
+    m_clientNameLabel = caption(QStringLiteral("NAME"), nameRow);
+    m_clientNameField = field(QStringLiteral("Client's full name"), int(FieldByTag::name), nameRow);
+    m_clientNameField->setAccessibilityIdentifier(QStringLiteral("clientNameField"));
+    m_clientNameField->setReturnKeyType(platform::ReturnKeyType::next);
+    underline(nameRow);
+
+    auto* emailRow = new platform::View(root);
+    emailRow->setObjectName(QStringLiteral("emailRow"));
+    m_clientEmailLabel = caption(QStringLiteral("EMAIL"), emailRow);
+    m_clientEmailField = field(QStringLiteral("client@example.com"), int(FieldByTag::email), emailRow);
+    m_clientEmailField->setAccessibilityIdentifier(QStringLiteral("clientEmailField"));
+    m_clientEmailField->setKeyboardType(platform::KeyboardType::emailAddress);
+    m_clientEmailField->setAutocorrection(false);
+    m_clientEmailField->setReturnKeyType(platform::ReturnKeyType::next);
+    underline(emailRow);
+
+    auto* groupRow = new platform::View(root);
+    groupRow->setObjectName(QStringLiteral("groupRow"));
+    m_clientGroupLabel = caption(QStringLiteral("GROUP"), groupRow);
+    m_clientGroupField = field(QStringLiteral("Select a group"), int(FieldByTag::group), groupRow);
+    m_clientGroupField->setAccessibilityIdentifier(QStringLiteral("clientGroupField"));
+    // The group is chosen in the picker, never typed: the row's cover button takes every tap.
+    m_clientGroupField->setUserInteractionEnabled(false);
+    underline(groupRow);
+    m_groupCoverButton = new platform::Button(platform::Button::Type::custom, groupRow);
+    m_groupCoverButton->setAccessibilityIdentifier(QStringLiteral("selectGroupButton"));
+    m_groupCoverButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control* sender) {
+            if (self)
+                self->selectGroupButtonTapped(sender);
+        },
+        this);
+
+    m_messageView = new platform::View(root);
+    m_messageView->setObjectName(QStringLiteral("messageRow"));
+    m_messageLabel = caption(QStringLiteral("PERSONAL MESSAGE"), m_messageView);
+    m_messageTextView = new platform::TextView(m_messageView);
+    m_messageTextView->setAccessibilityIdentifier(QStringLiteral("messageTextView"));
+    m_messageTextView->setTag(int(FieldByTag::message));
+    m_messageTextView->setFont(Constants::Fonts::regularFont(15));
+    m_messageTextView->setBackgroundColor(QColor(0xf6, 0xf6, 0xf8));
+
+    // The copy-me check mark stays out of sight: the service keeps no copy for the agent.
+    m_ccSenderCheckmark = new platform::ImageView(root);
+    m_ccSenderCheckmark->setImage(UIImage::named(QStringLiteral("checkmark")).value_or(QImage()));
+    m_ccSenderCheckmark->setHighlighted(true);
+    m_ccSenderCheckmark->setHidden(true);
+
+    m_inviteContainer = new platform::View(root);
+    m_inviteContainer->setAccessibilityIdentifier(QStringLiteral("inviteButtonContainer"));
+    m_inviteButton = new CircleButton(
+        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_inviteContainer);
+    m_inviteButton->setAccessibilityIdentifier(QStringLiteral("inviteButton"));
+    m_inviteButton->setTitle(QStringLiteral("➜"));
+    m_inviteButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control* sender) {
+            if (self)
+                self->handleAddClient(sender);
+        },
+        this);
+    m_inviteButtonLabel = new platform::Label(QStringLiteral("SEND INVITATION"), m_inviteContainer);
+    m_inviteButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
+    m_inviteButtonLabel->setTextColor(Qt::black);
+    setView(root);
+
+    m_clientNameField->setDelegate(this);
+    m_clientEmailField->setDelegate(this);
+    m_clientGroupField->setDelegate(this);
+    m_messageTextView->setDelegate(this);
+}
+
+void AddClientViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(QStringLiteral("AddClientViewController")));
+    configureInviteButton();
+    configureNavBar();
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        if (NoInternetView* banner = noInternetView())
+            banner->setHidden(true);
+        m_inviteButton->setHidden(true);
+        m_inviteContainer->setHidden(true);
+    }
+    setTitle(QStringLiteral("ADD CLIENT"));
+}
+
+void AddClientViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    observeKeyboard();
+}
+
+void AddClientViewController::viewDidDisappear(bool animated)
+{
+    disappear(this);
+    VeltmoorViewController::viewDidDisappear(animated);
+}
+
+void AddClientViewController::viewDidLayoutSubviews()
+{
+    VeltmoorViewController::viewDidLayoutSubviews();
+    for (platform::Label* label : { m_clientNameLabel.data(), m_clientEmailLabel.data(), m_clientGroupLabel.data() })
+        label->setAdjustsFontSizeToFitWidth(true);
+    const QRectF bounds = view()->bounds();
+    const platform::EdgeInsets insets = safeAreaInsets();
+    const double width = bounds.width() - 2 * sideInset;
+    double y = insets.top + 8;
+    const auto rowOf = [this](const QString& name) {
+        return view()->findChild<platform::View*>(name, Qt::FindDirectChildrenOnly);
+    };
+    for (const auto& [name, label, input] : { std::tuple { QStringLiteral("nameRow"), m_clientNameLabel.data(),
+                                                  static_cast<QWidget*>(m_clientNameField.data()) },
+             std::tuple { QStringLiteral("emailRow"), m_clientEmailLabel.data(),
+                 static_cast<QWidget*>(m_clientEmailField.data()) },
+             std::tuple { QStringLiteral("groupRow"), m_clientGroupLabel.data(),
+                 static_cast<QWidget*>(m_clientGroupField.data()) } }) {
+        placeRow(rowOf(name), label, input, QRectF(sideInset, y, width, rowHeight));
+        y += rowHeight;
+    }
+    m_groupCoverButton->setFrame(QRectF(0, 0, width, rowHeight));
+    m_groupCoverButton->raise();
+
+    // The floating button rides above the bottom edge, or above the keyboard while it shows.
+    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
+    const bool aboveKeyboard = m_sendInvitationButtonBottom > UIConstants::FloatingButton::DistanceToBottom;
+    const double bottom = aboveKeyboard ? m_sendInvitationButtonBottom : m_sendInvitationButtonBottom + insets.bottom;
+    const double side = UIConstants::FloatingButton::Height;
+    const double captionWidth = 140;
+    const double strip = side + 10 + captionWidth;
+    m_inviteContainer->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
+    m_inviteButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
+    m_inviteButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
+
+    const double messageTop = y + 8;
+    const double messageBottom = m_inviteContainer->isHidden() ? bounds.height() - insets.bottom - 16 : m_inviteContainer->frame().top() - 8;
+    const double messageHeight = std::max(60.0, messageBottom - messageTop);
+    m_messageView->setFrame(QRectF(sideInset, messageTop, width, messageHeight));
+    m_messageLabel->setFrame(QRectF(0, 0, width, captionHeight));
+    m_messageTextView->setFrame(QRectF(0, captionHeight + 4, width, messageHeight - captionHeight - 4));
+    m_inviteContainer->raise();
+    bringConnectivityIndicatorToFrontIfNecessary();
+}
+
+int AddClientViewController::supportedInterfaceOrientations() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
+                                                    : platform::InterfaceOrientationMask::landscape;
+}
+
+void AddClientViewController::configureInviteButton()
+{
+    UIConstants::FloatingButton::Setup(m_inviteButton);
+}
+
+void AddClientViewController::configureNavBar()
+{
+    if (DeviceManager::sharedInstance().iPhone())
+        return;
+    QPointer<AddClientViewController> self(this);
+    platform::NavigationItem* item = navigationItem();
+    auto* close = new platform::BarButtonItem(QIcon(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage()))),
+        platform::BarButtonItem::Style::done,
+        [self] {
+            if (self)
+                self->backButtonTapped();
+        },
+        this);
+    close->setAccessibilityIdentifier(QStringLiteral("closeAddClient"));
+    item->setLeftBarButtonItem(close);
+    m_inviteBarButton = new platform::BarButtonItem(QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain,
+        [self] {
+            if (self)
+                self->handleAddClient(self->m_inviteBarButton);
+        },
+        this);
+    m_inviteBarButton->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
+    BarButtonItemExtension::setTitleFont(m_inviteBarButton,
+        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
+        Constants::Colors::tradewindColor());
+    item->setRightBarButtonItem(m_inviteBarButton);
+}
+
+// ---- Input
+
+bool AddClientViewController::textFieldShouldReturn(platform::TextField* field)
+{
+    switch (field ? field->tag() : 0) {
+    case int(FieldByTag::name):
+        if (auto* email = qobject_cast<platform::TextField*>(view()->viewWithTag(int(FieldByTag::email))))
+            email->becomeFirstResponder();
+        break;
+    case int(FieldByTag::email):
+        presentGroupSelectionView();
+        break;
+    case int(FieldByTag::message):
+        handleAddClient(field);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void AddClientViewController::textFieldDidEndEditing(platform::TextField* field, EndReason)
+{
+    if (field)
+        field->layoutIfNeeded();
+}
+
+void AddClientViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    _keyboardWillChangeFrame(userInfo);
+}
+
+void AddClientViewController::handleKeyboard(KeyboardState state, const QRectF& keyboardFrame)
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        m_sendInvitationButtonBottom = state == KeyboardState::up
+            ? keyboardFrame.height() + UIConstants::FloatingButton::DistanceToBottom
+            : UIConstants::FloatingButton::DistanceToBottom;
+    } else {
+        const QRectF modal = UIConstants::iPad::Modal::AddContact::Frame.value();
+        NavigationManager::sharedInstance().shouldUpdateCurrentModalWith(
+            state == KeyboardState::up ? UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, keyboardFrame) : modal);
+    }
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
+}
+
+// ---- Groups
+
+void AddClientViewController::selectGroupButtonTapped(QObject*)
+{
+    presentGroupSelectionView();
+}
+
+void AddClientViewController::presentGroupSelectionView()
+{
+    auto* picker = qobject_cast<ClientGroupSelectionViewController*>(StoryboardNames::viewController(
+        StoryboardName::contacts, Constants::ViewControllerIdentifiers::ClientGroupSelectionViewController));
+    if (!picker)
+        return;
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        picker->deleteLater();
+        return;
+    }
+    platform::TextField::endEditing(view(), true);
+    picker->delegate = this;
+    navigation->pushViewController(picker, true);
+}
+
+void AddClientViewController::updateCurrentGroupAs(qint64 groupId)
+{
+    selectedGroupId = groupId;
+    if (VeltmoorUserListViewController* list = delegate.data()) {
+        const auto group = list->clientGroupsByIdentifier.constFind(groupId);
+        if (group != list->clientGroupsByIdentifier.cend())
+            m_clientGroupField->setText(group->name);
+    }
+}
+
+void AddClientViewController::ccSenderButtonToggled(QObject*)
+{
+    ccSender = !ccSender;
+    m_ccSenderCheckmark->setHighlighted(!m_ccSenderCheckmark->isHighlighted());
+}
+
+// ---- Sending
+
+void AddClientViewController::setSending(bool sending)
+{
+    attemptingClientAdd = sending;
+    if (m_inviteButton)
+        m_inviteButton->setEnabled(!sending);
+    if (m_inviteBarButton)
+        m_inviteBarButton->setEnabled(!sending);
+}
+
+void AddClientViewController::presentValidationAlert(const QString& text)
+{
+    present(Constants::Alert(text, QString(), QStringLiteral("Ok")), true);
+    setSending(false);
+}
+
+void AddClientViewController::handleAddClient(QObject*)
+{
+    if (attemptingClientAdd)
+        return;
+    setSending(true);
+    const QString name = utils::stringWithoutExtraWhiteSpace(m_clientNameField->text());
+    const QString email = utils::stringWithoutWhiteSpace(m_clientEmailField->text());
+    if (email.isEmpty() || name.isEmpty()) {
+        presentValidationAlert(QStringLiteral("Email and Name are required."));
+        return;
+    }
+    if (!utils::isValidEmail(email)) {
+        presentValidationAlert(QStringLiteral("Invalid email. Please try again."));
+        return;
+    }
+    if (!selectedGroupId) {
+        presentValidationAlert(QStringLiteral("Please select a group."));
+        return;
+    }
+    QPointer<AddClientViewController> self(this);
+    APIClient::sharedClient().addClient(email, name, m_messageTextView->text(), *selectedGroupId, false,
+        [self, email, name](APIResponse<std::shared_ptr<VeltmoorContact>> response) {
+            if (!self)
+                return;
+            if (response.isError()) {
+                self->setSending(false);
+                platform::dispatchMain(self, [self] {
+                    if (self)
+                        self->addFailure(QStringLiteral("Error adding client. Please try again."));
+                });
+                return;
+            }
+            if (self->delegate)
+                self->delegate->refreshData = true;
+            // The form leaves with finishAdd(): the stack it leaves shows the success.
+            QPointer<platform::NavigationController> stack(self->navigationController());
+            self->finishAdd(email, name);
+            if (DeviceManager::sharedInstance().iPhone()) {
+                AlertController* alert = Constants::Alert(QStringLiteral("Client successfully added"), QString(), QStringLiteral("OK"));
+                if (stack)
+                    stack->present(alert, true);
+                else
+                    self->present(alert, true);
+            }
+            self->setSending(false);
+        });
+}
+
+void AddClientViewController::backButtonTapped(QObject*)
+{
+    if (DeviceManager::sharedInstance().iPhone()) {
+        if (platform::NavigationController* navigation = navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    NavigationManager::sharedInstance().didDismissModal();
+}

@@ -1,0 +1,148 @@
+#include "Veltmoor/People/ContactAddView.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ShortContact.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/User/User.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <QJsonObject>
+
+namespace {
+
+// The keyboard's curve number taken as animation option bits, as the forms always have: its low bits ask
+// for user interaction and the like, and the curve bits stay clear, so the layout eases in and out.
+platform::AnimationOptions optionBits(int raw)
+{
+    platform::AnimationOptions options;
+    options.allowUserInteraction = raw & 0x2;
+    options.beginFromCurrentState = raw & 0x4;
+    options.repeat = raw & 0x8;
+    options.autoreverse = raw & 0x10;
+    switch ((raw >> 16) & 0xF) {
+    case 1:
+        options.curve = platform::AnimationCurve::easeIn;
+        break;
+    case 2:
+        options.curve = platform::AnimationCurve::easeOut;
+        break;
+    case 3:
+        options.curve = platform::AnimationCurve::linear;
+        break;
+    default:
+        options.curve = platform::AnimationCurve::easeInOut;
+        break;
+    }
+    return options;
+}
+
+} // namespace
+
+void ContactAddView::setTitle(const QString& title)
+{
+    platform::ViewController* screen = contactAddScreen();
+    platform::Label* label = UIViewExtension::navigationBarViewWithTitle(title);
+    label->setAccessibilityIdentifier(QStringLiteral("contactAddTitle"));
+    screen->navigationItem()->setTitleView(label);
+}
+
+void ContactAddView::disappear(platform::ViewController* screen)
+{
+    if (platform::ViewController* form = contactAddScreen(); form && form->isViewLoaded())
+        platform::TextField::endEditing(form->view(), true);
+    if (screen)
+        platform::NotificationCenter::defaultCenter().removeObservers(screen, platform::Keyboard::willChangeFrameNotification);
+}
+
+void ContactAddView::observeKeyboard()
+{
+    platform::ViewController* screen = contactAddScreen();
+    QPointer<platform::ViewController> form(screen);
+    ContactAddView* self = this;
+    // One registration at a time, however often the form appears.
+    platform::NotificationCenter::defaultCenter().removeObservers(screen, platform::Keyboard::willChangeFrameNotification);
+    platform::NotificationCenter::defaultCenter().addObserver(
+        screen, platform::Keyboard::willChangeFrameNotification, [form, self](const platform::Notification& notification) {
+            if (form)
+                self->keyboardWillChangeFrame(notification.userInfo);
+        });
+}
+
+KeyboardState ContactAddView::keyboardState(const QRectF& endFrame)
+{
+    return endFrame.y() == DeviceManager::sharedInstance().screenHeight() ? KeyboardState::down : KeyboardState::up;
+}
+
+void ContactAddView::_keyboardWillChangeFrame(const QVariantMap& userInfo)
+{
+    if (userInfo.isEmpty())
+        return;
+    const QVariant duration = userInfo.value(platform::Keyboard::animationDurationKey);
+    const QVariant curve = userInfo.value(platform::Keyboard::animationCurveKey);
+    const QVariant end = userInfo.value(platform::Keyboard::frameEndKey);
+    if (duration.typeId() != QMetaType::Double || (curve.typeId() != QMetaType::Int && curve.typeId() != QMetaType::LongLong)
+        || end.typeId() != QMetaType::QRectF)
+        return;
+    const QRectF endFrame = end.toRectF();
+    handleKeyboard(keyboardState(endFrame), endFrame);
+    QPointer<platform::View> view(contactAddScreen()->view());
+    platform::animate(duration.toDouble(), 0, optionBits(curve.toInt()), [view] {
+        if (view)
+            view->layoutIfNeeded();
+    });
+}
+
+void ContactAddView::finishAdd(const QString& email, const std::optional<QString>& name)
+{
+    platform::ViewController* screen = contactAddScreen();
+    if (VeltmoorUserListViewController* list = delegate.data()) {
+        if (list->shareMode) {
+            auto* chat = qobject_cast<ChatViewController*>(StoryboardNames::viewController(
+                StoryboardName::conversations, Constants::ViewControllerIdentifiers::ChatViewController));
+            if (!chat)
+                return;
+            QJsonObject partner { { QStringLiteral("email"), email } };
+            if (name)
+                partner.insert(QStringLiteral("internal_full_name"), *name);
+            chat->chatPartner = ShortContact(User(partner));
+            chat->context = list->context;
+            if (platform::NavigationController* navigation = screen->navigationController())
+                navigation->pushViewController(chat, true);
+            else
+                chat->deleteLater();
+            return;
+        }
+        if (name)
+            list->scrollToName = *name;
+        else
+            list->scrollToEmail = email;
+        list->refreshData = true;
+    }
+    if (DeviceManager::sharedInstance().iPhone()) {
+        if (platform::NavigationController* navigation = screen->navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    NavigationManager::sharedInstance().didUpdateContacts();
+    NavigationManager::sharedInstance().didDismissModal();
+}
+
+void ContactAddView::addFailure(const QString& message)
+{
+    contactAddScreen()->present(Constants::Alert(message, QString(), QStringLiteral("Ok")), true);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Veltmoor/Search/KeyboardState.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class VeltmoorUserListViewController;
+namespace platform {
+class ViewController;
+} // namespace platform
+
+// What the two add-contact forms (an agent's new client, a client's new agent) have in common, written
+// once: the title, leaving the screen, following the keyboard, finishing a successful add and the failure
+// alert. A form supplies the screen it is, its own reaction to the keyboard and its keyboard observer.
+class ContactAddView
+{
+public:
+    virtual ~ContactAddView() = default;
+
+    // The list that opened the form.
+    QPointer<VeltmoorUserListViewController> delegate;
+
+    // ---- What a form supplies
+    // The form as a screen: it presents alerts, holds the navigation stack, the view and the title item.
+    virtual platform::ViewController* contactAddScreen() = 0;
+    // Moves the form's bottom button, or its tablet modal, for the keyboard's new place.
+    virtual void handleKeyboard(KeyboardState state, const QRectF& keyboardFrame) = 0;
+    // The form's observer of the keyboard's frame changes; it hands the notice to _keyboardWillChangeFrame().
+    virtual void keyboardWillChangeFrame(const QVariantMap& userInfo) = 0;
+
+    // ---- Shared behaviour
+    // The navigation bar's title view, made anew from `title`.
+    void setTitle(const QString& title);
+    // Ends editing (the keyboard goes) and stops `screen` hearing of the keyboard.
+    void disappear(platform::ViewController* screen);
+    // Registers the form's keyboard observer; disappear() removes it.
+    void observeKeyboard();
+    // Reads the keyboard's timing and end frame, lets the form react, then lays the view out in step with
+    // the keyboard. A notice without its duration, curve or end frame is ignored.
+    void _keyboardWillChangeFrame(const QVariantMap& userInfo);
+    // The keyboard is down when its end frame starts exactly at the bottom of the screen.
+    static KeyboardState keyboardState(const QRectF& endFrame);
+    // After the service took the new contact: in share mode a discussion with it opens over the form;
+    // otherwise the list is told whom to show and to reload, and the form closes.
+    void finishAdd(const QString& email, const std::optional<QString>& name = std::nullopt);
+    // The failure alert over the form; the form stays with what was typed.
+    void addFailure(const QString& message);
+};

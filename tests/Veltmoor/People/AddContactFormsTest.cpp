@@ -1,0 +1,560 @@
+// The two add-contact forms and what they share: the keyboard's state and the forms' reaction to it on the
+// phone and the tablet, the finishing step (scroll target and reload, the discussion in share mode, the
+// tablet's order of calls), then against the seeded stand-in: the agent's client form (validation in order,
+// Return moving along the fields, the group picker, one request for two taps, the name tidied and the message
+// as typed, the list scrolling to the new client, the refusal) and the client's agent form.
+#include "Veltmoor/People/AddAgentViewController.h"
+#include "Veltmoor/People/AddClientViewController.h"
+
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ClientGroupSelectionTableViewCell.h"
+#include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include "PeopleScreenTest.h"
+
+namespace {
+
+using namespace peopletest;
+using platform::IndexPath;
+
+QVariantMap keyboardNotice(const QRectF& end, std::optional<double> duration = 0.25, std::optional<int> curve = 7)
+{
+    QVariantMap info { { platform::Keyboard::frameEndKey, end } };
+    if (duration)
+        info.insert(platform::Keyboard::animationDurationKey, *duration);
+    if (curve)
+        info.insert(platform::Keyboard::animationCurveKey, *curve);
+    return info;
+}
+
+void postKeyboard(const QVariantMap& info)
+{
+    platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification, info);
+    uitest::ScreenFixture::settle();
+}
+
+// The form the list pushes (phone) or hands the shell (tablet), on its screen.
+template<class Form> struct FormOnScreen
+{
+    FormOnScreen(const platform::DeviceProfile& profile, RecordingShell* shell = nullptr)
+        : ui(profile)
+    {
+        DeviceManager::sharedInstance().reset();
+        if (shell)
+            NavigationManager::sharedInstance().setContainer(shell);
+        // The list the form reports to stays off the stack, so what the form tells it stays to be seen.
+        ownedList = std::make_unique<VeltmoorUserListViewController>();
+        list = ownedList.get();
+        list->refreshData = false;
+        root = new platform::ViewController;
+        navigation = std::make_unique<platform::NavigationController>(root);
+        form = new Form;
+        form->delegate = list;
+        navigation->pushViewController(form, false);
+        ui.show(navigation.get());
+        ui.screen->show();
+    }
+    ~FormOnScreen()
+    {
+        navigation.reset();
+        NavigationManager::sharedInstance().cleanup();
+    }
+    uitest::ScreenFixture ui;
+    std::unique_ptr<VeltmoorUserListViewController> ownedList;
+    VeltmoorUserListViewController* list = nullptr;
+    platform::ViewController* root = nullptr;
+    Form* form = nullptr;
+    std::unique_ptr<platform::NavigationController> navigation;
+};
+
+} // namespace
+
+TEST(ContactAddView, TheKeyboardIsDownExactlyWhenItsEndFrameStartsAtTheScreenHeight)
+{
+    uitest::ScreenFixture ui;
+    DeviceManager::sharedInstance().reset();
+    const double height = DeviceManager::sharedInstance().screenHeight();
+    const struct
+    {
+        double y;
+        KeyboardState state;
+    } cases[] = { { height, KeyboardState::down }, { height - 300, KeyboardState::up }, { height + 1, KeyboardState::up },
+        { height - 0.5, KeyboardState::up } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContactAddView::keyboardState(QRectF(0, c.y, 390, 300)), c.state) << c.y;
+    EXPECT_EQ(int(KeyboardState::up), 0);
+    EXPECT_EQ(int(KeyboardState::down), 1);
+}
+
+TEST(ContactAddView, TheFormsFollowTheKeyboardOnThePhoneAndMoveTheirModalOnTheTablet)
+{
+    RoleSwitch role(Role::Broker);
+    platform::Keyboard::shared().setFollowsFocus(false);
+    {
+        FormOnScreen<AddClientViewController> phone(platform::DeviceProfile::phone());
+        const double height = DeviceManager::sharedInstance().screenHeight();
+        const double restingY = phone.form->inviteButton()->mapTo(phone.ui.window, QPoint()).y();
+        postKeyboard(keyboardNotice(QRectF(0, height - 291, 390, 291)));
+        EXPECT_DOUBLE_EQ(phone.form->sendInvitationButtonBottomConstraint(), 291 + 8);
+        EXPECT_LT(phone.form->inviteButton()->mapTo(phone.ui.window, QPoint()).y(), restingY - 250);
+        postKeyboard(keyboardNotice(QRectF(0, height, 390, 291)));
+        EXPECT_DOUBLE_EQ(phone.form->sendInvitationButtonBottomConstraint(), 8);
+        // A notice without its curve, its duration or a frame is ignored.
+        postKeyboard(keyboardNotice(QRectF(0, height - 200, 390, 200), 0.25, std::nullopt));
+        postKeyboard(keyboardNotice(QRectF(0, height - 200, 390, 200), std::nullopt, 7));
+        postKeyboard(QVariantMap { { platform::Keyboard::animationDurationKey, 0.25 }, { platform::Keyboard::animationCurveKey, 7 } });
+        EXPECT_DOUBLE_EQ(phone.form->sendInvitationButtonBottomConstraint(), 8);
+        // Once the form has gone, the keyboard no longer reaches it.
+        phone.navigation->popViewController(false);
+        uitest::ScreenFixture::settle();
+    }
+    {
+        RoleSwitch client(Role::Client);
+        FormOnScreen<AddAgentViewController> phone(platform::DeviceProfile::phone());
+        const double height = DeviceManager::sharedInstance().screenHeight();
+        postKeyboard(keyboardNotice(QRectF(0, height - 250, 390, 250)));
+        EXPECT_DOUBLE_EQ(phone.form->addAgentButtonBottomConstraint(), 258);
+        postKeyboard(keyboardNotice(QRectF(0, height, 390, 250)));
+        EXPECT_DOUBLE_EQ(phone.form->addAgentButtonBottomConstraint(), 8);
+    }
+    for (const bool agentForm : { false, true }) {
+        RecordingShell shell;
+        FormOnScreen<AddClientViewController> clientForm(platform::DeviceProfile::tablet(), agentForm ? nullptr : &shell);
+        std::optional<FormOnScreen<AddAgentViewController>> agent;
+        if (agentForm) {
+            clientForm.navigation.reset();
+            agent.emplace(platform::DeviceProfile::tablet(), &shell);
+        }
+        const double height = DeviceManager::sharedInstance().screenHeight();
+        const QRectF keyboard(0, height - 400, 1024, 400);
+        const QRectF modal = UIConstants::iPad::Modal::AddContact::Frame.value();
+        postKeyboard(keyboardNotice(keyboard));
+        ASSERT_FALSE(shell.modalFrames.isEmpty());
+        EXPECT_EQ(shell.modalFrames.last(), UIConstants::iPad::Modal::KeyboardAdjustedFrame(modal, keyboard));
+        EXPECT_LT(shell.modalFrames.last().bottom(), keyboard.top());
+        postKeyboard(keyboardNotice(QRectF(0, height, 1024, 400)));
+        EXPECT_EQ(shell.modalFrames.last(), modal);
+        // The tablet sends from its bar; the floating button is hidden.
+        if (agentForm) {
+            EXPECT_TRUE(agent->form->addButton()->isHidden());
+            EXPECT_EQ(agent->form->inviteBarButton()->title(), "INVITE");
+        } else {
+            EXPECT_TRUE(clientForm.form->inviteButton()->isHidden());
+            EXPECT_EQ(clientForm.form->inviteBarButton()->title(), "INVITE");
+        }
+    }
+    platform::Keyboard::shared().setFollowsFocus(true);
+}
+
+TEST(ContactAddView, FinishingPointsTheListAtTheNewContactOrOpensTheDiscussionInShareMode)
+{
+    RoleSwitch role(Role::Broker);
+    Storyboard::registerScenes();
+    struct Case
+    {
+        const char* name;
+        bool shareMode;
+        std::optional<QString> addedName;
+    };
+    const Case cases[] = { { "with a name", false, QStringLiteral("Zoë van Dijk") }, { "without a name", false, std::nullopt },
+        { "share mode with a name", true, QStringLiteral("Zoë van Dijk") }, { "share mode without a name", true, std::nullopt } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormOnScreen<AddClientViewController> shown(platform::DeviceProfile::phone());
+        shown.list->shareMode = c.shareMode;
+        auto subject = std::make_shared<PropertyMessageContext>(std::make_shared<Property>(QJsonObject { { "id", 42 } }));
+        shown.list->context = subject;
+        shown.form->finishAdd("zoe@example.com", c.addedName);
+        uitest::ScreenFixture::settle();
+        if (c.shareMode) {
+            auto* chat = qobject_cast<ChatViewController*>(shown.navigation->topViewController());
+            ASSERT_TRUE(chat);
+            ASSERT_TRUE(chat->chatPartner);
+            EXPECT_EQ(chat->chatPartner->email, "zoe@example.com");
+            EXPECT_EQ(chat->context, subject);
+            EXPECT_FALSE(shown.list->refreshData);
+            EXPECT_FALSE(shown.list->scrollToName || shown.list->scrollToEmail);
+            EXPECT_TRUE(shown.navigation->viewControllers().contains(shown.form));
+        } else {
+            EXPECT_EQ(shown.navigation->topViewController(), shown.root);
+            EXPECT_TRUE(shown.list->refreshData);
+            EXPECT_EQ(shown.list->scrollToName, c.addedName);
+            EXPECT_EQ(shown.list->scrollToEmail, c.addedName ? std::nullopt : std::optional<QString>("zoe@example.com"));
+        }
+    }
+    // Without a list the form only closes.
+    FormOnScreen<AddClientViewController> alone(platform::DeviceProfile::phone());
+    alone.form->delegate = nullptr;
+    alone.form->finishAdd("zoe@example.com");
+    uitest::ScreenFixture::settle();
+    EXPECT_EQ(alone.navigation->topViewController(), alone.root);
+    EXPECT_FALSE(alone.list->refreshData);
+
+    // On the tablet the list reloads before the modal goes.
+    RecordingShell shell;
+    FormOnScreen<AddClientViewController> tablet(platform::DeviceProfile::tablet(), &shell);
+    platform::NavigationController inspected(tablet.ownedList.release());
+    shell.inspected = &inspected;
+    tablet.form->finishAdd("zoe@example.com", QStringLiteral("Zoë"));
+    EXPECT_EQ(shell.calls, (QStringList { "inspected", "dismiss modal" }));
+}
+
+TEST(AddClientForm, ValidationInOrderKeepsTheInputAndLetsTheAgentSendAgain)
+{
+    RoleSwitch role(Role::Broker);
+    struct Case
+    {
+        const char* name;
+        QString typedName;
+        QString typedEmail;
+        std::optional<qint64> group;
+        QString alert;
+    };
+    const Case cases[] = {
+        { "nothing typed", "", "", std::nullopt, "EMAIL AND NAME ARE REQUIRED." },
+        { "a name of blanks and a bad address", "   \t ", "not an address", 1, "EMAIL AND NAME ARE REQUIRED." },
+        { "no address", "Zoë", "  ", 1, "EMAIL AND NAME ARE REQUIRED." },
+        { "a bad address", "Zoë", "zoe@example", 1, "INVALID EMAIL. PLEASE TRY AGAIN." },
+        { "an address with a blank inside", "Zoë", "zo e@example.com", 1, "INVALID EMAIL. PLEASE TRY AGAIN." },
+        { "no group", "Zoë", " zoe@example.com ", std::nullopt, "PLEASE SELECT A GROUP." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormOnScreen<AddClientViewController> shown(platform::DeviceProfile::phone());
+        AddClientViewController* form = shown.form;
+        EXPECT_EQ(qobject_cast<platform::Label*>(form->navigationItem()->titleView())->text(), "ADD CLIENT");
+        form->clientNameField()->setText(c.typedName);
+        form->clientEmailField()->setText(c.typedEmail);
+        if (c.group)
+            form->updateCurrentGroupAs(*c.group);
+        uitest::click(form->inviteButton());
+        uitest::ScreenFixture::settle();
+        auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(screentest::upperTitle(refused), c.alert);
+        EXPECT_EQ(screentest::actionTitles(refused), QStringList { "OK" });
+        if (QString(c.alert).startsWith("INVALID"))
+            detailtest::savePage(shown.ui.window, "add-client-invalid-phone.png");
+        EXPECT_FALSE(form->attemptingClientAdd);
+        EXPECT_TRUE(form->inviteButton()->isEnabled());
+        EXPECT_EQ(form->clientNameField()->text(), c.typedName);
+        EXPECT_EQ(form->clientEmailField()->text(), c.typedEmail);
+        tapAlertButton(refused, "OK");
+        // A second send is possible: it is refused the same way.
+        form->handleAddClient();
+        uitest::ScreenFixture::settle();
+        refused = qobject_cast<AlertController*>(form->presentedViewController());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(screentest::upperTitle(refused), c.alert);
+        tapAlertButton(refused, "OK");
+    }
+}
+
+TEST(AddClientForm, ReturnMovesFromNameToEMailToThePickerAndTheGroupFieldFollowsTheListsGroups)
+{
+    RoleSwitch role(Role::Broker);
+    Storyboard::registerScenes();
+    FormOnScreen<AddClientViewController> shown(platform::DeviceProfile::phone());
+    shown.list->clientGroupsByIdentifier = { { 1, { "Buyers", 1 } }, { 9, { "Not Grouped", 9 } } };
+    AddClientViewController* form = shown.form;
+    uitest::click(form->clientNameField());
+    uitest::type(form->clientNameField(), "Zoe");
+    uitest::key(form->clientNameField(), Qt::Key_Return);
+    uitest::ScreenFixture::settle();
+    EXPECT_EQ(form->clientNameField()->text(), "Zoe");
+    EXPECT_TRUE(form->clientEmailField()->isFirstResponder());
+    // Return on the group field does nothing.
+    EXPECT_FALSE(form->textFieldShouldReturn(form->clientGroupField()));
+    EXPECT_EQ(shown.navigation->topViewController(), form);
+    uitest::type(form->clientEmailField(), "zoe@example.com");
+    uitest::key(form->clientEmailField(), Qt::Key_Return);
+    uitest::ScreenFixture::settle();
+    auto* picker = qobject_cast<ClientGroupSelectionViewController*>(shown.navigation->topViewController());
+    ASSERT_TRUE(picker);
+    // Done while the field is empty asks for a group.
+    picker->doneButton()->trigger();
+    uitest::ScreenFixture::settle();
+    auto* ask = qobject_cast<AlertController*>(picker->presentedViewController());
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(screentest::upperTitle(ask), "PLEASE SELECT A GROUP");
+    tapAlertButton(ask, "OK");
+    // A group the list does not know is recorded but not shown.
+    form->updateCurrentGroupAs(77);
+    EXPECT_EQ(form->selectedGroupId, 77);
+    EXPECT_EQ(form->clientGroupField()->text(), QString());
+    picker->setClientGroup(1);
+    EXPECT_EQ(form->selectedGroupId, 1);
+    EXPECT_EQ(form->clientGroupField()->text(), "Buyers");
+    picker->doneButton()->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        uitest::ScreenFixture::settle();
+        return shown.navigation->topViewController() == form;
+    }));
+    // The copy-me choice flips with its mark, which the form keeps out of sight.
+    EXPECT_TRUE(form->ccSender);
+    EXPECT_TRUE(form->ccSenderCheckmark()->isHidden());
+    form->ccSenderButtonToggled();
+    EXPECT_FALSE(form->ccSender);
+    EXPECT_FALSE(form->ccSenderCheckmark()->isHighlighted());
+}
+
+// ---- Against the stand-in
+
+class AddContactOnTheService : public PeopleScreens
+{
+protected:
+    QJsonArray outbox() const { return server->adminGet("/__admin/outbox").value("mails").toArray(); }
+};
+
+TEST_F(AddContactOnTheService, TheAgentInvitesAClientAndTheListScrollsToIt)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    uitest::click(list->addButton());
+    auto* form = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->delegate.data(), list);
+
+    uitest::click(form->clientNameField());
+    form->clientNameField()->insertText(QString::fromUtf8("  Zoë   van  Dijk "));
+    uitest::click(form->clientEmailField());
+    form->clientEmailField()->insertText(" zoe.vandijk@example.com\t");
+    const QString message = QString::fromUtf8("  Hi Zoë,\nwelcome aboard!  ");
+    form->messageTextView()->setText(message);
+    uitest::click(form->groupCoverButton());
+    auto* picker = waitForTop<ClientGroupSelectionViewController>();
+    ASSERT_TRUE(picker);
+    ClientGroupSelectionTableViewCell* renters = nullptr;
+    for (int r = 0; r < picker->groupsTableView()->numberOfRows(0) && !renters; ++r) {
+        auto* cell = qobject_cast<ClientGroupSelectionTableViewCell*>(picker->groupsTableView()->cellForRow(IndexPath { 0, r }));
+        if (cell && cell->groupLabel->text() == "Renters")
+            renters = cell;
+    }
+    ASSERT_TRUE(renters);
+    uitest::click(renters);
+    ASSERT_EQ(waitForTop<AddClientViewController>(), form);
+    EXPECT_EQ(form->clientGroupField()->text(), "Renters");
+    save("add-client-phone.png");
+
+    // Two quick taps: one invitation.
+    const int mailsBefore = int(outbox().size());
+    server->setFault("/api/clients", QJsonObject { { "delay_ms", 300 } });
+    uitest::click(form->inviteButton());
+    EXPECT_TRUE(form->attemptingClientAdd);
+    EXPECT_FALSE(form->inviteButton()->isEnabled());
+    form->handleAddClient();
+    ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+    AlertController* done = waitForAlert();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(screentest::upperTitle(done), "CLIENT SUCCESSFULLY ADDED");
+    EXPECT_EQ(int(outbox().size()), mailsBefore + 1);
+    EXPECT_EQ(outbox().last()["message"].toString(), message);
+    EXPECT_EQ(serviceClientGroups().value("zoe.vandijk@example.com"), serviceGroups().value("Renters"));
+    // The list reloaded, scrolled to the new client by the name sent, and highlights it.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        const auto selected = list->clientsTable()->indexPathForSelectedRow();
+        return selected && list->contactAt(*selected)->user->email() == "zoe.vandijk@example.com";
+    }));
+    EXPECT_EQ(list->contactAt(*list->clientsTable()->indexPathForSelectedRow())->displayName, QString::fromUtf8("Zoë van Dijk"));
+    screentest::runAction(done, "OK");
+}
+
+TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    list->handleAddClient();
+    auto* form = waitForTop<AddClientViewController>();
+    ASSERT_TRUE(form);
+    form->clientNameField()->setText("Kim Park");
+    // Already a client: the service refuses.
+    form->clientEmailField()->setText("jordan.lee@example.com");
+    form->updateCurrentGroupAs(serviceGroups().value("Buyers"));
+    form->handleAddClient();
+    AlertController* refused = waitForAlert();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    EXPECT_EQ(screentest::actionTitles(refused), QStringList { "OK" });
+    EXPECT_EQ(navigation->topViewController(), form);
+    EXPECT_FALSE(form->attemptingClientAdd);
+    EXPECT_TRUE(form->inviteButton()->isEnabled());
+    EXPECT_EQ(form->clientNameField()->text(), "Kim Park");
+    EXPECT_EQ(form->clientEmailField()->text(), "jordan.lee@example.com");
+    tapAlertButton(refused, "OK");
+    // A group of another agent is refused too.
+    form->clientEmailField()->setText("kim.park@example.com");
+    form->selectedGroupId = 999999;
+    form->handleAddClient();
+    refused = waitForAlert();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    EXPECT_FALSE(serviceClientGroups().contains("kim.park@example.com"));
+}
+
+TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCloses)
+{
+    signIn(agentEmail);
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    VeltmoorUserListViewController* list = openList(platform::DeviceProfile::tablet());
+    ASSERT_TRUE(loaded(list));
+    shell.inspected = navigation.get();
+    NavigationManager::sharedInstance().shouldPresentAddContactModal();
+    ASSERT_TRUE(shell.modal);
+    EXPECT_EQ(shell.modalFrames.value(0), UIConstants::iPad::Modal::AddContact::Frame.value());
+    auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+    ASSERT_TRUE(stack);
+    auto* form = qobject_cast<AddClientViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->delegate.data(), list);
+    // Over the list, as the shell's modal would be.
+    navigation->present(shell.modal.release(), false);
+    settle();
+    form->clientNameField()->setText("Lou Ferris");
+    form->clientEmailField()->setText("lou.ferris@example.com");
+    form->updateCurrentGroupAs(serviceGroups().value("past clients"));
+    save("add-client-tablet.png");
+    form->clientEmailField()->setText("lou.ferris@example");
+    form->inviteBarButton()->trigger();
+    settle();
+    auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
+    ASSERT_TRUE(refused);
+    save("add-client-invalid-tablet.png");
+    tapAlertButton(refused, "OK");
+    form->clientEmailField()->setText("lou.ferris@example.com");
+    shell.calls.clear();
+    form->inviteBarButton()->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return shell.calls.contains("dismiss modal");
+    }));
+    EXPECT_EQ(shell.calls.mid(shell.calls.indexOf("inspected")), (QStringList { "inspected", "dismiss modal" }));
+    EXPECT_TRUE(list->isWaitingForContacts || list->didLoadContacts);
+    EXPECT_FALSE(form->presentedViewController());
+    EXPECT_TRUE(serviceClientGroups().contains("lou.ferris@example.com"));
+}
+
+TEST_F(AddContactOnTheService, TheClientInvitesAnAgentOnceAndHearsOfAFailure)
+{
+    signIn(clientEmail);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        RecordingShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        VeltmoorUserListViewController* list = openList(profile);
+        ASSERT_TRUE(loaded(list));
+        SCOPED_TRACE(device().toStdString());
+        const bool phone = device() == "phone";
+        AddAgentViewController* form = nullptr;
+        if (phone) {
+            uitest::click(list->addButton());
+            form = waitForTop<AddAgentViewController>();
+        } else {
+            shell.inspected = navigation.get();
+            NavigationManager::sharedInstance().shouldPresentAddContactModal();
+            auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+            ASSERT_TRUE(stack);
+            form = qobject_cast<AddAgentViewController*>(stack->viewControllers().value(0));
+            navigation->present(shell.modal.release(), false);
+            settle();
+        }
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->delegate.data(), list);
+        EXPECT_EQ(qobject_cast<platform::Label*>(form->navigationItem()->titleView())->text(), "ADD MY AGENT");
+        EXPECT_TRUE(form->navigationItem()->leftBarButtonItem());
+        EXPECT_EQ(form->agentEmailField()->keyboardType(), platform::KeyboardType::emailAddress);
+
+        const auto send = [&] {
+            if (phone)
+                uitest::click(form->addButton());
+            else
+                form->inviteBarButton()->trigger();
+            settle();
+        };
+        const struct
+        {
+            QString typed;
+            QString alert;
+        } refusals[] = { { "  \t ", "EMAIL IS REQUIRED." }, { "agent@", "INVALID EMAIL. PLEASE TRY AGAIN." } };
+        for (const auto& r : refusals) {
+            form->agentEmailField()->setText(r.typed);
+            send();
+            auto* refused = qobject_cast<AlertController*>(form->presentedViewController());
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(screentest::upperTitle(refused), r.alert);
+            EXPECT_EQ(form->agentEmailField()->text(), r.typed);
+            tapAlertButton(refused, "OK");
+        }
+
+        // Return in the address moves to the note.
+        uitest::click(form->agentEmailField());
+        form->agentEmailField()->setText(" new.agent." + device() + "@example.com ");
+        uitest::key(form->agentEmailField(), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(form->messageTextView()->isFirstResponder());
+        form->messageTextView()->setText("Looking for a loft.");
+        save("add-agent-" + device() + ".png");
+
+        // The service fails: the form stays with its input.
+        server->setFault("/invite_agent", QJsonObject { { "status", 500 } });
+        send();
+        AlertController* failed = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            failed = qobject_cast<AlertController*>(form->presentedViewController());
+            return failed != nullptr;
+        }));
+        EXPECT_EQ(screentest::upperTitle(failed), "ERROR ADDING AGENT. PLEASE TRY AGAIN.");
+        EXPECT_EQ(form->messageTextView()->text(), "Looking for a loft.");
+        tapAlertButton(failed, "OK");
+
+        // Sent while slow: the controls wait, a second tap sends nothing, one invitation goes out.
+        server->clearFaults();
+        server->setFault("/invite_agent", QJsonObject { { "delay_ms", 300 } });
+        const int mailsBefore = int(server->adminGet("/__admin/outbox").value("mails").toArray().size());
+        send();
+        EXPECT_TRUE(form->attemptingAgentAdd);
+        if (phone)
+            EXPECT_FALSE(form->addButton()->isEnabled());
+        else
+            EXPECT_FALSE(form->inviteBarButton()->isEnabled());
+        form->handleAddAgent();
+        if (phone) {
+            ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+            AlertController* done = waitForAlert();
+            ASSERT_TRUE(done);
+            EXPECT_EQ(screentest::upperTitle(done), "AGENT SUCCESSFULLY ADDED");
+            screentest::runAction(done, "OK");
+        } else {
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return shell.calls.contains("dismiss modal");
+            }));
+            EXPECT_FALSE(qobject_cast<AlertController*>(form->presentedViewController()));
+        }
+        const QJsonArray mails = server->adminGet("/__admin/outbox").value("mails").toArray();
+        EXPECT_EQ(int(mails.size()), mailsBefore + 1);
+        // The address trimmed, the note as typed.
+        EXPECT_EQ(mails.last()["to"].toArray(), QJsonArray { "new.agent." + device() + "@example.com" });
+        EXPECT_EQ(mails.last()["message"].toString(), "Looking for a loft.");
+        if (!phone) {
+            EXPECT_TRUE(shell.calls.contains("inspected"));
+        }
+        navigation.reset();
+        NavigationManager::sharedInstance().cleanup();
+    }
+}
