@@ -21,6 +21,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/EmptyScreen.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -723,9 +724,9 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         ASSERT_TRUE(chat->chatPartner);
         EXPECT_EQ(chat->chatPartner->email, clientEmail);
         EXPECT_EQ(chat->context, subject);
-        EXPECT_EQ(bool(chat->conversation), existing);
-        EXPECT_EQ(chat->partnerText(), QStringLiteral("CASEY CLIENT"));
-        EXPECT_EQ(chat->subjectText(), subject->addressDisplay().toUpper());
+        EXPECT_EQ(bool(chat->conversation()), existing);
+        EXPECT_EQ(chat->navBarTitleLabel->text(), QStringLiteral("CASEY CLIENT"));
+        EXPECT_EQ(UILabelExtension::superscriptedText(chat->headerTitleLabel), subject->addressDisplay().toUpper());
         navigation.reset();
     }
 }
