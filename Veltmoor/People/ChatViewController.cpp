@@ -239,14 +239,19 @@ void ChatViewController::configureTableView()
     tableView->registerCellClass<RightChatBubbleTableViewCell>(ChatMessageDirection(ChatMessageDirection::Right).rawValue());
     tableView->setDataSource(this);
     tableView->setDelegate(this);
-    // A tap on the table's empty area below the messages closes the keyboard.
-    auto* background = new platform::View;
+    // A tap on the table's empty area below the messages closes the keyboard (the rows close it through
+    // their own taps). The rows' content lies over any background view, so the table itself listens.
     QPointer<ChatViewController> self(this);
-    background->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-        if (self)
+    auto* tap = new platform::TapGestureRecognizer([self](platform::GestureRecognizer& recognizer) {
+        if (!self || !self->tableView)
+            return;
+        const QPointF point = recognizer.location(self->tableView) + self->tableView->contentOffset();
+        if (!self->tableView->indexPathForRow(point))
             self->chatTableTapped();
-    }));
-    tableView->setBackgroundView(background);
+    });
+    tap->setRecognizesSimultaneously(true);
+    tap->setCancelsTouchesInView(false);
+    tableView->addGestureRecognizer(tap);
 }
 
 void ChatViewController::configureNavBar()
@@ -256,10 +261,12 @@ void ChatViewController::configureNavBar()
         return;
     QPointer<ChatViewController> self(this);
     const QIcon close(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage())));
-    item->setLeftBarButtonItem(new platform::BarButtonItem(close, platform::BarButtonItem::Style::plain, [self] {
+    auto* button = new platform::BarButtonItem(close, platform::BarButtonItem::Style::plain, [self] {
         if (self)
             self->backButtonTapped();
-    }));
+    });
+    button->setAccessibilityIdentifier(QStringLiteral("chatCloseButton"));
+    item->setLeftBarButtonItem(button);
 }
 
 void ChatViewController::configureNotifications()

@@ -14,6 +14,7 @@
 #include "../App/StandInScreenTest.h"
 
 #include <QJsonDocument>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // identifiers, senders, dates under any device locale, bodies), ordered and given their synthetic first
 // message; their archives (every field back, absent values left out, the smaller layout still read); the
 // contact records; and what every discussion subject offers (agent initials, the agent test, its screen).
+#include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Models/Building.h"
@@ -18,6 +19,8 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 
+#include "../Network/NetworkTestSupport.h"
+
 #include <QJsonArray>
 #include <QLocale>
 #include <QTimeZone>
@@ -30,7 +33,7 @@ namespace {
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::UTC);
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
 }
 
 QStringList ids(const std::optional<QList<std::shared_ptr<Comment>>>& comments)
@@ -46,7 +49,7 @@ struct SignedIn
 {
     explicit SignedIn(const QString& email)
     {
-        UserManager::sharedManager().setCurrentUser(std::make_shared<User>(
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(std::make_shared<User>(
             QJsonObject { { "id", 7 }, { "email", email }, { "first_name", "Ada" }, { "last_name", "Lane" } }));
     }
     ~SignedIn() { UserManager::resetSharedForTesting(); }
@@ -226,7 +229,11 @@ TEST(ConversationRecord, DatesReadTheSameUnderEveryDeviceLocale)
     EXPECT_GE(minuteAsTimestamp.createdDateTimestamp, start);
 }
 
-TEST(ConversationRecord, TheSyntheticFirstMessageIsAddedOnceAndOwnedByTheSenderSide)
+class SignedInRecords : public networktest::NetworkTestBase
+{
+};
+
+TEST_F(SignedInRecords, TheSyntheticFirstMessageIsAddedOnceAndOwnedByTheSenderSide)
 {
     struct Case
     {
@@ -379,7 +386,7 @@ TEST(CommentRecord, ALocalMessageKeepsItsTextAsTypedAndHasNoId)
     EXPECT_FALSE(local->id);
 }
 
-TEST(CommentRecord, TheSyntheticBodyNamesWhoSentIt)
+TEST_F(SignedInRecords, TheSyntheticBodyNamesWhoSentIt)
 {
     const QJsonObject json { { "client_email", "cl@x.com" }, { "client_name", "Casey" },
         { "sender", QJsonObject { { "full_name", "Avery" }, { "email", "ag@x.com" } } }, { "created_at", "2020-01-02 12:00 +0000" } };
@@ -470,6 +477,7 @@ TEST(MessageContextHelpers, InitialsAndTheAgentTestFollowTheNames)
 
 TEST(MessageContextHelpers, TheRelatedScreenIsTheSubjectsDetail)
 {
+    Storyboard::registerScenes();
     auto listing = std::make_shared<Property>(QJsonObject { { "id", 3 } });
     const PropertyMessageContext listingContext(listing);
     std::unique_ptr<platform::ViewController> listingScreen(listingContext.relatedViewController());
