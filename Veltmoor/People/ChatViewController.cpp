@@ -291,6 +291,8 @@ void ChatViewController::viewWillAppear(bool animated)
     if (platform::NavigationItem* item = navigationItem()) {
         if (item->titleView() != navBarTitleLabel) {
             navBarTitleLabel->setHidden(false);
+            // Room for the partner's whole name between the bar's buttons.
+            navBarTitleLabel->setFrame(QRectF(0, 0, std::max(0.0, view()->bounds().width() - 140), 44));
             item->setTitleView(navBarTitleLabel);
         }
     }
