@@ -321,6 +321,10 @@ void ChatViewController::viewDidDisappear(bool animated)
 void ChatViewController::viewDidLayoutSubviews()
 {
     VeltmoorViewController::viewDidLayoutSubviews();
+    // The views go before the screen when a stack holding it is torn down, and the keyboard's last
+    // notification may still come meanwhile.
+    if (!headerView || !tableView || !m_inputBar || !ccContainer || !noChatScreen || !messageInputTextView)
+        return;
     const QRectF bounds = view()->bounds();
     const double width = bounds.width();
     const double top = safeAreaInsets().top;
@@ -637,6 +641,8 @@ void ChatViewController::keyboardWillChangeFrame(const platform::Notification& n
     const QVariant end = notification.userInfo.value(platform::Keyboard::frameEndKey);
     if (!duration.isValid() || !curve.isValid() || !end.isValid())
         return;
+    if (!m_inputBar)
+        return;
     const QRectF frame = end.toRectF();
     textInputContainerBottom = frame.top() >= DeviceManager::sharedInstance().screenHeight() ? 0 : frame.height();
     QPointer<ChatViewController> self(this);
@@ -677,19 +683,21 @@ void ChatViewController::backButtonTapped()
 
 void ChatViewController::textViewDidBeginEditing(platform::TextView*)
 {
-    messagePlaceholderLabel->setHidden(true);
+    if (messagePlaceholderLabel)
+        messagePlaceholderLabel->setHidden(true);
 }
 
 void ChatViewController::textViewDidEndEditing(platform::TextView* textView)
 {
-    messagePlaceholderLabel->setHidden(!textView->text().isEmpty());
+    if (messagePlaceholderLabel)
+        messagePlaceholderLabel->setHidden(!textView->text().isEmpty());
 }
 
 void ChatViewController::textViewDidChange(platform::TextView* textView)
 {
     const QFont font = textView->font();
     const double lineHeight = QFontMetricsF(font).lineSpacing();
-    if (lineHeight <= 0)
+    if (lineHeight <= 0 || !messagePlaceholderLabel)
         return;
     messagePlaceholderLabel->setHidden(!textView->text().isEmpty() || textView->isFirstResponder());
     const double width = textView->frame().width();
