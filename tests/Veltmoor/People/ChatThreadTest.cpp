@@ -12,6 +12,7 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsChat.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/ChatCellDelegate.h"
 #include "Veltmoor/People/LeftChatBubbleTableViewCell.h"
@@ -23,6 +24,7 @@
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -90,6 +92,8 @@ protected:
     {
         NetworkTestBase::SetUp();
         Storyboard::registerScenes();
+        // Nothing listens there: every request fails at once.
+        APIClient::setRootURL(QStringLiteral("http://127.0.0.1:9"));
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         platform::Keyboard::shared().setFollowsFocus(false);
     }
@@ -450,4 +454,30 @@ TEST_F(ChatThread, MessagesOfAnyScriptAndLengthLayOut)
         }
         EXPECT_GT(chat->heightForRow(chat->tableView, IndexPath { 0, 4 }), 500);
     }
+}
+
+TEST_F(ChatThread, AFirstMessageThatFailsBehindTheCCBarsFadeNeverShowsAndComesBack)
+{
+    signIn();
+    auto subject = std::make_shared<PropertyMessageContext>(std::make_shared<Property>(QJsonObject { { "id", 501 } }));
+    ChatViewController* chat = open(platform::DeviceProfile::phone(), [&](ChatViewController* c) {
+        c->context = subject;
+        c->chatPartner = ShortContact("client@x.com", "Casey", "Client");
+    });
+    chat->networkStatusChanged();
+    // The bar fades over 0.3 s for real; the request fails long before.
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    chat->messageInputTextView->setText("First words");
+    chat->sendButtonTapped();
+    EXPECT_EQ(chat->messageInputTextView->text(), "");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !chat->sendingMessage(); }));
+    QTest::qWait(600);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    settle();
+    EXPECT_EQ(chat->tableView->numberOfRows(0), 0);
+    EXPECT_TRUE(chat->tableViewDataSourceArray().isEmpty());
+    EXPECT_EQ(chat->messageInputTextView->text(), "First words");
+    EXPECT_FALSE(chat->conversation());
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
 }
