@@ -821,6 +821,56 @@ step_compare_remove() {
   }
 }
 
+# ---- Discussions: the listing's share menu, "SEND WITHIN VELTMOOR": the sharing sheet; "NEW" opens
+# the clients list, whose pick opens the thread; a message sent shows as a bubble; the thread's header
+# opens its listing; back through the list, the sheet shows the client's bubble, which opens the thread.
+
+step_discuss_sheet() {
+  wait_for id=NavigationBar.back || return 1
+  tap_until id=shareButton -- text="SEND WITHIN VELTMOOR" || return 1
+  click text="SEND WITHIN VELTMOOR" || return 1
+  wait_for text="DISCUSS WITH MY CLIENT" || return 1
+  wait_for id="sharing: NEW"
+}
+
+step_discuss_new() {
+  tap_until id="sharing: NEW" -- id=userNameLabel text="CASEY CLIENT" || return 1
+  click id=userNameLabel text="CASEY CLIENT" || return 1
+  wait_for id=chatTable || return 1
+  wait_for id=chatPartner text="CASEY CLIENT"
+}
+
+step_discuss_send() {
+  discussion_text="Walk message $((RANDOM % 9000 + 1000))"
+  click id=messageInput || return 1
+  type_text "$discussion_text"
+  click id=sendButton || return 1
+  wait_for class=RightChatBubbleTableViewCell || return 1
+  wait_for text="$discussion_text"
+}
+
+step_discuss_header() {
+  click id=chatHeader || return 1
+  wait_for prefix="Asking" || wait_for prefix="Rent" || return 1
+  click id=NavigationBar.back || return 1
+  wait_for id=chatTable
+}
+
+step_discuss_bubble() {
+  # Back to the clients list, closed: the sheet again, now with the client's bubble.
+  click id=NavigationBar.back || return 1
+  wait_for id=closeContacts || return 1
+  click id=closeContacts || return 1
+  wait_for id="sharing: client@veltmoor.example" || return 1
+  click id="sharing: client@veltmoor.example" || return 1
+  wait_for text="$discussion_text" || return 1
+  # The thread's close control, then the sheet's: back on the listing.
+  click id=chatCloseButton || return 1
+  wait_for id=closeButton || return 1
+  click id=closeButton || return 1
+  wait_gone id=closeButton
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -911,6 +961,11 @@ walk_device() {
       run_step listing step_listing &&
       run_step photo-viewer step_photo_viewer &&
       run_step listing-tags step_listing_tags &&
+      run_step discuss-sheet step_discuss_sheet &&
+      run_step discuss-new step_discuss_new &&
+      run_step discuss-send step_discuss_send &&
+      run_step discuss-header step_discuss_header &&
+      run_step discuss-bubble step_discuss_bubble &&
       run_step building step_building &&
       run_step back-to-results step_back_to_results &&
       run_step edit-search step_edit_search &&

@@ -108,6 +108,15 @@ bool seedDemoPeople(Database& database, UserStore& users, std::int64_t agentId, 
             fromAgent = !fromAgent;
         }
     }
+
+    // One building the agent brought up and the client has not read yet.
+    if (const auto building = database.queryOne("SELECT id FROM buildings ORDER BY id LIMIT 1", {})) {
+        if (!startDiscussion(database, agentId, clientId, true, building->integer(0), agentId,
+                QStringLiteral("Have a look at this building: two of its units come up for sale this month."))) {
+            error = "cannot store the demo building discussion: " + database.lastError();
+            return false;
+        }
+    }
     return true;
 }
 

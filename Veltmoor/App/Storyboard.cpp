@@ -312,7 +312,7 @@ ChatViewController* ChatVC(std::shared_ptr<Conversation> conversation)
     auto* chat = StoryboardNames::storyboard(StoryboardName::conversations)
                      .instantiateViewController<ChatViewController>(Scenes::ChatViewController);
     if (chat)
-        chat->conversation = std::move(conversation);
+        chat->setConversation(std::move(conversation));
     return chat;
 }
 

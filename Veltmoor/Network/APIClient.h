@@ -174,7 +174,7 @@ public:
     using ConversationsResult = APIResponse<QList<std::shared_ptr<Conversation>>>;
 
     // GET "/api/notifications.json?sent=both&version=2&sort_by=updated_at": every discussion of the user.
-    void getAllConversations(std::function<void(ConversationsResult)> completionHandler);
+    RequestHandle getAllConversations(std::function<void(ConversationsResult)> completionHandler);
     // GET "/api/notifications.json?content=<content>&sent=both&n_type=<type>" ("?sent=both" alone when both
     // are empty), then "&version=2&current_page=<page>&page_size=20" for a page above 0, "&sort_by=<key>"
     // when given and "&contact_email=<address>" with a contact. The contact comes back with the answer.

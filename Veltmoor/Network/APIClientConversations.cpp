@@ -65,9 +65,9 @@ APIResponse<std::shared_ptr<Conversation>> startedConversation(const QJsonValue&
 
 } // namespace
 
-void APIClient::getAllConversations(std::function<void(ConversationsResult)> completionHandler)
+APIClient::RequestHandle APIClient::getAllConversations(std::function<void(ConversationsResult)> completionHandler)
 {
-    sendPath<QList<std::shared_ptr<Conversation>>>(HttpMethod::Get,
+    return sendPath<QList<std::shared_ptr<Conversation>>>(HttpMethod::Get,
         QStringLiteral("/api/notifications.json?sent=both&version=2&sort_by=updated_at"), std::nullopt,
         std::move(completionHandler), listInSet);
 }
@@ -87,7 +87,7 @@ void APIClient::getConversations(const QString& content, const QString& type, in
     if (!sortby.isEmpty())
         path += QStringLiteral("&sort_by=") + queryValue(sortby);
     if (contact)
-        path += QStringLiteral("&contact_email=") + queryValue(contact->email.value_or(QString()));
+        path += QStringLiteral("&contact_email=") + queryValue(contact->email);
     sendPath<QList<std::shared_ptr<Conversation>>>(HttpMethod::Get, path, std::nullopt,
         [contact, completionHandler = std::move(completionHandler)](ConversationsResult result) {
             if (completionHandler)
@@ -134,12 +134,9 @@ void APIClient::getComments(std::shared_ptr<Conversation> conversation,
             QList<std::shared_ptr<Comment>> comments;
             for (const QJsonObject& item : *items)
                 comments.append(std::make_shared<Comment>(item));
-            // Earliest first; a message without a readable time counts as the earliest.
-            std::stable_sort(comments.begin(), comments.end(), [](const auto& a, const auto& b) {
-                const qint64 left = a->updatedDateTimestamp ? a->updatedDateTimestamp->toMSecsSinceEpoch() : LLONG_MIN;
-                const qint64 right = b->updatedDateTimestamp ? b->updatedDateTimestamp->toMSecsSinceEpoch() : LLONG_MIN;
-                return left < right;
-            });
+            // Earliest first (a message without a readable time is dated when it was read).
+            std::stable_sort(comments.begin(), comments.end(),
+                [](const auto& a, const auto& b) { return a->updatedDateTimestamp < b->updatedDateTimestamp; });
             if (conversation)
                 conversation->comments = comments;
             return Result::success(conversation);

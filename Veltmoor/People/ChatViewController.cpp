@@ -1,55 +1,1006 @@
 #include "Veltmoor/People/ChatViewController.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsChat.h"
+#include "Veltmoor/Detail/BaseListingDetailViewController.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/ChatCell.h"
+#include "Veltmoor/People/ChatMessageDirection.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/LeftChatBubbleTableViewCell.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/People/RightChatBubbleTableViewCell.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/User/Role.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/Error.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
-QString ChatViewController::partnerText() const
+#include <QDate>
+#include <QTimeZone>
+
+namespace {
+
+using platform::IndexPath;
+using RowAnimation = platform::TableView::RowAnimation;
+using ScrollPosition = platform::TableView::ScrollPosition;
+
+constexpr double headerHeight = 64;
+constexpr double inputPadding = 8;
+constexpr double sendWidth = 64;
+constexpr int maximumInputLines = 5;
+
+bool iPhone()
 {
-    if (!chatPartner)
-        return QString();
-    const QString name = QStringList { chatPartner->firstName.value_or(QString()), chatPartner->lastName.value_or(QString()) }
-                             .join(QLatin1Char(' '))
-                             .trimmed();
-    return (name.isEmpty() ? chatPartner->email.value_or(QString()) : name).toUpper();
+    return DeviceManager::sharedInstance().iPhone();
 }
 
-QString ChatViewController::subjectText() const
+// The message the server named in its refusal, if any; connectivity and parsing failures name none.
+std::optional<QString> serverMessage(const platform::Error& error)
 {
-    return context ? context->addressDisplay().toUpper() : QString();
+    const QString message
+        = error.userInfo.value(QStringLiteral("localizedDescription"), error.userInfo.value(QStringLiteral("message"))).toString();
+    if (error.code < 400 || message.isEmpty() || message == u"Request failed")
+        return std::nullopt;
+    return message;
 }
+
+// "MessageID" when it is a whole number; a text does not count.
+std::optional<qint64> pushedIdentifier(const platform::Notification& notification, const QString& key)
+{
+    const QVariant value = notification.userInfo.value(key);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ChatViewController::ChatViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+ChatViewController::~ChatViewController()
+{
+    // The table and the text view call back into this screen; they go before the screen's parts do.
+    if (tableView) {
+        tableView->setDataSource(nullptr);
+        tableView->setDelegate(nullptr);
+    }
+    if (messageInputTextView)
+        messageInputTextView->setDelegate(nullptr);
+}
+
+void ChatViewController::setConversation(std::shared_ptr<Conversation> conversation)
+{
+    m_conversation = std::move(conversation);
+    if (!m_conversation)
+        return;
+    m_conversation->addDummyCommentIfNecessary();
+    m_rows = m_conversation->comments.value_or(QList<std::shared_ptr<Comment>>());
+}
+
+// ---- Loading
 
 void ChatViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
-    view()->setBackgroundColor(Qt::white);
-    view()->setAccessibilityIdentifier(QStringLiteral("ChatViewController"));
-    m_partner = new platform::Label(QString(), view());
-    m_partner->setAccessibilityIdentifier(QStringLiteral("chatPartner"));
-    m_partner->setFont(Constants::Fonts::semiBoldFont(15));
-    m_partner->setTextAlignment(platform::TextAlignment::Center);
-    m_subject = new platform::Label(QString(), view());
-    m_subject->setAccessibilityIdentifier(QStringLiteral("chatSubject"));
-    m_subject->setFont(Constants::Fonts::regularFont(13));
-    m_subject->setTextColor(QColor(0x77, 0x77, 0x77));
-    m_subject->setTextAlignment(platform::TextAlignment::Center);
+    buildViews();
+    configureTableView();
+    configureEmptyChatButton();
+    // The push observers live as long as the screen and are registered once, so a push acts once
+    // however often the screen appeared.
+    configureNotifications();
+    updateForConversation(m_conversation, true);
+    if (presentedFromSharingView)
+        configureNavBar();
+    QPointer<ChatViewController> self(this);
+    pullUpControl = new platform::RefreshControl(60, [self] {
+        if (self)
+            self->refreshTableViewContent();
+    });
+    tableView->setRefreshFooter(pullUpControl);
+}
+
+void ChatViewController::buildViews()
+{
+    platform::View* root = view();
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("ChatViewController"));
+    QPointer<ChatViewController> self(this);
+
+    navBarTitleLabel = new platform::Label(QString(), root);
+    navBarTitleLabel->setAccessibilityIdentifier(QStringLiteral("chatPartner"));
+    navBarTitleLabel->setFont(Constants::Fonts::semiBoldFont(15));
+    navBarTitleLabel->setTextAlignment(platform::TextAlignment::Center);
+    navBarTitleLabel->setHidden(true);
+
+    headerView = new platform::View(root);
+    headerView->setAccessibilityIdentifier(QStringLiteral("chatHeader"));
+    headerView->setBackgroundColor(QColor(0xF9, 0xF9, 0xF9));
+    headerImageRing = new platform::View(headerView);
+    headerImageRing->setBorderColor(UIColor::tradewind());
+    headerImageRing->setBorderWidth(1);
+    headerImagePadding = new platform::View(headerView);
+    headerImagePadding->setBackgroundColor(Qt::white);
+    headerImageView = new platform::ImageView(headerView);
+    headerImageView->setContentMode(platform::ContentMode::scaleAspectFill);
+    headerTitleLabel = new platform::Label(headerView);
+    headerTitleLabel->setAccessibilityIdentifier(QStringLiteral("chatSubject"));
+    headerTitleLabel->setFont(Constants::Fonts::semiBoldFont(13));
+    headerSubtitleLabel = new platform::Label(headerView);
+    headerSubtitleLabel->setFont(Constants::Fonts::regularFont(12));
+    headerSubtitleLabel->setTextColor(QColor(0x77, 0x77, 0x77));
+    headerView->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->headerButtonTapped();
+    }));
+
+    ccContainer = new platform::View(root);
+    ccContainer->setAccessibilityIdentifier(QStringLiteral("ccContainer"));
+    ccContainer->setBackgroundColor(Qt::white);
+    ccContainer->setClipsToBounds(true);
+    ccCheckmark = new platform::ImageView(ccContainer);
+    ccCheckmark->setImage(UIImage::named(QStringLiteral("unselectedCheckboxCircle")).value_or(QImage()));
+    ccCheckmark->setHighlightedImage(UIImage::named(QStringLiteral("selectedCheckboxCircle")).value_or(QImage()));
+    auto* ccLabel = new platform::Label(QStringLiteral("CC ME ON THIS MESSAGE"), ccContainer);
+    ccLabel->setObjectName(QStringLiteral("ccLabel"));
+    ccLabel->setFont(Constants::Fonts::semiBoldFont(12));
+    ccContainer->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->ccButtonTapped();
+    }));
+
+    tableView = new platform::TableView(platform::TableView::Style::plain, root);
+    tableView->setAccessibilityIdentifier(QStringLiteral("chatTable"));
+    tableView->setSeparatorsVisible(false);
+
+    m_inputBar = new platform::View(root);
+    m_inputBar->setBackgroundColor(Qt::white);
+    m_inputBar->setBorderColor(QColor(0xE5, 0xE5, 0xE5));
+    m_inputBar->setBorderWidth(0.5);
+    messageInputTextView = new platform::TextView(m_inputBar);
+    messageInputTextView->setAccessibilityIdentifier(QStringLiteral("messageInput"));
+    messageInputTextView->setFont(Constants::Fonts::regularFont(14));
+    messageInputTextView->setDelegate(this);
+    messagePlaceholderLabel = new platform::Label(QStringLiteral("Write a message…"), m_inputBar);
+    messagePlaceholderLabel->setFont(Constants::Fonts::regularFont(14));
+    messagePlaceholderLabel->setTextColor(QColor(0xAA, 0xAA, 0xAA));
+    messagePlaceholderLabel->setUserInteractionEnabled(false);
+    sendButton = new platform::Button(QStringLiteral("SEND"), platform::Button::Type::custom, m_inputBar);
+    sendButton->setAccessibilityIdentifier(QStringLiteral("sendButton"));
+    sendButton->setTitleColor(UIColor::tradewind());
+    sendButton->setTitleFont(Constants::Fonts::semiBoldFont(14));
+    sendButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+        if (self)
+            self->sendButtonTapped();
+    });
+
+    noChatScreen = new platform::View(root);
+    noChatScreen->setAccessibilityIdentifier(QStringLiteral("noChatScreen"));
+    noChatScreen->setBackgroundColor(Qt::white);
+    auto* emptyTitle = new platform::Label(QStringLiteral("NO DISCUSSION SELECTED"), noChatScreen);
+    emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    emptyTitle->setFont(Constants::Fonts::semiBoldFont(15));
+    emptyTitle->setTextAlignment(platform::TextAlignment::Center);
+    newChatButton = new platform::Button(QStringLiteral("START A NEW DISCUSSION"), platform::Button::Type::custom, noChatScreen);
+    newChatButton->setAccessibilityIdentifier(QStringLiteral("newChatButton"));
+    newChatButton->setTitleColor(Qt::white);
+    newChatButton->setBackgroundColor(Qt::black);
+    newChatButton->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    newChatButton->setCornerRadius(18);
+    newChatButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+        if (self)
+            self->newChatButtonTapped();
+    });
+
+    // Grey at half strength, thin, rounded, with the app's accent as caret colour.
+    messageInputTextView->setBorderColor(QColor(128, 128, 128, 128));
+    messageInputTextView->setBorderWidth(0.5);
+    messageInputTextView->setCornerRadius(8);
+}
+
+void ChatViewController::configureTableView()
+{
+    tableView->registerCellClass<LeftChatBubbleTableViewCell>(ChatMessageDirection(ChatMessageDirection::Left).rawValue());
+    tableView->registerCellClass<RightChatBubbleTableViewCell>(ChatMessageDirection(ChatMessageDirection::Right).rawValue());
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+    // A tap on the table's empty area below the messages closes the keyboard (the rows close it through
+    // their own taps). The rows' content lies over any background view, so the table itself listens.
+    QPointer<ChatViewController> self(this);
+    auto* tap = new platform::TapGestureRecognizer([self](platform::GestureRecognizer& recognizer) {
+        if (!self || !self->tableView)
+            return;
+        const QPointF point = recognizer.location(self->tableView) + self->tableView->contentOffset();
+        if (!self->tableView->indexPathForRow(point))
+            self->chatTableTapped();
+    });
+    tap->setRecognizesSimultaneously(true);
+    tap->setCancelsTouchesInView(false);
+    tableView->addGestureRecognizer(tap);
+}
+
+void ChatViewController::configureNavBar()
+{
+    platform::NavigationItem* item = navigationItem();
+    if (!item)
+        return;
+    QPointer<ChatViewController> self(this);
+    const QIcon close(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage())));
+    auto* button = new platform::BarButtonItem(close, platform::BarButtonItem::Style::plain, [self] {
+        if (self)
+            self->backButtonTapped();
+    });
+    button->setAccessibilityIdentifier(QStringLiteral("chatCloseButton"));
+    item->setLeftBarButtonItem(button);
+}
+
+void ChatViewController::configureNotifications()
+{
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    QPointer<ChatViewController> self(this);
+    m_newCommentObserver = center.addObserver(Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name,
+        [self](const platform::Notification& notification) {
+            if (self)
+                self->newCommentForMessageViaPushNotification(notification);
+        });
+    m_deletedObserver = center.addObserver(Constants::NotificationKey::MessageDeletedViaPushNotification::Name,
+        [self](const platform::Notification& notification) {
+            if (self)
+                self->messageDeletedViaPushNotification(notification);
+        });
 }
 
 void ChatViewController::viewWillAppear(bool animated)
 {
     VeltmoorViewController::viewWillAppear(animated);
-    if (platform::NavigationItem* item = navigationItem())
-        item->setTitle(QStringLiteral("DISCUSSION"));
-    m_partner->setText(partnerText());
-    m_subject->setText(subjectText());
+    if (platform::NavigationItem* item = navigationItem()) {
+        if (item->titleView() != navBarTitleLabel) {
+            navBarTitleLabel->setHidden(false);
+            // Room for the partner's whole name between the bar's buttons.
+            navBarTitleLabel->setFrame(QRectF(0, 0, std::max(0.0, view()->bounds().width() - 140), 44));
+            item->setTitleView(navBarTitleLabel);
+        }
+    }
+    QPointer<ChatViewController> self(this);
+    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification);
+        });
+    scrollTableViewToBottom(true);
+}
+
+void ChatViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    if (iPhone() && messageInputTextView)
+        messageInputTextView->becomeFirstResponder();
+}
+
+void ChatViewController::viewDidDisappear(bool animated)
+{
+    VeltmoorViewController::viewDidDisappear(animated);
+    m_keyboardObserver.reset();
 }
 
 void ChatViewController::viewDidLayoutSubviews()
 {
     VeltmoorViewController::viewDidLayoutSubviews();
+    // The views go before the screen when a stack holding it is torn down, and the keyboard's last
+    // notification may still come meanwhile.
+    if (!headerView || !tableView || !m_inputBar || !ccContainer || !noChatScreen || !messageInputTextView)
+        return;
     const QRectF bounds = view()->bounds();
+    const double width = bounds.width();
     const double top = safeAreaInsets().top;
-    m_partner->setFrame(QRectF(16, top + 40, bounds.width() - 32, 24));
-    m_subject->setFrame(QRectF(16, top + 72, bounds.width() - 32, 40));
+    headerView->setFrame(QRectF(0, top, width, headerHeight));
+    const QRectF ring(12, 8, 48, 48);
+    headerImageRing->setFrame(ring);
+    headerImagePadding->setFrame(ring.adjusted(1, 1, -1, -1));
+    headerImageView->setFrame(ring.adjusted(3, 3, -3, -3));
+    for (platform::View* round : { static_cast<platform::View*>(headerImageRing), static_cast<platform::View*>(headerImagePadding),
+             static_cast<platform::View*>(headerImageView) }) {
+        round->setCornerRadius(round->frame().width() / 2);
+        round->setClipsToBounds(true);
+    }
+    const bool subtitle = !headerSubtitleLabel->isHiddenView();
+    headerTitleLabel->setFrame(QRectF(72, subtitle ? 12 : 22, width - 88, 20));
+    headerSubtitleLabel->setFrame(QRectF(72, 34, width - 88, 18));
+    const double cc = m_ccBarShown ? ccContainerHeight : 0;
+    ccContainer->setFrame(QRectF(0, top + headerHeight, width, cc));
+    ccCheckmark->setFrame(QRectF(16, 11, 22, 22));
+    if (auto* ccLabel = ccContainer->findChild<platform::Label*>(QStringLiteral("ccLabel")))
+        ccLabel->setFrame(QRectF(48, 12, width - 64, 20));
+    layoutInputBar();
+    const double tableTop = top + headerHeight + cc;
+    tableView->setFrame(QRectF(0, tableTop, width, std::max(0.0, m_inputBar->frame().top() - tableTop)));
+    noChatScreen->setFrame(bounds);
+    if (auto* emptyTitle = noChatScreen->findChild<platform::Label*>(QStringLiteral("emptyTitle")))
+        emptyTitle->setFrame(QRectF(20, bounds.height() / 2 - 60, width - 40, 24));
+    newChatButton->setFrame(QRectF((width - 260) / 2, bounds.height() / 2 - 18, 260, 36));
+}
+
+void ChatViewController::layoutInputBar()
+{
+    const QRectF bounds = view()->bounds();
+    const double bottom = textInputContainerBottom > 0 ? textInputContainerBottom : safeAreaInsets().bottom;
+    const double height = textInputTextViewHeight + 2 * inputPadding;
+    m_inputBar->setFrame(QRectF(0, bounds.height() - bottom - height, bounds.width(), height));
+    const QRectF input(12, inputPadding, std::max(0.0, bounds.width() - 24 - sendWidth), textInputTextViewHeight);
+    messageInputTextView->setFrame(input);
+    messagePlaceholderLabel->setFrame(input.adjusted(8, 0, -8, 0));
+    sendButton->setFrame(QRectF(bounds.width() - 12 - sendWidth, inputPadding, sendWidth, textInputTextViewHeight));
+}
+
+void ChatViewController::updateForConversation(std::shared_ptr<Conversation> conversation, bool shouldReloadTable)
+{
+    std::shared_ptr<MessageContext> header;
+    const bool tablet = !iPhone();
+    if (conversation) {
+        setConversation(conversation);
+        m_chatPartnerName = conversation->nameToShow ? conversation->nameToShow : conversation->clientName;
+        if (navBarTitleLabel)
+            navBarTitleLabel->setText(m_chatPartnerName.value_or(QString()).toUpper());
+        m_ccBarShown = false;
+        if (ccContainer)
+            ccContainer->setHidden(true);
+        header = conversation->subjectContext();
+        if (tablet)
+            hideEmptyChatButton();
+    } else if (!context) {
+        m_conversation.reset();
+        m_chatPartnerName.reset();
+        if (navBarTitleLabel)
+            navBarTitleLabel->setText(QString());
+        if (tablet)
+            displayEmptyChatButton();
+    } else {
+        m_conversation.reset();
+        m_rows.clear();
+        if (ccCheckmark)
+            ccCheckmark->setHighlighted(m_ccSender);
+        // Only an agent's first message can copy the sender.
+        m_ccBarShown = m_isFirstMessage && UserManager::sharedManager().currentUserRole() == Role::Broker;
+        if (ccContainer) {
+            ccContainer->setHidden(!m_ccBarShown);
+            ccContainer->setAlpha(1);
+        }
+        if (chatPartner) {
+            m_chatPartnerName = chatPartner->fullName();
+            if (navBarTitleLabel)
+                navBarTitleLabel->setText(m_chatPartnerName->toUpper());
+            if (tablet)
+                hideEmptyChatButton();
+        } else if (tablet) {
+            displayEmptyChatButton();
+        }
+        header = context;
+    }
+    if (header)
+        applyHeader(header);
+    if (!tableView)
+        return;
+    if (shouldReloadTable) {
+        tableView->reloadData();
+        scrollTableViewToBottom(false);
+    } else {
+        view()->layoutIfNeeded();
+    }
+    viewDidLayoutSubviews();
+}
+
+void ChatViewController::applyHeader(const std::shared_ptr<MessageContext>& header)
+{
+    if (!headerTitleLabel)
+        return;
+    platform::AnimationOptions fade;
+    fade.transition = platform::TransitionStyle::crossDissolve;
+    const QString address = header->addressDisplay().toUpper();
+    platform::transition(headerTitleLabel, 0.15, fade,
+        [this, address] { UILabelExtension::setSuperscriptedText(headerTitleLabel, address); });
+    const std::optional<QString> info = header->info();
+    platform::transition(headerSubtitleLabel, 0.15, fade, [this, info] {
+        headerSubtitleLabel->setHidden(!info);
+        if (info)
+            UILabelExtension::setScaledText(headerSubtitleLabel, info);
+    });
+    QImage picture = header->thumbImage().value_or(QImage());
+    if (picture.isNull()) {
+        // Only what the cache already holds in memory: the header never starts a download.
+        if (const std::optional<QUrl> url = header->mainImgURL())
+            picture = platform::ImageLoader::shared().imageFromMemory(platform::ImageLoader::cacheKey(*url));
+    }
+    if (picture.isNull())
+        picture = UIImage::named(QStringLiteral("image_placeholder")).value_or(QImage());
+    platform::transition(headerImageView, 0.15, fade, [this, picture] { headerImageView->setImage(picture); });
+}
+
+// ---- Empty state (tablet)
+
+void ChatViewController::configureEmptyChatButton()
+{
+    noChatScreen->setAlpha(1);
+    noChatScreen->setHidden(iPhone());
+}
+
+void ChatViewController::displayEmptyChatButton()
+{
+    if (!noChatScreen)
+        return;
+    noChatScreen->setHidden(false);
+    view()->bringSubviewToFront(noChatScreen);
+    QPointer<platform::View> screen = noChatScreen;
+    platform::animate(0.3, [screen] {
+        if (screen)
+            screen->setAlpha(1);
+    });
+}
+
+void ChatViewController::hideEmptyChatButton()
+{
+    if (!noChatScreen)
+        return;
+    QPointer<platform::View> screen = noChatScreen;
+    QPointer<ChatViewController> self(this);
+    platform::animate(
+        0.3,
+        [screen] {
+            if (screen)
+                screen->setAlpha(0);
+        },
+        [screen, self](bool) {
+            // A discussion chosen meanwhile may have brought the empty state back.
+            if (!screen || !self || screen->alpha() > 0)
+                return;
+            screen->setHidden(true);
+            self->view()->sendSubviewToBack(screen);
+        });
+}
+
+void ChatViewController::newChatButtonTapped()
+{
+    if (iPhone())
+        return;
+    platform::NavigationController* navigation = Storyboard::Instantiate::ContactsVC();
+    if (!navigation)
+        return;
+    if (auto* list = dynamic_cast<VeltmoorUserListViewController*>(navigation->topViewController())) {
+        list->shouldPerformFadeDismiss = false;
+        list->shareMode = true;
+        list->context = context;
+    }
+    NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+}
+
+// ---- Rows
+
+bool ChatViewController::isSameDayAsPrevious(int row) const
+{
+    if (row <= 0 || row >= m_rows.size())
+        return false;
+    const QDateTime here = m_rows.at(row)->updatedDate.toLocalTime();
+    const QDateTime before = m_rows.at(row - 1)->updatedDate.toLocalTime();
+    return here.date() == before.date();
+}
+
+bool ChatViewController::indexPathIsLastOfType(const IndexPath& indexPath) const
+{
+    if (shouldRemoveIcons)
+        return false;
+    const int row = indexPath.row;
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    if (row == m_rows.size() - 1)
+        return true;
+    return m_rows.at(row + 1)->userIsOwner != m_rows.at(row)->userIsOwner;
+}
+
+int ChatViewController::numberOfRows(platform::TableView*, int)
+{
+    return int(m_rows.size());
+}
+
+platform::TableViewCell* ChatViewController::cellForRow(platform::TableView* table, const IndexPath& path)
+{
+    if (path.row < 0 || path.row >= m_rows.size())
+        return new platform::TableViewCell;
+    const std::shared_ptr<Comment>& message = m_rows.at(path.row);
+    const ChatMessageDirection side = message->userIsOwner ? ChatMessageDirection::Right : ChatMessageDirection::Left;
+    ChatCell* cell = side.dequeueFor(table, this);
+    if (!cell)
+        return new platform::TableViewCell;
+    cell->setUpAppearance(*message, m_conversation, indexPathIsLastOfType(path), isSameDayAsPrevious(path.row),
+        path.row == 0, m_chatPartnerName);
+    cell->chatCellDelegate = this;
+    return cell;
+}
+
+qreal ChatViewController::heightForRow(platform::TableView*, const IndexPath& path)
+{
+    if (path.row < 0 || path.row >= m_rows.size())
+        return 0;
+    return UIConstants::Chat::Cell::Height(
+        m_rows.at(path.row)->body, isSameDayAsPrevious(path.row), !indexPathIsLastOfType(path), view()->bounds().width());
+}
+
+void ChatViewController::didSelectRow(platform::TableView* table, const IndexPath& path)
+{
+    table->deselectRow(path, false);
+}
+
+void ChatViewController::scrollTableViewToBottom(bool animated)
+{
+    if (!tableView || tableView->numberOfSections() == 0)
+        return;
+    const int rows = tableView->numberOfRows(0);
+    if (rows > 0)
+        tableView->scrollToRow(IndexPath { 0, rows - 1 }, ScrollPosition::bottom, animated);
+}
+
+void ChatViewController::chatTableTapped()
+{
+    if (messageInputTextView)
+        messageInputTextView->resignFirstResponder();
+}
+
+void ChatViewController::chatCellTapped(platform::GestureRecognizer&)
+{
+    if (messageInputTextView)
+        messageInputTextView->resignFirstResponder();
+}
+
+QString ChatViewController::firstMessageHeaderText(const Comment& comment, const std::optional<QString>& chatPartnerName)
+{
+    // The device's locale and zone: a display text.
+    const platform::DateFormatter formatter(QStringLiteral("MMM d h:mm a"));
+    return (comment.userIsOwner ? QStringLiteral("Sent to ") : QStringLiteral("Sent by "))
+        + chatPartnerName.value_or(QStringLiteral("chat partner")) + QStringLiteral(" on ")
+        + formatter.string(comment.updatedDate);
+}
+
+// ---- Loading again
+
+void ChatViewController::refreshTableViewContent()
+{
+    if (!m_conversation) {
+        if (pullUpControl)
+            pullUpControl->endRefreshing();
+        return;
+    }
+    QPointer<ChatViewController> self(this);
+    APIClient::sharedClient().getComments(
+        m_conversation, [self](APIResponse<std::shared_ptr<Conversation>> result) {
+            if (!self)
+                return;
+            if (result.isSuccess() && result.value()) {
+                ConversationsManager::SharedManager().updateConversation(result.value());
+                self->setConversation(result.value());
+                self->tableView->reloadData();
+                self->scrollTableViewToBottom(false);
+            }
+            if (self->pullUpControl)
+                self->pullUpControl->endRefreshing();
+        });
+}
+
+void ChatViewController::newCommentForMessageViaPushNotification(const platform::Notification& notification)
+{
+    namespace Key = Constants::NotificationKey::NewCommentForMessageViaPushNotification;
+    const std::optional<qint64> identifier = pushedIdentifier(notification, Key::MessageID);
+    if (identifier && m_conversation && m_conversation->objectId() == QString::number(*identifier))
+        refreshTableViewContent();
+}
+
+void ChatViewController::messageDeletedViaPushNotification(const platform::Notification& notification)
+{
+    namespace Key = Constants::NotificationKey::MessageDeletedViaPushNotification;
+    const std::optional<qint64> identifier = pushedIdentifier(notification, Key::MessageID);
+    if (identifier && m_conversation && m_conversation->objectId() == QString::number(*identifier))
+        backButtonTapped();
+}
+
+void ChatViewController::keyboardWillChangeFrame(const platform::Notification& notification)
+{
+    const QVariant duration = notification.userInfo.value(platform::Keyboard::animationDurationKey);
+    const QVariant curve = notification.userInfo.value(platform::Keyboard::animationCurveKey);
+    const QVariant end = notification.userInfo.value(platform::Keyboard::frameEndKey);
+    if (!duration.isValid() || !curve.isValid() || !end.isValid())
+        return;
+    if (!m_inputBar)
+        return;
+    const QRectF frame = end.toRectF();
+    textInputContainerBottom = frame.top() >= DeviceManager::sharedInstance().screenHeight() ? 0 : frame.height();
+    QPointer<ChatViewController> self(this);
+    platform::animate(
+        duration.toDouble(), 0, platform::AnimationOptions::fromCurveValue(curve.toInt()),
+        [self] {
+            if (self)
+                self->viewDidLayoutSubviews();
+        },
+        [self](bool) {
+            if (self)
+                self->scrollTableViewToBottom(true);
+        });
+}
+
+void ChatViewController::backButtonTapped()
+{
+    platform::NavigationController* navigation = navigationController();
+    if (presentedFromSharingView) {
+        if (messageInputTextView)
+            messageInputTextView->resignFirstResponder();
+        if (navigation)
+            navigation->dismiss(true);
+    }
+    if (!navigation)
+        return;
+    for (platform::ViewController* screen : navigation->viewControllers()) {
+        if (screen != this && qobject_cast<MessagesViewController*>(screen)) {
+            navigation->popToViewController(screen, true);
+            return;
+        }
+    }
+    if (navigation->viewControllers().size() > 1)
+        navigation->popViewController(true);
+}
+
+// ---- Composing
+
+void ChatViewController::textViewDidBeginEditing(platform::TextView*)
+{
+    if (messagePlaceholderLabel)
+        messagePlaceholderLabel->setHidden(true);
+}
+
+void ChatViewController::textViewDidEndEditing(platform::TextView* textView)
+{
+    if (messagePlaceholderLabel)
+        messagePlaceholderLabel->setHidden(!textView->text().isEmpty());
+}
+
+void ChatViewController::textViewDidChange(platform::TextView* textView)
+{
+    const QFont font = textView->font();
+    const double lineHeight = QFontMetricsF(font).lineSpacing();
+    if (lineHeight <= 0 || !messagePlaceholderLabel)
+        return;
+    messagePlaceholderLabel->setHidden(!textView->text().isEmpty() || textView->isFirstResponder());
+    const double width = textView->frame().width();
+    const double fitting = textView->sizeThatFits(QSizeF(width, std::numeric_limits<double>::max())).height();
+    const double lines = fitting / lineHeight;
+    if (lines < maximumInputLines) {
+        textView->setScrollEnabled(false);
+        textInputTextViewHeight = std::max(36.0, std::ceil(fitting));
+        viewDidLayoutSubviews();
+    } else {
+        textView->setScrollEnabled(true);
+    }
+    scrollTableViewToBottom(true);
+}
+
+bool ChatViewController::textViewShouldChangeText(platform::TextView* textView, platform::TextRange, const QString& replacement)
+{
+    // The return key closes the keyboard and never sends; pasted text keeps its line breaks.
+    if (replacement.size() == 1 && replacement.contains(u'\n')) {
+        textView->resignFirstResponder();
+        return false;
+    }
+    return true;
+}
+
+void ChatViewController::sendButtonTapped()
+{
+    if (currentlyOffline()) {
+        Constants::NoConnectivityAlert()->present(true);
+        return;
+    }
+    if (m_sendingMessage)
+        return;
+    const QString text = messageInputTextView->text();
+    QPointer<ChatViewController> self(this);
+    std::shared_ptr<Comment> comment;
+    if (m_conversation) {
+        if (text.isEmpty())
+            return;
+        m_sendingMessage = true;
+        comment = Comment::local(text);
+        addSentMessageToUI(comment);
+        const std::shared_ptr<Conversation> discussion = m_conversation;
+        APIClient::sharedClient().postComment(discussion, text, [self, comment, text, discussion](APIResponse<std::shared_ptr<Comment>> result) {
+            if (!self)
+                return;
+            self->m_sendingMessage = false;
+            if (!result.isSuccess() || !result.value()) {
+                self->sendFailed(comment, text, result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error());
+                return;
+            }
+            // The bubble becomes the server's message, id included, so it can be deleted.
+            *comment = *result.value();
+            if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
+                self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
+            ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
+            discussion->updatedDate = QDateTime::currentDateTimeUtc();
+            if (self->m_conversation == discussion)
+                discussion->comments = self->m_rows;
+        });
+    } else {
+        // A new discussion needs its subject and partner; the typed text stays meanwhile.
+        if (!context || !chatPartner)
+            return;
+        const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+        if (!user) {
+            ViewControllerExtension::loginPrompt(this);
+            return;
+        }
+        m_sendingMessage = true;
+        comment = Comment::local(text);
+        if (m_isFirstMessage)
+            hideCCBarAndAddMessageToTable(comment);
+        else
+            addSentMessageToUI(comment);
+        const bool isProperty = context->contextType() == ContextType::Property;
+        auto completion = [self, comment, text](APIResponse<std::shared_ptr<Conversation>> result) {
+            if (!self)
+                return;
+            self->m_sendingMessage = false;
+            if (!result.isSuccess() || !result.value()) {
+                self->sendFailed(comment, text, result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error());
+                return;
+            }
+            // From now on a send is a reply. The rows become the new discussion's messages at once, so no
+            // later row is inserted into a table that still shows the old ones.
+            if (!self->m_rows.contains(comment))
+                self->m_withdrawn.append(comment);
+            self->setConversation(result.value());
+            self->m_conversation->comments = self->m_rows;
+            ConversationsManager::SharedManager().addConversation(self->m_conversation);
+            if (self->tableView) {
+                self->tableView->reloadData();
+                self->scrollTableViewToBottom(false);
+            }
+            if (text.isEmpty() && iPhone())
+                self->backButtonTapped();
+        };
+        if (UserManager::sharedManager().currentUserRole() == Role::Broker)
+            APIClient::sharedClient().shareWithClient(context->objectId(), user->objectId(), text, chatPartner->email, false,
+                isProperty, m_ccSender, completion);
+        else
+            APIClient::sharedClient().shareWithAgent(context->objectId(), text, chatPartner->email, isProperty, completion);
+    }
+    messageInputTextView->setText(QString());
+    textViewDidChange(messageInputTextView);
+}
+
+void ChatViewController::sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error)
+{
+    if (m_rows.contains(comment))
+        removeSentMessageFromUI(comment);
+    else
+        m_withdrawn.append(comment);
+    if (!text.isEmpty() && messageInputTextView) {
+        // The failed text goes back first; whatever was typed since follows on its own line.
+        const QString typed = messageInputTextView->text();
+        messageInputTextView->setText(typed.isEmpty() ? text : text + u'\n' + typed);
+        textViewDidChange(messageInputTextView);
+    }
+    AlertController* alert = Constants::NoConnectivityAlert();
+    if (const std::optional<QString> message = serverMessage(error))
+        alert->setMessage(*message);
+    alert->present(true);
+}
+
+void ChatViewController::addSentMessageToUI(const std::shared_ptr<Comment>& comment)
+{
+    if (comment->body.isEmpty())
+        return;
+    ChatCell* last = nullptr;
+    if (!m_rows.isEmpty() && tableView)
+        last = dynamic_cast<ChatCell*>(tableView->cellForRow(IndexPath { 0, int(m_rows.size() - 1) }));
+    if (last)
+        last->chatBubbleCornerImage->setHidden(true);
+    if (last && m_rows.last()->userIsOwner == comment->userIsOwner) {
+        QPointer<ChatViewController> self(this);
+        QPointer<ChatCell> cell(last);
+        last->updateToHideIcon([self, cell, comment](bool) {
+            if (!self)
+                return;
+            if (cell)
+                cell->bubbleBottomInsetActive = false;
+            self->addCommentToTableView(comment);
+            if (cell)
+                cell->bubbleBottomInsetActive = true;
+        });
+        return;
+    }
+    addCommentToTableView(comment);
+}
+
+void ChatViewController::addCommentToTableView(const std::shared_ptr<Comment>& comment)
+{
+    // A send that failed (or was answered) while its bubble waited behind an animation adds nothing.
+    if (m_withdrawn.removeAll(comment) > 0)
+        return;
+    m_rows.append(comment);
+    if (!tableView)
+        return;
+    const IndexPath path { 0, int(m_rows.size() - 1) };
+    tableView->beginUpdates();
+    tableView->insertRows({ path }, RowAnimation::bottom);
+    tableView->endUpdates();
+    tableView->scrollToRow(path, ScrollPosition::bottom, true);
+}
+
+void ChatViewController::removeSentMessageFromUI(const std::shared_ptr<Comment>& comment)
+{
+    const qsizetype row = m_rows.lastIndexOf(comment);
+    if (row < 0)
+        return;
+    m_rows.removeAt(row);
+    if (!tableView)
+        return;
+    tableView->beginUpdates();
+    tableView->deleteRows({ IndexPath { 0, int(row) } }, RowAnimation::automatic);
+    tableView->endUpdates();
+}
+
+void ChatViewController::hideCCBarAndAddMessageToTable(const std::shared_ptr<Comment>& comment)
+{
+    QPointer<ChatViewController> self(this);
+    platform::animate(
+        0.3,
+        [self] {
+            if (self && self->ccContainer)
+                self->ccContainer->setAlpha(0);
+        },
+        [self, comment](bool) {
+            if (!self)
+                return;
+            self->hideCCBar();
+            self->addSentMessageToUI(comment);
+        });
+}
+
+void ChatViewController::hideCCBar()
+{
+    m_ccBarShown = false;
+    ccContainerHeight = 0;
+    if (ccContainer)
+        ccContainer->setHidden(true);
+    m_isFirstMessage = false;
+    viewDidLayoutSubviews();
+}
+
+void ChatViewController::ccButtonTapped()
+{
+    m_ccSender = !m_ccSender;
+    QPointer<platform::ImageView> check = ccCheckmark;
+    platform::animate(0.5, [check] {
+        if (!check)
+            return;
+        check->setHighlighted(!check->isHighlighted());
+        check->layoutIfNeeded();
+    });
+}
+
+void ChatViewController::headerButtonTapped()
+{
+    std::shared_ptr<MessageContext> subject = m_conversation ? m_conversation->subjectContext() : nullptr;
+    if (!subject)
+        subject = context;
+    if (!subject)
+        return;
+    if (iPhone()) {
+        platform::ViewController* screen = subject->relatedViewController();
+        auto* detail = dynamic_cast<BaseListingDetailViewController*>(screen);
+        if (!detail || !navigationController()) {
+            delete screen;
+            return;
+        }
+        detail->enableReportWizard = enableReportWizard;
+        navigationController()->pushViewController(detail, true);
+        return;
+    }
+    if (auto* listing = dynamic_cast<PropertyMessageContext*>(subject.get());
+        listing && subject->contextType() == ContextType::Property) {
+        NavigationManager::sharedInstance().willNavigateToProperty(listing->property(), true);
+        return;
+    }
+    bool ok = false;
+    const int number = subject->objectId().toInt(&ok, 10);
+    if (ok && subject->contextType() == ContextType::Building)
+        NavigationManager::sharedInstance().willNavigateToBuilding(number, true);
+}
+
+// ---- Deleting
+
+void ChatViewController::sentMessageTapped(platform::GestureRecognizer& sender)
+{
+    if (!tableView)
+        return;
+    const std::optional<IndexPath> path = tableView->indexPathForView(sender.view());
+    if (path && path->row >= 0 && path->row < m_rows.size())
+        promptToDeleteMessageAtIndexPath(*path);
+}
+
+void ChatViewController::promptToDeleteMessageAtIndexPath(const IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_rows.size())
+        return;
+    // A message the server has not numbered (being sent, or the synthetic first one) cannot be deleted.
+    if (!m_rows.at(indexPath.row)->id)
+        return;
+    auto* alert = new AlertController(QStringLiteral("Delete message?"), QString(), AlertControllerStyle::alert);
+    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
+    alert->setActionLayout(ActionLayout::automatic);
+    QPointer<ChatViewController> self(this);
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("YES"), AlertActionStyle::normal, [self, indexPath](AlertAction&) {
+        if (self)
+            self->deleteMessageAtIndexPath(indexPath);
+    }));
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("NO"), AlertActionStyle::preferred));
+    alert->present(true);
+}
+
+void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_rows.size())
+        return;
+    const std::optional<qint64> id = m_rows.at(indexPath.row)->id;
+    if (!id)
+        return;
+    QPointer<ChatViewController> self(this);
+    APIClient::sharedClient().deleteMessage(*id, [self, id](APIResponse<bool> result) {
+        if (!self)
+            return;
+        if (!result.isSuccess()) {
+            AlertController* alert = Constants::NoConnectivityAlert();
+            if (const std::optional<QString> message = serverMessage(result.error()))
+                alert->setMessage(*message);
+            alert->present(true);
+            return;
+        }
+        // The message with that id, wherever rows moved it while the request was out.
+        const qsizetype removed = self->m_rows.removeIf([&](const auto& comment) { return comment->id == id; });
+        if (removed == 0)
+            return;
+        if (self->m_conversation)
+            self->m_conversation->comments = self->m_rows;
+        if (self->tableView)
+            self->tableView->reloadData();
+    });
 }

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/People/ChatCellDelegate.h"
+#include "Veltmoor/People/Comment.h"
 #include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/People/MessageContext.h"
+#include "Veltmoor/People/SentMessageDelegate.h"
 #include "Veltmoor/People/ShortContact.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 
 #include <QPointer>
 
@@ -11,39 +18,158 @@
 #include <optional>
 
 namespace platform {
+class Button;
+class Error;
+class ImageView;
 class Label;
+class RefreshControl;
+class View;
 } // namespace platform
 
-// One discussion with one person about a listing or a building. So far it names the partner and the
-// subject; the messages and the composer come with the discussions.
-class ChatViewController : public VeltmoorViewController
+// The thread of one discussion about a listing or a building: the user's messages in right-hand bubbles,
+// the other participant's on the left, grouped by day, under a header of the subject and above the
+// message input. Without a discussion but with a subject and a partner it starts one: the first message
+// shares the subject with the partner. On the tablet one screen lives in the discussion pane and is
+// pointed at discussions with updateForConversation().
+class ChatViewController : public VeltmoorViewController,
+                           public platform::TableViewDataSource,
+                           public platform::TableViewDelegate,
+                           public platform::TextViewDelegate,
+                           public ChatCellDelegate,
+                           public SentMessageDelegate
 {
     Q_OBJECT
 
 public:
-    using VeltmoorViewController::VeltmoorViewController;
+    explicit ChatViewController(QObject* parent = nullptr);
+    ~ChatViewController() override;
 
-    // The subject of the discussion.
+    // ---- Views ----
+    QPointer<platform::Label> navBarTitleLabel;
+    QPointer<platform::TableView> tableView;
+    QPointer<platform::TextView> messageInputTextView;
+    QPointer<platform::Label> messagePlaceholderLabel;
+    QPointer<platform::Button> sendButton;
+    QPointer<platform::View> noChatScreen;
+    QPointer<platform::Button> newChatButton;
+    QPointer<platform::View> ccContainer;
+    QPointer<platform::ImageView> ccCheckmark;
+    QPointer<platform::View> headerView;
+    QPointer<platform::ImageView> headerImageView;
+    QPointer<platform::View> headerImagePadding;
+    QPointer<platform::View> headerImageRing;
+    QPointer<platform::Label> headerTitleLabel;
+    QPointer<platform::Label> headerSubtitleLabel;
+    QPointer<platform::RefreshControl> pullUpControl;
+    // Layout constants: the input bar's distance from the bottom (the keyboard's height while it shows),
+    // the input's height and the CC bar's height.
+    double textInputContainerBottom = 0;
+    double textInputTextViewHeight = 36;
+    double ccContainerHeight = 44;
+
+    // ---- State set by the presenter ----
+    // The discussion shown; assigning one gives it its synthetic first message when it has none and
+    // takes its messages as the rows.
+    std::shared_ptr<Conversation> conversation() const { return m_conversation; }
+    void setConversation(std::shared_ptr<Conversation> conversation);
+    // The subject and the partner of a new discussion.
     std::shared_ptr<MessageContext> context;
-    // The discussion to show; none starts a new one.
-    std::shared_ptr<Conversation> conversation;
-    // The other participant.
     std::optional<ShortContact> chatPartner;
+    bool presentedFromSharingView = false;
+    bool enableReportWizard = true;
 
-    // "FIRST LAST", else the e-mail, upper-cased; empty without a partner.
-    QString partnerText() const;
-    // The subject's address, upper-cased; empty without one.
-    QString subjectText() const;
+    // ---- Reading ----
+    const QList<std::shared_ptr<Comment>>& tableViewDataSourceArray() const { return m_rows; }
+    std::optional<QString> chatPartnerName() const { return m_chatPartnerName; }
+    bool ccSender() const { return m_ccSender; }
+    bool isFirstMessage() const { return m_isFirstMessage; }
+    bool sendingMessage() const { return m_sendingMessage; }
+    bool shouldRemoveIcons = false;
 
-    platform::Label* partnerLabel() const { return m_partner; }
-    platform::Label* subjectLabel() const { return m_subject; }
+    // Points the screen at a discussion, or at the new discussion of `context` and `chatPartner`, or at
+    // nothing (the tablet then shows its empty state).
+    void updateForConversation(std::shared_ptr<Conversation> conversation, bool shouldReloadTable = false);
+    // Loads the messages of the shown discussion again (the pull-up and the new-message push).
+    void refreshTableViewContent();
+    // Tablet: the contact list in share mode, to start a discussion about `context`.
+    void newChatButtonTapped();
+    void configureEmptyChatButton();
+    void displayEmptyChatButton();
+    void hideEmptyChatButton();
+    // Whether the row closes a run of messages from one side (only such a row shows the author's icon).
+    bool indexPathIsLastOfType(const platform::IndexPath& indexPath) const;
+    // Leaves the screen: the sheet's presentation is dismissed, else back to the discussions list in the
+    // stack, else one screen back.
+    void backButtonTapped();
+    void scrollTableViewToBottom(bool animated = true);
+    void chatTableTapped();
+    // The first message's header: "Sent to "/"Sent by ", the partner's name (or "chat partner"), " on ",
+    // and the date as "MMM d h:mm a" in the device's locale and zone.
+    static QString firstMessageHeaderText(const Comment& comment, const std::optional<QString>& chatPartnerName);
+
+    // ---- Composing ----
+    void sendButtonTapped();
+    void headerButtonTapped();
+    void ccButtonTapped();
+    void promptToDeleteMessageAtIndexPath(const platform::IndexPath& indexPath);
+    void deleteMessageAtIndexPath(const platform::IndexPath& indexPath);
+    // The keyboard notification's handler.
+    void keyboardWillChangeFrame(const platform::Notification& notification);
+
+    // ---- Table ----
+    int numberOfRows(platform::TableView*, int section) override;
+    platform::TableViewCell* cellForRow(platform::TableView*, const platform::IndexPath& path) override;
+    qreal heightForRow(platform::TableView*, const platform::IndexPath& path) override;
+    void didSelectRow(platform::TableView*, const platform::IndexPath& path) override;
+
+    // ---- Input ----
+    void textViewDidChange(platform::TextView* textView) override;
+    void textViewDidBeginEditing(platform::TextView* textView) override;
+    void textViewDidEndEditing(platform::TextView* textView) override;
+    bool textViewShouldChangeText(platform::TextView* textView, platform::TextRange range, const QString& replacement) override;
+
+    // ---- Cells ----
+    void chatCellTapped(platform::GestureRecognizer& sender) override;
+    void sentMessageTapped(platform::GestureRecognizer& sender) override;
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
 private:
-    QPointer<platform::Label> m_partner;
-    QPointer<platform::Label> m_subject;
+    void buildViews();
+    void configureNotifications();
+    void newCommentForMessageViaPushNotification(const platform::Notification& notification);
+    void messageDeletedViaPushNotification(const platform::Notification& notification);
+    void configureNavBar();
+    void configureTableView();
+    void applyHeader(const std::shared_ptr<MessageContext>& header);
+    void hideCCBarAndAddMessageToTable(const std::shared_ptr<Comment>& comment);
+    void hideCCBar();
+    void addSentMessageToUI(const std::shared_ptr<Comment>& comment);
+    void addCommentToTableView(const std::shared_ptr<Comment>& comment);
+    void removeSentMessageFromUI(const std::shared_ptr<Comment>& comment);
+    // A send that did not go through: its bubble goes, its text comes back into the input and the user
+    // is told why.
+    void sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error);
+    bool isSameDayAsPrevious(int row) const;
+    void layoutInputBar();
+
+    std::shared_ptr<Conversation> m_conversation;
+    QList<std::shared_ptr<Comment>> m_rows;
+    std::optional<QString> m_chatPartnerName;
+    bool m_ccSender = true;
+    bool m_isFirstMessage = true;
+    bool m_sendingMessage = false;
+    bool m_ccBarShown = false;
+    // Local messages whose send failed before their bubble was added (behind an animation): they are
+    // never added.
+    QList<std::shared_ptr<Comment>> m_withdrawn;
+    platform::ObserverToken m_newCommentObserver;
+    platform::ObserverToken m_deletedObserver;
+    platform::ObserverToken m_keyboardObserver;
+    QPointer<platform::View> m_inputBar;
 };

@@ -15,7 +15,7 @@ const QString cellIdentifier = QStringLiteral("ContactSearchTableViewCell");
 
 QString fullName(const ShortContact& contact)
 {
-    return (contact.firstName.value_or(QString()) + u' ' + contact.lastName.value_or(QString())).trimmed();
+    return (contact.firstName + u' ' + contact.lastName).trimmed();
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void ContactSearchTable::filter(const QString& text)
     } else {
         m_filtered.clear();
         std::copy_if(m_contacts.begin(), m_contacts.end(), std::back_inserter(m_filtered), [&](const ShortContact& c) {
-            return c.email.value_or(QString()).contains(wanted, Qt::CaseInsensitive)
+            return c.email.contains(wanted, Qt::CaseInsensitive)
                 || fullName(c).contains(wanted, Qt::CaseInsensitive);
         });
     }
@@ -67,11 +67,11 @@ platform::TableViewCell* ContactSearchTable::cellForRow(platform::TableView* tab
         return cell;
     const ShortContact& contact = m_filtered.at(path.row);
     const QString name = fullName(contact);
-    cell->textLabel()->setText(name.isEmpty() ? contact.email.value_or(QString()) : name);
+    cell->textLabel()->setText(name.isEmpty() ? contact.email : name);
     cell->textLabel()->setFont(UIFont::semiBoldFont(14));
-    cell->detailTextLabel()->setText(name.isEmpty() ? QString() : contact.email.value_or(QString()));
+    cell->detailTextLabel()->setText(name.isEmpty() ? QString() : contact.email);
     cell->detailTextLabel()->setFont(UIFont::regularFont(12));
-    cell->setAccessibilityIdentifier(QStringLiteral("contact: ") + contact.email.value_or(QString()));
+    cell->setAccessibilityIdentifier(QStringLiteral("contact: ") + contact.email);
     return cell;
 }
 

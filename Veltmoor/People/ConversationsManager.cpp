@@ -1,19 +1,36 @@
 #include "Veltmoor/People/ConversationsManager.h"
 
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
-
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/MessageContext.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/net/HttpTransport.h"
 
-#include <QJsonObject>
-
-#include <memory>
+#include <algorithm>
 
 namespace {
+
 std::unique_ptr<ConversationsManager>& instance()
 {
     static std::unique_ptr<ConversationsManager> shared;
     return shared;
 }
+
+void post(const QString& name, const QVariantMap& userInfo = {})
+{
+    platform::NotificationCenter::defaultCenter().post(name, userInfo);
+}
+
+QString signedInEmail()
+{
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    return user ? user->email() : QString();
+}
+
 } // namespace
 
 ConversationsManager& ConversationsManager::SharedManager()
@@ -29,57 +46,188 @@ void ConversationsManager::resetSharedForTesting()
     instance().reset();
 }
 
+ConversationsManager::~ConversationsManager()
+{
+    for (const auto& request : m_pendingLoads)
+        request->cancelWithoutCompletion();
+}
+
 void ConversationsManager::refreshConversations()
 {
     ++m_refreshCount;
-    m_loaded = false;
+    const quint64 generation = m_generation;
+    const QString user = signedInEmail();
+    m_pendingLoads.removeIf([](const auto& request) { return !request || request->isFinished(); });
+    auto handle = APIClient::sharedClient().getAllConversations([this, alive = std::weak_ptr<int>(m_alive), generation,
+                                                                   user](APIClient::ConversationsResult result) {
+        if (alive.expired())
+            return;
+        // A sign-out or another user since the request went out: the answer is not this user's list.
+        if (generation != m_generation || user != signedInEmail())
+            return;
+        if (!result.isSuccess()) {
+            m_loaded = false;
+            return;
+        }
+        m_loaded = true;
+        m_conversations = result.value();
+        post(Constants::NotificationKey::DidAddConversation);
+    });
+    if (handle && !handle->isFinished())
+        m_pendingLoads.append(handle);
 }
 
-void ConversationsManager::clearConversations()
+QList<std::shared_ptr<Conversation>> ConversationsManager::conversationsForContext(const MessageContext* context) const
 {
-    m_conversations.reset();
-    m_loaded = false;
+    if (!context)
+        return m_conversations.value_or(QList<std::shared_ptr<Conversation>>());
+    if (context->contextType() == ContextType::Property)
+        return conversationsFilteredByProperty(context->objectId());
+    if (context->contextType() == ContextType::Building)
+        return conversationsFilteredByBuilding(context->objectId());
+    return {};
 }
 
-namespace {
-// The position of the loaded discussion whose "id" reads as `identifier` (a number or its
-// decimal text), or -1.
-qsizetype indexOfConversation(const QJsonArray& conversations, qint64 identifier)
+QList<std::shared_ptr<Conversation>> ConversationsManager::conversationsFilteredByBuilding(const QString& identifier) const
 {
-    const QString wanted = QString::number(identifier);
-    for (qsizetype i = 0; i < conversations.size(); ++i) {
-        const QJsonValue id = conversations.at(i).toObject().value(QStringLiteral("id"));
-        const QString text = id.isString() ? id.toString() : (id.isDouble() ? QString::number(id.toInteger()) : QString());
-        if (text == wanted)
+    QList<std::shared_ptr<Conversation>> found;
+    for (const auto& conversation : m_conversations.value_or(QList<std::shared_ptr<Conversation>>())) {
+        if (const auto* place = dynamic_cast<const Building*>(conversation->subject.get()); place && place->objectId() == identifier)
+            found.append(conversation);
+    }
+    return found;
+}
+
+QList<std::shared_ptr<Conversation>> ConversationsManager::conversationsFilteredByProperty(const QString& identifier) const
+{
+    QList<std::shared_ptr<Conversation>> found;
+    for (const auto& conversation : m_conversations.value_or(QList<std::shared_ptr<Conversation>>())) {
+        if (const auto* listing = dynamic_cast<const Property*>(conversation->subject.get());
+            listing && listing->objectId() == identifier)
+            found.append(conversation);
+    }
+    return found;
+}
+
+QList<std::shared_ptr<Conversation>> ConversationsManager::conversationsFilteredByContact(
+    const ShortContact& contact, const MessageContext* context) const
+{
+    const QList<std::shared_ptr<Conversation>> scope
+        = context ? conversationsForContext(context) : m_conversations.value_or(QList<std::shared_ptr<Conversation>>());
+    QList<std::shared_ptr<Conversation>> found;
+    std::copy_if(scope.begin(), scope.end(), std::back_inserter(found),
+        [&](const auto& conversation) { return conversation->clientEmail == contact.email; });
+    return found;
+}
+
+qsizetype ConversationsManager::indexOf(const QString& objectId) const
+{
+    if (!m_conversations)
+        return -1;
+    for (qsizetype i = 0; i < m_conversations->size(); ++i) {
+        if (m_conversations->at(i)->objectId() == objectId)
             return i;
     }
     return -1;
 }
-} // namespace
+
+void ConversationsManager::removeConversation(
+    const std::shared_ptr<Conversation>& conversation, bool conversationSelected, std::optional<qint64> conversationID)
+{
+    if (!conversation)
+        return;
+    if (!m_conversations) {
+        post(Constants::NotificationKey::DidFailToRemoveConversation);
+        return;
+    }
+    const qsizetype index = indexOf(conversation->objectId());
+    if (index < 0)
+        return;
+    const std::shared_ptr<Conversation> removed = m_conversations->takeAt(index);
+    const quint64 generation = m_generation;
+    const qint64 serverId = conversationID.value_or(removed->conversationID.value_or(0));
+    APIClient::sharedClient().deleteConversation(serverId, [this, alive = std::weak_ptr<int>(m_alive), removed, index, generation](APIResponse<bool> result) {
+        if (alive.expired())
+            return;
+        if (result.isSuccess() || generation != m_generation || !m_conversations)
+            return;
+        // The server keeps it: it goes back where it was, unless it came back meanwhile.
+        if (indexOf(removed->objectId()) < 0)
+            m_conversations->insert(std::min(index, m_conversations->size()), removed);
+        post(Constants::NotificationKey::DidFailToRemoveConversation);
+    });
+    if (conversationSelected)
+        post(Constants::NotificationKey::DidRemoveSelectedConversation);
+}
 
 bool ConversationsManager::removeDeletedConversation(qint64 identifier)
 {
-    if (!m_conversations)
-        return false;
-    const qsizetype index = indexOfConversation(*m_conversations, identifier);
+    const qsizetype index = indexOf(QString::number(identifier));
     if (index < 0)
         return false;
     m_conversations->removeAt(index);
     namespace Key = Constants::NotificationKey::MessageDeletedViaPushNotification;
-    platform::NotificationCenter::defaultCenter().post(Key::Name, { { Key::MessageID, identifier } });
+    post(Key::Name, { { Key::MessageID, identifier } });
     return true;
 }
 
 bool ConversationsManager::updateConversationFromPushNotification(qint64 identifier)
 {
-    if (!m_conversations)
-        return false;
-    const qsizetype index = indexOfConversation(*m_conversations, identifier);
+    const qsizetype index = indexOf(QString::number(identifier));
     if (index < 0)
         return false;
-    const QJsonValue conversation = m_conversations->takeAt(index);
-    m_conversations->prepend(conversation);
+    m_conversations->move(index, 0);
     namespace Key = Constants::NotificationKey::NewCommentForMessageViaPushNotification;
-    platform::NotificationCenter::defaultCenter().post(Key::Name, { { Key::MessageID, identifier } });
+    post(Key::Name, { { Key::MessageID, identifier } });
     return true;
+}
+
+void ConversationsManager::updateConversation(const std::shared_ptr<Conversation>& conversation)
+{
+    if (!conversation)
+        return;
+    const qsizetype index = indexOf(conversation->objectId());
+    if (index < 0)
+        return;
+    (*m_conversations)[index] = conversation;
+    post(Constants::NotificationKey::DidAddConversation);
+}
+
+void ConversationsManager::addConversation(const std::shared_ptr<Conversation>& conversation)
+{
+    if (m_conversations && conversation) {
+        m_conversations->removeIf([&](const auto& held) { return held->objectId() == conversation->objectId(); });
+        m_conversations->prepend(conversation);
+    }
+    post(Constants::NotificationKey::DidAddConversation);
+}
+
+void ConversationsManager::addCommentToConversation(
+    const std::shared_ptr<Comment>& comment, const std::shared_ptr<Conversation>& commentedconversation)
+{
+    if (!commentedconversation)
+        return;
+    const qsizetype index = indexOf(commentedconversation->objectId());
+    if (index < 0)
+        return;
+    const std::shared_ptr<Conversation>& held = m_conversations->at(index);
+    if (held->comments && comment) {
+        const bool present = comment->id && std::any_of(held->comments->begin(), held->comments->end(),
+                                                [&](const auto& c) { return c->id == comment->id; });
+        if (!present)
+            held->comments->append(comment);
+    }
+    held->updatedDate = QDateTime::currentDateTimeUtc();
+    m_conversations->move(index, 0);
+    post(Constants::NotificationKey::DidAddConversation);
+}
+
+void ConversationsManager::clearConversations()
+{
+    ++m_generation;
+    m_conversations.reset();
+    m_loaded = false;
+    const auto pending = std::exchange(m_pendingLoads, {});
+    for (const auto& request : pending)
+        request->cancelWithoutCompletion();
 }

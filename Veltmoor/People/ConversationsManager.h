@@ -1,10 +1,24 @@
 #pragma once
 
-#include <QJsonArray>
+#include "Veltmoor/People/Conversation.h"
+#include "Veltmoor/People/ShortContact.h"
 
+#include <QList>
+
+#include <memory>
 #include <optional>
 
-// The store of the user's discussions. Main thread only.
+class MessageContext;
+
+namespace platform {
+class HttpRequestHandle;
+} // namespace platform
+
+// The store of the signed-in user's discussions, in memory only. Screens read narrowed lists of its
+// records and follow its notifications ("DidAddConversation", "DidRemoveConversation",
+// "DidFailToRemoveConversation", and the two push notifications with "MessageID"). Main thread only:
+// the push dispatcher calls the push entry points there too. No list ever holds two entries for one
+// discussion.
 class ConversationsManager
 {
 public:
@@ -13,33 +27,58 @@ public:
 
     ConversationsManager(const ConversationsManager&) = delete;
     ConversationsManager& operator=(const ConversationsManager&) = delete;
+    ~ConversationsManager();
 
-    // The loaded discussions as the server sent them; absent until loaded and after clearing.
-    const std::optional<QJsonArray>& conversations() const { return m_conversations; }
-    bool isLoaded() const { return m_loaded; }
+    // The loaded discussions, the first shown first; absent until loaded and after sign-out.
+    const std::optional<QList<std::shared_ptr<Conversation>>>& conversations() const { return m_conversations; }
+    // True after a successful load, false after a failed one and after sign-out.
+    bool conversationsLoaded() const { return m_loaded; }
 
-    // Reloads the user's discussions. Until the discussion calls exist on the API client, a
-    // refresh only marks the list as not loaded, so no screen trusts a stale list.
+    // Loads the whole list; a successful answer replaces it and posts "DidAddConversation", so screens
+    // opened before the first load fill in. An answer for an earlier sign-in, or one that a sign-out
+    // cancelled, is dropped.
     void refreshConversations();
-    // Forgets the loaded discussions.
+    // Everything, or the discussions about the listing or building of `context`.
+    QList<std::shared_ptr<Conversation>> conversationsForContext(const MessageContext* context) const;
+    QList<std::shared_ptr<Conversation>> conversationsFilteredByBuilding(const QString& identifier) const;
+    QList<std::shared_ptr<Conversation>> conversationsFilteredByProperty(const QString& identifier) const;
+    // The discussions whose client e-mail is the contact's, exactly, within `context` when given.
+    QList<std::shared_ptr<Conversation>> conversationsFilteredByContact(
+        const ShortContact& contact, const MessageContext* context = nullptr) const;
+    // Takes the discussion out at once and asks the server to delete `conversationID`. The open one
+    // posts "DidRemoveConversation". When the server refuses, the discussion goes back to its place and
+    // "DidFailToRemoveConversation" is posted; so it is when there is no list to remove from.
+    void removeConversation(const std::shared_ptr<Conversation>& conversation, bool conversationSelected,
+        std::optional<qint64> conversationID);
+    // A push said the discussion numbered `identifier` was deleted: takes it out and posts
+    // "MessageDeletedViaPushNotification". False, and nothing posted, when it is not held.
+    bool removeDeletedConversation(qint64 identifier);
+    // A push brought a new message: moves the discussion first and posts
+    // "NewCommentForMessageViaPushNotification". False, and nothing posted, when it is not held.
+    bool updateConversationFromPushNotification(qint64 identifier);
+    // A reloaded discussion replaces the held one in its place and posts "DidAddConversation".
+    void updateConversation(const std::shared_ptr<Conversation>& conversation);
+    // A new discussion goes first, replacing any entry for the same discussion; "DidAddConversation" is
+    // posted also when no list is loaded (then nothing is added: the next load brings it).
+    void addConversation(const std::shared_ptr<Conversation>& conversation);
+    // An accepted message: added to the held discussion (once), which is dated now and moves first.
+    void addCommentToConversation(const std::shared_ptr<Comment>& comment, const std::shared_ptr<Conversation>& commentedconversation);
+    // Sign-out: forgets the list, marks it not loaded and cancels pending loads.
     void clearConversations();
 
-    // A push message said the discussion numbered `identifier` was deleted: removes it from the
-    // loaded list and posts "MessageDeletedViaPushNotification". False, and nothing posted, when
-    // it is not loaded.
-    bool removeDeletedConversation(qint64 identifier);
-    // A push message brought a new comment: moves the discussion to the front of the loaded list
-    // and posts "NewCommentForMessageViaPushNotification". False, and nothing posted, when it is
-    // not loaded.
-    bool updateConversationFromPushNotification(qint64 identifier);
-
-    // How many refreshes were asked for in this run.
+    // How many loads were asked for in this run.
     int refreshCount() const { return m_refreshCount; }
 
 private:
     ConversationsManager() = default;
+    qsizetype indexOf(const QString& objectId) const;
 
-    std::optional<QJsonArray> m_conversations;
+    std::optional<QList<std::shared_ptr<Conversation>>> m_conversations;
     bool m_loaded = false;
     int m_refreshCount = 0;
+    // Bumped at sign-out: answers of an older generation are dropped.
+    quint64 m_generation = 0;
+    QList<std::shared_ptr<platform::HttpRequestHandle>> m_pendingLoads;
+    // Completions that outlive the store (a test resets it) find this gone and do nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class ViewController;
+} // namespace platform
+
 // What the discussion features need of the subject of a discussion, a listing or a building.
 class MessageContext
 {
@@ -31,4 +35,14 @@ public:
     virtual void setConversations(const std::optional<QList<std::shared_ptr<Conversation>>>& conversations) = 0;
     virtual std::optional<QString> link() const = 0;
     virtual std::optional<QUrl> mainImgURL() const = 0;
+
+    // The first letter of the agent's first first name and of the last last name, case kept; empty when
+    // either name is missing or blank.
+    QString agentInitials() const;
+    // A listing whose agent has a last name that is not "NA" (any case). Buildings have none.
+    bool hasAgent() const;
+    // A new detail screen of the subject, not yet shown (the caller owns it): the listing screen for a
+    // listing, the building screen (by its number, when the identifier is one) otherwise. None when a
+    // listing kind is not backed by a listing record.
+    platform::ViewController* relatedViewController() const;
 };

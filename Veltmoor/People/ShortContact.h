@@ -3,23 +3,25 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <optional>
-
 class User;
 
-// A person discussions can be filtered to: a chat partner or a contact entry.
+// A person discussions can be narrowed to: a chat partner or a contact entry. Discussions are matched
+// to a contact by its e-mail address.
 class ShortContact
 {
 public:
     ShortContact() = default;
-    ShortContact(const std::optional<QString>& email, const std::optional<QString>& firstName,
-        const std::optional<QString>& lastName);
-    // "email", "first_name" and "last_name" where they are texts; others stay unset.
+    ShortContact(const QString& email, const QString& firstName, const QString& lastName);
+    // "email", "first_name" and "last_name" where they are texts; the others stay empty.
     explicit ShortContact(const QJsonObject& rawData);
-    // The discussion partner a user is: their e-mail, first and last name.
+    // The discussion partner a user is: their e-mail, first and last name (empty without one).
     explicit ShortContact(const User& user);
 
-    std::optional<QString> email;
-    std::optional<QString> firstName;
-    std::optional<QString> lastName;
+    // "First Last", else the first name, else the last name (maybe empty). Names count as they are
+    // stored: a name of blanks is not empty.
+    QString fullName() const;
+
+    QString email;
+    QString firstName;
+    QString lastName;
 };

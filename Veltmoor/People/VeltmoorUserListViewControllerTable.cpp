@@ -377,7 +377,7 @@ void VeltmoorUserListViewController::openChatView(const ShortContact& contact, s
         if (!chat)
             return;
         chat->context = context;
-        chat->conversation = std::move(conversation);
+        chat->setConversation(std::move(conversation));
         chat->chatPartner = contact;
         if (platform::NavigationController* navigation = navigationController())
             navigation->pushViewController(chat, true);

@@ -256,7 +256,7 @@ void ShareTagsViewController::hideContactsTable()
 void ShareTagsViewController::contactSearchTableDidSelectContact(ContactSearchTable*, const ShortContact& contact)
 {
     if (recipientEmailTextField)
-        recipientEmailTextField->setText(contact.email.value_or(QString()));
+        recipientEmailTextField->setText(contact.email);
     hideContactsTable();
     if (titleTextField)
         titleTextField->becomeFirstResponder();

@@ -412,9 +412,23 @@ TEST(PeopleSeed, TheFirstSeedGivesTheDemoAccountsClientsGroupsAndDiscussions)
     EXPECT_EQ(clients.at(0)["user"]["email"], "client@veltmoor.example");
     EXPECT_EQ(get(clientToken, "/my_agents").toArray().size(), 2);
     const QJsonValue discussions = get(clientToken, "/api/notifications.json?sent=both&version=2&sort_by=updated_at");
-    EXPECT_EQ(discussions["total"], 3);
-    for (const QJsonValue& discussion : discussions["notifications"].toArray())
+    EXPECT_EQ(discussions["total"], 4);
+    int unreadBuildings = 0;
+    for (const QJsonValue& discussion : discussions["notifications"].toArray()) {
+        if (discussion["n_type"] == "BUILDING") {
+            // The agent's building: one message, unread for the client, read for the agent.
+            EXPECT_EQ(discussion["comments"].toArray().size(), 1);
+            unreadBuildings += discussion["read"] == false ? 1 : 0;
+            EXPECT_FALSE(discussion["name_to_show"].toString().isEmpty());
+            continue;
+        }
         EXPECT_GE(discussion["comments"].toArray().size(), 2);
+    }
+    EXPECT_EQ(unreadBuildings, 1);
+    for (const QJsonValue& discussion : get(agentToken, "/api/notifications.json?sent=both")["notifications"].toArray()) {
+        if (discussion["n_type"] == "BUILDING")
+            EXPECT_EQ(discussion["read"], true);
+    }
 }
 
 } // namespace

@@ -809,7 +809,7 @@ TEST_F(ListingActions, OnTheTabletTheHandBacksGoToTheShell)
     SharingViewController sheet;
     platform::StoryboardSegue segue(Constants::SegueIdentifier::ShowSharing, screen, &sheet, platform::SegueKind::presentModally);
     screen->prepare(segue, {});
-    screen->presentMessagesViewController(ShortContact(QStringLiteral("c@example.com"), QStringLiteral("Cy"), std::nullopt));
+    screen->presentMessagesViewController(ShortContact(QStringLiteral("c@example.com"), QStringLiteral("Cy"), QString()));
     screen->presentMessagesViewController();
     ASSERT_EQ(shell.discussions.size(), 2);
     EXPECT_TRUE(shell.discussions.at(0).second);

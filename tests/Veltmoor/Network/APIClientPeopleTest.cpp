@@ -222,7 +222,7 @@ TEST_F(APIClientPeople, ADiscussionFromShareToDeletion)
 
     const auto posted = await<std::shared_ptr<Comment>>([&](auto done) { api().postComment(conversation, QStringLiteral("See you"), done); });
     ASSERT_TRUE(posted.isSuccess());
-    EXPECT_TRUE(posted.value()->updatedDateTimestamp.has_value());
+    EXPECT_TRUE(posted.value()->updatedDateTimestamp.isValid());
     const auto deleted = await<bool>([&](auto done) { api().deleteMessage(posted.value()->objectId().toLongLong(), done); });
     EXPECT_TRUE(deleted.isSuccess());
 

@@ -22,6 +22,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/EmptyScreen.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -713,9 +714,12 @@ TEST_F(ContactList, ShareModeOpensTheFoundDiscussionOrANewOneOnThePhone)
         ASSERT_TRUE(chat->chatPartner);
         EXPECT_EQ(chat->chatPartner->email, clientEmail);
         EXPECT_EQ(chat->context, subject);
-        EXPECT_EQ(bool(chat->conversation), existing);
-        EXPECT_EQ(chat->partnerText(), QStringLiteral("CASEY CLIENT"));
-        EXPECT_EQ(chat->subjectText(), subject->addressDisplay().toUpper());
+        EXPECT_EQ(bool(chat->conversation()), existing);
+        EXPECT_EQ(chat->navBarTitleLabel->text(), QStringLiteral("CASEY CLIENT"));
+        // The header names what is discussed: the found discussion's own listing, else the subject.
+        const std::shared_ptr<MessageContext> shown = existing ? chat->conversation()->subjectContext() : subject;
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(UILabelExtension::superscriptedText(chat->headerTitleLabel).value_or(QString()), shown->addressDisplay().toUpper());
         navigation.reset();
     }
 }

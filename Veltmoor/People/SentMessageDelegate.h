@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class GestureRecognizer;
+} // namespace platform
+
+// Hears a tap on the bubble of one of the user's own messages.
+class SentMessageDelegate
+{
+public:
+    virtual ~SentMessageDelegate() = default;
+    virtual void sentMessageTapped(platform::GestureRecognizer& sender) = 0;
+};

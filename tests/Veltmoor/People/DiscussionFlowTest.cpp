@@ -1,0 +1,514 @@
+// Discussions end to end over the seeded stand-in with the demo agent and client: the agent shares a
+// listing from its detail screen through the sharing sheet, "NEW" and the contact list with a first
+// message (CC on); the client finds it in the store, opens it from the same listing's sheet and replies;
+// the agent's sheet then shows the client, whose thread holds both messages on their sides; the agent
+// deletes a message for both. Also: a client whose address holds "+", pushes of a new message and of a
+// deleted discussion reaching an open thread, a reply the server refuses, a failed lookup behind a bubble,
+// the tablet's thread pane, and the gallery pictures of the sheet and of a failed send.
+#include "Veltmoor/People/ChatViewController.h"
+
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/LeftChatBubbleTableViewCell.h"
+#include "Veltmoor/People/RightChatBubbleTableViewCell.h"
+#include "Veltmoor/People/SharingContactCell.h"
+#include "Veltmoor/People/SharingViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowInput.h"
+
+#include "../App/StandInScreenTest.h"
+#include "../Detail/DetailScreenTestBase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IndexPath;
+
+const QString demoPassword = QStringLiteral("flow-demo-password");
+const QString agentEmail = QStringLiteral("agent@veltmoor.example");
+const QString clientEmail = QStringLiteral("client@veltmoor.example");
+
+struct RecordingShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
+    void hideModalOverlay() override { }
+    std::unique_ptr<platform::ViewController> inspector;
+};
+
+} // namespace
+
+class DiscussionFlow : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "200", "--demo-password", demoPassword }, 60000); }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        platform::Keyboard::shared().setFollowsFocus(false);
+        OnboardingProcessManager::sharedManager().reset();
+        ConversationsManager::resetSharedForTesting();
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        ui.reset();
+        server->clearFaults();
+        NavigationManager::sharedInstance().cleanup();
+        ConversationsManager::resetSharedForTesting();
+        platform::Keyboard::shared().setFollowsFocus(true);
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        StandInScreenTest::TearDown();
+    }
+
+    QString signIn(const QString& email)
+    {
+        UserManager::sharedManager().purgeCurrentUser();
+        ConversationsManager::SharedManager().clearConversations();
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
+        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
+        EXPECT_EQ(reply.status, 200);
+        const QJsonObject answer = reply.json();
+        QJsonObject record = answer.value("user").toObject();
+        if (record.isEmpty())
+            record = answer;
+        const QString token = answer.value("authentication_token").toString();
+        auto user = std::make_shared<User>(record);
+        user->setAuthToken(token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        return token;
+    }
+    static bool loadStore()
+    {
+        // Forgotten first, so that "loaded" is this load's.
+        ConversationsManager::SharedManager().clearConversations();
+        ConversationsManager::SharedManager().refreshConversations();
+        return testsupport::waitUntil([] { return ConversationsManager::SharedManager().conversationsLoaded(); });
+    }
+    // A listing nobody discusses yet, stored on the stand-in; its number differs per call.
+    std::shared_ptr<Property> freshListing()
+    {
+        static qint64 next = 100001;
+        QJsonObject json = QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object();
+        json.insert("id", ++next);
+        json.insert("address", QStringLiteral("%1 Quayside Lane").arg(next % 1000));
+        json.insert("slug", QStringLiteral("%1-quayside-lane").arg(next));
+        EXPECT_EQ(server->request("POST", "/__admin/listings", "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]").status, 200);
+        return std::make_shared<Property>(json);
+    }
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        uitest::ScreenFixture::settle();
+    }
+    // The listing's screen pushed on a stack, as the results open it.
+    ListingTableViewController* openListing(const std::shared_ptr<Property>& listing,
+        const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto* root = new platform::ViewController;
+        navigation = std::make_unique<platform::NavigationController>(root);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        auto* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, listing);
+        navigation->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+    // "SEND WITHIN VELTMOOR" of the share menu, then the sheet once its bubbles have loaded.
+    SharingViewController* openSheet(ListingTableViewController* screen, int bubbles)
+    {
+        AlertController* menu = screen->shareButtonTapped();
+        settle();
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return nullptr;
+        // The menu goes, then its button acts, as a tap on it does.
+        std::shared_ptr<AlertAction> send;
+        for (const auto& action : menu->actions())
+            if (action->title() == QStringLiteral("SEND WITHIN VELTMOOR"))
+                send = action;
+        EXPECT_TRUE(send && send->handler());
+        if (!send || !send->handler())
+            return nullptr;
+        menu->platform::ViewController::dismiss(false);
+        settle();
+        send->handler()(*send);
+        SharingViewController* sheet = nullptr;
+        testsupport::waitUntil([&] {
+            settle();
+            sheet = nullptr;
+            for (platform::ViewController* from : { static_cast<platform::ViewController*>(screen),
+                     static_cast<platform::ViewController*>(navigation.get()) })
+                if (!sheet)
+                    sheet = qobject_cast<SharingViewController*>(from->presentedViewController());
+            return sheet && sheet->contactCollectionView && sheet->contactCollectionView->numberOfItems(0) == bubbles;
+        });
+        EXPECT_TRUE(sheet) << "presented: " << (screen->presentedViewController() ? screen->presentedViewController()->metaObject()->className() : "none")
+                           << " / " << (navigation->presentedViewController() ? navigation->presentedViewController()->metaObject()->className() : "none")
+                           << " offline " << screen->currentlyOffline();
+        if (sheet && sheet->contactCollectionView)
+            EXPECT_EQ(sheet->contactCollectionView->numberOfItems(0), bubbles);
+        return sheet;
+    }
+    static SharingContactCell* bubble(SharingViewController* sheet, const QString& email)
+    {
+        for (int item = 0; item < sheet->contactCollectionView->numberOfItems(0); ++item) {
+            auto* cell = dynamic_cast<SharingContactCell*>(sheet->contactCollectionView->cellForItem(IndexPath { 0, item }));
+            if (cell && (email.isEmpty() ? cell->nameLabel->text() == "NEW" : cell->contactEmail == email))
+                return cell;
+        }
+        ADD_FAILURE() << "no bubble for " << email.toStdString();
+        return nullptr;
+    }
+    // The thread the sheet presented in a stack of its own.
+    static ChatViewController* presentedThread(SharingViewController* sheet)
+    {
+        ChatViewController* chat = nullptr;
+        testsupport::waitUntil([&] {
+            settle();
+            auto* stack = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
+            chat = stack ? qobject_cast<ChatViewController*>(stack->topViewController()) : nullptr;
+            return chat != nullptr;
+        });
+        return chat;
+    }
+    static void typeAndSend(ChatViewController* chat, const QString& text)
+    {
+        uitest::click(chat->messageInputTextView.data());
+        settle();
+        uitest::type(chat->messageInputTextView.data(), text);
+        uitest::click(chat->sendButton.data());
+        settle();
+    }
+    static bool sent(ChatViewController* chat)
+    {
+        return testsupport::waitUntil([chat] {
+            settle();
+            return !chat->sendingMessage();
+        });
+    }
+    // (side, body) of every row, "R" for the user's own.
+    static QStringList rows(ChatViewController* chat)
+    {
+        QStringList list;
+        for (const auto& comment : chat->tableViewDataSourceArray())
+            list << QString(comment->userIsOwner ? "R:" : "L:") + comment->body;
+        return list;
+    }
+    AlertController* alert() const { return qobject_cast<AlertController*>(platform::ViewController::topMostViewController()); }
+
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    std::unique_ptr<platform::NavigationController> navigation;
+};
+
+TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesForBoth)
+{
+    const auto listing = freshListing();
+    const QString agentToken = signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+
+    // The agent: the sheet holds only "NEW"; "NEW" opens the contact list over it.
+    ListingTableViewController* screen = openListing(listing);
+    SharingViewController* sheet = openSheet(screen, 1);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->mainTextLabel->text(), "DISCUSS WITH MY CLIENT");
+    detailtest::savePage(ui->window, "sharing-sheet-broker-phone.png");
+    uitest::click(bubble(sheet, QString()));
+    platform::NavigationController* contacts = nullptr;
+    VeltmoorUserListViewController* list = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        contacts = qobject_cast<platform::NavigationController*>(sheet->presentedViewController());
+        list = contacts ? qobject_cast<VeltmoorUserListViewController*>(contacts->viewControllers().value(0)) : nullptr;
+        return list && list->didLoadContacts && !list->isWaitingForContacts;
+    }));
+    EXPECT_TRUE(list->shareMode);
+    std::optional<IndexPath> clientRow;
+    for (int s = 0; s < list->clientsTable()->numberOfSections() && !clientRow; ++s)
+        for (int r = 0; r < list->clientsTable()->numberOfRows(s); ++r)
+            if (list->contactAt(IndexPath { s, r })->user && list->contactAt(IndexPath { s, r })->user->email() == clientEmail)
+                clientRow = IndexPath { s, r };
+    ASSERT_TRUE(clientRow);
+    list->clientsTable()->tapRow(*clientRow);
+    ChatViewController* chat = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        chat = qobject_cast<ChatViewController*>(contacts->topViewController());
+        return chat != nullptr;
+    }));
+    // A new discussion: the CC bar, checked.
+    EXPECT_FALSE(chat->conversation());
+    EXPECT_FALSE(chat->ccContainer->isHiddenView());
+    EXPECT_TRUE(chat->ccSender());
+    typeAndSend(chat, "Thought of you for this one.");
+    ASSERT_TRUE(sent(chat));
+    ASSERT_TRUE(chat->conversation());
+    EXPECT_TRUE(chat->ccContainer->isHiddenView());
+    EXPECT_EQ(chat->messageInputTextView->text(), "");
+    EXPECT_EQ(rows(chat), QStringList { "R:Thought of you for this one." });
+    EXPECT_EQ(ConversationsManager::SharedManager().conversations()->first()->objectId(), chat->conversation()->objectId());
+    const QString discussionId = chat->conversation()->objectId();
+
+    // The client: the store holds it with the agent's message; the sheet's agent bubble opens it.
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    const PropertyMessageContext subject(listing);
+    const auto held = ConversationsManager::SharedManager().conversationsForContext(&subject);
+    ASSERT_EQ(held.size(), 1);
+    ASSERT_TRUE(held.first()->comments);
+    EXPECT_EQ(held.first()->comments->last()->body, "Thought of you for this one.");
+    EXPECT_EQ(held.first()->read, false);
+    screen = openListing(listing);
+    sheet = openSheet(screen, 2);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->mainTextLabel->text(), "DISCUSS WITH MY AGENT");
+    detailtest::savePage(ui->window, "sharing-sheet-client-phone.png");
+    uitest::click(bubble(sheet, agentEmail));
+    chat = presentedThread(sheet);
+    ASSERT_TRUE(chat);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return chat->isViewLoaded() && chat->tableView->numberOfRows(0) > 0; }));
+    EXPECT_EQ(chat->conversation()->objectId(), discussionId);
+    EXPECT_EQ(rows(chat), QStringList { "L:Thought of you for this one." });
+    typeAndSend(chat, "Could we see it on Saturday?");
+    ASSERT_TRUE(sent(chat));
+    EXPECT_EQ(rows(chat), (QStringList { "L:Thought of you for this one.", "R:Could we see it on Saturday?" }));
+    // The accepted reply is the server's message, with its number.
+    EXPECT_TRUE(chat->tableViewDataSourceArray().last()->id);
+
+    // The agent: the client's bubble; after the pull-up reload, both messages on their sides in order.
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    screen = openListing(listing);
+    sheet = openSheet(screen, 2);
+    ASSERT_TRUE(sheet);
+    uitest::click(bubble(sheet, clientEmail));
+    chat = presentedThread(sheet);
+    ASSERT_TRUE(chat);
+    chat->refreshTableViewContent();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return chat->tableViewDataSourceArray().size() == 2;
+    }));
+    EXPECT_EQ(rows(chat), (QStringList { "R:Thought of you for this one.", "L:Could we see it on Saturday?" }));
+    detailtest::savePage(ui->window, "discussion-thread-shared-phone.png");
+
+    // The agent deletes the own message: gone here and for the client.
+    chat->promptToDeleteMessageAtIndexPath(IndexPath { 0, 0 });
+    settle();
+    ASSERT_TRUE(alert());
+    screentest::runAction(alert(), "YES");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return chat->tableViewDataSourceArray().size() == 1;
+    }));
+    EXPECT_EQ(rows(chat), QStringList { "L:Could we see it on Saturday?" });
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    const auto after = ConversationsManager::SharedManager().conversationsFilteredByContact(ShortContact(clientEmail, "", ""));
+    for (const auto& conversation : after)
+        if (conversation->objectId() == discussionId)
+            for (const auto& comment : conversation->comments.value_or(QList<std::shared_ptr<Comment>>()))
+                EXPECT_NE(comment->body, "Thought of you for this one.");
+    Q_UNUSED(agentToken);
+}
+
+TEST_F(DiscussionFlow, AClientAddressWithAPlusIsFoundBehindItsBubble)
+{
+    const auto listing = freshListing();
+    const QString plus = QStringLiteral("casey+home@example.com");
+    server->createUser({ { "email", plus }, { "role", "user" }, { "first_name", "Casey" }, { "last_name", "Home" } });
+    signIn(agentEmail);
+    bool added = false;
+    APIClient::sharedClient().addClient(plus, "Casey Home", "", 0, false, [&](auto result) { added = result.isSuccess(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return added; }));
+    bool shared = false;
+    APIClient::sharedClient().shareWithClient(listing->objectId(), UserManager::sharedManager().currentUser()->objectId(),
+        "For your weekend list", plus, false, true, false, [&](auto result) { shared = result.isSuccess(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shared; }));
+    ListingTableViewController* screen = openListing(listing);
+    SharingViewController* sheet = openSheet(screen, 2);
+    ASSERT_TRUE(sheet);
+    uitest::click(bubble(sheet, plus));
+    ChatViewController* chat = presentedThread(sheet);
+    ASSERT_TRUE(chat);
+    // The discussion with that person, not a new one.
+    ASSERT_TRUE(chat->conversation());
+    EXPECT_EQ(chat->chatPartner->email, plus);
+    EXPECT_EQ(rows(chat), QStringList { "R:For your weekend list" });
+}
+
+TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThread)
+{
+    const auto listing = freshListing();
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    std::shared_ptr<Conversation> started;
+    APIClient::sharedClient().shareWithClient(listing->objectId(), UserManager::sharedManager().currentUser()->objectId(),
+        "Here it is", clientEmail, false, true, false, [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+    ASSERT_TRUE(loadStore());
+    std::shared_ptr<Conversation> held;
+    for (const auto& conversation : *ConversationsManager::SharedManager().conversations())
+        if (conversation->objectId() == started->objectId())
+            held = conversation;
+    ASSERT_TRUE(held);
+
+    ListingTableViewController* screen = openListing(listing);
+    auto* chat = Storyboard::Instantiate::ChatVC(held);
+    navigation->pushViewController(chat, false);
+    settle();
+    ASSERT_EQ(chat->tableView->numberOfRows(0), 1);
+
+    // The client answers on the service; the push (code 1) brings it in.
+    const QString clientToken = [&] {
+        const QJsonObject body { { "user", QJsonObject { { "email", clientEmail }, { "password", demoPassword } } } };
+        return server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson()).json().value("authentication_token").toString();
+    }();
+    const QJsonObject reply { { "body", "On my way" }, { "commentable_id", held->objectId() }, { "commentable_type", "Notification" } };
+    ASSERT_EQ(server->request("POST", "/api/comments", QJsonDocument(reply).toJson(), { { "authorization", clientToken.toUtf8() } }).status, 200);
+    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "1" }, { "Data", held->objectId() } });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return chat->tableView->numberOfRows(0) == 2;
+    }));
+    EXPECT_EQ(rows(chat), (QStringList { "R:Here it is", "L:On my way" }));
+
+    // The discussion deleted elsewhere (code 3): the thread leaves, once.
+    PushNotificationsManager::SharedManager().handlePayload(QJsonObject { { "Code", "3" }, { "Data", held->objectId() } });
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return navigation->topViewController() == screen;
+    }));
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+}
+
+TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
+{
+    const auto listing = freshListing();
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    const auto held = ConversationsManager::SharedManager().conversations()->first();
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        openListing(listing, profile);
+        auto* chat = Storyboard::Instantiate::ChatVC(held);
+        navigation->pushViewController(chat, false);
+        settle();
+        const int before = chat->tableView->numberOfRows(0);
+        server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 300 } });
+        chat->messageInputTextView->setText("Is the price firm?");
+        chat->sendButtonTapped();
+        EXPECT_TRUE(chat->sendingMessage());
+        // Typed while the request is out: it stays, after the failed text on its own line.
+        chat->messageInputTextView->setText("Also, parking?");
+        ASSERT_TRUE(sent(chat));
+        EXPECT_EQ(chat->tableView->numberOfRows(0), before);
+        EXPECT_EQ(chat->messageInputTextView->text(), "Is the price firm?\nAlso, parking?");
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
+        detailtest::savePage(ui->window,
+            QString("discussion-thread-send-failed-") + (DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet") + ".png");
+        alert()->platform::ViewController::dismiss(false);
+        server->clearFaults();
+        // Sending again works.
+        chat->messageInputTextView->setText("Is the price firm?");
+        chat->sendButtonTapped();
+        ASSERT_TRUE(sent(chat));
+        EXPECT_EQ(chat->tableView->numberOfRows(0), before + 1);
+        EXPECT_TRUE(chat->tableViewDataSourceArray().last()->id);
+    }
+}
+
+TEST_F(DiscussionFlow, AFailedLookupBehindABubbleOpensNothingOnEitherDevice)
+{
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    const auto held = ConversationsManager::SharedManager().conversationsForContext(nullptr);
+    std::shared_ptr<Property> discussed;
+    for (const auto& conversation : held)
+        if (auto listing = std::dynamic_pointer_cast<Property>(conversation->subject))
+            discussed = listing;
+    ASSERT_TRUE(discussed);
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        RecordingShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        ListingTableViewController* screen = openListing(discussed, profile);
+        SharingViewController* sheet = openSheet(screen, 2);
+        ASSERT_TRUE(sheet);
+        if (!DeviceManager::sharedInstance().iPhone())
+            detailtest::savePage(ui->window, "sharing-sheet-client-tablet.png");
+        server->setFault("/api/notifications.json", QJsonObject { { "status", 500 } });
+        uitest::click(bubble(sheet, agentEmail));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert() != nullptr;
+        }));
+        EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+        EXPECT_FALSE(qobject_cast<platform::NavigationController*>(sheet->presentedViewController()));
+        EXPECT_EQ(screen->presentedViewController(), sheet);
+        alert()->platform::ViewController::dismiss(false);
+        server->clearFaults();
+        // Offline, a bubble says so at once.
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+        sheet->networkStatusChanged();
+        uitest::click(bubble(sheet, agentEmail));
+        settle();
+        ASSERT_TRUE(alert());
+        alert()->platform::ViewController::dismiss(false);
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        NavigationManager::sharedInstance().cleanup();
+    }
+}
+
+TEST_F(DiscussionFlow, TheAgentsSheetOnTheTablet)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    std::shared_ptr<Property> discussed;
+    for (const auto& conversation : *ConversationsManager::SharedManager().conversations())
+        if (auto listing = std::dynamic_pointer_cast<Property>(conversation->subject))
+            discussed = listing;
+    ASSERT_TRUE(discussed);
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    ListingTableViewController* screen = openListing(discussed, platform::DeviceProfile::tablet());
+    SharingViewController* sheet = openSheet(screen, 2);
+    ASSERT_TRUE(sheet);
+    detailtest::savePage(ui->window, "sharing-sheet-broker-tablet.png");
+    // "NEW" on the tablet: the sheet goes and the listing's own contact list takes the inspector.
+    uitest::click(bubble(sheet, QString()));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return shell.inspector != nullptr;
+    }));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_FALSE(screen->isDim());
+}
