@@ -68,7 +68,6 @@ struct RecordingShell : NavigationManager::Container
         calls << "inspected";
         return inspected ? inspected.data() : inspector.get();
     }
-    const InterfaceState* currentState() const override { return &state; }
     void presentModal(platform::ViewController* screen, const QRectF& frame) override
     {
         calls << "modal";
@@ -90,7 +89,6 @@ struct RecordingShell : NavigationManager::Container
     }
 
     mutable QStringList calls;
-    InterfaceState state;
     std::unique_ptr<platform::ViewController> inspector;
     // A screen shown in the inspector pane that the test owns.
     QPointer<platform::ViewController> inspected;
