@@ -511,6 +511,25 @@ step_listing_tags() {
   wait_for text="$name"
 }
 
+# The listing's charts row: its tiles drawn from the stand-in (the premium against similar listings
+# and the price-per-foot percentiles), each under its header.
+step_listing_charts() {
+  wait_for id=NavigationBar.back || return 1
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 60)) $((window_y + window_h - 20)) \
+    re='^(asking price per foot percentiles|doorman premium)$' || return 1
+  # Drawn by a chart tile, not an empty one.
+  wait_for class=MarketReportBarChartTableViewCell || wait_for class=MarketReportMultipleBarChartTableViewCell
+}
+
+# The building's charts row: closings by year and listings by bedrooms.
+step_building_charts() {
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 60)) $((window_y + window_h - 20)) \
+    re='^(closings by year|listings by bedrooms)$' || return 1
+  wait_for class=MarketReportStackedBarChartTableViewCell || wait_for class=MarketReportMultiplePiecePieChartTableViewCell
+}
+
 step_building() {
   wait_for id=NavigationBar.back || return 1
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
@@ -847,7 +866,9 @@ walk_device() {
       run_step listing step_listing &&
       run_step photo-viewer step_photo_viewer &&
       run_step listing-tags step_listing_tags &&
+      run_step listing-charts step_listing_charts &&
       run_step building step_building &&
+      run_step building-charts step_building_charts &&
       run_step back-to-results step_back_to_results &&
       run_step edit-search step_edit_search &&
       run_step price-picker step_price_picker &&

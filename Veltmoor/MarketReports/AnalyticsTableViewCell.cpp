@@ -25,7 +25,8 @@
 namespace {
 
 template<typename Cell, typename Model>
-std::pair<Cell*, std::shared_ptr<Model>> typed(platform::CollectionViewCell* cell, const std::shared_ptr<ChartBaseModel>& model)
+std::pair<Cell*, std::shared_ptr<Model>> typed(
+    platform::CollectionViewCell* cell, const std::shared_ptr<ChartBaseModel>& model)
 {
     return { dynamic_cast<Cell*>(cell), std::dynamic_pointer_cast<Model>(model) };
 }
@@ -79,7 +80,8 @@ std::optional<QSizeF> AnalyticsTableViewCell::sizeForItem(
     return UIConstants::Charts::Cell::Size.value();
 }
 
-platform::CollectionViewCell* AnalyticsTableViewCell::cellForItem(platform::CollectionView* collection, const platform::IndexPath& path)
+platform::CollectionViewCell* AnalyticsTableViewCell::cellForItem(
+    platform::CollectionView* collection, const platform::IndexPath& path)
 {
     if (path.item() < 0 || path.item() >= chartsCollectionDataSourceArray.size())
         return nullptr;
@@ -113,7 +115,8 @@ platform::CollectionViewCell* AnalyticsTableViewCell::cellForItem(platform::Coll
         }
         break;
     case CellType::bar: {
-        auto* cell = dynamic_cast<MarketReportBarChartTableViewCell*>(dequeue(MRConstants::MarketReportBarChartTableViewCellReuseId));
+        auto* cell = dynamic_cast<MarketReportBarChartTableViewCell*>(
+            dequeue(MRConstants::MarketReportBarChartTableViewCellReuseId));
         if (!cell)
             break;
         if (const auto bars = std::dynamic_pointer_cast<BarChartModel>(model))
@@ -187,7 +190,8 @@ void AnalyticsTableViewCell::cellTapped(const platform::IndexPath& path)
         delegate->displayChartDetailSelections(tile, entry.model);
 }
 
-void AnalyticsTableViewCell::displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel)
+void AnalyticsTableViewCell::displayChartDetail(
+    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel)
 {
     if (delegate)
         delegate->displayChartDetail(query, chartModel);

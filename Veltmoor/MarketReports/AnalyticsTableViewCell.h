@@ -23,7 +23,8 @@ public:
     // A piece of a chart: the listings behind it.
     virtual void displayChartDetail(const DetailQuery&, const std::shared_ptr<ChartBaseModel>&) { }
     // A tile tapped outside its pieces: the list of its pieces to pick from.
-    virtual void displayChartDetailSelections(MarketReportChartBaseTableViewCell*, const std::shared_ptr<ChartBaseModel>&)
+    virtual void displayChartDetailSelections(
+        MarketReportChartBaseTableViewCell*, const std::shared_ptr<ChartBaseModel>&)
     {
     }
 };

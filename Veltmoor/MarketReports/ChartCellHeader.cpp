@@ -22,7 +22,8 @@ void ChartCellHeader::loadViewFromNib()
     listingTypeLabel = new platform::Label(this);
     timeRangeButton = new platform::Button(platform::Button::Type::custom, this);
     timeRangeButton->setHidden(true);
-    timeRangeButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { timeRangeButtonTapped(); });
+    timeRangeButton->addTarget(
+        platform::ControlEvent::touchUpInside, [this](platform::Control*) { timeRangeButtonTapped(); });
     if (dateFont) {
         timeRangeButton->setTitleFont(*dateFont);
         timeRangeButton->setTitleColor(Qt::white);
@@ -36,8 +37,8 @@ void ChartCellHeader::loadViewFromNib()
 
 void ChartCellHeader::layoutSubviews()
 {
-    const QRectF area = bounds().adjusted(UIConstants::Charts::Cell::Header::HorizontalInset, 4,
-        -UIConstants::Charts::Cell::Header::HorizontalInset, -4);
+    const QRectF area = bounds().adjusted(
+        UIConstants::Charts::Cell::Header::HorizontalInset, 4, -UIConstants::Charts::Cell::Header::HorizontalInset, -4);
     const double buttonWidth = timeRangeButton->isHiddenView() ? 0 : std::min(90.0, area.width() / 3);
     titleLabel->setFrame(QRectF(area.left(), area.top(), area.width() - buttonWidth, area.height() * 0.55));
     listingTypeLabel->setFrame(
@@ -66,8 +67,7 @@ void ChartCellHeader::setDateRange(const QString& fromYear, const QString& toYea
         first = first.right(2);
         last = last.right(2);
     }
-    const QString title
-        = first == last ? u'\'' + first : u'\'' + first + QStringLiteral("  \u2014 '") + last;
+    const QString title = first == last ? u'\'' + first : u'\'' + first + QStringLiteral("  \u2014 '") + last;
     timeRangeButton->setTitle(title);
 }
 
@@ -90,14 +90,16 @@ void ChartCellHeader::setUpForChartModel(const std::shared_ptr<ChartBaseModel>& 
         title.replace(QStringLiteral("SQFT"), QStringLiteral("FT\u00B2"));
         titleLabel->setText(title);
         titleLabel->setAccessibilityIdentifier(
-            (QStringList { element->label, element->chart, element->field, element->searchIndex, element->category }.join(u'_')
+            (QStringList { element->label, element->chart, element->field, element->searchIndex, element->category }
+                    .join(u'_')
                 + QStringLiteral(": HEADER TITLE LABEL"))
                 .toUpper());
         setDateRange(twoDigitYear(model->chartSelection->dateStart), twoDigitYear(model->chartSelection->dateEnd));
     } else {
         timeRangeButton->setTitle(QString());
     }
-    const bool closings = element && element->searchIndex == ChartListingType(ChartListingType::historicalListing).searchIndex();
+    const bool closings
+        = element && element->searchIndex == ChartListingType(ChartListingType::historicalListing).searchIndex();
     const QColor background = closings ? Constants::Colors::zeusColor() : QColor(Qt::transparent);
     const QColor text = closings ? QColor(Qt::white) : QColor(Qt::black);
     timeRangeButton->setHidden(!closings);

@@ -23,15 +23,20 @@ void registerNibs()
         if (!nibs.contains(name))
             nibs.registerNib(name, std::move(make));
     };
-    add(N::MarketReportTwoPiecePieChartTableViewCell, [] { return MarketReportTwoPiecePieChartTableViewCell::fromNib(); });
-    add(N::MarketReportMultiplePiecePieChartTableViewCell, [] { return MarketReportMultiplePiecePieChartTableViewCell::fromNib(); });
+    add(N::MarketReportTwoPiecePieChartTableViewCell,
+        [] { return MarketReportTwoPiecePieChartTableViewCell::fromNib(); });
+    add(N::MarketReportMultiplePiecePieChartTableViewCell,
+        [] { return MarketReportMultiplePiecePieChartTableViewCell::fromNib(); });
     add(N::MarketReportBarChartTableViewCell, [] { return MarketReportBarChartTableViewCell::fromNib(); });
-    add(N::MarketReportMultipleBarChartTableViewCell, [] { return MarketReportMultipleBarChartTableViewCell::fromNib(); });
+    add(N::MarketReportMultipleBarChartTableViewCell,
+        [] { return MarketReportMultipleBarChartTableViewCell::fromNib(); });
     add(N::MarketReportLineChartTableViewCell, [] { return MarketReportLineChartTableViewCell::fromNib(); });
-    add(N::MarketReportStackedBarChartTableViewCell, [] { return MarketReportStackedBarChartTableViewCell::fromNib(); });
+    add(N::MarketReportStackedBarChartTableViewCell,
+        [] { return MarketReportStackedBarChartTableViewCell::fromNib(); });
     add(N::MarketReportTrendsBarChartTableViewCell, [] { return MarketReportTrendsBarChartTableViewCell::fromNib(); });
     add(N::MarketReportChartMedianTableViewCell, [] { return MarketReportChartMedianTableViewCell::fromNib(); });
-    add(N::MarketReportChartPlaceholderTableViewCell, [] { return MarketReportChartPlaceholderTableViewCell::fromNib(); });
+    add(N::MarketReportChartPlaceholderTableViewCell,
+        [] { return MarketReportChartPlaceholderTableViewCell::fromNib(); });
 }
 
 void registerWithCollection(platform::CollectionView* collection)

@@ -14,7 +14,8 @@ platform::View* ChartCellNoResultsView::loadViewFromNib()
     const QSizeF size = frame().size();
     auto* content = new platform::View(QRectF(QPointF(0, 0), size), this);
     noResultsLabel = new platform::Label(QStringLiteral("NO RESULTS"), content);
-    noResultsMessage = new platform::Label(QStringLiteral("NOTHING MATCHES THIS CHART FOR THE CURRENT SEARCH"), content);
+    noResultsMessage
+        = new platform::Label(QStringLiteral("NOTHING MATCHES THIS CHART FOR THE CURRENT SEARCH"), content);
     for (platform::Label* label : { noResultsLabel.data(), noResultsMessage.data() }) {
         label->setTextAlignment(platform::TextAlignment::Center);
         label->setTextColor(QColor(0x21, 0x1F, 0x20));

@@ -104,8 +104,10 @@ void MarketReportBarChartTableViewCell::layoutChart(const QRectF& area)
     const double margin = 8;
     const double message = 14;
     const double legend = 2 * UIConstants::Charts::Bar::Legend::Element::Height();
-    cellMessageLabel->setFrame(QRectF(area.left() + margin, area.bottom() - margin - message, area.width() - 2 * margin, message));
-    legendStackView->setFrame(QRectF(area.left() + margin, area.bottom() - margin - message - legend, area.width() - 2 * margin, legend));
+    cellMessageLabel->setFrame(
+        QRectF(area.left() + margin, area.bottom() - margin - message, area.width() - 2 * margin, message));
+    legendStackView->setFrame(
+        QRectF(area.left() + margin, area.bottom() - margin - message - legend, area.width() - 2 * margin, legend));
     chartView->setFrame(QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin,
         std::max(0.0, area.height() - 3 * margin - message - legend)));
 }
@@ -119,7 +121,8 @@ void MarketReportBarChartTableViewCell::updateCellContentWithBarChartModel(
     cellMessageLabel->setHidden(true);
     if (!model)
         return;
-    if (const auto element = model->chartSelectionElement(); element && model->chartListingType == ChartListingType::management) {
+    if (const auto element = model->chartSelectionElement();
+        element && model->chartListingType == ChartListingType::management) {
         const QString name = element->name.toLower();
         if (name.contains(QStringLiteral("agent"))) {
             cellMessageLabel->setText(QStringLiteral("Top 6 Agents Shown").toUpper());
@@ -134,7 +137,8 @@ void MarketReportBarChartTableViewCell::updateCellContentWithBarChartModel(
     setNeedsLayout();
 }
 
-void MarketReportBarChartTableViewCell::updateCellChartWithBarChartModel(const std::shared_ptr<BarChartModel>& model, bool animated)
+void MarketReportBarChartTableViewCell::updateCellChartWithBarChartModel(
+    const std::shared_ptr<BarChartModel>& model, bool animated)
 {
     chartView->setData(model->dataModel ? model->dataModel : model->generateDataModelForBarChart());
     setNoResultsShown(!model->hasNonzeroValues);
@@ -145,7 +149,8 @@ void MarketReportBarChartTableViewCell::updateCellChartWithBarChartModel(const s
 void MarketReportBarChartTableViewCell::updateCellLegendWithBarChartModel(const std::shared_ptr<BarChartModel>& model)
 {
     removeAllSubviews(legendStackView);
-    const QList<MultiLineLabelView*> labels = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForBar(); });
+    const QList<MultiLineLabelView*> labels
+        = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForBar(); });
     for (MultiLineLabelView* label : labels) {
         label->delegate = this;
         addArrangedView(legendStackView, label);
@@ -167,7 +172,8 @@ void MarketReportBarChartTableViewCell::updateCellContentWithMultipleBarChartMod
     multipleBarChartModel = model;
     barChartModel.reset();
     if (model->values.size() > maxCountOfBars) {
-        const QString note = QStringLiteral("Top ") + QString::number(maxCountOfBars) + QStringLiteral(" neighborhoods shown");
+        const QString note
+            = QStringLiteral("Top ") + QString::number(maxCountOfBars) + QStringLiteral(" neighborhoods shown");
         cellMessageLabel->setText(QCoreApplication::translate("Localizable", note.toUtf8().constData()).toUpper());
         cellMessageLabel->setHidden(false);
     } else {
@@ -190,7 +196,8 @@ void MarketReportBarChartTableViewCell::updateCellChartWithMultipleBarChartModel
         chartView->animate(UIConstants::panelRevealAnimationSpeed);
 }
 
-void MarketReportBarChartTableViewCell::updateCellLegendWithMultipleBarChartModel(const std::shared_ptr<MultipleBarChartModel>& model)
+void MarketReportBarChartTableViewCell::updateCellLegendWithMultipleBarChartModel(
+    const std::shared_ptr<MultipleBarChartModel>& model)
 {
     removeAllSubviews(legendStackView);
     const QList<MultiLineLabelView*> labels
@@ -218,15 +225,16 @@ QList<DetailQuery> MarketReportBarChartTableViewCell::marketReportResultDetailIt
         const qsizetype shown = std::min<qsizetype>(multipleBarChartModel->values.size(), maxCountOfBars);
         for (qsizetype i = 0; i < shown; ++i) {
             const MultipleBarChartModelValue& value = multipleBarChartModel->values.at(i);
-            pieces.append(DetailQuery { locationColors.isEmpty() ? QColor() : locationColors.at(i % locationColors.size()),
-                value.key.toUpper(), value.detailQuery, value.value != 0 });
+            pieces.append(
+                DetailQuery { locationColors.isEmpty() ? QColor() : locationColors.at(i % locationColors.size()),
+                    value.key.toUpper(), value.detailQuery, value.value != 0 });
         }
     }
     return pieces;
 }
 
-void MarketReportBarChartTableViewCell::chartValueSelected(
-    platform::charts::ChartViewBase*, const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
+void MarketReportBarChartTableViewCell::chartValueSelected(platform::charts::ChartViewBase*,
+    const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
 {
     // Only the market-report grid opens a bar's listings, and not while the grid is being scrolled.
     auto* screen = dynamic_cast<MarketReportsMainViewController*>(tapDelegate.get());
@@ -261,4 +269,3 @@ void MarketReportBarChartTableViewCell::shouldDisplayChartDetailForIndex(int i)
             multipleBarChartModel);
     }
 }
-

@@ -101,7 +101,8 @@ void MarketReportChartBaseTableViewCell::didSelectDateRange(const QString& min, 
         headerView->setDateRange(min, max);
 }
 
-void MarketReportChartBaseTableViewCell::reportPiece(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& model)
+void MarketReportChartBaseTableViewCell::reportPiece(
+    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& model)
 {
     if (tapDelegate)
         tapDelegate->displayChartDetail(query, model);
@@ -136,10 +137,10 @@ void MarketReportChartBaseTableViewCell::layoutSubviews()
     const QRectF tile = contentView()->bounds();
     const double side = 2 * UIConstants::Charts::Cell::Header::HorizontalInset;
     const double top = UIConstants::Charts::Cell::Header::VerticalInset;
-    background->setFrame(QRectF(side, top, std::max(0.0, tile.width() - 2 * side), std::max(0.0, tile.height() - 2 * top)));
+    background->setFrame(
+        QRectF(side, top, std::max(0.0, tile.width() - 2 * side), std::max(0.0, tile.height() - 2 * top)));
     layoutChart(chartArea());
 }
-
 
 platform::View* MarketReportChartBaseTableViewCell::makeBackground()
 {

@@ -32,11 +32,13 @@ platform::Label* makeLabel(platform::View* parent, const QString& text, double s
 // Counts a label up from 0 to a figure's whole part, or writes the figure at once where there is
 // nothing to count (a whole part of 0), it is past what a count can hold, or the figure is in feet (the
 // count writes through the plain number formatter, which knows no feet and inches).
-void showFigure(platform::Label* label, double figure, const platform::NumberFormatter& formatter, bool feet, bool animated)
+void showFigure(
+    platform::Label* label, double figure, const platform::NumberFormatter& formatter, bool feet, bool animated)
 {
     const double whole = std::trunc(figure);
     if (animated && !feet && whole != 0 && whole >= INT_MIN && whole <= INT_MAX) {
-        UILabelExtension::changeFormattedNumberWithOdometerEffect(label, 0, int(whole), formatter, UIConstants::chartAnimationSpeed);
+        UILabelExtension::changeFormattedNumberWithOdometerEffect(
+            label, 0, int(whole), formatter, UIConstants::chartAnimationSpeed);
         return;
     }
     const double shown = animated ? whole : figure;
@@ -64,7 +66,8 @@ MarketReportChartMedianTableViewCell* MarketReportChartMedianTableViewCell::from
     cell->smallPriceLabel = makeLabel(panel, QString(), 20, dark);
     cell->nothingToSeeContainer = new platform::View(panel);
     cell->nothingToSeeContainer->setHidden(true);
-    auto* nothing = makeLabel(cell->nothingToSeeContainer, QStringLiteral("NOT ENOUGH DATA FOR A MEDIAN"), 13, Qt::gray);
+    auto* nothing
+        = makeLabel(cell->nothingToSeeContainer, QStringLiteral("NOT ENOUGH DATA FOR A MEDIAN"), 13, Qt::gray);
     nothing->setObjectName(QStringLiteral("nothingToSee"));
     cell->awakeFromNib();
     return cell;
@@ -89,8 +92,8 @@ void MarketReportChartMedianTableViewCell::layoutChart(const QRectF& area)
 
 void MarketReportChartMedianTableViewCell::showEmptyState()
 {
-    for (platform::Label* label : { bigPriceLabel.data(), relationTextLabel.data(), ofWhatLabel.data(), smallPriceLabel.data(),
-             forThisSearchLabel.data() })
+    for (platform::Label* label : { bigPriceLabel.data(), relationTextLabel.data(), ofWhatLabel.data(),
+             smallPriceLabel.data(), forThisSearchLabel.data() })
         label->setHidden(true);
     nothingToSeeContainer->setHidden(false);
 }
@@ -99,7 +102,8 @@ void MarketReportChartMedianTableViewCell::updateCellContent(
     const std::shared_ptr<MedianChartModel>& model, bool animated, const platform::IndexPath& path)
 {
     updateBaseChartCellContent(model, animated, path);
-    if (!model || !model->values.contains(QStringLiteral("all")) || !model->values.contains(QStringLiteral("filtered"))) {
+    if (!model || !model->values.contains(QStringLiteral("all"))
+        || !model->values.contains(QStringLiteral("filtered"))) {
         showEmptyState();
         return;
     }
@@ -110,8 +114,8 @@ void MarketReportChartMedianTableViewCell::updateCellContent(
         showEmptyState();
         return;
     }
-    for (platform::Label* label : { bigPriceLabel.data(), relationTextLabel.data(), ofWhatLabel.data(), smallPriceLabel.data(),
-             forThisSearchLabel.data() })
+    for (platform::Label* label : { bigPriceLabel.data(), relationTextLabel.data(), ofWhatLabel.data(),
+             smallPriceLabel.data(), forThisSearchLabel.data() })
         label->setHidden(false);
     nothingToSeeContainer->setHidden(true);
 

@@ -24,7 +24,8 @@ public:
     QPointer<platform::View> nothingToSeeContainer;
     QPointer<platform::Label> forThisSearchLabel;
 
-    void updateCellContent(const std::shared_ptr<MedianChartModel>& model, bool animated, const platform::IndexPath& indexPath);
+    void updateCellContent(
+        const std::shared_ptr<MedianChartModel>& model, bool animated, const platform::IndexPath& indexPath);
 
 protected:
     void layoutChart(const QRectF& area) override;

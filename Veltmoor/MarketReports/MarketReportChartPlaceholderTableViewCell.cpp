@@ -41,7 +41,8 @@ void MarketReportChartPlaceholderTableViewCell::layoutSubviews()
     const QRectF tile = contentView()->bounds();
     const double side = 2 * UIConstants::Charts::Cell::Header::HorizontalInset;
     const double top = UIConstants::Charts::Cell::Header::VerticalInset;
-    m_panel->setFrame(QRectF(side, top, std::max(0.0, tile.width() - 2 * side), std::max(0.0, tile.height() - 2 * top)));
+    m_panel->setFrame(
+        QRectF(side, top, std::max(0.0, tile.width() - 2 * side), std::max(0.0, tile.height() - 2 * top)));
     const QRectF panel = m_panel->bounds();
     cellTitleLabel->setFrame(QRectF(16, panel.height() / 2 - 30, panel.width() - 32, 44));
     betaChartLabel->setFrame(QRectF(panel.width() / 2 - 30, panel.height() / 2 + 20, 60, 22));

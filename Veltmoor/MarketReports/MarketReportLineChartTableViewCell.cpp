@@ -48,7 +48,8 @@ void MarketReportLineChartTableViewCell::layoutChart(const QRectF& area)
 {
     const double margin = 8;
     const double marks = 14;
-    legendStackView->setFrame(QRectF(area.left() + margin + 40, area.bottom() - margin - marks, area.width() - 2 * margin - 40, marks));
+    legendStackView->setFrame(
+        QRectF(area.left() + margin + 40, area.bottom() - margin - marks, area.width() - 2 * margin - 40, marks));
     const QRectF charts(area.left() + margin, area.top() + margin, area.width() - 2 * margin,
         std::max(0.0, area.height() - 3 * margin - marks));
     for (LineChartView* view : { backCV.data(), middleCV.data(), topCV.data() })
@@ -66,7 +67,8 @@ void MarketReportLineChartTableViewCell::updateCellContent(
     setNeedsLayout();
 }
 
-void MarketReportLineChartTableViewCell::updateCellContentWithModel(const std::shared_ptr<TrendsChartModel>& model, bool)
+void MarketReportLineChartTableViewCell::updateCellContentWithModel(
+    const std::shared_ptr<TrendsChartModel>& model, bool)
 {
     ChartDataSet condo;
     ChartDataSet coop;
@@ -111,7 +113,8 @@ void MarketReportLineChartTableViewCell::updateCellContentWithModel(const std::s
         view->xAxis.drawGridLines = false;
         view->xAxis.enabled = false;
         view->leftAxis.drawGridLines = false;
-        view->leftAxis.valueFormatter = platform::charts::ValueFormatter::wrapping(std::make_shared<ShortCurrencyFormatter>());
+        view->leftAxis.valueFormatter
+            = platform::charts::ValueFormatter::wrapping(std::make_shared<ShortCurrencyFormatter>());
         view->leftAxis.axisLineColor = axisColor;
         view->leftAxis.gridColor = axisColor;
         QFont font(QStringLiteral("GloberKernedBook"));
@@ -149,5 +152,6 @@ void MarketReportLineChartTableViewCell::updateCellChartLegend(const std::shared
     // The marks are the cell's own, made anew each time.
     legendStackView->removeAllArrangedSubviews();
     for (qsizetype i = 0; i < model->values.size(); i += 12)
-        addArrangedView(legendStackView, new MultiLineLabelView(QRectF(0, 0, 20, 12), yearMark(model->values.at(i).key), 10));
+        addArrangedView(
+            legendStackView, new MultiLineLabelView(QRectF(0, 0, 20, 12), yearMark(model->values.at(i).key), 10));
 }

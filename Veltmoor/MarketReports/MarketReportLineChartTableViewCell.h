@@ -27,7 +27,8 @@ public:
     QPointer<platform::StackView> legendStackView;
 
     void awakeFromNib() override;
-    void updateCellContent(const std::shared_ptr<TrendsChartModel>& model, bool animated, const platform::IndexPath& indexPath);
+    void updateCellContent(
+        const std::shared_ptr<TrendsChartModel>& model, bool animated, const platform::IndexPath& indexPath);
     void updateCellChartLegend(const std::shared_ptr<TrendsChartModel>& model, bool animated);
     void updateCellContentWithModel(const std::shared_ptr<TrendsChartModel>& model, bool animated);
 

@@ -84,8 +84,10 @@ void MarketReportMultipleBarChartTableViewCell::layoutChart(const QRectF& area)
 {
     const double margin = 8;
     const double labels = 2 * legendElementHeight;
-    topStackView->setFrame(QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin, topStackViewHeightConstraint));
-    legendStackView->setFrame(QRectF(area.left() + margin, area.bottom() - margin - labels, area.width() - 2 * margin, labels));
+    topStackView->setFrame(
+        QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin, topStackViewHeightConstraint));
+    legendStackView->setFrame(
+        QRectF(area.left() + margin, area.bottom() - margin - labels, area.width() - 2 * margin, labels));
     const double top = area.top() + 2 * margin + topStackViewHeightConstraint;
     chartStackView->setFrame(QRectF(area.left() + margin, top, area.width() - 2 * margin,
         std::max(0.0, area.bottom() - 2 * margin - labels - top)));
@@ -133,10 +135,12 @@ void MarketReportMultipleBarChartTableViewCell::updateCellContentWithModel(
     setNoResultsShown(!model->hasNonzeroValues());
 }
 
-void MarketReportMultipleBarChartTableViewCell::updateCellTopLegendWithModel(const std::shared_ptr<PremiumTypeChartModel>& model)
+void MarketReportMultipleBarChartTableViewCell::updateCellTopLegendWithModel(
+    const std::shared_ptr<PremiumTypeChartModel>& model)
 {
     removeAllSubviews(topStackView);
-    const QList<DotLabelView*> items = keptOr(model->topLegendViews(), [&] { return model->configureTopLegendViewsForPremium(); });
+    const QList<DotLabelView*> items
+        = keptOr(model->topLegendViews(), [&] { return model->configureTopLegendViewsForPremium(); });
     for (DotLabelView* item : items) {
         addArrangedView(topStackView, item);
         item->delegate = this;
@@ -144,7 +148,8 @@ void MarketReportMultipleBarChartTableViewCell::updateCellTopLegendWithModel(con
     }
 }
 
-void MarketReportMultipleBarChartTableViewCell::updateCellLegendWithModel(const std::shared_ptr<PremiumTypeChartModel>& model)
+void MarketReportMultipleBarChartTableViewCell::updateCellLegendWithModel(
+    const std::shared_ptr<PremiumTypeChartModel>& model)
 {
     removeAllSubviews(legendStackView);
     const QList<MultiLineLabelView*> labels
@@ -167,7 +172,8 @@ QList<DetailQuery> MarketReportMultipleBarChartTableViewCell::detailQueriesForPr
         without = QStringLiteral("UNDER 24 FT WIDE");
     }
     const PremiumForListingChartModelValue& first = market->values.first();
-    return { DetailQuery { colors.isEmpty() ? QColor() : colors.first(), with.toUpper(), first.secondDetailQuery, true },
+    return { DetailQuery {
+                 colors.isEmpty() ? QColor() : colors.first(), with.toUpper(), first.secondDetailQuery, true },
         DetailQuery { colors.isEmpty() ? QColor() : colors.last(), without.toUpper(), first.firstDetailQuery, true } };
 }
 
@@ -181,7 +187,8 @@ QList<DetailQuery> MarketReportMultipleBarChartTableViewCell::detailQueriesForLi
         second.secondDetailQuery, second.secondValue != 0 } };
 }
 
-QList<DetailQuery> MarketReportMultipleBarChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
+QList<DetailQuery>
+MarketReportMultipleBarChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
 {
     if (!premiumChartModel || premiumChartModel->values.isEmpty())
         return {};

@@ -62,7 +62,8 @@ void MarketReportMultiplePiecePieChartTableViewCell::awakeFromNib()
         chartTypeTitleLabel->setFont(*titleFont);
     if (DeviceManager::sharedInstance().screenType() == platform::ScreenClass::smallPhone)
         chartTypeTitleLabelTopConstraint = -20;
-    for (platform::Label* label : { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
+    for (platform::Label* label :
+        { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
         label->setUserInteractionEnabled(true);
         label->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
             if (self)
@@ -87,8 +88,8 @@ void MarketReportMultiplePiecePieChartTableViewCell::layoutChart(const QRectF& a
     const double hole = 0.58 * 0.95 * side;
     const QPointF middle = pie.center();
     chartTypeValueLabel->setFrame(QRectF(middle.x() - hole / 2, middle.y() - hole * 0.3, hole, hole * 0.35));
-    chartTypeTitleLabel->setFrame(
-        QRectF(middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
+    chartTypeTitleLabel->setFrame(QRectF(
+        middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
 }
 
 void MarketReportMultiplePiecePieChartTableViewCell::updateCellContent(
@@ -106,10 +107,11 @@ void MarketReportMultiplePiecePieChartTableViewCell::updateCellContent(
             QString sum = QString::number(model->valueSum, 'g', 17);
             if (!sum.contains(u'.') && !sum.contains(u'e') && !sum.contains(u'n') && !sum.contains(u'i'))
                 sum += QStringLiteral(".0");
-            chartTypeValueLabel->setAccessibilityIdentifier(
-                (QStringList { element.label, element.chart, element.field, element.searchIndex, element.category }.join(u'_')
-                    + QStringLiteral(": VALUE_LABEL: ") + sum)
-                    .toUpper());
+            chartTypeValueLabel->setAccessibilityIdentifier((
+                QStringList { element.label, element.chart, element.field, element.searchIndex, element.category }.join(
+                    u'_')
+                + QStringLiteral(": VALUE_LABEL: ") + sum)
+                                                                .toUpper());
         }
         setNoResultsShown(false, false);
         if (center.countString)
@@ -136,10 +138,11 @@ void MarketReportMultiplePiecePieChartTableViewCell::updateCellContentWithModel(
     chartView->rotationAngle = 270;
     chartView->setData(kept ? model->dataModels->first() : model->generateDataModelForMultiplePie());
     if (animated)
-        chartView->animate(UIConstants::Animations::ChartSpeed, 0);
+        chartView->animateBothAxes(UIConstants::Animations::ChartSpeed, 0);
 }
 
-void MarketReportMultiplePiecePieChartTableViewCell::updateCellLegendWithModel(const std::shared_ptr<PieChartModel>& model)
+void MarketReportMultiplePiecePieChartTableViewCell::updateCellLegendWithModel(
+    const std::shared_ptr<PieChartModel>& model)
 {
     removeAllSubviews(legendStackView);
     const QList<DotLabelView*> items
@@ -159,7 +162,8 @@ DetailQuery MarketReportMultiplePiecePieChartTableViewCell::detailQuery(qsizetyp
         value.value != 0 };
 }
 
-QList<DetailQuery> MarketReportMultiplePiecePieChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
+QList<DetailQuery>
+MarketReportMultiplePiecePieChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
 {
     QList<DetailQuery> pieces;
     if (!pieChartModel)
@@ -169,8 +173,8 @@ QList<DetailQuery> MarketReportMultiplePiecePieChartTableViewCell::marketReportR
     return pieces;
 }
 
-void MarketReportMultiplePiecePieChartTableViewCell::chartValueSelected(
-    platform::charts::ChartViewBase*, const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
+void MarketReportMultiplePiecePieChartTableViewCell::chartValueSelected(platform::charts::ChartViewBase*,
+    const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
 {
     if (!pieChartModel || !(highlight.x >= 0) || double(pieChartModel->values.size()) <= highlight.x)
         return;

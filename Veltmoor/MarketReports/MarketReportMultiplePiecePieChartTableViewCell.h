@@ -23,7 +23,8 @@ class PieChartModel;
 
 // A chart of many slices as one pie with its central figure and a legend of one item per slice; a
 // slice or legend item opens its listings.
-class MarketReportMultiplePiecePieChartTableViewCell : public MarketReportChartBaseTableViewCell, public DotLabelTapDelegate
+class MarketReportMultiplePiecePieChartTableViewCell : public MarketReportChartBaseTableViewCell,
+                                                       public DotLabelTapDelegate
 {
     Q_OBJECT
 
@@ -44,7 +45,8 @@ public:
     const double stackViewSpacing;
 
     void awakeFromNib() override;
-    void updateCellContent(const std::shared_ptr<PieChartModel>& model, bool animated, const platform::IndexPath& indexPath);
+    void updateCellContent(
+        const std::shared_ptr<PieChartModel>& model, bool animated, const platform::IndexPath& indexPath);
     QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const override;
     void chartValueSelected(platform::charts::ChartViewBase* view, const platform::charts::ChartDataEntry& entry,
         const platform::charts::Highlight& highlight);

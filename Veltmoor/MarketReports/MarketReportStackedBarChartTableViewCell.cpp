@@ -28,7 +28,8 @@ struct PropertyType
 
 QList<PropertyType> propertyTypes()
 {
-    return { { QStringLiteral("Co-op"), &StackedBarChartValue::coopValue, &UIConstants::BaseColors::Coop, { 530, 550 } },
+    return { { QStringLiteral("Co-op"), &StackedBarChartValue::coopValue, &UIConstants::BaseColors::Coop,
+                 { 530, 550 } },
         { QStringLiteral("Condo"), &StackedBarChartValue::condoValue, &UIConstants::BaseColors::Condo, { 540 } },
         { QStringLiteral("Townhouse"), &StackedBarChartValue::townHouseValue, &UIConstants::BaseColors::FirstTownhouse,
             { 560, 580 } } };
@@ -83,8 +84,8 @@ void MarketReportStackedBarChartTableViewCell::awakeFromNib()
     chartView->xAxis.enabled = false;
     const QStringList legend = UIConstants::Charts::StackedBar::Legend::Sequence.value();
     for (qsizetype i = 0; i < legend.size(); ++i) {
-        auto* item = new DotLabelView(QRectF(0, 0, 20, legendElementHeight), colors.value(i), legend.at(i).toUpper(),
-            legendElementHeight);
+        auto* item = new DotLabelView(
+            QRectF(0, 0, 20, legendElementHeight), colors.value(i), legend.at(i).toUpper(), legendElementHeight);
         addArrangedView(houseTypeLegendStackView, item);
     }
 }
@@ -94,9 +95,10 @@ void MarketReportStackedBarChartTableViewCell::layoutChart(const QRectF& area)
     const double margin = 8;
     const double message = 14;
     const double labels = 2 * legendElementHeight;
-    houseTypeLegendStackView->setFrame(
-        QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin, houseTypeLegendStackViewHeightConstraint));
-    cellMessageLabel->setFrame(QRectF(area.left() + margin, area.bottom() - margin - message, area.width() - 2 * margin, message));
+    houseTypeLegendStackView->setFrame(QRectF(area.left() + margin, area.top() + margin, area.width() - 2 * margin,
+        houseTypeLegendStackViewHeightConstraint));
+    cellMessageLabel->setFrame(
+        QRectF(area.left() + margin, area.bottom() - margin - message, area.width() - 2 * margin, message));
     legendStackView->setFrame(
         QRectF(area.left() + margin, area.bottom() - margin - message - labels, area.width() - 2 * margin, labels));
     const double top = area.top() + 2 * margin + houseTypeLegendStackViewHeightConstraint;
@@ -133,12 +135,13 @@ void MarketReportStackedBarChartTableViewCell::updateCellContentWithModel(
         chartView->animate(UIConstants::Animations::ChartSpeed);
 }
 
-void MarketReportStackedBarChartTableViewCell::updateCellLegendWithModel(const std::shared_ptr<StackedBarChartModel>& model)
+void MarketReportStackedBarChartTableViewCell::updateCellLegendWithModel(
+    const std::shared_ptr<StackedBarChartModel>& model)
 {
     removeAllSubviews(legendStackView);
     cellMessageLabel->setText((QStringLiteral("Most recent ") + QString::number(maxCountOfBars) + u' '
         + (model->isQuarterly ? QStringLiteral("quarters") : QStringLiteral("years")) + QStringLiteral(" shown"))
-            .toUpper());
+                                  .toUpper());
     cellMessageLabel->setHidden(model->values.size() <= UIConstants::Charts::StackedBar::MaximumBars);
     const QList<MultiLineLabelView*> labels
         = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForStackedBar(); });
@@ -146,7 +149,8 @@ void MarketReportStackedBarChartTableViewCell::updateCellLegendWithModel(const s
         addArrangedView(legendStackView, label);
 }
 
-QList<DetailQuery> MarketReportStackedBarChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
+QList<DetailQuery>
+MarketReportStackedBarChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
 {
     QList<DetailQuery> pieces;
     if (!stackedBarChartModel)
@@ -168,7 +172,8 @@ QList<DetailQuery> MarketReportStackedBarChartTableViewCell::marketReportResultD
             QJsonArray codes;
             for (int code : type.codes)
                 codes.append(code);
-            const QJsonObject clause { { QStringLiteral("terms"), QJsonObject { { QStringLiteral("property_type_code"), codes } } } };
+            const QJsonObject clause { { QStringLiteral("terms"),
+                QJsonObject { { QStringLiteral("property_type_code"), codes } } } };
             if (topTen) {
                 query.insert(QStringLiteral("percentile"), 90);
                 query.insert(QStringLiteral("post_filter"), clause);
@@ -177,7 +182,8 @@ QList<DetailQuery> MarketReportStackedBarChartTableViewCell::marketReportResultD
             bool removed = false;
             for (const QJsonValue& element : andValue.toArray()) {
                 const QJsonValue terms = element.toObject().value(QStringLiteral("terms"));
-                if (element.isObject() && terms.isObject() && terms.toObject().contains(QStringLiteral("property_type_code"))) {
+                if (element.isObject() && terms.isObject()
+                    && terms.toObject().contains(QStringLiteral("property_type_code"))) {
                     removed = true;
                     continue;
                 }
@@ -188,7 +194,8 @@ QList<DetailQuery> MarketReportStackedBarChartTableViewCell::marketReportResultD
             filters.insert(QStringLiteral("and"), kept);
             query.insert(QStringLiteral("additional_filters"), filters);
             if (bar.*type.value > 0) {
-                pieces.append(DetailQuery { type.color(), (bar.key + QStringLiteral(" - ") + type.text).toUpper(), query, true });
+                pieces.append(
+                    DetailQuery { type.color(), (bar.key + QStringLiteral(" - ") + type.text).toUpper(), query, true });
             }
         }
     }
@@ -215,4 +222,3 @@ double MarketReportStackedBarChartTableViewCell::fontSize(int forCount, double a
     }
     return size + adjustment;
 }
-

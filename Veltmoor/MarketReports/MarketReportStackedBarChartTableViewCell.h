@@ -41,7 +41,8 @@ public:
     QList<QColor> colors;
 
     void awakeFromNib() override;
-    void updateCellContent(const std::shared_ptr<StackedBarChartModel>& model, bool animated, const platform::IndexPath& indexPath);
+    void updateCellContent(
+        const std::shared_ptr<StackedBarChartModel>& model, bool animated, const platform::IndexPath& indexPath);
     void updateCellContentWithModel(const std::shared_ptr<StackedBarChartModel>& model, bool animated);
     QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const override;
     // A text size for a number of bars on this device's screen, plus the adjustment.

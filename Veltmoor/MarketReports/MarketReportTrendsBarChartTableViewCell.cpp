@@ -60,7 +60,8 @@ void MarketReportTrendsBarChartTableViewCell::layoutChart(const QRectF& area)
     const double margin = 8;
     const double message = 14;
     const double labels = legendElementHeight + 4;
-    cellMessageLabel->setFrame(QRectF(area.left() + margin, area.bottom() - margin - message, area.width() - 2 * margin, message));
+    cellMessageLabel->setFrame(
+        QRectF(area.left() + margin, area.bottom() - margin - message, area.width() - 2 * margin, message));
     const QRectF chart(area.left() + margin, area.top() + margin, area.width() - 2 * margin,
         std::max(0.0, area.height() - 4 * margin - message - labels));
     chartView->setFrame(chart);
@@ -96,7 +97,8 @@ void MarketReportTrendsBarChartTableViewCell::updateCellContent(
     numOfBars = numOfElements = int(std::min<qsizetype>(model->values.size(), INT_MAX));
     if (quarterly) {
         if (numOfBars > maximumQuarters) {
-            const QString note = QStringLiteral("Most recent ") + QString::number(maximumQuarters) + QStringLiteral(" quarters shown");
+            const QString note
+                = QStringLiteral("Most recent ") + QString::number(maximumQuarters) + QStringLiteral(" quarters shown");
             cellMessageLabel->setText(QCoreApplication::translate("Localizable", note.toUtf8().constData()).toUpper());
             cellMessageLabel->setHidden(false);
             numOfBars = maximumQuarters;
@@ -107,7 +109,8 @@ void MarketReportTrendsBarChartTableViewCell::updateCellContent(
         updateCellChartLegendForMultipleColorBar(model);
     } else {
         if (numOfBars > maximumYears) {
-            const QString note = QStringLiteral("Most recent ") + QString::number(maximumYears) + QStringLiteral(" years shown");
+            const QString note
+                = QStringLiteral("Most recent ") + QString::number(maximumYears) + QStringLiteral(" years shown");
             cellMessageLabel->setText(QCoreApplication::translate("Localizable", note.toUtf8().constData()));
             cellMessageLabel->setHidden(false);
             numOfBars = maximumYears;
@@ -119,7 +122,7 @@ void MarketReportTrendsBarChartTableViewCell::updateCellContent(
         updateCellChartLegendForDefaultBar(model);
     }
     if (animated)
-        chartView->animate(UIConstants::Animations::ChartSpeed, UIConstants::Animations::ChartSpeed);
+        chartView->animateBothAxes(UIConstants::Animations::ChartSpeed, UIConstants::Animations::ChartSpeed);
     setNeedsLayout();
 }
 
@@ -130,7 +133,8 @@ void MarketReportTrendsBarChartTableViewCell::hideDecorations()
     chartView->leftAxis.enabled = chartView->rightAxis.enabled = chartView->xAxis.enabled = false;
 }
 
-void MarketReportTrendsBarChartTableViewCell::updateCellChartAsDefaultBar(const std::shared_ptr<TrendsChartModel>& model)
+void MarketReportTrendsBarChartTableViewCell::updateCellChartAsDefaultBar(
+    const std::shared_ptr<TrendsChartModel>& model)
 {
     defaultChartModel = model;
     multipleColorChartModel.reset();
@@ -148,7 +152,8 @@ void MarketReportTrendsBarChartTableViewCell::updateCellChartAsDefaultBar(const 
     chartView->setData(data);
 }
 
-void MarketReportTrendsBarChartTableViewCell::updateCellChartAsMultipleColorBar(const std::shared_ptr<TrendsChartModel>& model)
+void MarketReportTrendsBarChartTableViewCell::updateCellChartAsMultipleColorBar(
+    const std::shared_ptr<TrendsChartModel>& model)
 {
     multipleColorChartModel = model;
     defaultChartModel.reset();
@@ -192,14 +197,16 @@ void MarketReportTrendsBarChartTableViewCell::addLabel(const QString& key)
     addArrangedView(legendStackView, label);
 }
 
-void MarketReportTrendsBarChartTableViewCell::updateCellChartLegendForDefaultBar(const std::shared_ptr<TrendsChartModel>& model)
+void MarketReportTrendsBarChartTableViewCell::updateCellChartLegendForDefaultBar(
+    const std::shared_ptr<TrendsChartModel>& model)
 {
     legendStackView->removeAllArrangedSubviews();
     for (int k = numOfElements - numOfBars; k < numOfElements; ++k)
         addLabel(model->values.at(k).key);
 }
 
-void MarketReportTrendsBarChartTableViewCell::updateCellChartLegendForMultipleColorBar(const std::shared_ptr<TrendsChartModel>& model)
+void MarketReportTrendsBarChartTableViewCell::updateCellChartLegendForMultipleColorBar(
+    const std::shared_ptr<TrendsChartModel>& model)
 {
     legendStackView->removeAllArrangedSubviews();
     for (int k = numOfElements - numOfBars; k < numOfElements; ++k) {
@@ -208,7 +215,8 @@ void MarketReportTrendsBarChartTableViewCell::updateCellChartLegendForMultipleCo
     }
 }
 
-QList<DetailQuery> MarketReportTrendsBarChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
+QList<DetailQuery>
+MarketReportTrendsBarChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
 {
     QList<DetailQuery> pieces;
     auto firstWord = [](const QString& key) {
@@ -223,8 +231,10 @@ QList<DetailQuery> MarketReportTrendsBarChartTableViewCell::marketReportResultDe
         const int first = numOfElements - numOfBars;
         for (int k = first; k < numOfElements && k < multipleColorChartModel->values.size(); ++k) {
             const TrendsChartModelValue& value = multipleColorChartModel->values.at(k);
-            const QColor color = blendedBlueColors.isEmpty() ? QColor() : blendedBlueColors.at((k - first) % blendedBlueColors.size());
-            pieces.append(DetailQuery { color, (firstWord(value.key) + QStringLiteral(" - Q") + QString::number(k % 4 + 1)).toUpper(),
+            const QColor color
+                = blendedBlueColors.isEmpty() ? QColor() : blendedBlueColors.at((k - first) % blendedBlueColors.size());
+            pieces.append(DetailQuery { color,
+                (firstWord(value.key) + QStringLiteral(" - Q") + QString::number(k % 4 + 1)).toUpper(),
                 value.detailQuery, value.value != 0 });
         }
     }

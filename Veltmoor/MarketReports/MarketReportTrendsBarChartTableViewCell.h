@@ -44,7 +44,8 @@ public:
     static constexpr int maximumYears = 10;
 
     void awakeFromNib() override;
-    void updateCellContent(const std::shared_ptr<TrendsChartModel>& model, bool animated, const platform::IndexPath& indexPath);
+    void updateCellContent(
+        const std::shared_ptr<TrendsChartModel>& model, bool animated, const platform::IndexPath& indexPath);
     QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const override;
 
     // A bucket's label: the first word of its upper-cased key, a four-letter word (a year) written as an

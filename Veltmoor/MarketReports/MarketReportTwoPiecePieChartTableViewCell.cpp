@@ -74,7 +74,8 @@ void MarketReportTwoPiecePieChartTableViewCell::awakeFromNib()
         bottomNeg = -5;
     }
     legendHeightConstraint = legendElementHeight;
-    for (platform::Label* label : { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
+    for (platform::Label* label :
+        { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
         label->setUserInteractionEnabled(true);
         label->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
             if (self)
@@ -86,8 +87,8 @@ void MarketReportTwoPiecePieChartTableViewCell::awakeFromNib()
 void MarketReportTwoPiecePieChartTableViewCell::layoutChart(const QRectF& area)
 {
     const double margin = 8;
-    const QRectF legend(area.left() + margin, area.bottom() - margin - legendHeightConstraint, area.width() - 2 * margin,
-        legendHeightConstraint);
+    const QRectF legend(area.left() + margin, area.bottom() - margin - legendHeightConstraint,
+        area.width() - 2 * margin, legendHeightConstraint);
     legendStackView->setFrame(legend);
     const double side = std::max(0.0, std::min(area.width() - 2 * margin, legend.top() - area.top() - 2 * margin));
     const QRectF container(area.center().x() - side / 2, area.top() + margin, side, side);
@@ -99,8 +100,8 @@ void MarketReportTwoPiecePieChartTableViewCell::layoutChart(const QRectF& area)
     const double hole = 0.58 * 0.95 * side;
     const QPointF middle = container.center();
     chartTypeValueLabel->setFrame(QRectF(middle.x() - hole / 2, middle.y() - hole * 0.3, hole, hole * 0.35));
-    chartTypeTitleLabel->setFrame(
-        QRectF(middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
+    chartTypeTitleLabel->setFrame(QRectF(
+        middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
 }
 
 void MarketReportTwoPiecePieChartTableViewCell::updateCellContent(
@@ -115,7 +116,8 @@ void MarketReportTwoPiecePieChartTableViewCell::updateCellContent(
         setNoResultsShown(false, false);
         chartTypeValueLabel->killTimer();
         if (animated) {
-            chartTypeValueLabel->countFrom(0, float(sum), 1.0, CountingLabel::AnimationType::easeOut, CountingLabel::CountingType::int_);
+            chartTypeValueLabel->countFrom(
+                0, float(sum), 1.0, CountingLabel::AnimationType::easeOut, CountingLabel::CountingType::int_);
         } else {
             chartTypeValueLabel->setText(SimpleDecimalFormatter().string(std::trunc(sum)).value_or(QString()));
         }
@@ -132,7 +134,8 @@ void MarketReportTwoPiecePieChartTableViewCell::updateCellContent(
     setNeedsLayout();
 }
 
-void MarketReportTwoPiecePieChartTableViewCell::updateCellContentWithModel(const std::shared_ptr<PieChartModel>& model, bool animated)
+void MarketReportTwoPiecePieChartTableViewCell::updateCellContentWithModel(
+    const std::shared_ptr<PieChartModel>& model, bool animated)
 {
     const QList<std::shared_ptr<platform::charts::ChartData>> data
         = model->dataModels ? *model->dataModels : model->generateDataModelsForBinaryPie();
@@ -146,8 +149,8 @@ void MarketReportTwoPiecePieChartTableViewCell::updateCellContentWithModel(const
     }
     if (animated) {
         const double duration = UIConstants::Animations::ChartSpeed;
-        chartView->animate(duration, 0);
-        secondChartView->animate(duration, 0);
+        chartView->animateBothAxes(duration, 0);
+        secondChartView->animateBothAxes(duration, 0);
     }
     chartView->drawEntryLabelsEnabled = false;
     chartView->legendEnabled = false;
@@ -157,7 +160,8 @@ void MarketReportTwoPiecePieChartTableViewCell::updateCellContentWithModel(const
 void MarketReportTwoPiecePieChartTableViewCell::updateCellLegendWithModel(const std::shared_ptr<PieChartModel>& model)
 {
     removeAllSubviews(legendStackView);
-    const QList<DotLabelView*> items = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForBinaryPie(); });
+    const QList<DotLabelView*> items
+        = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForBinaryPie(); });
     for (DotLabelView* item : items) {
         item->delegate = this;
         addArrangedView(legendStackView, item);
@@ -193,7 +197,8 @@ DetailQuery MarketReportTwoPiecePieChartTableViewCell::detailQuery(qsizetype ind
         sliceTitle(*pieChartModel, index, feetStep, true), value.detailQuery, value.value != 0 };
 }
 
-QList<DetailQuery> MarketReportTwoPiecePieChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
+QList<DetailQuery>
+MarketReportTwoPiecePieChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
 {
     QList<DetailQuery> pieces;
     if (!pieChartModel)
@@ -203,8 +208,8 @@ QList<DetailQuery> MarketReportTwoPiecePieChartTableViewCell::marketReportResult
     return pieces;
 }
 
-void MarketReportTwoPiecePieChartTableViewCell::chartValueSelected(
-    platform::charts::ChartViewBase*, const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
+void MarketReportTwoPiecePieChartTableViewCell::chartValueSelected(platform::charts::ChartViewBase*,
+    const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
 {
     if (!pieChartModel || !(highlight.x >= 0) || double(pieChartModel->values.size()) <= highlight.x)
         return;

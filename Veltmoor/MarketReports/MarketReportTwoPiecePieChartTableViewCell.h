@@ -54,7 +54,8 @@ public:
     const double legendElementHeight;
 
     void awakeFromNib() override;
-    void updateCellContent(const std::shared_ptr<PieChartModel>& model, bool animated, const platform::IndexPath& indexPath);
+    void updateCellContent(
+        const std::shared_ptr<PieChartModel>& model, bool animated, const platform::IndexPath& indexPath);
     QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const override;
     void chartValueSelected(platform::charts::ChartViewBase* view, const platform::charts::ChartDataEntry& entry,
         const platform::charts::Highlight& highlight);

@@ -106,7 +106,7 @@ void ChartViewBase::animate(double yAxisDuration, const QEasingCurve& easing)
     startAnimation(0, yAxisDuration, easing);
 }
 
-void ChartViewBase::animate(double xAxisDuration, double yAxisDuration, const QEasingCurve& easing)
+void ChartViewBase::animateBothAxes(double xAxisDuration, double yAxisDuration, const QEasingCurve& easing)
 {
     startAnimation(xAxisDuration, yAxisDuration, easing);
 }
@@ -260,6 +260,5 @@ void ChartViewBase::paintEvent(QPaintEvent* event)
         painter.fillRect(m_chart->plotArea(), gridBackgroundColor);
     }
 }
-
 
 } // namespace platform::charts

@@ -64,7 +64,8 @@ class ChartViewBase : public View
     Q_OBJECT
 
 public:
-    using SelectionHandler = std::function<void(ChartViewBase* view, const ChartDataEntry& entry, const Highlight& highlight)>;
+    using SelectionHandler
+        = std::function<void(ChartViewBase* view, const ChartDataEntry& entry, const Highlight& highlight)>;
 
     explicit ChartViewBase(QWidget* parent = nullptr);
     ~ChartViewBase() override;
@@ -94,7 +95,7 @@ public:
 
     // Grows the drawing along the value axis (and along x when given) over the durations, in seconds.
     void animate(double yAxisDuration, const QEasingCurve& easing = QEasingCurve::InOutSine);
-    void animate(double xAxisDuration, double yAxisDuration, const QEasingCurve& easing = QEasingCurve::InOutSine);
+    void animateBothAxes(double xAxisDuration, double yAxisDuration, const QEasingCurve& easing = QEasingCurve::InOutSine);
     const ChartAnimation& lastAnimation() const { return m_animation; }
 
     // Called when a tap picks an entry; a tap on no entry reaches the view's superviews instead.

@@ -33,7 +33,7 @@ double PieChartView::total() const
     double sum = 0;
     if (data() && !data()->dataSets.isEmpty()) {
         for (const ChartDataEntry& entry : data()->dataSets.first().entries)
-            sum += std::max(0.0, entry.y);
+            sum += std::isfinite(entry.y) ? std::max(0.0, entry.y) : 0.0;
     }
     return sum;
 }
@@ -44,7 +44,7 @@ double PieChartView::displayedValue(const ChartDataSet& set, const ChartDataEntr
         return entry.y;
     double sum = 0;
     for (const ChartDataEntry& each : set.entries)
-        sum += std::max(0.0, each.y);
+        sum += std::isfinite(each.y) ? std::max(0.0, each.y) : 0.0;
     return sum > 0 ? entry.y / sum * 100 : 0;
 }
 
@@ -61,13 +61,16 @@ void PieChartView::rebuild()
     series->setPieEndAngle(qtStartAngle(rotationAngle) + 360);
     for (qsizetype i = 0; i < set.entries.size(); ++i) {
         const ChartDataEntry& entry = set.entries.at(i);
-        // Qt draws no negative slice; a negative share is no share.
-        auto* slice = series->append(QString(), std::max(0.0, entry.y));
+        // Qt draws no negative or endless slice; such a share is no share.
+        auto* slice = series->append(QString(), std::isfinite(entry.y) ? std::max(0.0, entry.y) : 0.0);
+        if (!slice)
+            continue;
         const QColor color = set.color(i);
         slice->setColor(color);
         slice->setBorderColor(color.alpha() == 0 ? QColor(Qt::transparent) : QColor(Qt::white));
         slice->setBorderWidth(set.spacing > 0 ? int(set.spacing) : 0);
-        const QString text = set.drawValuesEnabled && color.alpha() != 0 && entry.y > 0 ? valueText(set, entry) : QString();
+        const QString text
+            = set.drawValuesEnabled && color.alpha() != 0 && entry.y > 0 ? valueText(set, entry) : QString();
         slice->setLabel(text);
         slice->setLabelVisible(!text.isEmpty());
         slice->setLabelPosition(QPieSlice::LabelInsideNormal);
@@ -100,7 +103,7 @@ std::optional<Highlight> PieChartView::hitTest(const QPointF& chartPoint) const
     const ChartDataSet& set = data()->dataSets.first();
     double start = 0;
     for (qsizetype i = 0; i < set.entries.size(); ++i) {
-        const double sweep = std::max(0.0, set.entries.at(i).y) / sum * 360;
+        const double sweep = (std::isfinite(set.entries.at(i).y) ? std::max(0.0, set.entries.at(i).y) : 0.0) / sum * 360;
         // A transparent slice is not drawn, so it cannot be tapped: the pie under it can.
         if (angle >= start && angle < start + sweep && set.color(i).alpha() != 0)
             return Highlight { set.entries.at(i).x, set.entries.at(i).y, 0 };
@@ -118,7 +121,7 @@ std::optional<QPointF> PieChartView::entryPosition(double x, int dataSetIndex) c
     const ChartDataSet& set = data()->dataSets.first();
     double start = 0;
     for (const ChartDataEntry& entry : set.entries) {
-        const double sweep = std::max(0.0, entry.y) / sum * 360;
+        const double sweep = (std::isfinite(entry.y) ? std::max(0.0, entry.y) : 0.0) / sum * 360;
         if (entry.x == x) {
             const double middle = (qtStartAngle(rotationAngle) + start + sweep / 2) * std::numbers::pi / 180;
             const double r = radius * (drawHoleEnabled ? (1 + holeRadiusPercent) / 2 : 0.6);
