@@ -3,6 +3,7 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
@@ -405,7 +406,7 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
 
     // The row draws both charts as tiles, and a tap on a tile reaches the screen, which offers its pieces.
     platform::SceneRegistry::shared().registerScene(StoryboardNames::rawValue(StoryboardName::marketReports),
-        Scenes::MarketReportResultDetailItemSelectorViewController,
+        Constants::ViewControllerIdentifiers::MarketReportResultDetailItemSelectorViewController,
         [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailItemSelectorViewController); });
     const platform::IndexPath chartsRow(int(Section::listingCharts), 0);
     screen->tableView->scrollToRow(chartsRow, platform::TableView::ScrollPosition::top, false);
