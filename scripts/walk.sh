@@ -519,7 +519,10 @@ step_listing_charts() {
   scroll_to "$middle_x" "$middle_y" $((window_y + 60)) $((window_y + window_h - 20)) \
     re='^(asking price per foot percentiles|doorman premium)$' || return 1
   # Drawn by a chart tile, not an empty one.
-  wait_for class=MarketReportBarChartTableViewCell || wait_for class=MarketReportMultipleBarChartTableViewCell
+  shows class=MarketReportMultipleBarChartTableViewCell || shows class=MarketReportBarChartTableViewCell || {
+    reason="the chart's title shows without its tile"
+    return 1
+  }
 }
 
 # The building's charts row: closings by year and listings by bedrooms.
@@ -527,7 +530,10 @@ step_building_charts() {
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
   scroll_to "$middle_x" "$middle_y" $((window_y + 60)) $((window_y + window_h - 20)) \
     re='^(closings by year|listings by bedrooms)$' || return 1
-  wait_for class=MarketReportStackedBarChartTableViewCell || wait_for class=MarketReportMultiplePiecePieChartTableViewCell
+  shows class=MarketReportStackedBarChartTableViewCell || shows class=MarketReportMultiplePiecePieChartTableViewCell || {
+    reason="the chart's title shows without its tile"
+    return 1
+  }
 }
 
 step_building() {
