@@ -423,8 +423,10 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
     EXPECT_EQ(premium->marketReportResultDetailItemSelectorVCTableViewDataSource().first().chartPieceTitle, "Similar Listings");
     EXPECT_FALSE(bars->marketReportResultDetailItemSelectorVCTableViewDataSource().isEmpty());
     EXPECT_EQ(bars->headerView->titleLabel->text(), "ASKING PRICE PER FOOT PERCENTILES");
-    const QPoint corner = bars->mapTo(fixture->screen.get(), QPoint(int(bars->width()) - 20, int(bars->height()) - 20));
-    QTest::mouseClick(fixture->screen->windowHandle(), Qt::LeftButton, {}, corner);
+    QWidget* window = bars->window();
+    ASSERT_TRUE(window->windowHandle());
+    const QPoint corner = bars->mapTo(window, QPoint(int(bars->width()) - 20, int(bars->height()) - 20));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, corner);
     settle();
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
