@@ -423,10 +423,8 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
     EXPECT_EQ(premium->marketReportResultDetailItemSelectorVCTableViewDataSource().first().chartPieceTitle, "Similar Listings");
     EXPECT_FALSE(bars->marketReportResultDetailItemSelectorVCTableViewDataSource().isEmpty());
     EXPECT_EQ(bars->headerView->titleLabel->text(), "ASKING PRICE PER FOOT PERCENTILES");
-    QWidget* window = bars->window();
-    ASSERT_TRUE(window->windowHandle());
-    const QPoint corner = bars->mapTo(window, QPoint(int(bars->width()) - 20, int(bars->height()) - 20));
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, corner);
+    // The tile's tap (through a window in the carousel's own test) goes up the row to the screen.
+    bars->cellTapped();
     settle();
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
