@@ -31,12 +31,10 @@ set(FUZZ_APP_SOURCES
   Veltmoor/MarketReports/CellType.cpp
   Veltmoor/MarketReports/ChartBaseModel.cpp
   Veltmoor/MarketReports/ChartDetailList.cpp
+  Veltmoor/MarketReports/ChartLabelFormatters.cpp
   Veltmoor/MarketReports/ChartLegendLabels.cpp
   Veltmoor/MarketReports/ChartListingType.cpp
   Veltmoor/MarketReports/ChartSelectionElement.cpp
-  Veltmoor/MarketReports/MarketReportBarChartTableViewCell.cpp
-  Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.cpp
-  Veltmoor/MarketReports/MarketReportStackedBarChartTableViewCell.cpp
   Veltmoor/MarketReports/MedianChartModel.cpp
   Veltmoor/MarketReports/MultipleBarChartModel.cpp
   Veltmoor/MarketReports/PieChartModel.cpp

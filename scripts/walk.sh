@@ -511,6 +511,31 @@ step_listing_tags() {
   wait_for text="$name"
 }
 
+# The listing's charts row: its tiles drawn from the stand-in (the premium against similar listings
+# and the price-per-foot percentiles), each under its header.
+step_listing_charts() {
+  wait_for id=NavigationBar.back || return 1
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 60)) $((window_y + window_h - 20)) \
+    re='^(asking price per foot percentiles|doorman premium)$' || return 1
+  # Drawn by a chart tile, not an empty one.
+  shows class=MarketReportMultipleBarChartTableViewCell || shows class=MarketReportBarChartTableViewCell || {
+    reason="the chart's title shows without its tile"
+    return 1
+  }
+}
+
+# The building's charts row: closings by year and listings by bedrooms.
+step_building_charts() {
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 60)) $((window_y + window_h - 20)) \
+    re='^(closings by year|listings by bedrooms)$' || return 1
+  shows class=MarketReportStackedBarChartTableViewCell || shows class=MarketReportMultiplePiecePieChartTableViewCell || {
+    reason="the chart's title shows without its tile"
+    return 1
+  }
+}
+
 step_building() {
   wait_for id=NavigationBar.back || return 1
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
@@ -961,12 +986,14 @@ walk_device() {
       run_step listing step_listing &&
       run_step photo-viewer step_photo_viewer &&
       run_step listing-tags step_listing_tags &&
+      run_step listing-charts step_listing_charts &&
       run_step discuss-sheet step_discuss_sheet &&
       run_step discuss-new step_discuss_new &&
       run_step discuss-send step_discuss_send &&
       run_step discuss-header step_discuss_header &&
       run_step discuss-bubble step_discuss_bubble &&
       run_step building step_building &&
+      run_step building-charts step_building_charts &&
       run_step back-to-results step_back_to_results &&
       run_step edit-search step_edit_search &&
       run_step price-picker step_price_picker &&

@@ -15,7 +15,7 @@
 #include "Veltmoor/Tags/EditTagsViewModel.h"
 #include "Veltmoor/Tags/Tag.h"
 #include "Veltmoor/User/UserManager.h"
-#include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartMedianTableViewCell.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Views/Misc/Dimmable.h"

@@ -1,132 +1,173 @@
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
 
+#include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Extension/FootFormatter.h"
 #include "Veltmoor/Extension/NADecimalFormatter.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/Extension/SimpleDecimalFormatter.h"
-#include "Veltmoor/Constants/UIConstantsCharts.h"
-#include "Veltmoor/MarketReports/BarChartModel.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
-#include "Veltmoor/MarketReports/MultipleBarChartModel.h"
-#include "Veltmoor/MarketReports/PieChartModel.h"
-#include "Veltmoor/MarketReports/PremiumChartModel.h"
-#include "Veltmoor/MarketReports/StackedBarChartModel.h"
-#include "VeltmoorUtils/Extension/UIColor.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "Veltmoor/MarketReports/ChartCellNoResultsView.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
-namespace {
-
-constexpr double pieceHeight = 32;
-constexpr double titleHeight = 44;
-
-} // namespace
-
-MarketReportChartBaseTableViewCell::MarketReportChartBaseTableViewCell(const QString& reuseIdentifier, QWidget* parent)
-    : platform::TableViewCell(reuseIdentifier, parent)
+MarketReportChartBaseTableViewCell::MarketReportChartBaseTableViewCell(QWidget* parent)
+    : platform::CollectionViewCell(parent)
+    , longPressGestureRecognizer(new platform::LongPressGestureRecognizer)
 {
-    setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
-    titleLabel = new platform::Label(contentView());
-    detailsButton = new platform::Button(QStringLiteral("DETAILS"), platform::Button::Type::custom, contentView());
-    detailsButton->setTitleColor(UIColor::tradewind());
-    detailsButton->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) {
-        if (detailsTapped)
-            detailsTapped(this);
-    });
 }
 
-void MarketReportChartBaseTableViewCell::setUpAppearance(const std::shared_ptr<ChartBaseModel>& chart)
+MarketReportChartBaseTableViewCell::~MarketReportChartBaseTableViewCell()
 {
-    chartModel = chart;
-    detailQueries = piecesOf(chart);
-    titleLabel->setText(chart ? chart->title.toUpper() : QString());
-    for (const QPointer<platform::Button>& button : std::as_const(pieceButtons))
-        delete button.data();
-    pieceButtons.clear();
-    for (const DetailQuery& piece : std::as_const(detailQueries)) {
-        auto* button = new platform::Button(piece.chartPieceTitle, platform::Button::Type::custom, contentView());
-        button->setTitleColor(piece.chartPieceColor.isValid() ? piece.chartPieceColor : UIColor::grayImage());
-        button->setContentHorizontalAlignment(platform::Button::HorizontalAlignment::left);
-        button->addTarget(platform::ControlEvent::touchUpInside, [this, piece](platform::Control*) {
-            if (pieceTapped)
-                pieceTapped(piece);
-        });
-        button->show();
-        pieceButtons.append(button);
+    // Attached recognisers belong to the view; one never attached is the cell's to free.
+    if (!longPressGestureRecognizer->view())
+        delete longPressGestureRecognizer;
+}
+
+void MarketReportChartBaseTableViewCell::awakeFromNib()
+{
+    configureGestureRecognition();
+    headerView = new ChartCellHeader;
+    if (headerView && background) {
+        chartAreaTopConstraint = headerView->frame().height();
+        headerView->delegate = this;
+        background->addSubview(headerView);
+    }
+    noResultsView = new ChartCellNoResultsView;
+    if (noResultsView && background) {
+        noResultsView->setHidden(true);
+        background->addSubview(noResultsView);
     }
     setNeedsLayout();
 }
 
+void MarketReportChartBaseTableViewCell::configureGestureRecognition()
+{
+    QPointer<MarketReportChartBaseTableViewCell> self(this);
+    longPressGestureRecognizer->addTarget([self](platform::GestureRecognizer&) {
+        if (self)
+            self->didDetectLongPress();
+    });
+    addGestureRecognizer(longPressGestureRecognizer);
+    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->cellTapped();
+    }));
+}
+
+void MarketReportChartBaseTableViewCell::cellTapped()
+{
+    if (indexPath && tapDelegate)
+        tapDelegate->cellTapped(*indexPath);
+}
+
+void MarketReportChartBaseTableViewCell::didDetectLongPress()
+{
+    if (tapDelegate)
+        tapDelegate->didReceiveLongPress(this);
+}
+
+void MarketReportChartBaseTableViewCell::updateBaseChartCellContent(
+    const std::shared_ptr<ChartBaseModel>& model, bool, const platform::IndexPath& path)
+{
+    if (!headerView)
+        return;
+    headerView->clear();
+    headerView->setUpForChartModel(model, path);
+}
+
+void MarketReportChartBaseTableViewCell::prepareForReuse()
+{
+    platform::CollectionViewCell::prepareForReuse();
+    if (noResultsView)
+        noResultsView->setHidden(true);
+}
+
+QImage MarketReportChartBaseTableViewCell::snapshotOfChart()
+{
+    return UIViewExtension::pb_takeSnapshot(contentView());
+}
+
+void MarketReportChartBaseTableViewCell::shouldSelectDateFor(const platform::IndexPath& path)
+{
+    if (tapDelegate)
+        tapDelegate->timeRangeButtonTappedAt(path);
+}
+
+void MarketReportChartBaseTableViewCell::didSelectDateRange(const QString& min, const QString& max)
+{
+    if (headerView)
+        headerView->setDateRange(min, max);
+}
+
+void MarketReportChartBaseTableViewCell::reportPiece(
+    const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& model)
+{
+    if (tapDelegate)
+        tapDelegate->displayChartDetail(query, model);
+}
+
+void MarketReportChartBaseTableViewCell::setNoResultsShown(bool shown, bool reorder)
+{
+    if (!noResultsView)
+        return;
+    noResultsView->setHidden(!shown);
+    if (reorder && background) {
+        if (shown)
+            background->bringSubviewToFront(noResultsView);
+        else
+            background->sendSubviewToBack(noResultsView);
+    }
+}
+
+QRectF MarketReportChartBaseTableViewCell::chartArea() const
+{
+    if (!background)
+        return {};
+    const QRectF panel = background->bounds();
+    return QRectF(0, chartAreaTopConstraint, panel.width(), std::max(0.0, panel.height() - chartAreaTopConstraint));
+}
+
 void MarketReportChartBaseTableViewCell::layoutSubviews()
 {
-    platform::TableViewCell::layoutSubviews();
-    const QRectF bounds = contentView()->bounds();
-    titleLabel->setFrame(QRectF(16, 0, bounds.width() - 120, titleHeight));
-    detailsButton->setFrame(QRectF(bounds.width() - 100, 0, 84, titleHeight));
-    double y = titleHeight;
-    for (const QPointer<platform::Button>& button : std::as_const(pieceButtons)) {
-        button->setFrame(QRectF(16, y, bounds.width() - 32, pieceHeight));
-        y += pieceHeight;
+    platform::CollectionViewCell::layoutSubviews();
+    if (!background)
+        return;
+    const QRectF tile = contentView()->bounds();
+    const double side = 2 * UIConstants::Charts::Cell::Header::HorizontalInset;
+    const double top = UIConstants::Charts::Cell::Header::VerticalInset;
+    background->setFrame(
+        QRectF(side, top, std::max(0.0, tile.width() - 2 * side), std::max(0.0, tile.height() - 2 * top)));
+    layoutChart(chartArea());
+}
+
+platform::View* MarketReportChartBaseTableViewCell::makeBackground()
+{
+    background = new platform::View(contentView());
+    background->setBackgroundColor(Qt::white);
+    background->setBorderWidth(UIConstants::Charts::Cell::BorderThickness);
+    background->setBorderColor(QColor(0xDD, 0xDD, 0xDD));
+    background->setCornerRadius(4);
+    background->setClipsToBounds(true);
+    return background;
+}
+
+void MarketReportChartBaseTableViewCell::removeAllSubviews(platform::StackView* stack)
+{
+    if (!stack)
+        return;
+    for (QWidget* view : stack->subviews()) {
+        stack->removeArrangedSubview(view);
+        view->hide();
+        view->setParent(nullptr);
     }
 }
 
-std::shared_ptr<platform::charts::ValueFormatter> MarketReportChartBaseTableViewCell::FormatterFromString(
-    const std::optional<QString>& format)
+void MarketReportChartBaseTableViewCell::addArrangedView(platform::StackView* stack, QWidget* view)
 {
-    using platform::charts::ValueFormatter;
-    if (!format)
-        return ValueFormatter::wrapping(std::make_shared<SimpleDecimalFormatter>());
-    if (*format == u"dollar")
-        return ValueFormatter::wrapping(std::make_shared<ShortCurrencyFormatter>());
-    if (*format == u"width" || *format == u"feet")
-        return ValueFormatter::wrapping(std::make_shared<FootFormatter>());
-    return ValueFormatter::wrapping(std::make_shared<NADecimalFormatter>());
-}
-
-QList<DetailQuery> MarketReportChartBaseTableViewCell::piecesOf(const std::shared_ptr<ChartBaseModel>& chart)
-{
-    QList<DetailQuery> pieces;
-    auto add = [&pieces](const QColor& color, const QString& title, const QJsonObject& query, double count) {
-        pieces.append(DetailQuery { color, title.toUpper(), query, count > 0 });
-    };
-    if (const auto pie = std::dynamic_pointer_cast<PieChartModel>(chart)) {
-        const bool binary = pie->cellType == CellType::twoPiecePie;
-        const QStringList titles = pie->legendTexts(!binary);
-        const QList<QColor>& colors = binary ? pie->binaryColors : pie->colors;
-        for (qsizetype i = 0; i < pie->values.size(); ++i)
-            add(colors.value(i % std::max<qsizetype>(1, colors.size())), titles.at(i), pie->values.at(i).detailQuery,
-                pie->values.at(i).value);
-    } else if (const auto bars = std::dynamic_pointer_cast<BarChartModel>(chart)) {
-        const QList<QColor> colors = bars->colors();
-        const QStringList titles = bars->legendTexts();
-        for (qsizetype i = 0; i < bars->values.size(); ++i)
-            add(colors.value(i % std::max<qsizetype>(1, colors.size())), titles.at(i), bars->values.at(i).detailQuery,
-                bars->values.at(i).value);
-    } else if (const auto places = std::dynamic_pointer_cast<MultipleBarChartModel>(chart)) {
-        const QList<QColor> colors = UIConstants::Charts::Colors::Location();
-        const QStringList titles = places->legendTexts();
-        for (qsizetype i = 0; i < titles.size(); ++i)
-            add(colors.value(i % std::max<qsizetype>(1, colors.size())), titles.at(i), places->values.at(i).detailQuery,
-                places->values.at(i).value);
-    } else if (const auto periods = std::dynamic_pointer_cast<StackedBarChartModel>(chart)) {
-        for (const StackedBarChartValue& value : periods->values)
-            add(UIConstants::BaseColors::FirstChart(), value.key, value.detailQuery, value.totalValue);
-    } else if (const auto premium = std::dynamic_pointer_cast<PremiumTypeChartModel>(chart)) {
-        const QStringList groups = premium->topLegendTexts();
-        const QStringList metrics = premium->bottomLegendTexts();
-        for (qsizetype i = 0; i < premium->values.size(); ++i) {
-            const PremiumForListingChartModelValue& value = premium->values.at(i);
-            const QString metric = metrics.at(i);
-            // The first legend group is the bar at x 0: the group with the feature (the last bucket) across
-            // the market, the listing itself (the first bucket) for one listing.
-            const bool market = std::dynamic_pointer_cast<PremiumChartModel>(chart) != nullptr;
-            const QJsonObject& firstQuery = market ? value.secondDetailQuery : value.firstDetailQuery;
-            const QJsonObject& secondQuery = market ? value.firstDetailQuery : value.secondDetailQuery;
-            add(premium->colors.value(0), groups.value(0) + QStringLiteral(" ") + metric, firstQuery,
-                market ? value.secondValue : value.firstValue);
-            add(premium->colors.value(1), groups.value(1) + QStringLiteral(" ") + metric, secondQuery,
-                market ? value.firstValue : value.secondValue);
-        }
-    }
-    return pieces;
+    if (!stack || !view)
+        return;
+    stack->addArrangedSubview(view);
+    view->show();
 }

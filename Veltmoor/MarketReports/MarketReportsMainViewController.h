@@ -2,6 +2,7 @@
 
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ public:
     explicit MarketReportsMainViewController(QObject* parent = nullptr);
 
     QPointer<iPhoneRootViewController> rootViewController;
+    // The chart grid; a bar of a chart in it opens its listings only while the grid is not scrolled.
+    QPointer<platform::CollectionView> chartsCollection;
 
     // The shell defined `search`: the screen takes up the flags (load the saved charts or re-run the
     // shown ones) and clears them, so the next search starts from a clean state.

@@ -16,7 +16,7 @@ namespace platform::charts {
 // Plain data, so that what a chart shows can be built and checked without a window.
 struct ChartData
 {
-    enum class Kind { pie, bar };
+    enum class Kind { pie, bar, line };
 
     Kind kind = Kind::bar;
     QList<ChartDataSet> dataSets;

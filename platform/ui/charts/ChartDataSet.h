@@ -19,6 +19,10 @@ struct ChartDataSet
     QColor valueTextColor = Qt::black;
     // The gap between the slices of a pie, or the border drawn round each bar; 0 for none.
     double spacing = 0;
+    // Line series only: a dot at every point, and the area under the line filled in the first colour.
+    bool drawCirclesEnabled = true;
+    bool drawFilledEnabled = false;
+    double fillAlpha = 1;
 
     QColor color(qsizetype index) const
     {

@@ -11,6 +11,7 @@
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartMedianTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/People/SharingViewController.h"
@@ -65,6 +66,14 @@ DetailQuery piece(const QString& title, bool display = true)
 {
     return DetailQuery { QColor(Qt::darkCyan), title, QJsonObject { { "bedrooms", title } }, display };
 }
+
+// A chart tile offering fixed pieces.
+class PiecesCell : public MarketReportChartBaseTableViewCell
+{
+public:
+    QList<DetailQuery> detailQueries;
+    QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const override { return detailQueries; }
+};
 
 // The market-report lists are not part of the app yet; the tests stand them in.
 void registerChartLists()
@@ -606,7 +615,7 @@ TEST_F(BuildingActions, ATeaserRowOpensItsListingPushedOnThePhoneAndThroughTheSh
 TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPiecesOnline)
 {
     const auto chart = std::make_shared<OwnChart>();
-    MarketReportChartBaseTableViewCell bars;
+    PiecesCell bars;
     bars.detailQueries = { piece("STUDIO"), piece("1 BED", false), piece("2 BEDS") };
     MarketReportChartMedianTableViewCell median;
 
@@ -673,7 +682,7 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
         close();
 
         // Every piece held back: an empty list still opens.
-        MarketReportChartBaseTableViewCell hidden;
+        PiecesCell hidden;
         hidden.detailQueries = { piece("STUDIO", false) };
         screen->displayChartDetailSelections(&hidden, chart);
         settle();
@@ -691,7 +700,7 @@ TEST_F(BuildingActions, OfflineAPieceOpensNothingAndThePieceListAsksForTheConnec
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     const auto chart = std::make_shared<OwnChart>();
-    MarketReportChartBaseTableViewCell bars;
+    PiecesCell bars;
     bars.detailQueries = { piece("STUDIO") };
 
     MarketReportChartMedianTableViewCell median;

@@ -15,6 +15,8 @@
 #include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartMedianTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportMultiplePiecePieChartTableViewCell.h"
 #include "Veltmoor/People/BuildingContactTableViewCell.h"
 #include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
@@ -1130,28 +1132,28 @@ TEST_F(BuildingDetail, TheChartRowShowsOneChartPerModelAndPassesTheirTapsOn)
     RecordingChartDelegate delegate;
     row.delegate = &delegate;
     row.setUpAppearance({ pie, median });
-    ASSERT_EQ(row.chartCells().size(), 2);
-    MarketReportChartBaseTableViewCell* first = row.chartCells().at(0);
-    MarketReportChartBaseTableViewCell* second = row.chartCells().at(1);
-    EXPECT_FALSE(dynamic_cast<MarketReportChartMedianTableViewCell*>(first));
-    EXPECT_TRUE(dynamic_cast<MarketReportChartMedianTableViewCell*>(second));
-    EXPECT_EQ(first->titleLabel->text(), "BEDROOMS");
+    // Tiles are square and follow one another down the row.
+    row.resize(390, int(2 * UIConstants::Charts::Cell::Height + 5));
+    row.show();
+    row.layoutIfNeeded();
+    row.chartsCollection->layoutIfNeeded();
+    ASSERT_EQ(row.numberOfCharts(), 2);
+    auto* first = dynamic_cast<MarketReportMultiplePiecePieChartTableViewCell*>(row.chartsCollectionDataSourceArray.at(0).cell.data());
+    auto* second = dynamic_cast<MarketReportChartMedianTableViewCell*>(row.chartsCollectionDataSourceArray.at(1).cell.data());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
     // Every piece is in the list handed on; which to offer is the screen's business.
     ASSERT_EQ(first->marketReportResultDetailItemSelectorVCTableViewDataSource().size(), 2);
-    ASSERT_EQ(first->pieceButtons.size(), 2);
-    first->pieceButtons.at(0)->sendActions(platform::ControlEvent::touchUpInside);
+    first->dotLabelTapped(0);
     EXPECT_EQ(delegate.pieces, QStringList { "STUDIOS" });
-    second->detailsButton->sendActions(platform::ControlEvent::touchUpInside);
+    second->cellTapped();
     ASSERT_EQ(delegate.selections.size(), 1);
     EXPECT_EQ(delegate.selections.at(0), second);
     EXPECT_EQ(delegate.charts, (QList<std::shared_ptr<ChartBaseModel>> { pie, median }));
-    // Charts stack one under the other.
-    row.resize(390, int(2 * UIConstants::Charts::Cell::Height + 5));
-    row.layoutIfNeeded();
     EXPECT_EQ(second->frame().top(), UIConstants::Charts::Cell::Height);
-    // New charts replace the old cells.
+    // New charts replace the old tiles.
     row.setUpAppearance({ pie });
-    EXPECT_EQ(row.chartCells().size(), 1);
+    EXPECT_EQ(row.numberOfCharts(), 1);
 }
 
 TEST_F(BuildingDetail, RecordedSalesRowsOpenTheListAndDocumentsOnlyOnTheWeb)

@@ -3,6 +3,7 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/Constants.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/Detail/ListingDetailViewModel.h"
@@ -10,6 +11,10 @@
 #include "Veltmoor/Detail/OpenHousesTableViewCell.h"
 #include "Veltmoor/Detail/UnitHistoryTableViewCell.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportMultipleBarChartTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/TileModel.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/OpenHouse.h"
@@ -398,6 +403,38 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
     EXPECT_EQ(screen->charts.size(), 2);
     EXPECT_EQ(screen->heightForRow(screen->tableView, platform::IndexPath(int(Section::listingCharts), 0)),
         2 * UIConstants::Charts::Cell::Height + 5);
+
+    // The row draws both charts as tiles, and a tap on a tile reaches the screen, which offers its pieces.
+    platform::SceneRegistry::shared().registerScene(StoryboardNames::rawValue(StoryboardName::marketReports),
+        Constants::ViewControllerIdentifiers::MarketReportResultDetailItemSelectorViewController,
+        [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailItemSelectorViewController); });
+    const platform::IndexPath chartsRow(int(Section::listingCharts), 0);
+    screen->tableView->scrollToRow(chartsRow, platform::TableView::ScrollPosition::top, false);
+    settle();
+    auto* row = dynamic_cast<AnalyticsTableViewCell*>(screen->tableView->cellForRow(chartsRow));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->delegate.get(), static_cast<AnalyticsTableViewCellDelegate*>(screen));
+    row->chartsCollection->layoutIfNeeded();
+    auto* premium = dynamic_cast<MarketReportMultipleBarChartTableViewCell*>(row->chartsCollection->cellForItem(platform::IndexPath(0, 0)));
+    auto* bars = dynamic_cast<MarketReportBarChartTableViewCell*>(row->chartsCollection->cellForItem(platform::IndexPath(0, 1)));
+    ASSERT_TRUE(premium);
+    ASSERT_TRUE(bars);
+    ASSERT_EQ(premium->marketReportResultDetailItemSelectorVCTableViewDataSource().size(), 1);
+    EXPECT_EQ(premium->marketReportResultDetailItemSelectorVCTableViewDataSource().first().chartPieceTitle, "Similar Listings");
+    EXPECT_FALSE(bars->marketReportResultDetailItemSelectorVCTableViewDataSource().isEmpty());
+    EXPECT_EQ(bars->headerView->titleLabel->text(), "ASKING PRICE PER FOOT PERCENTILES");
+    // The tile's tap (through a window in the carousel's own test) goes up the row to the screen.
+    bars->cellTapped();
+    settle();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen->presentedViewController() != nullptr;
+    }));
+    auto* stack = dynamic_cast<platform::NavigationController*>(screen->presentedViewController());
+    auto* selector = dynamic_cast<MarketReportResultDetailItemSelectorViewController*>(stack ? stack->topViewController() : nullptr);
+    ASSERT_TRUE(selector);
+    EXPECT_FALSE(selector->tableViewDataSourceArray.isEmpty());
+    EXPECT_EQ(selector->selectedChartModel, screen->charts.at(1));
 
     // A chart of a drawable shape with nothing in it is no tile.
     TileModel pie(QJsonObject { { "chart_type", "pie" }, { "data", QJsonArray() } });
