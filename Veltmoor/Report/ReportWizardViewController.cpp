@@ -683,8 +683,9 @@ std::optional<QSizeF> ReportWizardViewController::sizeForItem(
 std::optional<platform::EdgeInsets> ReportWizardViewController::insetForSection(
     platform::CollectionView*, platform::CollectionViewLayout*, int)
 {
+    // 24 above the first button; the sides centre the buttons, which are 48 narrower than the list.
     if (viewModel().reportStep == ReportStep::reportTypeSelection)
-        return platform::EdgeInsets(24, 0, 0, 0);
+        return platform::EdgeInsets(24, 24, 0, 24);
     return platform::EdgeInsets();
 }
 
