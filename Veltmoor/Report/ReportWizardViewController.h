@@ -179,6 +179,8 @@ private:
     void sendReport(const QJsonObject& report);
 
     std::unique_ptr<ReportViewModel> m_viewModel;
+    // Where the card being dragged started.
+    std::optional<platform::IndexPath> m_dragStart;
     QPointer<platform::BarButtonItem> m_nextBarButton;
     platform::AnchorConstraint* m_instructionHeight = nullptr;
     quint64 m_refreshGeneration = 0;

@@ -18,6 +18,7 @@
 #include "VeltmoorUtils/Enums/TagListViewMode.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -293,17 +294,28 @@ void ReportWizardViewController::handlePanGesture(platform::GestureRecognizer& g
         collection->cancelInteractiveMovement();
         collection->reloadData();
     }
+    // The slot under the finger as the layout places the items: the dragged card itself, drawn
+    // under the finger, does not count.
+    std::optional<platform::IndexPath> slot;
+    for (const platform::CollectionViewLayoutAttributes& attributes :
+        collection->collectionViewLayout()->layoutAttributesForElements(QRectF(point - QPointF(0.5, 0.5), QSizeF(1, 1)))) {
+        if (attributes.category == platform::CollectionViewLayoutAttributes::Category::cell
+            && attributes.frame.contains(point)) {
+            slot = attributes.indexPath;
+            break;
+        }
+    }
     using State = platform::GestureRecognizer::State;
-    const std::optional<platform::IndexPath> path = collection->indexPathForItem(point);
     switch (gesture.state()) {
     case State::began:
-        if (!path) {
+        if (!slot) {
             collection->cancelInteractiveMovement();
             collection->reloadData();
             return;
         }
-        if (collection->beginInteractiveMovementForItem(*path)) {
-            showTransparentCell(true, *path);
+        if (collection->beginInteractiveMovementForItem(*slot)) {
+            m_dragStart = slot;
+            showTransparentCell(true, *slot);
             isDraggingCard = true;
         }
         break;
@@ -312,19 +324,22 @@ void ReportWizardViewController::handlePanGesture(platform::GestureRecognizer& g
         isDraggingCard = collection->isMovingItem();
         break;
     case State::ended:
-        if (!path) {
+        // Released over a gap, or over another section (a card stays in its own): nothing moves.
+        if (!slot || !m_dragStart || slot->section != m_dragStart->section) {
             collection->cancelInteractiveMovement();
             collection->reloadData();
         } else {
-            showTransparentCell(false, *path);
+            showTransparentCell(false, *slot);
             collection->endInteractiveMovement();
         }
         isDraggingCard = false;
+        m_dragStart.reset();
         break;
     default:
         collection->cancelInteractiveMovement();
         collection->reloadData();
         isDraggingCard = false;
+        m_dragStart.reset();
         break;
     }
 }
@@ -344,8 +359,10 @@ void ReportWizardViewController::showTransparentCell(bool show, const platform::
 
 void ReportWizardViewController::animateCloseActiveCell()
 {
+    // The card tells of closes the user swipes; this one is ours, so no card is open after it.
     if (activeCell)
         activeCell->animateClosed(activeCell->slideableView()->frame());
+    activeCell = nullptr;
 }
 
 void ReportWizardViewController::beganInteractionWithCell(QWidget* cell)

@@ -81,6 +81,8 @@ void SubjectPropertyViewController::saveBarItemTouched()
 {
     if (subjectProperty) {
         subjectProperty->elements = elements;
+        // A saved form is the user's: the wizard shows it as the subject-property card.
+        subjectProperty->isModified = true;
         if (subjectPropertyClosure)
             subjectPropertyClosure(*subjectProperty);
     }

@@ -93,13 +93,6 @@ protected:
         ASSERT_GE(row, 0) << title.toStdString();
         platform::CollectionViewCell* cell = collection()->cellForItem(platform::IndexPath(0, row));
         ASSERT_TRUE(cell);
-        if (qEnvironmentVariableIsSet("WIZ_DEBUG")) {
-            QWidget* top = cell->window();
-            const QPoint at = cell->mapTo(top, cell->rect().center());
-            QWidget* hit = top->childAt(at);
-            qWarning() << "click" << cell->geometry() << at << hit << (hit ? hit->metaObject()->className() : "")
-                       << collection()->isVisible() << cell->isVisible();
-        }
         uitest::click(cell);
         settleAll();
     }
