@@ -523,6 +523,7 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
                     error->localizedDescription());
                 return;
             }
+            self->createdReport = response.value();
             const QString listings = count == 1 ? QStringLiteral("1 listing") : QStringLiteral("%1 listings").arg(count);
             ViewControllerExtension::presentMessageAlert(self, reportCreatedTitle,
                 QStringLiteral("%1 was created with %2.").arg(title.isEmpty() ? QStringLiteral("The report") : title, listings),

@@ -73,6 +73,8 @@ public:
     bool isDraggingCard = false;
     // The card whose buttons are revealed.
     QPointer<ReportListingCollectionViewCell> activeCell;
+    // The report the service stored, once it did.
+    std::optional<APIClient::ReportWizardReport> createdReport;
 
     // ---- Steps
     void setupSubview() override;
