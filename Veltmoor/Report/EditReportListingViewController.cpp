@@ -25,6 +25,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr double addressHeight = 44;
@@ -234,6 +236,8 @@ void EditReportListingViewController::setupSubview()
         input->setViewTitle(description.title.value_or(QString()));
         input->maxCharacterCount = int(description.max);
         input->setSubviewType(TextInputView::subviewType::textView);
+        // The description is edited in place: its text view takes a tap.
+        input->textView->setUserInteractionEnabled(true);
         input->showCharacterCount(true);
         input->setMaxTextViewHeight(240);
         UIViewExtension::showSeparatorLine(input, true, UIColor::gray233());
@@ -366,6 +370,12 @@ void EditReportListingViewController::keyboardWillHide(const platform::Notificat
     scrollView->setScrollEnabled(true);
     scrollView->setContentOffset(QPointF(0, 0), true);
     keyboardFrame.reset();
+    // The text input turns its text view off when editing ends; the next tap edits again.
+    QPointer<TextInputView> input(descriptionTextInputView);
+    QTimer::singleShot(0, this, [input] {
+        if (input && input->textView)
+            input->textView->setUserInteractionEnabled(true);
+    });
 }
 
 void EditReportListingViewController::updateScrollViewBottomInset()

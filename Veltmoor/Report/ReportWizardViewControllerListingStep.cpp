@@ -503,8 +503,13 @@ void ReportWizardViewController::applyListingEditor(
     // The report output reads each item's form: filled from the listing as it now is, with the
     // photo choices just made.
     std::optional<Form> edit = item.setupListingEdit(model.configuration.listingEditForm);
-    if (edit)
+    if (edit) {
         edit->isModified = true;
+        // The description as the editor handed it back, also where its key names no field the
+        // listing keeps.
+        if (!changes.isEmpty() && !edit->elements.isEmpty())
+            edit->elements[0].text = changes.begin().value().toString();
+    }
     item.setListingEdit(edit);
     m_reportEdited = true;
     collectionView->reloadData();
