@@ -171,12 +171,14 @@ void ReportWizardViewController::setupSubview()
     BaseReportViewController::setupSubview();
     navigationItem()->setTitle(createReportTitle.toUpper());
     QPointer<ReportWizardViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(UIBarButtonItemExtension::backBarItem(
+    platform::BarButtonItem* backItem = UIBarButtonItemExtension::backBarItem(
         [self] {
             if (self)
                 self->backBarButtonTouched();
         },
-        this));
+        this);
+    backItem->setAccessibilityIdentifier(QStringLiteral("bar button: back"));
+    navigationItem()->setLeftBarButtonItem(backItem);
 
     applyButton->setCornerRadius(UIViewExtension::halfHeight(applyButton));
     applyButton->setClipsToBounds(true);
