@@ -4,6 +4,8 @@
 // (the first listing, tagged items) with their failures.
 #include "ReportWizardTestSupport.h"
 
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Tags/TagsViewController.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 
 #include "platform/ui/Button.h"
@@ -284,6 +286,52 @@ TEST_F(ReportWizardListingStepTest, AFailedFirstListingLoadIsToldAndTheWizardGoe
     settleAll(100);
     EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
     EXPECT_EQ(wizard->navigationItem()->title(), "Sale CMA");
+}
+
+TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
+{
+    openSaleAnalysis();
+    wizard->viewModel().setTags({ Tag(QStringLiteral("Uptown")) });
+    const int tags = sectionOf(ListingSection::tagSelection);
+    collection()->reloadData();
+    settleAll();
+    // A tap on the container, through the window.
+    platform::CollectionViewCell* container = collection()->cellForItem({ tags, 0 });
+    ASSERT_TRUE(container);
+    uitest::click(container, QPointF(container->width() - 12, container->height() - 6));
+    settleAll();
+    auto* stack = dynamic_cast<platform::NavigationController*>(wizard->presentedViewController());
+    ASSERT_TRUE(stack);
+    auto* picker = dynamic_cast<TagsViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->tagBarTitle, "ADD TAGS");
+    EXPECT_FALSE(picker->showBottomButton);
+    EXPECT_EQ(picker->parentVC, wizard);
+    ASSERT_TRUE(picker->preSelectedTags);
+    EXPECT_EQ(picker->preSelectedTags->size(), 1);
+    ASSERT_TRUE(picker->selectedTagsClosure);
+    wizard->dismiss(false);
+    settleAll();
+}
+
+TEST_F(ReportWizardListingStepTest, OnTheTabletTheShellShowsTheTagsScreen)
+{
+    struct Shell : NavigationManager::Container
+    {
+        int tagsShown = 0;
+        bool isOffline() const override { return false; }
+        void showInInspector(platform::ViewController*) override { }
+        void hideModalOverlay() override { }
+        void presentTagsInterface() override { ++tagsShown; }
+    } shell;
+    openSaleAnalysis();
+    NavigationManager::sharedInstance().setContainer(&shell);
+    useDevice(platform::DeviceProfile::tablet());
+    wizard->presentTagsViewController();
+    EXPECT_EQ(shell.tagsShown, 1);
+    EXPECT_EQ(wizard->presentedViewController(), nullptr);
+    NavigationManager::sharedInstance().setContainer(nullptr);
+    useDevice(platform::DeviceProfile::phone());
 }
 
 } // namespace
