@@ -6,6 +6,7 @@
 
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Tags/TagsViewController.h"
+#include "VeltmoorUI/Cell/CollectionView/HeaderCollectionReusableView.h"
 #include "VeltmoorUI/TagListView/TagListView.h"
 
 #include "platform/ui/Button.h"
@@ -286,6 +287,21 @@ TEST_F(ReportWizardListingStepTest, AFailedFirstListingLoadIsToldAndTheWizardGoe
     settleAll(100);
     EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
     EXPECT_EQ(wizard->navigationItem()->title(), "Sale CMA");
+}
+
+TEST_F(ReportWizardListingStepTest, ALongListScrollsAndAnUnknownSupplementaryKindGivesNothing)
+{
+    QList<Entity> items;
+    for (int i = 0; i < 12; ++i)
+        items.append(listing(200 + i, i % 2 ? 100 : 500));
+    openSaleAnalysis(items);
+    EXPECT_GT(collection()->contentSize().height(), collection()->frame().height());
+    EXPECT_TRUE(collection()->isScrollEnabled());
+    // Only section headers are supplied: another kind is a plain nothing, never an abort.
+    EXPECT_EQ(wizard->viewForSupplementaryElement(collection(), QStringLiteral("Badge"), { 2, 0 }), nullptr);
+    auto* header = wizard->viewForSupplementaryElement(
+        collection(), platform::CollectionView::elementKindSectionHeader, { sectionOf(ListingSection::active), 0 });
+    EXPECT_TRUE(dynamic_cast<HeaderCollectionReusableView*>(header));
 }
 
 TEST_F(ReportWizardListingStepTest, TheTagsScreenOpensAsAPickerOfTheChosenTags)
