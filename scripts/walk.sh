@@ -826,14 +826,14 @@ step_report_open() {
 }
 
 step_report_type() {
-  tap_until text="Building Comparison" -- text=Next || return 1
+  tap_until text="Building Comparison" -- id="bar button: next" || return 1
   wait_for text="Customize Report"
 }
 
 step_report_generate() {
-  tap_until text=Next -- id=reportWizardApplyButton || return 1
+  tap_until id="bar button: next" -- id=reportWizardApplyButton || return 1
   wait_for text="Generate Report" || return 1
-  wait_gone text=Next
+  wait_gone id="bar button: next"
 }
 
 step_report_created() {

@@ -386,6 +386,7 @@ void ReportWizardViewController::setRightBarButton()
                         self->nextBarButtonTouched();
                 },
                 this);
+            m_nextBarButton->setAccessibilityIdentifier(QStringLiteral("bar button: next"));
             const QColor colour = UIColor::tradewindLight();
             BarButtonItemExtension::setTitleFont(m_nextBarButton, UIFont::semiBoldFont(12), colour);
             QColor faded = colour;
