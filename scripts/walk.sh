@@ -837,6 +837,16 @@ step_report_generate() {
 }
 
 step_report_created() {
+  # The comparison needs its title before the button takes a tap.
+  tap_until id="Report Title textField" -- class=QLineEdit flag=focused || return 1
+  type_text "Walk comparison"
+  wait_for id=reportWizardApplyButton text="GENERATE REPORT" || return 1
+  local _try
+  for _try in $(seq 1 25); do
+    [ -z "$(matches id=reportWizardApplyButton flag=disabled)" ] && break
+    sleep 0.2
+    dump_now || return 1
+  done
   tap_until id=reportWizardApplyButton -- text="REPORT CREATED" || return 1
   wait_for re="^building comparison was created with 1 listing" || return 1
   click text=OK || return 1
