@@ -840,6 +840,9 @@ step_report_created() {
   # The comparison needs its title before the button takes a tap.
   tap_until id="Report Title textField" -- class=QLineEdit flag=focused || return 1
   type_text "Walk comparison"
+  # The row takes the title when its editing ends.
+  xdotool key Return
+  wait_gone class=QLineEdit flag=focused || return 1
   wait_for id=reportWizardApplyButton text="GENERATE REPORT" || return 1
   local _try
   for _try in $(seq 1 25); do
@@ -854,13 +857,16 @@ step_report_created() {
 }
 
 step_report_leave() {
-  # Back through the steps to the report types, and out: nothing was edited, so no question.
+  # Back through the steps to the report types and out: the title typed is an edit, so the wizard
+  # asks before it throws the report away.
   local _try
   for _try in 1 2 3 4 5 6; do
-    shows id=ReportWizardViewController || break
+    shows text="DISCARD REPORT?" && break
     click id="bar button: back" || return 1
     sleep 0.8
   done
+  wait_for text="DISCARD REPORT?" || return 1
+  click text=DISCARD || return 1
   wait_gone id=ReportWizardViewController || return 1
   wait_for id="Share Button"
 }
