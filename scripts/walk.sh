@@ -852,7 +852,7 @@ step_compare_remove() {
 
 step_discuss_sheet() {
   wait_for id=NavigationBar.back || return 1
-  tap_until id=shareButton -- text="SEND WITHIN VELTMOOR" || return 1
+  tap_until id="Share Button" -- text="SEND WITHIN VELTMOOR" || return 1
   click text="SEND WITHIN VELTMOOR" || return 1
   wait_for text="DISCUSS WITH MY CLIENT" || return 1
   wait_for id="sharing: NEW"
@@ -894,6 +894,93 @@ step_discuss_bubble() {
   wait_for id=closeButton || return 1
   click id=closeButton || return 1
   wait_gone id=closeButton
+
+# ---- The report wizard: opened from a listing's share sheet, a building comparison chosen,
+# walked to its last step and created on the stand-in, then left.
+
+step_report_open() {
+  # Out of the compare screen; the panel's MY TAGS, its tagged items (the walk's search may hold none).
+  tap_until id="bar button: close" -- id=tagsActionView || return 1
+  tap_until id=tagsActionView -- text="MY TAGS" || return 1
+  if ! step_timeout=3 wait_for text="TAGGED ITEMS"; then
+    step_timeout=3 wait_for idprefix="image: tag selected " ||
+      tap_until idprefix="label: Favorites" -- idprefix="image: tag selected " || return 1
+    click text=APPLY || return 1
+    wait_for text="TAGGED ITEMS" || return 1
+  fi
+  # The first tagged item that opens as a listing: its share sheet offers "Create Report".
+  local nth row rx ry rw rh opened=
+  for nth in 1 2 3 4 5 6; do
+    wait_for class=ListingTableViewCell || return 1
+    row=$(matches class=ListingTableViewCell |
+      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
+      sed -n "${nth}p")
+    [ -n "$row" ] || break
+    read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
+    click_at $((rx + rw / 2)) $((ry + 80))
+    wait_for id=NavigationBar.back || return 1
+    if step_timeout=5 wait_for id="Share Button"; then
+      opened=1
+      break
+    fi
+    click id=NavigationBar.back || return 1
+    wait_gone id=NavigationBar.back || return 1
+  done
+  [ -n "$opened" ] || {
+    reason="no tagged item opened as a listing with a share button"
+    return 1
+  }
+  tap_until id="Share Button" -- text="SHARE THIS LISTING:" || return 1
+  click text="CREATE REPORT" || return 1
+  wait_for id=ReportWizardViewController || return 1
+  wait_for text="Select Report" || return 1
+  wait_for text="Building Comparison"
+}
+
+step_report_type() {
+  tap_until text="Building Comparison" -- id="bar button: next" || return 1
+  wait_for text="Customize Report"
+}
+
+step_report_generate() {
+  tap_until id="bar button: next" -- id=reportWizardApplyButton || return 1
+  wait_for text="Generate Report" || return 1
+  wait_gone id="bar button: next"
+}
+
+step_report_created() {
+  # The comparison needs its title before the button takes a tap.
+  tap_until id="Report Title textField" -- class=QLineEdit flag=focused || return 1
+  type_text "Walk comparison"
+  # The row takes the title when its editing ends.
+  xdotool key Return
+  wait_gone class=QLineEdit flag=focused || return 1
+  wait_for id=reportWizardApplyButton text="GENERATE REPORT" || return 1
+  local _try
+  for _try in $(seq 1 25); do
+    [ -z "$(matches id=reportWizardApplyButton flag=disabled)" ] && break
+    sleep 0.2
+    dump_now || return 1
+  done
+  tap_until id=reportWizardApplyButton -- text="REPORT CREATED" || return 1
+  wait_for re="^building comparison was created with 1 listing" || return 1
+  click text=OK || return 1
+  wait_gone text="REPORT CREATED"
+}
+
+step_report_leave() {
+  # Back through the steps to the report types and out: the title typed is an edit, so the wizard
+  # asks before it throws the report away.
+  local _try
+  for _try in 1 2 3 4 5 6; do
+    shows text="DISCARD REPORT?" && break
+    click id="bar button: back" || return 1
+    sleep 0.8
+  done
+  wait_for text="DISCARD REPORT?" || return 1
+  click text=DISCARD || return 1
+  wait_gone id=ReportWizardViewController || return 1
+  wait_for id="Share Button"
 }
 
 # The tablet's first screen: the landing, its buttons on the display.
@@ -1015,7 +1102,12 @@ walk_device() {
       run_step tags-apply step_tags_apply &&
       run_step compare-add step_compare_add &&
       run_step compare-open step_compare_open &&
-      run_step compare-remove step_compare_remove || true
+      run_step compare-remove step_compare_remove &&
+      run_step report-open step_report_open &&
+      run_step report-type step_report_type &&
+      run_step report-generate step_report_generate &&
+      run_step report-created step_report_created &&
+      run_step report-leave step_report_leave || true
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   cleanup

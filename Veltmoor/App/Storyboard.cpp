@@ -29,8 +29,11 @@
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/MyListings/NewListingSubmitViewController.h"
 #include "Veltmoor/MyListings/NewListingUnitViewController.h"
+#include "Veltmoor/Report/CreateCMAViewController.h"
+#include "Veltmoor/Report/EditReportListingViewController.h"
 #include "Veltmoor/Report/EditShowSheetViewController.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/Report/SubjectPropertyViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/AddAgentViewController.h"
 #include "Veltmoor/People/AddClientViewController.h"
@@ -141,7 +144,6 @@ const QStringList notBuiltScenes {
     Boards::MarketReports + u'/' + Scenes::MarketReportChartReorderViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
-    Boards::Tags + u'/' + Scenes::CreateCMAViewController,
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -461,7 +463,11 @@ ShareTagsViewController* ShareTagsVC()
 
 CreateCMAViewController* CreateCMAVC()
 {
-    return notBuilt(Boards::Tags, Scenes::CreateCMAViewController);
+    CreateCMAViewController* screen = StoryboardNames::storyboard(StoryboardName::tags)
+                                          .instantiateViewController<CreateCMAViewController>(Scenes::CreateCMAViewController);
+    if (screen)
+        screen->setHidesBottomBarWhenPushed(true);
+    return screen;
 }
 } // namespace Tags
 
@@ -555,6 +561,12 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new platform::NavigationController(new TagsViewController)); });
     registry.setInitialScene(tags, tagsNavigation);
     registry.registerScene<ReportWizardViewController>(report);
+    registry.registerScene<SubjectPropertyViewController>(report);
+    registry.registerScene(report, SubjectPropertyViewController::navigationSceneIdentifier, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new SubjectPropertyViewController));
+    });
+    registry.registerScene<EditReportListingViewController>(report);
+    registry.registerScene<CreateCMAViewController>(tags);
     // The compare storyboard opens on a navigation stack holding the compare screen.
     const QString compare = StoryboardNames::rawValue(StoryboardName::compare);
     const QString compareNavigation = QStringLiteral("CompareNavigationController");

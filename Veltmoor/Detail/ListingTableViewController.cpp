@@ -169,7 +169,6 @@ void ListingTableViewController::loadView()
     buttonView = new platform::View(root);
     buttonView->setBackgroundColor(Qt::transparent);
     shareButton = new CircleButton(QRectF(0, 0, 60, 60), buttonView);
-    shareButton->setAccessibilityIdentifier(QStringLiteral("shareButton"));
     mapImage = new platform::ImageView;
     mapImage->setParent(root);
     mapImage->setHidden(true);

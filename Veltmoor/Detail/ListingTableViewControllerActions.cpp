@@ -257,6 +257,7 @@ void ListingTableViewController::configureShareButton()
         return;
     }
     shareButton->icon = *image;
+    shareButton->setAccessibilityIdentifier(QStringLiteral("Share Button"));
     shareButton->setupWithRadius(30, Qt::black, Qt::white);
     shareButton->setAlpha(0.8);
     QPointer<ListingTableViewController> self(this);

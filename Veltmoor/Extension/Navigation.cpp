@@ -217,7 +217,7 @@ void pushToReportWizard(platform::ViewController* self, const QList<Entity>& ent
         delete made;
         return;
     }
-    wizard->entities = entities;
+    wizard->setEntities(entities);
     self->navigationController()->pushViewController(wizard, true);
 }
 

@@ -11,6 +11,7 @@
 #include "VeltmoorUI/Cell/TableView/Report/TextFieldTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/Report/TextInputTableViewCell.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
+#include "VeltmoorUI/InputTextView.h"
 #include "VeltmoorUI/PhotoPreviewView.h"
 #include "VeltmoorUI/VeltmoorUI.h"
 
@@ -301,7 +302,7 @@ qreal BaseReportViewController::heightForRow(platform::TableView* table, const p
             const std::optional<QString> text = e.text ? e.text : e.placeholder;
             if (!text)
                 return TextInputTableViewCell::textViewTopOffset;
-            return TextInputTableViewCell::cellHeight(*text, view()->bounds().width() - 24).height();
+            return multiLineTextHeight(*text, view()->bounds().width() - 24);
         }
     }
     if (e.elementType == ElementType::photoSelector) {
@@ -312,6 +313,23 @@ qreal BaseReportViewController::heightForRow(platform::TableView* table, const p
         return 0;
     }
     return defaultHeight;
+}
+
+qreal BaseReportViewController::multiLineTextHeight(const QString& text, double width)
+{
+    const QString font = InputTextView::textViewFont().key();
+    // Heights of texts no longer shown, or at another width, would only pile up: start afresh when
+    // the font changes or the cache outgrows what a form of this size can ask for.
+    if (font != m_textHeightsFont || m_textHeights.size() > 2 * elements.size() + 16) {
+        m_textHeights.clear();
+        m_textHeightsFont = font;
+    }
+    const TextHeightKey key { width, text };
+    if (const auto known = m_textHeights.constFind(key); known != m_textHeights.cend())
+        return *known;
+    const qreal height = TextInputTableViewCell::cellHeight(text, width).height();
+    m_textHeights.insert(key, height);
+    return height;
 }
 
 void BaseReportViewController::didSelectRow(platform::TableView* table, const platform::IndexPath& path)

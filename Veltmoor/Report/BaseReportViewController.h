@@ -8,6 +8,7 @@
 #include "platform/ui/DrawerView.h"
 #include "platform/ui/TableView.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
@@ -162,6 +163,22 @@ protected:
 private:
     void setupTextEditView(const platform::IndexPath& path);
     void setupPhotosEditView(const platform::IndexPath& path);
+
+    // The measured height of a long text row at a width. A reload asks every row's height, and
+    // laying out a long text is by far the costliest of them; an unchanged text at an unchanged
+    // width keeps its height. The key holds the text itself, so an edit measures anew.
+    qreal multiLineTextHeight(const QString& text, double width);
+
+    struct TextHeightKey
+    {
+        double width = 0;
+        QString text;
+        friend bool operator==(const TextHeightKey&, const TextHeightKey&) = default;
+        friend size_t qHash(const TextHeightKey& key, size_t seed = 0) { return qHashMulti(seed, key.width, key.text); }
+    };
+    QHash<TextHeightKey, qreal> m_textHeights;
+    // The font the cached heights were measured in; another font empties the cache.
+    QString m_textHeightsFont;
 
     QPointer<platform::TableView> m_tableView;
     QPointer<platform::DrawerView> m_drawerView;

@@ -160,7 +160,7 @@ TEST_F(ScreenNavigationTest, PhoneDetailScreensArePushed)
     ViewControllerExtension::pushToReportWizard(buildingScreen, { Entity(listing("9")) });
     auto* wizard = dynamic_cast<ReportWizardViewController*>(pushedOnto(navigation, 5));
     ASSERT_TRUE(wizard);
-    EXPECT_EQ(wizard->entities.first().objectId(), "9");
+    EXPECT_EQ(wizard->entities().first().objectId(), "9");
 }
 
 TEST_F(ScreenNavigationTest, TabletHandsDetailsToTheShell)

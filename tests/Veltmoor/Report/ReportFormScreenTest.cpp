@@ -140,6 +140,40 @@ TEST_F(ReportFormScreenTest, EachElementKindHasItsCellAndHeight)
     EXPECT_EQ(table()->numberOfSections(), 1);
 }
 
+TEST_F(ReportFormScreenTest, ALongTextIsMeasuredAgainWhenItsTextOrWidthChanges)
+{
+    Element notes = element(R"({"element_class": "text", "ui_type": "multi-line", "title": "Notes", "max": 2000})");
+    notes.text = QStringLiteral("One line.");
+    show({ notes });
+    const platform::IndexPath row(0, 0);
+    const double textWidth = screen->view()->bounds().width() - 24;
+    const qreal oneLine = screen->heightForRow(table(), row);
+    EXPECT_DOUBLE_EQ(oneLine, TextInputTableViewCell::cellHeight("One line.", textWidth).height());
+    // Asked twice, the same answer.
+    EXPECT_DOUBLE_EQ(screen->heightForRow(table(), row), oneLine);
+
+    const QString longer = QStringLiteral("Bright corner unit with open views and a renovated kitchen. ").repeated(12);
+    notes.text = longer;
+    screen->updateElement(notes);
+    const qreal edited = screen->heightForRow(table(), row);
+    EXPECT_DOUBLE_EQ(edited, TextInputTableViewCell::cellHeight(longer, textWidth).height());
+    EXPECT_GT(edited, oneLine);
+
+    // A narrower screen wraps the same text into more lines.
+    QRectF narrower = screen->view()->frame();
+    narrower.setWidth(narrower.width() / 2);
+    screen->view()->setFrame(narrower);
+    const qreal narrow = screen->heightForRow(table(), row);
+    EXPECT_DOUBLE_EQ(narrow, TextInputTableViewCell::cellHeight(longer, narrower.width() - 24).height());
+    EXPECT_GT(narrow, edited);
+
+    // Back to the first text: its own height again, not the last one measured.
+    notes.text = QStringLiteral("One line.");
+    screen->updateElement(notes);
+    EXPECT_DOUBLE_EQ(screen->heightForRow(table(), row),
+        TextInputTableViewCell::cellHeight("One line.", narrower.width() - 24).height());
+}
+
 TEST_F(ReportFormScreenTest, ValidityWriteBackAndAnEmptyForm)
 {
     show({});

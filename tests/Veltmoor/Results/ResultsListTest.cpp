@@ -11,6 +11,7 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
@@ -819,6 +820,24 @@ TEST_F(ResultsListServer, BulkActionsUseTheSelectedListingsOnShow)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(
         form->listingIDs, (QStringList { list.properties().at(0)->objectId(), list.properties().at(2)->objectId() }));
+}
+
+TEST_F(ResultsListServer, CreateReportOpensTheWizardOverTheSelectedListings)
+{
+    signInAs(Role::Broker);
+    Phone phone = phoneWithSearch();
+    PropertiesTableViewController& list = *phone.list;
+    cellAt(list, 0)->multiSelectButtonClosure(nullptr);
+    cellAt(list, 2)->multiSelectButtonClosure(nullptr);
+    ASSERT_EQ(list.topView->allOptions().value(1), QStringLiteral("Create Report"));
+    list.presentSelectedDropdownVC(1);
+    settle();
+    auto* wizard = qobject_cast<ReportWizardViewController*>(phone.navigation->topViewController());
+    ASSERT_NE(wizard, nullptr);
+    QStringList ids;
+    for (const Entity& item : wizard->entities())
+        ids << item.objectId();
+    EXPECT_EQ(ids, (QStringList { list.properties().at(0)->objectId(), list.properties().at(2)->objectId() }));
 }
 
 // ---- On the tablet

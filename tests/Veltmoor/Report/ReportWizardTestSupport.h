@@ -1,0 +1,156 @@
+#pragma once
+
+// What the report wizard's screen tests share: the wizard pushed from a screen of a phone's
+// navigation stack (as the listing detail, the results list and the tags screen push it), the
+// stand-in server for what the wizard asks of it, and helpers that tap round buttons, bar
+// buttons and cards through the window.
+#include "../Detail/DetailScreenTestBase.h"
+#include "../App/StandInScreenTest.h"
+#include "ReportFixtures.h"
+#include "ReportFormTestSupport.h"
+
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Report/ReportWizardViewController.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUI/Button/SubmitButton.h"
+#include "VeltmoorUI/Cell/CollectionView/ReportListingCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/RoundButtonCollectionViewCell.h"
+#include "VeltmoorUI/Cell/CollectionView/TagsContainerCollectionViewCell.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/NavigationItem.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace wizardtest {
+
+using reportfixtures::listing;
+
+class WizardTest : public detailtest::DetailScreenTestBase
+{
+protected:
+    void TearDown() override
+    {
+        ZarHUD::sharedHUD().hide(false);
+        DetailScreenTestBase::TearDown();
+    }
+
+    // The wizard pushed over `items` from the stack's first screen, shown on a phone.
+    ReportWizardViewController* open(const QList<Entity>& items)
+    {
+        // A stack shown before goes first, its screens with it.
+        wizard = nullptr;
+        navigation.reset();
+        fixture.reset();
+        showStack();
+        // The app's bars are opaque: screens start below the bar.
+        navigation->navigationBar()->setTranslucent(false);
+        fixture->screen->show();
+        ViewControllerExtension::pushToReportWizard(root, items);
+        settleAll();
+        wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
+        EXPECT_TRUE(wizard);
+        return wizard;
+    }
+    // The wizard once its report types show.
+    ReportWizardViewController* openWithTypes(const QList<Entity>& items)
+    {
+        open(items);
+        if (wizard)
+            EXPECT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) > 0; }, 5000));
+        settleAll();
+        return wizard;
+    }
+    // Lets fades, HUD timers and answers of the stand-in run out.
+    static void settleAll(int ms = 0)
+    {
+        for (int i = 0; i < 4; ++i) {
+            settle();
+            QCoreApplication::processEvents();
+        }
+        if (ms > 0) {
+            QTest::qWait(ms);
+            for (int i = 0; i < 3; ++i) {
+                settle();
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+    platform::CollectionView* collection() const { return wizard->collectionView; }
+
+    // The round button of that title, tapped through the window.
+    void chooseType(const QString& title)
+    {
+        const std::shared_ptr<ReportType> node = wizard->viewModel().report;
+        ASSERT_TRUE(node && node->children);
+        int row = -1;
+        for (int i = 0; i < node->children->size(); ++i)
+            if (node->children->at(i)->title == title)
+                row = i;
+        ASSERT_GE(row, 0) << title.toStdString();
+        platform::CollectionViewCell* cell = collection()->cellForItem(platform::IndexPath(0, row));
+        ASSERT_TRUE(cell);
+        uitest::click(cell);
+        settleAll();
+    }
+    // Waits for the first item's load and the step change.
+    void chooseTypeAndWait(const QString& title)
+    {
+        chooseType(title);
+        testsupport::waitUntil([this] { return !wizard->isRefreshing() && !ZarHUD::sharedHUD().isVisible(); }, 5000);
+        settleAll();
+    }
+    // A bar button of the wizard's bar with that title, tapped through the window.
+    void clickBarButton(const QString& text)
+    {
+        for (QAbstractButton* button : navigation->view()->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == text) {
+                uitest::click(button);
+                settleAll();
+                return;
+            }
+        }
+        platform::BarButtonItem* item = wizard->navigationItem()->rightBarButtonItem();
+        ASSERT_TRUE(item && item->title() == text) << text.toStdString();
+        item->trigger();
+        settleAll();
+    }
+    void back()
+    {
+        platform::BarButtonItem* item = wizard->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(item);
+        item->trigger();
+        settleAll();
+    }
+    QStringList typeTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < collection()->numberOfItems(0); ++i)
+            if (auto* cell = dynamic_cast<RoundButtonCollectionViewCell*>(collection()->cellForItem({ 0, i })))
+                titles << cell->roundButton->title(platform::ControlState::normal);
+        return titles;
+    }
+    ReportListingCollectionViewCell* card(int section, int row) const
+    {
+        collection()->scrollToItem({ section, row }, platform::CollectionView::ScrollPosition::top, false);
+        collection()->layoutIfNeeded();
+        return dynamic_cast<ReportListingCollectionViewCell*>(collection()->cellForItem({ section, row }));
+    }
+    QStringList orderLabels(int section) const
+    {
+        QStringList labels;
+        for (int row = 0; row < collection()->numberOfItems(section); ++row)
+            if (ReportListingCollectionViewCell* shown = card(section, row))
+                labels << shown->orderLabel->text();
+        return labels;
+    }
+    // The alert over the wizard, if any.
+    AlertController* wizardAlert() const { return qobject_cast<AlertController*>(wizard->presentedViewController()); }
+
+    ReportWizardViewController* wizard = nullptr;
+};
+
+} // namespace wizardtest
