@@ -16,6 +16,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Constants/UIConstantsBrand.cpp
   Veltmoor/Constants/UIConstantsCharts.cpp
   Veltmoor/Constants/UIConstantsIPad.cpp
+  Veltmoor/Enums/ContextType.cpp
   Veltmoor/Extension/Date.cpp
   Veltmoor/Extension/FootFormatter.cpp
   Veltmoor/Extension/ImageHelpers.cpp
@@ -59,6 +60,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Models/TransactionParty.cpp
   Veltmoor/Network/APIClient.cpp
   Veltmoor/Network/APIClientBuildings.cpp
+  Veltmoor/Network/APIClientConversations.cpp
   Veltmoor/Network/APIClientListings.cpp
   Veltmoor/Network/APIClientReports.cpp
   Veltmoor/Network/APIClientSavedSearches.cpp
@@ -203,7 +205,6 @@ set(FUZZ_APP_SOURCES
   platform/ui/SegueRegistry.cpp
   platform/ui/ShapeLayer.cpp
   platform/ui/TabBarController.cpp
-  platform/ui/TableViewCell.cpp
   platform/ui/TapGestureRecognizer.cpp
   platform/ui/TextField.cpp
   platform/ui/View.cpp
