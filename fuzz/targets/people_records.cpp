@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(comment != nullptr);
     }
     const Comment comment(object);
-    FUZZ_CHECK(!comment.updatedDateTimestamp || comment.updatedDateTimestamp->isValid());
+    // A date the reader could not read stays unset, never an invalid value that passes for one.
+    FUZZ_CHECK(comment.updatedDateTimestamp.isNull() || comment.updatedDateTimestamp.isValid());
+    FUZZ_CHECK(!comment.isDummy);
     const VeltmoorContact contact(object);
     FUZZ_CHECK(contact.user || contact.displayName.isEmpty());
     if (const auto sharing = SharingViewContact::fromRawData(object))
