@@ -894,6 +894,7 @@ step_discuss_bubble() {
   wait_for id=closeButton || return 1
   click id=closeButton || return 1
   wait_gone id=closeButton
+}
 
 # ---- The report wizard: opened from a listing's share sheet, a building comparison chosen,
 # walked to its last step and created on the stand-in, then left.
