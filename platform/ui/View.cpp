@@ -95,12 +95,13 @@ public:
 protected:
     void draw(QPainter* painter) override
     {
+        // A view that shows nothing is not drawn at all: its picture would be the whole of what it holds.
+        const qreal alpha = m_view->presentationAlpha();
+        if (alpha <= 0)
+            return;
         QPoint offset;
         const QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
         if (pm.isNull())
-            return;
-        qreal alpha = m_view->presentationAlpha();
-        if (alpha <= 0)
             return;
         painter->save();
         painter->setOpacity(painter->opacity() * alpha);

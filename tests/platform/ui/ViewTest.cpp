@@ -311,6 +311,39 @@ TEST(ViewTest, AlphaTransformShadowAndMaskUseAnEffectOnlyWhenNeeded)
     EXPECT_EQ(masked.pixelColor(40, 40), QColor(Qt::black));
 }
 
+// A view that shows nothing draws nothing of what it holds: at alpha 0 its subviews are never
+// painted, at any other alpha they are.
+TEST(ViewTest, AViewAtAlphaZeroPaintsNoneOfItsSubviews)
+{
+    struct CountingView : View
+    {
+        using View::View;
+        int paints = 0;
+        void draw(QPainter& painter, const QRectF& rect) override
+        {
+            ++paints;
+            View::draw(painter, rect);
+        }
+    };
+    View root(QRectF(0, 0, 100, 100));
+    root.setBackgroundColor(Qt::white);
+    auto* cover = new View(QRectF(0, 0, 100, 100));
+    root.addSubview(cover);
+    auto* inner = new CountingView(QRectF(10, 10, 50, 50));
+    inner->setBackgroundColor(Qt::black);
+    cover->addSubview(inner);
+
+    cover->setAlpha(0);
+    const QImage hidden = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(inner->paints, 0);
+    EXPECT_EQ(hidden.pixelColor(30, 30), QColor(Qt::white));
+
+    cover->setAlpha(0.5);
+    const QImage shown = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_GT(inner->paints, 0);
+    EXPECT_NEAR(shown.pixelColor(30, 30).red(), 127, 3);
+}
+
 // A path's shadow is blurred once and kept; changing the path, its colour or the view's size draws
 // the new shadow, never the kept one.
 TEST(ViewTest, APathShadowFollowsItsPathColourAndSize)
