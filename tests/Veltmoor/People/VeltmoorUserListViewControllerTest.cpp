@@ -33,6 +33,7 @@
 #include "platform/ui/Window.h"
 
 #include "../App/StandInScreenTest.h"
+#include "PeopleScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
 
@@ -76,20 +77,7 @@ QString describe(const VeltmoorUserListViewController::SectionTable& table, cons
     return parts.join(" | ");
 }
 
-// A role switch for tests that need no account.
-struct RoleSwitch
-{
-    explicit RoleSwitch(Role role)
-    {
-        Testing::AsBroker = role == Role::Broker;
-        Testing::AsClient = role == Role::Client;
-    }
-    ~RoleSwitch()
-    {
-        Testing::AsBroker = false;
-        Testing::AsClient = false;
-    }
-};
+using peopletest::RoleSwitch;
 
 // A tablet shell that records what the list asks of it.
 struct RecordingShell : NavigationManager::Container
