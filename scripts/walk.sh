@@ -886,9 +886,9 @@ step_discuss_bubble() {
   click id=NavigationBar.back || return 1
   wait_for id=closeContacts || return 1
   click id=closeContacts || return 1
-  wait_for id="sharing: client@veltmoor.example" || return 1
-  click id="sharing: client@veltmoor.example" || return 1
-  wait_for text="$discussion_text" || return 1
+  # The list slides away over the sheet: a tap before it has gone may land on it.
+  wait_gone id=closeContacts || return 1
+  tap_until id="sharing: client@veltmoor.example" -- text="$discussion_text" || return 1
   # The thread's close control, then the sheet's: back on the listing.
   click id=chatCloseButton || return 1
   wait_for id=closeButton || return 1
