@@ -247,6 +247,13 @@ click() {
     wait_for "$@" || return 1
     [ -n "$found" ] || found=$wanted
   fi
+  # A view still sliding in would take the click somewhere else: wait until it stands still.
+  local before="" deadline=$((SECONDS + step_timeout))
+  while [ "${found%%$'\t'*}" != "$before" ] && [ $SECONDS -lt $deadline ]; do
+    before=${found%%$'\t'*}
+    sleep 0.1
+    wait_for "$@" || return 1
+  done
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
 }
