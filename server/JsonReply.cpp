@@ -4,7 +4,124 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <cctype>
+
 namespace standin {
+
+namespace {
+
+// The end of the JSON value that starts at `at` (past any white space) in `text`: strings and nested
+// containers are skipped whole. npos when the text ends first.
+size_t endOfValue(const std::string& text, size_t at)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"') {
+                inString = false;
+                if (depth == 0)
+                    return i + 1;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '{':
+        case '[':
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            if (depth == 0)
+                return i; // the end of the enclosing container: a bare value ends here
+            if (--depth == 0)
+                return i + 1;
+            break;
+        case ',':
+            if (depth == 0)
+                return i;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::string::npos;
+}
+
+size_t skipSpace(const std::string& text, size_t at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t'))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+QJsonObject parseObjectText(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+std::string compactText(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::optional<std::string> withMembers(
+    const std::string& objectText, const std::vector<std::pair<std::string, std::string>>& members)
+{
+    size_t at = skipSpace(objectText, 0);
+    if (at >= objectText.size() || objectText[at] != '{')
+        return std::nullopt;
+    std::string out = "{";
+    at = skipSpace(objectText, at + 1);
+    bool first = true;
+    while (at < objectText.size() && objectText[at] != '}') {
+        if (objectText[at] != '"')
+            return std::nullopt;
+        const size_t keyEnd = endOfValue(objectText, at);
+        if (keyEnd == std::string::npos)
+            return std::nullopt;
+        const size_t colon = skipSpace(objectText, keyEnd);
+        if (colon >= objectText.size() || objectText[colon] != ':')
+            return std::nullopt;
+        const size_t valueStart = skipSpace(objectText, colon + 1);
+        size_t valueEnd = endOfValue(objectText, valueStart);
+        if (valueEnd == std::string::npos || valueEnd == valueStart)
+            return std::nullopt;
+        // A bare value (number, true, null) runs to the next comma or brace; trailing space is cut.
+        while (valueEnd > valueStart && std::isspace(static_cast<unsigned char>(objectText[valueEnd - 1])))
+            --valueEnd;
+        const std::string key = objectText.substr(at + 1, keyEnd - at - 2);
+        const bool replaced = std::any_of(
+            members.begin(), members.end(), [&](const auto& member) { return member.first == key; });
+        if (!replaced) {
+            out += first ? "" : ",";
+            out.append(objectText, at, valueEnd - at);
+            first = false;
+        }
+        at = skipSpace(objectText, valueEnd);
+        if (at < objectText.size() && objectText[at] == ',')
+            at = skipSpace(objectText, at + 1);
+    }
+    if (at >= objectText.size())
+        return std::nullopt;
+    for (const auto& [key, value] : members) {
+        out += first ? "\"" : ",\"";
+        out += key;
+        out += "\":";
+        out += value;
+        first = false;
+    }
+    return out + "}";
+}
 
 QJsonObject errorBody(int status, const std::string& message)
 {

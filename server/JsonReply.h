@@ -3,7 +3,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <optional>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 struct Response;
@@ -25,6 +29,19 @@ void sendJson(httplib::Response& response, int status, const QJsonArray& body);
 // when offered — as Qt's network session always does: hundreds of milliseconds for a results page,
 // on loopback where compressing saves nothing. Answers of this type go out as they are.
 inline constexpr const char* kJsonContentType = "application/json; charset=utf-8";
+
+// A JSON object's text as an object; an empty one for text that is not an object.
+QJsonObject parseObjectText(const std::string& text);
+// An object as compact JSON text.
+std::string compactText(const QJsonObject& object);
+
+// `objectText`, compact JSON text of an object, with the members named in `members` set to their given
+// JSON texts: members of those names at its top level are dropped and the given ones appended. Nothing
+// nested is touched. Lets an answer pass a stored document on with a few members of its own, without
+// reading the whole document into a tree and writing it out again. Nothing when `objectText` is not
+// an object.
+std::optional<std::string> withMembers(
+    const std::string& objectText, const std::vector<std::pair<std::string, std::string>>& members);
 
 // The standard reason phrase of a status ("Not Found"), or "Error" for one we do not know.
 std::string reasonPhrase(int status);

@@ -1,5 +1,6 @@
 #include "MarketCharts.h"
 
+#include "JsonReply.h"
 #include "MarketSearch.h"
 #include "SearchCriteria.h"
 #include "ServerContext.h"
@@ -37,11 +38,6 @@ std::optional<double> numberOf(const QJsonValue& value)
             return number;
     }
     return std::nullopt;
-}
-
-QJsonObject parseDocument(const std::string& text)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
 // A record's figure of one field, from its facts where they keep the field.
@@ -112,7 +108,7 @@ public:
             }
             sql += ")";
             database.query(sql, params, [&](const SqlRow& row) {
-                QJsonObject fields = DetailQuery::hitFields(parseDocument(row.text(1)));
+                QJsonObject fields = DetailQuery::hitFields(parseObjectText(row.text(1)));
                 auto facts = std::make_shared<const RecordFacts>(RecordFacts::of(fields));
                 read.emplace_back(row.integer(0), MarketRecord { row.integer(0), std::move(fields), std::move(facts) });
                 return true;
@@ -172,7 +168,7 @@ public:
             return m_records;
         auto records = std::make_shared<BuildingRecords>();
         database.query("SELECT id, doc FROM buildings ORDER BY id", {}, [&](const SqlRow& row) {
-            const QJsonObject building = parseDocument(row.text(1));
+            const QJsonObject building = parseObjectText(row.text(1));
             BuildingRecord base;
             base.building = row.integer(0);
             base.neighborhood = std::int64_t(numberOf(building.value("neighborhood_id")).value_or(-1));

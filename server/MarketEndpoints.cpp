@@ -46,16 +46,6 @@ std::optional<std::int64_t> wholeNumber(const QJsonValue& value)
     return static_cast<std::int64_t>(number);
 }
 
-QJsonObject parseDocument(const std::string& text)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
-std::string serialize(const QJsonObject& document)
-{
-    return QJsonDocument(document).toJson(QJsonDocument::Compact).toStdString();
-}
-
 SqlValue optionalInteger(const std::optional<std::int64_t>& value)
 {
     return value ? SqlValue(*value) : SqlValue(nullptr);
@@ -84,7 +74,7 @@ std::optional<QJsonObject> buildingById(Database& db, std::int64_t id)
     auto row = db.queryOne("SELECT doc FROM buildings WHERE id = ?", { id });
     if (!row)
         return std::nullopt;
-    return parseDocument(row->text(0));
+    return parseObjectText(row->text(0));
 }
 
 std::optional<QJsonObject> buildingBySlug(Database& db, const std::string& slug)
@@ -92,7 +82,7 @@ std::optional<QJsonObject> buildingBySlug(Database& db, const std::string& slug)
     auto row = db.queryOne("SELECT doc FROM buildings WHERE slug = ?", { slug });
     if (!row)
         return std::nullopt;
-    return parseDocument(row->text(0));
+    return parseObjectText(row->text(0));
 }
 
 // Compares two values of one document field: numbers by value, texts by text, absent values last
@@ -284,7 +274,7 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
             if (listings) {
                 const QJsonValue price
                     = doc.value("listing_price").isDouble() ? doc.value("listing_price") : doc.value("price");
-                storedListings.emplace_back(id, serialize(doc));
+                storedListings.emplace_back(id, compactText(doc));
                 ok = db.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, "
                                 "doc = excluded.doc, price = excluded.price, status_code = excluded.status_code, "
@@ -298,7 +288,7 @@ void storeDocuments(const ApiRequest& request, httplib::Response& response, Serv
                     doc.insert("historicals", QJsonArray());
                 ok = db.execute("INSERT INTO buildings (id, slug, doc) VALUES (?, ?, ?) "
                                 "ON CONFLICT(id) DO UPDATE SET slug = excluded.slug, doc = excluded.doc",
-                    { id, optionalText(doc.value("slug")), serialize(doc) });
+                    { id, optionalText(doc.value("slug")), compactText(doc) });
             }
             if (!ok) {
                 failure = db.lastErrorWasConstraint() ? "Two documents share a slug" : db.lastError();
@@ -341,6 +331,26 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
     response.set_content(rooted, kJsonContentType);
 }
 
+std::string listingTextForCaller(
+    Database& db, const MarketSearch::Visibility& visibility, bool broker, std::int64_t id)
+{
+    auto read = [&] { return db.queryOne("SELECT doc FROM listings WHERE id = ?", { id }); };
+    auto forCaller = [&](const SqlRow& row) {
+        return compactText(listingForCaller(visibility.withoutHiddenListings(parseObjectText(row.text(0))), broker));
+    };
+    if (broker) {
+        const auto row = read();
+        if (!row)
+            return {};
+        return visibility.carriesHiddenListings(id) ? forCaller(*row) : row->text(0);
+    }
+    // A text made before is not read from the database again.
+    return visibility.guestText(id, [&] {
+        const auto row = read();
+        return row ? forCaller(*row) : std::string();
+    });
+}
+
 void registerMarketEndpoints(Router& router, ServerContext& context)
 {
     router.add("POST", "/__admin/listings", { Access::Admin, false },
@@ -377,25 +387,10 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 { "total_pages", pagesFor(total, criteria->perPage) }, { "id", 0 } };
             // Each listing is written on its own: nesting whole documents in one JSON array copies them over
             // and over.
-            std::string text = "[" + serialize(head) + ",[";
+            std::string text = "[" + compactText(head) + ",[";
             bool firstListing = true;
             for (const std::int64_t id : ids) {
-                auto read = [&] { return context.database.queryOne("SELECT doc FROM listings WHERE id = ?", { id }); };
-                auto forCaller = [&](const SqlRow& row) {
-                    return serialize(
-                        listingForCaller(visibility.withoutHiddenListings(parseDocument(row.text(0))), broker));
-                };
-                std::string listing;
-                if (broker) {
-                    if (const auto row = read())
-                        listing = visibility.carriesHiddenListings(id) ? forCaller(*row) : row->text(0);
-                } else {
-                    // A text made before is not read from the database again.
-                    listing = visibility.guestText(id, [&] {
-                        const auto row = read();
-                        return row ? forCaller(*row) : std::string();
-                    });
-                }
+                const std::string listing = listingTextForCaller(context.database, visibility, broker, id);
                 if (listing.empty())
                     continue; // not stored
                 text += firstListing ? "" : ",";
@@ -480,7 +475,7 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             const MarketSearch::Visibility visibility = context.market.visibility(callerOf(request, context));
             // Hidden listings are no hits, as if the index did not hold them.
             auto keep = [&](const SqlRow& row) {
-                const QJsonObject doc = parseDocument(row.text(1));
+                const QJsonObject doc = parseObjectText(row.text(1));
                 if (const auto visible = listings ? visibility.listing(doc) : visibility.withoutHiddenListings(doc))
                     documents.push_back({ row.integer(0), *visible });
             };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "MarketSearch.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -18,6 +19,12 @@ struct ApiRequest;
 // Sends `text`, a JSON answer carrying market documents, with their sample photo addresses rooted on
 // the origin the request came to, so that the photos load from this server.
 void sendMarketText(const ApiRequest& request, httplib::Response& response, const std::string& text);
+
+// The stored listing `id` as JSON text for a caller who may see it: the listings it carries that the
+// caller may not see taken out, and the keys only brokers read unless `broker`. Empty when it is not
+// stored.
+std::string listingTextForCaller(
+    Database& db, const MarketSearch::Visibility& visibility, bool broker, std::int64_t id);
 
 // GET/POST listings, buildings, search and the search index; the market's fixture paths under /__admin/.
 void registerMarketEndpoints(Router& router, ServerContext& context);

@@ -42,11 +42,6 @@ std::string kindText(Kind kind)
     return kind == Kind::building ? "Building" : "Listing";
 }
 
-QJsonObject parseObject(const std::string& text)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
 // A tag as the client reads it, but for its count.
 const char* const kTagColumns = "g.id, g.name, g.context, g.alert, g.client_id, g.user_id, u.doc";
 // The client a tag is shared with, for the client's name beside its id.
@@ -202,7 +197,7 @@ struct TaggedItem
         if (!parsedDoc) {
             const std::string table = kind == Kind::listing ? "listings" : "buildings";
             const auto row = db ? db->queryOne("SELECT doc FROM " + table + " WHERE id = ?", { id }) : std::nullopt;
-            const QJsonObject stored = row ? parseObject(row->text(0)) : QJsonObject();
+            const QJsonObject stored = row ? parseObjectText(row->text(0)) : QJsonObject();
             parsedDoc = kind == Kind::listing ? visibility.listing(stored).value_or(QJsonObject())
                                               : visibility.withoutHiddenListings(stored);
         }
@@ -398,6 +393,18 @@ std::map<ItemKey, QJsonArray> tagsOnItems(Database& db, const MarketSearch::Visi
 std::string itemText(const MarketSearch::Visibility& visibility, bool broker, const TaggedItem& item,
     const std::string& typeWord, const QJsonArray& tags)
 {
+    // A listing's text as any answer gives it to the caller, with the item's members set in it: reading
+    // fifty whole documents into trees to add three keys took most of a page's time.
+    if (item.kind == Kind::listing && item.db) {
+        const std::string listing = listingTextForCaller(*item.db, visibility, broker, item.id);
+        if (!listing.empty()) {
+            const std::optional<std::string> text = withMembers(listing,
+                { { "id", std::to_string(item.id) }, { "type", "\"" + typeWord + "\"" },
+                    { "tags", QJsonDocument(tags).toJson(QJsonDocument::Compact).toStdString() } });
+            if (text)
+                return *text;
+        }
+    }
     QJsonObject json = item.doc(visibility);
     if (item.kind == Kind::listing)
         json = listingForCaller(std::move(json), broker);
