@@ -35,14 +35,14 @@ inline void checkProperty(const Property& property, int depth = 0)
     checkAllPresent(property.openHouses);
     checkAllPresent(property.listingHistory);
     checkAllPresent(property.amenities);
-    checkAllPresent(property.similar);
-    checkAllPresent(property.inBuilding);
+    checkAllPresent(property.similar());
+    checkAllPresent(property.inBuilding());
     if (property.conversations)
         checkAllPresent(*property.conversations);
     if (depth == 0) {
-        for (const auto& related : property.similar)
+        for (const auto& related : property.similar())
             checkProperty(*related, depth + 1);
-        for (const auto& related : property.inBuilding)
+        for (const auto& related : property.inBuilding())
             checkProperty(*related, depth + 1);
     }
 }

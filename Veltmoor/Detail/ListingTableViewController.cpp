@@ -575,9 +575,9 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
                 propertyInfoHeaderView->collectionViewDataSource.pictures, merged->imageListWithoutFloorplans))
             propertyInfoHeaderView->setFloorplanIndex(*index);
     }
-    if (!merged->similar.isEmpty())
+    if (!merged->similar().isEmpty())
         showingTeaserGroup = Teaser::similar;
-    else if (!merged->inBuilding.isEmpty())
+    else if (!merged->inBuilding().isEmpty())
         showingTeaserGroup = Teaser::inBuilding;
     sortPreviewListing(0);
     hasPreviewListings = !previewListings.isEmpty();

@@ -22,7 +22,7 @@ QList<std::shared_ptr<Property>> ListingTableViewController::getPreviewListings(
 {
     if (!property)
         return {};
-    return showingTeaserGroup == Teaser::inBuilding ? property->inBuilding : property->similar;
+    return showingTeaserGroup == Teaser::inBuilding ? property->inBuilding() : property->similar();
 }
 
 int ListingTableViewController::estimateNumberOfPreviewListingRows()
@@ -37,7 +37,7 @@ void ListingTableViewController::sortPreviewListing(int option)
     if (!property)
         return;
     // Both groups take the order, so switching groups shows the other one already sorted.
-    for (QList<std::shared_ptr<Property>>* group : { &property->similar, &property->inBuilding }) {
+    for (QList<std::shared_ptr<Property>>* group : { &property->similar(), &property->inBuilding() }) {
         switch (option) {
         case 0:
             Property::sortPropertiesByPrice(*group, false);
@@ -87,9 +87,9 @@ void ListingTableViewController::refreshTeaserSection()
 platform::View* ListingTableViewController::setUpTeaserHeader()
 {
     QStringList titles;
-    if (property && !property->similar.isEmpty())
+    if (property && !property->similar().isEmpty())
         titles.append(platform::localized(Constants::HeaderTitles::SimilarListings.toUpper()));
-    if (property && !property->inBuilding.isEmpty())
+    if (property && !property->inBuilding().isEmpty())
         titles.append(platform::localized(Constants::HeaderTitles::MoreInBuilding.toUpper()));
     QPointer<ListingTableViewController> self(this);
     auto* header = new InfoTableViewHeaderView(titles, this, [self](platform::SegmentedControl* sender) {

@@ -775,23 +775,18 @@ void Property::read(const QJsonObject& d, Mode mode)
 
     // Related listings are read one level deep: their own related lists are ignored.
     if (mode == Mode::full) {
-        similar.clear();
-        inBuilding.clear();
+        m_similar = {};
+        m_inBuilding = {};
     }
     if (mode != Mode::related) {
-        auto related = [&](const QString& key, QList<std::shared_ptr<Property>>& list) {
+        auto keep = [&](const QString& key, RelatedListings& list) {
             if (auto entries = json::arrayOfObjects(d, key)) {
-                list.clear();
-                for (const QJsonObject& entry : *entries) {
-                    auto listing = std::make_shared<Property>();
-                    listing->setObjectId(BaseModel(entry).objectId());
-                    listing->read(entry, Mode::related);
-                    list.append(listing);
-                }
+                list.listings.clear();
+                list.unread = std::move(*entries);
             }
         };
-        related(kSimilarListingsKey, similar);
-        related(kOtherListingsInBuildingKey, inBuilding);
+        keep(kSimilarListingsKey, m_similar);
+        keep(kOtherListingsInBuildingKey, m_inBuilding);
     }
 
     if (auto entries = json::arrayOfObjects(d, kNearbyStationsKey)) {
@@ -825,6 +820,22 @@ void Property::read(const QJsonObject& d, Mode mode)
     // of fifty records carries hundreds of them.
     if (mode == Mode::full)
         loadThumbImage();
+}
+
+// The entries read() kept, made into listings the first time the list is asked for.
+QList<std::shared_ptr<Property>>& Property::related(RelatedListings& list) const
+{
+    if (list.unread) {
+        const QList<QJsonObject> entries = std::move(*list.unread);
+        list.unread.reset();
+        for (const QJsonObject& entry : entries) {
+            auto listing = std::make_shared<Property>();
+            listing->setObjectId(BaseModel(entry).objectId());
+            listing->read(entry, Mode::related);
+            list.listings.append(std::move(listing));
+        }
+    }
+    return list.listings;
 }
 
 void Property::updateListingHistory(const QJsonObject& rawData)
@@ -1657,7 +1668,7 @@ QVariant Property::value(const QString& key) const
         return members;
     }
     const std::pair<const QString*, qsizetype> lists[] = { { &kAgentsKey, agents.size() },
-        { &kSimilarListingsKey, similar.size() }, { &kOtherListingsInBuildingKey, inBuilding.size() },
+        { &kSimilarListingsKey, similar().size() }, { &kOtherListingsInBuildingKey, inBuilding().size() },
         { &kNearbyStationsKey, nearbyStations.size() }, { &kTagsKey, m_tags.size() },
         { &kOpenHouseDates, openHouses.size() }, { &kHistoryKey, listingHistory.size() } };
     // Record lists answer their length: no form shows them, and the records stay with the listing.
@@ -2049,7 +2060,7 @@ void Property::preloadMainImage(platform::ImagePriority priority)
 
 void Property::preloadSimilarAndOtherInBuildingImages()
 {
-    for (const auto* list : { &similar, &inBuilding })
+    for (const auto* list : { &similar(), &inBuilding() })
         for (const std::shared_ptr<Property>& listing : *list)
             if (listing)
                 listing->preloadMainImage(platform::ImagePriority::Low);

@@ -362,8 +362,13 @@ public:
     std::optional<Location> location;
     std::optional<qint64> yearBuilt;
     std::optional<qint64> units;
-    QList<std::shared_ptr<Property>> similar;
-    QList<std::shared_ptr<Property>> inBuilding;
+    // The similar listings and the other listings in the building. They are read from the answer when
+    // first asked for: a page of fifty listings carries hundreds of them, and only a detail screen
+    // shows them.
+    QList<std::shared_ptr<Property>>& similar() { return related(m_similar); }
+    const QList<std::shared_ptr<Property>>& similar() const { return related(m_similar); }
+    QList<std::shared_ptr<Property>>& inBuilding() { return related(m_inBuilding); }
+    const QList<std::shared_ptr<Property>>& inBuilding() const { return related(m_inBuilding); }
     bool toCompare = false;
     std::optional<QDateTime> dateAddedToCompareList;
     std::optional<QString> link, marketingDescription, closingURL;
@@ -394,6 +399,14 @@ private:
     void loadThumbImage();
     // "recommendations" when it is a list of discussion objects.
     static std::optional<QList<std::shared_ptr<Conversation>>> conversationsFrom(const QJsonObject& rawData);
+
+    // A list of short listings, and the answer's entries for it until the list is first asked for.
+    struct RelatedListings {
+        QList<std::shared_ptr<Property>> listings;
+        std::optional<QList<QJsonObject>> unread;
+    };
+    QList<std::shared_ptr<Property>>& related(RelatedListings& list) const;
+    mutable RelatedListings m_similar, m_inBuilding;
 
     std::shared_ptr<Images> m_images = std::make_shared<Images>();
     TagList m_tags;

@@ -527,7 +527,7 @@ protected:
         screen->cancelAPIRequests();
         screen->property->recalculateMoreInfoItems();
         screen->determineActivePropertySections(screen->property);
-        screen->showingTeaserGroup = screen->property->similar.isEmpty() ? Teaser::inBuilding : Teaser::similar;
+        screen->showingTeaserGroup = screen->property->similar().isEmpty() ? Teaser::inBuilding : Teaser::similar;
         screen->sortPreviewListing(0);
         screen->hasPreviewListings = !screen->previewListings.isEmpty();
         screen->tableView->reloadData();
@@ -602,8 +602,8 @@ TEST_F(TeaserScreen, EachSortOrdersBothGroupsWithMissingValuesLast)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         screen->sortPreviewListing(c.option);
-        EXPECT_EQ(ids(screen->property->similar), c.similar);
-        EXPECT_EQ(ids(screen->property->inBuilding), c.inBuilding);
+        EXPECT_EQ(ids(screen->property->similar()), c.similar);
+        EXPECT_EQ(ids(screen->property->inBuilding()), c.inBuilding);
         EXPECT_EQ(ids(screen->previewListings), c.similar);
     }
 }
@@ -810,7 +810,7 @@ TEST_F(TeaserScreen, TheSortPopoverOnThePhone)
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(screen->selectedSortOption, 1);
     EXPECT_EQ(ids(screen->previewListings), QStringList({ "105", "100", "110", "103" }));
-    EXPECT_EQ(ids(screen->property->inBuilding), QStringList({ "202", "200", "201" }));
+    EXPECT_EQ(ids(screen->property->inBuilding()), QStringList({ "202", "200", "201" }));
     ASSERT_TRUE(shownHeader());
     EXPECT_EQ(shownHeader()->listingPreviewSearchView->sortButton->accessibilityIdentifier(),
         QStringLiteral("Listing Preview Sort Button: 1"));
@@ -955,7 +955,7 @@ TEST_F(TeaserGallery, FilterAndSortPanelOnThePhoneAndTheTablet)
         auto* screen = dynamic_cast<ListingTableViewController*>(navigation.topViewController());
         ASSERT_TRUE(screen);
         ASSERT_TRUE(loaded(screen));
-        ASSERT_EQ(screen->property->similar.size(), 12);
+        ASSERT_EQ(screen->property->similar().size(), 12);
         showTeaser(screen, fixture.window, QStringLiteral("listing-detail-teaser-phone.png"));
         EXPECT_EQ(screen->previewListings.size(), 12);
     }

@@ -309,8 +309,8 @@ TEST(EntityListingEdit, HandingBackAnUneditedFormChangesNothing)
     EXPECT_EQ(listing->baths, 1.5);
     EXPECT_TRUE(listing->mediaRoom);
     EXPECT_TRUE(listing->buildingDoorman);
-    EXPECT_EQ(listing->similar.size(), 1);
-    EXPECT_EQ(listing->inBuilding.size(), 1);
+    EXPECT_EQ(listing->similar().size(), 1);
+    EXPECT_EQ(listing->inBuilding().size(), 1);
     EXPECT_FALSE(listing->amenities.isEmpty());
 }
 
@@ -352,8 +352,8 @@ TEST(EntityListingEdit, AnEditChangesOnlyTheFieldsItTouches)
     EXPECT_EQ(listing->marketingDescription, "Sunny corner unit");
     EXPECT_TRUE(listing->mediaRoom);
     EXPECT_EQ(listing->amenities.size(), amenityCount);
-    EXPECT_EQ(listing->similar.size(), 1);
-    EXPECT_EQ(listing->inBuilding.size(), 1);
+    EXPECT_EQ(listing->similar().size(), 1);
+    EXPECT_EQ(listing->inBuilding().size(), 1);
 }
 
 TEST(EntityListingEdit, NumbersAndDatesThatDoNotReadAreRejectedAndLeaveTheField)

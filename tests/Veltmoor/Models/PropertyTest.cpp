@@ -48,7 +48,7 @@ TEST(PropertyReading, AnIdentifierAloneGivesTheDefaults)
     EXPECT_EQ(p.contextType, ContextType::Property);
     EXPECT_FALSE(p.isRental || p.buildingDoorman || p.loft || p.mediaRoom);
     EXPECT_FALSE(p.beds || p.baths || p.sqft || p.listDate || p.location || p.mainImgURL || p.buildingPets);
-    EXPECT_TRUE(p.imageList.isEmpty() && p.amenities.isEmpty() && p.similar.isEmpty() && p.exposures.isEmpty());
+    EXPECT_TRUE(p.imageList.isEmpty() && p.amenities.isEmpty() && p.similar().isEmpty() && p.exposures.isEmpty());
 }
 
 TEST(PropertyReading, AFullDetailAnswer)
@@ -321,15 +321,15 @@ TEST(PropertyReading, APartialChangeTouchesOnlyItsKeys)
     Property p(loadDetail());
     const qsizetype amenities = p.amenities.size();
     ASSERT_GT(amenities, 0);
-    ASSERT_EQ(p.similar.size(), 1);
+    ASSERT_EQ(p.similar().size(), 1);
 
     p.mergeProperty(object(R"({"marketing_description": "Edited", "sqft": "", "num_bedrooms": ""})"));
     EXPECT_EQ(p.marketingDescription, QStringLiteral("Edited"));
     EXPECT_EQ(p.statusCode, ListingStatusCode::sold);
     EXPECT_EQ(p.amenities.size(), amenities);
     EXPECT_TRUE(p.mediaRoom);
-    EXPECT_EQ(p.similar.size(), 1);
-    EXPECT_EQ(p.inBuilding.size(), 1);
+    EXPECT_EQ(p.similar().size(), 1);
+    EXPECT_EQ(p.inBuilding().size(), 1);
     // Emptied texts are no change.
     EXPECT_EQ(p.sqft, 1000);
     EXPECT_EQ(p.beds, 2);
@@ -342,25 +342,51 @@ TEST(PropertyReading, APartialChangeTouchesOnlyItsKeys)
     // A full answer still follows the answer for the status and the related listings.
     p.updateProperty(object(R"({"id": 7001})"));
     EXPECT_EQ(p.statusCode, ListingStatusCode::active);
-    EXPECT_TRUE(p.similar.isEmpty());
+    EXPECT_TRUE(p.similar().isEmpty());
+}
+
+// The related lists are made when first asked for: asked before the changes, between them or only
+// after them, they end the same.
+TEST(PropertyReading, RelatedListingsAskedForLateFollowTheSameChanges)
+{
+    const auto idsOf = [](const QList<std::shared_ptr<Property>>& listings) {
+        QStringList ids;
+        for (const auto& listing : listings)
+            ids.append(listing->objectId());
+        return ids;
+    };
+    for (const bool askEarly : { true, false }) {
+        SCOPED_TRACE(askEarly);
+        Property p(loadDetail());
+        if (askEarly)
+            ASSERT_EQ(p.similar().size(), 1);
+        p.mergeProperty(object(R"({"marketing_description": "Edited"})"));
+        if (askEarly)
+            EXPECT_EQ(idsOf(p.similar()), QStringList { "7002" });
+        p.mergeProperty(object(R"({"similar_listings": [{"id": 9}, {"id": 10}], "other_listings_in_building": []})"));
+        EXPECT_EQ(idsOf(p.similar()), QStringList({ "9", "10" }));
+        EXPECT_TRUE(p.inBuilding().isEmpty());
+        p.updateProperty(object(R"({"id": 7001})"));
+        EXPECT_TRUE(p.similar().isEmpty());
+    }
 }
 
 TEST(PropertyReading, RelatedListingsAreReadOneLevelDeep)
 {
     const Property p(loadDetail());
-    ASSERT_EQ(p.similar.size(), 1);
-    EXPECT_EQ(p.similar[0]->objectId(), QStringLiteral("7002"));
-    EXPECT_EQ(p.similar[0]->price, Decimal(900000));
-    EXPECT_TRUE(p.similar[0]->similar.isEmpty());
-    ASSERT_EQ(p.inBuilding.size(), 1);
-    EXPECT_EQ(p.inBuilding[0]->objectId(), QStringLiteral("7005"));
+    ASSERT_EQ(p.similar().size(), 1);
+    EXPECT_EQ(p.similar()[0]->objectId(), QStringLiteral("7002"));
+    EXPECT_EQ(p.similar()[0]->price, Decimal(900000));
+    EXPECT_TRUE(p.similar()[0]->similar().isEmpty());
+    ASSERT_EQ(p.inBuilding().size(), 1);
+    EXPECT_EQ(p.inBuilding()[0]->objectId(), QStringLiteral("7005"));
 
     // A deeply nested answer neither recurses nor crashes.
     QJsonObject nested { { "id", 1 } };
     for (int depth = 0; depth < 5000; ++depth)
         nested = QJsonObject { { "id", depth }, { "similar_listings", QJsonArray { nested } } };
     const Property deep(nested);
-    EXPECT_EQ(deep.similar.size(), 1);
+    EXPECT_EQ(deep.similar().size(), 1);
 }
 
 TEST(PropertyReading, EveryListingOfTheSampleMarketBuilds)
@@ -461,7 +487,7 @@ TEST(PropertyValues, FieldsByKeyAndCopies)
     EXPECT_EQ(twin->price, source->price);
     EXPECT_EQ(twin->statusCode, ListingStatusCode::sold);
     EXPECT_EQ(twin->address, source->address);
-    EXPECT_TRUE(twin->agents.isEmpty() && twin->similar.isEmpty());
+    EXPECT_TRUE(twin->agents.isEmpty() && twin->similar().isEmpty());
     source->price = Decimal(1);
     source->address = QStringLiteral("moved");
     EXPECT_EQ(twin->price, Decimal(1250000));
