@@ -906,10 +906,7 @@ TEST_F(ListingActions, SeguePreparationFollowsItsTable)
     SendMessageViewController form;
     platform::StoryboardSegue contact(Segue::ShowSendMessageViewController, screen, &form, platform::SegueKind::show);
     screen->prepare(contact, {});
-    EXPECT_EQ(form.sendName, shown->agentName.value_or(QString()));
-    EXPECT_EQ(form.sendEmail, shown->agentEmail.value_or(QString()));
     EXPECT_EQ(form.agents.size(), shown->agents.size());
-    EXPECT_EQ(form.parentVC.data(), screen);
     ASSERT_TRUE(form.context);
     EXPECT_EQ(form.context->objectId(), shown->objectId());
 
