@@ -828,6 +828,16 @@ TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeav
         alert()->dismiss(false);
         settle();
     }
+    // The front desk has a number and no name: its call is addressed to the desk.
+    auto* desk = dynamic_cast<BuildingContactTableViewCell*>(table->cellForRow(platform::IndexPath(contacts, 2)));
+    ASSERT_TRUE(desk);
+    table->scrollToRow(platform::IndexPath(contacts, 2), platform::TableView::ScrollPosition::middle, false);
+    settle();
+    click(desk->phoneValueLabel);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()), "FRONT DESK");
+    alert()->dismiss(false);
+    settle();
 
     // Its header folds it.
     table->scrollToRow(
