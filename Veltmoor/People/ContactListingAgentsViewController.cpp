@@ -28,6 +28,8 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr double sendButtonHeight = 40;
@@ -251,6 +253,8 @@ void ContactListingAgentsViewController::setupSubview(const QString& subject)
     message->setSubviewType(TextInputView::subviewType::textView);
     message->showCharacterCount(true);
     message->setMaxTextViewHeight(240);
+    // The input lets its text view take touches only while it is edited; the first tap must reach it.
+    message->textView->setUserInteractionEnabled(true);
     UIViewExtension::showSeparatorLine(message, true, UIColor::gray233(), 0, false);
 
     updateScrollViewBottomInset();
@@ -321,9 +325,16 @@ void ContactListingAgentsViewController::textInputViewDidEnter(TextInputView* vi
     case TextInputViewType::subject:
         model.subject = text;
         break;
-    case TextInputViewType::message:
+    case TextInputViewType::message: {
         model.message = text;
+        // The input turns its text view off once editing ends (after this call); the next tap edits again.
+        QPointer<TextInputView> which(view);
+        QTimer::singleShot(0, this, [which] {
+            if (which && which->textView)
+                which->textView->setUserInteractionEnabled(true);
+        });
         break;
+    }
     case TextInputViewType::bccEmail:
         break;
     }

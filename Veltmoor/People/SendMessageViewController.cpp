@@ -501,6 +501,8 @@ void SendMessageViewController::setupSubview()
     message->setSubviewType(TextInputView::subviewType::textView);
     message->showCharacterCount(true);
     message->setMaxTextViewHeight(240);
+    // The input lets its text view take touches only while it is edited; the first tap must reach it.
+    message->textView->setUserInteractionEnabled(true);
     UIViewExtension::showSeparatorLine(message, false);
     message->setBackgroundColor(Qt::white);
     updateScrollViewBottomInset();
@@ -508,6 +510,8 @@ void SendMessageViewController::setupSubview()
 
 void SendMessageViewController::textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text)
 {
+    if (kindOf(view) == TextInputViewType::message)
+        editAgainOnTap(view);
     if (text && !text->isEmpty()) {
         if (kindOf(view) == TextInputViewType::message)
             messageBody = *text;
@@ -523,13 +527,23 @@ bool SendMessageViewController::textInputViewShouldBeginEditing(TextInputView*, 
     return true;
 }
 
+// The input turns its text view off once editing ends (after this call); the next tap edits again.
+void SendMessageViewController::editAgainOnTap(TextInputView* input)
+{
+    QPointer<TextInputView> which(input);
+    QTimer::singleShot(0, this, [which] {
+        if (which && which->textView)
+            which->textView->setUserInteractionEnabled(true);
+    });
+}
+
 // ---- Sending
 
 void SendMessageViewController::handleSendButton()
 {
     if (m_sending)
         return;
-    platform::TextInput::endEditing(view(), true);
+    platform::TextInput::endEditing(view());
     DebugManager::debug(QStringLiteral("Sending message"));
     prepareMessage();
 }
@@ -636,7 +650,7 @@ void SendMessageViewController::sendMessage(const QList<Contact>& contacts)
 
 void SendMessageViewController::sentAll()
 {
-    platform::TextInput::endEditing(view(), true);
+    platform::TextInput::endEditing(view());
     if (iPhone())
         present(Constants::Alert(QStringLiteral("Message successfully sent"), QString(), QStringLiteral("OK"),
                     ActionLayout(0)),

@@ -141,6 +141,7 @@ private:
     void dropRecipient(const QString& email);
     void setSending(bool sending);
     void sentAll();
+    void editAgainOnTap(TextInputView* input);
     void sendingFailed(const QStringList& alreadySent);
     void layoutForm();
 
