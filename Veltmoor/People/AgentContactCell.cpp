@@ -76,12 +76,9 @@ void AgentContactCell::setupAppearance(const Agent& shown)
     }
 
     const QUrl photo = shown.imageURL ? QUrl(*shown.imageURL, QUrl::StrictMode) : QUrl();
-    if (photo.isValid() && !photo.isRelative())
-        ImageViewExtension::sd_setImageWithURLWithFade(agentImage, photo, placeholder);
-    else {
-        agentImage->cancelImageLoad();
-        agentImage->setImage(placeholder);
-    }
+    // Also without a photo: a reused row's earlier load is withdrawn, so it never lands on this agent.
+    ImageViewExtension::sd_setImageWithURLWithFade(
+        agentImage, photo.isValid() && !photo.isRelative() ? photo : QUrl(), placeholder);
     agentImage->setClipsToBounds(true);
     agentImage->setCornerRadius(agentImageHeight / 2);
 

@@ -83,12 +83,9 @@ void AgentInformationCell::setupAppearance(const std::shared_ptr<Property>& prop
         agentNameLabel->setHidden(true);
     }
     const QUrl photo = property->agentPictureUrl ? QUrl(*property->agentPictureUrl, QUrl::StrictMode) : QUrl();
-    if (photo.isValid() && !photo.isRelative())
-        ImageViewExtension::sd_setImageWithURLWithFade(agentInitialsImage, photo, placeholder);
-    else {
-        agentInitialsImage->cancelImageLoad();
-        agentInitialsImage->setImage(placeholder);
-    }
+    // Also without a photo: a reused row's earlier load is withdrawn, so it never lands on this agent.
+    ImageViewExtension::sd_setImageWithURLWithFade(
+        agentInitialsImage, photo.isValid() && !photo.isRelative() ? photo : QUrl(), placeholder);
     if (property->brokerageName()) {
         brokerageNameLabel->setText(property->brokerageName()->toUpper());
         brokerageNameLabel->setHidden(false);

@@ -271,6 +271,7 @@ void SendMessageViewController::configureTableView()
     agentsTableView->registerCell(
         Constants::CellIdentifiers::AgentContactCellIdentifier, [] { return new AgentContactCell; });
     agentsTableView->setDataSource(this);
+    agentsTableView->setRowHeight(AgentContactCell::rowHeight);
     agentsTableViewHeight = double(agents.size()) * AgentContactCell::rowHeight;
 }
 

@@ -222,6 +222,16 @@ TEST_F(ListingAgentForms, TheAgentRowOpensTheFormAndConfirmWritesToEachChosenAge
     EXPECT_EQ(form->emails, (QStringList { ida, desk }));
     EXPECT_EQ(sorted(form->tagBubbles->identifiers()), sorted({ ida, desk }));
     EXPECT_EQ(oleRow->emailTint(), QColor(Qt::black));
+    // Ida's photo comes over the initials she shows meanwhile.
+    AgentContactCell* idaRow = form->agentCells.value(ida);
+    ASSERT_TRUE(idaRow);
+    const QImage initials = AgentContactCell::agentImageFor("IP");
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !idaRow->agentImage->image().isNull() && idaRow->agentImage->image() != initials;
+    }));
+    // Rows are made more than once while the form lays out: the desk, who has no photo, never gets Ida's.
+    EXPECT_NE(form->agentCells.value(desk)->agentImage->image(), idaRow->agentImage->image());
     save("contact-listing-agent-phone.png");
 
     uitest::click(form->sendButton);
