@@ -540,3 +540,100 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyb
     settle();
     EXPECT_TRUE(shell.calls.contains("dismiss modal"));
 }
+
+TEST_F(ListingAgentForms, TitlesDefaultsTagHeightAndTheRoomAboveTheKeyboardFollowTheInput)
+{
+    signIn(agentEmail);
+    struct Case
+    {
+        const char* what;
+        QString address;
+        QList<Agent> agents;
+        const char* title;
+        QString message;
+        QStringList to;
+    };
+    auto agentFrom = [](const QJsonObject& json) { return Agent(json); };
+    const QList<Case> cases {
+        { "one agent, no address text", QString(), { agentFrom({ { "first_name", "Ida" }, { "email", ida } }) },
+            "CONTACT LISTING AGENT", "I'm interested in this property.", { ida } },
+        { "no e-mail: a row, never a recipient; an address alone is one, named by it", address,
+            { agentFrom({ { "first_name", "Ole" }, { "last_name", "Berg" } }), agentFrom({ { "email", desk } }) },
+            "CONTACT LISTING AGENTS", "I'm interested in " + address, { desk } },
+        { "no agent", address, {}, "CONTACT LISTING AGENTS", "I'm interested in " + address, {} },
+    };
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            navigation.reset();
+            ui.reset();
+            ui = std::make_unique<uitest::ScreenFixture>(profile);
+            DeviceManager::sharedInstance().reset();
+            auto* form = new SendMessageViewController;
+            auto property = std::make_shared<Property>(c.address.isEmpty()
+                    ? QJsonObject { { "id", threeAgentsListing } }
+                    : listingDoc(threeAgentsListing, {}));
+            form->context = std::make_shared<PropertyMessageContext>(property);
+            form->agents = c.agents;
+            navigation = std::make_unique<platform::NavigationController>(new platform::ViewController);
+            navigation->pushViewController(form, false);
+            ui->show(navigation.get());
+            ui->screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+            EXPECT_EQ(form->headerLabel->text(), c.title);
+            EXPECT_EQ(form->context->addressDisplay(), c.address);
+            EXPECT_EQ(form->messageBody, c.message);
+            EXPECT_EQ(form->emails, c.to);
+            EXPECT_EQ(QStringList(form->recipients.keys()), c.to);
+            EXPECT_EQ(form->sendButton->isHidden(), profile.idiom != platform::UserInterfaceIdiom::phone);
+            // Sending to nobody says so.
+            if (c.to.isEmpty()) {
+                form->handleSendButton();
+                AlertController* nobody = alertOver(form);
+                ASSERT_TRUE(nobody);
+                EXPECT_EQ(nobody->alertTitle().value_or(QString()), "PLEASE SELECT AN AGENT TO CONTACT.");
+                tapAlertButton(nobody, "OK");
+            }
+        }
+        // The tag area: none without an address, at most two rows of 30 plus 20.
+        SendMessageViewController* form = qobject_cast<SendMessageViewController*>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->emailTextInputViewHeight(), 0);
+        form->addOrRemoveEmail(ida);
+        const double one = form->emailTextInputViewHeight();
+        EXPECT_GT(one, 20);
+        EXPECT_LT(one, 80);
+        for (int i = 0; i < 30; ++i)
+            form->addOrRemoveEmail(QStringLiteral("someone.with.a.long.address%1@agents.example").arg(i));
+        EXPECT_EQ(form->emailTextInputViewHeight(), 80);
+
+        // The message grows into the room above the keyboard: on a notched phone 34 points less is shown; on
+        // the tablet the room of the modal moved above the keyboard, less two bars.
+        const QRectF keyboard(0, form->view()->bounds().height() - 300, form->view()->bounds().width(), 300);
+        const std::optional<QRectF> shownRect
+            = form->calculateTextViewVisibleFrame(form->messageTextInputView->textView, keyboard);
+        ASSERT_TRUE(shownRect);
+        if (profile.idiom == platform::UserInterfaceIdiom::phone) {
+            EXPECT_DOUBLE_EQ(shownRect->height(), form->view()->bounds().height() - 300 - 34);
+        } else {
+            const QRectF adjusted = UIConstants::iPad::Modal::KeyboardAdjustedFrame(
+                UIConstants::iPad::Modal::ContactAgent::Frame.value(), keyboard);
+            EXPECT_DOUBLE_EQ(shownRect->height(), adjusted.height() - 2 * 50);
+            EXPECT_DOUBLE_EQ(shownRect->x(), adjusted.x());
+            EXPECT_TRUE(form->sendButton->isHidden());
+        }
+        EXPECT_FALSE(form->scrollView->isScrollEnabled());
+        EXPECT_FALSE(form->calculateTextViewVisibleFrame(form->messageTextInputView->textView, std::nullopt));
+        EXPECT_FALSE(form->calculateTextViewVisibleFrame(form->headerLabel, keyboard));
+    }
+    // The several-listings sentence for one listing.
+    ContactListingAgentsViewController* several = openSeveral();
+    ASSERT_TRUE(several);
+    several->listingIDs = { "1" };
+    ContactListingAgentsViewController one;
+    one.listingIDs = { QString::number(oneAgentListing) };
+    one.loadViewIfNeeded();
+    EXPECT_EQ(one.label->text(), "This will send separate emails to listing agents on the selected listing");
+    // Identifiers set after loading change nothing.
+    EXPECT_EQ(several->viewModel().listingIDs.size(), 2);
+}
