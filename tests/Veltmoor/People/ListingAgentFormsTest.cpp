@@ -513,6 +513,16 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyb
     NavigationManager::sharedInstance().setContainer(&shell);
     ContactListingAgentsViewController* form = openSeveral(platform::DeviceProfile::tablet());
     ASSERT_TRUE(form);
+    // The navigation manager's opener hands the shell the form in a stack of its own.
+    std::optional<bool> made;
+    NavigationManager::sharedInstance().shouldPresentContactListingAgentsViewController(
+        { "12", "34" }, [&](bool ok) { made = ok; });
+    EXPECT_EQ(made, true);
+    auto* sheet = qobject_cast<platform::NavigationController*>(shell.modal.get());
+    ASSERT_TRUE(sheet);
+    auto* presented = qobject_cast<ContactListingAgentsViewController*>(sheet->viewControllers().value(0));
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->listingIDs, (QStringList { "12", "34" }));
     ASSERT_TRUE(form->navigationItem()->leftBarButtonItem());
     EXPECT_EQ(form->preferredContentSize(), form->platform::ViewController::preferredContentSize());
     const QString typed = QStringLiteral("Both, please.");
