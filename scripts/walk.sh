@@ -959,7 +959,7 @@ step_contact_agent_sent() {
   click text=OK || true
   # The form closes two seconds after the answer.
   wait_gone id=sendMessageButton || return 1
-  wait_for prefix="Asking" || wait_for prefix="Rent"
+  wait_for re='^(asking|rent)'
 }
 
 # ---- The report wizard: opened from a listing's share sheet, a building comparison chosen,
