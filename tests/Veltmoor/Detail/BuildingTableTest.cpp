@@ -1007,8 +1007,9 @@ TEST_F(BuildingDetail, TheContactRowShowsWhatItHasAndAsksTheDelegateToCall)
         EXPECT_EQ(!cell.phoneValueLabel->isHiddenView(), c.phoneShown);
         EXPECT_EQ(!cell.addressValueLabel->isHiddenView(), c.addressShown);
         EXPECT_EQ(!cell.callButton->isHiddenView(), c.phoneShown);
-        if (!c.nameShown)
+        if (!c.nameShown) {
             EXPECT_TRUE(cell.nameValueLabel->text().isEmpty());
+        }
         cell.placeCallTapped();
         cell.callButton->sendActions(platform::ControlEvent::touchUpInside);
         if (c.call) {

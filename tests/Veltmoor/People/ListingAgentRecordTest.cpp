@@ -141,8 +141,9 @@ TEST_F(ListingAgentRequests, SeveralListingsBodyLeavesTheSendersOwnAddressOutOfT
         EXPECT_EQ(sent.value("subject"), "S");
         EXPECT_EQ(sent.value("message"), "M");
         EXPECT_EQ(sent.contains("cc"), c.sentCc.has_value());
-        if (c.sentCc)
+        if (c.sentCc) {
             EXPECT_EQ(sent.value("cc").toString(), *c.sentCc);
+        }
     }
 }
 

@@ -121,11 +121,13 @@ TEST_F(AgentRows, TheChecklistRowShowsWhatTheAgentHasAndCallsOnlyWithDigitsAndAN
         cell->setupAppearance(agent(c.json));
         cell->layoutIfNeeded();
         EXPECT_EQ(shown(cell->agentName), c.name != nullptr);
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(cell->agentName->text(), c.name);
+        }
         EXPECT_EQ(shown(cell->companyLabel), c.company != nullptr);
-        if (c.company)
+        if (c.company) {
             EXPECT_EQ(cell->companyLabel->text(), c.company);
+        }
         EXPECT_EQ(shown(cell->phoneButton), c.phoneShown);
         EXPECT_EQ(shown(cell->phoneNumber), c.phoneShown);
         EXPECT_EQ(shown(cell->emailButton), c.mailShown);
@@ -229,16 +231,20 @@ TEST_F(AgentRows, TheListingsAgentRowCaptionsItsAgentsOrSaysTheInformationIsUnav
             cell->layoutIfNeeded();
             EXPECT_EQ(cell->contactListingAgentLabel->text(), c.caption);
             EXPECT_EQ(shown(cell->agentNameLabel), c.name != nullptr);
-            if (c.name)
+            if (c.name) {
                 EXPECT_EQ(cell->agentNameLabel->text(), c.name);
-            if (c.name && property->agentName)
+            }
+            if (c.name && property->agentName) {
                 EXPECT_EQ(cell->agentNameLabel->accessibilityIdentifier(), QStringLiteral("seller agent: ") + c.name);
+            }
             EXPECT_EQ(shown(cell->moreAgentsLabel), c.more != nullptr);
-            if (c.more)
+            if (c.more) {
                 EXPECT_EQ(cell->moreAgentsLabel->text(), c.more);
+            }
             EXPECT_EQ(shown(cell->brokerageNameLabel), c.brokerage != nullptr);
-            if (c.brokerage)
+            if (c.brokerage) {
                 EXPECT_EQ(cell->brokerageNameLabel->text(), c.brokerage);
+            }
             EXPECT_FALSE(cell->agentInitialsImage->image().isNull());
             const int before = delegate.taps;
             uitest::click(cell, QPointF(30, 30));
