@@ -553,6 +553,32 @@ step_building() {
   wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
 }
 
+# The building's contact rows: the front desk's number asks to call the desk.
+step_building_call() {
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 160)) \
+    re='^management & contacts$' || return 1
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) text="FRONT DESK" || return 1
+  # The desk's number: the lowest number on screen, under its row's title.
+  found=$(matches id=contactPhone | sort -t' ' -k2,2n | tail -n 1)
+  [ -n "$found" ] || {
+    reason="the front desk shows no number"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_for text=CANCEL || return 1
+  # The prompt is addressed to the desk: its title stands beside the row's own.
+  [ "$(matches text="FRONT DESK" | wc -l)" -ge 2 ] || {
+    reason="the call prompt is not addressed to the front desk"
+    return 1
+  }
+  click text=CANCEL || return 1
+  wait_gone text=CANCEL
+}
+
 step_back_to_results() {
   click id=NavigationBar.back || return 1
   wait_for id=NavigationBar.back || return 1
@@ -903,6 +929,39 @@ step_discuss_bubble() {
   wait_gone id=closeButton
 }
 
+# ---- Contacting listing agents: the listing's agent row opens the form with every agent chosen; Send
+# asks to confirm the names, Confirm has the stand-in write to each, and the form closes by itself.
+
+step_contact_agent() {
+  wait_for id=NavigationBar.back || return 1
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) \
+    re="^(seller|landlord)'s agents?$" || return 1
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_for re='^contact listing agents?$' || return 1
+  wait_for id=sendMessageButton || return 1
+  wait_for id=agentName
+}
+
+step_contact_agent_sent() {
+  click id=sendMessageButton || return 1
+  wait_for text="MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:" || return 1
+  click text=CONFIRM || return 1
+  wait_for text="MESSAGE SUCCESSFULLY SENT" || return 1
+  # The stand-in's outbox holds the mail, from the walk's agent.
+  if command -v curl >/dev/null; then
+    curl -fsS "$api/__admin/outbox" | grep -q '"kind":"contact_broker_with_listing"' || {
+      reason="the stand-in's outbox holds no mail to the listing's agents"
+      return 1
+    }
+  fi
+  click text=OK || true
+  # The form closes two seconds after the answer.
+  wait_gone id=sendMessageButton || return 1
+  wait_for re='^(asking|rent)'
+}
+
 # ---- The report wizard: opened from a listing's share sheet, a building comparison chosen,
 # walked to its last step and created on the stand-in, then left.
 
@@ -1087,7 +1146,10 @@ walk_device() {
       run_step discuss-send step_discuss_send &&
       run_step discuss-header step_discuss_header &&
       run_step discuss-bubble step_discuss_bubble &&
+      run_step contact-agent step_contact_agent &&
+      run_step contact-agent-sent step_contact_agent_sent &&
       run_step building step_building &&
+      run_step building-call step_building_call &&
       run_step building-charts step_building_charts &&
       run_step back-to-results step_back_to_results &&
       run_step edit-search step_edit_search &&

@@ -40,6 +40,8 @@
 #include "Veltmoor/People/ClientDetailViewController.h"
 #include "Veltmoor/People/ClientGroupSelectionViewController.h"
 #include "Veltmoor/People/ClientGroupsViewController.h"
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/People/SendMessageViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
@@ -136,7 +138,6 @@ namespace Boards = Constants::StoryboardIdentifiers;
 const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
-    Boards::contacts + QStringLiteral("/ContactListingAgentsViewController"),
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
     Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
@@ -682,6 +683,10 @@ void registerScenes()
         [] { return static_cast<platform::ViewController*>(new AddAgentViewController); });
     registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::ChatViewController,
         [] { return static_cast<platform::ViewController*>(new ChatViewController); });
+    // The two e-mail forms to listing agents: one listing's, and several listings' at once.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::SendMessageViewController,
+        [] { return static_cast<platform::ViewController*>(new SendMessageViewController); });
+    registry.registerScene<ContactListingAgentsViewController>(contacts);
 
     // The unit's history and the listing's price history.
     const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);

@@ -497,12 +497,7 @@ void ListingTableViewController::setAgentContactFields(SendMessageViewController
     if (!form || !property)
         return;
     form->context = std::make_shared<PropertyMessageContext>(property);
-    if (property->agentName)
-        form->sendName = *property->agentName;
-    if (property->agentEmail)
-        form->sendEmail = *property->agentEmail;
     form->agents = property->agents;
-    form->parentVC = this;
 }
 
 void ListingTableViewController::prepare(platform::StoryboardSegue& segue, const QVariant& sender)

@@ -12,6 +12,7 @@
 namespace platform {
 class Button;
 class Label;
+class View;
 } // namespace platform
 
 class BuildingContactTableViewCellDelegate
@@ -19,14 +20,14 @@ class BuildingContactTableViewCellDelegate
 public:
     virtual ~BuildingContactTableViewCellDelegate() = default;
     virtual void buildingContactCellTapped() = 0;
-    // The call button: the phone text as the row shows it and the contact's name when the row shows one.
-    // The row dials nothing itself; the delegate asks the user first.
+    // The number as the row shows it and whom the call goes to. The row dials nothing itself; the delegate
+    // asks the user first.
     virtual void requestCall(const QString& phoneNumber, const std::optional<QString>& recipient) = 0;
 };
 
 // One management or contact entry of a building: its kind as a title ("MANAGEMENT FIRM"), then whichever of
-// name, phone and address it has, one line each, and a call button while it has a phone. A tap elsewhere on
-// the row goes to the delegate as a row tap.
+// name, number and address it has, one line each. A tap on the number (or on the CALL button beside it) asks
+// the delegate to offer a call; a tap elsewhere on the row goes to the delegate as a row tap.
 class BuildingContactTableViewCell : public DetailTextCell
 {
     Q_OBJECT
@@ -35,17 +36,21 @@ public:
     explicit BuildingContactTableViewCell(QWidget* parent = nullptr);
 
     QPointer<platform::Label> titleLabel;
-    QPointer<platform::Label> nameLabel;
-    QPointer<platform::Label> phoneLabel;
-    QPointer<platform::Label> addressLabel;
+    QPointer<platform::View> nameValueLabelContainer;
+    QPointer<platform::Label> nameValueLabel;
+    QPointer<platform::Label> phoneValueLabel;
+    QPointer<platform::Label> addressValueLabel;
+    // bottomSeparator comes from the plain detail row.
     QPointer<platform::Button> callButton;
     // Not owned.
     WeakDelegate<BuildingContactTableViewCellDelegate> delegate;
 
-    // Replaces everything the row showed before; an empty or missing field takes no line.
+    // A missing kind leaves the title as it was; a missing name clears its line, so a reused row never
+    // calls with another contact's name. A missing number or address only hides its line.
     void setUpAppearance(const Building::ContactInformation& contactInformation);
     void cellTapped();
-    void callButtonTapped();
+    // Calls the shown number, addressed to the shown name or else to the contact's kind.
+    void placeCallTapped();
 
     // The height of one line under the title.
     static constexpr double lineHeight = 22;
@@ -54,5 +59,5 @@ protected:
     void layoutSubviews() override;
 
 private:
-    QList<platform::Label*> shownLines() const;
+    QList<platform::View*> shownLines() const;
 };

@@ -1,17 +1,100 @@
 #pragma once
 
-#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/App/ModalViewController.h"
+#include "Veltmoor/People/ContactViewModel.h"
+#include "VeltmoorUI/TextInputView.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
 
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 
-// The e-mail form to the agents of several listings. So far it holds the listings it addresses.
-class ContactListingAgentsViewController : public VeltmoorViewController
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Button;
+class Label;
+class ScrollView;
+class View;
+} // namespace platform
+
+// The e-mail form to the agents of several listings: one subject, one message and one copy list, from which
+// the server writes separately to each listing's agents. Pushed by the results list and the tags screen on
+// the phone, a form sheet of the tablet shell there. ContactViewModel holds the input and sends it.
+class ContactListingAgentsViewController : public platform::ViewController,
+                                          public TextInputViewDelegate,
+                                          public ModalViewController
 {
     Q_OBJECT
 
 public:
-    using VeltmoorViewController::VeltmoorViewController;
+    static constexpr double navigationBarHeight = 50;
+    static inline const QString defaultSubject = QStringLiteral("Inquiry about your listing");
 
-    // The identifiers of the listings whose agents the form writes to.
+    explicit ContactListingAgentsViewController(QObject* parent = nullptr);
+    ~ContactListingAgentsViewController() override;
+
+    QPointer<platform::Label> label;
+    QPointer<platform::View> labelContainerView;
+    QPointer<TextInputView> ccEmailTextInputView;
+    QPointer<TextInputView> subjectTextInputView;
+    QPointer<TextInputView> messageTextInputView;
+    QPointer<platform::Button> sendButton;
+    QPointer<platform::ScrollView> scrollView;
+    std::optional<QRectF> keyboardFrame;
+    // The identifiers of the listings whose agents the form writes to; set before the view loads.
     QStringList listingIDs;
+
+    // Made on first use with the identifiers of that moment.
+    ContactViewModel& viewModel();
+
+    void sendButtonTouched();
+    // The tablet's close button.
+    void dismissForm();
+    void cancel() override { dismissForm(); }
+    void keyboardWillShow(const platform::Notification& notification);
+    void keyboardWillHide(const platform::Notification& notification);
+    std::optional<QRectF> calculateTextViewVisibleFrame(QWidget* view, const std::optional<QRectF>& keyboard);
+    // The presenter's view on the phone, the tablet's form-sheet size there.
+    QSizeF preferredContentSize() const;
+
+    // A request is out; Send does nothing until its answer.
+    bool isSending() const { return m_sending; }
+    // The height the input takes in the form.
+    double inputHeight(const TextInputView* input) const;
+
+    // ---- TextInputViewDelegate
+    QStringList tags(TextInputView* view) override;
+    QList<TagViewMode> tagViewModes(TextInputView* view) override;
+    void textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text) override;
+    void textInputViewRemoveTagAtRow(TextInputView* view, int row) override;
+    bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void setupNavigationBar();
+    void setupSubview(const QString& subject);
+    void showSendButton(bool enabled);
+    void animateTextInputView(TextInputView* input, double height);
+    void updateScrollViewBottomInset();
+    void layoutForm();
+    void sendingFailed();
+
+    std::unique_ptr<ContactViewModel> m_viewModel;
+    bool m_sending = false;
+    double m_labelHeight = 60;
+    double m_ccHeight = TextInputView::defaultHeight;
+    double m_subjectHeight = TextInputView::defaultHeight;
+    double m_messageHeight = TextInputView::defaultHeight;
+    platform::ObserverToken m_keyboardShowObserver;
+    platform::ObserverToken m_keyboardHideObserver;
 };

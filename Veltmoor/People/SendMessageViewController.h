@@ -1,27 +1,154 @@
 #pragma once
 
+#include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/Agent.h"
+#include "Veltmoor/People/AgentContactCellDelegate.h"
+#include "Veltmoor/People/Contact.h"
 #include "Veltmoor/People/MessageContext.h"
+#include "Veltmoor/Tags/TagBubbleContainer.h"
+#include "VeltmoorUI/TextInputView.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/TableView.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
-// The form that writes to a listing's agent. So far it holds what the screens that open it set.
-class SendMessageViewController : public VeltmoorViewController
+class AgentContactCell;
+class CircleButton;
+namespace platform {
+class BarButtonItem;
+class Label;
+class ScrollView;
+class View;
+} // namespace platform
+
+// The form with which an agent writes to the agents of one listing: a checklist of the listing's agents,
+// the chosen ones as bubbles and as "To" tags, and the message. Each chosen agent gets a mail of its own
+// through the server; the form never sends mail itself. Pushed on the phone (floating send button), a
+// modal of the tablet shell there ("SEND" in its bar).
+class SendMessageViewController : public VeltmoorViewController,
+                                  public AgentContactCellDelegate,
+                                  public TagBubbleContainerDelegate,
+                                  public TextInputViewDelegate,
+                                  public ModalViewController,
+                                  public platform::TableViewDataSource
 {
     Q_OBJECT
 
 public:
-    using VeltmoorViewController::VeltmoorViewController;
+    explicit SendMessageViewController(QObject* parent = nullptr);
+    ~SendMessageViewController() override;
 
-    // The listing the message is about.
+    static inline const QString defaultPropertyMessage = QStringLiteral("I'm interested in this property.");
+    static inline const QString subjectPrefix = QStringLiteral("New interest in your listing ");
+
+    // Set by the presenter before the view loads.
     std::shared_ptr<MessageContext> context;
-    QString sendName;
-    QString sendEmail;
     QList<Agent> agents;
-    QPointer<platform::ViewController> parentVC;
+
+    QString propertyName;
+    QHash<QString, AgentContactCell*> agentCells;
+    QPointer<TagBubbleContainer> tagBubbles;
+    // The chosen agents by address; the message goes to these, in the order of `agents`.
+    QHash<QString, Agent> recipients;
+    QPointer<platform::ScrollView> scrollView;
+    QPointer<platform::TableView> agentsTableView;
+    double agentsTableViewHeight = 0;
+    QPointer<platform::Label> headerLabel;
+    double contactButtonsContainerHeight = 0;
+    QPointer<platform::View> contactButtonsContainer;
+    QPointer<CircleButton> sendButton;
+    QPointer<platform::BarButtonItem> sendBarButton;
+    QString messageBody;
+    QPointer<TextInputView> emailTextInputView;
+    QPointer<TextInputView> messageTextInputView;
+    std::optional<QRectF> keyboardFrame;
+    // The "To" tags and their looks, position by position.
+    QStringList emails;
+    QList<TagViewMode> modes;
+
+    // The name an agent is written to and listed under: its name, else its company, else its address.
+    static QString displayName(const Agent& agent);
+
+    void configureSendButton();
+    void configureNavBar();
+    void configureContactButtonContainer();
+    void configureMessageText();
+    double emailTextInputViewHeight();
+    void setupSubview();
+    void animateTextInputView(TextInputView* input, double height);
+    void configureTableView();
+    void extractInitialRecipients();
+    // One request per contact, one after another; stops at the first refusal.
+    void sendMessage(const QList<Contact>& contacts);
+    void sendMessagePrompt(const QString& names, const QList<Contact>& contacts);
+    void noRecipientsPrompt();
+    void prepareMessage();
+    void errorSendingMessage();
+    void handleSendButton();
+    void back();
+    void keyboardWillShow(const platform::Notification& notification);
+    void keyboardWillHide(const platform::Notification& notification);
+    std::optional<QRectF> calculateTextViewVisibleFrame(QWidget* view, const std::optional<QRectF>& keyboard);
+    void updateScrollViewBottomInset();
+
+    void addOrRemoveEmail(const QString& email);
+    void removeEmail(int index);
+    void decorateAgentContactCell(AgentContactCell* cell, int row);
+
+    // A request is out; Send does nothing until its answer.
+    bool isSending() const { return m_sending; }
+    // The height the field's container takes in the form.
+    double inputHeight(const TextInputView* input) const;
+
+    void cancel() override { back(); }
+    int supportedOrientations() const override;
+
+    // ---- AgentContactCellDelegate
+    void requestPhoneCall(const QString& phoneNumber, const QString& rawPhoneNumber, const QString& recipient) override;
+    void toggleEmailRecipient(const Agent& agent) override;
+    // ---- TagBubbleContainerDelegate
+    void removedTagWith(const QString& identifier) override;
+    void willChangeContainerHeightTo(double height) override;
+    // ---- TextInputViewDelegate
+    QStringList tags(TextInputView* view) override;
+    QList<TagViewMode> tagViewModes(TextInputView* view) override;
+    void textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text) override;
+    void textInputViewRemoveTagAtRow(TextInputView* view, int row) override;
+    bool textInputViewShouldBeginEditing(TextInputView* view, QWidget* input) override;
+    // ---- Table
+    int numberOfRows(platform::TableView*, int section) override;
+    platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath& path) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    // Takes an address off the recipients and keeps the bubble row, the "To" field and the agent's row in step.
+    void dropRecipient(const QString& email);
+    void setSending(bool sending);
+    void sentAll();
+    void editAgainOnTap(TextInputView* input);
+    void sendingFailed(const QStringList& alreadySent);
+    void layoutForm();
+
+    bool m_sending = false;
+    std::shared_ptr<std::function<void(int)>> m_sendChain;
+    double m_emailInputHeight = 0;
+    double m_messageInputHeight = TextInputView::defaultHeight;
+    platform::ObserverToken m_keyboardShowObserver;
+    platform::ObserverToken m_keyboardHideObserver;
 };

@@ -108,6 +108,11 @@ TEST_F(SharingEndpoints, RefusesMailThatCouldReachAnyoneElse)
         { "unknown listing", oneListingForm({ { "listing_id", "999" } }), 404 },
         { "no listing", oneListingForm({ { "listing_id", QJsonValue() } }), 400 },
     };
+    // Nobody signed in: refused before anything is read.
+    for (const char* path : { "/contact_broker_with_listing", "/contact_brokers_with_listings" })
+        EXPECT_EQ(server.request("POST", path, json({ { "contact", oneListingForm({ { "listing_ids", "101" } }) } })).status,
+            401)
+            << path;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const StandInServer::Reply reply = post("/contact_broker_with_listing", { { "contact", c.contact } });

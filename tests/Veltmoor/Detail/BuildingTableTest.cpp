@@ -277,12 +277,14 @@ TEST_F(BuildingDetail, EveryRowGetsItsCellFilledFromTheBuilding)
         auto* desk = typed<BuildingContactTableViewCell>(last);
         ASSERT_TRUE(firm && desk);
         EXPECT_EQ(firm->titleLabel->text(), "MANAGEMENT FIRM");
-        EXPECT_EQ(firm->nameLabel->text(), "Farrow Management");
-        EXPECT_EQ(firm->phoneLabel->text(), "(555) 020-1005");
-        EXPECT_EQ(firm->addressLabel->text(), "15 Foundry Row, Port Averell");
+        EXPECT_EQ(firm->nameValueLabel->text(), "Farrow Management");
+        EXPECT_EQ(firm->phoneValueLabel->text(), "(555) 020-1005");
+        EXPECT_EQ(firm->addressValueLabel->text(), "15 Foundry Row, Port Averell");
         EXPECT_FALSE(firm->bottomSeparator->isHiddenView());
         EXPECT_TRUE(desk->bottomSeparator->isHiddenView());
-        EXPECT_TRUE(desk->nameLabel->isHiddenView());
+        EXPECT_TRUE(desk->nameValueLabel->isHiddenView());
+        EXPECT_TRUE(desk->nameValueLabelContainer->isHiddenView());
+        EXPECT_FALSE(desk->phoneValueLabel->isHiddenView());
         EXPECT_FALSE(desk->callButton->isHiddenView());
     }
     // Rules, upper-cased.
@@ -814,13 +816,26 @@ TEST_F(BuildingDetail, OnlyTheHeaderFoldsASectionClicksOnItsChipsCallAndTextLeav
     auto* contact = dynamic_cast<BuildingContactTableViewCell*>(table->cellForRow(platform::IndexPath(contacts, 0)));
     ASSERT_TRUE(contact);
     ASSERT_TRUE(contact->callButton);
-    click(contact->nameLabel);
+    click(contact->nameValueLabel);
     EXPECT_FALSE(screen->collapsedSections.contains(contacts));
     EXPECT_EQ(alert(), nullptr);
-    click(contact->callButton);
-    EXPECT_FALSE(screen->collapsedSections.contains(contacts));
+    for (platform::View* target : { static_cast<platform::View*>(contact->callButton.data()),
+             static_cast<platform::View*>(contact->phoneValueLabel.data()) }) {
+        click(target);
+        EXPECT_FALSE(screen->collapsedSections.contains(contacts));
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(alert()->message().value_or(QString()), contact->phoneValueLabel->text().toUpper());
+        alert()->dismiss(false);
+        settle();
+    }
+    // The front desk has a number and no name: its call is addressed to the desk.
+    auto* desk = dynamic_cast<BuildingContactTableViewCell*>(table->cellForRow(platform::IndexPath(contacts, 2)));
+    ASSERT_TRUE(desk);
+    table->scrollToRow(platform::IndexPath(contacts, 2), platform::TableView::ScrollPosition::middle, false);
+    settle();
+    click(desk->phoneValueLabel);
     ASSERT_TRUE(alert());
-    EXPECT_FALSE(alert()->message().value_or(QString()).isEmpty());
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()), "FRONT DESK");
     alert()->dismiss(false);
     settle();
 
@@ -952,36 +967,70 @@ TEST_F(BuildingDetail, TheContactRowShowsWhatItHasAndAsksTheDelegateToCall)
 {
     RecordingContactDelegate delegate;
     BuildingContactTableViewCell cell;
+    cell.resize(390, 121);
     cell.delegate = &delegate;
-    Building::ContactInformation firm(Building::ContactType::ManagementFirm);
-    firm.name = QStringLiteral("Farrow Management");
-    firm.phone = QStringLiteral("(555) 020-1005");
-    firm.address = QStringLiteral("15 Foundry Row");
-    cell.setUpAppearance(firm);
-    EXPECT_EQ(cell.titleLabel->text(), Building::ContactType::ManagementFirm.toUpper());
-    EXPECT_FALSE(cell.callButton->isHiddenView());
-    cell.callButton->sendActions(platform::ControlEvent::touchUpInside);
-    ASSERT_EQ(delegate.calls.size(), 1);
-    EXPECT_EQ(delegate.calls.at(0).first, "(555) 020-1005");
-    EXPECT_EQ(delegate.calls.at(0).second, std::optional<QString>("Farrow Management"));
-
-    // Reused for a contact with a phone only: no name is passed on, and the old name is gone.
-    Building::ContactInformation desk(Building::ContactType::FrontDesk);
-    desk.phone = QStringLiteral("(555) 030-1005");
-    cell.setUpAppearance(desk);
-    EXPECT_TRUE(cell.nameLabel->isHiddenView());
-    EXPECT_TRUE(cell.addressLabel->isHiddenView());
-    cell.callButton->sendActions(platform::ControlEvent::touchUpInside);
-    ASSERT_EQ(delegate.calls.size(), 2);
-    EXPECT_EQ(delegate.calls.at(1).second, std::nullopt);
-
-    // Without a phone there is nothing to call.
-    Building::ContactInformation executive(Building::ContactType::AccountExecutive);
-    executive.name = QStringLiteral("Bram Holloway");
-    cell.setUpAppearance(executive);
-    EXPECT_TRUE(cell.callButton->isHiddenView());
-    cell.callButtonTapped();
-    EXPECT_EQ(delegate.calls.size(), 2);
+    using Info = Building::ContactInformation;
+    auto info = [](const QString& kind, std::optional<QString> name, std::optional<QString> phone,
+                       std::optional<QString> address) {
+        Info info(kind);
+        info.name = std::move(name);
+        info.phone = std::move(phone);
+        info.address = std::move(address);
+        return info;
+    };
+    struct Case
+    {
+        const char* what;
+        Info info;
+        bool nameShown, phoneShown, addressShown;
+        // The call a tap on the number asks for; none when the number is hidden.
+        std::optional<std::pair<QString, std::optional<QString>>> call;
+    };
+    // One cell reused from row to row, as the table does: nothing of an earlier contact leaks into a call.
+    const QList<Case> cases {
+        { "all three", info(Building::ContactType::ManagementFirm, "Farrow Management", "(555) 020-1005", "15 Foundry Row"),
+            true, true, true, std::pair<QString, std::optional<QString>> { "(555) 020-1005", QString("Farrow Management") } },
+        { "a number only: the kind is whom the call goes to",
+            info(Building::ContactType::FrontDesk, std::nullopt, "(555) 030-1005", std::nullopt), false, true, false,
+            std::pair<QString, std::optional<QString>> { "(555) 030-1005", QString("FRONT DESK") } },
+        { "name and address, no number: nothing to call",
+            info(Building::ContactType::AccountExecutive, "Bram Holloway", std::nullopt, "1 Pier Lane"), true, false,
+            true, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate.calls.clear();
+        cell.setUpAppearance(c.info);
+        EXPECT_EQ(cell.titleLabel->text(), *c.info.contactType);
+        EXPECT_EQ(!cell.nameValueLabel->isHiddenView(), c.nameShown);
+        EXPECT_EQ(!cell.nameValueLabelContainer->isHiddenView(), c.nameShown);
+        EXPECT_EQ(!cell.phoneValueLabel->isHiddenView(), c.phoneShown);
+        EXPECT_EQ(!cell.addressValueLabel->isHiddenView(), c.addressShown);
+        EXPECT_EQ(!cell.callButton->isHiddenView(), c.phoneShown);
+        if (!c.nameShown) {
+            EXPECT_TRUE(cell.nameValueLabel->text().isEmpty());
+        }
+        cell.placeCallTapped();
+        cell.callButton->sendActions(platform::ControlEvent::touchUpInside);
+        if (c.call) {
+            ASSERT_EQ(delegate.calls.size(), 2);
+            EXPECT_EQ(delegate.calls.at(0), *c.call);
+            EXPECT_EQ(delegate.calls.at(1), *c.call);
+        } else {
+            // The old number stays in the hidden label and is never called.
+            EXPECT_EQ(cell.phoneValueLabel->text(), "(555) 030-1005");
+            EXPECT_TRUE(delegate.calls.isEmpty());
+        }
+    }
+    // A contact without a kind keeps the title as it was.
+    Info untitled(QString {});
+    untitled.contactType.reset();
+    untitled.name = QStringLiteral("Ada Moss");
+    cell.setUpAppearance(untitled);
+    EXPECT_EQ(cell.titleLabel->text(), Building::ContactType::AccountExecutive);
+    cell.cellTapped();
+    EXPECT_EQ(delegate.taps, 1);
+    cell.delegate = nullptr;
     cell.cellTapped();
     EXPECT_EQ(delegate.taps, 1);
 

@@ -906,10 +906,7 @@ TEST_F(ListingActions, SeguePreparationFollowsItsTable)
     SendMessageViewController form;
     platform::StoryboardSegue contact(Segue::ShowSendMessageViewController, screen, &form, platform::SegueKind::show);
     screen->prepare(contact, {});
-    EXPECT_EQ(form.sendName, shown->agentName.value_or(QString()));
-    EXPECT_EQ(form.sendEmail, shown->agentEmail.value_or(QString()));
     EXPECT_EQ(form.agents.size(), shown->agents.size());
-    EXPECT_EQ(form.parentVC.data(), screen);
     ASSERT_TRUE(form.context);
     EXPECT_EQ(form.context->objectId(), shown->objectId());
 
@@ -939,12 +936,16 @@ TEST_F(ListingActions, TheAgentRowOpensTheFormForBrokersAndAsksGuestsToSignIn)
     screen->showAgentInformation();
     EXPECT_FALSE(alert());
     EXPECT_EQ(navigation->topViewController(), screen);
-    // A broker: the form (not built yet: nothing shows, and nothing is refused or prompted).
+    // A broker: the contact form, pushed, with the listing and its agents.
     signInAs(Role::Broker);
     screen->showAgentInformation();
     settle();
     EXPECT_FALSE(alert());
-    EXPECT_EQ(navigation->topViewController(), screen);
+    auto* form = qobject_cast<SendMessageViewController*>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->context);
+    EXPECT_EQ(form->context->objectId(), screen->property->objectId());
+    EXPECT_EQ(form->agents.size(), screen->property->agents.size());
 }
 
 TEST_F(ListingActions, OnTheTabletTheBuildingPrefersThePrefetchedOne)

@@ -1,0 +1,465 @@
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "VeltmoorUI/Extension/UILabelExtension.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUtils/Enums/TextInputViewType.h"
+#include "VeltmoorUtils/Extension/StringValidation.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIDevice.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/Pluralize.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr double sendButtonHeight = 40;
+
+std::optional<TextInputViewType> kindOf(const TextInputView* view)
+{
+    return view ? TextInputViewType::fromRawValue(view->tag()) : std::nullopt;
+}
+
+} // namespace
+
+ContactListingAgentsViewController::ContactListingAgentsViewController(QObject* parent)
+    : platform::ViewController(parent)
+{
+}
+
+ContactListingAgentsViewController::~ContactListingAgentsViewController()
+{
+    for (TextInputView* input : { ccEmailTextInputView.data(), subjectTextInputView.data(), messageTextInputView.data() })
+        if (input)
+            input->delegate = nullptr;
+}
+
+ContactViewModel& ContactListingAgentsViewController::viewModel()
+{
+    if (!m_viewModel) {
+        m_viewModel = std::make_unique<ContactViewModel>();
+        m_viewModel->listingIDs = listingIDs;
+    }
+    return *m_viewModel;
+}
+
+void ContactListingAgentsViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("ContactListingAgentsViewController"));
+    scrollView = new platform::ScrollView(root);
+    scrollView->setBackgroundColor(Qt::white);
+    platform::View* content = scrollView->contentView();
+    labelContainerView = new platform::View(content);
+    label = new platform::Label(labelContainerView);
+    label->setNumberOfLines(0);
+    label->setAccessibilityIdentifier(QStringLiteral("contactAgentsSentence"));
+    ccEmailTextInputView = new TextInputView(content);
+    ccEmailTextInputView->setAccessibilityIdentifier(QStringLiteral("ccInput"));
+    subjectTextInputView = new TextInputView(content);
+    subjectTextInputView->setAccessibilityIdentifier(QStringLiteral("subjectInput"));
+    messageTextInputView = new TextInputView(content);
+    messageTextInputView->setAccessibilityIdentifier(QStringLiteral("messageInput"));
+    sendButton = new platform::Button(QStringLiteral("SEND"), platform::Button::Type::custom, content);
+    sendButton->setAccessibilityIdentifier(QStringLiteral("contactAgentsSendButton"));
+    sendButton->setTitleColor(Qt::white);
+    QPointer<ContactListingAgentsViewController> self(this);
+    sendButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control*) {
+            if (self)
+                self->sendButtonTouched();
+        },
+        this);
+    setView(root);
+}
+
+void ContactListingAgentsViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+    ViewControllerExtension::disableSwipeBackGesture(this, true);
+    viewModel().subject = defaultSubject;
+    setupSubview(defaultSubject);
+}
+
+void ContactListingAgentsViewController::viewWillAppear(bool animated)
+{
+    platform::ViewController::viewWillAppear(animated);
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    QPointer<ContactListingAgentsViewController> self(this);
+    m_keyboardShowObserver
+        = center.addObserver(platform::Keyboard::willShowNotification, [self](const platform::Notification& note) {
+              if (self)
+                  self->keyboardWillShow(note);
+          });
+    m_keyboardHideObserver
+        = center.addObserver(platform::Keyboard::willHideNotification, [self](const platform::Notification& note) {
+              if (self)
+                  self->keyboardWillHide(note);
+          });
+}
+
+void ContactListingAgentsViewController::viewWillDisappear(bool animated)
+{
+    platform::ViewController::viewWillDisappear(animated);
+    m_keyboardShowObserver = platform::ObserverToken();
+    m_keyboardHideObserver = platform::ObserverToken();
+}
+
+void ContactListingAgentsViewController::viewDidLayoutSubviews()
+{
+    platform::ViewController::viewDidLayoutSubviews();
+    layoutForm();
+}
+
+void ContactListingAgentsViewController::layoutForm()
+{
+    const QRectF bounds = view()->bounds();
+    const double top = safeAreaInsets().top;
+    scrollView->setFrame(QRectF(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
+    const double width = bounds.width();
+    label->setFrame(QRectF(20, 10, std::max(0.0, width - 40), m_labelHeight - 20));
+    labelContainerView->setFrame(QRectF(0, 0, width, m_labelHeight));
+    double y = m_labelHeight;
+    ccEmailTextInputView->setFrame(QRectF(0, y, width, m_ccHeight));
+    y += m_ccHeight;
+    subjectTextInputView->setFrame(QRectF(0, y, width, m_subjectHeight));
+    y += m_subjectHeight;
+    messageTextInputView->setFrame(QRectF(0, y, width, m_messageHeight));
+    y += m_messageHeight + 20;
+    const double buttonWidth = std::min(200.0, width - 40);
+    sendButton->setFrame(QRectF((width - buttonWidth) / 2, y, buttonWidth, sendButtonHeight));
+    sendButton->setCornerRadius(UIViewExtension::halfHeight(sendButton));
+    sendButton->setClipsToBounds(true);
+    y += sendButtonHeight + 20;
+    scrollView->setContentSize(QSizeF(width, y));
+}
+
+double ContactListingAgentsViewController::inputHeight(const TextInputView* input) const
+{
+    if (input == ccEmailTextInputView.data())
+        return m_ccHeight;
+    if (input == subjectTextInputView.data())
+        return m_subjectHeight;
+    if (input == messageTextInputView.data())
+        return m_messageHeight;
+    return 0;
+}
+
+QSizeF ContactListingAgentsViewController::preferredContentSize() const
+{
+    platform::ViewController* presenter = presentingViewController();
+    if (!presenter)
+        return platform::ViewController::preferredContentSize();
+    if (UIDevice::isiPhone())
+        return presenter->view()->bounds().size();
+    return UIConstants::iPad::Modal::Search::Frame.value().size();
+}
+
+// ---- Set-up
+
+void ContactListingAgentsViewController::setupNavigationBar()
+{
+    setTitle(QStringLiteral("CONTACT LISTING AGENTS"));
+    navigationItem()->setLeftBarButtonItem(nullptr);
+    if (UIDevice::isiPad()) {
+        QPointer<ContactListingAgentsViewController> self(this);
+        navigationItem()->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([self](platform::Button* button) {
+            button->setAccessibilityIdentifier(QStringLiteral("contactAgentsClose"));
+            button->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
+                if (self)
+                    self->dismissForm();
+            });
+        }));
+    }
+}
+
+void ContactListingAgentsViewController::setupSubview(const QString& subject)
+{
+    setupNavigationBar();
+    label->setFont(UIFont::regularFont(11));
+    label->setTextColor(UIColor::gray51());
+    const int count = int(listingIDs.size());
+    if (count == 1) {
+        label->setText(QStringLiteral("This will send separate emails to listing agents on the selected listing"));
+    } else {
+        const QString digits = QString::number(count);
+        label->setText(QStringLiteral("This will send separate emails to listing agents on each of the ") + digits
+            + u' ' + StringExtension::pluralize(QStringLiteral("listing"), count) + QStringLiteral(" selected"));
+        UILabelExtension::highlightText(label, digits);
+    }
+    UIViewExtension::showSeparatorLine(labelContainerView, true, UIColor::gray233(), 0, false);
+
+    sendButton->setTitleFont(UIFont::semiBoldFont(13));
+    showSendButton(false);
+
+    QPointer<ContactListingAgentsViewController> self(this);
+    auto follow = [self](TextInputView* input) {
+        QPointer<TextInputView> which(input);
+        return [self, which](double height) {
+            if (self && which)
+                self->animateTextInputView(which, height);
+        };
+    };
+
+    TextInputView* cc = ccEmailTextInputView;
+    cc->delegate = this;
+    cc->heightChanged = follow(cc);
+    cc->setTagMode(TagViewMode::labelAndButton, TagListViewMode::typeAddition);
+    cc->setRequiredInput(false);
+    cc->setTag(TextInputViewType::ccEmail);
+    cc->setViewTitle(QStringLiteral("CC"));
+    cc->setSubviewType(TextInputView::subviewType::tagListView);
+    UIViewExtension::showSeparatorLine(cc, true, UIColor::gray233(), 0, false);
+    cc->tagContainerView()->collectionView()->reloadData();
+
+    TextInputView* subjectInput = subjectTextInputView;
+    subjectInput->delegate = this;
+    subjectInput->heightChanged = follow(subjectInput);
+    subjectInput->setTag(TextInputViewType::subject);
+    subjectInput->setRequiredInput(true);
+    subjectInput->setViewTitle(QStringLiteral("Subject"));
+    subjectInput->setText(subject, std::nullopt);
+    subjectInput->setSubviewType(TextInputView::subviewType::textField);
+    UIViewExtension::showSeparatorLine(subjectInput, true, UIColor::gray233(), 0, false);
+
+    TextInputView* message = messageTextInputView;
+    message->delegate = this;
+    message->heightChanged = follow(message);
+    message->setTag(TextInputViewType::message);
+    message->setRequiredInput(true);
+    message->setViewTitle(QStringLiteral("Message"));
+    message->setText(std::nullopt, QStringLiteral("Write message here (you will be copied on the email)"));
+    message->setSubviewType(TextInputView::subviewType::textView);
+    message->showCharacterCount(true);
+    message->setMaxTextViewHeight(240);
+    // The input lets its text view take touches only while it is edited; the first tap must reach it.
+    message->textView->setUserInteractionEnabled(true);
+    UIViewExtension::showSeparatorLine(message, true, UIColor::gray233(), 0, false);
+
+    updateScrollViewBottomInset();
+}
+
+void ContactListingAgentsViewController::showSendButton(bool enabled)
+{
+    // Off while a request is out, so one tap sends one request.
+    const bool on = enabled && !m_sending;
+    sendButton->setEnabled(on);
+    QColor background(Qt::black);
+    background.setAlphaF(on ? 1.0 : 0.25);
+    sendButton->setBackgroundColor(background);
+}
+
+void ContactListingAgentsViewController::animateTextInputView(TextInputView* input, double height)
+{
+    showSendButton(viewModel().canSendEmail());
+    const double total = TextInputView::defaultHeight + height;
+    if (input == ccEmailTextInputView.data())
+        m_ccHeight = total;
+    else if (input == subjectTextInputView.data())
+        m_subjectHeight = total;
+    else if (input == messageTextInputView.data())
+        m_messageHeight = total;
+    input->setTextViewHeight(height);
+    QPointer<ContactListingAgentsViewController> self(this);
+    platform::animate(0.3, [self] {
+        if (!self)
+            return;
+        self->layoutForm();
+        self->view()->layoutIfNeeded();
+    });
+}
+
+// ---- Input
+
+QStringList ContactListingAgentsViewController::tags(TextInputView* view)
+{
+    return kindOf(view) == TextInputViewType::ccEmail ? viewModel().ccEmails : QStringList();
+}
+
+QList<TagViewMode> ContactListingAgentsViewController::tagViewModes(TextInputView*)
+{
+    return viewModel().ccTagViewModes();
+}
+
+void ContactListingAgentsViewController::textInputViewDidEnter(TextInputView* view, const std::optional<QString>& text)
+{
+    const std::optional<TextInputViewType> kind = kindOf(view);
+    if (!kind)
+        return;
+    ContactViewModel& model = viewModel();
+    switch (*kind) {
+    case TextInputViewType::ccEmail:
+        if (text) {
+            view->showInvalidInput(false);
+            if (StringExtension::isValidEmail(*text)) {
+                view->tagContainerView()->setSearchText(QString());
+                model.ccEmails.append(*text);
+                view->setTagListViewMode(model.ccTagListViewMode());
+            } else if (!text->isEmpty()) {
+                // Kept in the field and marked, so the user sees why it was not taken.
+                view->showInvalidInput(true);
+            }
+        }
+        break;
+    case TextInputViewType::subject:
+        model.subject = text;
+        break;
+    case TextInputViewType::message: {
+        model.message = text;
+        // The input turns its text view off once editing ends (after this call); the next tap edits again.
+        QPointer<TextInputView> which(view);
+        QTimer::singleShot(0, this, [which] {
+            if (which && which->textView)
+                which->textView->setUserInteractionEnabled(true);
+        });
+        break;
+    }
+    case TextInputViewType::bccEmail:
+        break;
+    }
+    showSendButton(model.canSendEmail());
+}
+
+void ContactListingAgentsViewController::textInputViewRemoveTagAtRow(TextInputView* view, int row)
+{
+    if (kindOf(view) != TextInputViewType::ccEmail)
+        return;
+    ContactViewModel& model = viewModel();
+    if (row >= 0 && row < model.ccEmails.size())
+        model.ccEmails.removeAt(row);
+    view->setTagListViewMode(model.ccTagListViewMode());
+}
+
+bool ContactListingAgentsViewController::textInputViewShouldBeginEditing(TextInputView*, QWidget* input)
+{
+    if (const std::optional<QRectF> visible = calculateTextViewVisibleFrame(input, keyboardFrame))
+        scrollView->scrollRectToVisible(*visible, true);
+    return true;
+}
+
+// ---- Sending and closing
+
+void ContactListingAgentsViewController::sendButtonTouched()
+{
+    if (m_sending)
+        return;
+    m_sending = true;
+    showSendButton(false);
+    QPointer<ContactListingAgentsViewController> self(this);
+    viewModel().sendEmailsToAgents(
+        [self] {
+            if (self)
+                ViewControllerExtension::popViewController(self);
+        },
+        [self](const platform::Error&) {
+            if (self)
+                self->sendingFailed();
+        });
+}
+
+void ContactListingAgentsViewController::sendingFailed()
+{
+    m_sending = false;
+    showSendButton(viewModel().canSendEmail());
+    present(Constants::Alert(tr("Something went wrong. Please try again."), QString(), QStringLiteral("Ok"),
+                ActionLayout(0)),
+        true);
+}
+
+void ContactListingAgentsViewController::dismissForm()
+{
+    // The tablet shell holds the form in its overlay; it is told first, as when a send closes the form.
+    if (!DeviceManager::sharedInstance().iPhone())
+        NavigationManager::sharedInstance().didDismissModal();
+    ViewControllerExtension::dismissViewController(this);
+}
+
+// ---- Keyboard
+
+void ContactListingAgentsViewController::keyboardWillShow(const platform::Notification& notification)
+{
+    const QVariant end = notification.userInfo.value(platform::Keyboard::frameEndKey);
+    if (end.typeId() != QMetaType::QRectF)
+        return;
+    auto* responder = platform::TextInput::currentWidget();
+    if (!responder || !view()->isAncestorOf(responder))
+        return;
+    const QRectF keyboard = view()->convertRectFrom(end.toRectF(), view()->window());
+    platform::EdgeInsets insets = scrollView->contentInset();
+    insets.bottom = keyboard.height();
+    scrollView->setContentInset(insets);
+    scrollView->setScrollIndicatorInsets(insets);
+    QRectF target = scrollView->contentView()->convertRectFrom(QRectF(QPointF(), responder->size()), responder);
+    if (const std::optional<QRectF> visible = calculateTextViewVisibleFrame(responder, keyboard))
+        target = *visible;
+    scrollView->scrollRectToVisible(target, true);
+    keyboardFrame = keyboard;
+}
+
+std::optional<QRectF> ContactListingAgentsViewController::calculateTextViewVisibleFrame(
+    QWidget* input, const std::optional<QRectF>& keyboard)
+{
+    if (!keyboard || !qobject_cast<platform::TextView*>(input))
+        return std::nullopt;
+    QRectF visible;
+    if (UIDevice::isiPhone()) {
+        const double height = view()->bounds().height() - keyboard->height() - TextInputView::defaultHeight;
+        animateTextInputView(messageTextInputView, height);
+        visible = scrollView->contentView()->convertRectFrom(
+            QRectF(0, 0, messageTextInputView->frame().width(), m_messageHeight), messageTextInputView);
+        if (UIDevice::isIphoneXOrAbove())
+            visible.setHeight(visible.height() - UIDevice::iPhoneXOrAboveOffset);
+    } else {
+        const QRectF adjusted = UIConstants::iPad::Modal::KeyboardAdjustedFrame(
+            UIConstants::iPad::Modal::Search::Frame.value(), *keyboard);
+        visible = QRectF(adjusted.x(), messageTextInputView->frame().top() - navigationBarHeight - 30,
+            adjusted.width(), adjusted.height() - 2 * navigationBarHeight);
+        animateTextInputView(messageTextInputView, visible.height());
+        sendButton->setHidden(true);
+    }
+    scrollView->setScrollEnabled(false);
+    messageTextInputView->setUserInteractionEnabled(true);
+    if (messageTextInputView->shrinkButton)
+        messageTextInputView->shrinkButton->setHidden(false);
+    return visible;
+}
+
+void ContactListingAgentsViewController::keyboardWillHide(const platform::Notification&)
+{
+    scrollView->setScrollEnabled(true);
+    if (UIDevice::isiPad())
+        sendButton->setHidden(false);
+    updateScrollViewBottomInset();
+    scrollView->setScrollIndicatorInsets(platform::EdgeInsets());
+    scrollView->setScrollEnabled(true);
+    keyboardFrame.reset();
+}
+
+void ContactListingAgentsViewController::updateScrollViewBottomInset()
+{
+    const double bottom = std::max(10.0, messageTextInputView->frame().bottom() + 10 - sendButton->frame().top());
+    const platform::EdgeInsets insets(0, 0, bottom, 0);
+    scrollView->setContentInset(insets);
+    scrollView->setScrollIndicatorInsets(insets);
+}

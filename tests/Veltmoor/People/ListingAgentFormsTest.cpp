@@ -1,0 +1,649 @@
+// The two e-mail forms to listing agents against the seeded stand-in: opened from the listing screen's agent
+// row and as the several-listings scene, sending through the real routes, read back from the server's outbox.
+
+#include "PeopleScreenTest.h"
+
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/People/AgentContactCell.h"
+#include "Veltmoor/People/AgentInformationCell.h"
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/People/SendMessageViewController.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include <QFile>
+
+using namespace peopletest;
+using Section = ListingTableViewController::Section;
+
+namespace {
+
+constexpr qint64 threeAgentsListing = 990001;
+constexpr qint64 oneAgentListing = 990002;
+const QString ida = QStringLiteral("ida.park@agents.example");
+const QString ole = QStringLiteral("ole.berg@agents.example");
+const QString desk = QStringLiteral("desk@harbor.example");
+const QString bea = QStringLiteral("bea.lund@agents.example");
+const QString address = QStringLiteral("396 Thistle Row #11H");
+
+QJsonObject listingDoc(qint64 id, const QJsonArray& agents)
+{
+    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/listing.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    doc["id"] = id;
+    doc["slug"] = QStringLiteral("contact-agents-%1").arg(id);
+    doc.remove("building_id");
+    doc["agents"] = agents;
+    return doc;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QStringList texts(const QJsonValue& list)
+{
+    QStringList out;
+    for (const QJsonValue& v : list.toArray())
+        out << v.toString();
+    return out;
+}
+
+} // namespace
+
+class ListingAgentForms : public PeopleScreens
+{
+protected:
+    void SetUp() override
+    {
+        PeopleScreens::SetUp();
+        platform::Keyboard::shared().setFollowsFocus(false);
+        // Three agents: a photo, initials only, and a brokerage desk without a name.
+        const QJsonArray three {
+            QJsonObject { { "first_name", "Ida" }, { "last_name", "Park" }, { "email", ida },
+                { "phone", "(555) 010-2000" }, { "brokerage_name", "Harbor Homes" },
+                { "agent_image", server->rootURL() + "/photos/agent/5117/1.png" } },
+            QJsonObject { { "first_name", "Ole" }, { "last_name", "Berg" }, { "email", ole },
+                { "brokerage_name", "Harbor Homes" } },
+            QJsonObject { { "brokerage_name", "Harbor Homes Desk" }, { "email", desk }, { "phone", "555 010 2002" } },
+        };
+        const QJsonArray one { QJsonObject { { "first_name", "Bea" }, { "last_name", "Lund" }, { "email", bea } } };
+        const QByteArray docs = QJsonDocument(QJsonArray { listingDoc(threeAgentsListing, three),
+                                                  listingDoc(oneAgentListing, one) })
+                                    .toJson(QJsonDocument::Compact);
+        ASSERT_EQ(server->request("POST", "/__admin/listings", docs).status, 200);
+        mailsBefore = int(outbox().size());
+    }
+    void TearDown() override
+    {
+        platform::Keyboard::shared().setFollowsFocus(true);
+        PeopleScreens::TearDown();
+    }
+
+    static QJsonArray outbox() { return server->adminGet("/__admin/outbox").value("mails").toArray(); }
+    // The mails sent since the test began.
+    QList<QJsonObject> newMails() const
+    {
+        QList<QJsonObject> mails;
+        const QJsonArray all = outbox();
+        for (qsizetype i = mailsBefore; i < all.size(); ++i)
+            mails << all.at(i).toObject();
+        return mails;
+    }
+    bool mailsArrive(int count) const
+    {
+        return testsupport::waitUntil([&] {
+            settle();
+            return newMails().size() >= count;
+        });
+    }
+
+    // The listing's screen on a new stack of the device, its content loaded.
+    ListingTableViewController* openListing(
+        const platform::DeviceProfile& profile = platform::DeviceProfile::phone(), RecordingShell* shell = nullptr)
+    {
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        if (shell)
+            NavigationManager::sharedInstance().setContainer(shell);
+        auto* root = new platform::ViewController;
+        navigation = std::make_unique<platform::NavigationController>(root);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        auto property = std::make_shared<Property>(listingDoc(threeAgentsListing, {}));
+        auto* screen = Storyboard::Instantiate::PropertyInfoTableVC(root, property);
+        navigation->pushViewController(screen, false);
+        EXPECT_TRUE(testsupport::waitUntil([screen] {
+            settle();
+            return screen->tableViewContentFullyLoaded && !screen->fetchingOpenHouses
+                && !screen->isWaitingForBuildingAPIResponse && screen->property
+                && screen->property->agents.size() == 3;
+        }));
+        return screen;
+    }
+    static AgentInformationCell* agentRow(ListingTableViewController* screen)
+    {
+        const platform::IndexPath path(int(Section::agentInformation), 0);
+        screen->tableView->scrollToRow(path, platform::TableView::ScrollPosition::middle, false);
+        settle();
+        return dynamic_cast<AgentInformationCell*>(screen->tableView->cellForRow(path));
+    }
+    // The several-listings form pushed over a plain screen, as the results list pushes it.
+    ContactListingAgentsViewController* openSeveral(
+        const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        auto* form = qobject_cast<ContactListingAgentsViewController*>(
+            platform::SceneRegistry::shared().instantiate("Contacts", "ContactListingAgentsViewController"));
+        EXPECT_TRUE(form);
+        if (!form)
+            return nullptr;
+        form->listingIDs = { QString::number(threeAgentsListing), QString::number(oneAgentListing) };
+        navigation = std::make_unique<platform::NavigationController>(new platform::ViewController);
+        navigation->pushViewController(form, false);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        return form;
+    }
+    static void typeInto(QWidget* input, const QString& text)
+    {
+        uitest::click(input);
+        settle();
+        uitest::type(input, text);
+        settle();
+    }
+    // An alert over the screen or over anything it presents.
+    static AlertController* alertOver(platform::ViewController* screen)
+    {
+        AlertController* found = nullptr;
+        testsupport::waitUntil([&] {
+            settle();
+            for (platform::ViewController* shown = screen; shown && !found; shown = shown->presentedViewController())
+                found = qobject_cast<AlertController*>(shown->presentedViewController());
+            return found != nullptr;
+        });
+        return found;
+    }
+    static QStringList actionTitles(AlertController* alert)
+    {
+        QStringList titles;
+        for (const auto& action : alert->actions())
+            titles << action->title().value_or(QString());
+        return titles;
+    }
+
+    int mailsBefore = 0;
+};
+
+TEST_F(ListingAgentForms, TheAgentRowOpensTheFormAndConfirmWritesToEachChosenAgentAlone)
+{
+    signIn(agentEmail);
+    ListingTableViewController* listing = openListing();
+    AgentInformationCell* row = agentRow(listing);
+    ASSERT_TRUE(row);
+    uitest::click(row);
+    auto* form = waitForTop<SendMessageViewController>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->headerLabel->text(), "CONTACT LISTING AGENTS");
+    // Every agent with an address starts chosen: a bubble, a "To" tag and an accent mail button each.
+    EXPECT_EQ(form->emails, (QStringList { ida, ole, desk }));
+    EXPECT_EQ(sorted(form->tagBubbles->identifiers()), sorted({ ida, ole, desk }));
+    ASSERT_EQ(form->agentCells.size(), 3);
+    EXPECT_EQ(form->messageBody, "I'm interested in " + address);
+
+    // Ole is toggled off in the checklist: his bubble, tag and recipient go together.
+    AgentContactCell* oleRow = form->agentCells.value(ole);
+    ASSERT_TRUE(oleRow);
+    uitest::click(oleRow->emailButton);
+    settle();
+    EXPECT_FALSE(form->recipients.contains(ole));
+    EXPECT_EQ(form->emails, (QStringList { ida, desk }));
+    EXPECT_EQ(sorted(form->tagBubbles->identifiers()), sorted({ ida, desk }));
+    EXPECT_EQ(oleRow->emailTint(), QColor(Qt::black));
+    // Ida's photo comes over the initials she shows meanwhile.
+    AgentContactCell* idaRow = form->agentCells.value(ida);
+    ASSERT_TRUE(idaRow);
+    const QImage initials = AgentContactCell::agentImageFor("IP");
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !idaRow->agentImage->image().isNull() && idaRow->agentImage->image() != initials;
+    }));
+    // Rows are made more than once while the form lays out: the desk, who has no photo, never gets Ida's.
+    EXPECT_NE(form->agentCells.value(desk)->agentImage->image(), idaRow->agentImage->image());
+    save("contact-listing-agent-phone.png");
+
+    uitest::click(form->sendButton);
+    AlertController* confirm = waitForAlert();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->alertTitle().value_or(QString()), "MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:");
+    EXPECT_EQ(confirm->message().value_or(QString()), "IDA PARK\nHARBOR HOMES DESK\n");
+    EXPECT_EQ(actionTitles(confirm), (QStringList { "CANCEL", "CONFIRM" }));
+    save("contact-listing-agent-confirm-phone.png");
+    tapAlertButton(confirm, "CONFIRM");
+
+    ASSERT_TRUE(mailsArrive(2));
+    const QList<QJsonObject> mails = newMails();
+    ASSERT_EQ(mails.size(), 2);
+    const QStringList expected[] = { { ida }, { desk } };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts(mails.at(i).value("to")), expected[i]);
+        EXPECT_EQ(mails.at(i).value("from").toString(), agentEmail);
+        EXPECT_EQ(mails.at(i).value("subject").toString(), "New interest in your listing " + address);
+        EXPECT_EQ(mails.at(i).value("message").toString(), "I'm interested in " + address);
+        EXPECT_TRUE(texts(mails.at(i).value("cc")).isEmpty());
+    }
+    EXPECT_EQ(mails.at(0).value("addressee_name").toString(), "Ida Park");
+    EXPECT_EQ(mails.at(1).value("addressee_name").toString(), "Harbor Homes Desk");
+
+    AlertController* done = waitForAlert();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->alertTitle().value_or(QString()), "MESSAGE SUCCESSFULLY SENT");
+    // The form closes two seconds after the answer, whether or not the alert is still up.
+    QPointer<SendMessageViewController> shown(form);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            settle();
+            return !shown || navigation->topViewController() == listing;
+        },
+        5000));
+}
+
+TEST_F(ListingAgentForms, AFailedSendKeepsEverythingAndARetrySendsOnceHoweverOftenSendIsTapped)
+{
+    signIn(agentEmail);
+    ListingTableViewController* listing = openListing();
+    uitest::click(agentRow(listing));
+    auto* form = waitForTop<SendMessageViewController>();
+    ASSERT_TRUE(form);
+    const QString typed = QStringLiteral("Ist die Wohnung noch frei? 見学できますか？");
+    typeInto(form->messageTextInputView->textView, typed);
+
+    server->setFault("/contact_broker_with_listing", QJsonObject { { "status", 500 } });
+    uitest::click(form->sendButton);
+    tapAlertButton(waitForAlert(), "CONFIRM");
+    AlertController* failed = waitForAlert();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->alertTitle().value_or(QString()), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+    EXPECT_EQ(actionTitles(failed), QStringList { "OK" });
+    EXPECT_EQ(form->recipients.size(), 3);
+    EXPECT_EQ(form->emails.size(), 3);
+    EXPECT_EQ(form->messageBody, typed);
+    EXPECT_EQ(form->messageTextInputView->textView->text(), typed);
+    EXPECT_FALSE(form->isSending());
+    tapAlertButton(failed, "OK");
+    EXPECT_TRUE(newMails().isEmpty());
+
+    // Again, with an answer slow enough for two more taps while it is out.
+    server->setFault("/contact_broker_with_listing", QJsonObject { { "delay_ms", 600 } });
+    uitest::click(form->sendButton);
+    tapAlertButton(waitForAlert(), "CONFIRM");
+    EXPECT_TRUE(form->isSending());
+    EXPECT_FALSE(form->sendButton->isEnabled());
+    uitest::click(form->sendButton);
+    uitest::click(form->sendButton);
+    settle();
+    EXPECT_EQ(alert(), nullptr);
+    ASSERT_TRUE(mailsArrive(3));
+    QTest::qWait(800);
+    settle();
+    const QList<QJsonObject> mails = newMails();
+    ASSERT_EQ(mails.size(), 3);
+    for (const QJsonObject& mail : mails)
+        EXPECT_EQ(mail.value("message").toString(), typed);
+}
+
+TEST_F(ListingAgentForms, ARefusedAgentStopsTheSendingAndOnlyTheAgentsNotYetWrittenToStay)
+{
+    signIn(agentEmail);
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+    auto* form = qobject_cast<SendMessageViewController*>(platform::SceneRegistry::shared().instantiate(
+        "Conversations", Constants::ViewControllerIdentifiers::SendMessageViewController));
+    ASSERT_TRUE(form);
+    auto property = std::make_shared<Property>(listingDoc(threeAgentsListing, {}));
+    form->context = std::make_shared<PropertyMessageContext>(property);
+    // The second is no agent of this listing, so the server refuses to write to her.
+    form->agents = { Agent(QJsonObject { { "first_name", "Ida" }, { "last_name", "Park" }, { "email", ida } }),
+        Agent(QJsonObject { { "first_name", "Bea" }, { "last_name", "Lund" }, { "email", bea } }),
+        Agent(QJsonObject { { "first_name", "Ole" }, { "last_name", "Berg" }, { "email", ole } }) };
+    navigation = std::make_unique<platform::NavigationController>(new platform::ViewController);
+    navigation->pushViewController(form, false);
+    ui->show(navigation.get());
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    EXPECT_EQ(form->headerLabel->text(), "CONTACT LISTING AGENTS");
+
+    uitest::click(form->sendButton);
+    tapAlertButton(waitForAlert(), "CONFIRM");
+    AlertController* failed = waitForAlert();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->alertTitle().value_or(QString()), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+    const QList<QJsonObject> mails = newMails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(texts(mails.at(0).value("to")), QStringList { ida });
+    // Ida has her mail: she leaves the recipients, her bubble, her tag and her row's accent with her.
+    EXPECT_FALSE(form->recipients.contains(ida));
+    EXPECT_EQ(form->emails, (QStringList { bea, ole }));
+    EXPECT_EQ(sorted(form->tagBubbles->identifiers()), sorted({ bea, ole }));
+    settle();
+    EXPECT_FALSE(form->agentCells.value(ida)->emailButtonSelected);
+    tapAlertButton(failed, "OK");
+
+    // Removing the last ones in the "To" field and the bubble row leaves nobody to write to.
+    form->textInputViewRemoveTagAtRow(form->emailTextInputView, 0);
+    form->removedTagWith(ole);
+    settle();
+    EXPECT_TRUE(form->recipients.isEmpty());
+    EXPECT_TRUE(form->emails.isEmpty());
+    EXPECT_TRUE(form->tagBubbles->identifiers().isEmpty());
+    EXPECT_EQ(form->emailTextInputViewHeight(), 0);
+    uitest::click(form->sendButton);
+    AlertController* nobody = waitForAlert();
+    ASSERT_TRUE(nobody);
+    EXPECT_EQ(nobody->alertTitle().value_or(QString()), "PLEASE SELECT AN AGENT TO CONTACT.");
+    tapAlertButton(nobody, "OK");
+    EXPECT_EQ(newMails().size(), 1);
+}
+
+TEST_F(ListingAgentForms, OnlyAnAgentsTapOnTheAgentRowOpensTheFormAGuestIsAskedToLogIn)
+{
+    signIn(clientEmail);
+    ListingTableViewController* listing = openListing();
+    uitest::click(agentRow(listing));
+    settle();
+    EXPECT_EQ(navigation->topViewController(), listing);
+    EXPECT_EQ(alert(), nullptr);
+
+    UserManager::sharedManager().purgeCurrentUser();
+    uitest::click(agentRow(listing));
+    AlertController* login = waitForAlert();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(actionTitles(login), (QStringList { "NOT NOW", "LOG IN" }));
+    EXPECT_EQ(navigation->topViewController(), listing);
+}
+
+TEST_F(ListingAgentForms, TheSeveralListingsFormSendsOneRequestWithTheCopiesAndKeepsItsInputOnFailure)
+{
+    signIn(agentEmail);
+    ContactListingAgentsViewController* form = openSeveral();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), "CONTACT LISTING AGENTS");
+    EXPECT_EQ(form->label->text(), "This will send separate emails to listing agents on each of the 2 listings selected");
+    EXPECT_EQ(form->subjectTextInputView->textField->text(), "Inquiry about your listing");
+    EXPECT_EQ(form->viewModel().subject, "Inquiry about your listing");
+    EXPECT_EQ(form->viewModel().ccEmails, QStringList { agentEmail });
+    EXPECT_FALSE(form->sendButton->isEnabled());
+    EXPECT_GE(form->scrollView->contentInset().bottom, 10);
+
+    // A text that is no address stays in the field, marked; an address becomes a bubble.
+    platform::TextField* typing = form->ccEmailTextInputView->tagContainerView()->searchTextField();
+    ASSERT_TRUE(typing);
+    typeInto(typing, "nobody");
+    uitest::key(typing, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->viewModel().ccEmails, QStringList { agentEmail });
+    EXPECT_EQ(form->ccEmailTextInputView->backgroundColor(), TextInputView::requiredBgColor());
+    EXPECT_EQ(form->ccEmailTextInputView->tagContainerView()->searchText(), "nobody");
+    form->ccEmailTextInputView->tagContainerView()->setSearchText(QString());
+    typing = form->ccEmailTextInputView->tagContainerView()->searchTextField();
+    ASSERT_TRUE(typing);
+    typeInto(typing, "boss@harbor.example");
+    uitest::key(typing, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->viewModel().ccEmails, (QStringList { agentEmail, "boss@harbor.example" }));
+    EXPECT_EQ(form->ccEmailTextInputView->backgroundColor(), QColor(Qt::white));
+    // Two addresses: the field takes no more until one goes.
+    EXPECT_EQ(form->viewModel().ccTagListViewMode(), TagListViewMode::none);
+
+    const QString typed = QStringLiteral("Are both still available? — A.");
+    typeInto(form->messageTextInputView->textView, typed);
+    uitest::click(form->subjectTextInputView->textField);
+    settle();
+    EXPECT_TRUE(form->sendButton->isEnabled());
+    save("contact-listing-agents-phone.png");
+
+    server->setFault("/contact_brokers_with_listings", QJsonObject { { "status", 500 } });
+    uitest::click(form->sendButton);
+    AlertController* failed = waitForAlert();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->alertTitle().value_or(QString()), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+    EXPECT_EQ(actionTitles(failed), QStringList { "OK" });
+    save("contact-listing-agents-failed-phone.png");
+    tapAlertButton(failed, "OK");
+    EXPECT_EQ(form->viewModel().message, typed);
+    EXPECT_EQ(form->viewModel().ccEmails, (QStringList { agentEmail, "boss@harbor.example" }));
+    EXPECT_EQ(form->messageTextInputView->textView->text(), typed);
+    EXPECT_TRUE(form->sendButton->isEnabled());
+    EXPECT_TRUE(newMails().isEmpty());
+
+    // Again, slow enough for a second tap while the first request is out: one mail.
+    server->setFault("/contact_brokers_with_listings", QJsonObject { { "delay_ms", 600 } });
+    QPointer<ContactListingAgentsViewController> shown(form);
+    uitest::click(form->sendButton);
+    EXPECT_TRUE(form->isSending());
+    EXPECT_FALSE(form->sendButton->isEnabled());
+    uitest::click(form->sendButton);
+    ASSERT_TRUE(mailsArrive(1));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !shown || navigation->topViewController() != shown.data();
+    }));
+    QTest::qWait(800);
+    const QList<QJsonObject> mails = newMails();
+    ASSERT_EQ(mails.size(), 1);
+    EXPECT_EQ(mails.at(0).value("kind").toString(), "contact_brokers_with_listings");
+    EXPECT_EQ(texts(mails.at(0).value("to")), (QStringList { ida, ole, desk, bea }));
+    EXPECT_EQ(texts(mails.at(0).value("cc")), QStringList { "boss@harbor.example" });
+    EXPECT_EQ(mails.at(0).value("from").toString(), agentEmail);
+    EXPECT_EQ(mails.at(0).value("subject").toString(), "Inquiry about your listing");
+    EXPECT_EQ(mails.at(0).value("message").toString(), typed);
+}
+
+TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
+{
+    signIn(agentEmail);
+    RecordingShell shell;
+    ListingTableViewController* listing = openListing(platform::DeviceProfile::tablet(), &shell);
+    uitest::click(agentRow(listing));
+    settle();
+    ASSERT_TRUE(shell.modal);
+    EXPECT_EQ(shell.modalFrames.value(0), UIConstants::iPad::Modal::ContactAgent::Frame.value());
+    auto* stack = qobject_cast<platform::NavigationController*>(shell.modal.get());
+    ASSERT_TRUE(stack);
+    auto* form = qobject_cast<SendMessageViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    // The shell hands the stack to the screen it shows it over; here the listing's stack presents it.
+    navigation->present(shell.modal.release(), false);
+    settle();
+    EXPECT_TRUE(form->sendButton->isHidden());
+    ASSERT_TRUE(form->sendBarButton);
+    EXPECT_EQ(form->navigationItem()->rightBarButtonItem(), form->sendBarButton.data());
+    EXPECT_EQ(form->sendBarButton->title(), "SEND");
+    save("contact-listing-agent-tablet.png");
+
+    // The keyboard comes and goes over the message; the floating button stays hidden throughout.
+    platform::Keyboard::shared().simulateShow();
+    settle();
+    EXPECT_TRUE(form->sendButton->isHidden());
+    platform::Keyboard::shared().simulateHide();
+    settle();
+    EXPECT_TRUE(form->sendButton->isHidden());
+
+    form->handleSendButton();
+    AlertController* confirm = alertOver(form);
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->message().value_or(QString()), "IDA PARK\nOLE BERG\nHARBOR HOMES DESK\n");
+    save("contact-listing-agent-confirm-tablet.png");
+    tapAlertButton(confirm, "CANCEL");
+
+    shell.calls.clear();
+    form->cancel();
+    settle();
+    EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+    EXPECT_TRUE(newMails().isEmpty());
+}
+
+TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyboard)
+{
+    signIn(agentEmail);
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    ContactListingAgentsViewController* form = openSeveral(platform::DeviceProfile::tablet());
+    ASSERT_TRUE(form);
+    // The navigation manager's opener hands the shell the form in a stack of its own.
+    std::optional<bool> made;
+    NavigationManager::sharedInstance().shouldPresentContactListingAgentsViewController(
+        { "12", "34" }, [&](bool ok) { made = ok; });
+    EXPECT_EQ(made, true);
+    auto* sheet = qobject_cast<platform::NavigationController*>(shell.modal.get());
+    ASSERT_TRUE(sheet);
+    auto* presented = qobject_cast<ContactListingAgentsViewController*>(sheet->viewControllers().value(0));
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->listingIDs, (QStringList { "12", "34" }));
+    ASSERT_TRUE(form->navigationItem()->leftBarButtonItem());
+    EXPECT_EQ(form->preferredContentSize(), form->platform::ViewController::preferredContentSize());
+    const QString typed = QStringLiteral("Both, please.");
+    typeInto(form->messageTextInputView->textView, typed);
+    platform::Keyboard::shared().simulateShow();
+    settle();
+    EXPECT_TRUE(form->sendButton->isHidden());
+    uitest::click(form->subjectTextInputView->textField);
+    platform::Keyboard::shared().simulateHide();
+    settle();
+    EXPECT_FALSE(form->sendButton->isHidden());
+    EXPECT_TRUE(form->sendButton->isEnabled());
+    save("contact-listing-agents-tablet.png");
+
+    server->setFault("/contact_brokers_with_listings", QJsonObject { { "status", 500 } });
+    uitest::click(form->sendButton);
+    AlertController* failed = alertOver(form);
+    ASSERT_TRUE(failed);
+    save("contact-listing-agents-failed-tablet.png");
+    tapAlertButton(failed, "OK");
+    EXPECT_EQ(form->viewModel().message, typed);
+
+    shell.calls.clear();
+    form->cancel();
+    settle();
+    EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+}
+
+TEST_F(ListingAgentForms, TitlesDefaultsTagHeightAndTheRoomAboveTheKeyboardFollowTheInput)
+{
+    signIn(agentEmail);
+    struct Case
+    {
+        const char* what;
+        QString address;
+        QList<Agent> agents;
+        const char* title;
+        QString message;
+        QStringList to;
+    };
+    auto agentFrom = [](const QJsonObject& json) { return Agent(json); };
+    const QList<Case> cases {
+        { "one agent, no address text", QString(), { agentFrom({ { "first_name", "Ida" }, { "email", ida } }) },
+            "CONTACT LISTING AGENT", "I'm interested in this property.", { ida } },
+        { "no e-mail: a row, never a recipient; an address alone is one, named by it", address,
+            { agentFrom({ { "first_name", "Ole" }, { "last_name", "Berg" } }), agentFrom({ { "email", desk } }) },
+            "CONTACT LISTING AGENTS", "I'm interested in " + address, { desk } },
+        { "no agent", address, {}, "CONTACT LISTING AGENTS", "I'm interested in " + address, {} },
+    };
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            navigation.reset();
+            ui.reset();
+            ui = std::make_unique<uitest::ScreenFixture>(profile);
+            DeviceManager::sharedInstance().reset();
+            auto* form = new SendMessageViewController;
+            auto property = std::make_shared<Property>(c.address.isEmpty()
+                    ? QJsonObject { { "id", threeAgentsListing } }
+                    : listingDoc(threeAgentsListing, {}));
+            form->context = std::make_shared<PropertyMessageContext>(property);
+            form->agents = c.agents;
+            navigation = std::make_unique<platform::NavigationController>(new platform::ViewController);
+            navigation->pushViewController(form, false);
+            ui->show(navigation.get());
+            ui->screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+            EXPECT_EQ(form->headerLabel->text(), c.title);
+            EXPECT_EQ(form->context->addressDisplay(), c.address);
+            EXPECT_EQ(form->messageBody, c.message);
+            EXPECT_EQ(form->emails, c.to);
+            EXPECT_EQ(QStringList(form->recipients.keys()), c.to);
+            EXPECT_EQ(form->sendButton->isHidden(), profile.idiom != platform::UserInterfaceIdiom::phone);
+            // Sending to nobody says so.
+            if (c.to.isEmpty()) {
+                form->handleSendButton();
+                AlertController* nobody = alertOver(form);
+                ASSERT_TRUE(nobody);
+                EXPECT_EQ(nobody->alertTitle().value_or(QString()), "PLEASE SELECT AN AGENT TO CONTACT.");
+                tapAlertButton(nobody, "OK");
+            }
+        }
+        // The tag area: none without an address, at most two rows of 30 plus 20.
+        SendMessageViewController* form = qobject_cast<SendMessageViewController*>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->emailTextInputViewHeight(), 0);
+        form->addOrRemoveEmail(ida);
+        const double one = form->emailTextInputViewHeight();
+        EXPECT_GT(one, 20);
+        EXPECT_LT(one, 80);
+        for (int i = 0; i < 30; ++i)
+            form->addOrRemoveEmail(QStringLiteral("someone.with.a.long.address%1@agents.example").arg(i));
+        EXPECT_EQ(form->emailTextInputViewHeight(), 80);
+
+        // The message grows into the room above the keyboard: on a notched phone 34 points less is shown; on
+        // the tablet the room of the modal moved above the keyboard, less two bars.
+        const QRectF keyboard(0, form->view()->bounds().height() - 300, form->view()->bounds().width(), 300);
+        const std::optional<QRectF> shownRect
+            = form->calculateTextViewVisibleFrame(form->messageTextInputView->textView, keyboard);
+        ASSERT_TRUE(shownRect);
+        if (profile.idiom == platform::UserInterfaceIdiom::phone) {
+            EXPECT_DOUBLE_EQ(shownRect->height(), form->view()->bounds().height() - 300 - 34);
+        } else {
+            const QRectF adjusted = UIConstants::iPad::Modal::KeyboardAdjustedFrame(
+                UIConstants::iPad::Modal::ContactAgent::Frame.value(), keyboard);
+            EXPECT_DOUBLE_EQ(shownRect->height(), adjusted.height() - 2 * 50);
+            EXPECT_DOUBLE_EQ(shownRect->x(), adjusted.x());
+            EXPECT_TRUE(form->sendButton->isHidden());
+        }
+        EXPECT_FALSE(form->scrollView->isScrollEnabled());
+        EXPECT_FALSE(form->calculateTextViewVisibleFrame(form->messageTextInputView->textView, std::nullopt));
+        EXPECT_FALSE(form->calculateTextViewVisibleFrame(form->headerLabel, keyboard));
+    }
+    // The several-listings sentence for one listing.
+    ContactListingAgentsViewController* several = openSeveral();
+    ASSERT_TRUE(several);
+    several->listingIDs = { "1" };
+    ContactListingAgentsViewController one;
+    one.listingIDs = { QString::number(oneAgentListing) };
+    one.loadViewIfNeeded();
+    EXPECT_EQ(one.label->text(), "This will send separate emails to listing agents on the selected listing");
+    // Identifiers set after loading change nothing.
+    EXPECT_EQ(several->viewModel().listingIDs.size(), 2);
+}
