@@ -50,6 +50,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 namespace {
@@ -65,6 +67,24 @@ bool isPlaceholder(const std::shared_ptr<ChartBaseModel>& model)
 QImage asset(const QString& name)
 {
     return UIImage::named(name).value_or(QImage());
+}
+
+// Fades a view to `alpha`; the completion runs once, also when there was nothing to fade.
+void fadeTo(platform::View* target, double duration, double delay, double alpha, std::function<void()> done = {})
+{
+    QPointer<platform::View> view = target;
+    if (!view || qFuzzyCompare(view->alpha() + 1, alpha + 1)) {
+        if (done)
+            QMetaObject::invokeMethod(qApp, [done = std::move(done)] { done(); }, Qt::QueuedConnection);
+        return;
+    }
+    platform::animate(duration, delay, {}, [view, alpha] {
+        if (view)
+            view->setAlpha(alpha);
+    }, [done = std::move(done)](bool) {
+        if (done)
+            done();
+    });
 }
 
 void crossDissolve(platform::View* view, std::function<void()> changes, std::function<void()> completion = {})
@@ -1293,7 +1313,10 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
     for (int index = 0; index < count; ++index) {
         if (auto* button = dynamic_cast<MarketReportChartClassCollectionViewCell*>(
                 chartClassSelectionCollectionView->cellForItem(platform::IndexPath(0, index))))
+        {
             button->setButtonOffset(500);
+            button->chartClassButton->setAlpha(0);
+        }
     }
     contentView->bringSubviewToFront(chartClassSelectionView);
 
@@ -1305,20 +1328,10 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
     auto fadeIn = [fade, position](platform::View* target, double delay, double finalAlpha, std::function<void()> place,
                       std::function<void()> done) {
         QPointer<platform::View> view = target;
-        place();
-        platform::animate(fade, delay, {}, [view, finalAlpha] {
-            if (view)
-                view->setAlpha(finalAlpha);
-        });
+        fadeTo(view, fade, delay, finalAlpha, std::move(done));
         platform::AnimationOptions easeOut;
         easeOut.curve = platform::AnimationCurve::easeOut;
-        platform::animateSpring(position, delay + 0.075, 0.7, 0, easeOut, [view] {
-            if (view && view->superview())
-                view->superview()->layoutIfNeeded();
-        }, [done = std::move(done)](bool) {
-            if (done)
-                done();
-        });
+        platform::animateSpring(position, delay + 0.075, 0.7, 0, easeOut, [place = std::move(place)] { place(); });
     };
     fadeIn(chartCreationIconContainer, 0, 0.75, [self] {
         if (self)
@@ -1353,7 +1366,7 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
     QPointer<CircleButton> pdf = pdfFloatingButton;
     fadeIn(pdfFloatingButton, 2 * step, 1, [self] {
         if (self)
-            self->pdfFloatingButtonRightConstraint = 20, self->view()->setNeedsLayout();
+            self->pdfFloatingButtonRightConstraint = 20, self->view()->setNeedsLayout(), self->view()->layoutIfNeeded();
     }, {});
 }
 
@@ -1362,20 +1375,10 @@ void MarketReportsMainViewController::hideChartClassButtons(std::function<void()
     QPointer<MarketReportsMainViewController> self(this);
     auto away = [](platform::View* target, double delay, std::function<void()> place, std::function<void()> done) {
         QPointer<platform::View> view = target;
-        place();
         platform::AnimationOptions easeIn;
         easeIn.curve = platform::AnimationCurve::easeIn;
-        platform::animateSpring(1.2, delay + 0.075, 1, 0, easeIn, [view] {
-            if (view && view->superview())
-                view->superview()->layoutIfNeeded();
-        });
-        platform::animate(0.3, delay, {}, [view] {
-            if (view)
-                view->setAlpha(0);
-        }, [done = std::move(done)](bool) {
-            if (done)
-                done();
-        });
+        platform::animateSpring(1.2, delay + 0.075, 1, 0, easeIn, [place = std::move(place)] { place(); });
+        fadeTo(view, 0.3, delay, 0, std::move(done));
     };
     away(chartCreationIconContainer, 0, [self] {
         if (self)
@@ -1383,7 +1386,7 @@ void MarketReportsMainViewController::hideChartClassButtons(std::function<void()
     }, {});
     away(pdfFloatingButton, 0, [self] {
         if (self)
-            self->pdfFloatingButtonRightConstraint = -150, self->view()->setNeedsLayout();
+            self->pdfFloatingButtonRightConstraint = -150, self->view()->setNeedsLayout(), self->view()->layoutIfNeeded();
     }, {});
     const int count = chartClassCount();
     const double step = UIConstants::Analytics::EntranceAnimation::Delay.value();

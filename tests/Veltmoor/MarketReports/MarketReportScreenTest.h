@@ -87,6 +87,8 @@ protected:
         fixture = std::make_unique<uitest::ScreenFixture>(
             tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         DeviceManager::sharedInstance().reset();
+        // Clicks reach shown views only.
+        fixture->screen->show();
         screen = new MarketReportsMainViewController;
         if (tablet)
             fixture->show(new PaneHost(screen));
