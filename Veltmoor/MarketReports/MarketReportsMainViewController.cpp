@@ -978,8 +978,10 @@ void MarketReportsMainViewController::cancelChartCreation(bool shouldReloadChart
     } else {
         setFloatingButtonToState(NavBarState::defaultState);
         hideChartClassButtons([self] {
-            if (self)
-                self->chartCreationChangingState = false;
+            if (!self)
+                return;
+            self->chartCreationChangingState = false;
+            self->showPDFButton();
         });
     }
     dismissSlideDownPanel();
@@ -999,11 +1001,17 @@ void MarketReportsMainViewController::chartCreationShouldEnd()
     hideRibbon();
     dismissSlideDownPanel();
     shouldAnimateCells = false;
-    // The PDF button shows once the report has a chart.
+    showPDFButton();
+}
+
+void MarketReportsMainViewController::showPDFButton()
+{
+    // At rest the report's PDF stays at hand while the report has a chart.
     pdfFloatingButton->setHidden(!gridHoldsMoreThanPlaceholder());
     pdfFloatingButtonRightConstraint = 20;
     pdfFloatingButton->setAlpha(1);
     view()->setNeedsLayout();
+    view()->bringSubviewToFront(pdfFloatingButton);
 }
 
 void MarketReportsMainViewController::addPlaceholderCell()

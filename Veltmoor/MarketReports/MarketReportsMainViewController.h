@@ -216,6 +216,7 @@ private:
     void reloadChartsAnimated(std::function<void()> completion = {});
     // Tells the phone shell what a save would store now.
     void publishCharts();
+    void showPDFButton();
     // Puts the answer of a load or refresh in the grid and, when some charts failed, says how many.
     void applyLoadedCharts(const QList<std::shared_ptr<ChartBaseModel>>& charts, int failures,
         std::function<void()> retry);

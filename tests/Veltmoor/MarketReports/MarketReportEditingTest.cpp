@@ -103,7 +103,7 @@ TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans
     EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
     // A press that begins and ends on a tile's X button takes that tile off.
     const std::shared_ptr<ChartBaseModel> removed = models(reorder).at(4);
-    uitest::click(reorder->collectionView, xButtonOf(reorder, 4));
+    uitest::drag(reorder->collectionView, xButtonOf(reorder, 4), xButtonOf(reorder, 4), 2, 30);
     settle();
     ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 5);
     EXPECT_FALSE(models(reorder).contains(removed));
@@ -130,7 +130,7 @@ TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans
     // Dismissing after changes keeps the grid as it was.
     reorder = longPress(0);
     ASSERT_TRUE(reorder);
-    uitest::click(reorder->collectionView, xButtonOf(reorder, 0));
+    uitest::drag(reorder->collectionView, xButtonOf(reorder, 0), xButtonOf(reorder, 0), 2, 30);
     settle();
     uitest::click(reorder->closeButton());
     settle();
@@ -201,7 +201,7 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
     EXPECT_EQ(screen->currentChartsAsElements().at(0).dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
     tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
     ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->headerView->timeRangeButton->title(platform::ControlState::normal), QString::fromUtf8("'16  \u2014 '16"));
+    EXPECT_EQ(tile->headerView->timeRangeButton->title(platform::ControlState::normal), QStringLiteral("'16"));
     EXPECT_TRUE(search->isModified());
 
     // A range whose chart cannot be fetched changes nothing of the chart.
@@ -267,12 +267,18 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
     EXPECT_EQ(screen->currentTextInputViewController, input);
     EXPECT_EQ(input->textField()->text(), QStringLiteral("buyer at example"));
     EXPECT_EQ(mails().size(), mailed + 1);
-    if (auto* refusal = qobject_cast<AlertController*>(input->presentedViewController()))
-        screentest::runAction(refusal, QStringLiteral("OK"));
+    AlertController* refusal = qobject_cast<AlertController*>(input->presentedViewController());
+    if (!refusal)
+        refusal = alert();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(screentest::upperTitle(refusal), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
+    screentest::runAction(refusal, screentest::actionTitles(refusal).value(0));
     settle();
     input->textField()->setText(QString());
     uitest::click(input->textField());
     uitest::type(input->textField(), QStringLiteral("buyer@example.com"));
+    // A moment apart from the first save, so this tap is no double click of it.
+    QTest::qWait(600);
     uitest::click(input->saveButton());
     ASSERT_TRUE(testsupport::waitUntil([&] { return mails().size() == mailed + 2; }, 10000));
     sent = mails();

@@ -84,6 +84,8 @@ protected:
     // The screen on a phone, or in a pane of the analytics width on a tablet.
     MarketReportsMainViewController* show(bool tablet = false)
     {
+        // The fixture going puts the phone back: it goes before the next device is chosen.
+        fixture.reset();
         fixture = std::make_unique<uitest::ScreenFixture>(
             tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
         DeviceManager::sharedInstance().reset();
