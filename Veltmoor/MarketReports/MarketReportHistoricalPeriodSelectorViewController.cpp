@@ -88,8 +88,10 @@ void MarketReportHistoricalPeriodSelectorViewController::viewWillLayoutSubviews(
     fromPicker->setFrame(QRectF(16, top, wheelWidth, wheelHeight));
     toPicker->setFrame(QRectF(bounds.width() / 2 + 8, top, wheelWidth, wheelHeight));
     confirmButton->setFrame(QRectF(bounds.width() / 2 - 18, top + wheelHeight + 24, 36, 36));
-    m_dismissButton->setFrame(QRectF(8, 12, 80, 32));
-    m_resetButton->setFrame(QRectF(bounds.width() - 88, 12, 80, 32));
+    // Below the navigation bar the picker sits in.
+    const double safeTop = safeAreaInsets().top;
+    m_dismissButton->setFrame(QRectF(8, safeTop + 12, 80, 32));
+    m_resetButton->setFrame(QRectF(bounds.width() - 88, safeTop + 12, 80, 32));
 }
 
 void MarketReportHistoricalPeriodSelectorViewController::viewWillAppear(bool animated)

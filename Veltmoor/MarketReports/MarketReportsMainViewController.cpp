@@ -685,7 +685,9 @@ std::optional<QSizeF> MarketReportsMainViewController::sizeForItem(
         return QSizeF(std::min(0.35 * UIConstants::iPad::Analytics::Width.value(), 280.0),
             std::max(0.25 * UIConstants::iPad::Analytics::Height.value(), 50.0));
     }
-    return UIConstants::Charts::Cell::Size.value();
+    // A square a screen wide on the phone, two to a row in the tablet's pane.
+    const double side = UIConstants::Charts::Cell::Width();
+    return QSizeF(side, side);
 }
 
 std::optional<QSizeF> MarketReportsMainViewController::referenceSizeForFooter(

@@ -311,4 +311,33 @@ TEST_F(MarketReportScreen, ATownhouseTemplateWithoutThePrivilegeAsksForIt)
     shoot(QStringLiteral("market-report-privilege-prompt"));
 }
 
+TEST_F(MarketReportScreen, TheGridDrawsEveryKindOfChart)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    // Pies, distributions, places and medians; features, a beta, stacked bars and both presentations of
+    // trends; the management data, townhouses and closings.
+    const QList<std::pair<QString, QList<qint64>>> grids {
+        { QStringLiteral("market-report-kinds-1"), { 1, 4, 7, 9, 11, 12 } },
+        { QStringLiteral("market-report-kinds-2"), { 14, 16, 22, 24, 28, 29 } },
+        { QStringLiteral("market-report-kinds-3"), { 36, 38, 34, 35, 17, 21 } },
+    };
+    for (const auto& [name, templates] : grids) {
+        SCOPED_TRACE(name.toStdString());
+        const auto search = reportOf(templates, QStringLiteral("Drawn around the park"));
+        for (const bool tablet : { false, true }) {
+            show(tablet);
+            load(search, 6);
+            EXPECT_EQ(screen->failedChartCount(), 0);
+            for (int index = 0; index < 6; ++index)
+                EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(index).model->chartSelectionElement()->chart,
+                    ChartSelectionElement(QJsonDocument::fromJson(server->request("GET", "/api/chart_selections").body)
+                                              .array()
+                                              .at(int(templates.at(index)) - 1)
+                                              .toObject())
+                        .chart);
+            shoot(name);
+        }
+    }
+}
+
 } // namespace
