@@ -1462,8 +1462,10 @@ void MarketReportsMainViewController::didReceiveLongPress(MarketReportChartBaseT
     reorder->collectionViewDataSourceArray = records;
     reorder->delegate = this;
     if (DeviceManager::sharedInstance().iPad() && NavigationManager::sharedInstance().iPadContainer()) {
+        QPointer<MarketReportChartReorderViewController> shown(reorder);
         NavigationManager::sharedInstance().shouldPresentChartReorderInterface(reorder);
-        isPresentingReorderView = true;
+        // Only a screen really shown (the shell takes it as a child) blocks the next long press.
+        isPresentingReorderView = shown && shown->parentViewController();
         return;
     }
     platform::ViewController* presenter
