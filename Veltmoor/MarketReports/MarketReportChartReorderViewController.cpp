@@ -26,6 +26,7 @@ WobblingPictureView::WobblingPictureView(QWidget* parent)
 void WobblingPictureView::setPicture(const QImage& image)
 {
     picture = image;
+    m_scaled = QPixmap();
     update();
 }
 
@@ -50,7 +51,14 @@ void WobblingPictureView::draw(QPainter& painter, const QRectF& rect)
         painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
         painter.drawRoundedRect(box.adjusted(4, 4, -4, -4), 4, 4);
     } else {
-        painter.drawImage(box, picture);
+        // The picture is scaled once for its size: every frame of the wobble only turns it.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QSize pixels = (box.size() * ratio).toSize();
+        if (m_scaled.isNull() || m_scaled.size() != pixels) {
+            m_scaled = QPixmap::fromImage(picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            m_scaled.setDevicePixelRatio(ratio);
+        }
+        painter.drawPixmap(box.topLeft(), m_scaled);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QList>
 #include <QPointer>
 #include <QVariantAnimation>
@@ -58,6 +59,9 @@ public:
 
 protected:
     void draw(QPainter& painter, const QRectF& rect) override;
+
+private:
+    QPixmap m_scaled;
 };
 
 // A tile of the reorder screen: the chart's picture, wobbling, and its X button at the top left.
