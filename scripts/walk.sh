@@ -994,17 +994,21 @@ step_report_leave() {
 # ---- The market report: the demo search's six charts, the limit, the reorder screen, the PDF menu.
 # The demo agent's first saved search, from the bar's menu, and the charts tab: its report's charts.
 step_market_report_open() {
-  # Back out of whatever stands over the shell.
+  # Back out of whatever stands over the shell: a listing, the account panel.
   local _try
   for _try in 1 2 3 4 5 6 7 8; do
-    shows id=SavedSearchBar && shows id=analyticsButton && break
-    if shows id="bar button: close"; then
+    if shows id="NavigationBar.back"; then
+      click id="NavigationBar.back"
+    elif shows id=closeAccounts; then
+      click id=closeAccounts
+    elif shows id="bar button: close"; then
       click id="bar button: close"
-    elif shows id="bar button: back"; then
-      click id="bar button: back"
+    else
+      break
     fi
-    sleep 0.8
+    sleep 1
   done
+  wait_gone id=AccountViewController || return 1
   tap_until id=SavedSearchBar -- id="My Saved Searches Button" || return 1
   tap_until id="My Saved Searches Button" -- id=SavedSearchesTableViewController || return 1
   click re="^Two bedrooms under three million$" || return 1
