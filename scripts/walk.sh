@@ -997,12 +997,16 @@ step_market_report_open() {
   # Back out of whatever stands over the shell: a listing, the account panel.
   local _try
   for _try in 1 2 3 4 5 6 7 8; do
+    # Topmost first: the listing's back, the tags screen's close, then the panel's own close (the
+    # panel's views are in the dump under the screens over it too).
     if shows id="NavigationBar.back"; then
       click id="NavigationBar.back"
-    elif shows id=closeAccounts; then
-      click id=closeAccounts
+      wait_gone id="NavigationBar.back"
     elif shows id="bar button: close"; then
       click id="bar button: close"
+      wait_gone id="bar button: close"
+    elif shows id=closeAccounts; then
+      click id=closeAccounts
     else
       break
     fi
