@@ -1050,6 +1050,72 @@ step_report_leave() {
   wait_for id="Share Button"
 }
 
+# ---- The market report: the demo search's six charts, the limit, the reorder screen, the PDF menu.
+# The demo agent's first saved search, from the bar's menu, and the charts tab: its report's charts.
+step_market_report_open() {
+  # Back out of whatever stands over the shell: a listing, the account panel.
+  local _try
+  for _try in 1 2 3 4 5 6 7 8; do
+    # Topmost first: the listing's back, the tags screen's close, then the panel's own close (the
+    # panel's views are in the dump under the screens over it too).
+    if shows id="NavigationBar.back"; then
+      click id="NavigationBar.back"
+      wait_gone id="NavigationBar.back"
+    elif shows id="bar button: close"; then
+      click id="bar button: close"
+      wait_gone id="bar button: close"
+    elif shows id=closeAccounts; then
+      click id=closeAccounts
+    else
+      break
+    fi
+    sleep 1
+  done
+  wait_gone id=AccountViewController || return 1
+  tap_until id=SavedSearchBar -- id="My Saved Searches Button" || return 1
+  tap_until id="My Saved Searches Button" -- id=SavedSearchesTableViewController || return 1
+  click re="^Two bedrooms under three million$" || return 1
+  wait_gone id=SavedSearchesTableViewController || return 1
+  tap_until id=analyticsButton -- id=chartGrid || return 1
+  wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
+  if shows prefix="THIS CHART COULD NOT LOAD"; then
+    reason="a chart of the demo report did not load"
+    return 1
+  fi
+}
+
+# The add button with six charts on the report: the limit's alert.
+step_market_report_limit() {
+  click id=addChart || return 1
+  wait_for text="MAXIMUM 6 CHARTS ALLOWED" || return 1
+  click text=OK || return 1
+  wait_gone text="MAXIMUM 6 CHARTS ALLOWED"
+}
+
+# A chart held down: the reorder screen with its wobbling tiles; cancelled, the grid as it was.
+step_market_report_reorder() {
+  wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
+  local cx cy
+  read -r cx cy <<<"$(center_of "$found")"
+  xdotool mousemove "$cx" "$cy" mousedown 1
+  sleep 1.2
+  xdotool mouseup 1
+  wait_for id=MarketReportChartReorderViewController || return 1
+  wait_for id=reorderGrid || return 1
+  click id=reorderDismiss || return 1
+  wait_gone id=MarketReportChartReorderViewController || return 1
+  wait_for id=chartGrid
+}
+
+# The PDF button: whom to send the report to; cancelled.
+step_market_report_pdf() {
+  click id=reportPDF || return 1
+  wait_for text="SEND REPORT PDF TO:" || return 1
+  wait_for text="CLIENT EMAIL" || return 1
+  click text=CANCEL || return 1
+  wait_gone text="SEND REPORT PDF TO:"
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -1177,7 +1243,11 @@ walk_device() {
       run_step report-type step_report_type &&
       run_step report-generate step_report_generate &&
       run_step report-created step_report_created &&
-      run_step report-leave step_report_leave || true
+      run_step report-leave step_report_leave &&
+      run_step market-report-open step_market_report_open &&
+      run_step market-report-limit step_market_report_limit &&
+      run_step market-report-reorder step_market_report_reorder &&
+      run_step market-report-pdf step_market_report_pdf || true
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   cleanup

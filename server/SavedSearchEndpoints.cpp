@@ -1,6 +1,7 @@
 #include "SavedSearchEndpoints.h"
 
 #include "JsonReply.h"
+#include "MarketCharts.h"
 
 #include <httplib.h>
 
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 
 #include <charconv>
+#include <string_view>
 
 namespace standin {
 
@@ -533,6 +535,38 @@ void registerSavedSearchEndpoints(Router& router, ServerContext& context)
     registerAdmin(router, context);
 }
 
+namespace {
+
+// The demo report: a doughnut of doormen, price percentiles, listings by place, the median price, the
+// features' premiums and the closings' trend line, each a catalogue template as the app saves one.
+bool seedDemoReport(
+    Database& database, std::int64_t userId, std::int64_t stateId, const QString& name, QJsonObject stateDoc)
+{
+    static constexpr std::int64_t templates[] = { 1, 7, 11, 12, 14, 28 };
+    return database.transaction([&] {
+        if (!database.execute("INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, ?)",
+                { userId, stateId, name.toStdString() }))
+            return false;
+        const std::int64_t reportId = database.lastInsertRowId();
+        std::int64_t position = 0;
+        for (const std::int64_t id : templates) {
+            for (const QJsonValue& entry : chartCatalogue()) {
+                if (entry.toObject().value("id").toInteger() != id)
+                    continue;
+                QJsonObject tile = entry.toObject();
+                tile.remove("id");
+                if (!database.execute("INSERT INTO visual_report_tiles (report_id, position, doc) VALUES (?, ?, ?)",
+                        { reportId, position++, docText(tile) }))
+                    return false;
+            }
+        }
+        stateDoc["visual_report"] = QJsonObject { { "id", QString::number(reportId) } };
+        return database.execute("UPDATE search_states SET doc = ? WHERE id = ?", { docText(stateDoc), stateId });
+    });
+}
+
+} // namespace
+
 bool seedDemoSavedSearches(Database& database, std::int64_t userId, std::string& error)
 {
     // Around the middle of the sample city, where the market has listings to find.
@@ -569,8 +603,17 @@ bool seedDemoSavedSearches(Database& database, std::int64_t userId, std::string&
             { "buildings", QJsonArray() } };
         const QString createdAt
             = now.addDays(-seeded.daysAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + "+0000";
-        if (!insertState(database, userId, QString::fromLatin1(seeded.name), true, seeded.alert, createdAt, doc)) {
+        const auto stateId
+            = insertState(database, userId, QString::fromLatin1(seeded.name), true, seeded.alert, createdAt, doc);
+        if (!stateId) {
             error = std::string("cannot store the demo saved search ") + seeded.name;
+            return false;
+        }
+        // The first search opens on a report of six charts, one of each kind, so the charts tab has
+        // something to show from the first sign-in on.
+        if (std::string_view(seeded.name) == "Two bedrooms under three million"
+            && !seedDemoReport(database, userId, *stateId, QString::fromLatin1(seeded.name), doc)) {
+            error = "cannot store the demo market report";
             return false;
         }
     }

@@ -186,6 +186,28 @@ void NavigationManager::shouldUpdateInterface(const QList<Tag>& withTags)
         });
 }
 
+void NavigationManager::Container::presentChartReorderInterface(platform::ViewController* viewController)
+{
+    if (viewController)
+        viewController->deleteLater();
+}
+
+void NavigationManager::shouldPresentChartReorderInterface(platform::ViewController* viewController)
+{
+    if (!viewController)
+        return;
+    if (m_container)
+        m_container->presentChartReorderInterface(viewController);
+    else
+        viewController->deleteLater();
+}
+
+void NavigationManager::shouldDismissChartReorderInterface()
+{
+    if (m_container)
+        m_container->dismissChartReorderInterface();
+}
+
 void NavigationManager::shouldPresentTextInputModal(platform::ViewController* viewController)
 {
     if (!viewController)

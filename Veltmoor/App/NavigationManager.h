@@ -93,6 +93,9 @@ public:
         virtual void presentTagsInterface() { }
         // The title-and-description input as the shell's text-input modal; a shell without one drops it.
         virtual void presentTextInputModal(platform::ViewController* viewController);
+        // The chart reorder screen over the whole shell, and its removal; a shell without it drops it.
+        virtual void presentChartReorderInterface(platform::ViewController* viewController);
+        virtual void dismissChartReorderInterface() { }
 
         // ---- The navigation history: the manager records a state, then the shell lays its panes out
         // for it (prepareForInterfaceState) and fills them (one of the fills) ----
@@ -264,6 +267,9 @@ public:
     void shouldUpdateInterface(const QList<Tag>& withTags);
     // Takes the screen over; without a shell it is deleted.
     void shouldPresentTextInputModal(platform::ViewController* viewController);
+    // The market report's reorder screen laid over the shell; it goes with the second call.
+    void shouldPresentChartReorderInterface(platform::ViewController* viewController);
+    void shouldDismissChartReorderInterface();
     void willNavigateToDefaultState();
 
     // ---- Used by the contact list; each does nothing without a shell ----

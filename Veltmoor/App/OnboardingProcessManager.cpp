@@ -28,4 +28,5 @@ void OnboardingProcessManager::reset()
     userListViewController = nullptr;
     compareViewController = nullptr;
     m_ready.clear();
+    m_chartsCreated = 0;
 }

@@ -34,8 +34,12 @@ public:
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);
     QList<const OnboardingProtocol*> readyScreens() const { return m_ready; }
+    // A chart was added to the market report; the charts' story starts from it.
+    void chartSuccessfullyCreatedOnChartView() { ++m_chartsCreated; }
+    int chartsCreated() const { return m_chartsCreated; }
     void reset();
 
 private:
     QList<const OnboardingProtocol*> m_ready;
+    int m_chartsCreated = 0;
 };

@@ -11,6 +11,9 @@
 #include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportChartReorderViewController.h"
+#include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
@@ -139,11 +142,8 @@ const QStringList notBuiltScenes {
     Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
-    Boards::MarketReports + u'/' + Scenes::ChartTypeSelectorTableViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportResultDetailItemSelectorViewController,
-    Boards::MarketReports + u'/' + Scenes::MarketReportChartReorderViewController,
-    Boards::MarketReports + u'/' + Scenes::MarketReportHistoricalPeriodSelectorViewController,
     Boards::iPadCalculators + QStringLiteral("/(initial)"),
 };
 
@@ -361,7 +361,8 @@ namespace Analytics {
 
 ChartTypeSelectorTableViewController* ChartTypeSelectorVC()
 {
-    return notBuilt(Boards::MarketReports, Scenes::ChartTypeSelectorTableViewController);
+    return StoryboardNames::storyboard(StoryboardName::marketReports)
+        .instantiateViewController<ChartTypeSelectorTableViewController>(Scenes::ChartTypeSelectorTableViewController);
 }
 
 MarketReportResultDetailListViewController* DetailListVC()
@@ -385,7 +386,8 @@ MarketReportResultDetailItemSelectorViewController* DetailItemSelectorVC()
 
 MarketReportChartReorderViewController* ChartReorderVC()
 {
-    return notBuilt(Boards::MarketReports, Scenes::MarketReportChartReorderViewController);
+    return StoryboardNames::storyboard(StoryboardName::marketReports)
+        .instantiateViewController<MarketReportChartReorderViewController>(Scenes::MarketReportChartReorderViewController);
 }
 
 QString historicalPeriodSelectorSceneIdentifier()
@@ -396,7 +398,9 @@ QString historicalPeriodSelectorSceneIdentifier()
 
 MarketReportHistoricalPeriodSelectorViewController* HistoricalPeriodSelectorVC()
 {
-    return notBuilt(Boards::MarketReports, historicalPeriodSelectorSceneIdentifier());
+    return StoryboardNames::storyboard(StoryboardName::marketReports)
+        .instantiateViewController<MarketReportHistoricalPeriodSelectorViewController>(
+            historicalPeriodSelectorSceneIdentifier());
 }
 
 } // namespace Analytics
@@ -653,6 +657,16 @@ void registerScenes()
     registry.registerScene(StoryboardNames::rawValue(StoryboardName::marketReports),
         Scenes::MarketReportsMainViewController,
         [] { return static_cast<platform::ViewController*>(new MarketReportsMainViewController); });
+    // The market report's companions: the catalogue panel, the reorder screen and the year picker.
+    const QString marketReports = StoryboardNames::rawValue(StoryboardName::marketReports);
+    registry.registerScene(marketReports, Scenes::ChartTypeSelectorTableViewController,
+        [] { return static_cast<platform::ViewController*>(new ChartTypeSelectorTableViewController); });
+    registry.registerScene(marketReports, Scenes::MarketReportChartReorderViewController,
+        [] { return static_cast<platform::ViewController*>(new MarketReportChartReorderViewController); });
+    for (const QString& scene : { Scenes::MarketReportHistoricalPeriodSelectorViewController,
+             Scenes::MarketReportHistoricalPeriodSelectorViewControlleriPad })
+        registry.registerScene(marketReports, scene,
+            [] { return static_cast<platform::ViewController*>(new MarketReportHistoricalPeriodSelectorViewController); });
     const QString accounts = StoryboardNames::rawValue(StoryboardName::accounts);
     const QString accountsNavigation = QStringLiteral("AccountsNavigationController");
     registry.registerScene(accounts, accountsNavigation, [] {

@@ -394,8 +394,12 @@ void iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> compl
         m_selectedMode = previous;
         refreshColors();
     }
-    if (!chartsExisted && chartsMainViewController() && !allCurrentCharts)
-        allCurrentCharts = chartsMainViewController()->currentChartsAsElements();
+    if (!chartsExisted && chartsMainViewController()) {
+        // The search was defined before the charts tab existed: its report is loaded now.
+        chartsMainViewController()->checkForChartUpdates(SearchModelManager::sharedManager().currentSearchModel());
+        if (!allCurrentCharts)
+            allCurrentCharts = chartsMainViewController()->currentChartsAsElements();
+    }
 }
 
 void iPhoneRootViewController::enableTabBarButtons(bool enable)
@@ -1112,6 +1116,8 @@ void iPhoneRootViewController::clearCharts()
 {
     if (allCurrentCharts)
         allCurrentCharts->clear();
+    if (MarketReportsMainViewController* charts = chartsMainViewController())
+        charts->clearCharts();
 }
 
 // ---- Saved-search bar and delegates

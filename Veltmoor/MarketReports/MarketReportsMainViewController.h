@@ -1,48 +1,236 @@
 #pragma once
 
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/MarketReports/ChartCellEntry.h"
+#include "Veltmoor/MarketReports/MarketReportChartClassSubtypeCollectionViewCell.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartReorderViewController.h"
+#include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
+#include "Veltmoor/Network/NetworkAPI.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QList>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class CircleButton;
 class SearchModel;
 class iPhoneRootViewController;
 namespace platform {
-class Label;
+class ImageView;
 class View;
 } // namespace platform
 
-// The market-report screen of the phone's charts tab. Its chart grid is empty for now: a new search
-// only settles the report flags the shell raised, and it has no charts to hand to a save.
-class MarketReportsMainViewController : public platform::ViewController
+// The market-report screen: the charts of the current search's visual report as a grid, each re-run
+// under the search's filters. The user adds charts (at most six) by choosing a data set, a kind and a
+// template, reorders and removes them on the reorder screen, re-ranges charts over closings, opens the
+// listings behind a chart, and has the report mailed as a PDF. Changes to the charts mark the search
+// changed; they reach the service when the search is saved.
+//
+// Every load, refresh and creation carries a generation: an answer of an older one is dropped, so a
+// quick change of search never shows the previous search's charts. A chart whose fetch fails stays in
+// the grid as a failure tile (its template kept, so a save keeps it) that fetches again on a tap.
+class MarketReportsMainViewController : public platform::ViewController,
+                                        public platform::CollectionViewDataSource,
+                                        public platform::CollectionViewDelegate,
+                                        public MarketReportsCellTapDelegate,
+                                        public ChartTypeSelectorTableViewControllerDelegate,
+                                        public ChartClassCollectionViewCellDelegate,
+                                        public ChartClassSubtypeCollectionViewCellDelegate,
+                                        public MarketReportChartReorderViewControllerDelegate,
+                                        public MarketReportHistoricalPeriodSelectorViewControllerDelegate,
+                                        public TextInputViewControllerDelegate
 {
     Q_OBJECT
 
 public:
+    enum class FloatingButtonState { add, back };
+    enum class NavBarState { hidden = 0, defaultState = 1, editChart = 2, chartCreationChartType = 3, savedReports = 4, listings = 5 };
+    enum class ChartCreationStage { defaultStage = 0, inactive = 1, chartClassSelection = 2, chartClassSubtypeSelection = 3, chartSelection = 4 };
+
+    static inline const QString footerViewIdentifier = QStringLiteral("placeholderFooterCollectionReusableView");
+    static constexpr int maximumCharts = 6;
+
     explicit MarketReportsMainViewController(QObject* parent = nullptr);
+    ~MarketReportsMainViewController() override;
 
     QPointer<iPhoneRootViewController> rootViewController;
+    ChartListingType currentChartListingType = ChartListingType::currentListing;
+    QPointer<MarketReportChartClassSubtypeCollectionViewCell> currentChartListingTypeButton;
+    QPointer<ChartTypeSelectorTableViewController> chartSelectorPanelController;
+    ChartCreationStage currentChartCreationStage = ChartCreationStage::defaultStage;
+    QList<ChartCellEntry> chartsCollectionDataSourceArray;
+    // The text input shown over the screen (a name, a client's address), if any.
+    QPointer<TextInputViewController> currentTextInputViewController;
+    std::function<void(const QString&)> textInputViewControllerSubmissionHandler;
+    std::function<void()> connectionReestablishedHandler;
+    bool currentlyOffline = false;
+    bool shouldAnimateCells = false;
+    std::optional<platform::IndexPath> animatedRow;
+    bool isPresentingReorderView = false;
+    bool placeholderCellVisible = false;
+    platform::IndexPath placeholderCellIndexPath { 0, 0 };
+    QPointer<platform::View> dimView;
+    NetworkAPI::RequestHandle createChartRequest;
+    FloatingButtonState floatingButtonState() const { return m_floatingButtonState; }
+    void setFloatingButtonState(FloatingButtonState state);
+
+    QPointer<platform::View> contentView;
+    QPointer<platform::CollectionView> ribbonMenuCollectionView;
     // The chart grid; a bar of a chart in it opens its listings only while the grid is not scrolled.
     QPointer<platform::CollectionView> chartsCollection;
+    QPointer<platform::View> chartSubtypeSelectorContainerView;
+    QPointer<CircleButton> addChartFloatingButton;
+    QPointer<CircleButton> pdfFloatingButton;
+    double chartTypeSelectorPanelHeightConstraint = 0;
+    double pdfFloatingButtonRightConstraint = -150;
+    QPointer<platform::View> chartClassSelectionView;
+    QPointer<platform::CollectionView> chartClassSelectionCollectionView;
+    double chartClassSelectionCollectionViewTopConstraint = 20;
+    QPointer<platform::ImageView> chartCreationIconContainer;
+    double chartCreationIconContainerHeightConstraint = -250;
+    // The ribbon's top in its container: 0 shown, parked above it otherwise.
+    double ribbonTopConstraint = 0;
+    bool firstAppearanceForView = true;
+    bool chartClassButtonsVisible = false;
+    bool chartCreationChangingState = false;
 
-    // The shell defined `search`: the screen takes up the flags (load the saved charts or re-run the
-    // shown ones) and clears them, so the next search starts from a clean state.
+    // ---- Loading, refresh and positions ----
     void checkForChartUpdates(std::shared_ptr<SearchModel> search);
-    // The charts on show, as a saved search stores them.
-    QList<ChartSelectionElement> currentChartsAsElements() const { return {}; }
-    // The grid's cells; none yet.
-    int chartCount() const { return 0; }
+    void refreshCurrentChartsFor(std::shared_ptr<SearchModel> searchModel);
+    void refreshCurrentChartsDidFail(std::shared_ptr<SearchModel> searchModel);
+    void loadChartsForSearchModel(std::shared_ptr<SearchModel> searchModel);
+    void loadChartsForSearchModelDidFail(std::shared_ptr<SearchModel> searchModel);
+    // The charts on show, as a saved search stores them: failed charts included, the placeholder not.
+    QList<ChartSelectionElement> currentChartsAsElements() const;
+    void sortChartsByPosition();
+    void updateChartPositions();
+    int chartCount() const { return int(chartsCollectionDataSourceArray.size()); }
+    // How many charts of the grid have no data (their fetch failed).
+    int failedChartCount() const;
+    // The generation of the latest load, refresh or creation.
+    quint64 generation() const { return m_generation; }
+
+    // ---- State, notifications, the shell ----
+    void networkStatusChanged();
+    void didModifyCurrentSearchModel();
+    // The shell replaced the search: no chart is shown until the next load.
+    void clearCharts();
+
+    // ---- Creation ----
+    void chartFlowNavigationButtonTapped();
+    void updateChartFlowState();
+    void setChartFlowToDefault();
+    void chartClassSelectionShouldBegin();
+    void chartClassSelected(ChartListingType withClass) override;
+    void didSelectChartClass(ChartListingType listingType);
+    ChartKind updateChartSubtypeButtons(ChartListingType forListingType);
+    void didSelectChartClassSubtype(ChartKind kind);
+    void chartCreationShouldUndo();
+    void returnToChartClassSelection();
+    void cancelChartCreation(bool shouldReloadCharts = true);
+    void chartCreationShouldEnd();
+    void addPlaceholderCell();
+    void removePlaceholderCell(std::function<void()> completion = {});
+    void createChartWith(const ChartSelection& selection, std::optional<int> row, std::function<void(bool)> completion) override;
+    bool canGenerateChart() override { return !chartCreationChangingState; }
+    // Fetches a failed chart again; it takes its place only while that place still holds it.
+    void retryFailedChart(int row);
+    // The data sets offered: three, and the management data with its privilege.
+    int chartClassCount() const;
+
+    // ---- Chrome ----
+    void setFloatingButtonToState(NavBarState state);
+    void dim();
+    void unDim(bool animated = true);
+    void hideRibbon(std::function<void(bool)> completion = {});
+    void revealSlideDownPanel(bool show, ChartKind kind, ChartListingType listingType);
+    void dismissSlideDownPanel(std::function<void(bool)> completion = {});
+    void setTableViewContentToChartSelectionsDidFail(bool show, ChartKind kind, ChartListingType listingType);
+    void revealChartClassButtons(ChartCreationStage forState = ChartCreationStage::chartClassSelection,
+        std::function<void()> completionHandler = {});
+    void hideChartClassButtons(std::function<void()> completion = {});
+
+    // ---- Grid ----
+    int numberOfItems(platform::CollectionView* collection, int section) override;
+    platform::CollectionViewCell* cellForItem(platform::CollectionView* collection, const platform::IndexPath& path) override;
+    platform::CollectionReusableView* viewForSupplementaryElement(
+        platform::CollectionView* collection, const QString& kind, const platform::IndexPath& path) override;
+    std::optional<QSizeF> sizeForItem(
+        platform::CollectionView* collection, platform::CollectionViewLayout*, const platform::IndexPath& path) override;
+    std::optional<QSizeF> referenceSizeForFooter(
+        platform::CollectionView* collection, platform::CollectionViewLayout*, int section) override;
+    void cellTapped(const platform::IndexPath& indexPath) override;
+    void displayChartDetail(const DetailQuery& query, const std::shared_ptr<ChartBaseModel>& chartModel) override;
+    void didReceiveLongPress(MarketReportChartBaseTableViewCell* cell) override;
+    void timeRangeButtonTappedAt(const platform::IndexPath& indexPath) override;
+    void cellTapped(ChartKind withKind, MarketReportChartClassSubtypeCollectionViewCell* sender) override;
+
+    // ---- Reorder ----
+    void chartOrderModifiedTo(const QList<std::shared_ptr<ChartBaseModel>>& charts) override;
+    void willDismiss() override;
+
+    // ---- Year range ----
+    void dateRangeController(MarketReportHistoricalPeriodSelectorViewController* controller, const VLRange<qint64>& range,
+        const std::optional<platform::IndexPath>& indexPath) override;
+    std::pair<int, int> dateRangeControllerGetDefaultYearOffsets() override;
+
+    // ---- The report PDF ----
+    void reportPDFButtonTapped();
+    void shouldGenerateReportPDF();
+    void saveSearchModelForPDFCreation(std::function<void(std::optional<QString>)> completion);
+    void saveSearch(std::shared_ptr<SearchModel> model, const QString& name,
+        const std::optional<QList<ChartSelectionElement>>& charts, std::function<void(std::optional<QString>)> completionHandler);
+    void exportPDFWith(const std::optional<QString>& visualReportID, const QString& forUserEmail,
+        const std::optional<QString>& toRecipient = std::nullopt, bool shouldCCUser = true);
+    void exportPDFDidSucceed();
+    void exportPDFDidFail();
+    void addTextInputView(const QString& placeholder, const QString& errorMessage,
+        std::optional<TextInputViewController::ValidationType> validation, std::function<void(const QString&)> submissionHandler);
+    void textInputViewController(
+        TextInputViewController* controller, const QString& title, const std::optional<QString>& description) override;
+    void textInputViewControllerCancelButtonTapped(TextInputViewController* controller) override;
+    void removeTextInputViewController();
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
 private:
-    platform::View* m_grid = nullptr;
-    platform::Label* m_empty = nullptr;
+    void setUpNotifications();
+    void configureChartsCollection();
+    void configureHeaderCollection();
+    void configureAddButton();
+    void configurePDFButton();
+    void configureChartClassCollectionView();
+    void reloadChartsAnimated(std::function<void()> completion = {});
+    // Tells the phone shell what a save would store now.
+    void publishCharts();
+    void showPDFButton();
+    // Puts the answer of a load or refresh in the grid and, when some charts failed, says how many.
+    void applyLoadedCharts(const QList<std::shared_ptr<ChartBaseModel>>& charts, int failures,
+        std::function<void()> retry);
+    void presentPartialFailure(int failures, std::function<void()> retry);
+    void layoutChartClassButtons();
+    void presentModalScreen(platform::ViewController* screen, bool inNavigation, const QRectF& tabletFrame);
+    void cancelCreateRequest();
+    bool gridHoldsMoreThanPlaceholder() const;
+
+    FloatingButtonState m_floatingButtonState = FloatingButtonState::add;
+    quint64 m_generation = 0;
+    // The row a create request replaces and what that row held when it was sent.
+    std::shared_ptr<ChartBaseModel> m_createTarget;
+    platform::ObserverToken m_searchInterfaceWillOpenObserver;
+    platform::ObserverToken m_reachabilityObserver;
+    platform::ObserverToken m_activeObserver;
 };

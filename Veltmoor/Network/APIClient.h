@@ -433,7 +433,8 @@ public:
     void refreshChartsWithCurrentFilters(const QList<std::shared_ptr<ChartBaseModel>>& charts,
         const SearchModel& searchModel, JoinedCompletion<std::shared_ptr<ChartBaseModel>> completionHandler);
     // GET "/api/visual_reports/<report id>/tiles" (first entry must hold "data"), then every tile fetched
-    // under the search's filters: the tiles by "position".
+    // under the search's filters: the tiles by "position". A tile whose fetch failed is in the answer
+    // without a chart (its template and position only) and its position is among the failed.
     void requestChartsForSearchModel(std::shared_ptr<SearchModel> searchModel, const QString& visualReportID,
         JoinedCompletion<TileModel> completionHandler);
 

@@ -259,22 +259,40 @@ void APIClient::requestChartsForSearchModel(std::shared_ptr<SearchModel> searchM
                 if (*completion)
                     (*completion)(Result::success(tiles), join->failed);
             };
+            // A tile whose re-run fails stays in the answer as its template without a chart, so the
+            // report keeps it (and a later save does not drop it).
+            auto failedTile = [](const QJsonObject& definition, qint64 position) {
+                QJsonObject bare = definition;
+                bare.remove(TileModel::kDataKey);
+                TileModel tile(bare);
+                tile.tilePosition = position;
+                if (const auto id = platform::json::integer(definition, TileModel::kIDKey))
+                    tile.tileID = *id;
+                return tile;
+            };
+            join->tiles.resize(definitions.size());
+            for (qsizetype slot = 0; slot < definitions.size(); ++slot)
+                join->tiles[slot].first = platform::json::integer(definitions.at(slot), u"position").value_or(slot);
             if (definitions.isEmpty() || !searchModel) {
-                for (const QJsonObject& definition : definitions)
-                    join->failed.append(int(platform::json::integer(definition, u"position").value_or(-1)));
+                for (qsizetype slot = 0; slot < definitions.size(); ++slot) {
+                    const qint64 position = join->tiles[slot].first;
+                    join->tiles[slot].second = failedTile(definitions.at(slot), position);
+                    join->failed.append(int(position));
+                }
                 finish();
                 return;
             }
-            join->tiles.resize(definitions.size());
             for (qsizetype slot = 0; slot < definitions.size(); ++slot) {
-                const qint64 position = platform::json::integer(definitions.at(slot), u"position").value_or(slot);
-                join->tiles[slot].first = position;
-                APIClient::sharedClient().fetchFilteredChartForCurrentSearchParameters(definitions.at(slot),
-                    *searchModel, [join, slot, position, finish](APIResponse<TileModel> result) {
-                        if (result.isSuccess())
+                const qint64 position = join->tiles[slot].first;
+                const QJsonObject definition = definitions.at(slot);
+                APIClient::sharedClient().fetchFilteredChartForCurrentSearchParameters(definition,
+                    *searchModel, [join, slot, position, finish, definition, failedTile](APIResponse<TileModel> result) {
+                        if (result.isSuccess() && result.value().chartModel) {
                             join->tiles[slot].second = result.value();
-                        else
+                        } else {
+                            join->tiles[slot].second = failedTile(definition, position);
                             join->failed.append(int(position));
+                        }
                         if (--join->outstanding == 0)
                             finish();
                     });

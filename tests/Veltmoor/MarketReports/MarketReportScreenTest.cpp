@@ -1,0 +1,343 @@
+// The market-report screen against the seeded stand-in: the demo report loaded and re-run, failed
+// charts kept, stale answers dropped, the creation flow and its catalogue panel, the six-chart limit and
+// the gallery of the screen's states.
+#include "MarketReportScreenTest.h"
+
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/MarketReports/ChartTypeSelectorTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartClassSubtypeCollectionViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartFailedTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportChartPlaceholderTableViewCell.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace reporttest;
+
+namespace {
+
+// The data-set button of that title among those on show.
+MarketReportChartClassCollectionViewCell* dataSetButton(MarketReportsMainViewController* screen, const QString& title)
+{
+    for (platform::CollectionViewCell* cell : screen->chartClassSelectionCollectionView->visibleCells()) {
+        auto* button = dynamic_cast<MarketReportChartClassCollectionViewCell*>(cell);
+        if (button && button->chartClassButtonLabel->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList panelRows(ChartTypeSelectorTableViewController* panel)
+{
+    QStringList rows;
+    platform::TableView* table = panel->tableView();
+    for (int section = 0; section < panel->numberOfSections(table); ++section) {
+        for (int row = 0; row < panel->numberOfRows(table, section); ++row)
+            rows << panel->templateAt(platform::IndexPath(section, row))->name;
+    }
+    return rows;
+}
+
+TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
+{
+    for (const QString& who : { agentEmail, clientEmail }) {
+        SCOPED_TRACE(who.toStdString());
+        token = signInDemo(who, demoPassword);
+        const auto search = savedSearch();
+        ASSERT_TRUE(search && search->visualReportID());
+        for (const bool tablet : { false, true }) {
+            show(tablet);
+            load(search, 6);
+            QSet<int> kinds;
+            for (int index = 0; index < screen->chartCount(); ++index) {
+                const ChartCellEntry& entry = screen->chartsCollectionDataSourceArray.at(index);
+                EXPECT_EQ(entry.model->elementIndex, index);
+                EXPECT_FALSE(std::dynamic_pointer_cast<FailedChartModel>(entry.model));
+                kinds.insert(entry.model->kind().rawValue());
+            }
+            EXPECT_EQ(kinds.size(), 6);
+            EXPECT_EQ(screen->currentChartsAsElements().size(), 6);
+            // The grid draws each chart in a chart tile, and the add button is on show.
+            for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells())
+                EXPECT_TRUE(dynamic_cast<MarketReportChartBaseTableViewCell*>(cell));
+            EXPECT_FALSE(screen->addChartFloatingButton->isHidden());
+            EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+            if (who == agentEmail)
+                shoot(QStringLiteral("market-report-grid"));
+        }
+    }
+}
+
+TEST_F(MarketReportScreen, AnEmptyReportOffersTheDataSetsTheUserMayChart)
+{
+    struct Case
+    {
+        QString who;
+        QStringList titles;
+    };
+    for (const Case& c : { Case { agentEmail, { "REBNY LISTINGS", "ACRIS CLOSINGS", "NYC TOWNHOUSES", "MANAGEMENT" } },
+             Case { clientEmail, { "REBNY LISTINGS", "ACRIS CLOSINGS", "NYC TOWNHOUSES" } } }) {
+        SCOPED_TRACE(c.who.toStdString());
+        token = signInDemo(c.who, demoPassword);
+        const auto search = savedSearch(QStringLiteral("Rentals under $5,000"));
+        ASSERT_FALSE(search->visualReportID());
+        for (const bool tablet : { false, true }) {
+            show(tablet);
+            load(search, 0);
+            EXPECT_FALSE(screen->chartClassSelectionView->isHidden());
+            EXPECT_TRUE(screen->chartClassButtonsVisible);
+            QStringList shown;
+            for (const QString& title : c.titles) {
+                if (dataSetButton(screen, title))
+                    shown << title;
+            }
+            EXPECT_EQ(shown, c.titles);
+            EXPECT_TRUE(screen->addChartFloatingButton->isHidden());
+            if (c.who == agentEmail) {
+                shoot(QStringLiteral("market-report-empty"));
+                shoot(QStringLiteral("market-report-datasets"), screen->chartClassSelectionView);
+            }
+        }
+    }
+}
+
+TEST_F(MarketReportScreen, AChartWhoseFetchFailsStaysAsItsTileAndInTheSave)
+{
+    // The client may not chart the management data: that chart's fetch is refused, the other draws.
+    token = signInDemo(clientEmail, demoPassword);
+    const auto search = reportOf({ 1, 36 });
+    show();
+    load(search, 2);
+    const auto failed = std::dynamic_pointer_cast<FailedChartModel>(screen->chartsCollectionDataSourceArray.at(1).model);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->chartSelectionElement()->chart, QStringLiteral("Agents"));
+    EXPECT_EQ(screen->failedChartCount(), 1);
+    auto* tile = dynamic_cast<MarketReportChartFailedTableViewCell*>(screen->chartsCollectionDataSourceArray.at(1).cell.data());
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->failureLabel->text(), MarketReportChartFailedTableViewCell::failureText);
+    // One alert names how many failed and offers to try again.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+    EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("1 CHART COULD NOT LOAD"));
+    EXPECT_TRUE(screentest::actionTitles(alert()).contains(QStringLiteral("RETRY")));
+    shoot(QStringLiteral("market-report-chart-failed"));
+    // A save stores both charts, in their places.
+    const QList<ChartSelectionElement> saved = screen->currentChartsAsElements();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_EQ(saved.at(0).chart, QStringLiteral("MustHave"));
+    EXPECT_EQ(saved.at(1).chart, QStringLiteral("Agents"));
+}
+
+TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto report = savedSearch();
+    const auto without = savedSearch(QStringLiteral("Rentals under $5,000"));
+    show();
+    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 300 } });
+    SearchModelManager::sharedManager().shouldLoadMarketReports = true;
+    screen->checkForChartUpdates(report);
+    // The user picks another search before the charts of the first have come.
+    SearchModelManager::sharedManager().shouldLoadMarketReports = true;
+    screen->checkForChartUpdates(without);
+    QTest::qWait(2500);
+    settle();
+    EXPECT_EQ(screen->chartCount(), 0);
+    EXPECT_EQ(screen->currentChartsAsElements().size(), 0);
+}
+
+TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch(QStringLiteral("Rentals under $5,000"));
+    OnboardingProcessManager::sharedManager().reset();
+    show();
+    load(search, 0);
+    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+
+    // The data set, tapped through the window: the placeholder tops the grid, the ribbon and the panel
+    // show the first kind that has templates.
+    auto* button = dataSetButton(screen, QStringLiteral("REBNY LISTINGS"));
+    ASSERT_TRUE(button);
+    uitest::click(button->chartClassButtonLabel);
+    settle();
+    EXPECT_TRUE(screen->placeholderCellVisible);
+    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartSelection);
+    EXPECT_EQ(screen->ribbonTopConstraint, 0);
+    EXPECT_GT(screen->chartTypeSelectorPanelHeightConstraint, 0);
+    ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+    EXPECT_EQ(panel->headerTitleLabel->text(), ChartKind(ChartKind::breakdown).longDescription().toUpper() + " CHARTS");
+    ASSERT_FALSE(panelRows(panel).isEmpty());
+    shoot(QStringLiteral("market-report-ribbon-panel"));
+
+    // A template row: the placeholder holds its place until the chart comes, then the chart takes it.
+    panel->tableView()->layoutIfNeeded();
+    platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+    ASSERT_TRUE(row);
+    uitest::click(row);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dynamic_cast<MarketReportChartPlaceholderTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data())
+        || screen->chartsCollectionDataSourceArray.at(0).model->kind() == ChartKind::placeholder);
+    shoot(QStringLiteral("market-report-placeholder"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->placeholderCellVisible && screen->chartCount() == 1; }, 10000));
+    settle();
+    EXPECT_NE(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
+    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->elementIndex, 0);
+    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->chartListingType, ChartListingType::currentListing);
+    EXPECT_TRUE(search->isModified());
+    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+    EXPECT_EQ(OnboardingProcessManager::sharedManager().chartsCreated(), 1);
+    EXPECT_EQ(screen->currentChartsAsElements().size(), 1);
+
+    // The same kind again: the template on the report is greyed and takes no tap.
+    screen->updateChartFlowState();
+    settle();
+    screen->chartClassSelected(ChartListingType::currentListing);
+    settle();
+    panel->tableView()->layoutIfNeeded();
+    platform::TableViewCell* made = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->isUserInteractionEnabled());
+    // Back twice: the data sets, then the grid as it was.
+    screen->updateChartFlowState();
+    settle();
+    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartClassSelection);
+    screen->updateChartFlowState();
+    settle();
+    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+    EXPECT_EQ(screen->chartCount(), 1);
+    EXPECT_FALSE(screen->placeholderCellVisible);
+}
+
+TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto empty = savedSearch(QStringLiteral("Rentals under $5,000"));
+    const auto other = reportOf({ 12 }, QStringLiteral("Drawn around the park"));
+    show();
+    load(empty, 0);
+    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+    screen->chartClassSelected(ChartListingType::currentListing);
+    settle();
+    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 400 } });
+    std::optional<bool> made;
+    const auto element = panelRows(screen->chartSelectorPanelController).isEmpty()
+        ? nullptr
+        : screen->chartSelectorPanelController->templateAt(platform::IndexPath(0, 0));
+    ASSERT_TRUE(element);
+    screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { made = ok; });
+    // A new search loads while the chart is still on its way.
+    server->clearFaults();
+    load(other, 1);
+    QTest::qWait(1200);
+    settle();
+    EXPECT_FALSE(made.has_value());
+    ASSERT_EQ(screen->chartCount(), 1);
+    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::median);
+}
+
+TEST_F(MarketReportScreen, TheSeventhChartIsRefused)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    show();
+    load(savedSearch(), 6);
+    uitest::click(screen->addChartFloatingButton);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+    EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("MAXIMUM 6 CHARTS ALLOWED"));
+    EXPECT_EQ(screen->chartCount(), 6);
+    EXPECT_FALSE(screen->placeholderCellVisible);
+    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+    shoot(QStringLiteral("market-report-limit"));
+}
+
+TEST_F(MarketReportScreen, TownhouseTemplatesShowUnderTheirSections)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    show();
+    load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
+    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+    ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+    // Townhouse places come from the stock only (section 2, with no section before it): its one row shows.
+    panel->setTableViewContentTo(ChartKind::location, ChartListingType::townHouses);
+    EXPECT_EQ(panelRows(panel).size(), 1);
+    EXPECT_EQ(panel->heightForHeader(panel->tableView(), 0), 0);
+    // Widths over all three record sets: three sections under their headers, in order.
+    uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
+    settle();
+    screen->didSelectChartClassSubtype(ChartKind::distribution);
+    settle();
+    platform::TableView* table = panel->tableView();
+    ASSERT_EQ(panel->numberOfSections(table), 3);
+    QStringList headers;
+    for (int section = 0; section < 3; ++section) {
+        EXPECT_EQ(panel->heightForHeader(table, section), 60);
+        platform::View* header = panel->viewForHeader(table, section);
+        headers << header->findChild<platform::Label*>()->text();
+        delete header;
+        EXPECT_EQ(panel->numberOfRows(table, section), 1);
+    }
+    EXPECT_EQ(headers, QStringList({ "REBNY TOWNHOUSE LISTINGS", "ACRIS TOWNHOUSE CLOSINGS", "TOTAL TOWNHOUSE STOCK" }));
+    shoot(QStringLiteral("market-report-townhouse-sections"));
+}
+
+TEST_F(MarketReportScreen, ATownhouseTemplateWithoutThePrivilegeAsksForIt)
+{
+    token = signInDemo(clientEmail, demoPassword);
+    show();
+    load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
+    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+    uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
+    settle();
+    ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+    panel->tableView()->layoutIfNeeded();
+    platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+    ASSERT_TRUE(row);
+    uitest::click(row);
+    AlertController* prompt = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        prompt = qobject_cast<AlertController*>(panel->presentedViewController());
+        if (!prompt && panel->parentViewController())
+            prompt = qobject_cast<AlertController*>(screen->presentedViewController());
+        return prompt != nullptr;
+    }));
+    EXPECT_TRUE(screentest::actionTitles(prompt).contains(QStringLiteral("I WANT THIS!")));
+    EXPECT_FALSE(row->isSelected());
+    EXPECT_TRUE(screen->placeholderCellVisible);
+    EXPECT_EQ(screen->chartCount(), 1);
+    shoot(QStringLiteral("market-report-privilege-prompt"));
+}
+
+TEST_F(MarketReportScreen, TheGridDrawsEveryKindOfChart)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    // Pies, distributions, places and medians; features, a beta, stacked bars and both presentations of
+    // trends; the management data, townhouses and closings.
+    const QList<std::pair<QString, QList<qint64>>> grids {
+        { QStringLiteral("market-report-kinds-1"), { 1, 4, 7, 9, 11, 12 } },
+        { QStringLiteral("market-report-kinds-2"), { 14, 16, 22, 24, 28, 29 } },
+        { QStringLiteral("market-report-kinds-3"), { 36, 38, 34, 35, 17, 21 } },
+    };
+    for (const auto& [name, templates] : grids) {
+        SCOPED_TRACE(name.toStdString());
+        const auto search = reportOf(templates, QStringLiteral("Drawn around the park"));
+        for (const bool tablet : { false, true }) {
+            show(tablet);
+            load(search, 6);
+            EXPECT_EQ(screen->failedChartCount(), 0);
+            for (int index = 0; index < 6; ++index)
+                EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(index).model->chartSelectionElement()->chart,
+                    ChartSelectionElement(QJsonDocument::fromJson(server->request("GET", "/api/chart_selections").body)
+                                              .array()
+                                              .at(int(templates.at(index)) - 1)
+                                              .toObject())
+                        .chart);
+            shoot(name);
+        }
+    }
+}
+
+} // namespace
