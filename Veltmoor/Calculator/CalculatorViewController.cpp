@@ -38,6 +38,11 @@ CalculatorViewController::CalculatorViewController(QObject* parent)
 
 CalculatorViewController::~CalculatorViewController() = default;
 
+CalculatorMortgageChildViewController* CalculatorViewController::calculator() const
+{
+    return m_calculator;
+}
+
 void CalculatorViewController::loadView()
 {
     auto* root = new platform::View;

@@ -35,7 +35,7 @@ public:
     std::unique_ptr<CoachMarksController> coachMarksController;
 
     // The embedded calculator, once the view has loaded.
-    CalculatorMortgageChildViewController* calculator() const { return m_calculator; }
+    CalculatorMortgageChildViewController* calculator() const;
 
     void configureNotifications();
     // Closes the modal; the sender is not read.
