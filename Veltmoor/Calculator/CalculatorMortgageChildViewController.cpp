@@ -66,6 +66,7 @@ void CalculatorMortgageChildViewController::loadView()
     tableView->setBackgroundColor(Qt::white);
     tableView->setDataSource(this);
     tableView->setDelegate(this);
+    m_sliderDrags = std::make_unique<SliderDragFilter>(tableView);
 
     // The chart area: two pages side by side, one page per width, with their indicator under them.
     m_chartArea = new platform::View(root);

@@ -6,10 +6,13 @@
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
+
+#include <memory>
 #include <QSizeF>
 
 class CalculatorViewController;
 class CalculatorSliderTableViewCell;
+class SliderDragFilter;
 class MortgageCalculatorMonthlyCollectionViewCell;
 
 namespace platform {
@@ -84,4 +87,5 @@ private:
     QPointer<platform::View> m_chartArea;
     QSizeF m_headerSize;
     VisibleChart m_currentVisibleChart = VisibleChart::monthlies;
+    std::unique_ptr<SliderDragFilter> m_sliderDrags;
 };

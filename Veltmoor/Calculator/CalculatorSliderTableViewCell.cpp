@@ -5,7 +5,9 @@
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TableView.h"
 
 CalculatorSliderTableViewCell::CalculatorSliderTableViewCell(QWidget* parent)
     : platform::TableViewCell(Constants::CellIdentifiers::CalculatorSliderTableViewCellIdentifier, parent)
@@ -48,4 +50,28 @@ void CalculatorSliderTableViewCell::layoutSubviews()
     cellTitleLabel->setFrame(QRectF(inset, top, width * 0.5, textHeight));
     cellSubtitleLabel->setFrame(QRectF(inset + width * 0.4, top, width * 0.6, textHeight));
     cellSlider->setFrame(QRectF(inset, top + textHeight, width, sliderHeight));
+}
+
+SliderDragFilter::SliderDragFilter(platform::TableView* table)
+    : m_table(table)
+{
+    if (m_table)
+        m_table->panGestureRecognizer()->setDelegate(this);
+}
+
+SliderDragFilter::~SliderDragFilter()
+{
+    if (m_table && m_table->panGestureRecognizer()->delegate() == this)
+        m_table->panGestureRecognizer()->setDelegate(nullptr);
+}
+
+bool SliderDragFilter::shouldReceiveTouch(platform::GestureRecognizer*, const QPointF& location)
+{
+    if (!m_table)
+        return true;
+    for (QWidget* under = m_table->childAt(location.toPoint()); under && under != m_table; under = under->parentWidget()) {
+        if (auto* slider = qobject_cast<platform::Slider*>(under))
+            return !slider->isEnabled();
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QPointer>
@@ -7,6 +8,7 @@
 namespace platform {
 class Label;
 class Slider;
+class TableView;
 } // namespace platform
 
 // One input of the mortgage calculator: its name, its value as text and a slider. The host fills the
@@ -28,4 +30,17 @@ public:
 
 protected:
     void layoutSubviews() override;
+};
+
+// Keeps a list of slider rows from scrolling under a drag that begins on a slider: the drag is the
+// slider's. Install it on the list's pan; it must outlive the list or be taken off first.
+class SliderDragFilter : public platform::GestureRecognizerDelegate
+{
+public:
+    explicit SliderDragFilter(platform::TableView* table);
+    ~SliderDragFilter() override;
+    bool shouldReceiveTouch(platform::GestureRecognizer* recognizer, const QPointF& location) override;
+
+private:
+    QPointer<platform::TableView> m_table;
 };

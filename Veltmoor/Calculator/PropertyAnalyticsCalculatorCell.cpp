@@ -27,6 +27,7 @@ PropertyAnalyticsCalculatorCell::PropertyAnalyticsCalculatorCell(QWidget* parent
     content->setBackgroundColor(Qt::white);
     sliderTableView = new platform::TableView(platform::TableView::Style::plain, content);
     sliderTableView->setAccessibilityIdentifier(QStringLiteral("calculatorSliders"));
+    m_sliderDrags = std::make_unique<SliderDragFilter>(sliderTableView);
     auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
     layout->setScrollDirection(platform::CollectionViewFlowLayout::ScrollDirection::horizontal);
     layout->setMinimumLineSpacing(0);

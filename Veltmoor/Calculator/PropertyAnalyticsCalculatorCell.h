@@ -8,7 +8,10 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class CalculatorSliderTableViewCell;
+class SliderDragFilter;
 class MortgageCalculatorMonthlyCollectionViewCell;
 namespace platform {
 class PageControl;
@@ -64,4 +67,5 @@ protected:
 
 private:
     void pushFigures(MortgageCalculatorMonthlyCollectionViewCell* page) const;
+    std::unique_ptr<SliderDragFilter> m_sliderDrags;
 };

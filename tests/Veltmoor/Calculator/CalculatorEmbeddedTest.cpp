@@ -55,6 +55,7 @@ protected:
         Storyboard::registerScenes();
         fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
         DeviceManager::sharedInstance().reset();
+        fixture->screen->show(); // clicks reach shown views only
         root = new platform::ViewController;
         fixture->show(root);
     }
@@ -94,12 +95,17 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
     Host host;
     PropertyAnalyticsCalculatorCell* cell = place(&host);
     const QStringList subtitles = { "$1,000,000", "20% ($200,000)", "30 years", "4.75%" };
+    // The rows are taller than a quarter of this cell: the last one is scrolled to.
     for (int i = 0; i < 4; ++i) {
+        cell->sliderTableView->scrollToRow({ 0, i }, platform::TableView::ScrollPosition::none, false);
+        settle();
         ASSERT_TRUE(row(cell, Row(i))) << i;
         EXPECT_EQ(row(cell, Row(i))->cellSubtitleLabel->text(), subtitles.at(i));
         // A quarter of the analytics height, whatever the cell's.
         EXPECT_EQ(cell->heightForRow(cell->sliderTableView, { 0, i }), UIConstants::iPad::Analytics::Height.value() / 4);
     }
+    cell->sliderTableView->setContentOffset(QPointF(0, 0));
+    settle();
     // Pages of half the cell; the phone's page layout on the tablet too.
     EXPECT_EQ(cell->sizeForItem(cell->chartCollectionView, nullptr, { 0, 0 }), QSizeF(400, 400));
     MortgageCalculatorMonthlyCollectionViewCell* monthly = page(cell, 0);

@@ -9,6 +9,8 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Detail/PropertyInfoHeaderView.h"
 #include "Veltmoor/Models/Property.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+#include "platform/ui/NavigationItem.h"
 
 #include "Veltmoor/Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
@@ -51,6 +53,7 @@ protected:
         useDevice(profile);
         fixture = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
+        fixture->screen->show(); // clicks reach shown views only
         root = new platform::ViewController;
         navigation = std::make_unique<platform::NavigationController>(root);
         fixture->show(navigation.get());
@@ -87,7 +90,7 @@ protected:
 TEST_F(CalculatorFromListing, TheSummaryRowOpensTheModalAndTheListingReloadsOnTheWayBack)
 {
     ListingTableViewController* screen = open();
-    ASSERT_TRUE(screen->isActive(Section::calculator));
+    ASSERT_TRUE(screen->activeSections.contains(Section::calculator));
     CalculatorTableViewCell* row = summaryRow(screen);
     ASSERT_TRUE(row);
     // 2,787,000 with an HOA fee of 2,400 and a tax of 2,373.

@@ -19,6 +19,8 @@
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Property.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+#include "platform/ui/NavigationItem.h"
 
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
@@ -107,7 +109,11 @@ QPointF trackPoint(const platform::Slider* slider, float position)
 // Drags a slider's knob, through the window, to the place of `position`.
 void dragSlider(platform::Slider* slider, float position)
 {
-    uitest::drag(slider, slider->thumbRect().center(), trackPoint(slider, position));
+    // The ends by overshooting them, as a finger does: a point of the track stands for a range of values.
+    QPointF to = trackPoint(slider, position);
+    if (position >= slider->maximumValue())
+        to.setX(slider->trackRect().right() + platform::Slider::thumbSize);
+    uitest::drag(slider, slider->thumbRect().center(), to);
     settle();
 }
 
@@ -137,6 +143,7 @@ protected:
         const platform::DeviceProfile profile = tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone();
         fixture = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
+        fixture->screen->show(); // clicks reach shown views only
         root = new platform::ViewController;
         fixture->show(root);
     }
@@ -527,13 +534,13 @@ TEST_F(CalculatorScreens, AModalWithoutAListingStillLoads)
 TEST_F(CalculatorScreens, ALinkClosesTheModalOnceAndNeverAnotherOne)
 {
     // Phone: a link closes the shown modal, animated; after that the modal no longer listens.
-    CalculatorViewController* modal = open(listing(1'000'000));
+    QPointer<CalculatorViewController> modal = open(listing(1'000'000));
     ASSERT_TRUE(modal);
     EXPECT_TRUE(modal->observesUniversalLinks());
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::UniversalLinkTapped);
+    EXPECT_FALSE(modal->observesUniversalLinks());
     settle();
     EXPECT_FALSE(root->presentedViewController());
-    EXPECT_FALSE(modal->observesUniversalLinks());
 
     // Tablet: closed by a tap outside, the modal stays alive in its stack; a later link must not close the
     // shell's next modal in its name.
@@ -595,10 +602,8 @@ TEST_F(CalculatorScreens, TheSummaryRowShowsTheTotalAndTheRing)
         { "neither", listing(1'000'000), "$4,173", 3, 360 },
         { "fee alone", listing(0, 4123.6), "$4,124", 3, 180 },
     };
-    auto* host = new platform::View(QRectF(0, 0, 390, 3 * 170));
+    auto* host = new platform::View(QRectF(0, 0, 390, 4 * 170), root->view());
     host->setBackgroundColor(Qt::white);
-    root->view()->layout();
-    host->setParent(root->view());
     host->show();
     QList<CalculatorTableViewCell*> rows;
     for (const Case& c : cases) {
@@ -612,8 +617,9 @@ TEST_F(CalculatorScreens, TheSummaryRowShowsTheTotalAndTheRing)
         EXPECT_EQ(shares(cell->chartView).size(), c.slices);
         EXPECT_EQ(colours(cell->chartView), UIConstants::Calculator::Colors::Monthly());
         EXPECT_EQ(cell->chartView->lastAnimation().yAxisDuration, 1.0);
-        if (c.angle >= 0)
+        if (c.angle >= 0) {
             EXPECT_NEAR(cell->chartView->rotationAngle, c.angle, 0.01);
+        }
     }
     // Without a fee and a tax the ring is the mortgage's alone.
     EXPECT_EQ(shares(rows.at(2)->chartView), (QList<double> { 0, 1, 0 }));
@@ -621,8 +627,6 @@ TEST_F(CalculatorScreens, TheSummaryRowShowsTheTotalAndTheRing)
     const Property& taxed = *cases.at(0).property;
     EXPECT_NEAR(rows.at(0)->chartView->rotationAngle,
         540 - 360 * taxed.additionalMonthliesPercentage - 180 * taxed.monthlyMortgagePaymentPercentage, 0.01);
-    rows.at(3)->hide();
-    host->setFrame(QRectF(0, 0, 390, 3 * 170));
     save(host, QStringLiteral("calculator-summary-rows-phone.png"));
 
     // A tap without a delegate does nothing; with one, each tap asks once.
@@ -712,3 +716,4 @@ TEST_F(CalculatorScreens, TheValuationRowFormatsEachPairAndFitsThePhone)
     EXPECT_EQ(ValuationCell::formatTuple(Building::ValuePair { 850'000, 912'500 })->previous, "$850,000");
     EXPECT_FALSE(ValuationCell::formatTuple(std::nullopt));
 }
+
