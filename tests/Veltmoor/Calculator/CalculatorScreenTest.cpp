@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -716,4 +717,5 @@ TEST_F(CalculatorScreens, TheValuationRowFormatsEachPairAndFitsThePhone)
     EXPECT_EQ(ValuationCell::formatTuple(Building::ValuePair { 850'000, 912'500 })->previous, "$850,000");
     EXPECT_FALSE(ValuationCell::formatTuple(std::nullopt));
 }
+
 
