@@ -8,6 +8,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/App/DeviceManager.cpp
   Veltmoor/App/PushNotificationsManager.cpp
   Veltmoor/App/UniversalLink.cpp
+  Veltmoor/Calculator/CalculatorFunctions.cpp
   Veltmoor/Constants/ColorModel.cpp
   Veltmoor/Constants/ConstantsPath.cpp
   Veltmoor/Constants/ConstantsStyle.cpp

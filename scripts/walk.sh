@@ -518,6 +518,50 @@ step_listing_tags() {
   wait_for text="$name"
 }
 
+# The listing's payment summary row (a listing for sale): its total and ring, then the calculator modal it
+# opens, with its four slider rows and its chart pages.
+step_calculator() {
+  wait_for id=NavigationBar.back || return 1
+  if shows prefix="Rent"; then
+    echo "walk: $device: the walk's listing is a rental: it has no payment summary row" >&2
+    return 0
+  fi
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 60)) id=totalMonthlyPayment \
+    re='^\$[0-9,]+$' || return 1
+  tap_until id=totalMonthlyPayment -- text="MORTGAGE CALCULATOR" || return 1
+  wait_for text="SALE PRICE" || return 1
+  wait_for text="DOWN PAYMENT" || return 1
+  wait_for text="30 years" || return 1
+  wait_for text="4.75%" || return 1
+  wait_for re='^20% \(\$[0-9,]+\)$' || return 1
+  wait_for text="MONTHLY PAYMENT"
+}
+
+# The term slider dragged to its left end: five years, and the pages follow.
+step_calculator_term() {
+  shows text="MORTGAGE CALCULATOR" || return 0
+  dump_now || return 1
+  local slider sx sy sw sh
+  # The third slider from the top is the term's.
+  slider=$(matches class=platform::Slider | sort -t' ' -k2,2n | sed -n 3p)
+  [ -n "$slider" ] || {
+    reason="no term slider"
+    return 1
+  }
+  read -r sx sy sw sh _ <<<"${slider%%$'\t'*}"
+  drag_from_to $((sx + sw - 14)) $((sy + sh / 2)) $((sx + 4)) $((sy + sh / 2))
+  wait_for text="5 years"
+}
+
+# The close control returns to the listing.
+step_calculator_close() {
+  shows text="MORTGAGE CALCULATOR" || return 0
+  click id="bar button: close" || return 1
+  wait_gone text="MORTGAGE CALCULATOR" || return 1
+  wait_for id=NavigationBar.back
+}
+
 # The listing's charts row: its tiles drawn from the stand-in (the premium against similar listings
 # and the price-per-foot percentiles), each under its header.
 step_listing_charts() {
@@ -1206,6 +1250,9 @@ walk_device() {
       run_step listing step_listing &&
       run_step photo-viewer step_photo_viewer &&
       run_step listing-tags step_listing_tags &&
+      run_step calculator step_calculator &&
+      run_step calculator-term step_calculator_term &&
+      run_step calculator-close step_calculator_close &&
       run_step listing-charts step_listing_charts &&
       run_step discuss-sheet step_discuss_sheet &&
       run_step discuss-new step_discuss_new &&

@@ -1301,7 +1301,8 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         { "active_rentals", activeRentals },
         { "area", area },
         { "lot_area", area / plan.floors + random.uniform(0, 800) },
-        { "tax_rate", rounded(random.real(10.5, 13.5), 3) },
+        // A fraction, as the building screen reads it: 0.12345 is 12.345 %.
+        { "tax_rate", rounded(random.real(0.105, 0.135), 5) },
         // The active sales' price per square foot, shown under their average price.
         { "dollars_per_sq_ft", saleArea > 0 ? rounded(saleTotal / saleArea, 2) : 0.0 },
         { "built_far", rounded(random.real(2, 10), 2) },
@@ -1476,7 +1477,7 @@ void SampleMarketGenerator::addBuildingRecords(
     doc.insert("building_market_value", pair(marketValue * (1 - landShare), 0.06));
     doc.insert("limitations_and_exemptions", pair(marketValue * random.real(0.01, 0.05), 0.1));
     const double taxRate = doc.value("tax_rate").toDouble();
-    doc.insert("tax_rates", QJsonArray { rounded(taxRate - random.real(0.05, 0.3), 3), taxRate });
+    doc.insert("tax_rates", QJsonArray { rounded(taxRate - random.real(0.0005, 0.003), 5), taxRate });
 
     const bool secondaryZoning = random.chance(0.4);
     const int commercialOverlay = random.uniform(1, 5);

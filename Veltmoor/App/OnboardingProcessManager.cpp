@@ -1,6 +1,7 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Calculator/CalculatorViewController.h"
 #include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -27,6 +28,7 @@ void OnboardingProcessManager::reset()
     tagsViewController = nullptr;
     userListViewController = nullptr;
     compareViewController = nullptr;
+    calculatorViewController = nullptr;
     m_ready.clear();
     m_chartsCreated = 0;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class BuildingTableViewController;
+class CalculatorViewController;
 class CompareViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
@@ -30,6 +31,8 @@ public:
     QPointer<VeltmoorUserListViewController> userListViewController;
     // The compare screen whose tour it runs; not owned.
     QPointer<CompareViewController> compareViewController;
+    // The calculator modal; it has no marks, so nothing starts on it. Not owned.
+    QPointer<CalculatorViewController> calculatorViewController;
 
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);

@@ -8,6 +8,8 @@
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Calculator/CalculatorViewController.h"
+#include "Veltmoor/Calculator/PropertyAnalyticsViewController.h"
 #include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
@@ -139,12 +141,10 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // The factories below whose screen class does not exist yet, each named "Storyboard/scene".
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
-    Boards::Property + u'/' + Scenes::PropertyAnalyticsViewController,
     Boards::Conversations + u'/' + Scenes::Messages,
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportResultDetailItemSelectorViewController,
-    Boards::iPadCalculators + QStringLiteral("/(initial)"),
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -175,7 +175,8 @@ PropertiesTableViewController* PropertiesTableVC(iPhoneRootViewController* root)
 
 PropertyAnalyticsViewController* PropertyAnalyticsVC()
 {
-    return notBuilt(Boards::Property, Scenes::PropertyAnalyticsViewController);
+    return StoryboardNames::storyboard(StoryboardName::property)
+        .instantiateViewController<PropertyAnalyticsViewController>(Scenes::PropertyAnalyticsViewController);
 }
 
 ListingTableViewController* PropertyInfoTableVC(platform::ViewController* parent, std::shared_ptr<Property> property)
@@ -406,9 +407,20 @@ MarketReportHistoricalPeriodSelectorViewController* HistoricalPeriodSelectorVC()
 } // namespace Analytics
 
 namespace Calculator {
-platform::NavigationController* iPadEntryVC(std::shared_ptr<Property>)
+platform::NavigationController* iPadEntryVC(std::shared_ptr<Property> property)
 {
-    return notBuilt(Boards::iPadCalculators, QStringLiteral("(initial)"));
+    platform::ViewController* made
+        = StoryboardNames::storyboard(StoryboardName::iPadCalculators).instantiateInitialViewController();
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    const QList<platform::ViewController*> stack
+        = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    auto* calculator = stack.isEmpty() ? nullptr : dynamic_cast<CalculatorViewController*>(stack.first());
+    if (!calculator) {
+        delete made;
+        return nullptr;
+    }
+    calculator->property = std::move(property);
+    return navigation;
 }
 } // namespace Calculator
 
@@ -701,6 +713,21 @@ void registerScenes()
     registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::SendMessageViewController,
         [] { return static_cast<platform::ViewController*>(new SendMessageViewController); });
     registry.registerScene<ContactListingAgentsViewController>(contacts);
+
+    // The mortgage calculator: on the phone a navigation stack whose first screen is the modal, on the
+    // tablet the same stack as the storyboard's initial scene; and the listing's analytics screen.
+    const QString calculators = StoryboardNames::rawValue(StoryboardName::calculators);
+    registry.registerScene<CalculatorViewController>(calculators);
+    registry.registerScene(calculators, Instantiate::Calculator::NavigationScene, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new CalculatorViewController));
+    });
+    const QString iPadCalculators = StoryboardNames::rawValue(StoryboardName::iPadCalculators);
+    registry.registerScene(iPadCalculators, Instantiate::Calculator::NavigationScene, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new CalculatorViewController));
+    });
+    registry.setInitialScene(iPadCalculators, Instantiate::Calculator::NavigationScene);
+    registry.registerScene(property, Scenes::PropertyAnalyticsViewController,
+        [] { return static_cast<platform::ViewController*>(new PropertyAnalyticsViewController); });
 
     // The unit's history and the listing's price history.
     const QString listingHistory = StoryboardNames::rawValue(StoryboardName::listingHistory);

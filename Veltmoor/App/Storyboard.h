@@ -140,6 +140,9 @@ QString historicalPeriodSelectorSceneIdentifier();
 } // namespace Analytics
 
 namespace Calculator {
+// The scene of the calculator modal's navigation stack, in the phone's and the tablet's storyboards.
+inline const QString NavigationScene = QStringLiteral("CalculatorNavigationController");
+// The tablet's calculator modal for `property`, in its navigation stack.
 platform::NavigationController* iPadEntryVC(std::shared_ptr<Property> property);
 } // namespace Calculator
 

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "Veltmoor/Detail/DetailTextCell.h"
 #include "Veltmoor/Views/WeakDelegate.h"
+#include "platform/ui/TableViewCell.h"
 
-#include <QImage>
 #include <QPointer>
 
 #include <memory>
 
 class Property;
 namespace platform {
-class ImageView;
 class Label;
+namespace charts {
+class PieChartView;
+}
 } // namespace platform
 
 class CalculatorTableViewCellDelegate
@@ -21,8 +22,9 @@ public:
     virtual void showCalculator() = 0;
 };
 
-// The summary of the monthly costs of the listing; it opens the calculator.
-class CalculatorTableViewCell : public DetailTextCell
+// What owning the listing costs a month: the total in whole dollars and a ring splitting it into the
+// HOA fee, the mortgage payment and the tax. A tap anywhere on the row asks for the calculator.
+class CalculatorTableViewCell : public platform::TableViewCell
 {
     Q_OBJECT
 
@@ -31,7 +33,17 @@ public:
 
     // Not owned.
     WeakDelegate<CalculatorTableViewCellDelegate> delegate;
+    QPointer<platform::charts::PieChartView> chartView;
+    QPointer<platform::Label> totalMonthlyPaymentLabel;
 
-    // The listing's monthly payment.
+    void awakeFromNib();
+    // Fills the total and the ring from the listing's default calculator figures.
     void setUpAppearance(const std::shared_ptr<Property>& property);
+    void notifyDelegateToShowCalculator();
+
+protected:
+    void layoutSubviews() override;
+
+private:
+    QPointer<platform::Label> m_titleLabel;
 };

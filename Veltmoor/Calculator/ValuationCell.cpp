@@ -1,12 +1,10 @@
 #include "Veltmoor/Calculator/ValuationCell.h"
 
 #include "Veltmoor/Constants/Constants.h"
-#include "Veltmoor/Extension/PercentFormatter.h"
-#include "Veltmoor/Extension/ShortCurrencyFormatter.h"
-#include "Veltmoor/Models/Building.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+#include "platform/core/NumberFormatter.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
-
-#include <functional>
 
 namespace {
 
@@ -21,23 +19,15 @@ TaxInfoItem* item(QWidget* parent, const QString& field, bool bold = false, bool
     return made;
 }
 
-std::optional<TaxInfoItem::Pair> pair(
-    const std::optional<Building::ValuePair>& value, const std::function<QString(double)>& text)
+// Whole-dollar amounts run long ("$25,168,096"): a figure shrinks into its column rather than lose digits.
+void shrinkToFit(TaxInfoItem* line)
 {
-    if (!value)
-        return std::nullopt;
-    return TaxInfoItem::Pair { text(value->previous), text(value->current) };
-}
-
-// Short amounts ("$8.35M"): two figures side by side leave each column a sixth of the row.
-QString money(double amount)
-{
-    return ShortCurrencyFormatter().string(amount).value_or(QString());
-}
-
-QString percent(double rate)
-{
-    return PercentFormatter().string(rate).value_or(QString());
+    for (platform::Label* label : { line->currentLabel.data(), line->previousLabel.data() }) {
+        if (!label)
+            continue;
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.5);
+    }
 }
 
 } // namespace
@@ -49,34 +39,65 @@ ValuationCell::ValuationCell(QWidget* parent)
     headingItem->currentLabelText = QStringLiteral("Current");
     headingItem->previousLabelText = QStringLiteral("Previous");
     headingItem->awakeFromNib();
-    landMarketValueItem = item(contentView(), QStringLiteral("Land Market Value"));
-    buildingMarketValueItem = item(contentView(), QStringLiteral("Building Market Value"));
-    totalMarketValueItem = item(contentView(), QStringLiteral("Total Market Value"), true, false);
-    limitationsAndExemptionsItem = item(contentView(), QStringLiteral("Limitations & Exemptions"));
-    assessedValueItem = item(contentView(), QStringLiteral("Assessed Value"));
-    taxRateItem = item(contentView(), QStringLiteral("Tax Rate"));
-    annualTaxItem = item(contentView(), QStringLiteral("Annual Property Tax"), true, false);
-    for (TaxInfoItem* figure : items().mid(1))
+    landMarketValueTaxInfoItem = item(contentView(), QStringLiteral("Land Market Value"));
+    buildingMarketValueTaxInfoItem = item(contentView(), QStringLiteral("Building Market Value"));
+    marketValueTaxInfoItem = item(contentView(), QStringLiteral("Total Market Value"), true, false);
+    limitationsAndExemptionsTaxInfoItem = item(contentView(), QStringLiteral("Limitations & Exemptions"));
+    assessedValueTaxInfoItem = item(contentView(), QStringLiteral("Assessed Value"));
+    taxRateTaxInfoItem = item(contentView(), QStringLiteral("Tax Rate"));
+    annualPropertyTaxTaxInfoItem = item(contentView(), QStringLiteral("Annual Property Tax"), true, false);
+    for (TaxInfoItem* figure : items().mid(1)) {
+        shrinkToFit(figure);
         figure->setValue(std::nullopt);
-    addGestureRecognizer(new platform::TapGestureRecognizer([this](platform::GestureRecognizer&) { cellTapped(); }));
+    }
+    awakeFromNib();
+}
+
+void ValuationCell::awakeFromNib()
+{
+    QPointer<ValuationCell> self(this);
+    addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
+        if (self)
+            self->cellTapped();
+    }));
 }
 
 QList<TaxInfoItem*> ValuationCell::items() const
 {
-    return { headingItem.data(), landMarketValueItem.data(), buildingMarketValueItem.data(),
-        totalMarketValueItem.data(), limitationsAndExemptionsItem.data(), assessedValueItem.data(), taxRateItem.data(),
-        annualTaxItem.data() };
+    return { headingItem.data(), landMarketValueTaxInfoItem.data(), buildingMarketValueTaxInfoItem.data(),
+        marketValueTaxInfoItem.data(), limitationsAndExemptionsTaxInfoItem.data(), assessedValueTaxInfoItem.data(),
+        taxRateTaxInfoItem.data(), annualPropertyTaxTaxInfoItem.data() };
+}
+
+std::optional<TaxInfoItem::Pair> ValuationCell::formatTuple(
+    const std::optional<Building::ValuePair>& tuple, const platform::NumberFormatter* formatter)
+{
+    if (!tuple)
+        return std::nullopt;
+    const FullCurrencyFormatter currency;
+    const platform::NumberFormatter& used = formatter ? *formatter : currency;
+    const std::optional<QString> previous = used.string(tuple->previous);
+    const std::optional<QString> current = used.string(tuple->current);
+    if (!previous || !current)
+        return std::nullopt;
+    return TaxInfoItem::Pair { *previous, *current };
 }
 
 void ValuationCell::setValues(const Building& building)
 {
-    landMarketValueItem->setValue(pair(building.landMarketValue, money));
-    buildingMarketValueItem->setValue(pair(building.buildingMarketValue, money));
-    totalMarketValueItem->setValue(pair(building.totalMarketValue, money));
-    limitationsAndExemptionsItem->setValue(pair(building.limitationsAndExemptions, money));
-    assessedValueItem->setValue(pair(building.assessedValue, money));
-    taxRateItem->setValue(pair(building.taxRates, percent));
-    annualTaxItem->setValue(pair(building.annualTax, money));
+    // A new whole-dollar formatter for each amount, as each row formats on its own.
+    landMarketValueTaxInfoItem->setValue(formatTuple(building.landMarketValue));
+    buildingMarketValueTaxInfoItem->setValue(formatTuple(building.buildingMarketValue));
+    marketValueTaxInfoItem->setValue(formatTuple(building.totalMarketValue));
+    limitationsAndExemptionsTaxInfoItem->setValue(formatTuple(building.limitationsAndExemptions));
+    assessedValueTaxInfoItem->setValue(formatTuple(building.assessedValue));
+    // Rates come as fractions (0.12345) and read as percentages with three decimals, in the user's locale.
+    platform::NumberFormatter percent(platform::NumberFormatter::Style::Percent);
+    percent.setMinimumFractionDigits(3);
+    percent.setMaximumFractionDigits(3);
+    taxRateTaxInfoItem->setValue(formatTuple(building.taxRates, &percent));
+    taxRateTaxInfoItem->setLabel(QStringLiteral("TAX RATE (CLASS ") + building.taxClass.value_or(QString()) + u')');
+    annualPropertyTaxTaxInfoItem->setValue(formatTuple(building.annualTax));
 }
 
 void ValuationCell::cellTapped()

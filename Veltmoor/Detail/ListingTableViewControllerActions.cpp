@@ -449,7 +449,8 @@ void ListingTableViewController::registerSegues()
 
     platform::SegueDefinition calculator;
     calculator.kind = platform::SegueKind::presentModally;
-    calculator.destination = scene(StoryboardName::calculators, platform::typeName<CalculatorViewController>());
+    // The modal comes in its own navigation stack, which carries its bar.
+    calculator.destination = scene(StoryboardName::calculators, Storyboard::Instantiate::Calculator::NavigationScene);
     registry.registerSegue<ListingTableViewController>(Segue::ShowCalculator, calculator);
 
     platform::SegueDefinition contact;

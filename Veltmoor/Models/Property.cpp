@@ -1,5 +1,7 @@
 #include "Veltmoor/Models/Property.h"
 
+#include "Veltmoor/Calculator/CalculatorFunctions.h"
+
 #include "Veltmoor/Constants/ConstantsPath.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/Date.h"
@@ -168,11 +170,6 @@ namespace {
 
 const QString kAddressKey = QStringLiteral("address");
 const QString kUnitNumberKey = QStringLiteral("unit_number");
-
-// Calculator defaults: down payment as a fraction of the price, yearly rate in percent, term in years.
-constexpr double downPaymentPercentage = 0.2;
-constexpr double interestRate = 4.75;
-constexpr int mortgageTerm = 30;
 
 // Whether a flag reads as true: true, or the number 1.
 bool isTrue(const QJsonValue& value)
@@ -990,24 +987,24 @@ void Property::updateListingHistoryArray(const QList<QJsonObject>& entries)
 
 void Property::computeDefaultPropertyCalculatorValues()
 {
-    const double hoa = hoaFee ? hoaFee->toDouble() : 0.0;
-    additionalMonthlies = std::isfinite(hoa) ? hoa : 0.0;
-    const double asking = price.toDouble();
-    askingPrice = std::isfinite(asking) ? asking : 0.0;
+    namespace Default = Constants::Calculator::Default;
+    const float hoa = hoaFee ? float(hoaFee->toDouble()) : 0.0f;
+    additionalMonthlies = std::isfinite(hoa) ? hoa : 0.0f;
+    const float asking = float(price.toDouble());
+    askingPrice = std::isfinite(asking) ? asking : 0.0f;
     tax = realEstateTax.value_or(0);
-    mortgageAmount = askingPrice - askingPrice * downPaymentPercentage;
-    const int payments = 12 * mortgageTerm;
-    const double rate = interestRate / 100.0 / 12.0;
-    if (rate == 0) {
-        monthlyMortgagePayment = mortgageAmount / payments;
-    } else {
-        const double growth = std::pow(1.0 + rate, payments);
-        monthlyMortgagePayment = mortgageAmount * (rate * growth) / (growth - 1.0);
+    mortgageAmount = CalculatorFunctions::MortgageAmountForDownPaymentPercentage(askingPrice, Default::DownPaymentPercentage);
+    monthlyMortgagePayment
+        = CalculatorFunctions::MonthlyMortgagePayment(Default::InterestRate, mortgageAmount, Default::MortgageTerm);
+    totalMonthlyPayment = CalculatorFunctions::MonthlyPropertyPayment(monthlyMortgagePayment, additionalMonthlies, tax);
+    // Nothing to share out: no share at all, rather than shares that are not numbers.
+    if (!(totalMonthlyPayment > 0)) {
+        additionalMonthliesPercentage = monthlyMortgagePaymentPercentage = monthlyTaxesPercentage = 0;
+        return;
     }
-    totalMonthlyPayment = monthlyMortgagePayment + additionalMonthlies + double(tax);
     additionalMonthliesPercentage = additionalMonthlies / totalMonthlyPayment;
     monthlyMortgagePaymentPercentage = monthlyMortgagePayment / totalMonthlyPayment;
-    monthlyTaxesPercentage = 1.0 - additionalMonthliesPercentage - monthlyMortgagePaymentPercentage;
+    monthlyTaxesPercentage = 1.0f - additionalMonthliesPercentage - monthlyMortgagePaymentPercentage;
 }
 
 // --- Derived values ---

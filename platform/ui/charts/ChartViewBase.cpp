@@ -78,6 +78,10 @@ ChartViewBase::ChartViewBase(QWidget* parent)
     m_chartView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chartView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_overlay = new ValueOverlay(this);
+    // A view made inside a shown one shows at once (View does so itself); these two are plain widgets,
+    // which Qt would leave hidden then.
+    m_chartView->show();
+    m_overlay->show();
 }
 
 ChartViewBase::~ChartViewBase()

@@ -301,9 +301,10 @@ TEST_F(BuildingDetail, EveryRowGetsItsCellFilledFromTheBuilding)
         auto cell = cellAt(screen, Section::valuation, 0);
         auto* valuation = typed<ValuationCell>(cell);
         ASSERT_TRUE(valuation);
-        EXPECT_EQ(valuation->assessedValueItem->currentLabel->text(), "$11.33M");
-        EXPECT_EQ(valuation->assessedValueItem->previousLabel->text(), "$10.57M");
-        EXPECT_EQ(valuation->taxRateItem->currentLabel->text(), "12.06%");
+        EXPECT_EQ(valuation->assessedValueTaxInfoItem->currentLabel->text(), "$11,325,643");
+        EXPECT_EQ(valuation->assessedValueTaxInfoItem->previousLabel->text(), "$10,570,600");
+        EXPECT_EQ(valuation->taxRateTaxInfoItem->currentLabel->text(), "12.063%");
+        EXPECT_EQ(valuation->taxRateTaxInfoItem->fieldLabel->text(), "TAX RATE (CLASS 2)");
     }
     // Six sales: five sale rows, all with their hairline (the last sale is further down), then the entry row.
     for (int row = 0; row < 5; ++row) {
@@ -1059,23 +1060,25 @@ TEST_F(BuildingDetail, TheTaxRowShowsPreviousAndCurrentFigures)
         const char* previous;
     };
     // "NA" until a building is set.
-    EXPECT_EQ(cell.landMarketValueItem->currentLabel->text(), "NA");
+    EXPECT_EQ(cell.landMarketValueTaxInfoItem->currentLabel->text(), "NA");
     cell.setValues(building);
-    // Short amounts: two columns of figures share a third of the row.
-    for (const Case& each : { Case { cell.landMarketValueItem, "$7.19M", "$6.76M" },
-             Case { cell.buildingMarketValueItem, "$17.98M", "$16.9M" },
-             Case { cell.totalMarketValueItem, "$25.2M", "$23.66M" },
-             Case { cell.limitationsAndExemptionsItem, "$511K", "$460K" },
-             Case { cell.assessedValueItem, "$11.33M", "$10.57M" }, Case { cell.taxRateItem, "12.06%", "11.8%" },
-             Case { cell.annualTaxItem, "$1.21M", "$1.13M" } }) {
+    // Whole dollars, and the rate's fraction as a percentage with three decimals.
+    for (const Case& each : { Case { cell.landMarketValueTaxInfoItem, "$7,186,416", "$6,755,231" },
+             Case { cell.buildingMarketValueTaxInfoItem, "$17,981,679", "$16,902,779" },
+             Case { cell.marketValueTaxInfoItem, "$25,168,096", "$23,658,010" },
+             Case { cell.limitationsAndExemptionsTaxInfoItem, "$511,244", "$460,119" },
+             Case { cell.assessedValueTaxInfoItem, "$11,325,643", "$10,570,600" },
+             Case { cell.taxRateTaxInfoItem, "12.063%", "11.803%" },
+             Case { cell.annualPropertyTaxTaxInfoItem, "$1,208,069", "$1,132,564" } }) {
         SCOPED_TRACE(each.item->fieldLabel->text().toStdString());
         EXPECT_EQ(each.item->currentLabel->text(), each.current);
         EXPECT_EQ(each.item->previousLabel->text(), each.previous);
     }
+    EXPECT_EQ(cell.taxRateTaxInfoItem->fieldLabel->text(), "TAX RATE (CLASS 2)");
     // A building without a figure shows "NA" for it, even on a reused row.
     Building missing(with(buildingJson(), { { "annual_tax", QJsonValue() } }));
     cell.setValues(missing);
-    EXPECT_EQ(cell.annualTaxItem->currentLabel->text(), "NA");
+    EXPECT_EQ(cell.annualPropertyTaxTaxInfoItem->currentLabel->text(), "NA");
     RecordingValuationDelegate delegate;
     cell.cellTapped();
     cell.delegate = &delegate;
@@ -1135,9 +1138,9 @@ TEST_F(BuildingDetail, RowsShowTheirTextsWholeAndColumnsApartAtThePhonesWidth)
     tax.setFrame(QRectF(0, 0, 390, 320));
     tax.setValues(Building(buildingJson()));
     tax.layoutIfNeeded();
-    for (TaxInfoItem* line : { tax.headingItem.data(), tax.landMarketValueItem.data(), tax.buildingMarketValueItem.data(),
-             tax.totalMarketValueItem.data(), tax.limitationsAndExemptionsItem.data(), tax.assessedValueItem.data(),
-             tax.taxRateItem.data(), tax.annualTaxItem.data() }) {
+    for (TaxInfoItem* line : { tax.headingItem.data(), tax.landMarketValueTaxInfoItem.data(), tax.buildingMarketValueTaxInfoItem.data(),
+             tax.marketValueTaxInfoItem.data(), tax.limitationsAndExemptionsTaxInfoItem.data(), tax.assessedValueTaxInfoItem.data(),
+             tax.taxRateTaxInfoItem.data(), tax.annualPropertyTaxTaxInfoItem.data() }) {
         line->layoutIfNeeded();
         SCOPED_TRACE(line->fieldLabel->text().toStdString());
         const auto current = textSpan(line->currentLabel, &tax);

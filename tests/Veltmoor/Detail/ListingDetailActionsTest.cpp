@@ -569,9 +569,17 @@ TEST_F(ListingActions, TheSeventhListingIsRefusedAndRemovingWorksWhenFull)
 TEST_F(ListingActions, TheCalculatorSegueGivesTheListingAndMarksTheCalculatorShown)
 {
     ListingTableViewController* screen = open(listing(2));
-    // Not built yet: the phone's segue has no destination and nothing changes.
+    // The phone's segue presents the calculator modal in its navigation stack, with the listing.
     screen->showCalculator();
-    EXPECT_FALSE(screen->showingCalculator);
+    settle();
+    EXPECT_TRUE(screen->showingCalculator);
+    auto* presented = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto* opened = qobject_cast<CalculatorViewController*>(presented->viewControllers().value(0));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->property, screen->property);
+    opened->cancel();
+    settle();
     EXPECT_FALSE(screen->presentedViewController());
 
     auto* calculator = new CalculatorViewController;

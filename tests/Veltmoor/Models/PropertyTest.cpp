@@ -497,7 +497,7 @@ TEST(PropertyValues, FieldsByKeyAndCopies)
 TEST(PropertyCalculator, DefaultMonthlyCosts)
 {
     const Property p(object(R"({"listing_price": 1000000, "hoa_fee": 1500, "real_estate_tax": 800})"));
-    EXPECT_DOUBLE_EQ(p.mortgageAmount, 800000);
+    EXPECT_FLOAT_EQ(p.mortgageAmount, 800000);
     EXPECT_NEAR(p.monthlyMortgagePayment, 4173.17, 0.01);
     EXPECT_NEAR(p.totalMonthlyPayment, 6473.17, 0.01);
     EXPECT_NEAR(p.additionalMonthliesPercentage, 0.2317, 0.0001);
@@ -506,20 +506,23 @@ TEST(PropertyCalculator, DefaultMonthlyCosts)
     EXPECT_EQ(p.tax, 800);
 
     const Property bare(object(R"({"listing_price": 1000000, "hoa_fee": "$1,234.56"})"));
-    EXPECT_DOUBLE_EQ(bare.additionalMonthlies, 1234.56);
+    EXPECT_FLOAT_EQ(bare.additionalMonthlies, 1234.56f);
     EXPECT_EQ(bare.tax, 0);
 
-    // Expensive listings keep every dollar (a single-precision price would not).
+    // The figures are the calculator's single-precision ones, as the calculator screen works them out.
     const Property dear(object(R"({"listing_price": 45000001})"));
-    EXPECT_EQ(dear.askingPrice, 45000001.0);
+    EXPECT_EQ(dear.askingPrice, 45000001.0f);
 
+    // Nothing to share out: shares of 0, never shares that are not numbers.
     const Property empty(object("{}"));
     EXPECT_EQ(empty.totalMonthlyPayment, 0);
-    EXPECT_TRUE(std::isnan(empty.additionalMonthliesPercentage));
+    EXPECT_EQ(empty.additionalMonthliesPercentage, 0);
+    EXPECT_EQ(empty.monthlyMortgagePaymentPercentage, 0);
+    EXPECT_EQ(empty.monthlyTaxesPercentage, 0);
 
     Property refreshed(object(R"({"listing_price": 100})"));
     refreshed.updateProperty(object(R"({"listing_price": 1000000})"));
-    EXPECT_DOUBLE_EQ(refreshed.mortgageAmount, 800000);
+    EXPECT_FLOAT_EQ(refreshed.mortgageAmount, 800000);
 }
 
 TEST(PropertyDerived, DaysOnMarket)

@@ -228,4 +228,17 @@ TEST(ChartViews, TheGrowthAnimationKeepsWhatWasAskedFor)
     EXPECT_EQ(view.lastAnimation().xAxisDuration, 1.0);
 }
 
+TEST(ChartViews, AChartMadeInsideAShownViewDrawsAtOnce)
+{
+    View root;
+    root.setFrame(QRectF(0, 0, 200, 200));
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    // Made after its superview is on screen, as a row's pie is when the row is built in place.
+    auto* pie = new PieChartView(&root);
+    pie->setFrame(QRectF(0, 0, 200, 200));
+    for (QWidget* part : pie->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+}
+
 } // namespace

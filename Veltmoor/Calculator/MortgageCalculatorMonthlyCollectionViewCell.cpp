@@ -1,0 +1,210 @@
+#include "Veltmoor/Calculator/MortgageCalculatorMonthlyCollectionViewCell.h"
+
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Calculator/PaymentPie.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Constants/UIConstantsReports.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "VeltmoorUtils/FullCurrencyFormatter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/charts/PieChartView.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+platform::Label* makeLabel(QWidget* parent, const QFont& font, const QColor& color)
+{
+    auto* label = new platform::Label(parent);
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setNumberOfLines(2);
+    // Figures of many digits shrink rather than lose their ends.
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.5);
+    return label;
+}
+
+// A label's text is the whole-dollar text of the amount, or nothing when it has none.
+void setDollars(platform::Label* label, double amount)
+{
+    label->setText(Constants::sharedFullCurrencyFormatter().string(amount).value_or(QString()));
+}
+
+QString dollarText(double amount)
+{
+    return Constants::sharedFullCurrencyFormatter().string(amount).value_or(QString());
+}
+
+QString localized(const char* text)
+{
+    return QCoreApplication::translate("Calculator", text);
+}
+
+void setShown(std::initializer_list<platform::Label*> labels, bool shown)
+{
+    for (platform::Label* label : labels)
+        label->setHidden(!shown);
+}
+
+} // namespace
+
+MortgageCalculatorMonthlyCollectionViewCell::MortgageCalculatorMonthlyCollectionViewCell(bool tabletLayout, QWidget* parent)
+    : platform::CollectionViewCell(parent)
+    , m_tablet(tabletLayout)
+{
+    platform::View* content = contentView();
+    content->setBackgroundColor(Qt::white);
+    const QColor titleColor = UIColor::gray(96);
+    const QColor valueColor = UIColor::gray(51);
+    const double titleSize = m_tablet ? 11 : 10;
+    const double valueSize = m_tablet ? 18 : 15;
+    chartView = new platform::charts::PieChartView(content);
+    monthlyMortgageTitleLabel = makeLabel(content, UIFont::semiBoldFont(titleSize), titleColor);
+    monthlyMortgageLabel = makeLabel(content, UIFont::semiBoldFont(valueSize + 5), valueColor);
+    mortgagePaymentTitleLabel = makeLabel(content, UIFont::semiBoldFont(titleSize), titleColor);
+    mortgagePaymentLabel = makeLabel(content, UIFont::regularFont(valueSize), valueColor);
+    taxesTitleLabel = makeLabel(content, UIFont::semiBoldFont(titleSize), titleColor);
+    taxesLabel = makeLabel(content, UIFont::regularFont(valueSize), valueColor);
+    monthliesTitleLabel = makeLabel(content, UIFont::semiBoldFont(titleSize), titleColor);
+    monthiesLabel = makeLabel(content, UIFont::regularFont(valueSize), valueColor);
+    mortgageAmountTitleLabel = makeLabel(content, UIFont::semiBoldFont(titleSize), titleColor);
+    mortgageAmountLabel = makeLabel(content, UIFont::regularFont(valueSize), valueColor);
+    // The layout's own titles; the pages set the others.
+    mortgageAmountTitleLabel->setText(QStringLiteral("MORTGAGE AMOUNT"));
+    mortgagePaymentTitleLabel->setText(QStringLiteral("MORTGAGE PAYMENT"));
+    monthlyMortgageTitleLabel->setText(QStringLiteral("MONTHLY PAYMENT"));
+    awakeFromNib();
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::awakeFromNib()
+{
+    PaymentPie::configure(chartView);
+    // A tap lights its slice up; the page itself does nothing with it.
+    chartView->setSelectionHandler([](platform::charts::ChartViewBase*, const platform::charts::ChartDataEntry&,
+                                       const platform::charts::Highlight&) { });
+    if (!DeviceManager::sharedInstance().iPhone())
+        chartView->legendEnabled = false;
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::setPie(
+    const QList<double>& shares, const QList<QColor>& colors, double angle, bool animate)
+{
+    PaymentPie::show(chartView, shares, colors, angle, animate, true);
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::updateCellContentAsMonthly(bool animate)
+{
+    setDollars(mortgageAmountLabel, double(mortgageAmount));
+    setDollars(mortgagePaymentLabel, double(mortgagePayment));
+    setDollars(monthlyMortgageLabel, double(monthlyPropertyPayment));
+    setDollars(monthiesLabel, double(propertyRealEstateTax));
+    monthliesTitleLabel->setText(QStringLiteral("Taxes").toUpper());
+    setDollars(taxesLabel, double(propertyHoaFee));
+    taxesTitleLabel->setText(QStringLiteral("Building\nMonthlies").toUpper());
+    // A page that showed the lifetime figures before gets its monthly titles back.
+    mortgagePaymentTitleLabel->setText(QStringLiteral("MORTGAGE PAYMENT"));
+    monthlyMortgageTitleLabel->setText(QStringLiteral("MONTHLY PAYMENT"));
+    setShown({ taxesLabel, taxesTitleLabel }, propertyHoaFee != 0);
+    setShown({ monthiesLabel, monthliesTitleLabel }, propertyRealEstateTax != 0);
+
+    const float total = monthlyPropertyPayment;
+    const float building = propertyHoaFee / total;
+    const float mortgage = mortgagePayment / total;
+    const float rest = 1.0f - building;
+    const float taxes = rest - mortgage;
+    const float angle = PaymentPie::monthlyRotation(building, mortgage, propertyRealEstateTax != 0);
+    PaymentPie::show(chartView, { double(building), double(mortgage), double(taxes) },
+        UIConstants::Calculator::Colors::Monthly(), double(angle), animate, total > 0);
+    layoutSubviews();
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::updateCellContentAsOverall(bool animate)
+{
+    const float principal = mortgageAmount;
+    const float interest = totalInterest;
+    const float total = principal + interest;
+    const float principalShare = principal / total;
+    const float interestShare = 1.0f - principalShare;
+
+    setDollars(mortgageAmountLabel, double(principal));
+    // Long whole-dollar texts (a million and up) take the short form beside the ring.
+    auto shortened = [this](double amount) {
+        const QString whole = dollarText(amount);
+        return whole.size() > 9 ? shortCurrencyFormatter.string(amount).value_or(QString()) : whole;
+    };
+    const QString principalText = shortened(double(principal));
+    setDollars(monthlyMortgageLabel, double(total));
+    monthlyMortgageTitleLabel->setText(localized("LIFETIME PAYMENTS"));
+    taxesLabel->setText(shortened(double(interest)));
+    taxesTitleLabel->setText(localized("INTEREST"));
+    mortgagePaymentLabel->setText(principalText);
+    mortgagePaymentTitleLabel->setText(localized("PRINCIPAL"));
+    setShown({ monthiesLabel, monthliesTitleLabel }, false);
+    setShown({ taxesLabel, taxesTitleLabel }, true);
+
+    const float degrees = interestShare * 360.0f;
+    const float angle = degrees / 2.0f;
+    PaymentPie::show(chartView, { double(principalShare), double(interestShare) },
+        UIConstants::Calculator::Colors::Overall(), double(angle), animate, total > 0);
+    layoutSubviews();
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::updateConstraintsForDevice()
+{
+    if (DeviceManager::sharedInstance().iPhone())
+        return;
+    containerTopConstraint = 0;
+    containerBottomConstraint = 20;
+    containerLeadingConstraint = 20;
+    containerTrailingConstraint = 20;
+    layoutSubviews();
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::layoutSubviews()
+{
+    platform::CollectionViewCell::layoutSubviews();
+    const QRectF area = contentView()->bounds().adjusted(
+        containerLeadingConstraint, containerTopConstraint, -containerTrailingConstraint, -containerBottomConstraint);
+    if (area.width() <= 0 || area.height() <= 0)
+        return;
+    // The figures in reading order: the total first, then its parts, then the loan.
+    const QList<std::pair<platform::Label*, platform::Label*>> rows = {
+        { monthlyMortgageTitleLabel, monthlyMortgageLabel },
+        { mortgagePaymentTitleLabel, mortgagePaymentLabel },
+        { taxesTitleLabel, taxesLabel },
+        { monthliesTitleLabel, monthiesLabel },
+        { mortgageAmountTitleLabel, mortgageAmountLabel },
+    };
+    const bool sideBySide = area.width() > area.height() * 1.2;
+    QRectF pieRect;
+    QRectF figures;
+    if (sideBySide) {
+        const double side = std::min(area.height(), area.width() * 0.5);
+        pieRect = QRectF(area.left(), area.center().y() - side / 2, side, side);
+        figures = QRectF(pieRect.right() + 12, area.top(), area.right() - pieRect.right() - 12, area.height());
+    } else {
+        const double side = std::min(area.width(), area.height() * 0.55);
+        pieRect = QRectF(area.center().x() - side / 2, area.top(), side, side);
+        figures = QRectF(area.left(), pieRect.bottom() + 8, area.width(), area.bottom() - pieRect.bottom() - 8);
+    }
+    chartView->setFrame(pieRect);
+    // Hidden figures close up, so the ones shown stay together.
+    QList<std::pair<platform::Label*, platform::Label*>> shown;
+    for (const auto& row : rows) {
+        if (!row.second->isHiddenView())
+            shown.append(row);
+    }
+    const double rowHeight = shown.isEmpty() ? 0 : std::min(54.0, figures.height() / double(shown.size()));
+    double y = figures.top() + std::max(0.0, (figures.height() - rowHeight * double(shown.size())) / 2);
+    for (const auto& [title, value] : shown) {
+        const bool twoLines = title->text().contains(u'\n');
+        const double titleHeight = rowHeight * (twoLines ? 0.5 : 0.38);
+        title->setFrame(QRectF(figures.left(), y, figures.width(), titleHeight));
+        value->setFrame(QRectF(figures.left(), y + titleHeight, figures.width(), rowHeight - titleHeight));
+        y += rowHeight;
+    }
+}

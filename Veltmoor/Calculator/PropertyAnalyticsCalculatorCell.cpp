@@ -1,0 +1,248 @@
+#include "Veltmoor/Calculator/PropertyAnalyticsCalculatorCell.h"
+
+#include "Veltmoor/Calculator/CalculatorSliderTableViewCell.h"
+#include "Veltmoor/Calculator/MortgageCalculatorMonthlyCollectionViewCell.h"
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/Constants/UIConstantsBrand.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Extension/CollectionViewHelpers.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/Slider.h"
+
+namespace {
+
+namespace Ids = Constants::CellIdentifiers;
+using MortgageRow = PropertyCalculatorController::MortgageRow;
+
+constexpr double pageControlHeight = 24;
+
+} // namespace
+
+PropertyAnalyticsCalculatorCell::PropertyAnalyticsCalculatorCell(QWidget* parent)
+    : platform::CollectionViewCell(parent)
+{
+    platform::View* content = contentView();
+    content->setBackgroundColor(Qt::white);
+    sliderTableView = new platform::TableView(platform::TableView::Style::plain, content);
+    sliderTableView->setAccessibilityIdentifier(QStringLiteral("calculatorSliders"));
+    m_sliderDrags = std::make_unique<SliderDragFilter>(sliderTableView);
+    auto layout = std::make_unique<platform::CollectionViewFlowLayout>();
+    layout->setScrollDirection(platform::CollectionViewFlowLayout::ScrollDirection::horizontal);
+    layout->setMinimumLineSpacing(0);
+    layout->setMinimumInteritemSpacing(0);
+    chartCollectionView = new platform::CollectionView(std::move(layout), content);
+    chartCollectionView->setAccessibilityIdentifier(QStringLiteral("calculatorCharts"));
+    chartCollectionView->setBackgroundColor(Qt::white);
+    chartCollectionView->setPagingEnabled(true);
+    pageControl = new platform::PageControl(content);
+    pageControl->setNumberOfPages(2);
+    pageControl->setCurrentPageIndicatorTintColor(UIConstants::BaseColors::First());
+    awakeFromNib();
+}
+
+PropertyAnalyticsCalculatorCell::~PropertyAnalyticsCalculatorCell()
+{
+    if (sliderTableView) {
+        sliderTableView->setDataSource(nullptr);
+        sliderTableView->setDelegate(nullptr);
+    }
+    if (chartCollectionView) {
+        chartCollectionView->setDataSource(nullptr);
+        chartCollectionView->setDelegate(nullptr);
+    }
+}
+
+void PropertyAnalyticsCalculatorCell::awakeFromNib()
+{
+    configureTableView();
+    configureCollectionView();
+    // The phone's page layout, on every device: the pages here are half the cell.
+    chartCollectionView->registerCell(Ids::MortgageCalculatorMonthlyCollectionViewCellIdentifier,
+        [] { return new MortgageCalculatorMonthlyCollectionViewCell(false); });
+}
+
+void PropertyAnalyticsCalculatorCell::configureTableView()
+{
+    sliderTableView->setDelegate(this);
+    sliderTableView->setDataSource(this);
+    sliderTableView->registerCellClass<CalculatorSliderTableViewCell>(Ids::CalculatorSliderTableViewCellIdentifier);
+}
+
+void PropertyAnalyticsCalculatorCell::configureCollectionView()
+{
+    chartCollectionView->setDelegate(this);
+    chartCollectionView->setDataSource(this);
+}
+
+void PropertyAnalyticsCalculatorCell::layoutSubviews()
+{
+    platform::CollectionViewCell::layoutSubviews();
+    const QRectF bounds = contentView()->bounds();
+    const double half = bounds.width() / 2;
+    sliderTableView->setFrame(QRectF(0, 0, half, bounds.height()));
+    const QRectF pages(half, 0, bounds.width() - half, bounds.height());
+    if (chartCollectionView->frame() != pages) {
+        chartCollectionView->setFrame(pages);
+        chartCollectionView->invalidateLayout();
+    }
+    pageControl->setFrame(QRectF(half, bounds.height() - pageControlHeight, bounds.width() - half, pageControlHeight));
+    pageControl->raise();
+}
+
+// ---- Rows
+
+int PropertyAnalyticsCalculatorCell::numberOfRows(platform::TableView*, int)
+{
+    return PropertyCalculatorController::rowCount;
+}
+
+qreal PropertyAnalyticsCalculatorCell::heightForRow(platform::TableView*, const platform::IndexPath&)
+{
+    return UIConstants::iPad::Analytics::Height.value() / 4;
+}
+
+platform::TableViewCell* PropertyAnalyticsCalculatorCell::cellForRow(
+    platform::TableView* table, const platform::IndexPath& path)
+{
+    auto* cell = dynamic_cast<CalculatorSliderTableViewCell*>(
+        table->dequeueReusableCell(Ids::CalculatorSliderTableViewCellIdentifier, path));
+    PropertyCalculatorController* figures = delegate.get();
+    if (!cell || path.row < 0 || path.row >= PropertyCalculatorController::rowCount || !figures)
+        return new platform::TableViewCell;
+    const PropertyCalculatorController::RowState state = figures->rowState(MortgageRow(path.row));
+    cell->cellTitleLabel->setText(state.title);
+    cell->cellSubtitleLabel->setText(state.subtitle);
+    cell->cellSlider->setMaximumValue(state.maximum);
+    cell->cellSlider->setValue(state.knob);
+    cell->cellSlider->setEnabled(state.enabled);
+    cell->cellSlider->setUserInteractionEnabled(true);
+    cell->cellSlider->removeTargets(platform::ControlEvent::valueChanged);
+    QPointer<PropertyAnalyticsCalculatorCell> self(this);
+    cell->cellSlider->addTarget(
+        platform::ControlEvent::valueChanged,
+        [self](platform::Control* sender) {
+            if (self)
+                self->handleSliderValueChanged(qobject_cast<platform::Slider*>(sender));
+        },
+        this);
+    return cell;
+}
+
+void PropertyAnalyticsCalculatorCell::handleSliderValueChanged(platform::Slider* slider)
+{
+    PropertyCalculatorController* figures = delegate.get();
+    if (!figures || !slider || !sliderTableView)
+        return;
+    const std::optional<platform::IndexPath> path = TableViewExtension::indexPathForControl(sliderTableView, slider);
+    if (!path)
+        return;
+    auto* cell = dynamic_cast<CalculatorSliderTableViewCell*>(sliderTableView->cellForRow(*path));
+    if (!cell)
+        return;
+    if (path->row >= 0 && path->row < PropertyCalculatorController::rowCount) {
+        const MortgageRow row = MortgageRow(path->row);
+        const float knob = figures->applySliderValue(row, slider->value());
+        cell->cellSubtitleLabel->setText(figures->rowState(row).subtitle);
+        if (row != MortgageRow::salePrice)
+            slider->setValue(knob);
+        if (row == MortgageRow::salePrice) {
+            if (auto* down = dynamic_cast<CalculatorSliderTableViewCell*>(
+                    sliderTableView->cellForRow({ 0, int(MortgageRow::downPayment) }))) {
+                down->cellSubtitleLabel->setText(figures->rowState(MortgageRow::downPayment).subtitle);
+                down->cellSlider->setValue(figures->propertyDownPaymentPercentage);
+            }
+            updateChartContent(false);
+        }
+    }
+    updateChartContent(false);
+}
+
+void PropertyAnalyticsCalculatorCell::updateCalculatorModelValues()
+{
+    if (PropertyCalculatorController* figures = delegate.get())
+        figures->deriveCalculatorFigures();
+}
+
+// ---- Chart pages
+
+int PropertyAnalyticsCalculatorCell::numberOfItems(platform::CollectionView*, int)
+{
+    return 2;
+}
+
+void PropertyAnalyticsCalculatorCell::pushFigures(MortgageCalculatorMonthlyCollectionViewCell* page) const
+{
+    const PropertyCalculatorController* figures = delegate.get();
+    page->propertyHoaFee = figures->propertyHoaFee;
+    page->propertyRealEstateTax = figures->propertyRealEstateTax;
+    page->mortgageAmount = figures->mortgageAmount;
+    page->mortgagePayment = figures->mortgagePayment;
+    page->monthlyPropertyPayment = figures->monthlyPropertyPayment;
+    page->totalPayment = figures->totalPayment;
+    page->totalInterest = figures->totalInterest;
+}
+
+platform::CollectionViewCell* PropertyAnalyticsCalculatorCell::cellForItem(
+    platform::CollectionView* collection, const platform::IndexPath& path)
+{
+    auto* page = dynamic_cast<MortgageCalculatorMonthlyCollectionViewCell*>(
+        collection->dequeueReusableCell(Ids::MortgageCalculatorMonthlyCollectionViewCellIdentifier, path));
+    if (!page || !delegate)
+        return new platform::CollectionViewCell;
+    currentVisibleChart = path.row == int(VisibleChart::overall) ? VisibleChart::overall : VisibleChart::monthlies;
+    updateCalculatorModelValues();
+    pushFigures(page);
+    if (currentVisibleChart == VisibleChart::monthlies)
+        page->updateCellContentAsMonthly(true);
+    else
+        page->updateCellContentAsOverall(true);
+    return page;
+}
+
+std::optional<QSizeF> PropertyAnalyticsCalculatorCell::sizeForItem(
+    platform::CollectionView*, platform::CollectionViewLayout*, const platform::IndexPath&)
+{
+    const QRectF bounds = contentView()->bounds();
+    return QSizeF(bounds.width() / 2, bounds.height());
+}
+
+std::optional<platform::EdgeInsets> PropertyAnalyticsCalculatorCell::insetForSection(
+    platform::CollectionView*, platform::CollectionViewLayout*, int)
+{
+    return platform::EdgeInsets {};
+}
+
+std::optional<qreal> PropertyAnalyticsCalculatorCell::minimumLineSpacing(
+    platform::CollectionView*, platform::CollectionViewLayout*, int)
+{
+    return 0;
+}
+
+void PropertyAnalyticsCalculatorCell::willDisplayCell(
+    platform::CollectionView*, platform::CollectionViewCell*, const platform::IndexPath& path)
+{
+    pageControl->setCurrentPage(path.row);
+}
+
+void PropertyAnalyticsCalculatorCell::updateChartContent(bool animated)
+{
+    updateCalculatorModelValues();
+    if (!chartCollectionView)
+        return;
+    const QList<platform::IndexPath> visible = chartCollectionView->indexPathsForVisibleItems();
+    if (visible.isEmpty())
+        return;
+    const platform::IndexPath path = visible.first();
+    auto* page = dynamic_cast<MortgageCalculatorMonthlyCollectionViewCell*>(chartCollectionView->cellForItem(path));
+    if (!page || !delegate)
+        return;
+    pushFigures(page);
+    if (path.row == int(VisibleChart::monthlies) || path.row == int(VisibleChart::overall))
+        currentVisibleChart = VisibleChart(path.row);
+    if (currentVisibleChart == VisibleChart::monthlies)
+        page->updateCellContentAsMonthly(animated);
+    else
+        page->updateCellContentAsOverall(animated);
+}
