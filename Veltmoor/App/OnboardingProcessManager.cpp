@@ -4,6 +4,7 @@
 #include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 
@@ -27,5 +28,6 @@ void OnboardingProcessManager::reset()
     tagsViewController = nullptr;
     userListViewController = nullptr;
     compareViewController = nullptr;
+    messagesViewController = nullptr;
     m_ready.clear();
 }
