@@ -84,6 +84,9 @@ void ContactSearchTable::layoutSubviews()
 void ContactSearchTable::mouseReleaseEvent(QMouseEvent* event)
 {
     platform::View::mouseReleaseEvent(event);
+    // A release on a row that the table passed on is the row's pick, not a tap beside the rows.
+    if (m_tableView && m_tableView->frame().contains(event->position()))
+        return;
     if (const std::shared_ptr<ContactSearchTableDelegate> listener = delegate)
         listener->contactSearchTableShouldDismiss(this, true);
 }

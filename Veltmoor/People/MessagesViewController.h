@@ -5,10 +5,16 @@
 #include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/People/MessageContext.h"
 #include "Veltmoor/People/ShortContact.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/Views/EmptyScreen.h"
+#include "VeltmoorUI/LoadingFooter.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,14 +23,8 @@
 #include <optional>
 #include <vector>
 
-class CircleButton;
-class LoadingFooter;
-class SearchBar;
 namespace platform {
-class BarButtonItem;
 class GestureRecognizer;
-class Label;
-class View;
 } // namespace platform
 
 // The inbox: the signed-in user's discussions held by the store, narrowed to one listing or building

@@ -11,6 +11,7 @@
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Property.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/Window.h"
 
 #include "../../platform/ui/RecordingViewController.h"
@@ -155,17 +156,24 @@ TEST(MessagesRow, PictureIsResetOnEveryUse)
     withPhoto->nType = ContextType::Property;
     withPhoto->subject = listing;
 
-    // The participant's photo in a list about one subject, the subject's picture in the whole inbox.
+    // The participant's photo in a list about one subject, the subject's picture in the whole inbox
+    // (both already in the cache, so they show on the next turn).
+    platform::ImageLoader& cache = platform::ImageLoader::shared();
+    QImage photo(11, 11, QImage::Format_ARGB32);
+    photo.fill(Qt::red);
+    QImage picture(13, 13, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    cache.store(photo, {}, platform::ImageLoader::cacheKey(QUrl("http://127.0.0.1:9/people/4.png")), false);
+    cache.store(picture, {}, platform::ImageLoader::cacheKey(QUrl("http://127.0.0.1:9/listings/5.png")), false);
     row.cell->setUpAppearance(*withPhoto, false);
-    EXPECT_EQ(row.cell->profileImage->imageUrl(), QUrl("http://127.0.0.1:9/people/4.png"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return row.cell->profileImage->image().width() == 11; }));
     row.cell->setUpAppearance(*withPhoto, true);
-    EXPECT_EQ(row.cell->profileImage->imageUrl(), QUrl("http://127.0.0.1:9/listings/5.png"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return row.cell->profileImage->image().width() == 13; }));
 
     // A discussion without a usable address, or without a name, shows its initials placeholder and
     // nothing of the row's previous discussion.
     auto noName = discussion();
     noName->nameToShow = std::nullopt;
-    row.cell->profileImage->setImage(QImage(4, 4, QImage::Format_ARGB32));
     row.cell->setUpAppearance(*noName, false);
     EXPECT_EQ(row.cell->nameLabel->text(), "");
     EXPECT_FALSE(row.cell->profileImage->isLoadingImage());
@@ -311,4 +319,21 @@ TEST(ContactSuggestions, RowsPicksAndTapsBesideThemThroughTheWindow)
     EXPECT_EQ(table->accessibilityElementCount(), 1);
     EXPECT_EQ(table->accessibilityElement(0), table->tableView());
     EXPECT_EQ(table->indexOfAccessibilityElement(table->tableView()), 0);
+}
+
+TEST(ContactSuggestions, GalleryPictures)
+{
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        uitest::ScreenFixture ui(profile);
+        auto* root = new platform::ViewController;
+        ui.show(root);
+        root->view()->setBackgroundColor(QColor(0xf2, 0xf2, 0xf2));
+        auto* table = new ContactSearchTable(QRectF(20, 140, root->view()->bounds().width() - 40, 300), root->view());
+        table->show();
+        table->setContacts(people);
+        table->filter("s");
+        ui.settle();
+        EXPECT_EQ(table->filteredContacts().size(), people.size() - 1);
+        detailtest::savePage(ui.window, QString("contact-search-table-") + (profile.idiom == platform::DeviceProfile::phone().idiom ? "phone" : "tablet") + ".png");
+    }
 }
