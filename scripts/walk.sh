@@ -918,8 +918,7 @@ step_discuss_inbox() {
 step_discuss_inbox_row() {
   tap_until id=messagePreview text="$discussion_text" -- id=chatTable || return 1
   wait_for text="$discussion_text" || return 1
-  click id=chatCloseButton || return 1
-  wait_for id=messagesTitle text="DISCUSS THIS LISTING"
+  tap_until id=NavigationBar.back -- id=messagesTitle text="DISCUSS THIS LISTING"
 }
 
 # The floating button opens the clients list to start another discussion; its back arrow returns.

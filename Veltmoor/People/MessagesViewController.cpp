@@ -136,8 +136,6 @@ void MessagesViewController::loadView()
     m_recommendButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
     m_recommendButtonLabel->setTextColor(Qt::black);
 
-    m_navBarTitleLabel = UIViewExtension::navigationBarViewWithTitle(QStringLiteral("DISCUSSIONS"));
-    m_navBarTitleLabel->setAccessibilityIdentifier(QStringLiteral("messagesTitle"));
 
     // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.
     stackViewBottomConstraint = UIConstants::FloatingButton::ContainerHeight;
@@ -359,8 +357,11 @@ int MessagesViewController::numberOfCoachMarks(const CoachMarksController*) cons
 void MessagesViewController::configureNavBar()
 {
     platform::NavigationItem* item = navigationItem();
-    if (context)
-        m_navBarTitleLabel->setText((QStringLiteral("DISCUSS THIS ") + context->contextType().toString()).toUpper());
+    // Made for its text, so the bar gives it the width that text needs.
+    m_navBarTitleLabel = UIViewExtension::navigationBarViewWithTitle(context
+            ? (QStringLiteral("DISCUSS THIS ") + context->contextType().toString()).toUpper()
+            : QStringLiteral("DISCUSSIONS"));
+    m_navBarTitleLabel->setAccessibilityIdentifier(QStringLiteral("messagesTitle"));
     item->setTitleView(m_navBarTitleLabel);
     QPointer<MessagesViewController> self(this);
     const QImage chevron = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage());
