@@ -785,6 +785,16 @@ step_clients_close() {
   tap_until id=closeAccounts -- id="Account Bar Button"
 }
 
+# The card's "SEE OUR DISCUSSIONS" opens the inbox narrowed to the client (none yet: the no-results
+# row); its close control returns to the card.
+step_clients_card_discussions() {
+  tap_until id=conversationsButton -- id=messagesTitle text="DISCUSSIONS" || return 1
+  wait_for id=noResultsLabel || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for text="CLIENT DETAIL"
+}
+
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
 # COMPARE with their columns, one column swiped up and removed.
 
@@ -1143,6 +1153,7 @@ walk_device() {
       run_step clients-search step_clients_search &&
       run_step clients-swipe step_clients_swipe &&
       run_step clients-card step_clients_card &&
+      run_step clients-card-discussions step_clients_card_discussions &&
       run_step clients-card-group step_clients_card_group &&
       run_step clients-groups step_clients_groups &&
       run_step clients-add step_clients_add &&
