@@ -763,3 +763,33 @@ TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
     ASSERT_TRUE(loadStore());
     EXPECT_FALSE(idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr)).contains(started->objectId()));
 }
+
+TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    ThreadPaneShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, platform::DeviceProfile::tablet());
+    platform::TextField* field = inbox->searchBar()->searchTextField();
+    uitest::click(field);
+    settle();
+    uitest::type(field, "e");
+    settle();
+    EXPECT_FALSE(inbox->displayedContacts.isEmpty());
+    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), inbox->displayedContacts.size());
+    detailtest::savePage(ui->window, "discussions-inbox-search-tablet.png");
+
+    const auto quiet = freshListing();
+    inbox = open(
+        [&](MessagesViewController* made) {
+            made->allMessages = true;
+            made->context = std::make_shared<PropertyMessageContext>(quiet);
+        },
+        platform::DeviceProfile::tablet());
+    ASSERT_TRUE(row(inbox, 0));
+    EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
+    // Nothing to open in the thread pane.
+    EXPECT_EQ(shell.opened.size(), 1);
+    detailtest::savePage(ui->window, "discussions-inbox-empty-tablet.png");
+}
