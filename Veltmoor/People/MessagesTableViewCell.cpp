@@ -14,10 +14,29 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/ui/Animation.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr double pictureSide = 52;
 constexpr double markerSide = 8;
+
+// The initials avatar of a name: drawn once per set of initials, since every reload of the list
+// sets every visible row's picture again and the same few initials come back all the time.
+QImage initialsImage(const QString& name)
+{
+    static QHash<QString, QImage> drawn;
+    const QString initials = utils::getInitials(name);
+    auto found = drawn.constFind(initials);
+    if (found != drawn.cend())
+        return found.value();
+    // Two letters of any script keep this small; a bound keeps it small whatever the names hold.
+    if (drawn.size() >= 512)
+        drawn.clear();
+    const QImage image = ImageExtension::image(QRectF(0, 0, Constants::initialsImgW, Constants::initialsImgW), initials);
+    drawn.insert(initials, image);
+    return image;
+}
 
 } // namespace
 
@@ -112,8 +131,7 @@ void MessagesTableViewCell::setUpAppearance(const Conversation& conversation, bo
 
     // The picture is always set again, so a reused row never keeps another discussion's photo; a
     // discussion without a name shows the placeholder of an empty name.
-    const QImage initials = ImageExtension::image(
-        QRectF(0, 0, Constants::initialsImgW, Constants::initialsImgW), utils::getInitials(nameLabel->text()));
+    const QImage initials = initialsImage(nameLabel->text());
     profileImage->cancelImageLoad();
     profileImage->setImage(initials);
     std::optional<QUrl> url;

@@ -22,6 +22,7 @@
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
@@ -792,4 +793,45 @@ TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
     // Nothing to open in the thread pane.
     EXPECT_EQ(shell.opened.size(), 1);
     detailtest::savePage(ui->window, "discussions-inbox-empty-tablet.png");
+}
+
+TEST_F(Inbox, BackButtonsByOpener)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    PropertiesTableViewController results;
+    TagsViewController tags;
+    AccountViewController panel;
+    struct Case
+    {
+        const char* name;
+        platform::ViewController* opener;
+        platform::DeviceProfile profile;
+        QString leftButton;
+        bool backPops;
+    };
+    const Case cases[] = {
+        { "results list, phone", &results, platform::DeviceProfile::phone(), "messagesBack", true },
+        { "results list, tablet", &results, platform::DeviceProfile::tablet(), "messagesBack", false },
+        { "tags, tablet", &tags, platform::DeviceProfile::tablet(), "messagesBack", true },
+        { "account panel, phone", &panel, platform::DeviceProfile::phone(), "closeMessages", false },
+    };
+    for (const Case& c : cases) {
+        auto* root = new platform::ViewController;
+        showRoot(root, c.profile);
+        auto* inbox = new MessagesViewController;
+        inbox->parentVC = c.opener;
+        inbox->context = heldAbout(ContextType::Property)->subjectContext();
+        navigation->pushViewController(inbox, false);
+        settle();
+        platform::BarButtonItem* left = inbox->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(left) << c.name;
+        EXPECT_EQ(left->accessibilityIdentifier(), c.leftButton) << c.name;
+        if (c.opener == &tags)
+            inbox->dismissToTagsView();
+        else if (c.opener == &results)
+            inbox->dismissToPropertiesTable();
+        settle();
+        EXPECT_EQ(navigation->topViewController() == root, c.backPops) << c.name;
+    }
 }
