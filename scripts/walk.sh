@@ -855,6 +855,16 @@ step_clients_close() {
   tap_until id=closeAccounts -- id="Account Bar Button"
 }
 
+# The card's "SEE OUR DISCUSSIONS" opens the inbox narrowed to the client (none yet: the no-results
+# row); its close control returns to the card.
+step_clients_card_discussions() {
+  tap_until id=conversationsButton -- id=messagesTitle text="DISCUSSIONS" || return 1
+  wait_for id=noResultsLabel || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for text="CLIENT DETAIL"
+}
+
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
 # COMPARE with their columns, one column swiped up and removed.
 
@@ -971,6 +981,44 @@ step_discuss_bubble() {
   wait_for id=closeButton || return 1
   click id=closeButton || return 1
   wait_gone id=closeButton
+}
+
+# The sheet's "VIEW ALL DISCUSSIONS FOR THIS LISTING" opens the inbox about the listing: the walk's
+# discussion is its row, under the floating button to discuss it with another client.
+step_discuss_inbox() {
+  tap_until id="Share Button" -- text="SEND WITHIN VELTMOOR" || return 1
+  click text="SEND WITHIN VELTMOOR" || return 1
+  click text="VIEW ALL DISCUSSIONS FOR THIS LISTING" || return 1
+  wait_for id=messagesTitle text="DISCUSS THIS LISTING" || return 1
+  wait_for id=recommendButtonLabel text="DISCUSS WITH ANOTHER CLIENT" || return 1
+  wait_for id=messagePreview text="$discussion_text"
+}
+
+# A row opens its thread; back again on the inbox.
+step_discuss_inbox_row() {
+  tap_until id=messagePreview text="$discussion_text" -- id=chatTable || return 1
+  wait_for text="$discussion_text" || return 1
+  tap_until id=NavigationBar.back -- id=messagesTitle text="DISCUSS THIS LISTING"
+}
+
+# The floating button opens the clients list to start another discussion; its back arrow returns.
+step_discuss_inbox_button() {
+  tap_until id=recommendButton -- text="SELECT CLIENT" || return 1
+  click id=contactsBack || return 1
+  wait_for id=messagesTitle text="DISCUSS THIS LISTING"
+}
+
+# A row dragged left with the mouse uncovers the delete action; its tap leaves the no-results row.
+step_discuss_inbox_swipe() {
+  wait_for id=messagePreview text="$discussion_text" || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
+  drag_from_to "$right" "$row_y" $((right - 200)) "$row_y"
+  click class=platform::SwipeActionsView || return 1
+  wait_for id=noResultsLabel || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle
 }
 
 # ---- Contacting listing agents: the listing's agent row opens the form with every agent chosen; Send
@@ -1259,6 +1307,10 @@ walk_device() {
       run_step discuss-send step_discuss_send &&
       run_step discuss-header step_discuss_header &&
       run_step discuss-bubble step_discuss_bubble &&
+      run_step discuss-inbox step_discuss_inbox &&
+      run_step discuss-inbox-row step_discuss_inbox_row &&
+      run_step discuss-inbox-button step_discuss_inbox_button &&
+      run_step discuss-inbox-swipe step_discuss_inbox_swipe &&
       run_step contact-agent step_contact_agent &&
       run_step contact-agent-sent step_contact_agent_sent &&
       run_step building step_building &&
@@ -1276,6 +1328,7 @@ walk_device() {
       run_step clients-search step_clients_search &&
       run_step clients-swipe step_clients_swipe &&
       run_step clients-card step_clients_card &&
+      run_step clients-card-discussions step_clients_card_discussions &&
       run_step clients-card-group step_clients_card_group &&
       run_step clients-groups step_clients_groups &&
       run_step clients-add step_clients_add &&

@@ -19,6 +19,8 @@
 #include <memory>
 #include <optional>
 
+class Conversation;
+
 namespace platform {
 class LinkRouter;
 struct RouteMatch;
@@ -128,7 +130,7 @@ public:
     platform::ViewController* landingView() const { return m_landingView; }
 
     // Installed by the discussions list while it is on screen.
-    std::function<void(const QVariant& conversation)> profileImageLoadedCallback;
+    std::function<void(const std::shared_ptr<Conversation>& conversation)> profileImageLoadedCallback;
 
 private:
     void showMainWindow(bool animated);

@@ -598,3 +598,9 @@ void NavigationManager::shouldPresentDiscussionsInterface(const ShortContact& wi
     if (m_container)
         m_container->presentDiscussionsOpening(nullptr, &withSelectedContact, nullptr);
 }
+
+void NavigationManager::shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation)
+{
+    if (m_container)
+        m_container->openDiscussion(std::move(forConversation));
+}

@@ -126,6 +126,8 @@ public:
         // message to `contact`; by default the pane with a new message.
         virtual void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
             std::shared_ptr<Conversation> conversation);
+        // The thread pane shows `conversation`, or no discussion.
+        virtual void openDiscussion(std::shared_ptr<Conversation> /*conversation*/) { }
         // In the discussions pane already shown: `conversation` when given, else a new message to `contact`.
         virtual void createNewDiscussion(const ShortContact* /*contact*/, std::shared_ptr<MessageContext> /*context*/,
             std::shared_ptr<Conversation> /*conversation*/)
@@ -284,6 +286,9 @@ public:
     // The discussions with one person (from the person's card); nothing without a shell. Until the shell has a
     // pane of one person's discussions, it opens its discussions pane on that person.
     void shouldPresentDiscussionsInterface(const ShortContact& withSelectedContact);
+    // The inbox opened a discussion (none: no discussion): the shell's thread pane shows it; nothing
+    // without a shell.
+    void shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation);
     // In the discussions pane already shown: the found discussion, or a new one with the contact.
     void shouldCreateNewDiscussion(const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext,
         std::shared_ptr<Conversation> conversation = nullptr);

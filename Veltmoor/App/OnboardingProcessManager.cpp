@@ -5,6 +5,7 @@
 #include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 
@@ -29,6 +30,7 @@ void OnboardingProcessManager::reset()
     userListViewController = nullptr;
     compareViewController = nullptr;
     calculatorViewController = nullptr;
+    messagesViewController = nullptr;
     m_ready.clear();
     m_chartsCreated = 0;
 }

@@ -8,6 +8,7 @@ class CalculatorViewController;
 class CompareViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
+class MessagesViewController;
 class OnboardingProtocol;
 class TagsViewController;
 class VeltmoorUserListViewController;
@@ -29,6 +30,8 @@ public:
     QPointer<TagsViewController> tagsViewController;
     // The contact list; it has no tour, so nothing starts on it. Not owned.
     QPointer<VeltmoorUserListViewController> userListViewController;
+    // The discussions list; nothing reads it back yet. Not owned.
+    QPointer<MessagesViewController> messagesViewController;
     // The compare screen whose tour it runs; not owned.
     QPointer<CompareViewController> compareViewController;
     // The calculator modal; it has no marks, so nothing starts on it. Not owned.

@@ -40,6 +40,7 @@
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Report/SubjectPropertyViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/People/AddAgentViewController.h"
 #include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/People/ClientDetailViewController.h"
@@ -141,7 +142,6 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // The factories below whose screen class does not exist yet, each named "Storyboard/scene".
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
-    Boards::Conversations + u'/' + Scenes::Messages,
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
     Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
     Boards::MarketReports + u'/' + Scenes::MarketReportResultDetailItemSelectorViewController,
@@ -294,9 +294,18 @@ platform::NavigationController* ContactsVC()
     return new platform::NavigationController(list);
 }
 
-MessagesViewController* DiscussionsVC()
+platform::NavigationController* DiscussionsVC()
 {
-    return notBuilt(Boards::Conversations, Scenes::Messages);
+    platform::ViewController* made = StoryboardNames::viewController(StoryboardName::conversations, Scenes::Messages);
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    auto* inbox = stack.isEmpty() ? nullptr : dynamic_cast<MessagesViewController*>(stack.first());
+    if (!inbox) {
+        delete made;
+        return nullptr;
+    }
+    inbox->allMessages = true;
+    return navigation;
 }
 
 platform::NavigationController* TagsVC()
@@ -583,6 +592,10 @@ void registerScenes()
         return static_cast<platform::ViewController*>(new platform::NavigationController(new SubjectPropertyViewController));
     });
     registry.registerScene<EditReportListingViewController>(report);
+    // The inbox of discussions on its own navigation stack.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::conversations), Scenes::Messages, [] {
+        return static_cast<platform::ViewController*>(new platform::NavigationController(new MessagesViewController));
+    });
     registry.registerScene<CreateCMAViewController>(tags);
     // The compare storyboard opens on a navigation stack holding the compare screen.
     const QString compare = StoryboardNames::rawValue(StoryboardName::compare);

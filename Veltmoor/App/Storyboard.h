@@ -116,8 +116,8 @@ platform::NavigationController* SearchNavigationController();
 platform::NavigationController* SavedSearchesNavigationController();
 // The contacts list wrapped in a new navigation stack, titled by the signed-in user's role.
 platform::NavigationController* ContactsVC();
-// The discussions list itself (not its navigation stack), showing all messages.
-MessagesViewController* DiscussionsVC();
+// The discussions list's navigation stack, its list showing all discussions.
+platform::NavigationController* DiscussionsVC();
 // The tags storyboard's navigation stack, when it holds the tags screen.
 platform::NavigationController* TagsVC();
 ChatViewController* ChatVC(std::shared_ptr<Conversation> conversation = nullptr);

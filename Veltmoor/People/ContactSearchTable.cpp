@@ -1,21 +1,17 @@
 #include "Veltmoor/People/ContactSearchTable.h"
 
-#include "VeltmoorUtils/Extension/UIColor.h"
-#include "VeltmoorUtils/Extension/UIFont.h"
-#include "platform/ui/TableViewCell.h"
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/People/ContactTableViewCell.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 
 #include <algorithm>
 
 namespace {
 
-const QString cellIdentifier = QStringLiteral("ContactSearchTableViewCell");
-
-QString fullName(const ShortContact& contact)
+const QString& cellIdentifier()
 {
-    return (contact.firstName + u' ' + contact.lastName).trimmed();
+    return Constants::CellIdentifiers::ContactTableViewCell;
 }
 
 } // namespace
@@ -23,11 +19,11 @@ QString fullName(const ShortContact& contact)
 ContactSearchTable::ContactSearchTable(const QRectF& frame, QWidget* parent)
     : platform::View(frame, parent)
 {
-    setBackgroundColor(QColor(255, 255, 255, 235));
+    setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.7));
     auto* table = new platform::TableView(QRectF(QPointF(0, 0), frame.size()), platform::TableView::Style::plain, this);
     table->setObjectName(QStringLiteral("contactSearchTableView"));
     table->setSeparatorsVisible(false);
-    table->registerCell(cellIdentifier, [] { return new platform::TableViewCell(cellIdentifier); });
+    table->registerCellClass<ContactTableViewCell>(cellIdentifier());
     table->setDataSource(this);
     table->setDelegate(this);
     m_tableView = table;
@@ -43,15 +39,13 @@ void ContactSearchTable::setContacts(const QList<ShortContact>& contacts)
 
 void ContactSearchTable::filter(const QString& text)
 {
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty()) {
+    if (text.isEmpty()) {
         m_filtered = m_contacts;
     } else {
+        const QString wanted = text.toLower();
         m_filtered.clear();
-        std::copy_if(m_contacts.begin(), m_contacts.end(), std::back_inserter(m_filtered), [&](const ShortContact& c) {
-            return c.email.contains(wanted, Qt::CaseInsensitive)
-                || fullName(c).contains(wanted, Qt::CaseInsensitive);
-        });
+        std::copy_if(m_contacts.begin(), m_contacts.end(), std::back_inserter(m_filtered),
+            [&](const ShortContact& contact) { return contact.searchText().contains(wanted); });
     }
     m_tableView->reloadData();
     layoutSubviews();
@@ -59,19 +53,13 @@ void ContactSearchTable::filter(const QString& text)
 
 platform::TableViewCell* ContactSearchTable::cellForRow(platform::TableView* table, const platform::IndexPath& path)
 {
-    platform::TableViewCell* cell = table->dequeueReusableCell(cellIdentifier, path);
-    if (!cell)
-        cell = new platform::TableViewCell(cellIdentifier);
+    auto* cell = qobject_cast<ContactTableViewCell*>(table->dequeueReusableCell(cellIdentifier(), path));
+    if (!cell || path.row < 0 || path.row >= m_filtered.size())
+        return new platform::TableViewCell;
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
-    if (path.row < 0 || path.row >= m_filtered.size())
-        return cell;
     const ShortContact& contact = m_filtered.at(path.row);
-    const QString name = fullName(contact);
-    cell->textLabel()->setText(name.isEmpty() ? contact.email : name);
-    cell->textLabel()->setFont(UIFont::semiBoldFont(14));
-    cell->detailTextLabel()->setText(name.isEmpty() ? QString() : contact.email);
-    cell->detailTextLabel()->setFont(UIFont::regularFont(12));
-    cell->setAccessibilityIdentifier(QStringLiteral("contact: ") + contact.email);
+    cell->configure(contact.fullName(), contact.email);
+    cell->setAccessibilityIdentifier(contact.email);
     return cell;
 }
 
@@ -79,7 +67,9 @@ void ContactSearchTable::didSelectRow(platform::TableView*, const platform::Inde
 {
     if (path.row < 0 || path.row >= m_filtered.size() || !delegate)
         return;
-    delegate->contactSearchTableDidSelectContact(this, m_filtered.at(path.row));
+    // The listener may let go of the view meanwhile; it stays alive for the call.
+    const std::shared_ptr<ContactSearchTableDelegate> listener = delegate;
+    listener->contactSearchTableDidSelectContact(this, m_filtered.at(path.row));
 }
 
 void ContactSearchTable::layoutSubviews()
@@ -94,6 +84,9 @@ void ContactSearchTable::layoutSubviews()
 void ContactSearchTable::mouseReleaseEvent(QMouseEvent* event)
 {
     platform::View::mouseReleaseEvent(event);
-    if (delegate)
-        delegate->contactSearchTableShouldDismiss(this, true);
+    // A release on a row that the table passed on is the row's pick, not a tap beside the rows.
+    if (m_tableView && m_tableView->frame().contains(event->position()))
+        return;
+    if (const std::shared_ptr<ContactSearchTableDelegate> listener = delegate)
+        listener->contactSearchTableShouldDismiss(this, true);
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class ContactSearchTable;
 
 // Hears what the user does with the contact suggestions: a contact picked, or a tap beside the rows.
@@ -31,16 +33,23 @@ public:
 
     explicit ContactSearchTable(const QRectF& frame = {}, QWidget* parent = nullptr);
 
-    // Not owned.
-    ContactSearchTableDelegate* delegate = nullptr;
+    // Held strongly: the view keeps its listener alive. A screen that owns the view hands it a small
+    // forwarder that reaches the screen weakly, so no cycle keeps either alive.
+    std::shared_ptr<ContactSearchTableDelegate> delegate;
     platform::TableView* tableView() const { return m_tableView; }
 
     QList<ShortContact> contacts() const { return m_contacts; }
     // Shows every one of them.
     void setContacts(const QList<ShortContact>& contacts);
-    // Keeps the contacts whose address or name holds the text (any case); all of them for an empty text.
+    // Keeps the contacts whose address or names, joined, hold the text in any case; all of them for
+    // an empty text.
     void filter(const QString& text);
     const QList<ShortContact>& filteredContacts() const { return m_filtered; }
+
+    // Assistive tools reach the list as the view's only element.
+    int accessibilityElementCount() const { return 1; }
+    QObject* accessibilityElement(int) const { return m_tableView; }
+    int indexOfAccessibilityElement(const QObject*) const { return 0; }
 
     int numberOfRows(platform::TableView*, int) override { return int(m_filtered.size()); }
     platform::TableViewCell* cellForRow(platform::TableView* table, const platform::IndexPath& path) override;

@@ -231,3 +231,10 @@ void ConversationsManager::clearConversations()
     for (const auto& request : pending)
         request->cancelWithoutCompletion();
 }
+
+void ConversationsManager::setConversationsForTesting(const QList<std::shared_ptr<Conversation>>& conversations)
+{
+    m_loaded = true;
+    m_conversations = conversations;
+    post(Constants::NotificationKey::DidAddConversation);
+}

@@ -66,6 +66,9 @@ public:
     // Sign-out: forgets the list, marks it not loaded and cancels pending loads.
     void clearConversations();
 
+    // Benchmarks: the list as a successful load leaves it, without the server.
+    void setConversationsForTesting(const QList<std::shared_ptr<Conversation>>& conversations);
+
     // How many loads were asked for in this run.
     int refreshCount() const { return m_refreshCount; }
 

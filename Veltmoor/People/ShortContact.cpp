@@ -32,3 +32,8 @@ QString ShortContact::fullName() const
         return firstName;
     return lastName;
 }
+
+QString ShortContact::searchText() const
+{
+    return (email + u' ' + firstName + u' ' + lastName).toLower();
+}

@@ -20,6 +20,9 @@ public:
     // "First Last", else the first name, else the last name (maybe empty). Names count as they are
     // stored: a name of blanks is not empty.
     QString fullName() const;
+    // What a typed search is looked for in: the e-mail address, the first and the last name joined by
+    // spaces, lower-cased; so "first last" finds the contact and "last first" does not.
+    QString searchText() const;
 
     QString email;
     QString firstName;

@@ -174,13 +174,14 @@ void VeltmoorUserListViewController::configureNavBar()
     m_closeButton->setAccessibilityIdentifier(QStringLiteral("closeContacts"));
     if (qobject_cast<MessagesViewController*>(parentVC.data())) {
         const QImage chevron = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage());
-        item->setLeftBarButtonItem(new platform::BarButtonItem(QIcon(QPixmap::fromImage(chevron)),
-            platform::BarButtonItem::Style::plain,
+        auto* back = new platform::BarButtonItem(QIcon(QPixmap::fromImage(chevron)), platform::BarButtonItem::Style::plain,
             [self] {
                 if (self)
                     self->returnToConversations();
             },
-            this));
+            this);
+        back->setAccessibilityIdentifier(QStringLiteral("contactsBack"));
+        item->setLeftBarButtonItem(back);
     } else {
         if (!phone) {
             m_closeButton->setEnabled(false);

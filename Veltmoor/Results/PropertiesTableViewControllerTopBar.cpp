@@ -432,19 +432,14 @@ void PropertiesTableViewController::presentDiscussionsViewController(int row)
         return;
     const std::shared_ptr<Property> listing = m_properties.at(row);
     if (onPhone() && !currentlyOffline()) {
-        auto* navigation = dynamic_cast<platform::NavigationController*>(StoryboardNames::viewController(
-            StoryboardName::conversations, Constants::ViewControllerIdentifiers::Messages));
-        const QList<platform::ViewController*> stack
-            = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
-        auto* messages = stack.isEmpty() ? nullptr : dynamic_cast<MessagesViewController*>(stack.first());
-        if (!messages || !navigationController()) {
-            delete navigation;
+        // The inbox itself goes on the list's stack, where its back button returns to the list.
+        MessagesViewController* messages = navigationController() ? MessagesViewController::instantiateWithoutNavigation() : nullptr;
+        if (!messages)
             return;
-        }
         messages->context = std::make_shared<PropertyMessageContext>(listing);
         messages->parentVC = this;
-        navigation->setHidesBottomBarWhenPushed(true);
-        navigationController()->pushViewController(navigation, true);
+        messages->setHidesBottomBarWhenPushed(true);
+        navigationController()->pushViewController(messages, true);
         return;
     }
     if (!NavigationManager::sharedInstance().isOffline())

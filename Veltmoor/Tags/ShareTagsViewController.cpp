@@ -207,7 +207,25 @@ void ShareTagsViewController::configure(ContactSearchTable* contactsTable)
         return;
     contactsTable->setHidden(true);
     contactsTable->tableView()->setBackgroundColor(Qt::transparent);
-    contactsTable->delegate = this;
+    // The table holds its listener strongly and the screen owns the table: the listener reaches the
+    // screen weakly.
+    struct Forwarder : ContactSearchTableDelegate
+    {
+        QPointer<ShareTagsViewController> screen;
+        void contactSearchTableDidSelectContact(ContactSearchTable* table, const ShortContact& contact) override
+        {
+            if (screen)
+                screen->contactSearchTableDidSelectContact(table, contact);
+        }
+        void contactSearchTableShouldDismiss(ContactSearchTable* table, bool shouldDismiss) override
+        {
+            if (screen)
+                screen->contactSearchTableShouldDismiss(table, shouldDismiss);
+        }
+    };
+    auto forwarder = std::make_shared<Forwarder>();
+    forwarder->screen = this;
+    contactsTable->delegate = std::move(forwarder);
 }
 
 void ShareTagsViewController::backButtonTapped()

@@ -375,18 +375,13 @@ void TagsViewController::presentDiscussionsViewController(int row)
         NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(context);
         return;
     }
-    auto* navigation = dynamic_cast<platform::NavigationController*>(
-        StoryboardNames::viewController(StoryboardName::conversations, Constants::ViewControllerIdentifiers::Messages));
-    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
-    auto* messages = stack.isEmpty() ? nullptr : dynamic_cast<MessagesViewController*>(stack.first());
-    if (!messages || !navigationController()) {
-        delete navigation;
+    MessagesViewController* messages = navigationController() ? MessagesViewController::instantiateWithoutNavigation() : nullptr;
+    if (!messages)
         return;
-    }
     messages->context = context;
     messages->parentVC = this;
-    navigation->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(navigation, true);
+    messages->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(messages, true);
 }
 
 // ---- Selection and the more-actions rows

@@ -797,7 +797,7 @@ TEST_F(ListingActions, SendingWithinTheAppDimsOnceAndEveryHandBackUndims)
     EXPECT_FALSE(screen->popSharing);
     EXPECT_FALSE(screen->isDim());
 
-    // The view-all hand-back undims before the discussions (not built yet) would open.
+    // The view-all hand-back undims before the discussions open.
     screen->prepare(segue, {});
     EXPECT_TRUE(screen->isDim());
     screen->presentMessagesViewController();

@@ -4,6 +4,7 @@
 // follow, a failed save, a second client of the same name, the client's card of an agent with its call
 // prompt, and the discussions button on the tablet.
 #include "Veltmoor/People/ClientDetailViewController.h"
+#include "Veltmoor/People/MessagesViewController.h"
 
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/People/ClientGroupSelectionTableViewCell.h"
@@ -511,15 +512,25 @@ TEST_F(ClientCardOnTheService, TheClientSeesTheAgentsCardAndItsCallPrompt)
         ASSERT_FALSE(platform::UrlOpener::shared().recordedUrls().isEmpty());
         EXPECT_EQ(platform::UrlOpener::shared().recordedUrls().last().toString().remove("//"), "tel:5550104242");
 
-        // The discussions with the agent: the shell's pane on the tablet; on the phone the inbox is not part
-        // of the app yet, so nothing opens.
+        // The discussions with the agent: the shell's pane on the tablet; on the phone the inbox narrowed
+        // to the agent, presented over the card.
         uitest::click(card->conversationsButton());
         settle();
         if (device() == "tablet") {
             ASSERT_TRUE(shell.discussionsContact);
             EXPECT_EQ(shell.discussionsContact->email, agentEmail);
         } else {
-            EXPECT_FALSE(card->presentedViewController());
+            auto* stack = qobject_cast<platform::NavigationController*>(card->presentedViewController());
+            auto* inbox = stack ? qobject_cast<MessagesViewController*>(stack->viewControllers().value(0)) : nullptr;
+            ASSERT_TRUE(inbox);
+            ASSERT_TRUE(inbox->selectedContact);
+            EXPECT_EQ(inbox->selectedContact->email, agentEmail);
+            EXPECT_TRUE(inbox->allMessages);
+            inbox->dismiss(static_cast<QObject*>(nullptr));
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return !card->presentedViewController();
+            }));
         }
         // A client's card saves nothing: leaving closes it at once.
         card->dismissFromNavBar();

@@ -1,0 +1,613 @@
+#include "Veltmoor/People/MessagesViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Constants/UIConstantsButtons.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ContactSearchTableViewCell.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/MessagesTableViewCell.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "VeltmoorUI/LoadingFooter.h"
+#include "VeltmoorUtils/Extension/UIImage.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+namespace Keys = Constants::NotificationKey;
+
+// The title of the removal action: blanks, so only its picture shows.
+const QString removalTitle = QStringLiteral("              ");
+
+} // namespace
+
+MessagesViewController::MessagesViewController(QObject* parent)
+    : VeltmoorViewController(parent)
+{
+}
+
+MessagesViewController::~MessagesViewController()
+{
+    // The observers go with the screen (their tokens), so no notification reaches it afterwards.
+    m_observers.clear();
+    m_keyboardObserver = {};
+    DebugManager::debug(QStringLiteral("MessagesViewController deinit"));
+}
+
+MessagesViewController* MessagesViewController::instantiateWithoutNavigation()
+{
+    platform::ViewController* made = StoryboardNames::viewController(
+        StoryboardName::conversations, Constants::ViewControllerIdentifiers::Messages);
+    auto* navigation = dynamic_cast<platform::NavigationController*>(made);
+    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
+    auto* inbox = stack.isEmpty() ? nullptr : dynamic_cast<MessagesViewController*>(stack.first());
+    if (!inbox) {
+        delete made;
+        return nullptr;
+    }
+    navigation->setViewControllers({});
+    if (inbox->parentViewController())
+        inbox->removeFromParent();
+    delete navigation;
+    return inbox;
+}
+
+// ---- The scene
+
+void MessagesViewController::loadView()
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Qt::white);
+    root->setAccessibilityIdentifier(QStringLiteral("MessagesViewController"));
+
+    m_searchBar = new SearchBar(root);
+    m_searchBar->setAccessibilityIdentifier(QStringLiteral("messagesSearchBar"));
+    m_searchBar->setupViews();
+    m_searchBar->setPlaceholder(QStringLiteral("Search contacts"));
+    m_searchBar->setDelegate(this);
+
+    m_conversationsTable = new platform::TableView(platform::TableView::Style::plain, root);
+    m_conversationsTable->setAccessibilityIdentifier(QStringLiteral("conversationsTable"));
+    m_conversationsTable->setSeparatorsVisible(false);
+    m_conversationsTable->setDataSource(this);
+    m_conversationsTable->setDelegate(this);
+
+    // Dims the discussions while a contact is searched for.
+    m_transParentView = new platform::View(root);
+    m_transParentView->setAccessibilityIdentifier(QStringLiteral("transParentView"));
+    m_transParentView->setBackgroundColor(QColor(255, 255, 255, 200));
+    m_transParentView->setHidden(true);
+
+    m_contactsTableView = new platform::TableView(platform::TableView::Style::plain, root);
+    m_contactsTableView->setAccessibilityIdentifier(QStringLiteral("contactsTableView"));
+    m_contactsTableView->setBackgroundColor(Qt::transparent);
+    m_contactsTableView->setSeparatorsVisible(false);
+    m_contactsTableView->setRowHeight(ContactSearchTableViewCell::rowHeight);
+    m_contactsTableView->registerCellClass<ContactSearchTableViewCell>(Constants::CellIdentifiers::ContactSearchTableViewCell);
+    m_contactsTableView->setDataSource(this);
+    m_contactsTableView->setDelegate(this);
+
+    m_recommendContainer = new platform::View(root);
+    m_recommendContainer->setAccessibilityIdentifier(QStringLiteral("recommendButtonContainer"));
+    m_recommendButton = new CircleButton(
+        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_recommendContainer);
+    m_recommendButton->setAccessibilityIdentifier(QStringLiteral("recommendButton"));
+    m_recommendButton->setTitle(QStringLiteral("+"));
+    m_recommendButton->setTitleFont(Constants::Fonts::semiBoldFont(20));
+    QPointer<MessagesViewController> self(this);
+    m_recommendButton->addTarget(
+        platform::ControlEvent::touchUpInside,
+        [self](platform::Control* sender) {
+            if (self)
+                self->handleGoToMyClients(sender);
+        },
+        this);
+    m_recommendButtonLabel = new platform::Label(QString(), m_recommendContainer);
+    m_recommendButtonLabel->setAccessibilityIdentifier(QStringLiteral("recommendButtonLabel"));
+    m_recommendButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
+    m_recommendButtonLabel->setTextColor(Qt::black);
+
+
+    // The scene's floating-button room and table edge; configureRecommendButton() adjusts them.
+    stackViewBottomConstraint = UIConstants::FloatingButton::ContainerHeight;
+    tableBottomConstraint = 0;
+    setView(root);
+}
+
+void MessagesViewController::viewDidLoad()
+{
+    VeltmoorViewController::viewDidLoad();
+    platform::services::CrashReporter::shared().leaveBreadcrumb(
+        QStringLiteral("Navigating to %1").arg(QStringLiteral("MessagesViewController")));
+    if (!ConversationsManager::SharedManager().conversationsLoaded())
+        ConversationsManager::SharedManager().refreshConversations();
+    setUpNotifications();
+    configureSearchBar();
+    configureTableView();
+    setUpTransparentOverlay();
+    configureRecommendButton();
+    configureOnboarding();
+    configureNavBar();
+}
+
+void MessagesViewController::viewWillAppear(bool animated)
+{
+    VeltmoorViewController::viewWillAppear(animated);
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        showEmptyScreen(EmptyScreenType::conversations);
+        return;
+    }
+    if (app) {
+        QPointer<MessagesViewController> self(this);
+        app->profileImageLoadedCallback = [self](const std::shared_ptr<Conversation>& conversation) {
+            if (self)
+                self->profileImageLoadedCallback(conversation);
+        };
+    }
+    getContacts();
+    filterMessagesForContact(selectedContact, true);
+    shouldAutomaticallyOpenFirstChat = true;
+    if (selectedContact && m_searchBar) {
+        m_searchBar->setText(displayName(*selectedContact));
+        platform::TextField::endEditing(m_searchBar, true);
+    }
+}
+
+void MessagesViewController::viewDidAppear(bool animated)
+{
+    VeltmoorViewController::viewDidAppear(animated);
+    // The keyboard never opens by itself.
+    if (m_searchBar)
+        m_searchBar->resignFirstResponder();
+}
+
+void MessagesViewController::viewDidDisappear(bool animated)
+{
+    VeltmoorViewController::viewDidDisappear(animated);
+    removeBottomSpinner();
+    if (app)
+        app->profileImageLoadedCallback = nullptr;
+}
+
+void MessagesViewController::viewDidLayoutSubviews()
+{
+    VeltmoorViewController::viewDidLayoutSubviews();
+    if (!m_searchBar || !m_conversationsTable || !m_contactsTableView || !m_transParentView || !m_recommendContainer)
+        return;
+    const QRectF bounds = view()->bounds();
+    const double top = safeAreaInsets().top;
+    const double barHeight = platform::SearchBar::barHeight;
+    m_searchBar->setFrame(QRectF(0, top, bounds.width(), barHeight));
+    const double listTop = top + barHeight;
+    // The stack (search bar and discussions) ends above the keyboard or the floating button; a
+    // negative table offset lets the rows reach into the button's room when there is no button.
+    const double stackBottom = bounds.height() - stackViewBottomConstraint;
+    const double tableBottom = stackBottom - std::max(0.0, tableBottomConstraint);
+    m_conversationsTable->setFrame(QRectF(0, listTop, bounds.width(), std::max(0.0, tableBottom - listTop)));
+    const double searchBottom = bounds.height() - contactsTableViewBottomConstraint;
+    const QRectF searchArea(0, listTop, bounds.width(), std::max(0.0, searchBottom - listTop));
+    m_transParentView->setFrame(searchArea);
+    m_contactsTableView->setFrame(searchArea);
+    const double side = UIConstants::FloatingButton::Height;
+    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
+    const double captionWidth = 220;
+    const double width = side + 10 + captionWidth;
+    m_recommendContainer->setFrame(
+        QRectF((bounds.width() - width) / 2, bounds.height() - safeAreaInsets().bottom - containerHeight, width, containerHeight));
+    m_recommendButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
+    m_recommendButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
+    m_transParentView->raise();
+    m_contactsTableView->raise();
+    if (m_emptyScreen) {
+        m_emptyScreen->raise();
+    }
+    bringConnectivityIndicatorToFrontIfNecessary();
+}
+
+int MessagesViewController::supportedInterfaceOrientations() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
+                                                    : platform::InterfaceOrientationMask::landscape;
+}
+
+// ---- Set-up
+
+void MessagesViewController::setUpNotifications()
+{
+    platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    QPointer<MessagesViewController> self(this);
+    // Each store event narrows again from the store; the thread pane moves only for pushes.
+    auto renarrow = [self](const platform::Notification&) {
+        if (self)
+            self->filterMessagesForContact(self->selectedContact, false);
+    };
+    m_observers.push_back(centre.addObserver(Keys::DidAddConversation, renarrow));
+    m_observers.push_back(centre.addObserver(Keys::DidRemoveSelectedConversation, renarrow));
+    m_observers.push_back(centre.addObserver(Keys::NewCommentForMessageViaPushNotification::Name,
+        [self](const platform::Notification& notification) {
+            if (self)
+                self->newCommentForMessageViaPushNotification(notification);
+        }));
+    m_observers.push_back(centre.addObserver(
+        Keys::MessageDeletedViaPushNotification::Name, [self](const platform::Notification& notification) {
+            if (self)
+                self->messageDeletedViaPushNotification(notification);
+        }));
+    // A deletion the server refused: the store has put the discussion back; so does the list, and the
+    // user hears that it did not go.
+    m_observers.push_back(centre.addObserver(Keys::DidFailToRemoveConversation, [self](const platform::Notification&) {
+        if (!self)
+            return;
+        self->filterMessagesForContact(self->selectedContact, false);
+        if (self->isViewLoaded() && self->view()->isVisible())
+            Constants::NoConnectivityAlert()->present(true);
+    }));
+}
+
+void MessagesViewController::newCommentForMessageViaPushNotification(const platform::Notification&)
+{
+    filterMessagesForContact(selectedContact, true);
+}
+
+void MessagesViewController::messageDeletedViaPushNotification(const platform::Notification&)
+{
+    filterMessagesForContact(selectedContact, true);
+}
+
+void MessagesViewController::configureSearchBar()
+{
+    if (platform::TextField* field = m_searchBar->searchTextField()) {
+        field->setReturnKeyType(platform::ReturnKeyType::done);
+        field->setEnablesReturnKeyAutomatically(false);
+    }
+    m_searchBar->setHidden(false);
+}
+
+void MessagesViewController::configureTableView()
+{
+    m_contactsTableView->setHidden(true);
+    m_conversationsTable->registerCellClass<MessagesTableViewCell>(Constants::CellIdentifiers::MessagesTableViewCellIdentifier);
+    m_conversationsTable->setRowHeight(MessagesTableViewCell::rowHeight);
+    m_loadingSpinner = new LoadingFooter(QRectF(0, 0, view()->bounds().width(), loadingFooterHeight), view());
+    m_loadingSpinner->setHidden(true);
+    QPointer<MessagesViewController> self(this);
+    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
+        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->keyboardWillChangeFrame(notification);
+        });
+}
+
+void MessagesViewController::setUpTransparentOverlay()
+{
+    auto* tap = new platform::TapGestureRecognizer;
+    QPointer<MessagesViewController> self(this);
+    tap->addTarget([self](platform::GestureRecognizer& recognizer) {
+        if (self)
+            self->contactsTableViewTapped(recognizer);
+    });
+    m_contactsTableView->addGestureRecognizer(tap);
+}
+
+void MessagesViewController::configureRecommendButton()
+{
+    m_recommendButton->setSelected(false);
+    m_recommendButton->setHighlighted(false);
+    UIConstants::FloatingButton::Setup(m_recommendButton);
+    if (context) {
+        m_recommendButton->setHidden(false);
+        m_recommendContainer->setHidden(false);
+        m_conversationsTable->setHidden(false);
+        m_recommendButtonLabel->setText(UserManager::sharedManager().currentUserRole() == Role::Broker
+                ? QStringLiteral("DISCUSS WITH ANOTHER CLIENT")
+                : QStringLiteral("DISCUSS WITH ANOTHER AGENT"));
+    }
+    if (allMessages) {
+        tableBottomConstraint = -UIConstants::FloatingButton::ContainerHeight;
+        m_recommendButton->setHidden(true);
+        m_recommendButtonLabel->setHidden(true);
+        m_recommendContainer->setHidden(true);
+        stackViewBottomConstraint = 0;
+    }
+    viewDidLayoutSubviews();
+}
+
+void MessagesViewController::configureOnboarding()
+{
+    OnboardingProcessManager::sharedManager().messagesViewController = this;
+    m_coachMarksController = std::make_unique<CoachMarksController>();
+    m_coachMarksController->dataSource = this;
+    m_coachMarksController->setupGeneralSettings();
+}
+
+int MessagesViewController::numberOfCoachMarks(const CoachMarksController*) const
+{
+    return 0;
+}
+
+void MessagesViewController::configureNavBar()
+{
+    platform::NavigationItem* item = navigationItem();
+    // Made for its text, so the bar gives it the width that text needs.
+    m_navBarTitleLabel = UIViewExtension::navigationBarViewWithTitle(context
+            ? (QStringLiteral("DISCUSS THIS ") + context->contextType().toString()).toUpper()
+            : QStringLiteral("DISCUSSIONS"));
+    m_navBarTitleLabel->setAccessibilityIdentifier(QStringLiteral("messagesTitle"));
+    item->setTitleView(m_navBarTitleLabel);
+    QPointer<MessagesViewController> self(this);
+    const QImage chevron = UIImage::fromAssetIdentifier(UIImage::AssetIdentifier::NavBarBack).value_or(QImage());
+    if (qobject_cast<PropertiesTableViewController*>(parentVC.data())) {
+        auto* back = new platform::BarButtonItem(QIcon(QPixmap::fromImage(chevron)), platform::BarButtonItem::Style::done,
+            [self] {
+                if (self)
+                    self->dismissToPropertiesTable();
+            },
+            this);
+        back->setAccessibilityIdentifier(QStringLiteral("messagesBack"));
+        item->setLeftBarButtonItem(back);
+        return;
+    }
+    if (qobject_cast<TagsViewController*>(parentVC.data())) {
+        auto* back = new platform::BarButtonItem(QIcon(QPixmap::fromImage(chevron)), platform::BarButtonItem::Style::done,
+            [self] {
+                if (self)
+                    self->dismissToTagsView();
+            },
+            this);
+        back->setAccessibilityIdentifier(QStringLiteral("messagesBack"));
+        item->setLeftBarButtonItem(back);
+        return;
+    }
+    // The scene's own close control; the tablet's discussions pane has none.
+    if (DeviceManager::sharedInstance().iPhone()) {
+        m_closeButton = new platform::BarButtonItem(
+            QIcon(QPixmap::fromImage(UIImage::named(QStringLiteral("x")).value_or(QImage()))),
+            platform::BarButtonItem::Style::plain,
+            [self] {
+                if (self)
+                    self->dismiss(static_cast<QObject*>(nullptr));
+            },
+            this);
+        m_closeButton->setAccessibilityIdentifier(QStringLiteral("closeMessages"));
+        item->setLeftBarButtonItem(m_closeButton);
+    }
+}
+
+void MessagesViewController::keyboardWillChangeFrame(const platform::Notification& notification)
+{
+    const QVariant end = notification.userInfo.value(platform::Keyboard::frameEndKey);
+    const QVariant duration = notification.userInfo.value(platform::Keyboard::animationDurationKey);
+    const QVariant curve = notification.userInfo.value(platform::Keyboard::animationCurveKey);
+    if (!end.isValid() || !duration.isValid() || !curve.isValid())
+        return;
+    const QRectF frame = end.toRectF();
+    if (frame.top() != DeviceManager::sharedInstance().screenHeight()) {
+        contactsTableViewBottomConstraint = frame.height();
+        stackViewBottomConstraint = frame.height();
+    } else {
+        contactsTableViewBottomConstraint = 0;
+        stackViewBottomConstraint = allMessages ? 0 : UIConstants::FloatingButton::ContainerHeight;
+    }
+    QPointer<MessagesViewController> self(this);
+    platform::animate(duration.toDouble(), 0, platform::AnimationOptions::fromCurveValue(curve.toInt()), [self] {
+        if (self && self->isViewLoaded())
+            self->viewDidLayoutSubviews();
+    });
+}
+
+// ---- The list
+
+void MessagesViewController::filterMessagesForContact(const std::optional<ShortContact>& contact, bool shouldReloadChatIfVisible)
+{
+    ConversationsManager& store = ConversationsManager::SharedManager();
+    displayedMessages = contact ? store.conversationsFilteredByContact(*contact, context.get())
+                                : store.conversationsForContext(context.get());
+    if (!m_conversationsTable)
+        return;
+    if (!DeviceManager::sharedInstance().iPhone() && !displayedMessages.isEmpty() && shouldAutomaticallyOpenFirstChat) {
+        const platform::IndexPath first { 0, 0 };
+        if (shouldReloadChatIfVisible)
+            displayChatForSelectedMessage(displayedMessages.first(), first);
+        else
+            selectedMessage = displayedMessages.first();
+        m_conversationsTable->reloadData();
+        m_conversationsTable->selectRow(first, true, platform::TableView::ScrollPosition::top);
+        return;
+    }
+    m_conversationsTable->reloadData();
+}
+
+int MessagesViewController::conversationsTableViewRowsInSection(int) const
+{
+    return displayedMessages.isEmpty() ? 1 : int(displayedMessages.size());
+}
+
+platform::TableViewCell* MessagesViewController::conversationsTableViewCellForRowAt(const platform::IndexPath& path)
+{
+    auto* cell = qobject_cast<MessagesTableViewCell*>(
+        m_conversationsTable->dequeueReusableCell(Constants::CellIdentifiers::MessagesTableViewCellIdentifier, path));
+    if (!cell)
+        return new platform::TableViewCell;
+    if (path.row >= 0 && path.row < displayedMessages.size()) {
+        cell->setUpAppearance(*displayedMessages.at(path.row), allMessages);
+        cell->setAccessibilityIdentifier(QStringLiteral("discussion: ") + displayedMessages.at(path.row)->objectId());
+        return cell;
+    }
+    if (displayedMessages.isEmpty()) {
+        cell->setUpAsNoResultsCell();
+        cell->setAccessibilityIdentifier(QStringLiteral("noDiscussions"));
+        return cell;
+    }
+    return new platform::TableViewCell;
+}
+
+void MessagesViewController::conversationsTableViewDidSelectRowAt(const platform::IndexPath& path)
+{
+    if (path.row < 0 || path.row >= displayedMessages.size())
+        return;
+    if (DeviceManager::sharedInstance().iPhone())
+        m_conversationsTable->deselectRow(path, false);
+    if (currentlyOffline())
+        return;
+    displayChatForSelectedMessage(displayedMessages.at(path.row), path);
+}
+
+void MessagesViewController::displayChatForSelectedMessage(
+    const std::shared_ptr<Conversation>& message, const std::optional<platform::IndexPath>& atIndexPath)
+{
+    if (noConnection) {
+        Constants::NoConnectivityAlert()->present(true);
+        return;
+    }
+    if (message) {
+        // Read at once: the row need not wait for the server, which keeps read per participant.
+        message->read = true;
+        APIClient::sharedClient().markConversationAsRead(message->objectId(), [](APIResponse<bool>) {});
+    }
+    if (DeviceManager::sharedInstance().iPhone()) {
+        auto* chat = qobject_cast<ChatViewController*>(StoryboardNames::viewController(
+            StoryboardName::conversations, Constants::ViewControllerIdentifiers::ChatViewController));
+        if (!chat)
+            return;
+        chat->setConversation(message);
+        if (platform::NavigationController* navigation = navigationController())
+            navigation->pushViewController(chat, true);
+        else
+            chat->deleteLater();
+        return;
+    }
+    if (atIndexPath && m_conversationsTable) {
+        if (auto* cell = qobject_cast<MessagesTableViewCell*>(m_conversationsTable->cellForRow(*atIndexPath))) {
+            QPointer<platform::View> marker(cell->unreadMarker.data());
+            platform::AnimationOptions options;
+            options.transition = platform::TransitionStyle::crossDissolve;
+            platform::transition(cell, unreadMarkerFadeDuration, options, [marker] {
+                if (marker)
+                    marker->setAlpha(0);
+            });
+        }
+    }
+    selectedMessage = message;
+    NavigationManager::sharedInstance().shouldOpenDiscussion(message);
+}
+
+QList<platform::SwipeAction> MessagesViewController::trailingSwipeActions(platform::TableView* table, const platform::IndexPath&)
+{
+    if (table != m_conversationsTable.data())
+        return {};
+    platform::SwipeAction remove;
+    remove.style = platform::SwipeAction::Style::normal;
+    remove.title = removalTitle;
+    remove.backgroundColor = Constants::Colors::SwipeDeleteColor();
+    remove.patternImage = UIImage::named(QStringLiteral("swipe_delete_90")).value_or(QImage());
+    QPointer<MessagesViewController> self(this);
+    remove.handler = [self](const platform::SwipeAction&, platform::IndexPath path, std::function<void(bool)> done) {
+        if (self)
+            self->swipeDelete(path);
+        if (done)
+            done(true);
+    };
+    return { remove };
+}
+
+void MessagesViewController::swipeDelete(const platform::IndexPath& path)
+{
+    if (path.row < 0 || path.row >= displayedMessages.size())
+        return;
+    const std::shared_ptr<Conversation> swiped = displayedMessages.at(path.row);
+    if (!swiped->conversationID)
+        return;
+    ConversationsManager& store = ConversationsManager::SharedManager();
+    if (DeviceManager::sharedInstance().iPhone()) {
+        const std::shared_ptr<Conversation> removed = removeConversationAt(path);
+        store.removeConversation(removed, false, removed->conversationID);
+        return;
+    }
+    if (!selectedMessage || !selectedMessage->conversationID)
+        return;
+    const bool wasOpen = *selectedMessage->conversationID == *swiped->conversationID;
+    const std::shared_ptr<Conversation> removed = removeConversationAt(path);
+    store.removeConversation(removed, wasOpen, removed->conversationID);
+    if (!displayedMessages.isEmpty())
+        displayChatForSelectedMessage(displayedMessages.first(), platform::IndexPath { 0, 0 });
+    else
+        displayChatForSelectedMessage(nullptr);
+}
+
+std::shared_ptr<Conversation> MessagesViewController::removeConversationAt(const platform::IndexPath& indexPath)
+{
+    const std::shared_ptr<Conversation> removed = displayedMessages.takeAt(indexPath.row);
+    m_conversationsTable->beginUpdates();
+    m_conversationsTable->deleteRows({ indexPath }, platform::TableView::RowAnimation::fade);
+    if (displayedMessages.isEmpty())
+        m_conversationsTable->insertRows({ indexPath }, platform::TableView::RowAnimation::fade);
+    m_conversationsTable->endUpdates();
+    return removed;
+}
+
+// ---- Tables
+
+int MessagesViewController::numberOfSections(platform::TableView*)
+{
+    return 1;
+}
+
+int MessagesViewController::numberOfRows(platform::TableView* table, int section)
+{
+    if (table == m_conversationsTable.data())
+        return conversationsTableViewRowsInSection(section);
+    if (table == m_contactsTableView.data())
+        return contactsTableViewRowsInSection(section);
+    return 0;
+}
+
+platform::TableViewCell* MessagesViewController::cellForRow(platform::TableView* table, const platform::IndexPath& path)
+{
+    if (table == m_conversationsTable.data())
+        return conversationsTableViewCellForRowAt(path);
+    if (table == m_contactsTableView.data())
+        return contactsTableViewCellForRowAt(path);
+    return new platform::TableViewCell;
+}
+
+qreal MessagesViewController::heightForRow(platform::TableView* table, const platform::IndexPath&)
+{
+    return table == m_contactsTableView.data() ? ContactSearchTableViewCell::rowHeight : MessagesTableViewCell::rowHeight;
+}
+
+void MessagesViewController::didSelectRow(platform::TableView* table, const platform::IndexPath& path)
+{
+    if (table == m_conversationsTable.data())
+        conversationsTableViewDidSelectRowAt(path);
+    else if (table == m_contactsTableView.data())
+        contactsTableViewDidSelectRowAt(path);
+}

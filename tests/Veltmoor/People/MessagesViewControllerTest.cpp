@@ -1,0 +1,837 @@
+// The inbox against the seeded stand-in with the demo agent and client: its scopes (rows, floating
+// button, title), the keyboard offsets, opening a discussion on the phone and on the tablet, the swipe
+// delete and a refused one, the contact search through the window, the empty states, the ways to the
+// clients list and out, connectivity, the results list's opener, the road from the client's inbox to
+// the agent's, and the gallery pictures.
+#include "Veltmoor/People/MessagesViewController.h"
+
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ContactSearchTableViewCell.h"
+#include "Veltmoor/People/ConversationsManager.h"
+#include "Veltmoor/People/MessagesTableViewCell.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/SearchBar.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/Views/CircleButton.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include "../App/StandInScreenTest.h"
+#include "../Detail/DetailScreenTestBase.h"
+#include "../../platform/ui/WindowInput.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::IndexPath;
+
+const QString demoPassword = QStringLiteral("inbox-demo-password");
+const QString agentEmail = QStringLiteral("agent@veltmoor.example");
+const QString clientEmail = QStringLiteral("client@veltmoor.example");
+
+// A tablet shell that records the discussions the inbox opens in the thread pane.
+struct ThreadPaneShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
+    void hideModalOverlay() override { }
+    void openDiscussion(std::shared_ptr<Conversation> conversation) override
+    {
+        opened << (conversation ? conversation->objectId() : QStringLiteral("none"));
+    }
+    std::unique_ptr<platform::ViewController> inspector;
+    QStringList opened;
+};
+
+QStringList idsOf(const QList<std::shared_ptr<Conversation>>& list)
+{
+    QStringList ids;
+    for (const auto& conversation : list)
+        ids << conversation->objectId();
+    return ids;
+}
+
+} // namespace
+
+class Inbox : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "200", "--demo-password", demoPassword }, 60000); }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        platform::Keyboard::shared().setFollowsFocus(false);
+        OnboardingProcessManager::sharedManager().reset();
+        ConversationsManager::resetSharedForTesting();
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        ui.reset();
+        server->clearFaults();
+        NavigationManager::sharedInstance().cleanup();
+        ConversationsManager::resetSharedForTesting();
+        platform::Keyboard::shared().setFollowsFocus(true);
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        StandInScreenTest::TearDown();
+    }
+
+    QString signIn(const QString& email)
+    {
+        UserManager::sharedManager().purgeCurrentUser();
+        ConversationsManager::SharedManager().clearConversations();
+        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
+        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
+        EXPECT_EQ(reply.status, 200);
+        const QJsonObject answer = reply.json();
+        QJsonObject record = answer.value("user").toObject();
+        if (record.isEmpty())
+            record = answer;
+        const QString token = answer.value("authentication_token").toString();
+        auto user = std::make_shared<User>(record);
+        user->setAuthToken(token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        return token;
+    }
+    static bool loadStore()
+    {
+        ConversationsManager::SharedManager().clearConversations();
+        ConversationsManager::SharedManager().refreshConversations();
+        return testsupport::waitUntil([] { return ConversationsManager::SharedManager().conversationsLoaded(); });
+    }
+    static void settle()
+    {
+        uitest::ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        uitest::ScreenFixture::settle();
+    }
+    static QString device() { return DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet"; }
+    // A new screen of the device showing `root`.
+    void showRoot(platform::ViewController* root, const platform::DeviceProfile& profile)
+    {
+        navigation.reset();
+        ui.reset();
+        ui = std::make_unique<uitest::ScreenFixture>(profile);
+        DeviceManager::sharedInstance().reset();
+        navigation = std::make_unique<platform::NavigationController>(root);
+        ui->show(navigation.get());
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+    }
+    // The inbox as the first screen of its stack, configured before its view loads, once its contacts came.
+    MessagesViewController* open(const std::function<void(MessagesViewController*)>& configure = {},
+        const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
+    {
+        auto* inbox = new MessagesViewController;
+        if (configure)
+            configure(inbox);
+        showRoot(inbox, profile);
+        if (UserManager::sharedManager().currentUserRole() != Role::Unknown)
+            EXPECT_TRUE(testsupport::waitUntil([inbox] {
+                settle();
+                return inbox->allContactsFetched;
+            }));
+        return inbox;
+    }
+    static std::shared_ptr<Conversation> heldAbout(ContextType type)
+    {
+        for (const auto& conversation : *ConversationsManager::SharedManager().conversations())
+            if (conversation->nType == type && conversation->subjectContext())
+                return conversation;
+        return nullptr;
+    }
+    // A listing nobody discusses, stored on the stand-in.
+    std::shared_ptr<Property> freshListing()
+    {
+        static qint64 next = 200001;
+        QJsonObject json = QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object();
+        json.insert("id", ++next);
+        json.insert("address", QStringLiteral("%1 Ferry Row").arg(next % 1000));
+        json.insert("slug", QStringLiteral("%1-ferry-row").arg(next));
+        EXPECT_EQ(server->request("POST", "/__admin/listings", "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]").status, 200);
+        return std::make_shared<Property>(json);
+    }
+    static MessagesTableViewCell* row(MessagesViewController* inbox, int index)
+    {
+        inbox->conversationsTable()->layoutIfNeeded();
+        return qobject_cast<MessagesTableViewCell*>(inbox->conversationsTable()->cellForRow(IndexPath { 0, index }));
+    }
+    static AlertController* alert() { return qobject_cast<AlertController*>(platform::ViewController::topMostViewController()); }
+    static void closeAlert()
+    {
+        if (AlertController* shown = alert())
+            shown->platform::ViewController::dismiss(false);
+        settle();
+    }
+    static void swipe(MessagesViewController* inbox, int index)
+    {
+        const QList<platform::SwipeAction> actions = inbox->trailingSwipeActions(inbox->conversationsTable(), IndexPath { 0, index });
+        ASSERT_EQ(actions.size(), 1);
+        EXPECT_EQ(actions.first().title, QString(14, u' '));
+        actions.first().handler(actions.first(), IndexPath { 0, index }, {});
+        settle();
+    }
+
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    std::unique_ptr<platform::NavigationController> navigation;
+};
+
+TEST_F(Inbox, ScopesDecideRowsButtonAndTitle)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    ConversationsManager& store = ConversationsManager::SharedManager();
+    const auto listingTalk = heldAbout(ContextType::Property);
+    const auto buildingTalk = heldAbout(ContextType::Building);
+    ASSERT_TRUE(listingTalk && buildingTalk);
+    const ShortContact client(clientEmail, "Casey", "Client");
+    struct Case
+    {
+        const char* name;
+        bool allMessages;
+        std::shared_ptr<MessageContext> context;
+        std::optional<ShortContact> contact;
+        QStringList rows;
+        bool buttonShown;
+        QString title;
+        double tableBottom;
+        double stackBottom;
+    };
+    const auto listing = listingTalk->subjectContext();
+    const auto building = buildingTalk->subjectContext();
+    const Case cases[] = {
+        { "all", true, nullptr, std::nullopt, idsOf(store.conversationsForContext(nullptr)), false, "DISCUSSIONS", -46, 0 },
+        { "all with a contact", true, nullptr, client, idsOf(store.conversationsFilteredByContact(client)), false, "DISCUSSIONS", -46, 0 },
+        { "a listing", false, listing, std::nullopt, idsOf(store.conversationsForContext(listing.get())), true,
+            "DISCUSS THIS LISTING", 0, 46 },
+        { "a building", false, building, std::nullopt, idsOf(store.conversationsForContext(building.get())), true,
+            "DISCUSS THIS BUILDING", 0, 46 },
+        { "a listing and a contact", false, listing, client, idsOf(store.conversationsFilteredByContact(client, listing.get())),
+            true, "DISCUSS THIS LISTING", 0, 46 },
+        { "tablet shell with a listing", true, listing, std::nullopt, idsOf(store.conversationsForContext(listing.get())), false,
+            "DISCUSS THIS LISTING", -46, 0 },
+    };
+    EXPECT_GE(cases[0].rows.size(), 4);
+    for (const Case& c : cases) {
+        MessagesViewController* inbox = open([&](MessagesViewController* made) {
+            made->allMessages = c.allMessages;
+            made->context = c.context;
+            made->selectedContact = c.contact;
+        });
+        EXPECT_EQ(idsOf(inbox->displayedMessages), c.rows) << c.name;
+        EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), c.rows.size()) << c.name;
+        EXPECT_EQ(!inbox->recommendButton()->isHiddenView(), c.buttonShown) << c.name;
+        if (c.buttonShown)
+            EXPECT_EQ(inbox->recommendButtonLabel()->text(), "DISCUSS WITH ANOTHER CLIENT") << c.name;
+        EXPECT_EQ(inbox->navBarTitleLabel()->text(), c.title) << c.name;
+        EXPECT_EQ(inbox->tableBottomConstraint, c.tableBottom) << c.name;
+        EXPECT_EQ(inbox->stackViewBottomConstraint, c.stackBottom) << c.name;
+        // The whole inbox's rows show the subjects' pictures; an inbox about one subject, the people's.
+        if (c.contact)
+            EXPECT_EQ(inbox->searchBar()->text(), "Casey Client") << c.name;
+    }
+    // The store's discussions lead with unread ones on the seed: both kinds of row are there.
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    detailtest::savePage(ui->window, "discussions-inbox-phone.png");
+    inbox = open([&](MessagesViewController* made) { made->context = listing; });
+    detailtest::savePage(ui->window, "discussions-inbox-listing-phone.png");
+
+    // A client is offered another agent.
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    inbox = open([&](MessagesViewController* made) { made->context = listing; });
+    EXPECT_EQ(inbox->recommendButtonLabel()->text(), "DISCUSS WITH ANOTHER AGENT");
+}
+
+TEST_F(Inbox, KeyboardOffsets)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    const double screenHeight = DeviceManager::sharedInstance().screenHeight();
+    struct Case
+    {
+        bool allMessages;
+        bool keyboardShown;
+        double contacts;
+        double stack;
+    };
+    const Case cases[] = { { true, true, 300, 300 }, { false, true, 300, 300 }, { true, false, 0, 0 }, { false, false, 0, 46 } };
+    for (const Case& c : cases) {
+        MessagesViewController* inbox = open([&](MessagesViewController* made) {
+            made->allMessages = c.allMessages;
+            made->context = c.allMessages ? nullptr : heldAbout(ContextType::Property)->subjectContext();
+        });
+        const double top = c.keyboardShown ? screenHeight - 300 : screenHeight;
+        platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification,
+            { { platform::Keyboard::frameEndKey, QRectF(0, top, 390, 300) }, { platform::Keyboard::animationDurationKey, 0.25 },
+                { platform::Keyboard::animationCurveKey, 7 } });
+        settle();
+        EXPECT_EQ(inbox->contactsTableViewBottomConstraint, c.contacts);
+        EXPECT_EQ(inbox->stackViewBottomConstraint, c.stack);
+        // A notification without its curve changes nothing.
+        platform::NotificationCenter::defaultCenter().post(platform::Keyboard::willChangeFrameNotification,
+            { { platform::Keyboard::frameEndKey, QRectF(0, 0, 390, 10) }, { platform::Keyboard::animationDurationKey, 0.25 } });
+        EXPECT_EQ(inbox->stackViewBottomConstraint, c.stack);
+    }
+}
+
+TEST_F(Inbox, PhoneRowsOpenTheThreadAndAnEmptyScopeShowsOneRow)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    // About a listing nobody discusses: one no-results row that opens and deletes nothing.
+    const auto quiet = freshListing();
+    MessagesViewController* inbox = open([&](MessagesViewController* made) { made->context = std::make_shared<PropertyMessageContext>(quiet); });
+    ASSERT_EQ(inbox->conversationsTable()->numberOfRows(0), 1);
+    ASSERT_TRUE(row(inbox, 0));
+    EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
+    detailtest::savePage(ui->window, "discussions-inbox-empty-phone.png");
+    uitest::click(row(inbox, 0));
+    swipe(inbox, 0);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), inbox);
+    EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), 1);
+
+    // A discussion row through the window: read at once, the thread pushed, the row deselected.
+    inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    const auto first = inbox->displayedMessages.first();
+    uitest::click(row(inbox, 0));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return qobject_cast<ChatViewController*>(navigation->topViewController()) != nullptr;
+    }));
+    EXPECT_EQ(qobject_cast<ChatViewController*>(navigation->topViewController())->conversation(), first);
+    EXPECT_EQ(first->read, true);
+    EXPECT_FALSE(inbox->conversationsTable()->indexPathForSelectedRow());
+}
+
+TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    ThreadPaneShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    const QStringList all = idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr));
+    ASSERT_GE(all.size(), 2);
+
+    // The shell starts a new message: the first appearance opens nothing; later narrowings do.
+    MessagesViewController* inbox = open(
+        [](MessagesViewController* made) {
+            made->allMessages = true;
+            made->shouldAutomaticallyOpenFirstChat = false;
+        },
+        platform::DeviceProfile::tablet());
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(inbox->shouldAutomaticallyOpenFirstChat);
+    EXPECT_FALSE(inbox->selectedMessage);
+
+    // An appearance opens the first discussion and selects its row.
+    inbox = open([](MessagesViewController* made) { made->allMessages = true; }, platform::DeviceProfile::tablet());
+    EXPECT_EQ(shell.opened, QStringList { all.first() });
+    EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
+    detailtest::savePage(ui->window, "discussions-inbox-tablet.png");
+
+    // A store event only moves the selection; a push opens the first discussion again.
+    inbox->selectedMessage = nullptr;
+    inbox->conversationsTable()->deselectRow(IndexPath { 0, 0 }, false);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::DidAddConversation);
+    settle();
+    EXPECT_EQ(shell.opened.size(), 1);
+    ASSERT_TRUE(inbox->selectedMessage);
+    EXPECT_EQ(inbox->selectedMessage->objectId(), all.first());
+    EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, 0 }));
+    platform::NotificationCenter::defaultCenter().post(
+        Constants::NotificationKey::NewCommentForMessageViaPushNotification::Name, { { "MessageID", all.first().toInt() } });
+    settle();
+    EXPECT_EQ(shell.opened, (QStringList { all.first(), all.first() }));
+
+    // Opening another row fades its dot and hands it to the pane.
+    uitest::click(row(inbox, 1));
+    settle();
+    EXPECT_EQ(shell.opened.last(), all.at(1));
+    EXPECT_EQ(row(inbox, 1)->unreadMarker->alpha(), 0.0);
+
+    // A swipe delete while nothing is open does nothing.
+    inbox->selectedMessage = nullptr;
+    swipe(inbox, 0);
+    EXPECT_EQ(idsOf(inbox->displayedMessages), all);
+    EXPECT_EQ(shell.opened.size(), 3);
+
+    inbox = open([&](MessagesViewController* made) { made->context = heldAbout(ContextType::Property)->subjectContext(); made->allMessages = true; },
+        platform::DeviceProfile::tablet());
+    detailtest::savePage(ui->window, "discussions-inbox-listing-tablet.png");
+}
+
+TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
+{
+    const auto listing = freshListing();
+    signIn(agentEmail);
+    std::shared_ptr<Conversation> started;
+    APIClient::sharedClient().shareWithClient(listing->objectId(), UserManager::sharedManager().currentUser()->objectId(),
+        "Worth a look", clientEmail, false, true, false, [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = open([&](MessagesViewController* made) { made->context = std::make_shared<PropertyMessageContext>(listing); });
+    ASSERT_EQ(idsOf(inbox->displayedMessages), QStringList { started->objectId() });
+
+    // The server refuses: the row comes back and the user hears so.
+    server->setFault("/api/notifications/" + started->objectId(), QJsonObject { { "status", 500 } });
+    swipe(inbox, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !inbox->displayedMessages.isEmpty();
+    }));
+    EXPECT_EQ(idsOf(inbox->displayedMessages), QStringList { started->objectId() });
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
+    EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    closeAlert();
+    server->clearFaults();
+
+    // Accepted: the last row turns into the no-results row, and the next load agrees.
+    swipe(inbox, 0);
+    EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), 1);
+    EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
+    ASSERT_TRUE(loadStore());
+    const PropertyMessageContext subject(listing);
+    EXPECT_TRUE(ConversationsManager::SharedManager().conversationsForContext(&subject).isEmpty());
+}
+
+TEST_F(Inbox, ContactSearchThroughTheWindow)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    const int everything = int(inbox->displayedMessages.size());
+    platform::TextField* field = inbox->searchBar()->searchTextField();
+    ASSERT_TRUE(field);
+    auto typeFresh = [&](const QString& text) {
+        field->setText(QString());
+        inbox->syncSearchBar();
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            uitest::type(field, text);
+        } else {
+            // No key of the test keyboard types these: they arrive as an input method commits them.
+            field->setText(text);
+            inbox->searchBarTextDidChange(inbox->searchBar(), text);
+        }
+        settle();
+    };
+    uitest::click(field);
+    settle();
+    EXPECT_FALSE(inbox->contactsTableView()->isHiddenView());
+    EXPECT_EQ(inbox->transParentView()->alpha(), 1.0);
+    // Nothing typed: no rows, though contacts came.
+    EXPECT_FALSE(inbox->allContacts.isEmpty());
+    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 0);
+
+    struct Case
+    {
+        QString typed;
+        bool findsClient;
+    };
+    const Case cases[] = {
+        { "c", true }, { "CLIENT@VELTMOOR", true }, { "casey client", true }, { "Client Casey", false },
+        { "a+b&c", false }, { "\u6771\u4eac", false }, { "\U0001F3E0", false },
+    };
+    for (const Case& c : cases) {
+        typeFresh(c.typed);
+        EXPECT_EQ(inbox->searchBar()->text(), c.typed) << c.typed.toStdString();
+        bool found = false;
+        for (const auto& contact : inbox->displayedContacts)
+            found = found || contact.email == clientEmail;
+        EXPECT_EQ(found, c.findsClient) << c.typed.toStdString();
+        EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), inbox->displayedContacts.size());
+    }
+    typeFresh("casey");
+    ASSERT_EQ(inbox->displayedContacts.size(), 1);
+    auto* cell = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->displayNameLabel->text(), MessagesViewController::displayName(inbox->displayedContacts.first()).toUpper());
+    EXPECT_EQ(cell->emailLabel->text(), clientEmail);
+    detailtest::savePage(ui->window, "discussions-inbox-search-phone.png");
+
+    // Picking narrows to the person; the bar shows the name as written.
+    const QString name = MessagesViewController::displayName(inbox->displayedContacts.first());
+    uitest::click(cell);
+    settle();
+    ASSERT_TRUE(inbox->selectedContact);
+    EXPECT_EQ(inbox->selectedContact->email, clientEmail);
+    EXPECT_EQ(inbox->searchBar()->text(), name);
+    EXPECT_EQ(inbox->searchText, name);
+    EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
+    EXPECT_EQ(idsOf(inbox->displayedMessages), idsOf(ConversationsManager::SharedManager().conversationsFilteredByContact(*inbox->selectedContact)));
+
+    // Emptying one character keeps the narrowing; emptying a longer text drops it.
+    uitest::click(field);
+    settle();
+    QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
+    uitest::type(field, "c");
+    QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(inbox->searchBar()->text(), "");
+    EXPECT_TRUE(inbox->selectedContact);
+    uitest::type(field, "case");
+    QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(inbox->searchBar()->text(), "");
+    EXPECT_FALSE(inbox->selectedContact);
+    EXPECT_EQ(inbox->displayedMessages.size(), everything);
+
+    // The Done key leaves the list as it was; a tap beside the rows shows the whole scope, text kept.
+    typeFresh("casey");
+    uitest::key(field, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
+    EXPECT_EQ(inbox->displayedMessages.size(), everything);
+    uitest::click(field);
+    settle();
+    typeFresh("casey");
+    uitest::click(inbox->contactsTableView(), QPointF(100, inbox->contactsTableView()->height() - 20));
+    settle();
+    EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
+    EXPECT_FALSE(inbox->selectedContact);
+    EXPECT_EQ(inbox->searchBar()->text(), "casey");
+    EXPECT_EQ(inbox->displayedMessages.size(), everything);
+}
+
+TEST_F(Inbox, EmptyStatesOneAtATime)
+{
+    // A guest: the discussions state with its sign-in button, and no rows narrowed.
+    UserManager::sharedManager().purgeCurrentUser();
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    ASSERT_TRUE(inbox->emptyScreen());
+    EXPECT_EQ(inbox->emptyScreen()->type, EmptyScreenType::conversations);
+    EXPECT_EQ(inbox->emptyScreen()->buttonTitle, "LOG IN");
+    EXPECT_TRUE(inbox->displayedMessages.isEmpty());
+    detailtest::savePage(ui->window, "discussions-inbox-visitor-phone.png");
+    for (const auto& profile : { platform::DeviceProfile::tablet() }) {
+        inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        detailtest::savePage(ui->window, "discussions-inbox-visitor-tablet.png");
+    }
+
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    const QRectF bounds = inbox->view()->bounds();
+    inbox->showEmptyScreen(EmptyScreenType::noInternet);
+    settle();
+    QPointer<EmptyScreen> first = inbox->emptyScreen();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->frame(), bounds);
+    // The same state again changes nothing; another replaces it, with a contact 44 points lower.
+    inbox->showEmptyScreen(EmptyScreenType::noInternet);
+    EXPECT_EQ(inbox->emptyScreen(), first.data());
+    inbox->selectedContact = ShortContact(clientEmail, "Casey", "Client");
+    inbox->showEmptyScreen(EmptyScreenType::noConversationsWithContact);
+    settle();
+    ASSERT_TRUE(inbox->emptyScreen());
+    EXPECT_EQ(inbox->emptyScreen()->frame(), QRectF(0, bounds.top() + 44, bounds.width(), bounds.height() - 44));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(inbox->view()->findChildren<EmptyScreen*>().size(), 1);
+    // Its button empties the search and widens the list again.
+    inbox->buttonTapped(inbox->emptyScreen());
+    settle();
+    EXPECT_FALSE(inbox->selectedContact);
+    EXPECT_EQ(inbox->searchBar()->text(), "");
+    EXPECT_FALSE(inbox->emptyScreen());
+}
+
+TEST_F(Inbox, TheClientsListFromTheInbox)
+{
+    struct Case
+    {
+        QString account;
+        bool withContext;
+        bool viaFloatingButton;
+        QString title;
+        bool shareMode;
+    };
+    const Case cases[] = {
+        { agentEmail, false, false, "SELECT CLIENT", false },
+        { agentEmail, true, false, "SELECT CLIENT", true },
+        { agentEmail, true, true, "SELECT CLIENT", true },
+        { clientEmail, false, false, "SELECT AGENT", false },
+        { clientEmail, true, true, "SELECT AGENT", true },
+    };
+    for (const Case& c : cases) {
+        signIn(c.account);
+        ASSERT_TRUE(loadStore());
+        MessagesViewController* inbox = open([&](MessagesViewController* made) {
+            made->allMessages = !c.withContext;
+            made->context = c.withContext ? heldAbout(ContextType::Property)->subjectContext() : nullptr;
+            made->selectedContact = ShortContact(clientEmail, "Casey", "Client");
+        });
+        if (c.viaFloatingButton) {
+            uitest::click(inbox->recommendButton());
+        } else {
+            inbox->showEmptyScreen(EmptyScreenType::conversations);
+            settle();
+            inbox->buttonTapped(inbox->emptyScreen());
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return qobject_cast<VeltmoorUserListViewController*>(navigation->topViewController()) != nullptr;
+        })) << c.account.toStdString();
+        auto* list = qobject_cast<VeltmoorUserListViewController*>(navigation->topViewController());
+        EXPECT_EQ(list->titleText.value_or(""), c.title);
+        EXPECT_EQ(list->shareMode, c.shareMode);
+        EXPECT_EQ(list->parentVC.data(), inbox);
+    }
+}
+
+TEST_F(Inbox, WaysOutAndConnectivity)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    // Closing: presented over a screen, from the account panel or from elsewhere.
+    for (bool fromPanel : { true, false }) {
+        auto* root = new platform::ViewController;
+        showRoot(root, platform::DeviceProfile::phone());
+        AccountViewController panel;
+        platform::NavigationController* stack = Storyboard::Instantiate::DiscussionsVC();
+        ASSERT_TRUE(stack);
+        auto* inbox = qobject_cast<MessagesViewController*>(stack->viewControllers().first());
+        EXPECT_TRUE(inbox->allMessages);
+        if (fromPanel)
+            inbox->parentVC = &panel;
+        root->present(stack, false);
+        settle();
+        inbox->dismiss(static_cast<QObject*>(nullptr));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return root->presentedViewController() == nullptr;
+        }));
+    }
+
+    // Offline, a row says so and marks nothing read; back online, it opens.
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    const auto first = inbox->displayedMessages.first();
+    first->read = false;
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    inbox->networkStatusChanged();
+    EXPECT_TRUE(inbox->noConnection);
+    inbox->displayChatForSelectedMessage(first, IndexPath { 0, 0 });
+    settle();
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+    EXPECT_EQ(first->read, false);
+    closeAlert();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    inbox->networkStatusChanged();
+    EXPECT_FALSE(inbox->noConnection);
+    inbox->displayChatForSelectedMessage(first, IndexPath { 0, 0 });
+    settle();
+    EXPECT_TRUE(qobject_cast<ChatViewController*>(navigation->topViewController()));
+}
+
+TEST_F(Inbox, TheResultsListPushesTheInboxItselfWithABackButton)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    const auto talk = heldAbout(ContextType::Property);
+    auto* list = new PropertiesTableViewController;
+    showRoot(list, platform::DeviceProfile::phone());
+    list->setProperties({ std::dynamic_pointer_cast<Property>(talk->subject) });
+    settle();
+    list->presentDiscussionsViewController(0);
+    settle();
+    auto* inbox = qobject_cast<MessagesViewController*>(navigation->topViewController());
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_TRUE(inbox->hidesBottomBarWhenPushed());
+    EXPECT_EQ(inbox->parentVC.data(), list);
+    EXPECT_EQ(inbox->navBarTitleLabel()->text(), "DISCUSS THIS LISTING");
+    platform::BarButtonItem* back = inbox->navigationItem()->leftBarButtonItem();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->accessibilityIdentifier(), "messagesBack");
+    inbox->dismissToPropertiesTable();
+    settle();
+    EXPECT_EQ(navigation->topViewController(), list);
+}
+
+TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
+{
+    const auto listing = freshListing();
+    signIn(agentEmail);
+    std::shared_ptr<Conversation> started;
+    APIClient::sharedClient().shareWithClient(listing->objectId(), UserManager::sharedManager().currentUser()->objectId(),
+        "A corner unit with two balconies.", clientEmail, false, true, false,
+        [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+
+    // The client's inbox: the agent's discussion first, unread, the agent's name, the message.
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    ASSERT_FALSE(inbox->displayedMessages.isEmpty());
+    EXPECT_EQ(inbox->displayedMessages.first()->objectId(), started->objectId());
+    MessagesTableViewCell* first = row(inbox, 0);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->unreadMarker->isHiddenView());
+    EXPECT_EQ(first->nameLabel->text(), inbox->displayedMessages.first()->nameToShow.value_or("").toUpper());
+    EXPECT_FALSE(first->nameLabel->text().isEmpty());
+    EXPECT_EQ(first->messageLabel->text(), "A corner unit with two balconies.");
+
+    // Opening it marks it read, here and at the next load, and pushes the thread, where the client replies.
+    uitest::click(first);
+    ChatViewController* chat = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        chat = qobject_cast<ChatViewController*>(navigation->topViewController());
+        return chat && chat->tableView && chat->tableView->numberOfRows(0) > 0;
+    }));
+    uitest::click(chat->messageInputTextView.data());
+    settle();
+    uitest::type(chat->messageInputTextView.data(), "Can we see it tomorrow?");
+    uitest::click(chat->sendButton.data());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !chat->sendingMessage() && chat->tableViewDataSourceArray().size() == 2;
+    }));
+    ASSERT_TRUE(loadStore());
+    for (const auto& held : *ConversationsManager::SharedManager().conversations())
+        if (held->objectId() == started->objectId())
+            EXPECT_EQ(held->read, true);
+
+    // The agent's inbox about the listing: the discussion first, the reply as its preview.
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    inbox = open([&](MessagesViewController* made) { made->context = std::make_shared<PropertyMessageContext>(listing); });
+    ASSERT_EQ(idsOf(inbox->displayedMessages).value(0), started->objectId());
+    EXPECT_EQ(row(inbox, 0)->messageLabel->text(), "Can we see it tomorrow?");
+
+    // A part of the client's address finds the client; picking narrows, clearing widens again.
+    platform::TextField* field = inbox->searchBar()->searchTextField();
+    uitest::click(field);
+    settle();
+    uitest::type(field, "t@veltm");
+    settle();
+    std::optional<int> clientRow;
+    for (int i = 0; i < inbox->displayedContacts.size(); ++i)
+        if (inbox->displayedContacts.at(i).email == clientEmail)
+            clientRow = i;
+    ASSERT_TRUE(clientRow);
+    uitest::click(inbox->contactsTableView()->cellForRow(IndexPath { 0, *clientRow }));
+    settle();
+    EXPECT_EQ(idsOf(inbox->displayedMessages), QStringList { started->objectId() });
+    uitest::click(field);
+    settle();
+    QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
+    settle();
+    EXPECT_FALSE(inbox->selectedContact);
+    EXPECT_EQ(idsOf(inbox->displayedMessages).value(0), started->objectId());
+
+    // A swipe delete removes it for the agent at the next load.
+    uitest::key(field, Qt::Key_Return);
+    settle();
+    swipe(inbox, 0);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return inbox->displayedMessages.isEmpty();
+    }));
+    settle();
+    ASSERT_TRUE(loadStore());
+    EXPECT_FALSE(idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr)).contains(started->objectId()));
+}
+
+TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    ThreadPaneShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, platform::DeviceProfile::tablet());
+    platform::TextField* field = inbox->searchBar()->searchTextField();
+    uitest::click(field);
+    settle();
+    uitest::type(field, "e");
+    settle();
+    EXPECT_FALSE(inbox->displayedContacts.isEmpty());
+    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), inbox->displayedContacts.size());
+    detailtest::savePage(ui->window, "discussions-inbox-search-tablet.png");
+
+    const auto quiet = freshListing();
+    inbox = open(
+        [&](MessagesViewController* made) {
+            made->allMessages = true;
+            made->context = std::make_shared<PropertyMessageContext>(quiet);
+        },
+        platform::DeviceProfile::tablet());
+    ASSERT_TRUE(row(inbox, 0));
+    EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
+    // Nothing to open in the thread pane.
+    EXPECT_EQ(shell.opened.size(), 1);
+    detailtest::savePage(ui->window, "discussions-inbox-empty-tablet.png");
+}
+
+TEST_F(Inbox, BackButtonsByOpener)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    PropertiesTableViewController results;
+    TagsViewController tags;
+    AccountViewController panel;
+    struct Case
+    {
+        const char* name;
+        platform::ViewController* opener;
+        platform::DeviceProfile profile;
+        QString leftButton;
+        bool backPops;
+    };
+    const Case cases[] = {
+        { "results list, phone", &results, platform::DeviceProfile::phone(), "messagesBack", true },
+        { "results list, tablet", &results, platform::DeviceProfile::tablet(), "messagesBack", false },
+        { "tags, tablet", &tags, platform::DeviceProfile::tablet(), "messagesBack", true },
+        { "account panel, phone", &panel, platform::DeviceProfile::phone(), "closeMessages", false },
+    };
+    for (const Case& c : cases) {
+        auto* root = new platform::ViewController;
+        showRoot(root, c.profile);
+        auto* inbox = new MessagesViewController;
+        inbox->parentVC = c.opener;
+        inbox->context = heldAbout(ContextType::Property)->subjectContext();
+        navigation->pushViewController(inbox, false);
+        settle();
+        platform::BarButtonItem* left = inbox->navigationItem()->leftBarButtonItem();
+        ASSERT_TRUE(left) << c.name;
+        EXPECT_EQ(left->accessibilityIdentifier(), c.leftButton) << c.name;
+        if (c.opener == &tags)
+            inbox->dismissToTagsView();
+        else if (c.opener == &results)
+            inbox->dismissToPropertiesTable();
+        settle();
+        EXPECT_EQ(navigation->topViewController() == root, c.backPops) << c.name;
+    }
+}
