@@ -532,9 +532,22 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     EXPECT_EQ(inbox->emptyScreen()->type, EmptyScreenType::conversations);
     EXPECT_EQ(inbox->emptyScreen()->buttonTitle, "LOG IN");
     EXPECT_TRUE(inbox->displayedMessages.isEmpty());
+    // The panel writes its button's title a moment after it shows.
+    const auto buttonShowsItsTitle = [](MessagesViewController* shown) {
+        ASSERT_TRUE(shown->emptyScreen() && shown->emptyScreen()->button);
+        QPointer<platform::Button> button = shown->emptyScreen()->button;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !button || !button->title(platform::ControlState::normal).isEmpty();
+        }));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->title(platform::ControlState::normal), "LOG IN");
+    };
+    buttonShowsItsTitle(inbox);
     detailtest::savePage(ui->window, "discussions-inbox-visitor-phone.png");
     for (const auto& profile : { platform::DeviceProfile::tablet() }) {
         inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        buttonShowsItsTitle(inbox);
         detailtest::savePage(ui->window, "discussions-inbox-visitor-tablet.png");
     }
 
