@@ -24,6 +24,7 @@
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
@@ -847,4 +848,59 @@ TEST_F(Inbox, BackButtonsByOpener)
         settle();
         EXPECT_EQ(navigation->topViewController() == root, c.backPops) << c.name;
     }
+}
+
+TEST_F(Inbox, OpenedBeforeTheFirstLoadItFillsInAndItsObserversGoWithIt)
+{
+    signIn(agentEmail);
+    ConversationsManager& store = ConversationsManager::SharedManager();
+    ASSERT_FALSE(store.conversationsLoaded());
+    platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    const int before = centre.observerCount(Constants::NotificationKey::DidAddConversation);
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidAddConversation), before + 1);
+    // The load the inbox started lands later and fills it without any other narrowing.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return store.conversationsLoaded() && !inbox->displayedMessages.isEmpty();
+    }));
+    EXPECT_EQ(idsOf(inbox->displayedMessages), idsOf(store.conversationsForContext(nullptr)));
+    EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), int(inbox->displayedMessages.size()));
+    EXPECT_TRUE(row(inbox, 0));
+
+    // The screen gone, so are its observers: a later notice reaches nothing.
+    QPointer<MessagesViewController> watched(inbox);
+    navigation.reset();
+    settle();
+    ASSERT_FALSE(watched);
+    EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidAddConversation), before);
+    EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidFailToRemoveConversation), 0);
+    centre.post(Constants::NotificationKey::DidAddConversation);
+    centre.post(Constants::NotificationKey::DidFailToRemoveConversation);
+    settle();
+}
+
+TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
+{
+    const auto account = server->createUser({ { "email", "nobody.yet@example.com" }, { "role", "user" },
+        { "first_name", "Nobody" }, { "last_name", "Yet" }, { "password", demoPassword } });
+    ASSERT_FALSE(account.token.isEmpty());
+    signIn("nobody.yet@example.com");
+    MessagesViewController* inbox = open([](MessagesViewController* made) {
+        made->allMessages = true;
+        // As if an earlier answer had listed someone who has gone since.
+        made->allContacts = { ShortContact("gone@example.com", "Gone", "Away") };
+    });
+    EXPECT_TRUE(inbox->allContactsFetched);
+    EXPECT_TRUE(inbox->allContacts.isEmpty());
+    platform::TextField* field = inbox->searchBar()->searchTextField();
+    ASSERT_TRUE(field);
+    uitest::click(field);
+    settle();
+    uitest::type(field, "go");
+    settle();
+    EXPECT_EQ(inbox->searchBar()->text(), "go");
+    EXPECT_TRUE(inbox->displayedContacts.isEmpty());
+    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 0);
+    EXPECT_FALSE(alert());
 }
