@@ -151,11 +151,12 @@ protected:
         if (configure)
             configure(inbox);
         showRoot(inbox, profile);
-        if (UserManager::sharedManager().currentUserRole() != Role::Unknown)
+        if (UserManager::sharedManager().currentUserRole() != Role::Unknown) {
             EXPECT_TRUE(testsupport::waitUntil([inbox] {
                 settle();
                 return inbox->allContactsFetched;
             }));
+        }
         return inbox;
     }
     static std::shared_ptr<Conversation> heldAbout(ContextType type)
@@ -246,14 +247,16 @@ TEST_F(Inbox, ScopesDecideRowsButtonAndTitle)
         EXPECT_EQ(idsOf(inbox->displayedMessages), c.rows) << c.name;
         EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), c.rows.size()) << c.name;
         EXPECT_EQ(!inbox->recommendButton()->isHiddenView(), c.buttonShown) << c.name;
-        if (c.buttonShown)
+        if (c.buttonShown) {
             EXPECT_EQ(inbox->recommendButtonLabel()->text(), "DISCUSS WITH ANOTHER CLIENT") << c.name;
+        }
         EXPECT_EQ(inbox->navBarTitleLabel()->text(), c.title) << c.name;
         EXPECT_EQ(inbox->tableBottomConstraint, c.tableBottom) << c.name;
         EXPECT_EQ(inbox->stackViewBottomConstraint, c.stackBottom) << c.name;
         // The whole inbox's rows show the subjects' pictures; an inbox about one subject, the people's.
-        if (c.contact)
+        if (c.contact) {
             EXPECT_EQ(inbox->searchBar()->text(), "Casey Client") << c.name;
+        }
     }
     // The store's discussions lead with unread ones on the seed: both kinds of row are there.
     MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
@@ -734,8 +737,9 @@ TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
     }));
     ASSERT_TRUE(loadStore());
     for (const auto& held : *ConversationsManager::SharedManager().conversations())
-        if (held->objectId() == started->objectId())
+        if (held->objectId() == started->objectId()) {
             EXPECT_EQ(held->read, true);
+        }
 
     // The agent's inbox about the listing: the discussion first, the reply as its preview.
     signIn(agentEmail);
