@@ -863,6 +863,12 @@ TEST_F(Inbox, OpenedBeforeTheFirstLoadItFillsInAndItsObserversGoWithIt)
     const int before = centre.observerCount(Constants::NotificationKey::DidAddConversation);
     MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
     EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidAddConversation), before + 1);
+    // It is the onboarding's inbox, with coach marks set up and none to show.
+    EXPECT_EQ(OnboardingProcessManager::sharedManager().messagesViewController.data(), inbox);
+    ASSERT_TRUE(inbox->coachMarksController());
+    EXPECT_TRUE(inbox->coachMarksController()->allowOverlayTap);
+    EXPECT_EQ(inbox->coachMarksController()->dataSource, inbox);
+    EXPECT_EQ(inbox->numberOfCoachMarks(inbox->coachMarksController()), 0);
     // The load the inbox started lands later and fills it without any other narrowing.
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
