@@ -117,15 +117,28 @@ start_server() {
 }
 
 start_app() {
-  local device=$1
+  local device=$1 home=${2:-home}
   # A fresh home for the app: no remembered user, search or prompt answer from another run.
-  env XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
+  env XDG_DATA_HOME="$work/$home/data" XDG_CONFIG_HOME="$work/$home/config" XDG_CACHE_HOME="$work/$home/cache" \
     VELTMOOR_VIEW_DUMP="$dump" \
     VELTMOOR_STATIC_MAP_BASE_ADDRESS="$api" VELTMOOR_STATIC_MAP_API_KEY=stand-in-placeholder-key \
     VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS="$api/maps/marker.png" \
-    "$bin/Veltmoor/veltmoor" --api "$api" --device "$device" >"$work/app.log" 2>&1 &
+    "$bin/Veltmoor/veltmoor" --api "$api" --device "$device" >>"$work/app.log" 2>&1 &
   pids+=($!)
   app=$!
+}
+
+# Ends the app the walk started and starts it again in a home of its own, signed out.
+restart_app() {
+  local device=$1 home=$2 pid kept=()
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  for pid in "${pids[@]}"; do
+    [ "$pid" = "$app" ] || kept+=("$pid")
+  done
+  pids=("${kept[@]}")
+  start_app "$device" "$home"
+  window_geometry
 }
 
 # ---- The dump ----------------------------------------------------------------------------------
@@ -399,9 +412,13 @@ run_step() {
 # The phone's main road.
 
 step_sign_in() {
+  sign_in_as "agent@veltmoor.example"
+}
+
+sign_in_as() {
   tap_until text="Sign in with e-mail" -- id=SigninEmail || return 1
   click id=SigninEmail || return 1
-  type_text "agent@veltmoor.example"
+  type_text "$1"
   click id=SigninPassword || return 1
   type_text "$password"
   click id=SigninButton || return 1
@@ -630,6 +647,33 @@ step_back_to_results() {
   wait_for id=saveSearchButton
 }
 
+# The results row's discussion button pushes the inbox about that listing; its back arrow returns.
+step_results_discuss() {
+  if shows id=listViewButton; then
+    click id=listViewButton || return 1
+  fi
+  wait_for class=ListingTableViewCell || return 1
+  # The discussion button: the rightmost button under the photo of the first row shown whole.
+  local button
+  button=$(awk -F'\t' -v bottom=$((window_y + window_h - 60)) '
+    $5 == "ListingTableViewCell" && !row && $2 >= 0 && $2 + $4 <= bottom { row = 1; cx = $1; cy = $2; cw = $3; ch = $4; next }
+    row && $5 == "platform::Button" && $1 >= cx && $1 + $3 <= cx + cw && $2 > cy + ch / 2 && $2 + $4 <= cy + ch {
+      if ($1 > best) { best = $1; found = $1 " " $2 " " $3 " " $4 }
+    }
+    END { print found }' "$dump")
+  [ -n "$button" ] || {
+    reason="no discussion button on a results row"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$button")
+  wait_for id=messagesTitle text="DISCUSS THIS LISTING" || return 1
+  wait_for id=recommendButtonLabel text="DISCUSS WITH ANOTHER CLIENT" || return 1
+  click id=messagesBack || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for class=ListingTableViewCell
+}
+
 step_edit_search() {
   click id=listViewButton || true
   click text="Tap to edit or save" || return 1
@@ -832,12 +876,36 @@ step_clients_card_group() {
   wait_for id=userNameLabel text="PRIYA RAMAN"
 }
 
-# GROUPS opens the groups to show; "Done" takes the list back.
+# GROUPS opens the groups to show: a tap switches "past clients" off, a row dragged left offers the
+# rename (its input cancelled here); "Done" takes the list (still searched for "ra") back without them.
 step_clients_groups() {
+  wait_for id=userNameLabel text="RAVI SHAH" || return 1
   tap_until id=groupsButton -- text="SELECT GROUPS TO SHOW" || return 1
   wait_for id="Table View Cell: Not Grouped" || return 1
+  local marks
+  marks=$(matches id=groupCheckmark | wc -l)
+  click id=editGroupNameField text="past clients" || return 1
+  local deadline=$((SECONDS + step_timeout))
+  until dump_now && [ "$(matches id=groupCheckmark | wc -l)" -eq $((marks - 1)) ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the tap on past clients left $marks check marks"
+      return 1
+    fi
+    sleep 0.2
+  done
+  wait_for id=editGroupNameField text=Renters || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
+  drag_from_to "$right" "$row_y" $((right - 200)) "$row_y"
+  click class=platform::SwipeActionsView || return 1
+  wait_for text="[Rename this group...]" || return 1
+  click id=TextInputCancel || return 1
+  wait_gone text="[Rename this group...]" || return 1
   click id=clientGroupsDone || return 1
-  wait_gone text="SELECT GROUPS TO SHOW"
+  wait_gone text="SELECT GROUPS TO SHOW" || return 1
+  wait_gone id=userNameLabel text="RAVI SHAH" || return 1
+  wait_for id=userNameLabel text="PRIYA RAMAN"
 }
 
 # The add button opens the new client's form; its back arrow returns to the list.
@@ -847,6 +915,26 @@ step_clients_add() {
   click id=NavigationBar.back || return 1
   wait_gone text="ADD CLIENT" || return 1
   wait_for id=userNameLabel text="PRIYA RAMAN"
+}
+
+# The form filled in and sent: the group from its picker, which closes by itself; the invitation
+# returns to the list, which shows the new client, and says so.
+step_clients_add_send() {
+  tap_until id=addContactButton -- text="ADD CLIENT" || return 1
+  tap_until id=clientNameField -- class=QLineEdit flag=focused || return 1
+  type_text "Cora  Walker "
+  tap_until id=clientEmailField -- class=QLineEdit flag=focused || return 1
+  type_text "cora.walker@example.com"
+  tap_until id=selectGroupButton -- text="SELECT A GROUP" || return 1
+  click id=groupLabel text=Buyers || return 1
+  wait_gone text="SELECT A GROUP" || return 1
+  wait_for id=clientGroupField text=Buyers || return 1
+  click id=inviteButton || return 1
+  wait_for text="CLIENT SUCCESSFULLY ADDED" || return 1
+  click text=OK || return 1
+  wait_gone text="CLIENT SUCCESSFULLY ADDED" || return 1
+  wait_gone text="ADD CLIENT" || return 1
+  wait_for id=userNameLabel text="CORA WALKER"
 }
 
 # The list's close control, then the panel's: back on the results.
@@ -863,6 +951,41 @@ step_clients_card_discussions() {
   click id=closeMessages || return 1
   wait_gone id=messagesTitle || return 1
   wait_for text="CLIENT DETAIL"
+}
+
+# ---- The demo client's agents: a second session of the app, signed in as the client.
+
+step_client_sign_in() {
+  sign_in_as "client@veltmoor.example" || return 1
+  dismiss_prompt "Would you like to receive notifications"
+  wait_for id="Account Bar Button"
+}
+
+# The account panel's agents: the agent's card, without a group row, whose phone row offers the call.
+step_client_agent_card() {
+  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
+  tap_until id=contactsActionView -- text="MY AGENTS" || return 1
+  wait_for text="ADD NEW AGENT" || return 1
+  tap_until id=userNameLabel text="AVERY AGENT" -- text="AGENT DETAIL" || return 1
+  wait_for id=clientNameField text="AVERY AGENT" || return 1
+  wait_for id=companyTextField text="Veltmoor Realty" || return 1
+  wait_gone id=contactGroupContainer || return 1
+  tap_until id=contactPhoneTextField -- text=CALL || return 1
+  wait_for text=CANCEL || return 1
+  click text=CANCEL || return 1
+  wait_gone text=CALL || return 1
+  click id=clientDetailBack || return 1
+  wait_gone text="AGENT DETAIL" || return 1
+  wait_for text="MY AGENTS"
+}
+
+# "ADD NEW AGENT" opens the agent form; its back arrow returns to the list.
+step_client_add_agent() {
+  tap_until id=addContactButton -- text="ADD MY AGENT" || return 1
+  wait_for id=agentEmailField || return 1
+  click id=addAgentBack || return 1
+  wait_gone text="ADD MY AGENT" || return 1
+  wait_for text="MY AGENTS"
 }
 
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
@@ -1317,6 +1440,7 @@ walk_device() {
       run_step building-call step_building_call &&
       run_step building-charts step_building_charts &&
       run_step back-to-results step_back_to_results &&
+      run_step results-discuss step_results_discuss &&
       run_step edit-search step_edit_search &&
       run_step price-picker step_price_picker &&
       run_step neighbourhoods step_neighbourhoods &&
@@ -1332,6 +1456,7 @@ walk_device() {
       run_step clients-card-group step_clients_card_group &&
       run_step clients-groups step_clients_groups &&
       run_step clients-add step_clients_add &&
+      run_step clients-add-send step_clients_add_send &&
       run_step clients-close step_clients_close &&
       run_step tags step_tags &&
       run_step tags-swipe step_tags_swipe &&
@@ -1348,6 +1473,14 @@ walk_device() {
       run_step market-report-limit step_market_report_limit &&
       run_step market-report-reorder step_market_report_reorder &&
       run_step market-report-pdf step_market_report_pdf || true
+    if restart_app "$device" client-home; then
+      run_step client-sign-in step_client_sign_in &&
+        run_step client-agent-card step_client_agent_card &&
+        run_step client-add-agent step_client_add_agent || true
+    else
+      echo "walk: $device: the app did not start again: $reason" >&2
+      failures=$((failures + 1))
+    fi
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   cleanup

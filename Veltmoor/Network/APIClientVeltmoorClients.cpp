@@ -150,7 +150,7 @@ APIClient::RequestHandle APIClient::addAgent(
             if (!answer.isObject() || success.isUndefined())
                 return APIResponse<bool>::error(couldNotParseError(answer));
             // An invitation the service did not send is no success, whatever the status said.
-            if (success != QJsonValue(true))
+            if (platform::json::boolean(success) != true)
                 return APIResponse<bool>::error(errorFromDict(answer.toObject())
                         .value_or(makeViewModelError(100, QStringLiteral("Request failed"))));
             return APIResponse<bool>::success(true);

@@ -166,7 +166,9 @@ void ClientDetailViewController::loadView()
     m_conversationsButton = new CircleButton(
         QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_conversationsContainer);
     m_conversationsButton->setAccessibilityIdentifier(QStringLiteral("conversationsButton"));
-    m_conversationsButton->setImage(UIImage::named(QStringLiteral("chat")).value_or(QImage()));
+    // The people icon that stands for discussions throughout the app.
+    m_conversationsButton->setImage(UIImage::named(QStringLiteral("friends")).value_or(QImage()));
+    m_conversationsButton->setImageRenderingMode(platform::ImageRenderingMode::alwaysTemplate);
     if (m_conversationsButton->image(platform::ControlState::normal).isNull())
         m_conversationsButton->setTitle(QStringLiteral("…"));
     m_conversationsButton->addTarget(

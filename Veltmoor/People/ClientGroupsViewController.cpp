@@ -237,6 +237,9 @@ void ClientGroupsViewController::beginRename(const platform::IndexPath& path)
     input->setDelegate(this);
     textInputController = input;
     editedIndexPath = path;
+    editedGroupId = path.section == 0 && path.row >= 0 && path.row < displayedGroups.size()
+        ? std::optional<qint64>(displayedGroups.at(path.row))
+        : std::nullopt;
     if (DeviceManager::sharedInstance().iPhone()) {
         addChild(input);
         view()->addSubview(input->view());
@@ -251,9 +254,9 @@ void ClientGroupsViewController::beginRename(const platform::IndexPath& path)
 void ClientGroupsViewController::textInputViewController(
     TextInputViewController*, const QString& title, const std::optional<QString>&)
 {
-    if (editedIndexPath && editedIndexPath->section == 0 && editedIndexPath->row >= 0
-        && editedIndexPath->row < displayedGroups.size())
-        updateAPIGroupName(displayedGroups.at(editedIndexPath->row), title);
+    // The group the input was opened for, wherever its row is now.
+    if (editedGroupId && displayedGroups.contains(*editedGroupId))
+        updateAPIGroupName(*editedGroupId, title);
     removeTextInputViewController();
 }
 

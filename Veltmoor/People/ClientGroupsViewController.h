@@ -41,6 +41,8 @@ public:
     ~ClientGroupsViewController() override;
 
     std::optional<platform::IndexPath> editedIndexPath;
+    // The group whose rename input is open: renames answered meanwhile may move it to another row.
+    std::optional<qint64> editedGroupId;
     // The rename input while it shows (the delegate operation has the other name).
     QPointer<TextInputViewController> textInputController;
     QPointer<VeltmoorUserListViewController> parentVC;

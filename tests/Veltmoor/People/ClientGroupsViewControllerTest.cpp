@@ -302,3 +302,40 @@ TEST_F(ClientGroupsOnTheService, ARefusedRenameOffersTryAgainWithTheSameRequestO
     EXPECT_EQ(serviceGroups().key(buyers), typed);
     ASSERT_EQ(call("PUT", QString("/api/lists/%1").arg(buyers), { { "name", "Buyers" } }).status, 200);
 }
+
+TEST_F(ClientGroupsOnTheService, ARenameAnsweredWhileAnotherInputIsOpenLeavesThatInputOnItsOwnGroup)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    list->groupsButton()->trigger();
+    settle();
+    auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+    ASSERT_TRUE(stack);
+    auto* screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(screen);
+    const qint64 buyers = serviceGroups().value("Buyers");
+    const qint64 renters = serviceGroups().value("Renters");
+
+    // Renters' input opens; an earlier rename of Buyers lands meanwhile and moves Renters up a row.
+    screen->beginRename(IndexPath { 0, rowOf(screen, "Renters") });
+    ASSERT_TRUE(screen->textInputController);
+    screen->updateAPIGroupName(buyers, "Zulu");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return names(screen).contains("Zulu");
+    }));
+    EXPECT_EQ(names(screen), (QStringList { "Investors", "Renters", "Zulu", "past clients", "Not Grouped" }));
+
+    screen->textInputViewController(screen->textInputController, "Tenants", std::nullopt);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return names(screen).contains("Tenants");
+    }));
+    EXPECT_EQ(serviceGroups().value("Tenants"), renters);
+    EXPECT_EQ(serviceGroups().value("Zulu"), buyers);
+    EXPECT_EQ(names(screen), (QStringList { "Investors", "Tenants", "Zulu", "past clients", "Not Grouped" }));
+
+    ASSERT_EQ(call("PUT", QString("/api/lists/%1").arg(buyers), { { "name", "Buyers" } }).status, 200);
+    ASSERT_EQ(call("PUT", QString("/api/lists/%1").arg(renters), { { "name", "Renters" } }).status, 200);
+}

@@ -24,6 +24,7 @@
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
@@ -150,11 +151,12 @@ protected:
         if (configure)
             configure(inbox);
         showRoot(inbox, profile);
-        if (UserManager::sharedManager().currentUserRole() != Role::Unknown)
+        if (UserManager::sharedManager().currentUserRole() != Role::Unknown) {
             EXPECT_TRUE(testsupport::waitUntil([inbox] {
                 settle();
                 return inbox->allContactsFetched;
             }));
+        }
         return inbox;
     }
     static std::shared_ptr<Conversation> heldAbout(ContextType type)
@@ -245,14 +247,16 @@ TEST_F(Inbox, ScopesDecideRowsButtonAndTitle)
         EXPECT_EQ(idsOf(inbox->displayedMessages), c.rows) << c.name;
         EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), c.rows.size()) << c.name;
         EXPECT_EQ(!inbox->recommendButton()->isHiddenView(), c.buttonShown) << c.name;
-        if (c.buttonShown)
+        if (c.buttonShown) {
             EXPECT_EQ(inbox->recommendButtonLabel()->text(), "DISCUSS WITH ANOTHER CLIENT") << c.name;
+        }
         EXPECT_EQ(inbox->navBarTitleLabel()->text(), c.title) << c.name;
         EXPECT_EQ(inbox->tableBottomConstraint, c.tableBottom) << c.name;
         EXPECT_EQ(inbox->stackViewBottomConstraint, c.stackBottom) << c.name;
         // The whole inbox's rows show the subjects' pictures; an inbox about one subject, the people's.
-        if (c.contact)
+        if (c.contact) {
             EXPECT_EQ(inbox->searchBar()->text(), "Casey Client") << c.name;
+        }
     }
     // The store's discussions lead with unread ones on the seed: both kinds of row are there.
     MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
@@ -532,9 +536,22 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     EXPECT_EQ(inbox->emptyScreen()->type, EmptyScreenType::conversations);
     EXPECT_EQ(inbox->emptyScreen()->buttonTitle, "LOG IN");
     EXPECT_TRUE(inbox->displayedMessages.isEmpty());
+    // The panel writes its button's title a moment after it shows.
+    const auto buttonShowsItsTitle = [](MessagesViewController* shown) {
+        ASSERT_TRUE(shown->emptyScreen() && shown->emptyScreen()->button);
+        QPointer<platform::Button> button = shown->emptyScreen()->button;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !button || !button->title(platform::ControlState::normal).isEmpty();
+        }));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->title(platform::ControlState::normal), "LOG IN");
+    };
+    buttonShowsItsTitle(inbox);
     detailtest::savePage(ui->window, "discussions-inbox-visitor-phone.png");
     for (const auto& profile : { platform::DeviceProfile::tablet() }) {
         inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        buttonShowsItsTitle(inbox);
         detailtest::savePage(ui->window, "discussions-inbox-visitor-tablet.png");
     }
 
@@ -720,8 +737,9 @@ TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
     }));
     ASSERT_TRUE(loadStore());
     for (const auto& held : *ConversationsManager::SharedManager().conversations())
-        if (held->objectId() == started->objectId())
+        if (held->objectId() == started->objectId()) {
             EXPECT_EQ(held->read, true);
+        }
 
     // The agent's inbox about the listing: the discussion first, the reply as its preview.
     signIn(agentEmail);
@@ -834,4 +852,65 @@ TEST_F(Inbox, BackButtonsByOpener)
         settle();
         EXPECT_EQ(navigation->topViewController() == root, c.backPops) << c.name;
     }
+}
+
+TEST_F(Inbox, OpenedBeforeTheFirstLoadItFillsInAndItsObserversGoWithIt)
+{
+    signIn(agentEmail);
+    ConversationsManager& store = ConversationsManager::SharedManager();
+    ASSERT_FALSE(store.conversationsLoaded());
+    platform::NotificationCenter& centre = platform::NotificationCenter::defaultCenter();
+    const int before = centre.observerCount(Constants::NotificationKey::DidAddConversation);
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; });
+    EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidAddConversation), before + 1);
+    // It is the onboarding's inbox, with coach marks set up and none to show.
+    EXPECT_EQ(OnboardingProcessManager::sharedManager().messagesViewController.data(), inbox);
+    ASSERT_TRUE(inbox->coachMarksController());
+    EXPECT_TRUE(inbox->coachMarksController()->allowOverlayTap);
+    EXPECT_EQ(inbox->coachMarksController()->dataSource, inbox);
+    EXPECT_EQ(inbox->numberOfCoachMarks(inbox->coachMarksController()), 0);
+    // The load the inbox started lands later and fills it without any other narrowing.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return store.conversationsLoaded() && !inbox->displayedMessages.isEmpty();
+    }));
+    EXPECT_EQ(idsOf(inbox->displayedMessages), idsOf(store.conversationsForContext(nullptr)));
+    EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), int(inbox->displayedMessages.size()));
+    EXPECT_TRUE(row(inbox, 0));
+
+    // The screen gone, so are its observers: a later notice reaches nothing.
+    QPointer<MessagesViewController> watched(inbox);
+    navigation.reset();
+    settle();
+    ASSERT_FALSE(watched);
+    EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidAddConversation), before);
+    EXPECT_EQ(centre.observerCount(Constants::NotificationKey::DidFailToRemoveConversation), 0);
+    centre.post(Constants::NotificationKey::DidAddConversation);
+    centre.post(Constants::NotificationKey::DidFailToRemoveConversation);
+    settle();
+}
+
+TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
+{
+    const auto account = server->createUser({ { "email", "nobody.yet@example.com" }, { "role", "user" },
+        { "first_name", "Nobody" }, { "last_name", "Yet" }, { "password", demoPassword } });
+    ASSERT_FALSE(account.token.isEmpty());
+    signIn("nobody.yet@example.com");
+    MessagesViewController* inbox = open([](MessagesViewController* made) {
+        made->allMessages = true;
+        // As if an earlier answer had listed someone who has gone since.
+        made->allContacts = { ShortContact("gone@example.com", "Gone", "Away") };
+    });
+    EXPECT_TRUE(inbox->allContactsFetched);
+    EXPECT_TRUE(inbox->allContacts.isEmpty());
+    platform::TextField* field = inbox->searchBar()->searchTextField();
+    ASSERT_TRUE(field);
+    uitest::click(field);
+    settle();
+    uitest::type(field, "go");
+    settle();
+    EXPECT_EQ(inbox->searchBar()->text(), "go");
+    EXPECT_TRUE(inbox->displayedContacts.isEmpty());
+    EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 0);
+    EXPECT_FALSE(alert());
 }
