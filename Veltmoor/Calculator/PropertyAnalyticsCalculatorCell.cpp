@@ -226,6 +226,21 @@ void PropertyAnalyticsCalculatorCell::willDisplayCell(
     pageControl->setCurrentPage(path.row);
 }
 
+void PropertyAnalyticsCalculatorCell::didEndDisplayingCell(
+    platform::CollectionView* collection, platform::CollectionViewCell*, const platform::IndexPath& path)
+{
+    // A page laid out while the cell was still taking its size goes again at once: the indicator
+    // goes back to the page that stays in view.
+    if (pageControl->currentPage() != path.row)
+        return;
+    for (const platform::IndexPath& shown : collection->indexPathsForVisibleItems()) {
+        if (shown != path) {
+            pageControl->setCurrentPage(shown.row);
+            return;
+        }
+    }
+}
+
 void PropertyAnalyticsCalculatorCell::updateChartContent(bool animated)
 {
     updateCalculatorModelValues();

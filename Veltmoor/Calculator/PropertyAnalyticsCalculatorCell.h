@@ -61,6 +61,8 @@ public:
         platform::CollectionView*, platform::CollectionViewLayout*, int section) override;
     std::optional<qreal> minimumLineSpacing(platform::CollectionView*, platform::CollectionViewLayout*, int) override;
     void willDisplayCell(platform::CollectionView*, platform::CollectionViewCell*, const platform::IndexPath& path) override;
+    void didEndDisplayingCell(
+        platform::CollectionView*, platform::CollectionViewCell*, const platform::IndexPath& path) override;
 
 protected:
     void layoutSubviews() override;

@@ -79,7 +79,11 @@ void ReportWizardViewController::setupReportListingCollectionViewCell(
     ReportListingCollectionViewCell* cell, const Entity& entity, const platform::IndexPath& path)
 {
     ReportViewModel& model = viewModel();
-    cell->setAddress(model.address(entity));
+    std::optional<QString> address = model.address(entity);
+    // The subject property is what the user typed into its form, whose address is the one with the unit.
+    if (!address && model.isSubjectProperty(path) && entity.property())
+        address = entity.property()->addressWithUnit;
+    cell->setAddress(address);
     QStringList line2;
     for (const std::optional<QString>& text : { model.price(entity), model.openHouse(entity) })
         if (text)

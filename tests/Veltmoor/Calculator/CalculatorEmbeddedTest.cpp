@@ -115,6 +115,8 @@ TEST_F(EmbeddedCalculator, ShowsTheHostsFiguresAndWritesEveryMoveBack)
     EXPECT_EQ(monthly->monthlyMortgageLabel->text(), "$4,173");
     EXPECT_EQ(host.mortgageAmount, 800'000.0f);
     settle();
+    // The indicator names the page in view, not one that was laid out before the cell had its size.
+    EXPECT_EQ(cell->pageControl->currentPage(), 0);
     ASSERT_TRUE(cell->grab().save(testsupport::galleryFolder() + QStringLiteral("calculator-embedded-tablet.png")));
 
     // A move through the window writes the new values into the host before the page is redrawn, unanimated.

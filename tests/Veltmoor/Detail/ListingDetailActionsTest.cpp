@@ -21,6 +21,7 @@
 #include "Veltmoor/People/SendMessageViewController.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Results/MapViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/User/User.h"
@@ -659,6 +660,39 @@ TEST_F(ListingActions, TheShareSheetOffersEachRoleItsButtons)
         EXPECT_EQ(titles(sheet), shown);
         EXPECT_EQ(sheet->actionLayout(), ActionLayout::vertical);
     }
+}
+
+TEST_F(ListingActions, CreateReportInTheShareSheetOpensTheWizardOverTheListing)
+{
+    const testsupport::StandInServer::Account account
+        = server.createUser({ { "email", "broker@example.com" }, { "role", "broker" } });
+    signInAs(Role::Broker, account.token);
+    ListingTableViewController* screen = open(listing(2));
+    AlertController* sheet = screen->shareButtonTapped();
+    ASSERT_TRUE(sheet);
+    settle();
+    std::shared_ptr<AlertAction> create;
+    for (const auto& action : sheet->actions()) {
+        if (action->title().value_or(QString()).toUpper() == QStringLiteral("CREATE REPORT"))
+            create = action;
+    }
+    ASSERT_TRUE(create && create->handler());
+    // The sheet goes, then its button acts.
+    sheet->dismiss(false);
+    settle();
+    create->handler()(*create);
+    settle();
+    auto* wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
+    ASSERT_TRUE(wizard);
+    ASSERT_EQ(wizard->entities().size(), 1);
+    EXPECT_EQ(wizard->entities().first().objectId(), screen->property->objectId());
+    // The wizard's own copy: what the report does to it leaves the screen's listing alone.
+    EXPECT_NE(wizard->entities().first().property().get(), screen->property.get());
+    // The report types come from the stand-in once the wizard shows.
+    EXPECT_TRUE(testsupport::waitUntil([wizard] {
+        settle();
+        return wizard->collectionView->numberOfItems(0) > 0;
+    }));
 }
 
 TEST_F(ListingActions, TheLocalLinkEncodesTheSlugOnce)

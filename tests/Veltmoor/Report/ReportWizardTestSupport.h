@@ -59,8 +59,9 @@ protected:
     ReportWizardViewController* openWithTypes(const QList<Entity>& items)
     {
         open(items);
-        if (wizard)
+        if (wizard) {
             EXPECT_TRUE(testsupport::waitUntil([this] { return collection()->numberOfItems(0) > 0; }, 5000));
+        }
         settleAll();
         return wizard;
     }

@@ -169,6 +169,11 @@ TEST_F(SubjectPropertyTest, TheWizardShowsTheSavedSubjectAsItsCard)
     ASSERT_TRUE(subject);
     EXPECT_TRUE(subject->leftView->isHidden());
     EXPECT_EQ(wizard->viewModel().configuration.subjectPropertyForm->elements[0].text, "396 Thistle Row");
+    // The card is headed by the address the user entered.
+    QStringList texts;
+    for (const platform::Label* label : subject->findChildren<platform::Label*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("396 Thistle Row")) << texts.join(" | ").toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Search/Region.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Window.h"
@@ -493,6 +494,35 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
     selectTwo(screen);
     EXPECT_EQ(screen->viewModel()->numberOfHashedSelections(), 2);
     EXPECT_EQ(screen->dropdownBarView()->selectType(), ListingTopViewSelectType::multiselect);
+}
+
+// A broker's "Create Report" over two chosen tagged items: the wizard, pushed over copies of those two.
+TEST_F(TagsScreen, CreateReportOpensTheWizardOverTheChosenItems)
+{
+    TagsViewController* screen = open();
+    applyTags(screen, { QStringLiteral("Open house tour") });
+    selectTwo(screen);
+    QStringList chosen;
+    for (const Entity& item : screen->entities) {
+        if (item.isSelected)
+            chosen << item.objectId();
+    }
+    ASSERT_EQ(chosen.size(), 2);
+    const int row = int(screen->dropdownBarView()->allOptions().indexOf(QStringLiteral("Create Report")));
+    ASSERT_GE(row, 0);
+    screen->presentSelectedDropdownVC(row);
+    settle();
+    auto* wizard = qobject_cast<ReportWizardViewController*>(navigation->topViewController());
+    ASSERT_TRUE(wizard);
+    QStringList handed;
+    for (const Entity& item : wizard->entities())
+        handed << item.objectId();
+    EXPECT_EQ(handed, chosen);
+    // The report types come from the stand-in once the wizard shows.
+    EXPECT_TRUE(testsupport::waitUntil([wizard] {
+        settle();
+        return wizard->collectionView->numberOfItems(0) > 0;
+    }));
 }
 
 // The tag button of an item row: empty and grey without tags, the count in the app's green, "99+" past 99.
