@@ -1177,6 +1177,64 @@ step_contact_agent_sent() {
   wait_for re='^(asking|rent)'
 }
 
+# The results list: two listings selected, the top bar's more button, "Contact Listing Agents": the
+# several-listings form; a message sent goes to the stand-in's outbox and the form goes back to the list.
+step_contact_agents() {
+  click id=listViewButton || true
+  local nth picked=""
+  for nth in 1 2; do
+    wait_for idprefix="Select button: " || return 1
+    # A listing not picked yet, whole between the bars (its button's name may keep its state until redrawn).
+    found=$(awk -F'\t' -v top=$((window_y + 130)) -v bottom=$((window_y + window_h - 100)) -v picked="$picked" '
+      index($7, "Select button: ") == 1 && $2 >= top && $2 <= bottom {
+        id = $7; sub(/^Select button: [a-z]+ /, "", id)
+        if (id != picked) { print $1 " " $2 " " $3 " " $4 "\t" id; exit }
+      }' "$dump")
+    [ -n "$found" ] || {
+      reason="no unselected listing shows whole"
+      return 1
+    }
+    picked=$(cut -f2 <<<"$found")
+    # shellcheck disable=SC2046
+    click_at $(center_of "$found")
+    wait_for idprefix="Number of selected listings: $nth" || return 1
+  done
+  # The more button stands right of "Deselect all", in the same bar.
+  wait_for id="Deselect all button" || return 1
+  local dx dy dw dh more
+  read -r dx dy dw dh _ <<<"${found%%$'\t'*}"
+  more=$(awk -F'\t' -v left=$((dx + dw)) -v top="$dy" -v bottom=$((dy + dh)) \
+    '$5 == "platform::Button" && $1 >= left && $2 >= top - 10 && $2 + $4 <= bottom + 10 { print $1 " " $2 " " $3 " " $4 }' \
+    "$dump" | tail -n 1)
+  [ -n "$more" ] || {
+    reason="no more button beside \"Deselect all\""
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$more")
+  click id="cell: Contact Listing Agents" || return 1
+  wait_for id=contactAgentsSentence || return 1
+  wait_for id=contactAgentsSendButton || return 1
+  # The message is taken once its input ends editing (a tap on the subject); then Send comes on.
+  click re='^\[write message here' || return 1
+  type_text "Walk inquiry about both listings"
+  wait_for text="Walk inquiry about both listings" || return 1
+  click id=subjectInput || return 1
+  wait_gone id=contactAgentsSendButton flag=disabled || return 1
+  click id=contactAgentsSendButton || return 1
+  wait_gone id=contactAgentsSentence || return 1
+  if command -v curl >/dev/null; then
+    curl -fsS "$api/__admin/outbox" | grep -q '"kind":"contact_brokers_with_listings"' || {
+      reason="the stand-in's outbox holds no mail to the listings' agents"
+      return 1
+    }
+  fi
+  # Back on the list, still choosing: "Deselect all" leaves the choice.
+  wait_for text=Selected || return 1
+  click id="Deselect all button" || return 1
+  wait_for idprefix="Listing Results: "
+}
+
 # ---- The report wizard: opened from a listing's share sheet, a building comparison chosen,
 # walked to its last step and created on the stand-in, then left.
 
@@ -1441,6 +1499,7 @@ walk_device() {
       run_step building-charts step_building_charts &&
       run_step back-to-results step_back_to_results &&
       run_step results-discuss step_results_discuss &&
+      run_step contact-agents step_contact_agents &&
       run_step edit-search step_edit_search &&
       run_step price-picker step_price_picker &&
       run_step neighbourhoods step_neighbourhoods &&

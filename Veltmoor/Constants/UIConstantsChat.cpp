@@ -8,6 +8,7 @@
 #include "platform/core/TextMeasure.h"
 
 #include <limits>
+#include <optional>
 
 namespace UIConstants {
 
@@ -33,9 +34,12 @@ double Chat::Cell::Height(const QString& text, bool timeStampHidden, bool iconHi
     const double icon = (iconHidden || DeviceManager::sharedInstance().iPhone()) ? 0 : Bubble::Icon::Height / 2;
     const double top = timeStamp + icon + Bubble::VerticalPadding;
     const double width = viewWidth * WidthProportion - (Bubble::EdgeInset() + Bubble::HorizontalPadding);
-    // The face ships with the app; the system font stands in if it ever fails to load.
-    const QFont font
-        = UIFont::named(Constants::Fonts::GloberAdjustedBook, 14).value_or(UIFont::systemFont(14, QFont::Normal));
+    // The face ships with the app; the system font stands in if it ever fails to load. The face is looked up
+    // once it has loaded: a thread asks this for every one of its rows.
+    static std::optional<QFont> face;
+    if (!face)
+        face = UIFont::named(Constants::Fonts::GloberAdjustedBook, 14);
+    const QFont font = face.value_or(UIFont::systemFont(14, QFont::Normal));
     const QRectF rect = platform::TextMeasure::boundingRect(
         text, font, QSizeF(width, std::numeric_limits<double>::max()), platform::UsesLineFragmentOrigin);
     return top + rect.height();

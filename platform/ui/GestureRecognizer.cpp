@@ -2,6 +2,7 @@
 
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
@@ -39,6 +40,8 @@ public:
     QPointer<QWidget> target;
     bool swallowing = false;
     bool synthesizing = false;
+    bool droppingPress = false;
+    bool droppingTouch = false;
 
     void add(GestureRecognizer* r)
     {
@@ -201,6 +204,14 @@ public:
     {
         if (me->button() != Qt::LeftButton && me->type() != QEvent::MouseMove)
             return false;
+        // A press on a screen that is sliding in or out is dropped with the rest of its sequence.
+        if (me->type() == QEvent::MouseButtonPress || me->type() == QEvent::MouseButtonDblClick)
+            droppingPress = transitionTiming::isSliding(w);
+        if (droppingPress) {
+            if (me->type() == QEvent::MouseButtonRelease)
+                droppingPress = false;
+            return true;
+        }
         if (seen(me, me->timestamp(), me->globalPosition(), int(me->buttons())))
             return swallowing && me->type() != QEvent::MouseButtonPress;
         GestureRecognizer::Touch t { me->globalPosition(), stamp(me->timestamp()), 1, { me->globalPosition() } };
@@ -277,6 +288,15 @@ public:
         if (seen(te, te->timestamp(), centroid, int(points.size())))
             return false;
         GestureRecognizer::Touch t { centroid, stamp(te->timestamp()), int(points.size()), points };
+        // A touch on a screen that is sliding in or out is dropped with the rest of its sequence.
+        if (te->type() == QEvent::TouchBegin)
+            droppingTouch = transitionTiming::isSliding(w);
+        if (droppingTouch) {
+            if (te->type() == QEvent::TouchEnd || te->type() == QEvent::TouchCancel)
+                droppingTouch = false;
+            te->accept();
+            return true;
+        }
         if (te->type() == QEvent::TouchBegin) {
             touchActive.clear();
             for (GestureRecognizer* r : chainFor(w, true))

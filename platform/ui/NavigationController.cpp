@@ -323,7 +323,11 @@ void NavigationController::transitionTo(ViewController* from, const QList<ViewCo
             fromView->setFrame(frame.translated(fromEnd * progress, 0));
     };
     step(0.0);
-    transitionTiming::animate(slideDuration, this, step, [this, generation] {
+    transitionTiming::markSliding(toView, slideDuration);
+    transitionTiming::markSliding(fromView, slideDuration);
+    transitionTiming::animate(slideDuration, this, step, [this, generation, toView, fromView] {
+        transitionTiming::clearSliding(toView);
+        transitionTiming::clearSliding(fromView);
         if (generation == m_generation)
             finishTransition();
     });

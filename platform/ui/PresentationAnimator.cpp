@@ -3,7 +3,9 @@
 #include "platform/ui/AnimationClock.h"
 
 #include <QEasingCurve>
+#include <QList>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -64,6 +66,50 @@ void after(double seconds, QObject* context, std::function<void()> work)
         return;
     }
     AnimationClock::schedule(seconds * 1000.0, std::move(work), context);
+}
+
+namespace {
+
+struct SlidingMark
+{
+    QPointer<QWidget> view;
+    double untilMs = 0;
+};
+
+QList<SlidingMark>& slidingMarks()
+{
+    static QList<SlidingMark> marks;
+    return marks;
+}
+
+} // namespace
+
+void markSliding(QWidget* view, double seconds)
+{
+    if (!view || AnimationClock::isInstant() || seconds <= 0)
+        return;
+    clearSliding(view);
+    slidingMarks().append({ view, AnimationClock::now() + seconds * 1000.0 });
+}
+
+void clearSliding(QWidget* view)
+{
+    QList<SlidingMark>& marks = slidingMarks();
+    marks.removeIf([view](const SlidingMark& mark) { return !mark.view || mark.view == view; });
+}
+
+bool isSliding(const QWidget* widget)
+{
+    QList<SlidingMark>& marks = slidingMarks();
+    if (marks.isEmpty() || !widget)
+        return false;
+    const double now = AnimationClock::now();
+    marks.removeIf([now](const SlidingMark& mark) { return !mark.view || now >= mark.untilMs; });
+    for (const SlidingMark& mark : std::as_const(marks)) {
+        if (mark.view == widget || mark.view->isAncestorOf(widget))
+            return true;
+    }
+    return false;
 }
 
 } // namespace platform::transitionTiming

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace platform::transitionTiming {
 
 // Screen transitions (slides, fades, dimming) and the keyboard run on the AnimationClock, so
@@ -17,5 +19,14 @@ void animate(double seconds, QObject* context, std::function<void(double progres
 // Runs `work` after `seconds` on the animation clock (on its next flush when instant or zero),
 // unless `context` dies first.
 void after(double seconds, QObject* context, std::function<void()> work);
+
+// A screen that slides in or out takes no taps while it moves: by the time a tap arrives, what the finger
+// aimed at has moved on and another view (another row of a list) stands under it. A slide marks the views
+// it moves for its duration (the mark lapses by itself should the slide never end); the input dispatch drops
+// a press on a marked view or inside one, and the rest of that press's sequence.
+void markSliding(QWidget* view, double seconds);
+void clearSliding(QWidget* view);
+// Whether `widget` or one of its ancestors is sliding now.
+bool isSliding(const QWidget* widget);
 
 } // namespace platform::transitionTiming

@@ -308,9 +308,13 @@ void PresentationController::run(
     };
     if (duration > 0)
         step(0.0);
+    if (!dissolve)
+        transitionTiming::markSliding(view, duration);
     transitionTiming::animate(duration, this, step, [context, view, dissolve] {
-        if (view && !dissolve)
+        if (view && !dissolve) {
             view->clearPresentationValue(AnimatableProperty::frame);
+            transitionTiming::clearSliding(view);
+        }
         context->completeTransition(true);
     });
 }

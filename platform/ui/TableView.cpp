@@ -1267,6 +1267,18 @@ void TableView::handleTap(const QPointF& p)
             hideSwipeActions(true);
         return;
     }
+    // The row drawn under the finger is the one meant: while rows slide (a reload, an insertion, a move) a
+    // row is drawn away from where it comes to rest, over the place of another.
+    const QObjectList children = contentView()->children();
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        auto* cell = qobject_cast<TableViewCell*>(*child);
+        if (!cell || !cell->isVisible() || !QRectF(cell->geometry()).contains(p))
+            continue;
+        if (const auto drawn = indexPathForCell(cell)) {
+            tapRow(*drawn);
+            return;
+        }
+    }
     if (auto ip = indexPathForRow(p))
         tapRow(*ip);
 }

@@ -1,4 +1,5 @@
 #include "RecordingViewController.h"
+#include "WindowInput.h"
 
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PresentationController.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include "support/TestSupport.h"
@@ -363,5 +365,73 @@ TEST(Presentation, ASlidingStackIsLaidOutWhereItComesToRestFromItsFirstFrame)
     AnimationClock::flush();
     EXPECT_EQ(stack->view()->geometry(), QRect(0, 0, 390, 844));
     check("at rest");
+    AnimationClock::setMode(AnimationClock::Mode::instant);
+}
+
+namespace {
+
+// A screen with one tappable area in its middle that counts its taps.
+class TapCountingScreen : public ViewController
+{
+public:
+    View* target = nullptr;
+    int taps = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        target = new View(QRectF(0, 100, 120, 60), view());
+        target->addGestureRecognizer(new TapGestureRecognizer([this](GestureRecognizer& g) {
+            if (g.state() == GestureRecognizer::State::ended)
+                ++taps;
+        }));
+    }
+};
+
+} // namespace
+
+// A screen that slides in, up from the foot or in from the side, takes no tap until it stands still: the
+// finger aimed at what was drawn there a moment before, and the tap would land on what has moved under it.
+TEST(Presentation, AScreenTakesNoTapWhileItSlidesInAndTakesThemOnceAtRest)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* presenter = new ViewController;
+    fixture.show(presenter);
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    auto* first = new TapCountingScreen;
+    auto* stack = new NavigationController(first);
+    presenter->present(stack, true);
+    for (int i = 0; i < 100 && stack->view()->geometry().top() > 500; ++i)
+        AnimationClock::advance(16);
+    QCoreApplication::processEvents();
+    ASSERT_GT(stack->view()->geometry().top(), 0) << "the stack is still sliding up";
+    ASSERT_LT(stack->view()->geometry().top(), 600) << "where its target shows";
+    uitest::click(first->target);
+    EXPECT_EQ(first->taps, 0) << "a tap while the stack slides up";
+    AnimationClock::advance(2000);
+    AnimationClock::flush();
+    QCoreApplication::processEvents();
+    uitest::click(first->target);
+    EXPECT_EQ(first->taps, 1) << "a tap once it stands";
+
+    auto* second = new TapCountingScreen;
+    stack->pushViewController(second, true);
+    for (int i = 0; i < 100 && second->view()->geometry().left() > 200; ++i)
+        AnimationClock::advance(16);
+    QCoreApplication::processEvents();
+    ASSERT_GT(second->view()->geometry().left(), 0) << "the pushed screen is still sliding in";
+    ASSERT_LT(second->view()->geometry().left(), 250) << "where its target shows";
+    uitest::click(second->target);
+    uitest::click(first->target);
+    EXPECT_EQ(second->taps, 0) << "a tap on the screen sliding in";
+    EXPECT_EQ(first->taps, 1) << "a tap on the screen sliding out";
+    AnimationClock::advance(2000);
+    AnimationClock::flush();
+    QCoreApplication::processEvents();
+    uitest::click(second->target);
+    EXPECT_EQ(second->taps, 1);
     AnimationClock::setMode(AnimationClock::Mode::instant);
 }

@@ -488,6 +488,26 @@ TEST_F(TableViewTest, AnOpenRowsActionAnswersAClickAndAVerticalDragStillScrolls)
     EXPECT_EQ(table.contentOffset().y(), 200);
 }
 
+// While a reloaded section's rows slide up into their places, a click selects the row drawn under it, not the
+// row that will stand there once the slide ends; a row sliding out takes none.
+TEST_F(TableViewTest, AClickDuringARowSlideSelectsTheRowDrawnUnderIt)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    View::setAnimationsEnabled(true);
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    model.sections = { rows("b", 1000) };
+    table.reloadSections({ 0 }, TableView::RowAnimation::bottom);
+    AnimationClock::advance(TableView::rowAnimationSeconds * 1000 / 3);
+    TableViewCell* second = table.cellForRow({ 0, 2 });
+    ASSERT_TRUE(second);
+    ASSERT_GT(second->geometry().top(), table.rectForRow({ 0, 2 }).top() + 20) << "the row is still sliding up";
+    // The foot of the drawn row lies in the place where the row below it comes to rest.
+    uitest::click(second, QPointF(100, second->height() - 4));
+    EXPECT_EQ(model.selectedCalls, QList<IndexPath> { IndexPath(0, 2) });
+    AnimationClock::advance(2000);
+    AnimationClock::flush();
+}
+
 TEST_F(TableViewTest, NestedTableInACellScrollsOnItsOwn)
 {
     Model inner;
