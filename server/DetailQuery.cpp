@@ -234,6 +234,8 @@ RecordFacts RecordFacts::of(const QJsonObject& fields)
                 number = value.toBool() ? 1 : 0;
         } else {
             number = numberOf(value);
+            if (value.isDouble() && i < kFirstFlag)
+                facts.heldAsNumber |= std::uint32_t(1) << i;
         }
         facts.values[i] = number.value_or(std::nan(""));
     }

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct RecordFacts
     static constexpr int kFirstFlag = 11; // "doorman" on: the features, no figures
 
     double values[kCount]; // NaN where the record has no such value
+    // Bit i set where field i of the figures (no date) is a JSON number, so values[i] is exactly what
+    // the field holds and an order over the field needs no look-up in the fields.
+    std::uint32_t heldAsNumber = 0;
     QString group; // "property_group"
     QString neighborhood;
     // The fields as a detail list's hit carries them, each in a one-element list, as JSON text: written

@@ -72,12 +72,14 @@ QString groupOf(const MarketRecord& record)
 class ListingFieldCache
 {
 public:
-    // The records of `ids`, in their order; one without fields for an id that is not stored.
-    std::vector<MarketRecord> fieldsOf(Database& database, const std::vector<std::int64_t>& ids)
+    // The records of `ids` that `keep` takes, in the order of `ids`; an id that is not stored has none.
+    // Only those taken are copied out: a search finds most of the market, a query keeps far fewer.
+    template <typename Keep>
+    std::vector<MarketRecord> fieldsOf(Database& database, const std::vector<std::int64_t>& ids, const Keep& keep)
     {
         const std::int64_t revision = MarketSearch::revisionOf(database);
         std::vector<std::int64_t> missing;
-        std::vector<MarketRecord> found(ids.size());
+        std::vector<std::pair<size_t, MarketRecord>> kept; // with its place in `ids`
         std::unordered_map<std::int64_t, size_t> missingAt;
         {
             std::lock_guard lock(m_mutex);
@@ -88,7 +90,8 @@ public:
             for (size_t i = 0; i < ids.size(); ++i) {
                 auto known = m_fields.find(ids[i]);
                 if (known != m_fields.end()) {
-                    found[i] = known->second;
+                    if (keep(known->second))
+                        kept.emplace_back(i, known->second);
                 } else {
                     missing.push_back(ids[i]);
                     missingAt.emplace(ids[i], i);
@@ -114,12 +117,20 @@ public:
                 return true;
             });
         }
-        std::lock_guard lock(m_mutex);
-        for (auto& [id, fields] : read) {
-            if (m_revision == revision)
-                m_fields.emplace(id, fields);
-            found[missingAt.at(id)] = std::move(fields);
+        if (!read.empty()) {
+            std::lock_guard lock(m_mutex);
+            for (auto& [id, record] : read) {
+                if (m_revision == revision)
+                    m_fields.emplace(id, record);
+                if (keep(record))
+                    kept.emplace_back(missingAt.at(id), std::move(record));
+            }
+            std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         }
+        std::vector<MarketRecord> found;
+        found.reserve(kept.size());
+        for (auto& entry : kept)
+            found.push_back(std::move(entry.second));
         return found;
     }
 
@@ -1041,13 +1052,9 @@ std::optional<std::vector<MarketRecord>> marketRecords(
     std::vector<MarketRecord> records;
     if (query.index == QLatin1String("listings")) {
         const std::vector<std::int64_t> ids = context.market.matchingIds(*criteria, caller);
-        std::vector<MarketRecord> found = listingFieldCache().fieldsOf(context.database, ids);
-        records.reserve(ids.size());
-        for (MarketRecord& record : found) {
-            if (record.facts && query.matches(record.fields, record.facts.get()))
-                records.push_back(std::move(record));
-        }
-        return records;
+        return listingFieldCache().fieldsOf(context.database, ids, [&query](const MarketRecord& record) {
+            return record.facts && query.matches(record.fields, record.facts.get());
+        });
     }
     const std::shared_ptr<const BuildingRecords> stored = buildingRecordCache().current(context.database);
     const bool sales = query.index == QLatin1String("historicals");

@@ -38,32 +38,71 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
         return std::nullopt;
     std::vector<Hit> hits = std::move(*found);
     if (!query.sort.empty()) {
-        // The sort values read once per hit, not once per comparison.
-        std::vector<std::pair<std::vector<QJsonValue>, size_t>> keys(hits.size());
-        for (size_t i = 0; i < hits.size(); ++i) {
-            keys[i].second = i;
-            for (const DetailQuery::Sort& sort : query.sort)
-                keys[i].first.push_back(hits[i].fields.value(sort.field));
+        // The sort values read once per hit, not once per comparison; a figure the record's facts hold as
+        // a number is taken from there, since looking a key up in thousands of field objects cost most of
+        // this answer. The order is the one the fields' own values give.
+        struct Key
+        {
+            QJsonValue value { QJsonValue::Undefined }; // the field's value; left out for a number taken from the facts
+            double number = 0;
+            bool numeric = false; // the field holds a JSON number, `number`
+            bool undefined() const { return !numeric && value.isUndefined(); }
+        };
+        const size_t width = query.sort.size();
+        std::vector<Key> keys(hits.size() * width);
+        for (size_t k = 0; k < width; ++k) {
+            const QString& field = query.sort[k].field;
+            const int slot = RecordFacts::slotOf(field);
+            const bool fromFacts = slot >= 0 && slot < RecordFacts::kFirstFlag && !DetailQuery::isDateField(field);
+            bool otherThanNumbers = false;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                Key& key = keys[i * width + k];
+                const RecordFacts* facts = hits[i].facts.get();
+                if (fromFacts && facts && (facts->heldAsNumber >> slot & 1u)) {
+                    key.numeric = true;
+                    key.number = facts->values[slot];
+                    continue;
+                }
+                key.value = hits[i].fields.value(field);
+                key.numeric = key.value.isDouble();
+                key.number = key.numeric ? key.value.toDouble() : 0;
+                otherThanNumbers = otherThanNumbers || (!key.numeric && !key.value.isUndefined());
+            }
+            // A number compared with a text compares as text: those need the values themselves.
+            if (otherThanNumbers && fromFacts) {
+                for (size_t i = 0; i < hits.size(); ++i) {
+                    Key& key = keys[i * width + k];
+                    if (key.numeric && key.value.isUndefined())
+                        key.value = hits[i].fields.value(field);
+                }
+            }
         }
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-            for (size_t k = 0; k < query.sort.size(); ++k) {
-                const QJsonValue& left = a.first[k];
-                const QJsonValue& right = b.first[k];
+        std::vector<size_t> order(hits.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t k = 0; k < width; ++k) {
+                const Key& left = keys[a * width + k];
+                const Key& right = keys[b * width + k];
                 // Listings without the field come last either way.
-                if (left.isUndefined() != right.isUndefined())
-                    return right.isUndefined();
-                int order = compareValues(left, right);
+                if (left.undefined() != right.undefined())
+                    return right.undefined();
+                int compared = 0;
+                if (left.numeric && right.numeric)
+                    compared = left.number < right.number ? -1 : (left.number > right.number ? 1 : 0);
+                else
+                    compared = compareValues(left.value, right.value);
                 if (query.sort[k].descending)
-                    order = -order;
-                if (order != 0)
-                    return order < 0;
+                    compared = -compared;
+                if (compared != 0)
+                    return compared < 0;
             }
             return false;
         });
         std::vector<Hit> sorted;
         sorted.reserve(hits.size());
-        for (const auto& key : keys)
-            sorted.push_back(std::move(hits[key.second]));
+        for (const size_t i : order)
+            sorted.push_back(std::move(hits[i]));
         hits = std::move(sorted);
     }
     return hits;

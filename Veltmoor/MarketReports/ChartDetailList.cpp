@@ -67,11 +67,18 @@ const QList<ChartDetailListItemKey>& ChartDetailListItemKey::allCases()
 
 ChartDetailListItem::ChartDetailListItem(const QJsonObject& rawData)
 {
-    for (auto it = rawData.begin(); it != rawData.end(); ++it) {
-        const auto key = ChartDetailListItemKey::fromRawValue(it.key());
-        if (!key || !it.value().isArray() || it.value().toArray().isEmpty())
+    // Each known key looked up in the hit, rather than each of the hit's keys copied out and matched
+    // against the known ones: a page holds a thousand hits.
+    for (const Field& field : kFields) {
+        const auto found = rawData.constFind(QStringView(field.name));
+        if (found == rawData.constEnd())
             continue;
-        row.insert(*key, it.value().toArray().first());
+        const QJsonValue value = *found;
+        if (!value.isArray())
+            continue;
+        const QJsonArray list = value.toArray();
+        if (!list.isEmpty())
+            row.insert(field.key, list.first());
     }
 }
 

@@ -302,7 +302,7 @@ qreal BaseReportViewController::heightForRow(platform::TableView* table, const p
             const std::optional<QString> text = e.text ? e.text : e.placeholder;
             if (!text)
                 return TextInputTableViewCell::textViewTopOffset;
-            return multiLineTextHeight(*text, view()->bounds().width() - 24);
+            return multiLineTextHeight(*text, view()->bounds().width() - TextInputTableViewCell::textViewSideInsets);
         }
     }
     if (e.elementType == ElementType::photoSelector) {

@@ -130,7 +130,7 @@ TEST_F(ReportGallery, TextCells)
         const QString message = QStringLiteral(
             "The three comparables closed within the last six months, all within four blocks, and all with "
             "outdoor space. The subject's renovated kitchen puts it at the top of the range.");
-        const QSizeF size = TextInputTableViewCell::cellHeight(message, width - 24);
+        const QSizeF size = TextInputTableViewCell::cellHeight(message, width - TextInputTableViewCell::textViewSideInsets);
         auto* multi = row<TextInputTableViewCell>(width, size.height());
         multi->textInputView->setTag(TextInputViewType::message);
         multi->textInputView->setViewTitle(QStringLiteral("Message"));

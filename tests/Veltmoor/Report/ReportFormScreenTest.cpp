@@ -99,7 +99,7 @@ TEST_F(ReportFormScreenTest, EachElementKindHasItsCellAndHeight)
     const double grid3 = MultiSelectionCollectionViewCell::viewHeight(
         width, element(multiJson).selectionLabels(), QSizeF(table()->frame().width(), 52));
     const double grid2 = screen->multiSelectionCollectionViewCellSize({ "List Price", "Sold Price" }).height();
-    const double textWidth = screen->view()->bounds().width() - 24;
+    const double textWidth = screen->view()->bounds().width() - TextInputTableViewCell::textViewSideInsets;
     struct Case
     {
         const char* kind;
@@ -146,13 +146,13 @@ TEST_F(ReportFormScreenTest, ALongTextIsMeasuredAgainWhenItsTextOrWidthChanges)
     notes.text = QStringLiteral("One line.");
     show({ notes });
     const platform::IndexPath row(0, 0);
-    const double textWidth = screen->view()->bounds().width() - 24;
+    const double textWidth = screen->view()->bounds().width() - TextInputTableViewCell::textViewSideInsets;
     const qreal oneLine = screen->heightForRow(table(), row);
     EXPECT_DOUBLE_EQ(oneLine, TextInputTableViewCell::cellHeight("One line.", textWidth).height());
     // Asked twice, the same answer.
     EXPECT_DOUBLE_EQ(screen->heightForRow(table(), row), oneLine);
 
-    const QString longer = QStringLiteral("Bright corner unit with open views and a renovated kitchen. ").repeated(12);
+    const QString longer = QStringLiteral("Bright corner unit with open views and a renovated kitchen. ").repeated(5);
     notes.text = longer;
     screen->updateElement(notes);
     const qreal edited = screen->heightForRow(table(), row);
@@ -164,14 +164,37 @@ TEST_F(ReportFormScreenTest, ALongTextIsMeasuredAgainWhenItsTextOrWidthChanges)
     narrower.setWidth(narrower.width() / 2);
     screen->view()->setFrame(narrower);
     const qreal narrow = screen->heightForRow(table(), row);
-    EXPECT_DOUBLE_EQ(narrow, TextInputTableViewCell::cellHeight(longer, narrower.width() - 24).height());
+    EXPECT_DOUBLE_EQ(narrow, TextInputTableViewCell::cellHeight(longer, narrower.width() - TextInputTableViewCell::textViewSideInsets).height());
     EXPECT_GT(narrow, edited);
 
     // Back to the first text: its own height again, not the last one measured.
     notes.text = QStringLiteral("One line.");
     screen->updateElement(notes);
     EXPECT_DOUBLE_EQ(screen->heightForRow(table(), row),
-        TextInputTableViewCell::cellHeight("One line.", narrower.width() - 24).height());
+        TextInputTableViewCell::cellHeight("One line.", narrower.width() - TextInputTableViewCell::textViewSideInsets).height());
+}
+
+TEST_F(ReportFormScreenTest, ALongTextRowIsTallEnoughForItsWholeText)
+{
+    // Texts of one line to several, below the row's limit: each row's text view shows all of it, no
+    // scrolling.
+    const QList<int> repeats { 1, 3, 6 };
+    QList<Element> form;
+    for (const int count : repeats) {
+        Element notes = element(R"({"element_class": "text", "ui_type": "multi-line", "title": "Notes", "max": 2000})");
+        notes.text = QStringLiteral("Bright corner unit with open views and a renovated kitchen. ").repeated(count);
+        form.append(notes);
+    }
+    show(form);
+    for (int row = 0; row < int(repeats.size()); ++row) {
+        SCOPED_TRACE(repeats[row]);
+        auto* cell = dynamic_cast<TextInputTableViewCell*>(table()->cellForRow(platform::IndexPath(0, row)));
+        ASSERT_NE(cell, nullptr);
+        cell->layoutIfNeeded();
+        platform::TextView* text = cell->textInputView->textView;
+        ASSERT_FALSE(text->isHidden());
+        EXPECT_LE(text->contentSize().height(), text->frame().height() + 0.5);
+    }
 }
 
 TEST_F(ReportFormScreenTest, ValidityWriteBackAndAnEmptyForm)

@@ -8,6 +8,7 @@
 #include "VeltmoorUI/Cell/TableView/Report/TextFieldTableViewCell.h"
 #include "VeltmoorUI/Cell/TableView/Report/TextInputTableViewCell.h"
 #include "VeltmoorUI/InputTextView.h"
+#include "platform/ui/TextView.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIDevice.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -193,15 +194,18 @@ TEST_F(ReportFormCells, ARowIsTheMeasuredTextNinetyPointsTallerAndGivesItsTextAr
     const QString text
         = QStringLiteral("North-facing living room with two windows over the garden, a wood-burning fireplace "
                          "and built-in shelves. The kitchen was redone last year.");
-    const QSizeF measured = CGSize::estimateSize(text, InputTextView::textViewFont(), QSizeF(300, 240));
+    // Measured as a text view of that width lays the text out, insets included.
+    platform::TextView view;
+    view.setFrame(QRectF(0, 0, 300, 40));
+    view.setFont(InputTextView::textViewFont());
+    view.setText(text);
+    const double measured = view.contentSize().height();
     const QSizeF size = TextInputTableViewCell::cellHeight(text, 300);
-    EXPECT_EQ(size.width(), measured.width());
-    EXPECT_LT(size.width(), 300.0 + 1e-9);
-    EXPECT_EQ(size.height(), measured.height() + 90);
+    EXPECT_EQ(size.width(), 300.0);
+    EXPECT_EQ(size.height(), measured + 90);
     // The box is 240 high whatever the text.
     const QString longer = text.repeated(30);
-    EXPECT_EQ(TextInputTableViewCell::cellHeight(longer, 300).height(),
-        CGSize::estimateSize(longer, InputTextView::textViewFont(), QSizeF(300, 240)).height() + 90);
+    EXPECT_EQ(TextInputTableViewCell::cellHeight(longer, 300).height(), 240.0 + 90);
 
     auto row = awake<TextInputTableViewCell>(QRectF(0, 0, 375, 200));
     row->textInputView->setSubviewType(TextInputView::subviewType::textView);

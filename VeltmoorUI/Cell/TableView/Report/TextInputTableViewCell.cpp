@@ -6,6 +6,9 @@
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/TextView.h"
+
+#include <algorithm>
 
 namespace anchors = platform::AnchorLayout;
 
@@ -40,8 +43,13 @@ TextInputTableViewCell::TextInputTableViewCell(const QString& reuseIdentifier, Q
 
 QSizeF TextInputTableViewCell::cellHeight(const QString& text, double maxWidth)
 {
-    const QSizeF size = CGSize::estimateSize(text, InputTextView::textViewFont(), QSizeF(maxWidth, maxHeight));
-    return QSizeF(size.width(), size.height() + textViewTopOffset + textViewBottomOffset);
+    // Measured the way the row's text view lays its text out (its insets and margins included): a row
+    // measured any other way came out a line short and showed a scroll bar.
+    static platform::TextView* const measure = new platform::TextView;
+    measure->setFont(InputTextView::textViewFont());
+    measure->setText(text);
+    const QSizeF size = measure->sizeThatFits(QSizeF(maxWidth, 0));
+    return QSizeF(size.width(), std::min(size.height(), maxHeight) + textViewTopOffset + textViewBottomOffset);
 }
 
 void TextInputTableViewCell::awakeFromNib()

@@ -27,6 +27,8 @@ public:
         = titleViewTopOffset + titleViewHeight + titleViewBottomToTextViewTopOffset;
     static constexpr double textViewBottomOffset = titleViewBottomToTextViewTopOffset;
     static constexpr double maxHeight = 240;
+    // The row's text view is this much narrower than the row (the input's sides).
+    static constexpr double textViewSideInsets = 40;
 
     explicit TextInputTableViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
     static void registerNib();
@@ -42,8 +44,8 @@ public:
     // Outlet, filled by the nib.
     TextInputView* textInputView = nullptr;
 
-    // The row for `text` at `maxWidth`: the measured width, and the measured height (within 240
-    // points) plus the room above and below the text.
+    // The row for `text` in a text view `maxWidth` wide: that width, and the text view's height for
+    // the text (within 240 points) plus the room above and below it.
     static QSizeF cellHeight(const QString& text, double maxWidth);
 
     virtual void awakeFromNib();
