@@ -29,6 +29,7 @@
 #include "platform/ui/Window.h"
 
 #include "StandInScreenTest.h"
+#include "TabletShellFixture.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -44,74 +45,8 @@ namespace {
 using platform::AnimationClock;
 namespace iPadSegue = Constants::SegueIdentifier::iPad;
 
-// The tablet as the app starts it: landscape, so every pane metric is a landscape one.
-void useLandscapeTablet()
-{
-    platform::Device::configure(platform::DeviceProfile::tablet());
-    platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
-    DeviceManager::sharedInstance().reset();
-}
-
-class TabletContainer : public screentest::StandInScreenTest
-{
-protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300" }, 60000); }
-
-    void SetUp() override
-    {
-        useLandscapeTablet();
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-        AnimationClock::setMode(AnimationClock::Mode::manual);
-        platform::Application::shared().setDelegate(&delegate);
-        screen = std::make_unique<platform::Screen>();
-        screen->sizeToDevice();
-        window = new platform::Window(screen.get());
-    }
-    void TearDown() override
-    {
-        ZarHUD::sharedHUD().hide(false);
-        NavigationManager::sharedInstance().cleanup();
-        AnimationClock::advance(5000);
-        screen.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::Application::shared().setDelegate(nullptr);
-        server->clearFaults();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        AnimationClock::setMode(AnimationClock::Mode::realTime);
-        StandInScreenTest::TearDown();
-        useLandscapeTablet();
-    }
-
-    // The container as the main window's root, its view loaded and on screen.
-    iPadContainerViewController* show()
-    {
-        auto* container = new iPadContainerViewController;
-        window->setRootViewController(container);
-        window->makeKeyAndVisible();
-        QCoreApplication::processEvents();
-        return container;
-    }
-    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
-    {
-        return testsupport::waitUntil(
-            [&] {
-                AnimationClock::advance(50);
-                return done();
-            },
-            timeoutMs);
-    }
-    static int stackingIndex(platform::View* root, QWidget* child)
-    {
-        return int(root->children().indexOf(child));
-    }
-    void save(const QString& name) { EXPECT_TRUE(screen->grab().save(testsupport::galleryFolder() + name)); }
-
-    AppDelegate delegate;
-    std::unique_ptr<platform::Screen> screen;
-    platform::Window* window = nullptr;
-};
+using TabletContainer = tabletshell::TabletShellTest;
+using tabletshell::useLandscapeTablet;
 
 // The start-up, in the order the container runs it, and the panes once the first search is defined.
 TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFillsThem)
