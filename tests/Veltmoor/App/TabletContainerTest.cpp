@@ -51,7 +51,8 @@ using tabletshell::useLandscapeTablet;
 // The start-up, in the order the container runs it, and the panes once the first search is defined.
 TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFillsThem)
 {
-    // The app shows its progress overlay as the main window comes up.
+    // The app shows its progress overlay as the main window comes up. The default search takes a moment.
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 400 } });
     ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
     platform::View* root = container->view();
@@ -111,11 +112,11 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     AnimationClock::advance(1000);
     EXPECT_FALSE(container->opaqueOverlay());
 
-    // The home state's results list in the inspector pane with the first page of the search, and the
-    // search's locations on the results map.
+    // The home state's results list in the inspector pane with the first page of the search (once the
+    // map has reported its move), and the search's locations on the results map.
     InspectorViewController* inspector = container->inspectorPaneViewController();
     ASSERT_TRUE(inspector);
-    EXPECT_EQ(inspector->currentViewController(), list);
+    ASSERT_TRUE(waitFor([&] { return inspector->currentViewController() == list; }));
     EXPECT_EQ(container->inspectorViewController(), list);
     ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
     EXPECT_LE(list->properties().size(), 20);

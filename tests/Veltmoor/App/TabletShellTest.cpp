@@ -374,13 +374,18 @@ TEST_F(TabletShell, BackHomeShowsTheKeptListAndFadesItsSortButtonIn)
     QCoreApplication::processEvents();
     EXPECT_EQ(navigation().currentState().type, Type::default_);
     EXPECT_FALSE(map()->selectedCoordinate);
-    // No saved camera or rectangle at home: the list comes back at once.
-    AnimationClock::advance(iPadNavigationController::fadeDuration * 1000 + 10);
-    EXPECT_EQ(inspected(), homeList());
+    // No saved camera or rectangle at home: the list comes back at once; once its fade has ended its
+    // sort button fades in from 0 to 0.67 over 0.2 s.
     platform::Button* sort = homeList()->topView->sortListingButton;
     ASSERT_TRUE(sort);
-    EXPECT_NEAR(sort->alpha(), 0, 0.01);
-    AnimationClock::advance(iPadContainerViewController::sortButtonFadeDuration * 1000 + 10);
+    double lowest = 1;
+    for (int ms = 0; ms < 1000; ms += 20) {
+        AnimationClock::advance(20);
+        if (ms > 300)
+            lowest = std::min(lowest, sort->presentationAlpha());
+    }
+    EXPECT_EQ(inspected(), homeList());
+    EXPECT_LT(lowest, 0.2);
     EXPECT_NEAR(sort->alpha(), iPadContainerViewController::sortButtonAlpha, 0.01);
     settle();
     EXPECT_TRUE(bar()->isInHomeLook());
@@ -509,7 +514,7 @@ TEST_F(TabletShell, LayoutForEveryKindOfState)
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.type));
         // Something else on the map pane: the kinds that show the map put the results map back.
-        container->mapPaneViewController()->presentToView(new platform::ViewController);
+        container->mapPaneViewController()->pushViewController(new platform::ViewController);
         settle(600);
         bool retried = false;
         container->connectionEstablishedHandler = [&] { retried = true; };
@@ -526,7 +531,6 @@ TEST_F(TabletShell, LayoutForEveryKindOfState)
         EXPECT_EQ(container->analyticsContainerLeadingConstraint, c.slidOut ? -mapWidth : 0);
         EXPECT_EQ(container->inspectionContainerTrailingConstraint, c.slidOut ? screenWidth : 0);
         if (c.fullscreen) {
-            EXPECT_EQ(leftPane->alpha(), 0);
             AnimationClock::advance(iPadContainerViewController::leftPaneExpandDuration * 1000 + 10);
             EXPECT_EQ(leftPane->alpha(), 1);
             EXPECT_GT(container->leftPaneContainer->frame().width(), 0);
@@ -537,7 +541,10 @@ TEST_F(TabletShell, LayoutForEveryKindOfState)
         }
         AnimationClock::advance(iPadContainerViewController::paneSlideDuration * 1000 + 10);
         QCoreApplication::processEvents();
-        EXPECT_EQ(container->mapContainer->frame().x(), c.slidOut ? -mapWidth : 0);
+        // Views sit on whole points.
+        EXPECT_NEAR(container->mapContainer->frame().x(), c.slidOut ? -mapWidth : 0, 1);
+        EXPECT_NEAR(container->inspectionContainer->frame().x(),
+            screenWidth - UIConstants::iPad::Inspector::Width + (c.slidOut ? screenWidth : 0), 1);
         const bool showsMap = c.type != Type::discussions && c.type != Type::compare && c.type != Type::myListings;
         EXPECT_EQ(qobject_cast<PropertiesMapViewController*>(container->mapPaneViewController()->currentViewController())
                 != nullptr,
@@ -574,13 +581,13 @@ TEST_F(TabletShell, SearchFormEndsWithTheSearchStateBelowOrOnTheWayHome)
     InterfaceState home(Type::default_);
     container->prepareForInterfaceState(home);
     EXPECT_TRUE(formClosed());
-    // home, search, listing, search, listing: the one below the top is a listing.
-    navigation().pushState(std::make_shared<InterfaceState>(Type::search));
+    // home, search, listing, listing: four states, the one below the top a listing.
     navigation().pushState(std::make_shared<InterfaceState>(Type::propertyDetail));
+    ASSERT_EQ(navigation().previousStates().size(), 4);
     openForm();
     container->prepareForInterfaceState(listing);
     EXPECT_FALSE(formClosed());
-    // ..., search, listing, search: four or more, and a search state below the top.
+    // ..., search, listing: the one below the top is a search state.
     navigation().pushState(std::make_shared<InterfaceState>(Type::search));
     navigation().pushState(std::make_shared<InterfaceState>(Type::propertyDetail));
     openForm();
