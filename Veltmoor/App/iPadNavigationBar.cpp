@@ -258,9 +258,13 @@ platform::Button* iPadNavigationBar::buttonForType(NavigationButtonType type)
 void iPadNavigationBar::setButtons(const QList<platform::Button*>& buttons, RowRefresh refresh)
 {
     // The row's earlier buttons go; each update builds its own.
-    for (platform::Button* old : std::as_const(m_buttons))
-        if (!buttons.contains(old) && !navigationButtons.values().contains(old))
-            old->deleteLater();
+    for (platform::Button* old : std::as_const(m_buttons)) {
+        if (buttons.contains(old) || navigationButtons.values().contains(old))
+            continue;
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_buttons = buttons;
     m_lastRefresh = refresh;
     layoutButtonRow();
@@ -297,6 +301,11 @@ void iPadNavigationBar::setTitleLabel(const QString& title)
     if (!m_stateTitleLabel)
         return;
     QPointer<platform::Label> label = m_stateTitleLabel;
+    // A hidden title (the look is switching to it) takes the text at once; it fades in with the look.
+    if (label->isHidden()) {
+        UILabelExtension::setSuperscriptedText(label, title.toUpper());
+        return;
+    }
     platform::AnimationOptions options;
     options.transition = platform::TransitionStyle::crossDissolve;
     platform::transition(label, 0.3, options, [label, title] {

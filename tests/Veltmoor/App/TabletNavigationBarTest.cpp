@@ -289,6 +289,7 @@ TEST_F(TabletBar, Gallery)
     SearchModelManager::sharedManager().setCurrentSearch(search);
     auto listing = std::make_shared<Property>(QJsonObject { { "id", 5 } });
     listing->address = QStringLiteral("10 Main St");
+    listing->addressWithUnit = QStringLiteral("10 Main St #4B");
     const double height = UIConstants::iPad::Bar::Height;
     const double width = DeviceManager::sharedInstance().screenWidth();
     QImage sheet(QSize(int(width), int(height * 4 + 12)), QImage::Format_ARGB32);
