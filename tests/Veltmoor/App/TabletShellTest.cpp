@@ -107,10 +107,13 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
         settle();
     }
+    // Time passes in frames, so that an animation begun at the end of another runs too.
     void settle(int ms = 1500)
     {
-        AnimationClock::advance(ms);
-        QCoreApplication::processEvents();
+        for (int passed = 0; passed < ms; passed += 50) {
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
     }
     static void mapComesToRest()
     {
