@@ -55,6 +55,8 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 400 } });
     ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
+    // The notifications question after the first page has tests of its own.
+    container->sessionHasRequestedPushNotifications = true;
     platform::View* root = container->view();
     NavigationManager& navigation = NavigationManager::sharedInstance();
 
