@@ -1206,8 +1206,7 @@ void iPadContainerViewController::returnToState(InterfaceState& state)
             m_navigationBar->updateInterfaceForAnnotationDetail(*state.title);
         break;
     case Type::search:
-        if (m_navigationBar)
-            m_navigationBar->updateInterfaceForSearch();
+        // No transition makes a search state: the search menu drives the saved-search bar itself.
         break;
     case Type::contacts:
         updateInterfaceForContacts();

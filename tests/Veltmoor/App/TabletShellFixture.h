@@ -29,6 +29,9 @@ namespace tabletshell {
 
 using platform::AnimationClock;
 
+// The demo accounts' password on this suite's stand-in.
+inline const QString demoPassword = QStringLiteral("tablet-demo-password");
+
 // The tablet as the app starts it: landscape, so every pane metric is a landscape one.
 inline void useLandscapeTablet()
 {
@@ -40,7 +43,7 @@ inline void useLandscapeTablet()
 class TabletShellTest : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300" }, 60000); }
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000); }
 
     void SetUp() override
     {

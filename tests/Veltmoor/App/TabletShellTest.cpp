@@ -143,6 +143,18 @@ protected:
         settle();
         return qobject_cast<ListingTableViewController*>(inspected());
     }
+    // The app's own questions that come when they like (the map's location question) answered, so a
+    // picture shows the screen itself.
+    static void answerQuestions()
+    {
+        for (int i = 0; i < 3; ++i) {
+            auto* alert = qobject_cast<AlertController*>(platform::ViewController::topMostViewController());
+            if (!alert)
+                return;
+            alert->platform::ViewController::dismiss(false);
+            QCoreApplication::processEvents();
+        }
+    }
     QStringList rowImages() const
     {
         QStringList names;
@@ -171,6 +183,7 @@ TEST_F(TabletShell, HomeStateShowsTheListTheMapTheReportsAndTheHomeBar)
     const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearch();
     ASSERT_TRUE(search);
     EXPECT_EQ(bar()->saveButton()->isHidden(), !search->canBeSaved());
+    answerQuestions();
     save(QStringLiteral("tablet-shell-home-tablet.png"));
 }
 
@@ -207,6 +220,22 @@ TEST_F(TabletShell, HomeUpdateWaitsForTheMapAndANewerOneReplacesIt)
     EXPECT_TRUE(bar()->isInHomeLook());
 }
 
+// Without a current search the home update fetches a default search first and defines it; the list
+// then loads its first page.
+TEST_F(TabletShell, WithoutASearchTheHomeUpdateFetchesOneFirst)
+{
+    startHome();
+    QPointer<PropertiesTableViewController> list = homeList();
+    SearchModelManager::sharedManager().clearCurrentSearch();
+    ASSERT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
+    container->updateInterfaceForDefaultState(*navigation().defaultState(), false, false);
+    // Nothing is touched until the search is in.
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    ASSERT_TRUE(waitFor([&] { return bool(SearchModelManager::sharedManager().currentSearchModel()); }));
+    ASSERT_TRUE(waitFor([&] { return list && !list->properties().isEmpty() && inspected() == list; }));
+    EXPECT_EQ(navigation().previousStates().size(), 1);
+}
+
 // A listing: the map moves to it, then the listing shows in the inspector pane with its address as
 // the title, the back chevron and the home and discussions buttons. Without a place on the map it
 // shows at once and leaves no action for an unrelated map move.
@@ -232,6 +261,7 @@ TEST_F(TabletShell, ListingOpensInTheInspectorOnceTheMapHasMoved)
     EXPECT_EQ(bar()->stateTitleLabel()->text(), property->address.value_or(QString()).toUpper());
     EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
     EXPECT_EQ(bar()->lastRowRefresh(), iPadNavigationBar::RowRefresh::full);
+    answerQuestions();
     save(QStringLiteral("tablet-shell-listing-tablet.png"));
 
     // A listing without a place: at once.
@@ -275,6 +305,7 @@ TEST_F(TabletShell, TheListingsBuildingOpensAsABuildingState)
     ASSERT_TRUE(building->preFetchedBuilding);
     EXPECT_EQ(navigation().currentState().inspectorView, building);
     EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
+    answerQuestions();
     save(QStringLiteral("tablet-shell-building-tablet.png"));
     EXPECT_EQ(navigation().previousStates().size(), 3);
 
@@ -315,6 +346,7 @@ TEST_F(TabletShell, AClusterOpensItsListings)
     EXPECT_EQ(rowImages(), QStringList { "home_icon" });
     ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
     settle();
+    answerQuestions();
     save(QStringLiteral("tablet-shell-annotation-tablet.png"));
 }
 
@@ -419,6 +451,7 @@ TEST_F(TabletShell, BackInAModifiedStateRestoresItInPlace)
 // the full list, "MY TAGS" and the items on the map.
 TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
 {
+    signInDemo(QStringLiteral("agent@veltmoor.example"), tabletshell::demoPassword);
     startHome();
     navigation().shouldPresentTagsInterface();
     ASSERT_EQ(navigation().currentState().type, Type::tags);
@@ -442,7 +475,6 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     tagsState.mapLocation = platform::map::Coordinate { 40.75, -73.98 };
     container->updateInterfaceWithTaggedEntityLocations(locations);
     settle();
-    save(QStringLiteral("tablet-shell-tags-map-tablet.png"));
 
     // A marker with three items, one without identifier, of which one matches a listed entity and a
     // building of the same identifier text matches too.
@@ -458,6 +490,8 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     EXPECT_EQ(tags->annotationDetailEntities.at(1).building(), building);
     EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("3 TAGGED ITEMS"));
     ASSERT_TRUE(map()->selectedCoordinate);
+    answerQuestions();
+    settle();
     save(QStringLiteral("tablet-shell-tags-map-tablet.png"));
 
     // Back: the state was narrowed, so it is restored with its full list.
@@ -628,6 +662,7 @@ TEST_F(TabletShell, ContactsCompareAndMyListingsAreMadeAfreshOnEveryReturn)
         ASSERT_TRUE(first);
         settle(2500);
         EXPECT_EQ(bar()->stateTitleLabel()->text(), navigation().currentState().title.value_or(QString()));
+        answerQuestions();
         save(QString::fromLatin1(c.gallery));
         // A listing on top, then back: a new screen.
         auto placeless = placelessCopy(*homeList()->properties().first());
@@ -665,6 +700,7 @@ TEST_F(TabletShell, DiscussionsForAListingShowTheThreadBesideTheList)
     EXPECT_EQ(bar()->stateTitleLabel()->text(), (QStringLiteral("DISCUSSIONS FOR ") + context->addressDisplay()).toUpper());
     EXPECT_EQ(rowImages(), (QStringList { "home_icon", "contacts_add" }));
     EXPECT_GT(container->leftPaneContainer->frame().width(), 0);
+    answerQuestions();
     save(QStringLiteral("tablet-shell-discussions-tablet.png"));
 
     // A listing on top and back: the discussions of the same listing again.
