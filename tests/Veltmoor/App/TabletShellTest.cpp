@@ -147,13 +147,10 @@ protected:
     // picture shows the screen itself.
     static void answerQuestions()
     {
-        for (int i = 0; i < 3; ++i) {
-            auto* alert = qobject_cast<AlertController*>(platform::ViewController::topMostViewController());
-            if (!alert)
-                return;
-            alert->platform::ViewController::dismiss(false);
-            QCoreApplication::processEvents();
-        }
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                alert->platform::ViewController::dismiss(false);
+        QCoreApplication::processEvents();
     }
     QStringList rowImages() const
     {
@@ -480,6 +477,8 @@ TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
     // building of the same identifier text matches too.
     auto building = std::make_shared<Building>(QJsonObject { { "id", listingId }, { "display_address", "X" } });
     auto unrelated = std::make_shared<Building>(QJsonObject { { "id", 1 }, { "display_address", "Y" } });
+    // The items pane, as after the user has chosen tags.
+    tags->setCellType(TagsViewController::CellType::entity);
     tags->entities = { Entity(listing), Entity(building), Entity(unrelated) };
     const QList<std::shared_ptr<MapPropertyItem>> marker { itemWithId(listingId), itemWithId(2), itemWithId(std::nullopt) };
     navigation().willRevealTaggedMapAnnotationDetail(marker);
