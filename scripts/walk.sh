@@ -1440,6 +1440,38 @@ step_tablet_panes() {
   wait_for id=analyticsContainer
 }
 
+# The tablet's home state: the bar's saved-search bar, no back chevron, and the results list beside
+# the map (the notifications question, when the shell asks it, answered first).
+step_tablet_home() {
+  dismiss_prompt "Would you like to receive notifications" || return 1
+  wait_for id=savedSearchBarContainer || return 1
+  wait_gone id=iPadNavigationBarBack || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
+}
+
+# A row of the results list opens its listing in the inspector pane: the back chevron, the listing's
+# address as the bar's title, and the home and discussions buttons.
+step_tablet_listing() {
+  tap_until class=ListingTableViewCell -- id=plane_icon_circle || return 1
+  wait_for id=iPadNavigationBarBack || return 1
+  wait_for id=home_icon || return 1
+  wait_for id=iPadNavigationBarTitle re='[0-9A-Z]' || return 1
+  wait_gone id=savedSearchBarContainer
+}
+
+# Back from the listing returns home; the listing once more, then the home button returns home too.
+step_tablet_back_home() {
+  click id=iPadNavigationBarBack || return 1
+  wait_gone id=plane_icon_circle || return 1
+  wait_for id=savedSearchBarContainer || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
+  tap_until class=ListingTableViewCell -- id=home_icon || return 1
+  click id=home_icon || return 1
+  wait_gone id=home_icon || return 1
+  wait_for id=savedSearchBarContainer || return 1
+  wait_gone id=iPadNavigationBarBack
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -1470,7 +1502,10 @@ walk_device() {
   if [ "$device" = tablet ]; then
     run_step landing step_landing &&
       run_step tablet-sign-in step_tablet_sign_in &&
-      run_step tablet-panes step_tablet_panes || true
+      run_step tablet-panes step_tablet_panes &&
+      run_step tablet-home step_tablet_home &&
+      run_step tablet-listing step_tablet_listing &&
+      run_step tablet-back-home step_tablet_back_home || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&

@@ -7,11 +7,17 @@ AnalyticsContainerViewController::AnalyticsContainerViewController(QObject* pare
     : iPadNavigationController(parent)
     , m_reports(Storyboard::Instantiate::MarketReportsMainVC())
 {
-    if (m_reports)
+    // The pane keeps its market reports for its whole life, shown or not.
+    if (m_reports) {
         m_reports->setParent(this);
+        m_reports->setProperty("platform.heldElsewhere", true);
+    }
 }
 
-AnalyticsContainerViewController::~AnalyticsContainerViewController() = default;
+AnalyticsContainerViewController::~AnalyticsContainerViewController()
+{
+    delete m_reports.data();
+}
 
 MarketReportsMainViewController* AnalyticsContainerViewController::analyticsViewController() const
 {

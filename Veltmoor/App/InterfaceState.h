@@ -23,6 +23,48 @@ class MapPropertyItem;
 class MapPropertyList;
 class MessageContext;
 
+// A screen a state keeps so that going back shows it again: it outlives its time in a pane, and goes
+// when the state lets it go (another screen in its place, or the state itself going).
+class KeptScreen
+{
+public:
+    KeptScreen() = default;
+    KeptScreen(const KeptScreen&) = delete;
+    KeptScreen& operator=(const KeptScreen&) = delete;
+    ~KeptScreen() { release(); }
+
+    KeptScreen& operator=(platform::ViewController* screen)
+    {
+        if (screen == m_screen)
+            return *this;
+        release();
+        m_screen = screen;
+        if (screen)
+            screen->setProperty(heldElsewhere, true);
+        return *this;
+    }
+    platform::ViewController* data() const { return m_screen.data(); }
+    operator platform::ViewController*() const { return m_screen.data(); }
+    platform::ViewController* operator->() const { return m_screen.data(); }
+
+private:
+    // Screens so marked are not destroyed when they leave their pane or presenter.
+    static constexpr const char* heldElsewhere = "platform.heldElsewhere";
+
+    // The screen goes unless a pane or a presenter still shows it; then it goes when they drop it.
+    void release()
+    {
+        platform::ViewController* screen = m_screen.data();
+        m_screen = nullptr;
+        if (!screen)
+            return;
+        screen->setProperty(heldElsewhere, false);
+        platform::ViewController::releaseLater(screen);
+    }
+
+    QPointer<platform::ViewController> m_screen;
+};
+
 // Everything the tablet's panes show at one moment: the kind of screen, what the inspector and the
 // full-screen pane hold, the bar's title, the open listing or building and where the map looked.
 // The navigation manager holds states by shared pointer, and the same object may be the current
@@ -57,8 +99,8 @@ public:
     void setTitleForSearchResults(const QList<qint64>& ids);
 
     NavigationManager::StateType type = NavigationManager::StateType::default_;
-    // The screen the inspector pane shows in this state; the state owns it.
-    QPointer<platform::ViewController> inspectorView;
+    // The screen the inspector pane shows in this state; the state keeps it.
+    KeptScreen inspectorView;
     std::optional<QString> entityID;
     std::optional<QString> title;
     std::optional<Entity> entity;
@@ -79,8 +121,8 @@ public:
     // The listing or building the discussions state is about.
     std::shared_ptr<MessageContext> context;
     bool isFullscreen = false;
-    // The screen of the full-screen pane in this state; the state owns it.
-    QPointer<platform::ViewController> fullscreenViewController;
+    // The screen of the full-screen pane in this state; the state keeps it.
+    KeptScreen fullscreenViewController;
     // The items under the marker of an annotation-detail state.
     std::optional<Items> mapPropertyItems;
 };

@@ -7,12 +7,18 @@ MapPaneContainerViewController::MapPaneContainerViewController(QObject* parent)
     : iPadNavigationController(parent)
     , m_map(Storyboard::Instantiate::PropertiesMapVC())
 {
-    // The pane keeps its map for its whole life, shown or not.
-    if (m_map)
+    // The pane keeps its map for its whole life, shown or not, also while another screen is shown
+    // in its place.
+    if (m_map) {
         m_map->setParent(this);
+        m_map->setProperty("platform.heldElsewhere", true);
+    }
 }
 
-MapPaneContainerViewController::~MapPaneContainerViewController() = default;
+MapPaneContainerViewController::~MapPaneContainerViewController()
+{
+    delete m_map.data();
+}
 
 PropertiesMapViewController* MapPaneContainerViewController::propertiesMapViewController() const
 {

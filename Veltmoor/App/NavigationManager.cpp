@@ -61,6 +61,9 @@ std::function<bool()> NavigationManager::pendingLoadGuard()
 
 void NavigationManager::pushState(StatePointer state)
 {
+    if (!m_container || !state)
+        return;
+    beginNavigation();
     m_currentState = std::move(state);
     m_previousStates.append(m_currentState);
     m_container->prepareForInterfaceState(*m_currentState);
@@ -163,7 +166,7 @@ void NavigationManager::shouldPresentTagsInterface()
         return;
     beginNavigation();
     pushState(std::make_shared<InterfaceState>(StateType::tags));
-    m_container->presentTagsInterface();
+    m_container->updateInterfaceForTagSelection();
 }
 
 void NavigationManager::shouldUpdateInterface(const QList<Tag>& withTags)
@@ -603,4 +606,34 @@ void NavigationManager::shouldOpenDiscussion(std::shared_ptr<Conversation> forCo
 {
     if (m_container)
         m_container->openDiscussion(std::move(forConversation));
+}
+
+void NavigationManager::currentStateShouldUpdateNavigationBarWith(const QString& title)
+{
+    if (m_container)
+        m_container->updateInterfaceForNavigationTitle(title);
+}
+
+void NavigationManager::shouldPresentSaveInterface(QObject*) { }
+
+void NavigationManager::shouldRequestCreateDiscussion(QObject*) { }
+
+void NavigationManager::shouldPresentUserModal() { }
+
+void NavigationManager::showSearchMenu(std::optional<bool>) { }
+
+void NavigationManager::shouldRequestNameForNewSavedSearch() { }
+
+void NavigationManager::shouldPresentSavePrompt() { }
+
+void NavigationManager::shouldPresentSearchModal(std::function<void(bool)> completion)
+{
+    if (!m_container) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    shouldPresentSearchViewController();
+    if (completion)
+        completion(true);
 }

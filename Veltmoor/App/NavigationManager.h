@@ -90,7 +90,7 @@ public:
 
         // ---- Used by the tags screen ----
         // The tags screen in the shell's panes (the fill of a new tags state).
-        virtual void presentTagsInterface() { }
+        virtual void updateInterfaceForTagSelection() { }
         // The title-and-description input as the shell's text-input modal; a shell without one drops it.
         virtual void presentTextInputModal(platform::ViewController* viewController);
         // The chart reorder screen over the whole shell, and its removal; a shell without it drops it.
@@ -107,6 +107,16 @@ public:
         virtual void updateInterfaceForProperty(std::shared_ptr<Property> /*property*/) { }
         virtual void updateInterfaceForBuilding(std::shared_ptr<Building> /*building*/) { }
         virtual void updateInterfaceForAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& /*items*/) { }
+        virtual void updateInterfaceForContacts() { }
+        // The discussions list and, for a full-screen state, the thread beside it.
+        virtual void updateInterfaceForDiscussions(const ShortContact* /*selectedContact*/,
+            std::shared_ptr<MessageContext> /*context*/, const ShortContact* /*newMessageTo*/)
+        {
+        }
+        virtual void updateInterfaceForCompare() { }
+        virtual void updateInterfaceForMyListings() { }
+        // The bar's title, which also becomes the current state's.
+        virtual void updateInterfaceForNavigationTitle(const QString& /*title*/) { }
         // In the tags state: the tags list narrowed to the items under one marker.
         virtual void updateInterfaceForMultipleEntityAnnotationDetail(
             const QList<std::shared_ptr<MapPropertyItem>>& /*items*/)
@@ -165,6 +175,24 @@ public:
     const QList<StatePointer>& previousStates() const { return m_previousStates; }
     // The load by identifier still pending (a listing or a building to open), or none.
     const std::shared_ptr<platform::HttpRequestHandle>& pendingLoad() const { return m_pendingLoad; }
+
+    // Records `state` as current and on top of the back stack and has the shell lay it out; the
+    // caller then has the shell fill the panes for it. A load still pending is dropped.
+    void pushState(StatePointer state);
+    // The bar shows `title`, which the current state keeps; nothing without a shell.
+    void currentStateShouldUpdateNavigationBarWith(const QString& title);
+
+    // ---- The bar's requests. Saving, a new discussion, the account panel, the search menu and the
+    // saved-search bar's prompts act once the shell has them; until then they do nothing. ----
+    void shouldPresentSaveInterface(QObject* sender = nullptr);
+    void shouldRequestCreateDiscussion(QObject* sender = nullptr);
+    void shouldPresentUserModal();
+    void showSearchMenu(std::optional<bool> show = std::nullopt);
+    void shouldRequestNameForNewSavedSearch();
+    void shouldPresentSavePrompt();
+    // The search form as the saved-search bar opens it; the completion hears whether it opened
+    // (false without a shell).
+    void shouldPresentSearchModal(std::function<void(bool)> completion = {});
 
     // A new home state (titled "HOME", a new results list as its inspector screen) becomes the
     // current state, the home state and the whole back stack; the shell (when there) lays it out.
@@ -297,8 +325,6 @@ private:
     NavigationManager();
     // Every navigation starts here: a load by identifier still pending is dropped.
     void beginNavigation();
-    // Records `state` as current and on top of the back stack and has the shell lay it out.
-    void pushState(StatePointer state);
     // The pending load, when its answer arrives, is still the latest navigation.
     std::function<bool()> pendingLoadGuard();
 

@@ -3,6 +3,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/App/iPadRootViewController.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
@@ -636,6 +637,7 @@ void registerScenes()
     registry.setInitialScene(main, rootNavigation);
     const QString tabletMain = QStringLiteral("iPadMain");
     registry.registerScene<iPadContainerViewController>(tabletMain);
+    registry.registerScene<iPadRootViewController>(tabletMain);
     registry.setInitialScene(tabletMain, platform::typeName<iPadContainerViewController>());
 
     // The search form's range and date pickers: the tablet's scenes, the calendar picker, and on the phone

@@ -9,6 +9,7 @@
 #include "Veltmoor/App/MapPaneContainerViewController.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
@@ -17,11 +18,35 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/ButtonIndex.h"
+#include "Veltmoor/Search/SavedSearchBar.h"
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/PushPermissionPrompt.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Compare/CompareViewController.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/MyListings/MyListingsViewController.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/People/ShortContact.h"
+#include "Veltmoor/Results/MapPropertyItem.h"
+#include "Veltmoor/Results/MapPropertyList.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QSet>
+#include <QTimer>
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
@@ -69,6 +94,38 @@ AppDelegate* appDelegate()
 bool isOfflineStatus(platform::Reachability::Status status)
 {
     return status == platform::Reachability::Status::Offline;
+}
+
+// A state as a later step finds it again: through the manager's reference when it holds the state
+// (so a sign-out meanwhile leaves nothing to update), else as given.
+class StateRef
+{
+public:
+    InterfaceState* get() const
+    {
+        if (m_raw)
+            return m_raw;
+        std::shared_ptr<InterfaceState> held = m_held.lock();
+        return held.get();
+    }
+    std::weak_ptr<InterfaceState> m_held;
+    InterfaceState* m_raw = nullptr;
+};
+
+StateRef holdState(InterfaceState& state)
+{
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    StateRef ref;
+    for (const NavigationManager::StatePointer& held : navigation.previousStates())
+        if (held.get() == &state)
+            ref.m_held = held;
+    if (navigation.currentStatePointer().get() == &state)
+        ref.m_held = navigation.currentStatePointer();
+    else if (navigation.defaultState().get() == &state)
+        ref.m_held = navigation.defaultState();
+    if (ref.m_held.expired())
+        ref.m_raw = &state;
+    return ref;
 }
 
 // The states whose panes show the results map.
@@ -193,6 +250,14 @@ void iPadContainerViewController::viewDidLoad()
                 std::function<void()> retry = std::move(self->connectionEstablishedHandler);
                 self->connectionEstablishedHandler = nullptr;
                 retry();
+            }
+        });
+    // The pane updates that wait for the map run when it reports that its camera came to rest.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, Constants::NotificationKey::MapAnimationDidComplete, [self](const platform::Notification&) {
+            if (self && self->mapAnimationCompletionHandler) {
+                std::function<void()> pending = self->mapAnimationCompletionHandler;
+                pending();
             }
         });
     view()->layoutIfNeeded();
@@ -462,6 +527,112 @@ void iPadContainerViewController::defineInitialSearchModelDidFail()
 
 // ---- The navigation manager's side
 
+platform::ViewController* iPadContainerViewController::inspectorViewController() const
+{
+    return m_inspectorPane ? m_inspectorPane->currentViewController() : nullptr;
+}
+
+void iPadContainerViewController::searchInterfaceWillDisappear()
+{
+    if (!m_navigationBar)
+        return;
+    SavedSearchBar* bar = m_navigationBar->savedSearchBar();
+    if (bar->searchInterfaceState == SavedSearchBar::SearchInterfaceState::open)
+        bar->closeDidComplete();
+}
+
+void iPadContainerViewController::presentFailureAlert(std::function<void()> retry,
+    const std::optional<QString>& retryText, std::function<void()> cancel, const std::optional<QString>& cancelText,
+    const std::optional<QString>& title, const std::optional<QString>& message)
+{
+    ZarHUD::sharedHUD().hide(true);
+    ViewControllerExtension::presentFailureNotification(
+        this, std::move(retry), retryText, std::move(cancel), cancelText, title, message);
+}
+
+// ---- The layout for a state
+
+void iPadContainerViewController::prepareForInterfaceState(InterfaceState& state)
+{
+    prepareForInterfaceState(&state);
+}
+
+void iPadContainerViewController::prepareForInterfaceState(InterfaceState* state)
+{
+    using Type = NavigationManager::StateType;
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    // An open keyboard closes and a retry waiting for the connection is dropped with the old state.
+    platform::TextField::endEditing(view(), true);
+    connectionEstablishedHandler = nullptr;
+
+    // The search form goes with the search state below the current one, or on the way home.
+    const QList<NavigationManager::StatePointer>& stack = navigation.previousStates();
+    if (stack.size() > 3) {
+        if (stack.at(stack.size() - 2)->type == Type::search)
+            navigation.searchInterfaceWillDisappear();
+    } else if (state && state->type == Type::default_) {
+        navigation.searchInterfaceWillDisappear();
+    }
+
+    platform::View* root = view();
+    platform::View* leftPane = m_leftPane ? m_leftPane->view() : nullptr;
+    if (state && state->isFullscreen) {
+        leftPaneContainerLeadingConstraintActive = true;
+        leftPaneContainerWidthConstraintActive = false;
+        if (leftPane) {
+            leftPane->setAlpha(0);
+            viewWillLayoutSubviews();
+            QPointer<platform::View> pane(leftPane);
+            platform::animate(leftPaneExpandDuration, [pane] {
+                if (pane)
+                    pane->setAlpha(1);
+            });
+        } else {
+            viewWillLayoutSubviews();
+        }
+    } else if (state && leftPaneContainerLeadingConstraintActive) {
+        leftPaneContainerLeadingConstraintActive = false;
+        leftPaneContainerWidthConstraintActive = true;
+        if (leftPane) {
+            QPointer<platform::View> pane(leftPane);
+            QPointer<iPadContainerViewController> self(this);
+            platform::animate(
+                leftPaneCollapseDuration,
+                [pane] {
+                    if (pane)
+                        pane->setAlpha(0);
+                },
+                [self](bool) {
+                    if (self)
+                        self->viewWillLayoutSubviews();
+                });
+        } else {
+            viewWillLayoutSubviews();
+        }
+    }
+
+    if (state) {
+        const bool slideOut = state->type == Type::compare || state->type == Type::myListings;
+        mapContainerLeadingConstraint = slideOut ? -double(UIConstants::iPad::Map::Width) : 0;
+        analyticsContainerLeadingConstraint = slideOut ? -double(UIConstants::iPad::Map::Width) : 0;
+        inspectionContainerTrailingConstraint = slideOut ? DeviceManager::sharedInstance().screenWidth() : 0;
+        QPointer<iPadContainerViewController> self(this);
+        platform::animate(paneSlideDuration, [self] {
+            if (self)
+                self->viewWillLayoutSubviews();
+        });
+    }
+    Q_UNUSED(root);
+
+    // The states that show the map get the results map back in the map pane.
+    const Type current = navigation.currentState().type;
+    if (!showsResultsMap(current) || !m_mapPane)
+        return;
+    PropertiesMapViewController* map = m_mapPane->propertiesMapViewController();
+    if (map && !qobject_cast<PropertiesMapViewController*>(m_mapPane->currentViewController()))
+        m_mapPane->presentToView(map);
+}
+
 void iPadContainerViewController::showInInspector(platform::ViewController* viewController)
 {
     if (!viewController)
@@ -471,100 +642,665 @@ void iPadContainerViewController::showInInspector(platform::ViewController* view
         return;
     }
     NavigationManager::sharedInstance().currentState().modified = true;
+    prepareForInterfaceState(nullptr);
     m_inspectorPane->pushViewController(viewController);
 }
 
 void iPadContainerViewController::dismissToPreviousInspectorView()
 {
-    if (m_inspectorPane)
-        m_inspectorPane->popCurrentViewController();
-}
-
-platform::ViewController* iPadContainerViewController::inspectorViewController() const
-{
-    return m_inspectorPane ? m_inspectorPane->currentViewController() : nullptr;
-}
-
-void iPadContainerViewController::prepareForInterfaceState(InterfaceState&)
-{
-    // An open keyboard closes and a retry waiting for the connection is dropped with the old state.
-    platform::TextField::endEditing(view(), true);
-    connectionEstablishedHandler = nullptr;
-    // The states that show the map get the results map back in the map pane.
-    const NavigationManager::StateType current = NavigationManager::sharedInstance().currentState().type;
-    if (!showsResultsMap(current) || !m_mapPane)
+    if (!m_inspectorPane)
         return;
-    PropertiesMapViewController* map = m_mapPane->propertiesMapViewController();
-    if (map && !qobject_cast<PropertiesMapViewController*>(m_mapPane->currentViewController()))
-        m_mapPane->presentToView(map);
+    prepareForInterfaceState(&NavigationManager::sharedInstance().currentState());
+    m_inspectorPane->popCurrentViewController();
 }
+
+void iPadContainerViewController::updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController)
+{
+    if (!viewController)
+        return;
+    if (!m_mapPane) {
+        viewController->deleteLater();
+        return;
+    }
+    NavigationManager::sharedInstance().currentState().modified = true;
+    prepareForInterfaceState(nullptr);
+    m_mapPane->pushViewController(viewController);
+}
+
+void iPadContainerViewController::updateInterfaceForNavigationTitle(const QString& title)
+{
+    if (m_navigationBar)
+        m_navigationBar->setTitleLabel(title);
+}
+
+// ---- The home state
 
 void iPadContainerViewController::updateInterfaceForDefaultState(
     InterfaceState& state, bool didDefineSearch, bool shouldUpdateWithoutSearchModel)
 {
-    SearchModelManager& searches = SearchModelManager::sharedManager();
-    const std::shared_ptr<SearchModel> search = searches.currentSearchModel();
-    if (!search) {
-        if (shouldUpdateWithoutSearchModel)
-            return;
-        // Without a search the home panes have nothing to show: fetch one and define it.
-        searches.generateNewDefaultSearch([](std::shared_ptr<SearchModel> fetched) {
-            if (fetched)
-                NavigationManager::sharedInstance().didDefineSearchModel(fetched, false);
-        });
+    if (!SearchModelManager::sharedManager().currentSearchModel() && !shouldUpdateWithoutSearchModel) {
+        attemptSearchFetch(state);
         return;
     }
-    // The results list of the home state in the inspector pane, with the search's first page.
+    // The other panes follow once the map has come to rest; a newer home update replaces this one.
+    const StateRef target = holdState(state);
+    QPointer<iPadContainerViewController> self(this);
+    mapAnimationCompletionHandler = [self, target, didDefineSearch] {
+        if (!self)
+            return;
+        self->mapAnimationCompletionHandler = nullptr;
+        // A sign-out meanwhile drops the states, and the update with them.
+        InterfaceState* shown = target.get();
+        if (!shown)
+            return;
+        self->updateInspectorForDefaultState(*shown, didDefineSearch);
+        self->updateAnalyticsContainerForDefaultState(*shown, didDefineSearch);
+        self->updateNavigationBarForDefaultState(*shown, didDefineSearch);
+    };
+    updateMapContainerForDefaultState(state, didDefineSearch);
+}
+
+void iPadContainerViewController::attemptSearchFetch(InterfaceState& state)
+{
+    const StateRef target = holdState(state);
+    QPointer<iPadContainerViewController> self(this);
+    auto updateWithout = [self, target] {
+        if (InterfaceState* shown = target.get(); self && shown)
+            self->updateInterfaceForDefaultState(*shown, false, true);
+    };
+    SearchModelManager::sharedManager().generateNewDefaultSearch([updateWithout](std::shared_ptr<SearchModel> search) {
+        if (!search) {
+            updateWithout();
+            return;
+        }
+        NavigationManager::sharedInstance().didDefineSearchModel(
+            SearchModelManager::sharedManager().currentSearchModel(), false, [updateWithout](bool defined) {
+                if (!defined)
+                    updateWithout();
+            });
+    });
+}
+
+void iPadContainerViewController::updateMapContainerForDefaultState(InterfaceState& state, bool didDefineSearch)
+{
+    PropertiesMapViewController* map = m_mapPane ? m_mapPane->propertiesMapViewController() : nullptr;
+    if (!map)
+        return;
+    m_mapPane->popToRootViewController();
+    map->removeSelectionFromAllAnnotations();
+    map->selectedCoordinate.reset();
+    map->setAnnotationsForDefaultMode();
+    if (state.mapFrame && state.mapLocation) {
+        map->zoomToFitCoordinates(*state.mapLocation, state.mapFrame);
+        return;
+    }
+    if (!didDefineSearch)
+        return;
+    map->didLoadCompletePropertyList = false;
+    QPointer<iPadContainerViewController> self(this);
+    QPointer<PropertiesMapViewController> weakMap(map);
+    map->fetchPropertyList(nullptr, true, [self, weakMap](bool loaded) {
+        if (!loaded && self && weakMap)
+            self->presentMapFailureAlert(weakMap);
+    });
+}
+
+void iPadContainerViewController::presentMapFailureAlert(PropertiesMapViewController* map)
+{
+    QPointer<iPadContainerViewController> self(this);
+    QPointer<PropertiesMapViewController> weakMap(map);
+    NavigationManager::sharedInstance().shouldPresentFailureAlert(
+        [self, weakMap] {
+            if (!self || !weakMap)
+                return;
+            // A failure of the retry is reported again.
+            weakMap->fetchPropertyList(nullptr, true, [self, weakMap](bool loaded) {
+                if (!loaded && self && weakMap)
+                    self->presentMapFailureAlert(weakMap);
+            });
+        },
+        QStringLiteral("RETRY"),
+        [self] {
+            if (self && self->mapAnimationCompletionHandler) {
+                std::function<void()> pending = self->mapAnimationCompletionHandler;
+                pending();
+            }
+        },
+        QStringLiteral("CONTINUE"), QStringLiteral("SOMETHING WENT WRONG!"),
+        QStringLiteral("WE COULDN'T LOAD SOME OF THE LISTINGS ON THE MAP"));
+}
+
+void iPadContainerViewController::updateInspectorForDefaultState(InterfaceState& state, bool didDefineSearch)
+{
+    view()->setUserInteractionEnabled(true);
+    if (!m_inspectorPane)
+        return;
     auto* list = qobject_cast<PropertiesTableViewController*>(state.inspectorView.data());
-    if (list && m_inspectorPane && m_inspectorPane->currentViewController() != list)
-        m_inspectorPane->presentToView(list);
-    if (list && didDefineSearch) {
-        list->viewModel()->cancelRequest();
-        list->canShowEmptyScreen = true;
-        list->shouldTryToLoadNewPage = true;
-        QPointer<PropertiesTableViewController> weakList(list);
-        QPointer<iPadContainerViewController> self(this);
-        const PropertySortingKey sort = search->sort() ? *search->sort() : searches.currentSort();
-        list->viewModel()->retrievePage(1, sort, search, [weakList, self, search](APIResponse<SearchResults> response) {
-            if (!weakList)
+    if (!list)
+        return;
+    m_inspectorPane->dismissToView(list);
+    SearchModelManager& searches = SearchModelManager::sharedManager();
+    const std::shared_ptr<SearchModel> search = searches.currentSearchModel();
+    if (!didDefineSearch || !search)
+        return;
+    list->viewModel()->cancelRequest();
+    list->canShowEmptyScreen = true;
+    list->shouldTryToLoadNewPage = true;
+    QPointer<PropertiesTableViewController> weakList(list);
+    QPointer<iPadContainerViewController> self(this);
+    const StateRef target = holdState(state);
+    const PropertySortingKey sort = search->sort() ? *search->sort() : searches.currentSort();
+    list->viewModel()->retrievePage(1, sort, search,
+        [weakList, self, target, didDefineSearch](APIResponse<SearchResults> response) {
+            if (!weakList || !self)
                 return;
             if (const platform::Error* error = response.errorIfFailed()) {
-                // A newer search's page decides about the overlay.
+                // A newer search's page decides.
                 if (ListingViewModel::isSuperseded(*error))
                     return;
-                weakList->shouldTryToLoadNewPage = false;
                 ZarHUD::sharedHUD().hide(true);
+                auto again = [self, target, didDefineSearch] {
+                    if (InterfaceState* shown = target.get(); self && shown)
+                        self->updateInspectorForDefaultState(*shown, didDefineSearch);
+                };
+                if (self->currentlyOffline) {
+                    // One pending retry: a later failure replaces it, so the list loads once.
+                    self->connectionEstablishedHandler = again;
+                    return;
+                }
+                weakList->shouldTryToLoadNewPage = false;
+                NavigationManager::sharedInstance().shouldPresentFailureAlert(again, QStringLiteral("RETRY"), {},
+                    QStringLiteral("CONTINUE"), QStringLiteral("SOMETHING WENT WRONG!"),
+                    QStringLiteral("SOME OF YOUR SEARCH RESULTS DIDN'T LOAD"));
                 return;
             }
             // The progress overlay the main window came up with goes once there is something to see.
             ZarHUD::sharedHUD().hide(true);
+            self->checkForPushNotificationPermissions();
             const SearchResults& results = response.value();
             weakList->setTotalPages(results.totalPages);
             weakList->updateResultsCount(results.total);
             weakList->setProperties(results.properties);
-            if (self && self->m_mapPane)
+            Property::preloadMainImagesForPropertyList(results.properties);
+            if (self->m_mapPane)
                 if (PropertiesMapViewController* map = self->m_mapPane->propertiesMapViewController())
                     map->updateResultsCount(results.total);
         });
-    }
-    // The map's result locations and the market reports follow the new search.
-    if (didDefineSearch && m_mapPane) {
-        if (PropertiesMapViewController* map = m_mapPane->propertiesMapViewController()) {
-            map->didLoadCompletePropertyList = false;
-            map->fetchPropertyList(search, false);
-        }
-    }
-    if (didDefineSearch && m_analyticsPane) {
-        if (MarketReportsMainViewController* reports = m_analyticsPane->analyticsViewController())
-            reports->checkForChartUpdates(search);
-    }
-    updateNavigationBarForDefaultState(state, didDefineSearch);
+}
+
+void iPadContainerViewController::updateAnalyticsContainerForDefaultState(InterfaceState&, bool)
+{
+    MarketReportsMainViewController* reports = m_analyticsPane ? m_analyticsPane->analyticsViewController() : nullptr;
+    if (!reports)
+        return;
+    m_analyticsPane->popToRootViewController();
+    reports->checkForChartUpdates(SearchModelManager::sharedManager().currentSearchModel());
 }
 
 void iPadContainerViewController::updateNavigationBarForDefaultState(const InterfaceState&, bool)
 {
     if (m_navigationBar)
         m_navigationBar->updateInterfaceForDefaultState();
+}
+
+void iPadContainerViewController::checkForPushNotificationPermissions()
+{
+    QPointer<iPadContainerViewController> self(this);
+    PushPermissionPrompt::checkForPushNotificationPermissions(
+        this, [self] { return !self || self->sessionHasRequestedPushNotifications; },
+        [self] {
+            if (self)
+                self->sessionHasRequestedPushNotifications = true;
+        });
+}
+
+// ---- The fills of a new state
+
+void iPadContainerViewController::updateInterfaceForProperty(std::shared_ptr<Property> property)
+{
+    QPointer<iPadContainerViewController> self(this);
+    mapAnimationCompletionHandler = [self, property] {
+        if (!self)
+            return;
+        self->mapAnimationCompletionHandler = nullptr;
+        InterfaceState& current = NavigationManager::sharedInstance().currentState();
+        auto* detail = dynamic_cast<ListingTableViewController*>(StoryboardNames::viewController(
+            StoryboardName::property, Constants::ViewControllerIdentifiers::ListingTableViewController));
+        if (detail && self->m_inspectorPane) {
+            detail->property = property;
+            self->m_inspectorPane->presentToView(detail);
+            current.inspectorView = detail;
+        } else {
+            delete detail;
+        }
+        if (self->m_navigationBar && current.title)
+            self->m_navigationBar->updateInterfaceForProperty(property, *current.title);
+    };
+    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    PropertiesMapViewController* map = m_mapPane ? m_mapPane->propertiesMapViewController() : nullptr;
+    if (!map || !current.mapLocation) {
+        // Nothing moves on the map: the listing shows at once, and no action waits for a map move.
+        std::function<void()> fill = mapAnimationCompletionHandler;
+        fill();
+        return;
+    }
+    m_mapPane->popToRootViewController();
+    if (current.singleEntityView)
+        map->setAnnotationsForSingleEntityMode(*current.mapLocation);
+    map->selectedCoordinate = current.mapLocation;
+    map->zoomToFitCoordinates(*current.mapLocation);
+}
+
+void iPadContainerViewController::updateInterfaceForBuilding(std::shared_ptr<Building> building)
+{
+    QPointer<iPadContainerViewController> self(this);
+    mapAnimationCompletionHandler = [self, building] {
+        if (!self)
+            return;
+        self->mapAnimationCompletionHandler = nullptr;
+        InterfaceState& current = NavigationManager::sharedInstance().currentState();
+        auto* detail = dynamic_cast<BuildingTableViewController*>(StoryboardNames::viewController(
+            StoryboardName::building, Constants::ViewControllerIdentifiers::BuildingTableViewController));
+        if (detail && self->m_inspectorPane) {
+            detail->preFetchedBuilding = building;
+            self->m_inspectorPane->presentToView(detail);
+            current.inspectorView = detail;
+        } else {
+            delete detail;
+        }
+        if (self->m_navigationBar && current.title)
+            self->m_navigationBar->updateInterfaceForBuilding(building, *current.title);
+    };
+    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    PropertiesMapViewController* map = m_mapPane ? m_mapPane->propertiesMapViewController() : nullptr;
+    if (!map || !current.mapLocation) {
+        std::function<void()> fill = mapAnimationCompletionHandler;
+        fill();
+        return;
+    }
+    m_mapPane->popToRootViewController();
+    if (current.singleEntityView)
+        map->setAnnotationsForSingleEntityMode(*current.mapLocation);
+    map->selectedCoordinate = current.mapLocation;
+    map->zoomToFitCoordinates(*current.mapLocation);
+}
+
+void iPadContainerViewController::updateInterfaceForAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items)
+{
+    InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_inspectorPane) {
+        if (PropertiesTableViewController* list = Storyboard::Instantiate::PropertiesTableVC()) {
+            list->displayPropertyItems(items);
+            m_inspectorPane->presentToView(list);
+            current.inspectorView = list;
+        }
+    }
+    if (m_mapPane && current.mapLocation)
+        if (auto* map = qobject_cast<PropertiesMapViewController*>(m_mapPane->currentViewController()))
+            map->selectedCoordinate = current.mapLocation;
+    if (m_navigationBar && current.title)
+        m_navigationBar->updateInterfaceForAnnotationDetail(*current.title);
+}
+
+void iPadContainerViewController::updateInterfaceForContacts()
+{
+    InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_inspectorPane) {
+        if (platform::NavigationController* contacts = Storyboard::Instantiate::ContactsVC()) {
+            m_inspectorPane->presentToView(contacts);
+            current.inspectorView = contacts;
+        }
+    }
+    if (m_navigationBar && current.title)
+        m_navigationBar->updateInterfaceForContacts(*current.title);
+}
+
+void iPadContainerViewController::updateInterfaceForDiscussions(
+    const ShortContact* selectedContact, std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo)
+{
+    InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_leftPane) {
+        if (ChatViewController* thread = Storyboard::Instantiate::ChatVC()) {
+            thread->context = context;
+            if (newMessageTo)
+                thread->chatPartner = *newMessageTo;
+            if (current.isFullscreen) {
+                current.fullscreenViewController = thread;
+                m_leftPane->presentToView(thread);
+            } else {
+                delete thread;
+            }
+        }
+    }
+    if (m_inspectorPane) {
+        platform::NavigationController* navigation = Storyboard::Instantiate::DiscussionsVC();
+        auto* list = navigation && !navigation->viewControllers().isEmpty()
+            ? qobject_cast<MessagesViewController*>(navigation->viewControllers().first())
+            : nullptr;
+        if (list) {
+            if (selectedContact) {
+                list->selectedContact = *selectedContact;
+                list->allMessages = true;
+            } else if (newMessageTo) {
+                list->shouldAutomaticallyOpenFirstChat = false;
+            }
+            if (context)
+                list->context = context;
+            m_inspectorPane->presentToView(navigation);
+            current.inspectorView = navigation;
+        } else {
+            delete navigation;
+        }
+    }
+    if (m_navigationBar)
+        m_navigationBar->updateInterfaceForDiscussions(context);
+}
+
+namespace {
+
+// The thread of a full-screen discussions state, when the current state is one.
+ChatViewController* discussionsThread()
+{
+    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (current.type != NavigationManager::StateType::discussions || !current.isFullscreen)
+        return nullptr;
+    return qobject_cast<ChatViewController*>(current.fullscreenViewController.data());
+}
+
+} // namespace
+
+void iPadContainerViewController::updateInterfaceForNewMessageWith(
+    const ShortContact& selectedContact, std::shared_ptr<MessageContext> context)
+{
+    if (m_inspectorPane)
+        m_inspectorPane->popToRootViewController();
+    if (ChatViewController* thread = discussionsThread()) {
+        thread->context = std::move(context);
+        thread->chatPartner = selectedContact;
+        thread->updateForConversation(nullptr, true);
+    }
+    NavigationManager::sharedInstance().currentStateShouldUpdateNavigationBarWith(selectedContact.fullName());
+}
+
+void iPadContainerViewController::updateInterfaceForDiscussion(std::shared_ptr<Conversation> conversation)
+{
+    if (ChatViewController* thread = discussionsThread())
+        thread->updateForConversation(std::move(conversation), true);
+}
+
+void iPadContainerViewController::updateInterfaceForCompare()
+{
+    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_fullscreenPane)
+        if (CompareViewController* compare = Storyboard::Instantiate::Compare::VC())
+            m_fullscreenPane->presentToView(compare);
+    if (m_navigationBar && current.title)
+        m_navigationBar->updateInterfaceForCompare(*current.title);
+}
+
+void iPadContainerViewController::updateInterfaceForMyListings()
+{
+    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_fullscreenPane)
+        if (MyListingsViewController* listings = Storyboard::Instantiate::MyListings::VC())
+            m_fullscreenPane->presentToView(listings);
+    if (m_navigationBar && current.title)
+        m_navigationBar->updateInterfaceForMyListings(*current.title);
+}
+
+// ---- The tags state
+
+namespace {
+
+// The tags screen when `screen` is the navigation stack that starts with it.
+TagsViewController* tagsScreenIn(platform::ViewController* screen)
+{
+    auto* navigation = qobject_cast<platform::NavigationController*>(screen);
+    if (!navigation || navigation->viewControllers().isEmpty())
+        return nullptr;
+    return qobject_cast<TagsViewController*>(navigation->viewControllers().first());
+}
+
+} // namespace
+
+void iPadContainerViewController::updateInterfaceForTagSelection()
+{
+    InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_inspectorPane) {
+        if (platform::NavigationController* tags = Storyboard::Instantiate::TagsVC()) {
+            m_inspectorPane->presentToView(tags);
+            current.inspectorView = tags;
+        }
+    }
+    if (m_navigationBar && current.title)
+        m_navigationBar->updateInterfaceForTags(*current.title);
+}
+
+void iPadContainerViewController::updateInterfaceWithTaggedEntityLocations(std::shared_ptr<MapPropertyList> locations)
+{
+    if (PropertiesMapViewController* map = m_mapPane ? m_mapPane->propertiesMapViewController() : nullptr) {
+        map->selectedCoordinate.reset();
+        map->removeSelectionFromAllAnnotations();
+        map->zoomToFitMapAnnotations(locations);
+        QPointer<PropertiesMapViewController> weakMap(map);
+        QTimer::singleShot(int(Constants::Animation::duration * 1000), map, [weakMap, locations] {
+            if (weakMap)
+                weakMap->setAnnotationsForMultipleEntityMode(locations);
+        });
+    }
+    if (m_navigationBar)
+        m_navigationBar->updateInterfaceForTags(QStringLiteral("MY TAGS"));
+}
+
+void iPadContainerViewController::updateInterfaceForMultipleEntityAnnotationDetail(
+    const QList<std::shared_ptr<MapPropertyItem>>& items)
+{
+    // Identifiers are compared as text; items without one match nothing but still count in the title.
+    QSet<QString> identifiers;
+    for (const std::shared_ptr<MapPropertyItem>& item : items)
+        if (item && item->itemId)
+            identifiers.insert(QString::number(*item->itemId));
+    if (TagsViewController* tags = tagsScreenIn(inspectorViewController())) {
+        QList<Entity> selected;
+        for (const Entity& entity : std::as_const(tags->entities)) {
+            const std::shared_ptr<Building> building = entity.building();
+            const std::shared_ptr<Property> property = entity.property();
+            if ((building && identifiers.contains(building->objectId()))
+                || (property && identifiers.contains(property->objectId())))
+                selected.append(entity);
+        }
+        tags->annotationDetailMode = true;
+        tags->annotationDetailEntities = selected;
+        tags->reloadTableView();
+    }
+    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (m_mapPane && current.mapLocation)
+        if (auto* map = qobject_cast<PropertiesMapViewController*>(m_mapPane->currentViewController()))
+            map->selectedCoordinate = current.mapLocation;
+    if (m_navigationBar)
+        m_navigationBar->updateInterfaceForTags(QString::number(items.size()) + QStringLiteral(" TAGGED ITEMS"));
+}
+
+// ---- Back navigation
+
+void iPadContainerViewController::restoreCurrentState()
+{
+    if (m_inspectorPane)
+        m_inspectorPane->popToRootViewController();
+    if (m_mapPane)
+        m_mapPane->popToRootViewController();
+    if (m_analyticsPane)
+        m_analyticsPane->popToRootViewController();
+    InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    if (current.type == NavigationManager::StateType::tags)
+        returnToState(current);
+}
+
+void iPadContainerViewController::returnToState(InterfaceState& state)
+{
+    using Type = NavigationManager::StateType;
+    if (!m_inspectorPane)
+        return;
+    QPointer<iPadContainerViewController> self(this);
+    QPointer<InspectorViewController> pane(m_inspectorPane);
+    QPointer<platform::ViewController> kept(state.inspectorView);
+    // The action that shows the kept screen again, once the map is back; it runs once.
+    auto pending = [self](std::function<void()> show) {
+        return [self, show] {
+            if (!self)
+                return;
+            self->mapAnimationCompletionHandler = nullptr;
+            show();
+        };
+    };
+    switch (NavigationManager::sharedInstance().currentState().type) {
+    case Type::default_:
+        mapAnimationCompletionHandler = pending([pane, kept] {
+            auto* list = qobject_cast<PropertiesTableViewController*>(kept.data());
+            if (!list || !pane)
+                return;
+            QPointer<PropertiesTableViewController> weakList(list);
+            QPointer<InspectorViewController> weakPane(pane);
+            pane->dismissToView(list, [weakList, weakPane] {
+                platform::Button* sort = weakList && weakList->topView ? weakList->topView->sortListingButton.data() : nullptr;
+                if (!sort)
+                    return;
+                sort->setAlpha(0);
+                sort->raise();
+                QPointer<platform::Button> weakSort(sort);
+                platform::animate(sortButtonFadeDuration, [weakSort] {
+                    if (weakSort)
+                        weakSort->setAlpha(sortButtonAlpha);
+                });
+            });
+        });
+        returnToMapState(state);
+        if (m_navigationBar)
+            m_navigationBar->updateInterfaceForDefaultState();
+        break;
+    case Type::propertyDetail:
+        mapAnimationCompletionHandler = pending([pane, kept] {
+            if (auto* detail = qobject_cast<ListingTableViewController*>(kept.data()); detail && pane)
+                pane->dismissToView(detail);
+        });
+        returnToMapState(state);
+        if (m_navigationBar && state.entity && state.entity->property() && state.title)
+            m_navigationBar->updateInterfaceForProperty(state.entity->property(), *state.title);
+        break;
+    case Type::buildingDetail:
+        mapAnimationCompletionHandler = pending([pane, kept] {
+            if (auto* detail = qobject_cast<BuildingTableViewController*>(kept.data()); detail && pane)
+                pane->dismissToView(detail);
+        });
+        returnToMapState(state);
+        if (m_navigationBar && state.entity && state.entity->building() && state.title)
+            m_navigationBar->updateInterfaceForBuilding(state.entity->building(), *state.title);
+        break;
+    case Type::annotationDetail:
+        mapAnimationCompletionHandler = pending([pane, kept] {
+            if (auto* list = qobject_cast<PropertiesTableViewController*>(kept.data()); list && pane)
+                pane->presentToView(list);
+        });
+        returnToMapState(state);
+        if (m_navigationBar && state.title)
+            m_navigationBar->updateInterfaceForAnnotationDetail(*state.title);
+        break;
+    case Type::search:
+        // No transition makes a search state: the search menu drives the saved-search bar itself.
+        break;
+    case Type::contacts:
+        updateInterfaceForContacts();
+        break;
+    case Type::tags:
+        mapAnimationCompletionHandler = pending([pane, kept] {
+            TagsViewController* tags = tagsScreenIn(kept.data());
+            if (!tags || !pane)
+                return;
+            tags->annotationDetailMode = false;
+            tags->annotationDetailEntities.clear();
+            tags->reloadTableView();
+            pane->presentToView(kept);
+        });
+        state.title = QStringLiteral("MY TAGS");
+        if (m_navigationBar && state.title)
+            m_navigationBar->updateInterfaceForTags(*state.title);
+        returnToMapState(state);
+        break;
+    case Type::discussions:
+        updateInterfaceForDiscussions(nullptr, state.context, nullptr);
+        break;
+    case Type::compare:
+        updateInterfaceForCompare();
+        break;
+    case Type::myListings:
+        updateInterfaceForMyListings();
+        break;
+    }
+}
+
+void iPadContainerViewController::returnToMapState(InterfaceState& state)
+{
+    using Type = NavigationManager::StateType;
+    if (m_mapPane && !qobject_cast<PropertiesMapViewController*>(m_mapPane->currentViewController()))
+        m_mapPane->popToRootViewController();
+    auto* map = m_mapPane ? qobject_cast<PropertiesMapViewController*>(m_mapPane->currentViewController()) : nullptr;
+    const Type type = NavigationManager::sharedInstance().currentState().type;
+    bool moved = false;
+    if (type == Type::default_) {
+        if (map) {
+            map->removeSelectionFromAllAnnotations();
+            map->selectedCoordinate.reset();
+        }
+        if (map && state.mapLocation) {
+            if (state.singleEntityView) {
+                DebugManager::debug(QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: location)"));
+                map->setAnnotationsForSingleEntityMode(*state.mapLocation);
+            } else {
+                DebugManager::debug(QStringLiteral("setAnnotationsForDefaultMode()"));
+                map->setAnnotationsForDefaultMode();
+            }
+            if (state.mapCamera) {
+                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & camera)"));
+                map->zoomToFitCoordinates(*state.mapLocation, *state.mapCamera);
+                moved = true;
+            } else if (state.mapFrame) {
+                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & rect)"));
+                map->zoomToFitCoordinates(*state.mapLocation, state.mapFrame);
+                moved = true;
+            }
+        }
+    } else if (type == Type::propertyDetail || type == Type::buildingDetail || type == Type::annotationDetail
+        || type == Type::tags) {
+        if (map && state.mapLocation) {
+            map->selectedCoordinate = state.mapLocation;
+            if (state.singleEntityView) {
+                DebugManager::debug(
+                    QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: mapLocation)"));
+                map->setAnnotationsForSingleEntityMode(*state.mapLocation);
+            } else if (state.mapEntityList && state.multipleEntityMode) {
+                DebugManager::debug(QStringLiteral("setAnnotationsForMultipleEntityMode(mapEntityList)"));
+                map->setAnnotationsForMultipleEntityMode(state.mapEntityList);
+            } else {
+                DebugManager::debug(QStringLiteral("setAnnotationsForDefaultMode()"));
+                map->setAnnotationsForDefaultMode();
+            }
+            if (state.mapCamera) {
+                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & camera)"));
+                map->zoomToFitCoordinates(*state.mapLocation, *state.mapCamera);
+            } else if (state.mapFrame) {
+                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & rect)"));
+                map->zoomToFitCoordinates(*state.mapLocation, state.mapFrame);
+            } else {
+                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location)"));
+                map->zoomToFitCoordinates(*state.mapLocation);
+            }
+            moved = true;
+        }
+    }
+    if (!moved && mapAnimationCompletionHandler) {
+        std::function<void()> pending = mapAnimationCompletionHandler;
+        pending();
+    }
 }
 
 // ---- Links

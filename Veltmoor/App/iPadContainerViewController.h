@@ -16,6 +16,7 @@
 #include <functional>
 
 class InterfaceState;
+class PropertiesMapViewController;
 class SearchMenuView;
 
 namespace platform {
@@ -35,6 +36,14 @@ class iPadContainerViewController : public platform::ViewController,
 public:
     // How long the start-up cover takes to fade out.
     static constexpr double opaqueOverlayFadeDuration = 0.6;
+    // The left pane fades in as it expands and out before it collapses.
+    static constexpr double leftPaneExpandDuration = 0.3;
+    static constexpr double leftPaneCollapseDuration = 0.15;
+    // The map, analytics and inspector panes slide out for compare and my listings and back.
+    static constexpr double paneSlideDuration = 0.5;
+    // Back home, the results list's sort button fades in to its resting alpha.
+    static constexpr double sortButtonFadeDuration = 0.2;
+    static constexpr double sortButtonAlpha = 0.67;
 
     explicit iPadContainerViewController(QObject* parent = nullptr);
     ~iPadContainerViewController() override;
@@ -104,18 +113,60 @@ public:
 
     // ---- The navigation manager's side ----
     bool isOffline() const override { return currentlyOffline; }
-    void showInInspector(platform::ViewController* viewController) override;
-    void dismissToPreviousInspectorView() override;
-    void hideModalOverlay() override;
     iPadContainerViewController* containerViewController() override { return this; }
     QWidget* containerView() override;
     platform::ViewController* inspectorViewController() const override;
+    void hideModalOverlay() override;
+    // The search form has gone: the bar's saved-search bar ends its search interface.
+    void searchInterfaceWillDisappear() override;
+    void presentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
+        std::function<void()> cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
+        const std::optional<QString>& message) override;
+
+    // ---- The layout for a state: the left pane expanded for a full-screen state and collapsed
+    // otherwise, the three panes slid out for compare and my listings and back for the rest, the
+    // results map back in the map pane for the states that show it. Every switch ends editing and
+    // drops a retry waiting for the connection. A nil state leaves the panes' layout as it is.
     void prepareForInterfaceState(InterfaceState& state) override;
+    void prepareForInterfaceState(InterfaceState* state);
+    // The small hooks: a screen pushed on or popped off the inspector pane, one pushed on the map
+    // pane, and the bar's title; each does nothing without its pane or bar.
+    void showInInspector(platform::ViewController* viewController) override;
+    void dismissToPreviousInspectorView() override;
+    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController);
+    void updateInterfaceForNavigationTitle(const QString& title) override;
+
+    // ---- The fills of a new state ----
+    // The home state: the map first; the inspector, the analytics pane and the bar once the map has
+    // come to rest (or the user goes on without the map). Without a current search one is fetched first.
     void updateInterfaceForDefaultState(
         InterfaceState& state, bool didDefineSearch = false, bool shouldUpdateWithoutSearchModel = false) override;
-
-    // Shows the bar of the home state.
+    void attemptSearchFetch(InterfaceState& state);
+    void updateMapContainerForDefaultState(InterfaceState& state, bool didDefineSearch = false);
+    void updateInspectorForDefaultState(InterfaceState& state, bool didDefineSearch = false);
+    void updateAnalyticsContainerForDefaultState(InterfaceState& state, bool didDefineSearch = false);
     void updateNavigationBarForDefaultState(const InterfaceState& state, bool didDefineSearch = false);
+    // The notifications question, at most once in this run.
+    void checkForPushNotificationPermissions();
+    // A listing: the map moves to it, then the inspector shows it (at once without a location).
+    void updateInterfaceForProperty(std::shared_ptr<Property> property) override;
+    void updateInterfaceForBuilding(std::shared_ptr<Building> building) override;
+    void updateInterfaceForAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items) override;
+    void updateInterfaceForContacts() override;
+    void updateInterfaceForDiscussions(const ShortContact* selectedContact, std::shared_ptr<MessageContext> context,
+        const ShortContact* newMessageTo) override;
+    void updateInterfaceForNewMessageWith(const ShortContact& selectedContact, std::shared_ptr<MessageContext> context);
+    void updateInterfaceForDiscussion(std::shared_ptr<Conversation> conversation);
+    void updateInterfaceForCompare() override;
+    void updateInterfaceForMyListings() override;
+    // The tags state: the tags screen; where the chosen tags' items are; the list narrowed to a marker.
+    void updateInterfaceForTagSelection() override;
+    void updateInterfaceWithTaggedEntityLocations(std::shared_ptr<MapPropertyList> locations) override;
+    void updateInterfaceForMultipleEntityAnnotationDetail(const QList<std::shared_ptr<MapPropertyItem>>& items) override;
+
+    // ---- Back navigation: the state shown again from the screens it kept, once the map is back ----
+    void returnToState(InterfaceState& state) override;
+    void restoreCurrentState() override;
 
     // ---- Links ----
     bool handleUniversalLink(const UniversalLink& link) override;
@@ -130,6 +181,11 @@ private:
     void defineInitialSearchModelDidFail();
     void transparentOverlayTapped();
     void showSearchMenu(bool show);
+    // The results map back as the state left it; the pending map action runs now unless a move began.
+    void returnToMapState(InterfaceState& state);
+    // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
+    // the other panes without them.
+    void presentMapFailureAlert(PropertiesMapViewController* map);
 
     QPointer<MapPaneContainerViewController> m_mapPane;
     QPointer<AnalyticsContainerViewController> m_analyticsPane;

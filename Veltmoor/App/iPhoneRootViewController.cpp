@@ -7,6 +7,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/MainSearchContainerViewController.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
+#include "Veltmoor/App/PushPermissionPrompt.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
@@ -1350,34 +1351,18 @@ void iPhoneRootViewController::prepare(platform::StoryboardSegue& segue, const Q
 
 void iPhoneRootViewController::checkForPushNotificationPermissions()
 {
-    using platform::services::PushOption;
-    const platform::services::PushSettings settings = platform::services::Push::shared().currentSettings();
-    if (settings.options.testFlag(PushOption::Alert) && settings.options.testFlag(PushOption::Badge))
-        return;
-    if (notificationPermissionsRequested)
-        return;
     QPointer<iPhoneRootViewController> self(this);
-    APIClient::sharedClient().requestShouldShowLocationPermissionAlert(
-        QStringLiteral("pre-geo"), [self](APIResponse<bool> response) {
-            if (!self || !response.isSuccess())
-                return;
-            const bool prompted
-                = platform::PreferenceStore::standard().contains(Constants::PushNotifications::UserPrompted);
-            if ((response.value() || !prompted) && !self->notificationPermissionsRequested)
-                self->presentAlertPermissionsPrompt();
+    PushPermissionPrompt::checkForPushNotificationPermissions(
+        this, [self] { return !self || self->notificationPermissionsRequested; },
+        [self] {
+            if (self)
+                self->notificationPermissionsRequested = true;
         });
 }
 
 void iPhoneRootViewController::presentAlertPermissionsPrompt()
 {
-    platform::PreferenceStore::standard().setBool(Constants::PushNotifications::UserPrompted, true);
-    ViewControllerExtension::prompt(this, QStringLiteral("Would you like to receive notifications from Veltmoor?"),
-        QString(), QStringLiteral("Yes"),
-        [] {
-            if (AppDelegate* delegate = appDelegate())
-                delegate->requestAlertPushNotifications(&platform::Application::shared());
-        },
-        QStringLiteral("Not Now"));
+    PushPermissionPrompt::presentAlertPermissionsPrompt(this);
     notificationPermissionsRequested = true;
 }
 

@@ -272,16 +272,8 @@ platform::BarButtonItem* saveBarButton(const std::function<void(platform::Button
     return new platform::BarButtonItem(ButtonExtension::saveButton(buttonClosure));
 }
 
-platform::BarButtonItem* accountsBarButton(Action tapped)
+QImage currentUserPicture()
 {
-    auto* account = new platform::Button(platform::Button::Type::custom);
-    account->setFrame(QRectF(0, 0, 40, 40));
-    account->setFixedSize(40, 40);
-    account->setCornerRadius(20);
-    account->setClipsToBounds(true);
-    account->setImageContentMode(platform::ContentMode::scaleAspectFill);
-    account->setAccessibilityLabel(QStringLiteral("Account Bar Button"));
-    account->setAccessibilityIdentifier(QStringLiteral("Account Bar Button"));
     QImage picture;
     if (const auto user = UserManager::sharedManager().currentUser()) {
         picture = user->image();
@@ -293,7 +285,20 @@ platform::BarButtonItem* accountsBarButton(Action tapped)
     }
     if (picture.isNull())
         picture = UIImage::named(QStringLiteral("guest_user")).value_or(QImage());
-    account->setImage(picture, platform::ControlState::normal);
+    return picture;
+}
+
+platform::BarButtonItem* accountsBarButton(Action tapped)
+{
+    auto* account = new platform::Button(platform::Button::Type::custom);
+    account->setFrame(QRectF(0, 0, 40, 40));
+    account->setFixedSize(40, 40);
+    account->setCornerRadius(20);
+    account->setClipsToBounds(true);
+    account->setImageContentMode(platform::ContentMode::scaleAspectFill);
+    account->setAccessibilityLabel(QStringLiteral("Account Bar Button"));
+    account->setAccessibilityIdentifier(QStringLiteral("Account Bar Button"));
+    account->setImage(currentUserPicture(), platform::ControlState::normal);
     account->addTarget(platform::ControlEvent::touchUpInside, [tapped](platform::Control*) {
         if (tapped)
             tapped();

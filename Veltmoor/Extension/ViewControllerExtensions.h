@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
@@ -77,6 +78,8 @@ std::optional<QUrl> featureRequestUrl(const QString& recipient, const QString& s
 // Bar buttons. The closures get the new button at once, before the item is made.
 platform::BarButtonItem* closeBarButton(const std::function<void(platform::Button*)>& buttonClosure);
 platform::BarButtonItem* saveBarButton(const std::function<void(platform::Button*)>& buttonClosure);
+// The signed-in user's stored picture, else a 400 by 400 picture of their initials, else "guest_user".
+QImage currentUserPicture();
 // The signed-in user's picture, or initials, or the guest picture, in a 40-point circle.
 platform::BarButtonItem* accountsBarButton(Action tapped);
 platform::BarButtonItem* addressSearchBarButton(Action tapped);

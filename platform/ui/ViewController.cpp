@@ -510,7 +510,10 @@ void ViewController::releaseLater(ViewController* controller)
         return;
     QPointer<ViewController> guard(controller);
     QTimer::singleShot(0, QCoreApplication::instance(), [guard] {
-        if (guard && !guard->parent() && !guard->m_parent && !guard->m_presenting)
+        // A screen whose owner is not a screen (a navigation history entry marks its screens with
+        // the "platform.heldElsewhere" property) is left to that owner.
+        if (guard && !guard->parent() && !guard->m_parent && !guard->m_presenting
+            && !guard->property("platform.heldElsewhere").toBool())
             delete guard.data();
     });
 }

@@ -64,7 +64,7 @@ struct RecordingShell : NavigationManager::Container
         calls << QStringLiteral("tagged marker %1").arg(items.size());
     }
     void updateInterfaceWithTaggedEntityLocations(std::shared_ptr<MapPropertyList>) override { calls << "tag locations"; }
-    void presentTagsInterface() override { calls << "tags"; }
+    void updateInterfaceForTagSelection() override { calls << "tags"; }
     void returnToState(InterfaceState& state) override
     {
         calls << "return " + name(state.type);
@@ -359,7 +359,7 @@ TEST_F(NavigationManagerTest, WithoutAShellNothingMovesButTheStackTopAndTheMarks
 TEST_F(NavigationManagerTest, SigningOutLetsGoOfTheShellTheStatesAndTheirScreens)
 {
     startShell();
-    QPointer<platform::ViewController> results = manager.currentState().inspectorView;
+    QPointer<platform::ViewController> results(manager.currentState().inspectorView.data());
     ASSERT_TRUE(results);
     manager.willNavigateToProperty(listing(7), false);
     QPointer<platform::ViewController> detail = new platform::ViewController;

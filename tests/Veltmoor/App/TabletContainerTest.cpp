@@ -29,6 +29,7 @@
 #include "platform/ui/Window.h"
 
 #include "StandInScreenTest.h"
+#include "TabletShellFixture.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -44,81 +45,18 @@ namespace {
 using platform::AnimationClock;
 namespace iPadSegue = Constants::SegueIdentifier::iPad;
 
-// The tablet as the app starts it: landscape, so every pane metric is a landscape one.
-void useLandscapeTablet()
-{
-    platform::Device::configure(platform::DeviceProfile::tablet());
-    platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
-    DeviceManager::sharedInstance().reset();
-}
-
-class TabletContainer : public screentest::StandInScreenTest
-{
-protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300" }, 60000); }
-
-    void SetUp() override
-    {
-        useLandscapeTablet();
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-        AnimationClock::setMode(AnimationClock::Mode::manual);
-        platform::Application::shared().setDelegate(&delegate);
-        screen = std::make_unique<platform::Screen>();
-        screen->sizeToDevice();
-        window = new platform::Window(screen.get());
-    }
-    void TearDown() override
-    {
-        ZarHUD::sharedHUD().hide(false);
-        NavigationManager::sharedInstance().cleanup();
-        AnimationClock::advance(5000);
-        screen.reset();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        platform::Application::shared().setDelegate(nullptr);
-        server->clearFaults();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        AnimationClock::setMode(AnimationClock::Mode::realTime);
-        StandInScreenTest::TearDown();
-        useLandscapeTablet();
-    }
-
-    // The container as the main window's root, its view loaded and on screen.
-    iPadContainerViewController* show()
-    {
-        auto* container = new iPadContainerViewController;
-        window->setRootViewController(container);
-        window->makeKeyAndVisible();
-        QCoreApplication::processEvents();
-        return container;
-    }
-    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
-    {
-        return testsupport::waitUntil(
-            [&] {
-                AnimationClock::advance(50);
-                return done();
-            },
-            timeoutMs);
-    }
-    static int stackingIndex(platform::View* root, QWidget* child)
-    {
-        return int(root->children().indexOf(child));
-    }
-    void save(const QString& name) { EXPECT_TRUE(screen->grab().save(testsupport::galleryFolder() + name)); }
-
-    AppDelegate delegate;
-    std::unique_ptr<platform::Screen> screen;
-    platform::Window* window = nullptr;
-};
+using TabletContainer = tabletshell::TabletShellTest;
+using tabletshell::useLandscapeTablet;
 
 // The start-up, in the order the container runs it, and the panes once the first search is defined.
 TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFillsThem)
 {
-    // The app shows its progress overlay as the main window comes up.
+    // The app shows its progress overlay as the main window comes up. The default search takes a moment.
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 400 } });
     ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
+    // The notifications question after the first page has tests of its own.
+    container->sessionHasRequestedPushNotifications = true;
     platform::View* root = container->view();
     NavigationManager& navigation = NavigationManager::sharedInstance();
 
@@ -176,11 +114,11 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     AnimationClock::advance(1000);
     EXPECT_FALSE(container->opaqueOverlay());
 
-    // The home state's results list in the inspector pane with the first page of the search, and the
-    // search's locations on the results map.
+    // The home state's results list in the inspector pane with the first page of the search (once the
+    // map has reported its move), and the search's locations on the results map.
     InspectorViewController* inspector = container->inspectorPaneViewController();
     ASSERT_TRUE(inspector);
-    EXPECT_EQ(inspector->currentViewController(), list);
+    ASSERT_TRUE(waitFor([&] { return inspector->currentViewController() == list; }));
     EXPECT_EQ(container->inspectorViewController(), list);
     ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
     EXPECT_LE(list->properties().size(), 20);

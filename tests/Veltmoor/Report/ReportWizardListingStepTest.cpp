@@ -338,7 +338,7 @@ TEST_F(ReportWizardListingStepTest, OnTheTabletTheShellShowsTheTagsScreen)
         bool isOffline() const override { return false; }
         void showInInspector(platform::ViewController*) override { }
         void hideModalOverlay() override { }
-        void presentTagsInterface() override { ++tagsShown; }
+        void updateInterfaceForTagSelection() override { ++tagsShown; }
     } shell;
     openSaleAnalysis();
     NavigationManager::sharedInstance().setContainer(&shell);

@@ -71,7 +71,7 @@ struct RecordingShell : NavigationManager::Container
     bool isOffline() const override { return false; }
     void showInInspector(platform::ViewController* screen) override { screen->deleteLater(); }
     void hideModalOverlay() override { ++overlayHides; }
-    void presentTagsInterface() override { ++tagsInterfaces; }
+    void updateInterfaceForTagSelection() override { ++tagsInterfaces; }
     void updateInterfaceWithTaggedEntityLocations(std::shared_ptr<MapPropertyList> locations) override
     {
         tagLocations.append(locations);

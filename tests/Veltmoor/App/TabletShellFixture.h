@@ -1,0 +1,104 @@
+#pragma once
+
+// The tablet shell against the seeded stand-in: a landscape tablet, the container as the root of a
+// window on a screen of the device's size, animations on a clock the test advances.
+#include "Veltmoor/App/AppDelegate.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/AnimationClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include "StandInScreenTest.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace tabletshell {
+
+using platform::AnimationClock;
+
+// The demo accounts' password on this suite's stand-in.
+inline const QString demoPassword = QStringLiteral("tablet-demo-password");
+
+// The tablet as the app starts it: landscape, so every pane metric is a landscape one.
+inline void useLandscapeTablet()
+{
+    platform::Device::configure(platform::DeviceProfile::tablet());
+    platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
+    DeviceManager::sharedInstance().reset();
+}
+
+class TabletShellTest : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000); }
+
+    void SetUp() override
+    {
+        useLandscapeTablet();
+        StandInScreenTest::SetUp();
+        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        platform::Application::shared().setDelegate(&delegate);
+        screen = std::make_unique<platform::Screen>();
+        screen->sizeToDevice();
+        window = new platform::Window(screen.get());
+    }
+    void TearDown() override
+    {
+        ZarHUD::sharedHUD().hide(false);
+        NavigationManager::sharedInstance().cleanup();
+        AnimationClock::advance(5000);
+        screen.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::Application::shared().setDelegate(nullptr);
+        server->clearFaults();
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        AnimationClock::setMode(AnimationClock::Mode::realTime);
+        StandInScreenTest::TearDown();
+        useLandscapeTablet();
+    }
+
+    // The container as the main window's root, its view loaded and on screen.
+    iPadContainerViewController* show()
+    {
+        auto* container = new iPadContainerViewController;
+        window->setRootViewController(container);
+        window->makeKeyAndVisible();
+        QCoreApplication::processEvents();
+        return container;
+    }
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000)
+    {
+        return testsupport::waitUntil(
+            [&] {
+                AnimationClock::advance(50);
+                return done();
+            },
+            timeoutMs);
+    }
+    static int stackingIndex(platform::View* root, QWidget* child)
+    {
+        return int(root->children().indexOf(child));
+    }
+    void save(const QString& name) { EXPECT_TRUE(screen->grab().save(testsupport::galleryFolder() + name)); }
+
+    AppDelegate delegate;
+    std::unique_ptr<platform::Screen> screen;
+    platform::Window* window = nullptr;
+};
+
+} // namespace tabletshell

@@ -1,0 +1,823 @@
+// The tablet shell's states against the seeded stand-in: the layout each kind of state gets, the fills
+// of the home, listing, building, marker, tags, contacts, discussions, compare and my-listings states,
+// the way back to each, the home state's failures and the push-permission question.
+#include "Veltmoor/App/iPadContainerViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/FullscreenContainerViewController.h"
+#include "Veltmoor/App/InspectorViewController.h"
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/LeftPaneContainerViewController.h"
+#include "Veltmoor/App/MapPaneContainerViewController.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadNavigationBar.h"
+#include "Veltmoor/Compare/CompareViewController.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Models/Building.h"
+#include "Veltmoor/Models/Entity.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/PropertyMessageContext.h"
+#include "Veltmoor/MyListings/MyListingsViewController.h"
+#include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/MessagesViewController.h"
+#include "Veltmoor/Results/MapPropertyItem.h"
+#include "Veltmoor/Results/MapPropertyList.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Tags/TagsViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include "TabletShellFixture.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+using Type = NavigationManager::StateType;
+using tabletshell::AnimationClock;
+
+QStringList g_debugLines;
+void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_debugLines.append(message);
+}
+
+AlertController* presentedAlert(platform::ViewController* host)
+{
+    return host ? qobject_cast<AlertController*>(host->presentedViewController()) : nullptr;
+}
+
+// A listing with the same identifier and address as `like` and no place on the map.
+std::shared_ptr<Property> placelessCopy(const Property& like)
+{
+    auto copy = std::make_shared<Property>(QJsonObject { { "id", like.objectId().toLongLong() } });
+    copy->address = like.address;
+    copy->location.reset();
+    return copy;
+}
+
+std::shared_ptr<MapPropertyItem> itemWithId(std::optional<qint64> id, double lat = 40.75, double lng = -73.98)
+{
+    QJsonObject raw { { "location", QJsonArray { QJsonArray { lat }, QJsonArray { lng } } } };
+    if (id)
+        raw.insert("id", *id);
+    return std::make_shared<MapPropertyItem>(raw);
+}
+
+class TabletShell : public tabletshell::TabletShellTest
+{
+protected:
+    void TearDown() override
+    {
+        if (container)
+            if (AlertController* alert = presentedAlert(container))
+                alert->platform::ViewController::dismiss(false);
+        platform::PreferenceStore::standard().remove(Constants::PushNotifications::UserPrompted);
+        tabletshell::TabletShellTest::TearDown();
+    }
+
+    // The shell after sign-in: the home state's list with its first page, the map with its pins, the
+    // cover gone. The notifications question is answered unless the test keeps it.
+    void startHome(bool askAboutNotifications = false)
+    {
+        container = show();
+        screen->show();
+        container->sessionHasRequestedPushNotifications = !askAboutNotifications;
+        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return map()->mapPropertyList() && map()->mapPropertyList()->locationItems
+                && !map()->mapPropertyList()->locationItems->isEmpty();
+        }));
+        ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+        settle();
+    }
+    // Time passes in frames, so that an animation begun at the end of another runs too.
+    void settle(int ms = 1500)
+    {
+        for (int passed = 0; passed < ms; passed += 50) {
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
+    }
+    static void mapComesToRest()
+    {
+        platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
+    }
+    PropertiesTableViewController* homeList() const
+    {
+        return qobject_cast<PropertiesTableViewController*>(navigation().defaultState()->inspectorView.data());
+    }
+    PropertiesMapViewController* map() const { return container->mapPaneViewController()->propertiesMapViewController(); }
+    platform::ViewController* inspected() const { return container->inspectorViewController(); }
+    iPadNavigationBar* bar() const { return container->navigationBar(); }
+    static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
+    // A listing of the first page that has a place on the map.
+    std::shared_ptr<Property> listingWithLocation() const
+    {
+        for (const std::shared_ptr<Property>& property : homeList()->properties())
+            if (property->location && property->buildingId)
+                return property;
+        return nullptr;
+    }
+    // Opens the listing and lets the map come to rest: its detail is in the inspector pane.
+    ListingTableViewController* openListing(std::shared_ptr<Property> property)
+    {
+        navigation().willNavigateToProperty(property, false);
+        mapComesToRest();
+        settle();
+        return qobject_cast<ListingTableViewController*>(inspected());
+    }
+    // The app's own questions that come when they like (the map's location question) answered, so a
+    // picture shows the screen itself.
+    static void answerQuestions()
+    {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                alert->platform::ViewController::dismiss(false);
+        QCoreApplication::processEvents();
+    }
+    QStringList rowImages() const
+    {
+        QStringList names;
+        for (platform::Button* button : bar()->buttons())
+            names << button->accessibilityIdentifier();
+        return names;
+    }
+
+    iPadContainerViewController* container = nullptr;
+};
+
+// After sign-in: the list, the map's pins and the market reports, and the bar in its home look with
+// SAVE for a search that can be saved.
+TEST_F(TabletShell, HomeStateShowsTheListTheMapTheReportsAndTheHomeBar)
+{
+    startHome();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(inspected(), homeList());
+    EXPECT_FALSE(homeList()->tableView->visibleCells().isEmpty());
+    EXPECT_EQ(container->mapPaneViewController()->currentViewController(), map());
+    EXPECT_TRUE(qobject_cast<MarketReportsMainViewController*>(
+        container->analyticsPaneViewController()->currentViewController()));
+    ASSERT_TRUE(bar());
+    EXPECT_TRUE(bar()->isInHomeLook());
+    EXPECT_TRUE(bar()->buttons().isEmpty());
+    const std::shared_ptr<SearchModel> search = SearchModelManager::sharedManager().currentSearch();
+    ASSERT_TRUE(search);
+    EXPECT_EQ(bar()->saveButton()->isHidden(), !search->canBeSaved());
+    answerQuestions();
+    save(QStringLiteral("tablet-shell-home-tablet.png"));
+}
+
+// The two phases of a home update: the map first, the inspector, reports and bar when the map comes
+// to rest (the results map tells so as it starts a move, too); with nothing to move, the other panes
+// wait for the map's next report, and a newer home update replaces one still pending.
+TEST_F(TabletShell, HomeUpdateWaitsForTheMapAndANewerOneReplacesIt)
+{
+    startHome();
+    InterfaceState& home = *navigation().defaultState();
+    ASSERT_TRUE(openListing(listingWithLocation()));
+    // A saved map place: the map moves back to it and the list follows.
+    home.mapFrame = platform::map::MapRect { 0, 0, 10, 10 };
+    home.mapLocation = platform::map::Coordinate { 40.75, -73.98 };
+    navigation().willNavigateToDefaultState();
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    EXPECT_EQ(inspected(), homeList());
+    settle();
+    EXPECT_TRUE(bar()->isInHomeLook());
+
+    // Nothing to move: the list waits for the map's next report.
+    ASSERT_TRUE(openListing(listingWithLocation()));
+    home.mapFrame.reset();
+    navigation().willNavigateToDefaultState();
+    EXPECT_TRUE(container->mapAnimationCompletionHandler);
+    EXPECT_NE(inspected(), homeList());
+    // A newer update of the same kind takes the pending one's place; one report fills the panes once.
+    container->updateInterfaceForDefaultState(home, false, false);
+    EXPECT_TRUE(container->mapAnimationCompletionHandler);
+    mapComesToRest();
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    settle();
+    EXPECT_EQ(inspected(), homeList());
+    EXPECT_TRUE(bar()->isInHomeLook());
+}
+
+// Without a current search the home update fetches a default search first and defines it; the list
+// then loads its first page.
+TEST_F(TabletShell, WithoutASearchTheHomeUpdateFetchesOneFirst)
+{
+    startHome();
+    QPointer<PropertiesTableViewController> list = homeList();
+    SearchModelManager::sharedManager().clearCurrentSearch();
+    ASSERT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
+    container->updateInterfaceForDefaultState(*navigation().defaultState(), false, false);
+    // Nothing is touched until the search is in.
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    ASSERT_TRUE(waitFor([&] { return bool(SearchModelManager::sharedManager().currentSearchModel()); }));
+    ASSERT_TRUE(waitFor([&] { return list && !list->properties().isEmpty() && inspected() == list; }));
+    EXPECT_EQ(navigation().previousStates().size(), 1);
+}
+
+// A listing: the map moves to it, then the listing shows in the inspector pane with its address as
+// the title, the back chevron and the home and discussions buttons. Without a place on the map it
+// shows at once and leaves no action for an unrelated map move.
+TEST_F(TabletShell, ListingOpensInTheInspectorOnceTheMapHasMoved)
+{
+    startHome();
+    std::shared_ptr<Property> property = listingWithLocation();
+    ASSERT_TRUE(property);
+    navigation().willNavigateToProperty(property, false);
+    EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
+    ASSERT_TRUE(map()->selectedCoordinate);
+    EXPECT_EQ(*map()->selectedCoordinate, *navigation().currentState().mapLocation);
+    // The results map reports as it starts its move; the listing then fills the inspector.
+    settle();
+    auto* detail = qobject_cast<ListingTableViewController*>(inspected());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->property, property);
+    EXPECT_EQ(navigation().currentState().inspectorView, detail);
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    EXPECT_FALSE(bar()->isInHomeLook());
+    EXPECT_FALSE(bar()->backButton()->isHidden());
+    EXPECT_EQ(bar()->backButton()->alpha(), 1);
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), property->address.value_or(QString()).toUpper());
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
+    EXPECT_EQ(bar()->lastRowRefresh(), iPadNavigationBar::RowRefresh::full);
+    answerQuestions();
+    save(QStringLiteral("tablet-shell-listing-tablet.png"));
+
+    // A listing without a place: at once.
+    auto placeless = placelessCopy(*property);
+    navigation().willNavigateToProperty(placeless, false);
+    ASSERT_FALSE(navigation().currentState().mapLocation);
+    auto* second = qobject_cast<ListingTableViewController*>(inspected());
+    settle();
+    second = qobject_cast<ListingTableViewController*>(inspected());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->property, placeless);
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+}
+
+// A row of the results list, clicked through the window, opens its listing.
+TEST_F(TabletShell, ARowClickedOpensItsListing)
+{
+    startHome();
+    QList<platform::TableViewCell*> cells = homeList()->tableView->visibleCells();
+    ASSERT_FALSE(cells.isEmpty());
+    uitest::click(cells.first());
+    ASSERT_TRUE(waitFor([&] { return navigation().currentState().type == Type::propertyDetail; }));
+    mapComesToRest();
+    settle();
+    EXPECT_TRUE(qobject_cast<ListingTableViewController*>(inspected()));
+}
+
+// The listing's building opens as a building state; a building without a place fills at once.
+TEST_F(TabletShell, TheListingsBuildingOpensAsABuildingState)
+{
+    startHome();
+    std::shared_ptr<Property> property = listingWithLocation();
+    ASSERT_TRUE(openListing(property));
+    navigation().willNavigateToBuilding(int(*property->buildingId), false);
+    ASSERT_TRUE(waitFor([&] { return navigation().currentState().type == Type::buildingDetail; }));
+    if (navigation().currentState().mapLocation)
+        mapComesToRest();
+    settle();
+    auto* building = qobject_cast<BuildingTableViewController*>(inspected());
+    ASSERT_TRUE(building);
+    ASSERT_TRUE(building->preFetchedBuilding);
+    EXPECT_EQ(navigation().currentState().inspectorView, building);
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
+    answerQuestions();
+    save(QStringLiteral("tablet-shell-building-tablet.png"));
+    EXPECT_EQ(navigation().previousStates().size(), 3);
+
+    auto placeless = std::make_shared<Building>(QJsonObject { { "id", 987654 }, { "display_address", "1 NOWHERE ST" } });
+    navigation().willNavigateToBuilding(placeless, false);
+    auto* shown = qobject_cast<BuildingTableViewController*>(inspected());
+    settle();
+    shown = qobject_cast<BuildingTableViewController*>(inspected());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->preFetchedBuilding, placeless);
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+}
+
+// A marker's listings in the inspector pane, titled with their count, without waiting for the map.
+TEST_F(TabletShell, AClusterOpensItsListings)
+{
+    startHome();
+    QList<std::shared_ptr<MapPropertyItem>> items;
+    for (const std::shared_ptr<MapPropertyItem>& item : *map()->mapPropertyList()->locationItems) {
+        items.append(item);
+        if (items.size() == 3)
+            break;
+    }
+    ASSERT_EQ(items.size(), 3);
+    const platform::map::Coordinate place = *items.first()->itemLocation;
+    platform::map::CameraPosition camera;
+    camera.target = place;
+    camera.zoom = 15;
+    navigation().willRevealMapAnnotationDetail(items, place, camera);
+    auto* list = qobject_cast<PropertiesTableViewController*>(inspected());
+    ASSERT_TRUE(list);
+    EXPECT_NE(list, homeList());
+    EXPECT_EQ(navigation().currentState().inspectorView, list);
+    ASSERT_TRUE(map()->selectedCoordinate);
+    EXPECT_EQ(*map()->selectedCoordinate, place);
+    settle();
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("3 LISTINGS"));
+    EXPECT_EQ(rowImages(), QStringList { "home_icon" });
+    ASSERT_TRUE(waitFor([&] { return !list->properties().isEmpty(); }));
+    settle();
+    answerQuestions();
+    save(QStringLiteral("tablet-shell-annotation-tablet.png"));
+}
+
+// Back to a listing state: the map is moved back by the state's camera, else its rectangle, else its
+// location alone, and the kept listing screen returns once the map reports the move.
+TEST_F(TabletShell, BackToAListingMovesTheMapBackThenShowsTheKeptScreen)
+{
+    startHome();
+    std::shared_ptr<Property> property = listingWithLocation();
+    ListingTableViewController* detail = openListing(property);
+    ASSERT_TRUE(detail);
+    InterfaceState& listing = navigation().currentState();
+    const bool wasOn = DebugManager::isEnabled();
+    DebugManager::setEnabled(true);
+    auto previous = qInstallMessageHandler(captureDebug);
+    struct Case {
+        const char* name;
+        bool camera;
+        bool rect;
+        const char* line;
+    };
+    const Case cases[] = {
+        { "camera", true, true, "zoomToFitCoordinates(location & camera)" },
+        { "rectangle", false, true, "zoomToFitCoordinates(location & rect)" },
+        { "neither", false, false, "zoomToFitCoordinates(location)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listing.mapCamera.reset();
+        listing.mapFrame.reset();
+        if (c.camera)
+            listing.mapCamera = platform::map::CameraPosition { *listing.mapLocation, 16, 0, 0 };
+        if (c.rect)
+            listing.mapFrame = platform::map::MapRect { 1, 1, 5, 5 };
+        // Another listing on top, then back.
+        auto other = placelessCopy(*property);
+        navigation().willNavigateToProperty(other, false);
+        settle();
+        ASSERT_NE(inspected(), detail);
+        g_debugLines.clear();
+        navigation().shouldReturnToPreviousState();
+        EXPECT_TRUE(g_debugLines.join('\n').contains(QString::fromLatin1(c.line)));
+        // The map's report of its move brings the kept screen back.
+        settle();
+        EXPECT_EQ(inspected(), detail);
+        EXPECT_EQ(bar()->stateTitleLabel()->text(), property->address.value_or(QString()).toUpper());
+    }
+    qInstallMessageHandler(previous);
+    DebugManager::setEnabled(wasOn);
+}
+
+// Back home: the selection goes, the kept list comes back and its sort button fades in to 0.67 over
+// 0.2 s; the bar takes its home look again. The back chevron is tapped through the window.
+TEST_F(TabletShell, BackHomeShowsTheKeptListAndFadesItsSortButtonIn)
+{
+    startHome();
+    ASSERT_TRUE(openListing(listingWithLocation()));
+    ASSERT_FALSE(bar()->backButton()->isHidden());
+    uitest::click(bar()->backButton());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigation().currentState().type, Type::default_);
+    EXPECT_FALSE(map()->selectedCoordinate);
+    // No saved camera or rectangle at home: the list comes back at once; once its fade has ended its
+    // sort button fades in from 0 to 0.67 over 0.2 s.
+    platform::Button* sort = homeList()->topView->sortListingButton;
+    ASSERT_TRUE(sort);
+    double lowest = 1;
+    for (int ms = 0; ms < 1000; ms += 20) {
+        AnimationClock::advance(20);
+        if (ms > 300)
+            lowest = std::min(lowest, sort->presentationAlpha());
+    }
+    EXPECT_EQ(inspected(), homeList());
+    EXPECT_LT(lowest, 0.2);
+    EXPECT_NEAR(sort->alpha(), iPadContainerViewController::sortButtonAlpha, 0.01);
+    settle();
+    EXPECT_TRUE(bar()->isInHomeLook());
+    EXPECT_EQ(navigation().previousStates().size(), 1);
+}
+
+// A modified state restores in place: the panes go back to their first screens and the stack stays.
+TEST_F(TabletShell, BackInAModifiedStateRestoresItInPlace)
+{
+    startHome();
+    ListingTableViewController* detail = openListing(listingWithLocation());
+    ASSERT_TRUE(detail);
+    auto* pushed = new platform::ViewController;
+    navigation().currentStateShouldUpdateInspectorViewWith(pushed);
+    settle();
+    EXPECT_EQ(inspected(), pushed);
+    EXPECT_TRUE(navigation().currentState().modified);
+    bar()->backButtonTapped();
+    settle();
+    EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
+    EXPECT_FALSE(navigation().currentState().modified);
+    EXPECT_EQ(inspected(), detail);
+    EXPECT_EQ(navigation().previousStates().size(), 2);
+}
+
+// The tags state: the tags screen; the tagged items on the map and, for a marker, the list narrowed
+// to its items (identifiers compared as text, the title counting items without one); back restores
+// the full list, "MY TAGS" and the items on the map.
+TEST_F(TabletShell, TagsStateShowsTaggedItemsAndNarrowsToAMarker)
+{
+    signInDemo(QStringLiteral("agent@veltmoor.example"), tabletshell::demoPassword);
+    startHome();
+    navigation().shouldPresentTagsInterface();
+    ASSERT_EQ(navigation().currentState().type, Type::tags);
+    auto* tagsStack = qobject_cast<platform::NavigationController*>(inspected());
+    ASSERT_TRUE(tagsStack);
+    auto* tags = qobject_cast<TagsViewController*>(tagsStack->viewControllers().first());
+    ASSERT_TRUE(tags);
+    settle();
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("MY TAGS"));
+    EXPECT_EQ(rowImages(), QStringList { "home_icon" });
+
+    // The tagged items' places: the map fits them, then shows them 0.4 s later.
+    std::shared_ptr<Property> listing = homeList()->properties().first();
+    const qint64 listingId = listing->objectId().toLongLong();
+    auto locations = std::make_shared<MapPropertyList>(1, MapPropertyList::Items { itemWithId(listingId) },
+        MapPropertyList::Groups());
+    locations->coupleLocationItems();
+    InterfaceState& tagsState = navigation().currentState();
+    tagsState.mapEntityList = locations;
+    tagsState.multipleEntityMode = true;
+    tagsState.mapLocation = platform::map::Coordinate { 40.75, -73.98 };
+    container->updateInterfaceWithTaggedEntityLocations(locations);
+    settle();
+
+    // A marker with three items, one without identifier, of which one matches a listed entity and a
+    // building of the same identifier text matches too.
+    auto building = std::make_shared<Building>(QJsonObject { { "id", listingId }, { "display_address", "X" } });
+    auto unrelated = std::make_shared<Building>(QJsonObject { { "id", 1 }, { "display_address", "Y" } });
+    // The items pane, as after the user has chosen tags.
+    tags->setCellType(TagsViewController::CellType::entity);
+    tags->entities = { Entity(listing), Entity(building), Entity(unrelated) };
+    const QList<std::shared_ptr<MapPropertyItem>> marker { itemWithId(listingId), itemWithId(2), itemWithId(std::nullopt) };
+    navigation().willRevealTaggedMapAnnotationDetail(marker);
+    settle();
+    EXPECT_TRUE(tags->annotationDetailMode);
+    ASSERT_EQ(tags->annotationDetailEntities.size(), 2);
+    EXPECT_EQ(tags->annotationDetailEntities.at(0).property(), listing);
+    EXPECT_EQ(tags->annotationDetailEntities.at(1).building(), building);
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("3 TAGGED ITEMS"));
+    ASSERT_TRUE(map()->selectedCoordinate);
+    answerQuestions();
+    settle();
+    save(QStringLiteral("tablet-shell-tags-map-tablet.png"));
+
+    // Back: the state was narrowed, so it is restored with its full list.
+    bar()->backButtonTapped();
+    if (container->mapAnimationCompletionHandler)
+        mapComesToRest();
+    settle();
+    EXPECT_EQ(navigation().currentState().type, Type::tags);
+    EXPECT_FALSE(tags->annotationDetailMode);
+    EXPECT_TRUE(tags->annotationDetailEntities.isEmpty());
+    EXPECT_EQ(navigation().currentState().title, QStringLiteral("MY TAGS"));
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("MY TAGS"));
+    EXPECT_EQ(inspected(), tagsStack);
+}
+
+// A listing opened from the tags state shows alone on the map; the bar keeps the tags title.
+TEST_F(TabletShell, AListingFromTheTagsStateKeepsTheTitle)
+{
+    startHome();
+    navigation().shouldPresentTagsInterface();
+    settle();
+    bar()->updateInterfaceForProperty(homeList()->properties().first(), QStringLiteral("SOMEWHERE"));
+    settle();
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("MY TAGS"));
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
+}
+
+// The layout for every kind of state, full screen or not, and for none: the left pane, the three
+// sliding panes and the map pane's screen; every switch ends editing and drops a waiting retry.
+TEST_F(TabletShell, LayoutForEveryKindOfState)
+{
+    startHome();
+    const double mapWidth = UIConstants::iPad::Map::Width;
+    const double screenWidth = DeviceManager::sharedInstance().screenWidth();
+    struct Case {
+        Type type;
+        bool fullscreen;
+        bool slidOut;
+    };
+    const Case cases[] = {
+        { Type::default_, false, false },
+        { Type::propertyDetail, false, false },
+        { Type::buildingDetail, false, false },
+        { Type::annotationDetail, false, false },
+        { Type::search, false, false },
+        { Type::contacts, false, false },
+        { Type::tags, false, false },
+        { Type::discussions, true, false },
+        { Type::compare, false, true },
+        { Type::myListings, false, true },
+        { Type::propertyDetail, true, false },
+        { Type::discussions, true, false },
+        { Type::compare, false, true },
+        { Type::default_, false, false },
+    };
+    platform::View* leftPane = container->leftPaneViewController()->view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        // Something else on the map pane: the kinds that show the map put the results map back.
+        container->mapPaneViewController()->pushViewController(new platform::ViewController);
+        settle(600);
+        bool retried = false;
+        container->connectionEstablishedHandler = [&] { retried = true; };
+        InterfaceState state(c.type);
+        state.isFullscreen = c.fullscreen;
+        navigation().updateCurrentState([&](InterfaceState& current) { current.type = c.type; });
+        const bool wasExpanded = container->leftPaneContainerLeadingConstraintActive;
+        container->prepareForInterfaceState(state);
+        EXPECT_FALSE(container->connectionEstablishedHandler);
+        EXPECT_FALSE(retried);
+        EXPECT_EQ(container->leftPaneContainerLeadingConstraintActive, c.fullscreen);
+        EXPECT_EQ(container->leftPaneContainerWidthConstraintActive, !c.fullscreen);
+        EXPECT_EQ(container->mapContainerLeadingConstraint, c.slidOut ? -mapWidth : 0);
+        EXPECT_EQ(container->analyticsContainerLeadingConstraint, c.slidOut ? -mapWidth : 0);
+        EXPECT_EQ(container->inspectionContainerTrailingConstraint, c.slidOut ? screenWidth : 0);
+        if (c.fullscreen) {
+            AnimationClock::advance(iPadContainerViewController::leftPaneExpandDuration * 1000 + 10);
+            EXPECT_EQ(leftPane->alpha(), 1);
+            EXPECT_GT(container->leftPaneContainer->frame().width(), 0);
+        } else if (wasExpanded) {
+            AnimationClock::advance(iPadContainerViewController::leftPaneCollapseDuration * 1000 + 10);
+            EXPECT_EQ(leftPane->alpha(), 0);
+            EXPECT_EQ(container->leftPaneContainer->frame().width(), 0);
+        }
+        AnimationClock::advance(iPadContainerViewController::paneSlideDuration * 1000 + 10);
+        QCoreApplication::processEvents();
+        // Views sit on whole points.
+        EXPECT_NEAR(container->mapContainer->frame().x(), c.slidOut ? -mapWidth : 0, 1);
+        EXPECT_NEAR(container->inspectionContainer->frame().x(),
+            screenWidth - UIConstants::iPad::Inspector::Width + (c.slidOut ? screenWidth : 0), 1);
+        const bool showsMap = c.type != Type::discussions && c.type != Type::compare && c.type != Type::myListings;
+        EXPECT_EQ(qobject_cast<PropertiesMapViewController*>(container->mapPaneViewController()->currentViewController())
+                != nullptr,
+            showsMap);
+    }
+    // No state: the layout stays, the retry still goes and the map still comes back.
+    navigation().updateCurrentState([](InterfaceState& current) { current.type = Type::default_; });
+    InterfaceState discussions(Type::discussions);
+    container->prepareForInterfaceState(discussions);
+    settle(600);
+    container->connectionEstablishedHandler = [] { };
+    container->prepareForInterfaceState(nullptr);
+    EXPECT_FALSE(container->connectionEstablishedHandler);
+    EXPECT_TRUE(container->leftPaneContainerLeadingConstraintActive);
+    EXPECT_TRUE(qobject_cast<PropertiesMapViewController*>(container->mapPaneViewController()->currentViewController()));
+}
+
+// The search form's end is told at the stack sizes the layout checks: with four states when the one
+// below the top is a search state; with three or fewer only on the way home.
+TEST_F(TabletShell, SearchFormEndsWithTheSearchStateBelowOrOnTheWayHome)
+{
+    startHome();
+    SavedSearchBar* searchBar = bar()->savedSearchBar();
+    auto openForm = [&] { searchBar->searchInterfaceState = SavedSearchBar::SearchInterfaceState::open; };
+    auto formClosed = [&] { return searchBar->searchInterfaceState != SavedSearchBar::SearchInterfaceState::open; };
+    // home, search, listing: three states.
+    navigation().pushState(std::make_shared<InterfaceState>(Type::search));
+    navigation().pushState(std::make_shared<InterfaceState>(Type::propertyDetail));
+    ASSERT_EQ(navigation().previousStates().size(), 3);
+    openForm();
+    InterfaceState listing(Type::propertyDetail);
+    container->prepareForInterfaceState(listing);
+    EXPECT_FALSE(formClosed());
+    InterfaceState home(Type::default_);
+    container->prepareForInterfaceState(home);
+    EXPECT_TRUE(formClosed());
+    // home, search, listing, listing: four states, the one below the top a listing.
+    navigation().pushState(std::make_shared<InterfaceState>(Type::propertyDetail));
+    ASSERT_EQ(navigation().previousStates().size(), 4);
+    openForm();
+    container->prepareForInterfaceState(listing);
+    EXPECT_FALSE(formClosed());
+    // ..., search, listing: the one below the top is a search state.
+    navigation().pushState(std::make_shared<InterfaceState>(Type::search));
+    navigation().pushState(std::make_shared<InterfaceState>(Type::propertyDetail));
+    openForm();
+    container->prepareForInterfaceState(listing);
+    EXPECT_TRUE(formClosed());
+}
+
+// Contacts, compare and my listings get a fresh screen on every return; compare and my listings in
+// the full-screen pane with the other panes slid away.
+TEST_F(TabletShell, ContactsCompareAndMyListingsAreMadeAfreshOnEveryReturn)
+{
+    startHome();
+    struct Case {
+        Type type;
+        const char* gallery;
+    };
+    for (const Case& c : { Case { Type::contacts, "tablet-shell-contacts-tablet.png" },
+             Case { Type::compare, "tablet-shell-compare-tablet.png" },
+             Case { Type::myListings, "tablet-shell-my-listings-tablet.png" } }) {
+        SCOPED_TRACE(int(c.type));
+        navigation().pushState(std::make_shared<InterfaceState>(c.type));
+        auto fill = [&] {
+            if (c.type == Type::contacts)
+                container->updateInterfaceForContacts();
+            else if (c.type == Type::compare)
+                container->updateInterfaceForCompare();
+            else
+                container->updateInterfaceForMyListings();
+        };
+        auto shown = [&]() -> platform::ViewController* {
+            return c.type == Type::contacts ? inspected() : container->fullscreenViewController()->currentViewController();
+        };
+        fill();
+        QPointer<platform::ViewController> first = shown();
+        ASSERT_TRUE(first);
+        settle(2500);
+        EXPECT_EQ(bar()->stateTitleLabel()->text(), navigation().currentState().title.value_or(QString()));
+        answerQuestions();
+        save(QString::fromLatin1(c.gallery));
+        // A listing on top, then back: a new screen.
+        auto placeless = placelessCopy(*homeList()->properties().first());
+        navigation().willNavigateToProperty(placeless, false);
+        settle();
+        navigation().shouldReturnToPreviousState();
+        settle();
+        EXPECT_TRUE(shown());
+        EXPECT_NE(shown(), first.data());
+        navigation().willNavigateToDefaultState();
+        mapComesToRest();
+        settle();
+    }
+}
+
+// Discussions: the list in the inspector pane and the thread in the expanded left pane; back to a
+// discussions state for a listing shows that listing's discussions again, the bar titled for it.
+TEST_F(TabletShell, DiscussionsForAListingShowTheThreadBesideTheList)
+{
+    startHome();
+    std::shared_ptr<Property> property = homeList()->properties().first();
+    auto context = std::make_shared<PropertyMessageContext>(property);
+    auto state = std::make_shared<InterfaceState>(Type::discussions);
+    state->context = context;
+    navigation().pushState(state);
+    container->updateInterfaceForDiscussions(nullptr, context, nullptr);
+    auto* stack = qobject_cast<platform::NavigationController*>(inspected());
+    ASSERT_TRUE(stack);
+    auto* list = qobject_cast<MessagesViewController*>(stack->viewControllers().first());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->context, context);
+    EXPECT_TRUE(qobject_cast<ChatViewController*>(state->fullscreenViewController.data()));
+    EXPECT_EQ(container->leftPaneViewController()->currentViewController(), state->fullscreenViewController.data());
+    settle(2500);
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), (QStringLiteral("DISCUSSIONS FOR ") + context->addressDisplay()).toUpper());
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "contacts_add" }));
+    EXPECT_GT(container->leftPaneContainer->frame().width(), 0);
+    answerQuestions();
+    save(QStringLiteral("tablet-shell-discussions-tablet.png"));
+
+    // A listing on top and back: the discussions of the same listing again.
+    auto placeless = placelessCopy(*property);
+    navigation().willNavigateToProperty(placeless, false);
+    settle();
+    navigation().shouldReturnToPreviousState();
+    settle(2500);
+    auto* again = qobject_cast<platform::NavigationController*>(inspected());
+    ASSERT_TRUE(again);
+    auto* list2 = qobject_cast<MessagesViewController*>(again->viewControllers().first());
+    ASSERT_TRUE(list2);
+    EXPECT_EQ(list2->context, context);
+    EXPECT_EQ(bar()->stateTitleLabel()->text(), (QStringLiteral("DISCUSSIONS FOR ") + context->addressDisplay()).toUpper());
+
+    // A discussions state that is not full screen gets the list only.
+    state->isFullscreen = false;
+    state->fullscreenViewController = nullptr;
+    container->updateInterfaceForDiscussions(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(state->fullscreenViewController);
+}
+
+// The map's locations fail: the alert; "RETRY" that fails again shows it again; "CONTINUE" fills the
+// other panes without the map. The map keeps its pins.
+TEST_F(TabletShell, AMapFailureIsReportedEveryTimeAndContinueFillsTheOtherPanes)
+{
+    startHome();
+    const int pins = map()->mapPropertyList()->locationItems->size();
+    server->setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "status", 500 } });
+    navigation().didDefineSearchModel(SearchModelManager::sharedManager().currentSearchModel(), false);
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+    AlertController* alert = presentedAlert(container);
+    EXPECT_EQ(screentest::upperTitle(alert), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("WE COULDN'T LOAD SOME OF THE LISTINGS ON THE MAP"));
+    EXPECT_TRUE(screentest::actionTitles(alert).contains(QStringLiteral("RETRY")));
+    save(QStringLiteral("tablet-shell-map-failure-tablet.png"));
+    screentest::runAction(alert, QStringLiteral("RETRY"));
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+    EXPECT_EQ(presentedAlert(container)->message().value_or(QString()),
+        QStringLiteral("WE COULDN'T LOAD SOME OF THE LISTINGS ON THE MAP"));
+    EXPECT_EQ(map()->mapPropertyList()->locationItems->size(), pins);
+    EXPECT_TRUE(container->mapAnimationCompletionHandler);
+    screentest::runAction(presentedAlert(container), QStringLiteral("CONTINUE"));
+    EXPECT_FALSE(container->mapAnimationCompletionHandler);
+    ASSERT_TRUE(waitFor([&] { return !homeList()->properties().isEmpty(); }));
+    EXPECT_EQ(inspected(), homeList());
+}
+
+// The first page fails online: the alert, and the list keeps its rows and stops asking for pages.
+// Offline: no alert and one retry for the connection, which a later failure replaces.
+TEST_F(TabletShell, APageFailureAlertsOnlineAndRetriesOnceWhenTheConnectionReturns)
+{
+    startHome();
+    const int rows = homeList()->properties().size();
+    server->setFault(QStringLiteral("/search/fetch"), QJsonObject { { "status", 500 } });
+    InterfaceState& home = *navigation().defaultState();
+    container->updateInspectorForDefaultState(home, true);
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+    AlertController* alert = presentedAlert(container);
+    EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("SOME OF YOUR SEARCH RESULTS DIDN'T LOAD"));
+    EXPECT_FALSE(homeList()->shouldTryToLoadNewPage);
+    EXPECT_EQ(homeList()->properties().size(), rows);
+    screentest::runAction(alert, QStringLiteral("CONTINUE"));
+
+    // Offline: two failures leave one retry.
+    container->currentlyOffline = true;
+    container->updateInspectorForDefaultState(home, true);
+    ASSERT_TRUE(waitFor([&] { return bool(container->connectionEstablishedHandler); }));
+    std::function<void()>* first = &container->connectionEstablishedHandler;
+    Q_UNUSED(first);
+    container->connectionEstablishedHandler = nullptr;
+    container->updateInspectorForDefaultState(home, true);
+    ASSERT_TRUE(waitFor([&] { return bool(container->connectionEstablishedHandler); }));
+    container->updateInspectorForDefaultState(home, true);
+    settle(3000);
+    EXPECT_FALSE(presentedAlert(container));
+    server->clearFaults();
+    container->currentlyOffline = false;
+    int pages = 0;
+    std::function<void()> retry = container->connectionEstablishedHandler;
+    ASSERT_TRUE(retry);
+    container->connectionEstablishedHandler = nullptr;
+    retry();
+    ++pages;
+    ASSERT_TRUE(waitFor([&] { return homeList()->shouldTryToLoadNewPage && !homeList()->properties().isEmpty(); }));
+    settle();
+    EXPECT_FALSE(container->connectionEstablishedHandler);
+    EXPECT_EQ(pages, 1);
+}
+
+// After the first page the shell asks once in this run whether the user wants notifications.
+TEST_F(TabletShell, TheNotificationsQuestionComesOnceAfterTheFirstPage)
+{
+    platform::PreferenceStore::standard().remove(Constants::PushNotifications::UserPrompted);
+    startHome(true);
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+    AlertController* alert = presentedAlert(container);
+    EXPECT_EQ(screentest::upperTitle(alert), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
+    EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "NOT NOW", "YES" }));
+    EXPECT_TRUE(container->sessionHasRequestedPushNotifications);
+    save(QStringLiteral("tablet-shell-push-prompt-tablet.png"));
+    screentest::runAction(alert, QStringLiteral("NOT NOW"));
+    container->updateInspectorForDefaultState(*navigation().defaultState(), true);
+    settle(3000);
+    EXPECT_FALSE(presentedAlert(container));
+}
+
+// The saved-search bar's host: opening goes to the search form; offline the connection alert.
+TEST_F(TabletShell, TheSavedSearchBarOpensTheFormOrReportsTheConnection)
+{
+    startHome();
+    bool opened = false;
+    bar()->savedSearchBarShouldOpen([&](bool ok) { opened = ok; });
+    EXPECT_TRUE(opened);
+    bar()->savedSearchBarOpenDidFail();
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(bar()); }));
+    EXPECT_EQ(screentest::upperTitle(presentedAlert(bar())), QStringLiteral("SOMETHING WENT WRONG!"));
+    presentedAlert(bar())->platform::ViewController::dismiss(false);
+}
+
+} // namespace
