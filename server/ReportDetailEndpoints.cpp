@@ -23,13 +23,17 @@ int compareValues(const QJsonValue& a, const QJsonValue& b)
 {
     if (a.isDouble() && b.isDouble())
         return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    // Numbers before texts, so the order stays one order over mixed values.
+    if (a.isDouble() != b.isDouble())
+        return a.isDouble() ? -1 : 1;
     return QString::compare(a.toVariant().toString(), b.toVariant().toString());
 }
 
 using Hit = MarketRecord;
 
 // The records of the query: the state's search filters them (hidden listings are never among them),
-// then the clauses, then the sort (the state's own order where the query gives none).
+// then the clauses, then the sort: each clause in order, hits lacking the field last, ties by "id", so
+// that pages never repeat or skip a hit. Without a sort the address order (block and lot, then unit).
 std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& context, const DetailQuery& query,
     std::string& error)
 {
@@ -37,36 +41,41 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
     if (!found)
         return std::nullopt;
     std::vector<Hit> hits = std::move(*found);
-    if (!query.sort.empty()) {
-        // The sort values read once per hit, not once per comparison.
-        std::vector<std::pair<std::vector<QJsonValue>, size_t>> keys(hits.size());
-        for (size_t i = 0; i < hits.size(); ++i) {
-            keys[i].second = i;
-            for (const DetailQuery::Sort& sort : query.sort)
-                keys[i].first.push_back(hits[i].fields.value(sort.field));
-        }
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-            for (size_t k = 0; k < query.sort.size(); ++k) {
-                const QJsonValue& left = a.first[k];
-                const QJsonValue& right = b.first[k];
-                // Listings without the field come last either way.
-                if (left.isUndefined() != right.isUndefined())
-                    return right.isUndefined();
-                int order = compareValues(left, right);
-                if (query.sort[k].descending)
-                    order = -order;
-                if (order != 0)
-                    return order < 0;
-            }
-            return false;
-        });
-        std::vector<Hit> sorted;
-        sorted.reserve(hits.size());
-        for (const auto& key : keys)
-            sorted.push_back(std::move(hits[key.second]));
-        hits = std::move(sorted);
+    std::vector<DetailQuery::Sort> order = query.sort;
+    if (order.empty()) {
+        order.push_back({ QStringLiteral("bbl"), false });
+        if (query.index == QLatin1String("listings"))
+            order.push_back({ QStringLiteral("unit_number"), false });
+        else if (query.index == QLatin1String("historicals"))
+            order.push_back({ QStringLiteral("apartment_number"), false });
     }
-    return hits;
+    // The sort values read once per hit, not once per comparison.
+    std::vector<std::pair<std::vector<QJsonValue>, size_t>> keys(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        keys[i].second = i;
+        for (const DetailQuery::Sort& sort : order)
+            keys[i].first.push_back(hits[i].fields.value(sort.field));
+    }
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        for (size_t k = 0; k < order.size(); ++k) {
+            const QJsonValue& left = a.first[k];
+            const QJsonValue& right = b.first[k];
+            // Hits without the field come last either way.
+            if (left.isUndefined() != right.isUndefined())
+                return right.isUndefined();
+            int compared = compareValues(left, right);
+            if (order[k].descending)
+                compared = -compared;
+            if (compared != 0)
+                return compared < 0;
+        }
+        return hits[a.second].id < hits[b.second].id;
+    });
+    std::vector<Hit> sorted;
+    sorted.reserve(hits.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(hits[key.second]));
+    return sorted;
 }
 
 QString titleFor(const QJsonObject& body)
