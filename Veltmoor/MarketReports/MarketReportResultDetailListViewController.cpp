@@ -212,9 +212,19 @@ void MarketReportResultDetailListViewController::loadView()
 void MarketReportResultDetailListViewController::viewWillLayoutSubviews()
 {
     InfiniteTableViewContainingViewController::viewWillLayoutSubviews();
-    const QRectF bounds = view()->bounds();
+    // The view runs under the navigation bar: everything sits below it.
+    const double top = safeAreaInsets().top;
+    const QRectF bounds = view()->bounds().adjusted(0, top, 0, 0);
     tableView->setFrame(bounds);
     transparentView->setFrame(bounds);
+    if (sortButton && top != m_topInset) {
+        const QPointF shift(0, top - m_topInset);
+        m_topInset = top;
+        sortButtonInitialFrame = sortButtonInitialFrame->translated(shift);
+        sortButtonFinalFrame = sortButtonFinalFrame->translated(shift);
+        if (!sortButtonIsAnimating)
+            sortButton->setFrame(sortButtonActualState == SortButtonState::visible ? *sortButtonInitialFrame : *sortButtonFinalFrame);
+    }
     shareButton->setFrame(QRectF(bounds.width() - 70, bounds.height() - 70 - safeAreaInsets().bottom, 50, 50));
     layoutSortPanel();
 }
@@ -224,7 +234,7 @@ void MarketReportResultDetailListViewController::layoutSortPanel()
     if (!sortPanelView || !isViewLoaded())
         return;
     const double width = view()->bounds().width();
-    sortPanelView->setFrame(QRectF(0, sortPanelTopConstraint, width, sortPanelHeightConstraint));
+    sortPanelView->setFrame(QRectF(0, m_topInset + sortPanelTopConstraint, width, sortPanelHeightConstraint));
     sortByLabel->setFrame(QRectF(sortByLabelLeadingConstraint, 16, width - 2 * sortByLabelLeadingConstraint, 24));
     for (int i = 0; i < sortPanelItems.size(); ++i) {
         if (SortPanelItem* item = sortPanelItems.at(i))
@@ -320,10 +330,8 @@ void MarketReportResultDetailListViewController::configureSortButton()
     platform::Label* label = configureSortLabel(button->frame());
     label->setParent(button);
     label->show();
-    button->addGestureRecognizer(new platform::TapGestureRecognizer([this](platform::GestureRecognizer& tap) {
-        if (tap.state() == platform::GestureRecognizer::recognized)
-            sortButtonTapped();
-    }));
+    // The button is a control: its own tap is the one that toggles (a recogniser on it would never hear it).
+    button->addTarget(platform::ControlEvent::touchUpInside, [this](platform::Control*) { sortButtonTapped(); }, this);
     sortButton = button;
     sortButtonLabel = label;
     view()->addSubview(button);

@@ -147,4 +147,6 @@ private:
     quint64 m_requestSerial = 0;
     // The hits of a percentile piece gathered so far, page after page.
     std::optional<ChartDetailList> m_gathered;
+    // The height of the bar above the list, which the sort button and panel sit below.
+    double m_topInset = 0;
 };
