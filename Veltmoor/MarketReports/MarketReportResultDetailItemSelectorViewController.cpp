@@ -42,7 +42,8 @@ void MarketReportResultDetailItemSelectorViewController::viewDidLoad()
 void MarketReportResultDetailItemSelectorViewController::viewWillLayoutSubviews()
 {
     VeltmoorViewController::viewWillLayoutSubviews();
-    tableView->setFrame(view()->bounds());
+    // Below the navigation bar the view runs under.
+    tableView->setFrame(view()->bounds().adjusted(0, safeAreaInsets().top, 0, 0));
 }
 
 void MarketReportResultDetailItemSelectorViewController::configureNavBar()

@@ -876,6 +876,7 @@ void MarketReportResultDetailListViewController::selectedSort(const QString& fie
     }
     m_sortOption = chosen;
     listSortingChanged();
-    if (sortableHeader)
+    // Closes the open panel; a choice made with the panel closed leaves it closed.
+    if (sortableHeader && sortableHeader->buttonState == ButtonState::down)
         sortableHeader->toggle();
 }

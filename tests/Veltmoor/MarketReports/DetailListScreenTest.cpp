@@ -477,12 +477,13 @@ TEST_F(DetailListScreen, ARowOpensItsListingOrBuildingAboveTheList)
     open(pieceOf({ { "index", "listings" } }), chartOf("listings", "properties"));
     platform::NavigationController* stack = list->navigationController();
     ASSERT_TRUE(stack);
-    uitest::click(list->tableView->cellForRow(platform::IndexPath(0, 0)));
+    // The third row: the floating sort button stands over the first.
+    uitest::click(list->tableView->cellForRow(platform::IndexPath(0, 2)));
     ASSERT_TRUE(testsupport::waitUntil([&] { return stack->viewControllers().size() == 2; }, 20000));
     auto* listing = dynamic_cast<ListingTableViewController*>(stack->topViewController());
     ASSERT_TRUE(listing);
     EXPECT_EQ(listing->property->objectId(),
-        QString::number(list->tableViewDataSource()->hits.first().value(ChartDetailListItemKey::kIdKey).toInteger()));
+        QString::number(list->tableViewDataSource()->hits.at(2).value(ChartDetailListItemKey::kIdKey).toInteger()));
     stack->popViewController(false);
     settle();
     EXPECT_EQ(stack->topViewController(), list.data());
@@ -549,8 +550,9 @@ TEST_F(DetailListScreen, TheAgentMailsThePdfOnceAndTheClientSeesNoShareButton)
         uitest::click(list->shareButton);
         settle();
         screentest::runAction(alert(), QStringLiteral("SEND"));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }, 20000));
-        EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SOMETHING WENT WRONG!"));
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] { return screentest::upperTitle(alert()) == QStringLiteral("SOMETHING WENT WRONG!"); }, 20000))
+            << screentest::upperTitle(alert()).toStdString();
         dismissAlert();
         server->clearFaults();
 
