@@ -51,6 +51,7 @@ void MarketReportResultDetailItemSelectorViewController::configureNavBar()
     // The tablet's close item; on the phone the scene's own close control, the same "x".
     const QImage x = UIImage::named(QStringLiteral("x")).value_or(QImage());
     auto* close = new platform::BarButtonItem(QIcon(QPixmap::fromImage(x)), platform::BarButtonItem::Style::done, {}, this);
+    close->setAccessibilityIdentifier(QStringLiteral("pieceSelectorClose"));
     QPointer<platform::BarButtonItem> sender(close);
     QPointer<MarketReportResultDetailItemSelectorViewController> self(this);
     close->setAction([self, sender] {

@@ -273,6 +273,7 @@ void MarketReportResultDetailListViewController::configureNavBar()
     // its stack.
     const QImage x = UIImage::named(QStringLiteral("x")).value_or(QImage());
     auto* close = new platform::BarButtonItem(QIcon(QPixmap::fromImage(x)), platform::BarButtonItem::Style::done, {}, this);
+    close->setAccessibilityIdentifier(QStringLiteral("detailListClose"));
     QPointer<platform::BarButtonItem> sender(close);
     QPointer<MarketReportResultDetailListViewController> self(this);
     close->setAction([self, sender] {

@@ -104,6 +104,10 @@ public:
     // Whether the piece keeps only its top hits: a "percentile" other than 0 over a measured hit field.
     bool isPercentilePiece() const;
 
+    // Shows an answer for the page last asked for (`page`): the first replaces the rows, a later one is
+    // appended in one batch.
+    void showList(ChartDetailList list);
+
     void loadPage(int page) override;
     void cancel() override { backButtonTapped(nullptr); }
 
@@ -136,7 +140,7 @@ private:
     void loadDetailList(int page);
     void setDetailTitleLabel(qint64 total);
     void pageArrived(quint64 serial, const APIResponse<ChartDetailList>& response);
-    void showList(ChartDetailList list);
+
     void endLoading();
     void layoutSortPanel();
     std::optional<QJsonArray> sortParameter() const;
