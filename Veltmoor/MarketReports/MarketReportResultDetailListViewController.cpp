@@ -164,6 +164,9 @@ std::optional<QString> MarketReportResultDetailListViewController::dataSetKey() 
     if (!selectedChartModel || !selectedChartModel->chartSelectionElement())
         return std::nullopt;
     const ChartSelectionElement& element = *selectedChartModel->chartSelectionElement();
+    // The catalogue writes the current listings' category "listings" as well as "properties".
+    if (element.searchIndex == QLatin1String("listings") && element.category == QLatin1String("listings"))
+        return QStringLiteral("listings:properties");
     return element.searchIndex + u':' + element.category;
 }
 
@@ -586,6 +589,8 @@ void MarketReportResultDetailListViewController::pageArrived(quint64 serial, con
 void MarketReportResultDetailListViewController::showList(ChartDetailList list)
 {
     const qint64 total = list.total;
+    if (!tableView)
+        return;
     if (page == 1) {
         m_tableViewDataSource = std::move(list);
         tableView->setContentOffset(QPointF(0, 0));
@@ -624,24 +629,19 @@ std::optional<double> MarketReportResultDetailListViewController::getPercentile(
 void MarketReportResultDetailListViewController::setDetailTitleLabel(qint64 total)
 {
     std::optional<titlePrefixes> prefix;
-    if (selectedChartModel && selectedChartModel->chartSelectionElement()) {
-        const QString index = selectedChartModel->chartSelectionElement()->searchIndex;
-        const QString category = selectedChartModel->chartSelectionElement()->category;
-        if (index == QLatin1String("listings") && category == QLatin1String("properties"))
-            prefix = titlePrefixes::PropertiesProperties;
-        else if (index == QLatin1String("listings") && category == QLatin1String("houses"))
-            prefix = titlePrefixes::PropertiesHouses;
-        else if (index == QLatin1String("historicals") && category == QLatin1String("historicals"))
-            prefix = titlePrefixes::HistoricalsHistoricals;
-        else if (index == QLatin1String("historicals") && category == QLatin1String("houses"))
-            prefix = titlePrefixes::HistoricalsHouses;
-        else if (index == QLatin1String("houses") && category == QLatin1String("houses"))
-            prefix = query && query->query.value(QStringLiteral("index")) == QJsonValue(QStringLiteral("listings"))
-                ? titlePrefixes::PropertiesHouses
-                : titlePrefixes::HousesHouses;
-        else if (index == QLatin1String("listings") && category == QLatin1String("management"))
-            prefix = titlePrefixes::PropertiesProperties;
-    }
+    const std::optional<QString> key = dataSetKey();
+    if (key == QStringLiteral("listings:properties") || key == QStringLiteral("listings:management"))
+        prefix = titlePrefixes::PropertiesProperties;
+    else if (key == QStringLiteral("listings:houses"))
+        prefix = titlePrefixes::PropertiesHouses;
+    else if (key == QStringLiteral("historicals:historicals"))
+        prefix = titlePrefixes::HistoricalsHistoricals;
+    else if (key == QStringLiteral("historicals:houses"))
+        prefix = titlePrefixes::HistoricalsHouses;
+    else if (key == QStringLiteral("houses:houses"))
+        prefix = query && query->query.value(QStringLiteral("index")) == QJsonValue(QStringLiteral("listings"))
+            ? titlePrefixes::PropertiesHouses
+            : titlePrefixes::HousesHouses;
     const QString kind = prefix ? rawValue(*prefix) : QString();
     const auto number = SimpleDecimalFormatter().string(double(total));
     if (number && sortButtonLabel)

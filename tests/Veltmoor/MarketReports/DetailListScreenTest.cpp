@@ -305,6 +305,12 @@ TEST_F(DetailListScreen, AHousesPieceOfListedHousesCountsListedHousesAndManageme
     EXPECT_EQ(list->heightForRow(list->tableView, platform::IndexPath(0, 0)), 75);
     EXPECT_TRUE(sortText().endsWith(QStringLiteral(" LISTINGS BY ADDRESS")));
 
+    // The catalogue's own name of the current listings' category.
+    useDevice(false);
+    open(pieceOf({ { "index", "listings" } }), chartOf("listings", "listings"));
+    EXPECT_TRUE(sortText().endsWith(QStringLiteral(" LISTINGS BY ADDRESS"))) << sortText().toStdString();
+    EXPECT_EQ(list->sortPanelItems.size(), 3);
+
     // A chart without a catalogue element: the default layout at 54 points, no kind word.
     useDevice(false);
     open(pieceOf({ { "index", "listings" } }), std::make_shared<ChartBaseModel>(ChartKind::breakdown));
