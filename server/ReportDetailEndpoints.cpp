@@ -32,7 +32,8 @@ int compareValues(const QJsonValue& a, const QJsonValue& b)
 using Hit = MarketRecord;
 
 // The records of the query: the state's search filters them (hidden listings are never among them),
-// then the clauses, then the sort: each clause in order, hits lacking the field last, ties by "id", so
+// then the clauses, then the sort: each clause in order, hits lacking the field last, ties by "id" (then
+// the building), so
 // that pages never repeat or skip a hit. Without a sort the address order (block and lot, then unit).
 std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& context, const DetailQuery& query,
     std::string& error)
@@ -69,7 +70,10 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
             if (compared != 0)
                 return compared < 0;
         }
-        return hits[a.second].id < hits[b.second].id;
+        if (hits[a.second].id != hits[b.second].id)
+            return hits[a.second].id < hits[b.second].id;
+        // A sale recorded in two buildings keeps one id: its building tells the two apart.
+        return hits[a.second].fields.value("building_id").toDouble() < hits[b.second].fields.value("building_id").toDouble();
     });
     std::vector<Hit> sorted;
     sorted.reserve(hits.size());
