@@ -195,6 +195,16 @@ TEST(VeltmoorSortPanel, ShowsItsTitleRowAndOptionsAndReportsTaps)
     EXPECT_EQ(texts.at(2), QStringLiteral("Least Expensive"));
     EXPECT_EQ(dots, (QList<bool> { false, false, true, false }));
     EXPECT_TRUE(panel.grab().toImage().save(testsupport::galleryFolder() + QStringLiteral("sort-panel-phone.png")));
+    // The tablet's panel: the same rows across the width of its inspector pane.
+    {
+        VeltmoorSortPanel wide(QRectF(0, 0, 420, 30 + 4 * 43 + 4));
+        wide.setSortOptions(panel.sortOptions());
+        wide.show();
+        wide.layoutIfNeeded();
+        wide.collectionView->layoutIfNeeded();
+        platform::AnimationClock::flush();
+        EXPECT_TRUE(wide.grab().toImage().save(testsupport::galleryFolder() + QStringLiteral("sort-panel-tablet.png")));
+    }
 
     panel.didSelectItem(panel.collectionView, platform::IndexPath(0, 0));
     panel.didSelectItem(panel.collectionView, platform::IndexPath(0, 3));
