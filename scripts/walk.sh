@@ -1389,6 +1389,52 @@ step_market_report_pdf() {
   wait_gone text="SEND REPORT PDF TO:"
 }
 
+# A whole chart of the report tapped: its pieces to pick from, each with its colour disc; the first
+# opens its list in the same stack, with the piece's title and the floating sort button's count.
+step_detail_list_open() {
+  tap_until class=MarketReportTwoPiecePieChartTableViewCell -- id=MarketReportResultDetailItemSelector || return 1
+  wait_for id=pieceTitle || return 1
+  click id=pieceTitle || return 1
+  wait_for id=MarketReportResultDetailList || return 1
+  wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
+  wait_for id="detailField:address" re='[a-z0-9]'
+}
+
+# The floating sort button opens the panel; "Lowest Price" re-sorts and the button reads its order.
+step_detail_list_sort() {
+  click id=detailListSortButton || return 1
+  # The panel slides down from above the list.
+  sleep 1
+  click id="sortItem:Lowest Price" || return 1
+  wait_for id=detailListSortText re=' by lowest price$' || return 1
+  wait_for id="detailField:address" re='[a-z0-9]'
+}
+
+# A row opens its listing above the list; back returns to the list.
+step_detail_list_row() {
+  local rows
+  wait_for id="detailField:address" re='[a-z0-9]' || return 1
+  # The third row: the floating button stands over the first.
+  rows=$(matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | sed -n 3p)
+  [ -n "$rows" ] || { reason="the list shows fewer than three rows"; return 1; }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$rows")
+  wait_for id=NavigationBar.back || return 1
+  wait_gone id=detailListSortText || return 1
+  click id=NavigationBar.back || return 1
+  wait_for id=detailListSortText re=' by lowest price$'
+}
+
+# Back to the pieces, then the selector's own close: the report's grid again.
+step_detail_list_close() {
+  click id=NavigationBar.back || return 1
+  wait_for id=MarketReportResultDetailItemSelector || return 1
+  wait_gone id=MarketReportResultDetailList || return 1
+  click id=pieceSelectorClose || return 1
+  wait_gone id=MarketReportResultDetailItemSelector || return 1
+  wait_for id=chartGrid
+}
+
 # The tablet's first screen: the landing, its buttons on the display.
 step_landing() {
   local what
@@ -1566,7 +1612,11 @@ walk_device() {
       run_step market-report-open step_market_report_open &&
       run_step market-report-limit step_market_report_limit &&
       run_step market-report-reorder step_market_report_reorder &&
-      run_step market-report-pdf step_market_report_pdf || true
+      run_step market-report-pdf step_market_report_pdf &&
+      run_step detail-list-open step_detail_list_open &&
+      run_step detail-list-sort step_detail_list_sort &&
+      run_step detail-list-row step_detail_list_row &&
+      run_step detail-list-close step_detail_list_close || true
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&
         run_step client-agent-card step_client_agent_card &&

@@ -255,6 +255,18 @@ std::string DetailQuery::hitFieldsText(const QJsonObject& fields)
     return QJsonDocument(lists).toJson(QJsonDocument::Compact).toStdString();
 }
 
+std::optional<double> DetailQuery::bblOf(const QJsonValue& blockAndLot)
+{
+    const QStringList parts = blockAndLot.toString().split(u'-');
+    bool blockOk = false;
+    bool lotOk = false;
+    const int block = parts.value(0).toInt(&blockOk);
+    const int lot = parts.value(1).toInt(&lotOk);
+    if (parts.size() != 2 || !blockOk || !lotOk || block < 0 || lot < 0 || lot > 9999)
+        return std::nullopt;
+    return double(block) * 10000 + lot;
+}
+
 QString DetailQuery::propertyGroup(int code)
 {
     switch (code) {
@@ -486,7 +498,12 @@ QJsonObject DetailQuery::saleFields(const QJsonObject& sale, const QJsonObject& 
     put("above_area_square_ft", sale.value("gross_square_feet"));
     put("width", sale.value("width").isUndefined() ? building.value("width") : sale.value("width"));
     put("year_built", building.value("year_built"));
+    put("year_last_altered", building.value("year_last_altered"));
     put("num_stories", building.value("num_stories"));
+    put("num_bedrooms", sale.value("num_bedrooms"));
+    put("num_baths", sale.value("num_baths"));
+    if (const auto bbl = bblOf(building.value("block_and_lot")))
+        fields.insert("bbl", *bbl);
     keepDates(fields);
     return fields;
 }
@@ -514,6 +531,8 @@ QJsonObject DetailQuery::houseFields(const QJsonObject& building)
     put("year_last_altered", building.value("year_last_altered"));
     put("num_stories", building.value("num_stories"));
     put("above_area_square_ft", building.value("area"));
+    if (const auto bbl = bblOf(building.value("block_and_lot")))
+        fields.insert("bbl", *bbl);
     return fields;
 }
 

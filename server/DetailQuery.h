@@ -108,6 +108,8 @@ struct DetailQuery
     static QJsonObject saleFields(const QJsonObject& sale, const QJsonObject& building);
     // The hit fields of a townhouse building.
     static QJsonObject houseFields(const QJsonObject& building);
+    // The number a building's block and lot ("1234-56") sort by, shared by all of the building's hits.
+    static std::optional<double> bblOf(const QJsonValue& blockAndLot);
     // The type group of a property type code: "Co-Op", "Condo", "Townhouse", "Rental" or "Other".
     static QString propertyGroup(int code);
 };

@@ -110,12 +110,50 @@ public:
                 params.emplace_back(missing[i]);
             }
             sql += ")";
+            std::vector<std::pair<std::int64_t, QJsonObject>> batch;
             database.query(sql, params, [&](const SqlRow& row) {
-                QJsonObject fields = DetailQuery::hitFields(parseObjectText(row.text(1)));
-                auto facts = std::make_shared<const RecordFacts>(RecordFacts::of(fields));
-                read.emplace_back(row.integer(0), MarketRecord { row.integer(0), std::move(fields), std::move(facts) });
+                batch.emplace_back(row.integer(0), DetailQuery::hitFields(parseObjectText(row.text(1))));
                 return true;
             });
+            // What a listing's hit tells of its building: the block and lot its address sorts by, and the
+            // years the building was built and altered.
+            std::unordered_map<std::int64_t, QJsonObject> buildings;
+            std::string buildingSql
+                = "SELECT id, json_extract(doc, '$.block_and_lot'), json_extract(doc, '$.year_last_altered'), "
+                  "json_extract(doc, '$.year_built') FROM buildings WHERE id IN (";
+            std::vector<SqlValue> buildingIds;
+            for (const auto& [id, fields] : batch) {
+                const QJsonValue building = fields.value("building_id");
+                if (!building.isDouble())
+                    continue;
+                buildingSql += buildingIds.empty() ? "?" : ",?";
+                buildingIds.emplace_back(std::int64_t(building.toDouble()));
+            }
+            buildingSql += ")";
+            if (!buildingIds.empty()) {
+                database.query(buildingSql, buildingIds, [&](const SqlRow& row) {
+                    QJsonObject facts;
+                    if (const auto bbl = DetailQuery::bblOf(QJsonValue(QString::fromStdString(row.text(1)))))
+                        facts.insert("bbl", *bbl);
+                    if (!row.isNull(2))
+                        facts.insert("year_last_altered", double(row.integer(2)));
+                    if (!row.isNull(3))
+                        facts.insert("year_built", double(row.integer(3)));
+                    buildings.emplace(row.integer(0), facts);
+                    return true;
+                });
+            }
+            for (auto& [id, fields] : batch) {
+                const auto building = buildings.find(std::int64_t(fields.value("building_id").toDouble(-1)));
+                if (building != buildings.end()) {
+                    for (auto it = building->second.begin(); it != building->second.end(); ++it) {
+                        if (!fields.contains(it.key()))
+                            fields.insert(it.key(), it.value());
+                    }
+                }
+                auto facts = std::make_shared<const RecordFacts>(RecordFacts::of(fields));
+                read.emplace_back(id, MarketRecord { id, std::move(fields), std::move(facts) });
+            }
         }
         if (!read.empty()) {
             std::lock_guard lock(m_mutex);

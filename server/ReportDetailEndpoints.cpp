@@ -23,13 +23,18 @@ int compareValues(const QJsonValue& a, const QJsonValue& b)
 {
     if (a.isDouble() && b.isDouble())
         return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    // Numbers before texts, so the order stays one order over mixed values.
+    if (a.isDouble() != b.isDouble())
+        return a.isDouble() ? -1 : 1;
     return QString::compare(a.toVariant().toString(), b.toVariant().toString());
 }
 
 using Hit = MarketRecord;
 
 // The records of the query: the state's search filters them (hidden listings are never among them),
-// then the clauses, then the sort (the state's own order where the query gives none).
+// then the clauses, then the sort: each clause in order, hits lacking the field last, ties by "id" (then
+// the building), so
+// that pages never repeat or skip a hit. Without a sort the address order (block and lot, then unit).
 std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& context, const DetailQuery& query,
     std::string& error)
 {
@@ -37,75 +42,83 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
     if (!found)
         return std::nullopt;
     std::vector<Hit> hits = std::move(*found);
-    if (!query.sort.empty()) {
-        // The sort values read once per hit, not once per comparison; a figure the record's facts hold as
-        // a number is taken from there, since looking a key up in thousands of field objects cost most of
-        // this answer. The order is the one the fields' own values give.
-        struct Key
-        {
-            QJsonValue value { QJsonValue::Undefined }; // the field's value; left out for a number taken from the facts
-            double number = 0;
-            bool numeric = false; // the field holds a JSON number, `number`
-            bool undefined() const { return !numeric && value.isUndefined(); }
-        };
-        const size_t width = query.sort.size();
-        std::vector<Key> keys(hits.size() * width);
-        for (size_t k = 0; k < width; ++k) {
-            const QString& field = query.sort[k].field;
-            const int slot = RecordFacts::slotOf(field);
-            const bool fromFacts = slot >= 0 && slot < RecordFacts::kFirstFlag && !DetailQuery::isDateField(field);
-            bool otherThanNumbers = false;
+    std::vector<DetailQuery::Sort> order = query.sort;
+    if (order.empty()) {
+        order.push_back({ QStringLiteral("bbl"), false });
+        if (query.index == QLatin1String("listings"))
+            order.push_back({ QStringLiteral("unit_number"), false });
+        else if (query.index == QLatin1String("historicals"))
+            order.push_back({ QStringLiteral("apartment_number"), false });
+    }
+    // The sort values read once per hit, not once per comparison; a figure the record's facts hold as
+    // a number is taken from there, since looking a key up in thousands of field objects cost most of
+    // this answer. The order is the one the fields' own values give.
+    struct Key
+    {
+        QJsonValue value { QJsonValue::Undefined }; // the field's value; left out for a number taken from the facts
+        double number = 0;
+        bool numeric = false; // the field holds a JSON number, `number`
+        bool undefined() const { return !numeric && value.isUndefined(); }
+    };
+    const size_t width = order.size();
+    std::vector<Key> keys(hits.size() * width);
+    for (size_t k = 0; k < width; ++k) {
+        const QString& field = order[k].field;
+        const int slot = RecordFacts::slotOf(field);
+        const bool fromFacts = slot >= 0 && slot < RecordFacts::kFirstFlag && !DetailQuery::isDateField(field);
+        bool otherThanNumbers = false;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            Key& key = keys[i * width + k];
+            const RecordFacts* facts = hits[i].facts.get();
+            if (fromFacts && facts && (facts->heldAsNumber >> slot & 1u)) {
+                key.numeric = true;
+                key.number = facts->values[slot];
+                continue;
+            }
+            key.value = hits[i].fields.value(field);
+            key.numeric = key.value.isDouble();
+            key.number = key.numeric ? key.value.toDouble() : 0;
+            otherThanNumbers = otherThanNumbers || (!key.numeric && !key.value.isUndefined());
+        }
+        // A number compared with a text needs the values themselves.
+        if (otherThanNumbers && fromFacts) {
             for (size_t i = 0; i < hits.size(); ++i) {
                 Key& key = keys[i * width + k];
-                const RecordFacts* facts = hits[i].facts.get();
-                if (fromFacts && facts && (facts->heldAsNumber >> slot & 1u)) {
-                    key.numeric = true;
-                    key.number = facts->values[slot];
-                    continue;
-                }
-                key.value = hits[i].fields.value(field);
-                key.numeric = key.value.isDouble();
-                key.number = key.numeric ? key.value.toDouble() : 0;
-                otherThanNumbers = otherThanNumbers || (!key.numeric && !key.value.isUndefined());
-            }
-            // A number compared with a text compares as text: those need the values themselves.
-            if (otherThanNumbers && fromFacts) {
-                for (size_t i = 0; i < hits.size(); ++i) {
-                    Key& key = keys[i * width + k];
-                    if (key.numeric && key.value.isUndefined())
-                        key.value = hits[i].fields.value(field);
-                }
+                if (key.numeric && key.value.isUndefined())
+                    key.value = hits[i].fields.value(field);
             }
         }
-        std::vector<size_t> order(hits.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            for (size_t k = 0; k < width; ++k) {
-                const Key& left = keys[a * width + k];
-                const Key& right = keys[b * width + k];
-                // Listings without the field come last either way.
-                if (left.undefined() != right.undefined())
-                    return right.undefined();
-                int compared = 0;
-                if (left.numeric && right.numeric)
-                    compared = left.number < right.number ? -1 : (left.number > right.number ? 1 : 0);
-                else
-                    compared = compareValues(left.value, right.value);
-                if (query.sort[k].descending)
-                    compared = -compared;
-                if (compared != 0)
-                    return compared < 0;
-            }
-            return false;
-        });
-        std::vector<Hit> sorted;
-        sorted.reserve(hits.size());
-        for (const size_t i : order)
-            sorted.push_back(std::move(hits[i]));
-        hits = std::move(sorted);
     }
-    return hits;
+    std::vector<size_t> positions(hits.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    std::sort(positions.begin(), positions.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < width; ++k) {
+            const Key& left = keys[a * width + k];
+            const Key& right = keys[b * width + k];
+            // Hits without the field come last either way.
+            if (left.undefined() != right.undefined())
+                return right.undefined();
+            int compared = 0;
+            if (left.numeric && right.numeric)
+                compared = left.number < right.number ? -1 : (left.number > right.number ? 1 : 0);
+            else
+                compared = compareValues(left.value, right.value);
+            if (order[k].descending)
+                compared = -compared;
+            if (compared != 0)
+                return compared < 0;
+        }
+        if (hits[a].id != hits[b].id)
+            return hits[a].id < hits[b].id;
+        // A sale recorded in two buildings keeps one id: its building tells the two apart.
+        return hits[a].fields.value("building_id").toDouble() < hits[b].fields.value("building_id").toDouble();
+    });
+    std::vector<Hit> sorted;
+    sorted.reserve(hits.size());
+    for (const size_t i : positions)
+        sorted.push_back(std::move(hits[i]));
+    return sorted;
 }
 
 QString titleFor(const QJsonObject& body)

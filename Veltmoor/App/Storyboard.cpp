@@ -144,8 +144,6 @@ namespace Boards = Constants::StoryboardIdentifiers;
 // They give nothing until that screen is built.
 const QStringList notBuiltScenes {
     Boards::Accounts + u'/' + Scenes::SettingsViewController,
-    Boards::MarketReportsDetail + u'/' + Scenes::MarketReportResultDetailListViewController,
-    Boards::MarketReports + u'/' + Scenes::MarketReportResultDetailItemSelectorViewController,
 };
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
@@ -378,7 +376,6 @@ ChartTypeSelectorTableViewController* ChartTypeSelectorVC()
 
 MarketReportResultDetailListViewController* DetailListVC()
 {
-    // Until the chart lists are part of the app only a scene registered by hand (a test's) opens.
     if (auto* screen = StoryboardNames::storyboard(StoryboardName::marketReportsDetail)
                            .instantiateViewController<MarketReportResultDetailListViewController>(
                                Scenes::MarketReportResultDetailListViewController))
@@ -688,6 +685,12 @@ void registerScenes()
     const QString marketReports = StoryboardNames::rawValue(StoryboardName::marketReports);
     registry.registerScene(marketReports, Scenes::ChartTypeSelectorTableViewController,
         [] { return static_cast<platform::ViewController*>(new ChartTypeSelectorTableViewController); });
+    // The lists behind a chart's pieces, and the piece picker that leads to them.
+    registry.registerScene(StoryboardNames::rawValue(StoryboardName::marketReportsDetail),
+        Scenes::MarketReportResultDetailListViewController,
+        [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailListViewController); });
+    registry.registerScene(marketReports, Scenes::MarketReportResultDetailItemSelectorViewController,
+        [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailItemSelectorViewController); });
     registry.registerScene(marketReports, Scenes::MarketReportChartReorderViewController,
         [] { return static_cast<platform::ViewController*>(new MarketReportChartReorderViewController); });
     for (const QString& scene : { Scenes::MarketReportHistoricalPeriodSelectorViewController,

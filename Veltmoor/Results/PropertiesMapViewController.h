@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/MarketReports/VeltmoorSortPanel.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Results/ListingTopView.h"
@@ -56,7 +57,8 @@ class PropertiesMapViewController : public InfiniteCollectionViewContainingViewC
                                     public platform::CollectionViewDelegate,
                                     public platform::map::MapModelDelegate,
                                     public platform::map::ClusterManagerDelegate,
-                                    public platform::map::ClusterRendererDelegate
+                                    public platform::map::ClusterRendererDelegate,
+                                    public VeltmoorSortPanelDelegate
 {
     Q_OBJECT
 
@@ -217,6 +219,10 @@ public:
 
     // The sort panel's choice.
     void sortPanelDidSelectOption(const std::shared_ptr<SortOption>& option);
+    void sortPanel(VeltmoorSortPanel*, const std::shared_ptr<SortOption>& option) override
+    {
+        sortPanelDidSelectOption(option);
+    }
 
 protected:
     void loadView() override;

@@ -201,3 +201,108 @@ TEST_F(ReportDetailEndpoints, TheCatalogueIsTheAppsFileAndChartDataAnswersItsSha
 }
 
 } // namespace
+
+// Every clause of a sort in turn, hits lacking a field last, ties by "id"; without a sort the address
+// order; the hits' keys as the lists read them; both forms of the post filter.
+TEST_F(ReportDetailEndpoints, SortsByEveryClauseWithTiesByIdAndTheAddressOrderByDefault)
+{
+    auto valueOf = [](const QJsonObject& fields, const char* key) { return fields.value(key).toArray().first(); };
+    // Lower first, texts after numbers, missing last: the order the server promises.
+    auto before = [](const QJsonValue& a, const QJsonValue& b) {
+        if (a.isUndefined() != b.isUndefined())
+            return b.isUndefined() ? -1 : 1;
+        if (a.isDouble() && b.isDouble())
+            return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+        if (a.isDouble() != b.isDouble())
+            return a.isDouble() ? -1 : 1;
+        return QString::compare(a.toString(), b.toString());
+    };
+    struct Case
+    {
+        QString index;
+        QJsonArray sort;
+        QStringList keys; // with their directions: "-" descending
+    };
+    const Case cases[] = {
+        { "listings", {}, { "bbl", "unit_number" } },
+        { "historicals", {}, { "bbl", "apartment_number" } },
+        { "listings", QJsonArray { QJsonObject { { "listing_price", QJsonObject { { "order", "asc" } } } } }, { "listing_price" } },
+        { "historicals", QJsonArray { QJsonObject { { "sale_date", QJsonObject { { "order", "desc" } } } } }, { "-sale_date" } },
+        { "listings", QJsonArray { QJsonObject { { "num_bedrooms", QJsonObject { { "order", "desc" } } } },
+                          QJsonObject { { "bbl", QJsonObject { { "order", "asc" } } } } },
+            { "-num_bedrooms", "bbl" } },
+    };
+    for (const Case& c : cases) {
+        QJsonObject query { { "index", c.index }, { "page", 1 } };
+        if (!c.sort.isEmpty())
+            query.insert("sort", c.sort);
+        QList<QJsonObject> rows;
+        const qint64 total = post(agent, "/report/details", query).json().value("hits").toObject().value("total").toInteger();
+        for (int page = 1; (page - 1) * 1000 < total; ++page) {
+            query.insert("page", page);
+            rows.append(fieldsOf(post(agent, "/report/details", query).json()));
+        }
+        ASSERT_EQ(rows.size(), total) << c.index.toStdString();
+        QSet<std::pair<qint64, qint64>> ids;
+        for (int i = 0; i < rows.size(); ++i) {
+            ids.insert({ valueOf(rows.at(i), "id").toInteger(), valueOf(rows.at(i), "building_id").toInteger() });
+            EXPECT_TRUE(valueOf(rows.at(i), "bbl").isDouble());
+            if (i == 0)
+                continue;
+            int order = 0;
+            for (const QString& key : c.keys) {
+                const bool descending = key.startsWith(u'-');
+                const QByteArray name = (descending ? key.mid(1) : key).toUtf8();
+                order = before(valueOf(rows.at(i - 1), name.constData()), valueOf(rows.at(i), name.constData()));
+                if (descending && !valueOf(rows.at(i - 1), name.constData()).isUndefined()
+                    && !valueOf(rows.at(i), name.constData()).isUndefined())
+                    order = -order;
+                if (order != 0)
+                    break;
+            }
+            ASSERT_LE(order, 0) << c.index.toStdString() << " row " << i;
+            // Ties by id, then (a sale recorded in two buildings) by building.
+            if (order == 0)
+                ASSERT_LT(std::make_pair(valueOf(rows.at(i - 1), "id").toInteger(), valueOf(rows.at(i - 1), "building_id").toInteger()),
+                    std::make_pair(valueOf(rows.at(i), "id").toInteger(), valueOf(rows.at(i), "building_id").toInteger()));
+        }
+        EXPECT_EQ(ids.size(), rows.size());
+        // A page past the end: no hits, the total.
+        query.insert("page", int(total / 1000) + 2);
+        const QJsonObject past = post(agent, "/report/details", query).json();
+        EXPECT_TRUE(past.value("hits").toObject().value("hits").toArray().isEmpty());
+        EXPECT_EQ(past.value("hits").toObject().value("total").toInteger(), total);
+    }
+
+    // The post filter in both of its forms keeps the same hits.
+    const QJsonObject plain { { "index", "listings" }, { "post_filter", QJsonObject { { "property_type_code", QJsonArray { 540 } } } } };
+    const QJsonObject terms { { "index", "listings" },
+        { "post_filter", QJsonObject { { "terms", QJsonObject { { "property_type_code", QJsonArray { 540 } } } } } } };
+    const auto a = fieldsOf(post(agent, "/report/details", plain).json());
+    const auto b = fieldsOf(post(agent, "/report/details", terms).json());
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(a, b);
+    for (const QJsonObject& fields : a)
+        EXPECT_EQ(valueOf(fields, "property_type_code").toInt(), 540);
+    // "percentile" is the app's to apply: the answer is the whole piece.
+    QJsonObject percentile = plain;
+    percentile.insert("percentile", 90);
+    EXPECT_EQ(fieldsOf(post(agent, "/report/details", percentile).json()).size(), a.size());
+
+    // A sale names its apartment, a listing its unit; both their building's block and lot.
+    const auto sale = fieldsOf(post(agent, "/report/details", { { "index", "historicals" } }).json()).first();
+    EXPECT_TRUE(sale.contains("apartment_number"));
+    EXPECT_TRUE(sale.contains("building_id"));
+    const auto listing = fieldsOf(post(agent, "/report/details", { { "index", "listings" } }).json()).first();
+    EXPECT_TRUE(listing.contains("unit_number"));
+
+    // An unknown sort field or direction: 400.
+    EXPECT_EQ(post(agent, "/report/details",
+                  { { "index", "listings" }, { "sort", QJsonArray { QJsonObject { { "colour", QJsonObject { { "order", "asc" } } } } } } })
+                  .status,
+        400);
+    EXPECT_EQ(post(agent, "/report/details",
+                  { { "index", "listings" }, { "sort", QJsonArray { QJsonObject { { "bbl", QJsonObject { { "order", "up" } } } } } } })
+                  .status,
+        400);
+}

@@ -75,17 +75,6 @@ public:
     QList<DetailQuery> marketReportResultDetailItemSelectorVCTableViewDataSource() const override { return detailQueries; }
 };
 
-// The market-report lists are not part of the app yet; the tests stand them in.
-void registerChartLists()
-{
-    platform::SceneRegistry::shared().registerScene(StoryboardNames::rawValue(StoryboardName::marketReportsDetail),
-        Scenes::MarketReportResultDetailListViewController,
-        [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailListViewController); });
-    platform::SceneRegistry::shared().registerScene(StoryboardNames::rawValue(StoryboardName::marketReports),
-        Scenes::MarketReportResultDetailItemSelectorViewController,
-        [] { return static_cast<platform::ViewController*>(new MarketReportResultDetailItemSelectorViewController); });
-}
-
 // The tablet shell as far as the building screen reaches it: modal panes and listings opened.
 struct TabletShell : NavigationManager::Container
 {
@@ -617,7 +606,6 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
     const auto chart = std::make_shared<OwnChart>();
     PiecesCell bars;
     bars.detailQueries = { piece("STUDIO"), piece("1 BED", false), piece("2 BEDS") };
-    MarketReportChartMedianTableViewCell median;
 
     for (const bool tablet : { false, true }) {
         SCOPED_TRACE(tablet ? "tablet" : "phone");
@@ -653,14 +641,6 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
             settle();
         };
 
-        // The lists are not part of the app yet: a piece opens nothing, silently.
-        screen->displayChartDetail(piece("STUDIO"), chart);
-        screen->displayChartDetailSelections(&median, chart);
-        settle();
-        EXPECT_FALSE(opened());
-        EXPECT_EQ(alert(), nullptr);
-
-        registerChartLists();
         screen->displayChartDetail(piece("STUDIO"), chart);
         settle();
         auto* list = dynamic_cast<MarketReportResultDetailListViewController*>(opened());
@@ -696,7 +676,6 @@ TEST_F(BuildingActions, AChartPieceOpensItsListAndThePieceListShowsTheOfferedPie
 
 TEST_F(BuildingActions, OfflineAPieceOpensNothingAndThePieceListAsksForTheConnectionAndAMedianHasNoPieces)
 {
-    registerChartLists();
     BuildingTableViewController* screen = openPrefetched(std::make_shared<Building>(buildingJson()));
     ASSERT_TRUE(screen);
     const auto chart = std::make_shared<OwnChart>();

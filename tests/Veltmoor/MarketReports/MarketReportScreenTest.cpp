@@ -10,6 +10,10 @@
 #include "Veltmoor/MarketReports/MarketReportChartClassSubtypeCollectionViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportChartFailedTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportChartPlaceholderTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/MarketReports/MarketReportTwoPiecePieChartTableViewCell.h"
+#include "platform/ui/NavigationController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -341,3 +345,41 @@ TEST_F(MarketReportScreen, TheGridDrawsEveryKindOfChart)
 }
 
 } // namespace
+
+// A whole chart of the grid tapped: its pieces, then the list of the first, in the report's own stack.
+TEST_F(MarketReportScreen, AChartOfTheGridOpensThePiecesAndTheirList)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch();
+    ASSERT_TRUE(search);
+    show(false);
+    load(search, 6);
+    MarketReportChartBaseTableViewCell* pie = nullptr;
+    for (platform::CollectionViewCell* cell : screen->chartsCollection->visibleCells()) {
+        if (!pie && dynamic_cast<MarketReportTwoPiecePieChartTableViewCell*>(cell))
+            pie = dynamic_cast<MarketReportChartBaseTableViewCell*>(cell);
+    }
+    ASSERT_TRUE(pie);
+    uitest::click(pie, QPointF(12, 12));
+    platform::NavigationController* stack = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        stack = dynamic_cast<platform::NavigationController*>(screen->presentedViewController());
+        return stack && dynamic_cast<MarketReportResultDetailItemSelectorViewController*>(stack->topViewController());
+    }));
+    auto* selector = static_cast<MarketReportResultDetailItemSelectorViewController*>(stack->topViewController());
+    ASSERT_GT(selector->numberOfRows(selector->tableView, 0), 0);
+    settle();
+    uitest::click(selector->tableView->cellForRow(platform::IndexPath(0, 0)));
+    MarketReportResultDetailListViewController* list = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        list = dynamic_cast<MarketReportResultDetailListViewController*>(stack->topViewController());
+        return list && list->tableViewDataSource() && !list->isLoading;
+    }, 20000));
+    EXPECT_TRUE(list->sortButtonLabel->text().endsWith(QStringLiteral(" LISTINGS BY ADDRESS")))
+        << list->sortButtonLabel->text().toStdString();
+    EXPECT_EQ(list->navBarLabel->text(), selector->tableViewDataSourceArray.first().chartPieceTitle);
+    shoot(QStringLiteral("detail-list-from-reports"));
+    screen->dismiss(false);
+    settle();
+}
