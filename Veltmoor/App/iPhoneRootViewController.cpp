@@ -131,6 +131,8 @@ iPhoneRootViewController::iPhoneRootViewController(QObject* parent)
 iPhoneRootViewController::~iPhoneRootViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObservers(this);
+    // A screen still waiting for the search view to close belongs to nothing else.
+    delete m_afterSearchView.data();
     DebugManager::debug(QStringLiteral("deinit iPhoneRootViewController"));
 }
 

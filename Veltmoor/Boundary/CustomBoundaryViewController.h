@@ -163,7 +163,7 @@ private:
     QColor m_polygonColor;
 
     platform::Button* m_colorPickerButton = nullptr;
-    platform::TextField* m_polygonTextField = nullptr;
+    QPointer<platform::TextField> m_polygonTextField; // goes with the view, which may go first
     platform::Button* m_polygonEditingButton = nullptr;
     platform::View* m_editingToolBarView = nullptr;
     ColorPickerView* m_colorPickerView = nullptr;

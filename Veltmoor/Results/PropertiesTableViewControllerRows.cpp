@@ -168,6 +168,12 @@ void PropertiesTableViewController::showEmptyScreen()
     if (!emptyScreen) {
         emptyScreen = EmptyScreen::instanceFromNibWithType(
             EmptyScreenType::search, this, bounds, QPointF(bounds.center().x(), bounds.center().y() - 64));
+        // The view holds it from the start, hidden until it may show: a panel made while it may not
+        // would otherwise belong to nothing.
+        if (emptyScreen) {
+            emptyScreen->setHidden(true);
+            view()->addSubview(emptyScreen);
+        }
     }
     bool allowed = false;
     if (m_rootViewController)

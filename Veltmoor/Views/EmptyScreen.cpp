@@ -285,11 +285,17 @@ EmptyScreen* EmptyScreen::instanceFromNibWithType(EmptyScreenType type, EmptyScr
 
 void EmptyScreen::apply(const Content& c)
 {
-    if (zeroImageView)
-        zeroImageView->removeFromSuperview();
+    // A picture taken off the panel never comes back, and a view off its superview belongs to
+    // nothing: it goes for good.
+    const auto putAway = [](platform::ImageView* view) {
+        if (!view)
+            return;
+        view->removeFromSuperview();
+        delete view;
+    };
+    putAway(zeroImageView);
     if (type == EmptyScreenType::search) {
-        if (emptyImageView)
-            emptyImageView->removeFromSuperview();
+        putAway(emptyImageView);
         centerDescriptionVertically();
     }
     if (c.title && titleLabel)

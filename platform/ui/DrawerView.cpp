@@ -259,7 +259,9 @@ void DrawerView::endDrag()
 
 bool DrawerView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_host && event->type() == QEvent::Resize) {
+    // The type first: this filter sees every object's events, also those a widget sends while it
+    // is being destroyed, and comparing with m_host reads it as a View.
+    if (event->type() == QEvent::Resize && watched == m_host) {
         if (!m_dragging)
             relayout();
         return false;

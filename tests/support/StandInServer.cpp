@@ -1,5 +1,7 @@
 #include "support/StandInServer.h"
 
+#include "support/Slowdown.h"
+
 #include "platform/core/PreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@ namespace testsupport {
 
 namespace {
 constexpr int kStartTimeoutMs = 10000;
-constexpr int kRequestTimeoutMs = 10000;
+constexpr int kRequestTimeoutMs = 10000 * kWaitScale;
 const QString kListeningPrefix = QStringLiteral("veltmoor-server listening on ");
 } // namespace
 
@@ -43,7 +45,7 @@ StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
         ADD_FAILURE() << "veltmoor-server did not start: " << m_process->errorString().toStdString();
         return;
     }
-    QDeadlineTimer deadline(startTimeoutMs);
+    QDeadlineTimer deadline(qint64(startTimeoutMs) * kWaitScale);
     while (!deadline.hasExpired()) {
         while (m_process->canReadLine()) {
             const QString line = QString::fromUtf8(m_process->readLine()).trimmed();

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/Slowdown.h"
+
 #include <QDir>
 #include <QThread>
 
@@ -7,7 +9,7 @@ namespace testsupport {
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * kWaitScale);
     while (!done()) {
         if (deadline.hasExpired())
             return done();

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <memory>
 
 namespace vce = ViewControllerExtension;
 
@@ -223,10 +224,11 @@ TEST(ScreenPrompts, BarButtonsAndTheirWidths)
     Screen screen;
     platform::Button* given = nullptr;
     int calls = 0;
-    platform::BarButtonItem* close = vce::closeBarButton([&](platform::Button* button) {
+    // Never put on a bar, so the test deletes it (and its button with it).
+    const std::unique_ptr<platform::BarButtonItem> close(vce::closeBarButton([&](platform::Button* button) {
         given = button;
         ++calls;
-    });
+    }));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(close->customView(), given);
 

@@ -744,10 +744,11 @@ TEST_F(BuildingActions, TheKeyboardInsetsTheTableAndBringsAVisibleTeaserToItsTit
     EXPECT_EQ(table->scrollIndicatorInsets(), platform::EdgeInsets {});
     EXPECT_EQ(screen->keyboardHeight(), 320);
 
-    // Gone from sight: the keyboard no longer reaches it.
+    // Gone from sight: the keyboard no longer reaches it (a popped screen may be deleted meanwhile).
+    const QPointer<BuildingTableViewController> popped(screen);
     navigation->popViewController(false);
     settle();
-    EXPECT_FALSE(screen->observesKeyboard());
+    EXPECT_TRUE(!popped || !popped->observesKeyboard());
 }
 
 TEST_F(BuildingActions, TheNetworkBringsAFailedBuildingOnceAndTheSharingSheetOnlyOnline)

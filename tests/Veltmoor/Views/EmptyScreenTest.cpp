@@ -279,7 +279,7 @@ TEST_F(EmptyScreenTest, StateAdjustmentsAndPlacement)
     EXPECT_EQ(compare->emptyImageView->frame().top(), 56);
     EXPECT_EQ(600 - plain->button->frame().bottom(), 20);
     EXPECT_EQ(600 - compare->button->frame().bottom(), 64);
-    EXPECT_EQ(compare->zeroImageView->superview(), nullptr);
+    EXPECT_TRUE(compare->zeroImageView.isNull());
     EXPECT_EQ(compare->emptyImageView->superview(), compare.get());
 
     auto saved = make(T::savedSearch);

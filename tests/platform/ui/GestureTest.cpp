@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "WindowInput.h"
 
 using namespace platform;
@@ -358,7 +360,9 @@ TEST_F(GestureTest, PinchFromControlWheel)
 
 TEST_F(GestureTest, PinchFromTwoTouches)
 {
-    auto* device = QTest::createTouchDevice();
+    // The made-up touch device is the test's to delete (deleting it also unregisters it).
+    const std::unique_ptr<QPointingDevice> owned(QTest::createTouchDevice());
+    QPointingDevice* device = owned.get();
     Recorder rec;
     auto* pinch = new PinchGestureRecognizer(rec.action());
     root.addGestureRecognizer(pinch);

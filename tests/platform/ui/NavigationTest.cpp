@@ -26,10 +26,21 @@ struct NavigationFixture : ::testing::Test
     {
         for (const char* name : { "A", "B", "C", "D" })
             screens.append(new RecordingViewController(name, &log));
+        for (RecordingViewController* screen : screens)
+            made.append(screen);
         navigation = new NavigationController(screens[0]);
         fixture.show(navigation);
         log.clear();
     }
+    void TearDown() override
+    {
+        // The stack's screens go with the navigation; those a test never pushed have no owner.
+        for (const QPointer<ViewController>& screen : std::as_const(made)) {
+            if (screen && !screen->parent() && !screen->parentViewController())
+                delete screen.data();
+        }
+    }
+    QList<QPointer<ViewController>> made;
     void pushRest()
     {
         for (int i = 1; i < screens.size(); ++i)

@@ -94,8 +94,8 @@ struct Form
 
 TEST(TextField, TypingOffersEachChangeWithItsUtf16Range)
 {
+    RecordingDelegate delegate; // before the form: the field ends editing with it as the form goes
     Form form;
-    RecordingDelegate delegate;
     form.first->setDelegate(&delegate);
     int editingChanged = 0;
     form.first->addTarget(ControlEvent::editingChanged, [&](Control*) { ++editingChanged; });
@@ -134,8 +134,8 @@ TEST(TextField, TypingOffersEachChangeWithItsUtf16Range)
 
 TEST(TextField, RefusedChangesLeaveTheTextAlone)
 {
-    Form form;
     RecordingDelegate delegate;
+    Form form;
     // At most four characters, as a PIN field would.
     delegate.allowChange = [&](TextRange range, const QString& replacement) {
         return form.first->text().size() - range.length + replacement.size() <= 4;
@@ -180,8 +180,8 @@ TEST(TextField, KeyboardTypesFilterWhatCanBeTyped)
              Case { KeyboardType::decimalPad, "12.5.7x", "12.57" }, Case { KeyboardType::standard, "a1.", "a1." },
              Case { KeyboardType::phonePad, "+1 (555) x", "+1 (555) " } }) {
         SCOPED_TRACE(c.typed);
-        Form form;
         RecordingDelegate delegate;
+        Form form;
         form.first->setDelegate(&delegate);
         form.first->setKeyboardType(c.type);
         form.first->becomeFirstResponder();
@@ -254,8 +254,8 @@ TEST(TextField, ReturnEndsEditingWhenSomeoneListensForIt)
 
 TEST(TextField, ClearButtonLeftViewAndModes)
 {
-    Form form;
     RecordingDelegate delegate;
+    Form form;
     form.first->setDelegate(&delegate);
     form.first->setClearButtonMode(TextFieldViewMode::whileEditing);
     auto* prefix = new View;
