@@ -141,9 +141,18 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
     server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 300 } });
     SearchModelManager::sharedManager().shouldLoadMarketReports = true;
     screen->checkForChartUpdates(report);
-    // The user picks another search before the charts of the first have come.
+    // The tiles are listed and their charts asked for: six fetches on their way.
+    const APIClient::RequestGroupHandle first = screen->chartsRequest;
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first->requests().size() > 1; }));
+    // The user picks another search before the charts of the first have come: what the first load
+    // still waits for is cancelled, not only its answers ignored.
     SearchModelManager::sharedManager().shouldLoadMarketReports = true;
     screen->checkForChartUpdates(without);
+    EXPECT_TRUE(first->isCancelled());
+    for (const APIClient::RequestHandle& request : first->requests())
+        EXPECT_TRUE(request->isCancelled() || request->isFinished()) << request->url().toString().toStdString();
+    EXPECT_TRUE(first->requests().last()->isCancelled());
     QTest::qWait(2500);
     settle();
     EXPECT_EQ(screen->chartCount(), 0);
