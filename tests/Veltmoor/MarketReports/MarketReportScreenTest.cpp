@@ -256,6 +256,44 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
     EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::median);
 }
 
+TEST_F(MarketReportScreen, AConnectionLostMidCreationKeepsThePlaceholderUntilTheChartComes)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch(QStringLiteral("Rentals under $5,000"));
+    show();
+    load(search, 0);
+    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+    screen->chartClassSelected(ChartListingType::currentListing);
+    settle();
+    ASSERT_TRUE(screen->placeholderCellVisible);
+    const auto element = panelRows(screen->chartSelectorPanelController).isEmpty()
+        ? nullptr
+        : screen->chartSelectorPanelController->templateAt(platform::IndexPath(0, 0));
+    ASSERT_TRUE(element);
+    // The connection drops while the chart is on its way: the placeholder stays, nothing is lost.
+    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "drop", true } });
+    std::optional<bool> first;
+    screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { first = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
+    settle();
+    EXPECT_FALSE(*first);
+    EXPECT_TRUE(screen->placeholderCellVisible);
+    ASSERT_EQ(screen->chartsCollectionDataSourceArray.size(), 1);
+    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
+    EXPECT_EQ(screen->currentChartsAsElements().size(), 0);
+    // Back again, the same template makes the chart in the placeholder's place.
+    server->clearFaults();
+    std::optional<bool> again;
+    screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { again = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return again.has_value(); }, 10000));
+    settle();
+    EXPECT_TRUE(*again);
+    EXPECT_FALSE(screen->placeholderCellVisible);
+    ASSERT_EQ(screen->chartCount(), 1);
+    EXPECT_NE(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
+    EXPECT_EQ(screen->currentChartsAsElements().size(), 1);
+}
+
 TEST_F(MarketReportScreen, TheSeventhChartIsRefused)
 {
     token = signInDemo(agentEmail, demoPassword);
