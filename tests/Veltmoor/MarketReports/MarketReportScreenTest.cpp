@@ -294,6 +294,35 @@ TEST_F(MarketReportScreen, AConnectionLostMidCreationKeepsThePlaceholderUntilThe
     EXPECT_EQ(screen->currentChartsAsElements().size(), 1);
 }
 
+TEST_F(MarketReportScreen, ALoadThatFailsOfflineRunsOnceWhenTheConnectionReturns)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch();
+    show();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    settle();
+    const QString tiles = QStringLiteral("/api/visual_reports/%1/tiles").arg(*search->visualReportID());
+    server->setFault(tiles, QJsonObject { { "status", 500 } });
+    SearchModelManager::sharedManager().setCurrentSearch(search);
+    SearchModelManager::sharedManager().shouldLoadMarketReports = true;
+    screen->checkForChartUpdates(search);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bool(screen->connectionReestablishedHandler); }, 10000));
+    // Offline, no alert: the load waits for the connection.
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(screen->chartCount(), 0);
+    server->clearFaults();
+    const quint64 before = screen->generation();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->chartCount() == 6 && !screen->placeholderCellVisible; }, 20000));
+    EXPECT_EQ(screen->generation(), before + 1);
+    // A later change of the connection loads nothing more.
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    settle();
+    EXPECT_EQ(screen->generation(), before + 1);
+    EXPECT_EQ(screen->chartCount(), 6);
+}
+
 TEST_F(MarketReportScreen, TheSeventhChartIsRefused)
 {
     token = signInDemo(agentEmail, demoPassword);
