@@ -593,6 +593,38 @@ step_listing_charts() {
   }
 }
 
+# The charts row ends with its lower tile: no empty room (an empty tile's worth) below the tiles, and
+# the next row follows at once (on the listing the map above the similar listings).
+step_charts_row_end() {
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2)) _try tile row next turned=0
+  for _try in $(seq 1 30); do
+    dump_now || return 1
+    tile=$(awk -F'\t' '$5 ~ /^MarketReport.*TableViewCell$/ { b = $2 + $4; if (b > m) m = b } END { print m + 0 }' "$dump")
+    row=$(awk -F'\t' '$5 == "AnalyticsTableViewCell" { b = $2 + $4; if (b > m) m = b } END { print m + 0 }' "$dump")
+    if [ "$tile" -gt 0 ] && [ "$row" -gt 0 ] && [ "$row" -lt $((window_y + window_h - 60)) ]; then
+      if [ $((row - tile)) -gt 40 ]; then
+        reason="$((row - tile)) px of empty room under the charts row's tiles"
+        return 1
+      fi
+      next=$(awk -F'\t' -v at="$row" '$2 == at && $5 != "platform::View" { print $5; exit }' "$dump")
+      [ -n "$next" ] || {
+        reason="nothing follows the charts row"
+        return 1
+      }
+      # Back where the step found the listing, for the steps after it.
+      [ "$turned" -eq 0 ] || wheel "$middle_x" "$middle_y" "-$turned"
+      return 0
+    fi
+    wheel "$middle_x" "$middle_y" 2
+    turned=$((turned + 2))
+    sleep 0.2
+  done
+  reason="scrolling never showed the end of the charts row"
+  return 1
+}
+step_listing_similar() { step_charts_row_end; }
+step_building_charts_end() { step_charts_row_end; }
+
 # The building's charts row: closings by year and listings by bedrooms.
 step_building_charts() {
   local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
@@ -1564,6 +1596,7 @@ walk_device() {
       run_step calculator-term step_calculator_term &&
       run_step calculator-close step_calculator_close &&
       run_step listing-charts step_listing_charts &&
+      run_step listing-similar step_listing_similar &&
       run_step discuss-sheet step_discuss_sheet &&
       run_step discuss-new step_discuss_new &&
       run_step discuss-send step_discuss_send &&
@@ -1578,6 +1611,7 @@ walk_device() {
       run_step building step_building &&
       run_step building-call step_building_call &&
       run_step building-charts step_building_charts &&
+      run_step building-charts-end step_building_charts_end &&
       run_step back-to-results step_back_to_results &&
       run_step results-discuss step_results_discuss &&
       run_step contact-agents step_contact_agents &&

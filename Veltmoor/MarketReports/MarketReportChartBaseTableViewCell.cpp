@@ -139,6 +139,10 @@ void MarketReportChartBaseTableViewCell::layoutSubviews()
     const double top = UIConstants::Charts::Cell::Header::VerticalInset;
     background->setFrame(
         QRectF(side, top, std::max(0.0, tile.width() - 2 * side), std::max(0.0, tile.height() - 2 * top)));
+    // The header spans the tile it stands in, whatever size of tile this device gives (its year button
+    // stays whole at the right).
+    if (headerView)
+        headerView->setFrame(QRectF(0, 0, background->bounds().width(), headerView->frame().height()));
     layoutChart(chartArea());
 }
 

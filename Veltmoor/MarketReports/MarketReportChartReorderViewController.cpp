@@ -335,10 +335,11 @@ void MarketReportChartReorderViewController::dismissButtonTapped()
 {
     if (delegate)
         delegate->willDismiss();
-    if (DeviceManager::sharedInstance().iPhone()) {
-        if (platform::ViewController* presenter = presentingViewController())
-            presenter->dismiss(true);
+    // Presented (on the phone, or on a tablet whose shell did not take it), it is dismissed the same way.
+    if (platform::ViewController* presenter = presentingViewController()) {
+        presenter->dismiss(true);
         return;
     }
-    NavigationManager::sharedInstance().shouldDismissChartReorderInterface();
+    if (DeviceManager::sharedInstance().iPad())
+        NavigationManager::sharedInstance().shouldDismissChartReorderInterface();
 }

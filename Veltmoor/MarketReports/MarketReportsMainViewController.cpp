@@ -108,6 +108,7 @@ MarketReportsMainViewController::~MarketReportsMainViewController()
 {
     if (createChartRequest)
         createChartRequest->cancelWithoutCompletion();
+    cancelChartsRequest();
 }
 
 // ---- View loading and appearance
@@ -315,6 +316,7 @@ void MarketReportsMainViewController::publishCharts()
 void MarketReportsMainViewController::clearCharts()
 {
     cancelCreateRequest();
+    cancelChartsRequest();
     ++m_generation;
     chartsCollectionDataSourceArray.clear();
     placeholderCellVisible = false;
@@ -369,6 +371,7 @@ void MarketReportsMainViewController::loadChartsForSearchModel(std::shared_ptr<S
     // A newer load or refresh makes every answer still on its way stale, and ends any creation.
     const quint64 generation = ++m_generation;
     cancelCreateRequest();
+    cancelChartsRequest();
     chartsCollectionDataSourceArray.clear();
     placeholderCellVisible = false;
     reloadChartsAnimated();
@@ -378,7 +381,7 @@ void MarketReportsMainViewController::loadChartsForSearchModel(std::shared_ptr<S
         return;
     }
     QPointer<MarketReportsMainViewController> self(this);
-    APIClient::sharedClient().requestChartsForSearchModel(searchModel, *searchModel->visualReportID(),
+    chartsRequest = APIClient::sharedClient().requestChartsForSearchModel(searchModel, *searchModel->visualReportID(),
         [self, generation, searchModel](APIResponse<QList<TileModel>> answer, QList<int> failed) {
             if (!self || generation != self->m_generation)
                 return;
@@ -485,6 +488,7 @@ void MarketReportsMainViewController::refreshCurrentChartsFor(std::shared_ptr<Se
     if (!searchModel)
         return;
     const quint64 generation = ++m_generation;
+    cancelChartsRequest();
     QList<std::shared_ptr<ChartBaseModel>> models;
     for (const ChartCellEntry& entry : chartsCollectionDataSourceArray) {
         if (!isPlaceholder(entry.model))
@@ -507,7 +511,7 @@ void MarketReportsMainViewController::refreshCurrentChartsFor(std::shared_ptr<Se
     for (int index = 0; index < models.size(); ++index)
         models[index]->elementIndex = index;
     QPointer<MarketReportsMainViewController> self(this);
-    APIClient::sharedClient().refreshChartsWithCurrentFilters(models, *searchModel,
+    chartsRequest = APIClient::sharedClient().refreshChartsWithCurrentFilters(models, *searchModel,
         [self, generation, models, searchModel](APIResponse<QList<std::shared_ptr<ChartBaseModel>>> answer, QList<int> failed) {
             if (!self || generation != self->m_generation)
                 return;
@@ -782,6 +786,12 @@ void MarketReportsMainViewController::displayChartDetail(const DetailQuery& quer
 void MarketReportsMainViewController::chartFlowNavigationButtonTapped()
 {
     updateChartFlowState();
+}
+
+void MarketReportsMainViewController::cancelChartsRequest()
+{
+    if (const APIClient::RequestGroupHandle group = std::exchange(chartsRequest, nullptr))
+        group->cancel();
 }
 
 void MarketReportsMainViewController::cancelCreateRequest()

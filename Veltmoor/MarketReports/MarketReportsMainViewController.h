@@ -9,6 +9,7 @@
 #include "Veltmoor/MarketReports/MarketReportChartClassCollectionViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportChartReorderViewController.h"
 #include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/NetworkAPI.h"
 
 #include "platform/core/NotificationCenter.h"
@@ -81,6 +82,8 @@ public:
     platform::IndexPath placeholderCellIndexPath { 0, 0 };
     QPointer<platform::View> dimView;
     NetworkAPI::RequestHandle createChartRequest;
+    // The requests of the load or refresh on its way; a newer one cancels them.
+    APIClient::RequestGroupHandle chartsRequest;
     FloatingButtonState floatingButtonState() const { return m_floatingButtonState; }
     void setFloatingButtonState(FloatingButtonState state);
 
@@ -224,6 +227,7 @@ private:
     void layoutChartClassButtons();
     void presentModalScreen(platform::ViewController* screen, bool inNavigation, const QRectF& tabletFrame);
     void cancelCreateRequest();
+    void cancelChartsRequest();
     bool gridHoldsMoreThanPlaceholder() const;
 
     FloatingButtonState m_floatingButtonState = FloatingButtonState::add;

@@ -58,6 +58,24 @@ class APIClient
 {
 public:
     using RequestHandle = NetworkAPI::RequestHandle;
+
+    // The requests of one call that sends several (a report's tiles, a refresh of its charts): cancelling
+    // the group ends each request still on its way, starts no further one and never completes the call.
+    class RequestGroup
+    {
+    public:
+        void add(const RequestHandle& request);
+        void cancel();
+        bool isCancelled() const { return m_cancelled; }
+        // The requests sent so far, for those who watch them.
+        const QList<RequestHandle>& requests() const { return m_requests; }
+
+    private:
+        QList<RequestHandle> m_requests;
+        bool m_cancelled = false;
+    };
+    using RequestGroupHandle = std::shared_ptr<RequestGroup>;
+
     using SuccessClosure = std::function<void()>;
     using DictionaryClosure = std::function<void(const QJsonObject&)>;
     using ArrayClosure = std::function<void(const QJsonArray&)>;
@@ -415,7 +433,7 @@ public:
         std::function<void(APIResponse<QList<std::shared_ptr<ChartSelectionElement>>>)> completionHandler);
     // POST "/api/report/fetch": the chart definition ("search_index" "properties" sent as "listings") with
     // the search's state under "state"; the answer, whatever its shape, becomes the tile's "data".
-    void fetchFilteredChartForCurrentSearchParameters(
+    RequestHandle fetchFilteredChartForCurrentSearchParameters(
         const QJsonObject& definition, const SearchModel& searchModel, Completion<TileModel> completionHandler);
     // POST "/api/report/fetch" with the template's definition and the search's state: the chart of the
     // template's shape, which also records what it drew in the template. A cancelled request (through the
@@ -429,13 +447,14 @@ public:
     using JoinedCompletion = std::function<void(APIResponse<QList<T>>, QList<int> failed)>;
     // Every chart that has a template fetched again under the search's filters: completes once, on the
     // main thread and after the call has returned, with the new models in the order of `charts`, each
-    // carrying the `elementIndex` of the chart it replaces.
-    void refreshChartsWithCurrentFilters(const QList<std::shared_ptr<ChartBaseModel>>& charts,
+    // carrying the `elementIndex` of the chart it replaces. Cancelling the group ends it without a word.
+    RequestGroupHandle refreshChartsWithCurrentFilters(const QList<std::shared_ptr<ChartBaseModel>>& charts,
         const SearchModel& searchModel, JoinedCompletion<std::shared_ptr<ChartBaseModel>> completionHandler);
     // GET "/api/visual_reports/<report id>/tiles" (first entry must hold "data"), then every tile fetched
     // under the search's filters: the tiles by "position". A tile whose fetch failed is in the answer
-    // without a chart (its template and position only) and its position is among the failed.
-    void requestChartsForSearchModel(std::shared_ptr<SearchModel> searchModel, const QString& visualReportID,
+    // without a chart (its template and position only) and its position is among the failed. Cancelling
+    // the group ends it without a word.
+    RequestGroupHandle requestChartsForSearchModel(std::shared_ptr<SearchModel> searchModel, const QString& visualReportID,
         JoinedCompletion<TileModel> completionHandler);
 
     // ---- Tags, sharing, listing-agent contact and geographies (APIClientTags.cpp, APIClientSharing.cpp) ----

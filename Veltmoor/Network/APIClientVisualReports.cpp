@@ -16,6 +16,22 @@ using rawanswer::sendPath;
 
 } // namespace
 
+void APIClient::RequestGroup::add(const RequestHandle& request)
+{
+    if (!request)
+        return;
+    if (m_cancelled)
+        request->cancelWithoutCompletion();
+    m_requests.append(request);
+}
+
+void APIClient::RequestGroup::cancel()
+{
+    m_cancelled = true;
+    for (const RequestHandle& request : m_requests)
+        request->cancelWithoutCompletion();
+}
+
 APIClient::RequestHandle APIClient::createVisualReportForSearchModelWithName(
     std::shared_ptr<SearchModel> model, const QString& name, std::function<void(APIResponse<bool>)> completionHandler)
 {
@@ -101,14 +117,14 @@ QJsonObject stateOf(const SearchModel& searchModel)
 
 } // namespace
 
-void APIClient::fetchFilteredChartForCurrentSearchParameters(
+APIClient::RequestHandle APIClient::fetchFilteredChartForCurrentSearchParameters(
     const QJsonObject& definition, const SearchModel& searchModel, Completion<TileModel> completionHandler)
 {
     QJsonObject body = definition;
     if (body.value(QStringLiteral("search_index")) == QJsonValue(QStringLiteral("properties")))
         body.insert(QStringLiteral("search_index"), QStringLiteral("listings"));
     body.insert(QStringLiteral("state"), stateOf(searchModel));
-    sendPath<TileModel>(HttpMethod::Post, QStringLiteral("/api/report/fetch"), body, std::move(completionHandler),
+    return sendPath<TileModel>(HttpMethod::Post, QStringLiteral("/api/report/fetch"), body, std::move(completionHandler),
         [body](const QJsonValue& answer) {
             if (answer.isUndefined())
                 return APIResponse<TileModel>::error(couldNotParseError());
@@ -172,8 +188,9 @@ APIClient::RequestHandle APIClient::requestCreateChartModelWithCurrentSearchFilt
         });
 }
 
-void APIClient::refreshChartsWithCurrentFilters(const QList<std::shared_ptr<ChartBaseModel>>& charts,
-    const SearchModel& searchModel, JoinedCompletion<std::shared_ptr<ChartBaseModel>> completionHandler)
+APIClient::RequestGroupHandle APIClient::refreshChartsWithCurrentFilters(
+    const QList<std::shared_ptr<ChartBaseModel>>& charts, const SearchModel& searchModel,
+    JoinedCompletion<std::shared_ptr<ChartBaseModel>> completionHandler)
 {
     using Result = APIResponse<QList<std::shared_ptr<ChartBaseModel>>>;
     // Each chart keeps its place; the join ends once, on the main thread, after the last answer.
@@ -194,6 +211,7 @@ void APIClient::refreshChartsWithCurrentFilters(const QList<std::shared_ptr<Char
                 completion(Result::success(models), failed);
         }
     };
+    auto group = std::make_shared<RequestGroup>();
     auto join = std::make_shared<Join>();
     join->completion = std::move(completionHandler);
     QList<std::pair<std::shared_ptr<ChartBaseModel>, std::shared_ptr<ChartSelectionElement>>> toFetch;
@@ -204,15 +222,19 @@ void APIClient::refreshChartsWithCurrentFilters(const QList<std::shared_ptr<Char
     join->outstanding = toFetch.size();
     join->results.resize(toFetch.size());
     if (toFetch.isEmpty()) {
-        platform::dispatchMain([join] { join->finish(); });
-        return;
+        platform::dispatchMain([join, weak = std::weak_ptr<RequestGroup>(group)] {
+            const auto alive = weak.lock();
+            if (!alive || !alive->isCancelled())
+                join->finish();
+        });
+        return group;
     }
     for (qsizetype slot = 0; slot < toFetch.size(); ++slot) {
         const auto& [chart, element] = toFetch.at(slot);
         const int elementIndex = chart->elementIndex;
         join->results[slot].first = elementIndex;
-        APIClient::sharedClient().fetchFilteredChartForCurrentSearchParameters(element->jsonParams(), searchModel,
-            [join, slot, elementIndex](APIResponse<TileModel> result) {
+        group->add(APIClient::sharedClient().fetchFilteredChartForCurrentSearchParameters(element->jsonParams(),
+            searchModel, [join, slot, elementIndex](APIResponse<TileModel> result) {
                 if (result.isSuccess() && result.value().chartModel) {
                     result.value().chartModel->elementIndex = elementIndex;
                     join->results[slot].second = result.value().chartModel;
@@ -221,19 +243,26 @@ void APIClient::refreshChartsWithCurrentFilters(const QList<std::shared_ptr<Char
                 }
                 if (--join->outstanding == 0)
                     join->finish();
-            });
+            }));
     }
+    return group;
 }
 
-void APIClient::requestChartsForSearchModel(std::shared_ptr<SearchModel> searchModel, const QString& visualReportID,
-    JoinedCompletion<TileModel> completionHandler)
+APIClient::RequestGroupHandle APIClient::requestChartsForSearchModel(std::shared_ptr<SearchModel> searchModel,
+    const QString& visualReportID, JoinedCompletion<TileModel> completionHandler)
 {
     using Result = APIResponse<QList<TileModel>>;
     auto completion = std::make_shared<JoinedCompletion<TileModel>>(std::move(completionHandler));
-    sendPath<QList<QJsonObject>>(HttpMethod::Get,
+    auto group = std::make_shared<RequestGroup>();
+    // The group holds the requests, the requests' completions only a weak hold on the group.
+    std::weak_ptr<RequestGroup> weakGroup = group;
+    group->add(sendPath<QList<QJsonObject>>(HttpMethod::Get,
         QStringLiteral("/api/visual_reports/") + rawanswer::pathSegment(visualReportID) + QStringLiteral("/tiles"),
         std::nullopt,
-        [completion, searchModel](APIResponse<QList<QJsonObject>> listed) {
+        [completion, searchModel, weakGroup](APIResponse<QList<QJsonObject>> listed) {
+            const auto group = weakGroup.lock();
+            if (group && group->isCancelled())
+                return;
             if (listed.isError()) {
                 if (*completion)
                     (*completion)(Result::error(listed.error()), {});
@@ -285,8 +314,9 @@ void APIClient::requestChartsForSearchModel(std::shared_ptr<SearchModel> searchM
             for (qsizetype slot = 0; slot < definitions.size(); ++slot) {
                 const qint64 position = join->tiles[slot].first;
                 const QJsonObject definition = definitions.at(slot);
-                APIClient::sharedClient().fetchFilteredChartForCurrentSearchParameters(definition,
-                    *searchModel, [join, slot, position, finish, definition, failedTile](APIResponse<TileModel> result) {
+                const RequestHandle fetch = APIClient::sharedClient().fetchFilteredChartForCurrentSearchParameters(
+                    definition, *searchModel,
+                    [join, slot, position, finish, definition, failedTile](APIResponse<TileModel> result) {
                         if (result.isSuccess() && result.value().chartModel) {
                             join->tiles[slot].second = result.value();
                         } else {
@@ -296,6 +326,8 @@ void APIClient::requestChartsForSearchModel(std::shared_ptr<SearchModel> searchM
                         if (--join->outstanding == 0)
                             finish();
                     });
+                if (group)
+                    group->add(fetch);
             }
         },
         [](const QJsonValue& answer) {
@@ -303,5 +335,6 @@ void APIClient::requestChartsForSearchModel(std::shared_ptr<SearchModel> searchM
             if (!tiles || (!tiles->isEmpty() && !tiles->first().contains(QStringLiteral("data"))))
                 return APIResponse<QList<QJsonObject>>::error(couldNotParseError(answer));
             return APIResponse<QList<QJsonObject>>::success(*tiles);
-        });
+        }));
+    return group;
 }

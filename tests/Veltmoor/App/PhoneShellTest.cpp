@@ -566,6 +566,60 @@ TEST_F(PhoneShell, ASavedSearchOpensFromTheListWithItsBoundaryAndItsDeletionLeav
 
 // ---- Search definitions
 
+TEST_F(PhoneShell, ASavedSearchWithAReportShowsItsChartsInTheChartsTab)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    if (!ui->screen->isVisible())
+        ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    const QJsonObject params { { "nh", "" }, { "price_min", 0 }, { "price_max", 500000000 },
+        { "sale_or_rental", "S" }, { "status_code", "100,200" } };
+    const QList<qint64> ids = addSavedSearches(QJsonArray { QJsonObject { { "name", "Sales with a report" },
+        { "created_at", "2026-03-04T15:06:00.000+0000" }, { "search_params", params } } });
+    ASSERT_EQ(ids.size(), 1);
+    // Its report: three charts of the catalogue.
+    const QByteArray token = UserManager::sharedManager().currentUser()->authToken().toUtf8();
+    const auto report = server->request("POST", QStringLiteral("/api/visual_reports"),
+        QJsonDocument(QJsonObject { { "name", "Sales with a report" }, { "search_state_id", ids.at(0) } }).toJson(),
+        { { "authorization", token }, { "content-type", "application/json" } });
+    const QString reportId = report.json().value("id").toString();
+    ASSERT_FALSE(reportId.isEmpty()) << report.body.toStdString();
+    const QJsonArray catalogue = QJsonDocument::fromJson(server->request("GET", "/api/chart_selections").body).array();
+    int position = 0;
+    for (const qint64 templateId : { 1, 4, 12 }) {
+        QJsonObject tile = catalogue.at(int(templateId) - 1).toObject();
+        tile.remove("id");
+        tile.insert("position", position++);
+        const auto added = server->request("POST", QStringLiteral("/api/visual_reports/%1/tiles").arg(reportId),
+            QJsonDocument(tile).toJson(), { { "authorization", token }, { "content-type", "application/json" } });
+        ASSERT_LT(added.status, 300) << added.body.toStdString();
+    }
+
+    // Opened from MY SAVED SEARCHES, the charts tab shows the report's charts re-run under its filters.
+    SavedSearchesTableViewController* list = openSavedSearches(root);
+    ASSERT_TRUE(list);
+    auto* row = qobject_cast<SavedSearchTableViewCell*>(list->tableView()->cellForRow({ 0, 0 }));
+    ASSERT_TRUE(row);
+    click(row);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->barTitle() == QStringLiteral("Sales with a report"); }, 15000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
+    ui->settle();
+    // The charts tab, tapped through the window.
+    QTest::qWait(100);
+    click(root->tabButton(Mode::charts));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->selectedMode() == Mode::charts && root->tabBarView()->isUserInteractionEnabled(); }, 5000));
+    MarketReportsMainViewController* charts = root->container()->chartsMainViewController();
+    ASSERT_TRUE(charts);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return charts->chartCount() == 3 && !charts->placeholderCellVisible; }, 20000))
+        << charts->chartCount();
+    EXPECT_EQ(charts->failedChartCount(), 0);
+    // Until its entrance has ended and the tiles have drawn.
+    QTest::qWait(1200);
+    ui->settle();
+    picture(QStringLiteral("phone-shell-charts-phone.png"));
+}
+
 TEST_F(PhoneShell, AReplacedDefinitionOnlyReportsTrueAndLeavesTheNewerOneAlone)
 {
     iPhoneRootViewController* root = launch();

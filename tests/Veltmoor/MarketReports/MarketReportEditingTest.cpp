@@ -69,73 +69,76 @@ protected:
 
 TEST_F(MarketReportEditing, TheReorderScreenMovesAndRemovesOnlyWhatThePressMeans)
 {
-    token = signInDemo(agentEmail, demoPassword);
-    const auto search = savedSearch();
-    SearchModelManager::sharedManager().setCurrentSearch(search);
-    show();
-    load(search, 6);
-    QList<std::shared_ptr<ChartBaseModel>> before;
-    for (const ChartCellEntry& entry : screen->chartsCollectionDataSourceArray)
-        before.append(entry.model);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        token = signInDemo(agentEmail, demoPassword);
+        const auto search = savedSearch();
+        SearchModelManager::sharedManager().setCurrentSearch(search);
+        show(tablet);
+        load(search, 6);
+        QList<std::shared_ptr<ChartBaseModel>> before;
+        for (const ChartCellEntry& entry : screen->chartsCollectionDataSourceArray)
+            before.append(entry.model);
 
-    MarketReportChartReorderViewController* reorder = longPress(0);
-    ASSERT_TRUE(reorder);
-    EXPECT_TRUE(screen->isPresentingReorderView);
-    // Further presses open nothing more.
-    EXPECT_EQ(longPress(1), reorder);
-    reorder->collectionView->layoutIfNeeded();
-    ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
-    for (const MarketReportReorderModel& record : reorder->collectionViewDataSourceArray)
-        EXPECT_FALSE(record.snaphot.isNull());
+        MarketReportChartReorderViewController* reorder = longPress(0);
+        ASSERT_TRUE(reorder);
+        EXPECT_TRUE(screen->isPresentingReorderView);
+        // Further presses open nothing more.
+        EXPECT_EQ(longPress(1), reorder);
+        reorder->collectionView->layoutIfNeeded();
+        ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
+        for (const MarketReportReorderModel& record : reorder->collectionViewDataSourceArray)
+            EXPECT_FALSE(record.snaphot.isNull());
 
-    // A tile dragged onto the third place: the others make room.
-    uitest::drag(reorder->collectionView, tileCentre(reorder, 0), tileCentre(reorder, 2));
-    settle();
-    EXPECT_EQ(models(reorder), (QList { before[1], before[2], before[0], before[3], before[4], before[5] }));
-    // A press that begins on an X button and ends elsewhere removes and moves nothing.
-    uitest::drag(reorder->collectionView, xButtonOf(reorder, 1), tileCentre(reorder, 4));
-    settle();
-    EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
-    EXPECT_EQ(models(reorder).at(1), before[2]);
-    // A tile dropped on another tile's X button moves there and removes nothing.
-    uitest::drag(reorder->collectionView, tileCentre(reorder, 5), xButtonOf(reorder, 3));
-    settle();
-    EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
-    // A press that begins and ends on a tile's X button takes that tile off.
-    const std::shared_ptr<ChartBaseModel> removed = models(reorder).at(4);
-    uitest::drag(reorder->collectionView, xButtonOf(reorder, 4), xButtonOf(reorder, 4), 2, 30);
-    settle();
-    ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 5);
-    EXPECT_FALSE(models(reorder).contains(removed));
-    // A tile lifted, for the gallery.
-    uitest::drag(reorder->collectionView, tileCentre(reorder, 0), tileCentre(reorder, 0) + QPointF(40, 60), 6, 16, false);
-    shoot(QStringLiteral("market-report-reorder"));
-    QTest::mouseRelease(uitest::windowHandleOf(reorder->collectionView), Qt::LeftButton, {},
-        uitest::windowPoint(reorder->collectionView, tileCentre(reorder, 0)));
-    settle();
+        // A tile dragged onto the third place: the others make room.
+        uitest::drag(reorder->collectionView, tileCentre(reorder, 0), tileCentre(reorder, 2));
+        settle();
+        EXPECT_EQ(models(reorder), (QList { before[1], before[2], before[0], before[3], before[4], before[5] }));
+        // A press that begins on an X button and ends elsewhere removes and moves nothing.
+        uitest::drag(reorder->collectionView, xButtonOf(reorder, 1), tileCentre(reorder, 4));
+        settle();
+        EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
+        EXPECT_EQ(models(reorder).at(1), before[2]);
+        // A tile dropped on another tile's X button moves there and removes nothing.
+        uitest::drag(reorder->collectionView, tileCentre(reorder, 5), xButtonOf(reorder, 3));
+        settle();
+        EXPECT_EQ(reorder->collectionViewDataSourceArray.size(), 6);
+        // A press that begins and ends on a tile's X button takes that tile off.
+        const std::shared_ptr<ChartBaseModel> removed = models(reorder).at(4);
+        uitest::drag(reorder->collectionView, xButtonOf(reorder, 4), xButtonOf(reorder, 4), 2, 30);
+        settle();
+        ASSERT_EQ(reorder->collectionViewDataSourceArray.size(), 5);
+        EXPECT_FALSE(models(reorder).contains(removed));
+        // A tile lifted, for the gallery.
+        uitest::drag(reorder->collectionView, tileCentre(reorder, 0), tileCentre(reorder, 0) + QPointF(40, 60), 6, 16, false);
+        shoot(QStringLiteral("market-report-reorder"));
+        QTest::mouseRelease(uitest::windowHandleOf(reorder->collectionView), Qt::LeftButton, {},
+            uitest::windowPoint(reorder->collectionView, tileCentre(reorder, 0)));
+        settle();
 
-    const QList<std::shared_ptr<ChartBaseModel>> order = models(reorder);
-    uitest::click(reorder->doneButton());
-    settle();
-    EXPECT_FALSE(screen->isPresentingReorderView);
-    EXPECT_FALSE(screen->presentedViewController());
-    ASSERT_EQ(screen->chartCount(), 5);
-    for (int index = 0; index < 5; ++index) {
-        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(index).model, order.at(index));
-        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(index).model->elementIndex, index);
+        const QList<std::shared_ptr<ChartBaseModel>> order = models(reorder);
+        uitest::click(reorder->doneButton());
+        settle();
+        EXPECT_FALSE(screen->isPresentingReorderView);
+        EXPECT_FALSE(screen->presentedViewController());
+        ASSERT_EQ(screen->chartCount(), 5);
+        for (int index = 0; index < 5; ++index) {
+            EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(index).model, order.at(index));
+            EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(index).model->elementIndex, index);
+        }
+        EXPECT_TRUE(search->isModified());
+        EXPECT_EQ(screen->currentChartsAsElements().size(), 5);
+
+        // Dismissing after changes keeps the grid as it was.
+        reorder = longPress(0);
+        ASSERT_TRUE(reorder);
+        uitest::drag(reorder->collectionView, xButtonOf(reorder, 0), xButtonOf(reorder, 0), 2, 30);
+        settle();
+        uitest::click(reorder->closeButton());
+        settle();
+        EXPECT_EQ(screen->chartCount(), 5);
+        EXPECT_FALSE(screen->isPresentingReorderView);
     }
-    EXPECT_TRUE(search->isModified());
-    EXPECT_EQ(screen->currentChartsAsElements().size(), 5);
-
-    // Dismissing after changes keeps the grid as it was.
-    reorder = longPress(0);
-    ASSERT_TRUE(reorder);
-    uitest::drag(reorder->collectionView, xButtonOf(reorder, 0), xButtonOf(reorder, 0), 2, 30);
-    settle();
-    uitest::click(reorder->closeButton());
-    settle();
-    EXPECT_EQ(screen->chartCount(), 5);
-    EXPECT_FALSE(screen->isPresentingReorderView);
 }
 
 TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
@@ -156,67 +159,71 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
     EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearsUpTo(2001), QList<int> { 2001 });
     EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearsUpTo(2005), (QList<int> { 2003, 2004, 2005 }));
 
-    token = signInDemo(agentEmail, demoPassword);
-    const auto search = reportOf({ 28 }, QStringLiteral("Drawn around the park"));
-    SearchModelManager::sharedManager().setCurrentSearch(search);
-    show();
-    load(search, 1);
-    auto* tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
-    ASSERT_TRUE(tile && tile->headerView && tile->headerView->timeRangeButton);
-    uitest::click(tile->headerView->timeRangeButton);
-    settle();
-    MarketReportHistoricalPeriodSelectorViewController* years = picker();
-    ASSERT_TRUE(years);
-    const auto& range = *screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
-    EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateStart));
-    EXPECT_EQ(years->years.at(years->toPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateEnd));
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        token = signInDemo(agentEmail, demoPassword);
+        const auto search = reportOf({ 28 }, QStringLiteral("Drawn around the park"));
+        SearchModelManager::sharedManager().setCurrentSearch(search);
+        show(tablet);
+        load(search, 1);
+        auto* tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
+        ASSERT_TRUE(tile && tile->headerView && tile->headerView->timeRangeButton);
+        uitest::click(tile->headerView->timeRangeButton);
+        settle();
+        MarketReportHistoricalPeriodSelectorViewController* years = picker();
+        ASSERT_TRUE(years);
+        const auto& range = *screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
+        EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateStart));
+        EXPECT_EQ(years->years.at(years->toPicker->selectedRow(0)), MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateEnd));
 
-    // The first year after the last: the alert, and both wheels stay where they were.
-    const int row2016 = int(years->years.indexOf(2016));
-    years->fromPicker->selectRow(row2016 + 2, 0);
-    years->toPicker->selectRow(row2016, 0);
-    uitest::click(years->confirmButton);
-    settle();
-    AlertController* refused = qobject_cast<AlertController*>(years->presentedViewController());
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(screentest::upperTitle(refused), QStringLiteral("ERROR"));
-    EXPECT_EQ(years->fromPicker->selectedRow(0), row2016 + 2);
-    EXPECT_EQ(years->toPicker->selectedRow(0), row2016);
-    screentest::runAction(refused, QStringLiteral("OK"));
-    settle();
-    shoot(QStringLiteral("market-report-year-range"));
+        // The first year after the last: the alert, and both wheels stay where they were.
+        const int row2016 = int(years->years.indexOf(2016));
+        years->fromPicker->selectRow(row2016 + 2, 0);
+        years->toPicker->selectRow(row2016, 0);
+        uitest::click(years->confirmButton);
+        settle();
+        AlertController* refused = qobject_cast<AlertController*>(years->presentedViewController());
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(screentest::upperTitle(refused), QStringLiteral("ERROR"));
+        EXPECT_EQ(years->fromPicker->selectedRow(0), row2016 + 2);
+        EXPECT_EQ(years->toPicker->selectedRow(0), row2016);
+        screentest::runAction(refused, QStringLiteral("OK"));
+        settle();
+        shoot(QStringLiteral("market-report-year-range"));
 
-    // One year, 2016: the chart comes back for the whole of it and its header says so.
-    years->fromPicker->selectRow(row2016, 0);
-    uitest::click(years->confirmButton);
-    settle();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        const auto& now = screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
-        return now && now->dateStart == MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016);
-    }, 10000));
-    settle();
-    const std::shared_ptr<ChartBaseModel> chart = screen->chartsCollectionDataSourceArray.at(0).model;
-    EXPECT_EQ(chart->chartSelection->dateEnd, MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016));
-    EXPECT_EQ(chart->chartSelectionElement()->dateEnd, MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016));
-    EXPECT_EQ(screen->currentChartsAsElements().at(0).dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
-    tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
-    ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->headerView->timeRangeButton->title(platform::ControlState::normal), QStringLiteral("'16"));
-    EXPECT_TRUE(search->isModified());
+        // One year, 2016: the chart comes back for the whole of it and its header says so.
+        years->fromPicker->selectRow(row2016, 0);
+        uitest::click(years->confirmButton);
+        settle();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            const auto& now = screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
+            return now && now->dateStart == MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016);
+        }, 10000));
+        settle();
+        const std::shared_ptr<ChartBaseModel> chart = screen->chartsCollectionDataSourceArray.at(0).model;
+        EXPECT_EQ(chart->chartSelection->dateEnd, MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016));
+        EXPECT_EQ(chart->chartSelectionElement()->dateEnd, MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016));
+        EXPECT_EQ(screen->currentChartsAsElements().at(0).dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
+        tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data());
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->headerView->timeRangeButton->title(platform::ControlState::normal), QStringLiteral("'16"));
+        EXPECT_TRUE(search->isModified());
 
-    // A range whose chart cannot be fetched changes nothing of the chart.
-    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "status", 500 } });
-    uitest::click(tile->headerView->timeRangeButton);
-    settle();
-    years = picker();
-    ASSERT_TRUE(years);
-    years->fromPicker->selectRow(int(years->years.indexOf(2014)), 0);
-    years->toPicker->selectRow(int(years->years.indexOf(2015)), 0);
-    uitest::click(years->confirmButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }, 10000));
-    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model, chart);
-    EXPECT_EQ(chart->chartSelection->dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
-    EXPECT_EQ(chart->chartSelectionElement()->dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
+        // A range whose chart cannot be fetched changes nothing of the chart.
+        server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "status", 500 } });
+        uitest::click(tile->headerView->timeRangeButton);
+        settle();
+        years = picker();
+        ASSERT_TRUE(years);
+        years->fromPicker->selectRow(int(years->years.indexOf(2014)), 0);
+        years->toPicker->selectRow(int(years->years.indexOf(2015)), 0);
+        uitest::click(years->confirmButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }, 10000));
+        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model, chart);
+        EXPECT_EQ(chart->chartSelection->dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
+        EXPECT_EQ(chart->chartSelectionElement()->dateStart, MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016));
+        server->clearFaults();
+    }
 }
 
 TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
@@ -227,72 +234,75 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
     ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
     EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("PLEASE LOG IN TO ACCESS THIS FEATURE"));
 
-    token = signInDemo(agentEmail, demoPassword);
-    const auto search = savedSearch();
-    SearchModelManager::sharedManager().setCurrentSearch(search);
-    SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
-    SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
-    show();
-    load(search, 6);
-    const qsizetype mailed = mails().size();
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        token = signInDemo(agentEmail, demoPassword);
+        const auto search = savedSearch();
+        SearchModelManager::sharedManager().setCurrentSearch(search);
+        SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+        SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+        show(tablet);
+        load(search, 6);
+        const qsizetype mailed = mails().size();
 
-    // To the user: the named, clean search is sent as it is.
-    uitest::click(screen->pdfFloatingButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
-    EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SEND REPORT PDF TO:"));
-    EXPECT_EQ(screentest::actionTitles(alert()), QStringList({ "MY EMAIL", "CLIENT EMAIL", "CANCEL" }));
-    shoot(QStringLiteral("market-report-pdf-menu"));
-    screentest::runAction(alert(), QStringLiteral("MY EMAIL"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screentest::upperTitle(alert()) == QStringLiteral("MARKET REPORT PDF SENT!"); }, 10000));
-    QJsonArray sent = mails();
-    ASSERT_EQ(sent.size(), mailed + 1);
-    EXPECT_EQ(sent.last().toObject().value("kind").toString(), QStringLiteral("visual_report_pdf"));
-    EXPECT_EQ(sent.last().toObject().value("to").toArray(), QJsonArray { agentEmail });
-    EXPECT_EQ(sent.last().toObject().value("visual_report_id").toString(), *search->visualReportID());
-    screentest::runAction(alert(), QStringLiteral("OK"));
-    settle();
+        // To the user: the named, clean search is sent as it is.
+        uitest::click(screen->pdfFloatingButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+        EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SEND REPORT PDF TO:"));
+        EXPECT_EQ(screentest::actionTitles(alert()), QStringList({ "MY EMAIL", "CLIENT EMAIL", "CANCEL" }));
+        shoot(QStringLiteral("market-report-pdf-menu"));
+        screentest::runAction(alert(), QStringLiteral("MY EMAIL"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return screentest::upperTitle(alert()) == QStringLiteral("MARKET REPORT PDF SENT!"); }, 10000));
+        QJsonArray sent = mails();
+        ASSERT_EQ(sent.size(), mailed + 1);
+        EXPECT_EQ(sent.last().toObject().value("kind").toString(), QStringLiteral("visual_report_pdf"));
+        EXPECT_EQ(sent.last().toObject().value("to").toArray(), QJsonArray { agentEmail });
+        EXPECT_EQ(sent.last().toObject().value("visual_report_id").toString(), *search->visualReportID());
+        screentest::runAction(alert(), QStringLiteral("OK"));
+        settle();
 
-    // To a client: an address the input refuses is asked again with what was typed kept.
-    screen->reportPDFButtonTapped();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
-    screentest::runAction(alert(), QStringLiteral("CLIENT EMAIL"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->currentTextInputViewController != nullptr; }));
-    settle();
-    TextInputViewController* input = screen->currentTextInputViewController;
-    uitest::click(input->textField());
-    uitest::type(input->textField(), QStringLiteral("buyer at example"));
-    shoot(QStringLiteral("market-report-client-email"));
-    uitest::click(input->saveButton());
-    settle();
-    EXPECT_EQ(screen->currentTextInputViewController, input);
-    EXPECT_EQ(input->textField()->text(), QStringLiteral("buyer at example"));
-    EXPECT_EQ(mails().size(), mailed + 1);
-    AlertController* refusal = qobject_cast<AlertController*>(input->presentedViewController());
-    if (!refusal)
-        refusal = alert();
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(screentest::upperTitle(refusal), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
-    screentest::runAction(refusal, screentest::actionTitles(refusal).value(0));
-    settle();
-    input->textField()->setText(QString());
-    uitest::click(input->textField());
-    uitest::type(input->textField(), QStringLiteral("buyer@example.com"));
-    // A moment apart from the first save, so this tap is no double click of it.
-    QTest::qWait(600);
-    uitest::click(input->saveButton());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return mails().size() == mailed + 2; }, 10000));
-    sent = mails();
-    EXPECT_EQ(sent.last().toObject().value("to").toArray(), QJsonArray { "buyer@example.com" });
-    EXPECT_EQ(sent.last().toObject().value("cc").toArray(), QJsonArray { agentEmail });
-    EXPECT_FALSE(screen->currentTextInputViewController);
+        // To a client: an address the input refuses is asked again with what was typed kept.
+        screen->reportPDFButtonTapped();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+        screentest::runAction(alert(), QStringLiteral("CLIENT EMAIL"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return screen->currentTextInputViewController != nullptr; }));
+        settle();
+        TextInputViewController* input = screen->currentTextInputViewController;
+        uitest::click(input->textField());
+        uitest::type(input->textField(), QStringLiteral("buyer at example"));
+        shoot(QStringLiteral("market-report-client-email"));
+        uitest::click(input->saveButton());
+        settle();
+        EXPECT_EQ(screen->currentTextInputViewController, input);
+        EXPECT_EQ(input->textField()->text(), QStringLiteral("buyer at example"));
+        EXPECT_EQ(mails().size(), mailed + 1);
+        AlertController* refusal = qobject_cast<AlertController*>(input->presentedViewController());
+        if (!refusal)
+            refusal = alert();
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(screentest::upperTitle(refusal), QStringLiteral("PLEASE ENTER A VALID EMAIL ADDRESS"));
+        screentest::runAction(refusal, screentest::actionTitles(refusal).value(0));
+        settle();
+        input->textField()->setText(QString());
+        uitest::click(input->textField());
+        uitest::type(input->textField(), QStringLiteral("buyer@example.com"));
+        // A moment apart from the first save, so this tap is no double click of it.
+        QTest::qWait(600);
+        uitest::click(input->saveButton());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return mails().size() == mailed + 2; }, 10000));
+        sent = mails();
+        EXPECT_EQ(sent.last().toObject().value("to").toArray(), QJsonArray { "buyer@example.com" });
+        EXPECT_EQ(sent.last().toObject().value("cc").toArray(), QJsonArray { agentEmail });
+        EXPECT_FALSE(screen->currentTextInputViewController);
 
-    // The stand-in mails only the caller's own report, and only to an address.
-    const auto refusedReply = [&](const QString& asToken, const QJsonObject& body) {
-        return server->request("POST", "/report/email", QJsonDocument(body).toJson(), { { "authorization", asToken.toUtf8() } }).status;
-    };
-    EXPECT_EQ(refusedReply(token, QJsonObject { { "email", "not an address" }, { "cc", true }, { "id", *search->visualReportID() } }), 422);
-    const QString clientToken = signInDemo(clientEmail, demoPassword);
-    EXPECT_EQ(refusedReply(clientToken, QJsonObject { { "email", "buyer@example.com" }, { "cc", false }, { "id", *search->visualReportID() } }), 404);
+        // The stand-in mails only the caller's own report, and only to an address.
+        const auto refusedReply = [&](const QString& asToken, const QJsonObject& body) {
+            return server->request("POST", "/report/email", QJsonDocument(body).toJson(), { { "authorization", asToken.toUtf8() } }).status;
+        };
+        EXPECT_EQ(refusedReply(token, QJsonObject { { "email", "not an address" }, { "cc", true }, { "id", *search->visualReportID() } }), 422);
+        const QString clientToken = signInDemo(clientEmail, demoPassword);
+        EXPECT_EQ(refusedReply(clientToken, QJsonObject { { "email", "buyer@example.com" }, { "cc", false }, { "id", *search->visualReportID() } }), 404);
+    }
 }
 
 } // namespace

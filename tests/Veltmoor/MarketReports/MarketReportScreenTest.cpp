@@ -115,25 +115,28 @@ TEST_F(MarketReportScreen, AChartWhoseFetchFailsStaysAsItsTileAndInTheSave)
     // The client may not chart the management data: that chart's fetch is refused, the other draws.
     token = signInDemo(clientEmail, demoPassword);
     const auto search = reportOf({ 1, 36 });
-    show();
-    load(search, 2);
-    const auto failed = std::dynamic_pointer_cast<FailedChartModel>(screen->chartsCollectionDataSourceArray.at(1).model);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->chartSelectionElement()->chart, QStringLiteral("Agents"));
-    EXPECT_EQ(screen->failedChartCount(), 1);
-    auto* tile = dynamic_cast<MarketReportChartFailedTableViewCell*>(screen->chartsCollectionDataSourceArray.at(1).cell.data());
-    ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->failureLabel->text(), MarketReportChartFailedTableViewCell::failureText);
-    // One alert names how many failed and offers to try again.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
-    EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("1 CHART COULD NOT LOAD"));
-    EXPECT_TRUE(screentest::actionTitles(alert()).contains(QStringLiteral("RETRY")));
-    shoot(QStringLiteral("market-report-chart-failed"));
-    // A save stores both charts, in their places.
-    const QList<ChartSelectionElement> saved = screen->currentChartsAsElements();
-    ASSERT_EQ(saved.size(), 2);
-    EXPECT_EQ(saved.at(0).chart, QStringLiteral("MustHave"));
-    EXPECT_EQ(saved.at(1).chart, QStringLiteral("Agents"));
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(search, 2);
+        const auto failed = std::dynamic_pointer_cast<FailedChartModel>(screen->chartsCollectionDataSourceArray.at(1).model);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->chartSelectionElement()->chart, QStringLiteral("Agents"));
+        EXPECT_EQ(screen->failedChartCount(), 1);
+        auto* tile = dynamic_cast<MarketReportChartFailedTableViewCell*>(screen->chartsCollectionDataSourceArray.at(1).cell.data());
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile->failureLabel->text(), MarketReportChartFailedTableViewCell::failureText);
+        // One alert names how many failed and offers to try again.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+        EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("1 CHART COULD NOT LOAD"));
+        EXPECT_TRUE(screentest::actionTitles(alert()).contains(QStringLiteral("RETRY")));
+        shoot(QStringLiteral("market-report-chart-failed"));
+        // A save stores both charts, in their places.
+        const QList<ChartSelectionElement> saved = screen->currentChartsAsElements();
+        ASSERT_EQ(saved.size(), 2);
+        EXPECT_EQ(saved.at(0).chart, QStringLiteral("MustHave"));
+        EXPECT_EQ(saved.at(1).chart, QStringLiteral("Agents"));
+    }
 }
 
 TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
@@ -145,9 +148,18 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
     server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 300 } });
     SearchModelManager::sharedManager().shouldLoadMarketReports = true;
     screen->checkForChartUpdates(report);
-    // The user picks another search before the charts of the first have come.
+    // The tiles are listed and their charts asked for: six fetches on their way.
+    const APIClient::RequestGroupHandle first = screen->chartsRequest;
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first->requests().size() > 1; }));
+    // The user picks another search before the charts of the first have come: what the first load
+    // still waits for is cancelled, not only its answers ignored.
     SearchModelManager::sharedManager().shouldLoadMarketReports = true;
     screen->checkForChartUpdates(without);
+    EXPECT_TRUE(first->isCancelled());
+    for (const APIClient::RequestHandle& request : first->requests())
+        EXPECT_TRUE(request->isCancelled() || request->isFinished()) << request->url().toString().toStdString();
+    EXPECT_TRUE(first->requests().last()->isCancelled());
     QTest::qWait(2500);
     settle();
     EXPECT_EQ(screen->chartCount(), 0);
@@ -157,64 +169,68 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
 TEST_F(MarketReportScreen, AChartIsMadeByDataSetKindAndTemplate)
 {
     token = signInDemo(agentEmail, demoPassword);
-    const auto search = savedSearch(QStringLiteral("Rentals under $5,000"));
-    OnboardingProcessManager::sharedManager().reset();
-    show();
-    load(search, 0);
-    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        // The search as the server has it: the phone's chart was never saved.
+        const auto search = savedSearch(QStringLiteral("Rentals under $5,000"));
+        OnboardingProcessManager::sharedManager().reset();
+        show(tablet);
+        load(search, 0);
+        ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
 
-    // The data set, tapped through the window: the placeholder tops the grid, the ribbon and the panel
-    // show the first kind that has templates.
-    auto* button = dataSetButton(screen, QStringLiteral("REBNY LISTINGS"));
-    ASSERT_TRUE(button);
-    uitest::click(button->chartClassButtonLabel);
-    settle();
-    EXPECT_TRUE(screen->placeholderCellVisible);
-    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartSelection);
-    EXPECT_EQ(screen->ribbonTopConstraint, 0);
-    EXPECT_GT(screen->chartTypeSelectorPanelHeightConstraint, 0);
-    ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
-    EXPECT_EQ(panel->headerTitleLabel->text(), ChartKind(ChartKind::breakdown).longDescription().toUpper() + " CHARTS");
-    ASSERT_FALSE(panelRows(panel).isEmpty());
-    shoot(QStringLiteral("market-report-ribbon-panel"));
+        // The data set, tapped through the window: the placeholder tops the grid, the ribbon and the panel
+        // show the first kind that has templates.
+        auto* button = dataSetButton(screen, QStringLiteral("REBNY LISTINGS"));
+        ASSERT_TRUE(button);
+        uitest::click(button->chartClassButtonLabel);
+        settle();
+        EXPECT_TRUE(screen->placeholderCellVisible);
+        EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartSelection);
+        EXPECT_EQ(screen->ribbonTopConstraint, 0);
+        EXPECT_GT(screen->chartTypeSelectorPanelHeightConstraint, 0);
+        ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+        EXPECT_EQ(panel->headerTitleLabel->text(), ChartKind(ChartKind::breakdown).longDescription().toUpper() + " CHARTS");
+        ASSERT_FALSE(panelRows(panel).isEmpty());
+        shoot(QStringLiteral("market-report-ribbon-panel"));
 
-    // A template row: the placeholder holds its place until the chart comes, then the chart takes it.
-    panel->tableView()->layoutIfNeeded();
-    platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
-    ASSERT_TRUE(row);
-    uitest::click(row);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dynamic_cast<MarketReportChartPlaceholderTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data())
-        || screen->chartsCollectionDataSourceArray.at(0).model->kind() == ChartKind::placeholder);
-    shoot(QStringLiteral("market-report-placeholder"));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->placeholderCellVisible && screen->chartCount() == 1; }, 10000));
-    settle();
-    EXPECT_NE(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
-    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->elementIndex, 0);
-    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->chartListingType, ChartListingType::currentListing);
-    EXPECT_TRUE(search->isModified());
-    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
-    EXPECT_EQ(OnboardingProcessManager::sharedManager().chartsCreated(), 1);
-    EXPECT_EQ(screen->currentChartsAsElements().size(), 1);
+        // A template row: the placeholder holds its place until the chart comes, then the chart takes it.
+        panel->tableView()->layoutIfNeeded();
+        platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+        ASSERT_TRUE(row);
+        uitest::click(row);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dynamic_cast<MarketReportChartPlaceholderTableViewCell*>(screen->chartsCollectionDataSourceArray.at(0).cell.data())
+            || screen->chartsCollectionDataSourceArray.at(0).model->kind() == ChartKind::placeholder);
+        shoot(QStringLiteral("market-report-placeholder"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !screen->placeholderCellVisible && screen->chartCount() == 1; }, 10000));
+        settle();
+        EXPECT_NE(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
+        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->elementIndex, 0);
+        EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->chartListingType, ChartListingType::currentListing);
+        EXPECT_TRUE(search->isModified());
+        EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+        EXPECT_EQ(OnboardingProcessManager::sharedManager().chartsCreated(), 1);
+        EXPECT_EQ(screen->currentChartsAsElements().size(), 1);
 
-    // The same kind again: the template on the report is greyed and takes no tap.
-    screen->updateChartFlowState();
-    settle();
-    screen->chartClassSelected(ChartListingType::currentListing);
-    settle();
-    panel->tableView()->layoutIfNeeded();
-    platform::TableViewCell* made = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
-    ASSERT_TRUE(made);
-    EXPECT_FALSE(made->isUserInteractionEnabled());
-    // Back twice: the data sets, then the grid as it was.
-    screen->updateChartFlowState();
-    settle();
-    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartClassSelection);
-    screen->updateChartFlowState();
-    settle();
-    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
-    EXPECT_EQ(screen->chartCount(), 1);
-    EXPECT_FALSE(screen->placeholderCellVisible);
+        // The same kind again: the template on the report is greyed and takes no tap.
+        screen->updateChartFlowState();
+        settle();
+        screen->chartClassSelected(ChartListingType::currentListing);
+        settle();
+        panel->tableView()->layoutIfNeeded();
+        platform::TableViewCell* made = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+        ASSERT_TRUE(made);
+        EXPECT_FALSE(made->isUserInteractionEnabled());
+        // Back twice: the data sets, then the grid as it was.
+        screen->updateChartFlowState();
+        settle();
+        EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::chartClassSelection);
+        screen->updateChartFlowState();
+        settle();
+        EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+        EXPECT_EQ(screen->chartCount(), 1);
+        EXPECT_FALSE(screen->placeholderCellVisible);
+    }
 }
 
 TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
@@ -244,75 +260,151 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
     EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::median);
 }
 
+TEST_F(MarketReportScreen, AConnectionLostMidCreationKeepsThePlaceholderUntilTheChartComes)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch(QStringLiteral("Rentals under $5,000"));
+    show();
+    load(search, 0);
+    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+    screen->chartClassSelected(ChartListingType::currentListing);
+    settle();
+    ASSERT_TRUE(screen->placeholderCellVisible);
+    const auto element = panelRows(screen->chartSelectorPanelController).isEmpty()
+        ? nullptr
+        : screen->chartSelectorPanelController->templateAt(platform::IndexPath(0, 0));
+    ASSERT_TRUE(element);
+    // The connection drops while the chart is on its way: the placeholder stays, nothing is lost.
+    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "drop", true } });
+    std::optional<bool> first;
+    screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { first = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 10000));
+    settle();
+    EXPECT_FALSE(*first);
+    EXPECT_TRUE(screen->placeholderCellVisible);
+    ASSERT_EQ(screen->chartsCollectionDataSourceArray.size(), 1);
+    EXPECT_EQ(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
+    EXPECT_EQ(screen->currentChartsAsElements().size(), 0);
+    // Back again, the same template makes the chart in the placeholder's place.
+    server->clearFaults();
+    std::optional<bool> again;
+    screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { again = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return again.has_value(); }, 10000));
+    settle();
+    EXPECT_TRUE(*again);
+    EXPECT_FALSE(screen->placeholderCellVisible);
+    ASSERT_EQ(screen->chartCount(), 1);
+    EXPECT_NE(screen->chartsCollectionDataSourceArray.at(0).model->kind(), ChartKind::placeholder);
+    EXPECT_EQ(screen->currentChartsAsElements().size(), 1);
+}
+
+TEST_F(MarketReportScreen, ALoadThatFailsOfflineRunsOnceWhenTheConnectionReturns)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch();
+    show();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    settle();
+    const QString tiles = QStringLiteral("/api/visual_reports/%1/tiles").arg(*search->visualReportID());
+    server->setFault(tiles, QJsonObject { { "status", 500 } });
+    SearchModelManager::sharedManager().setCurrentSearch(search);
+    SearchModelManager::sharedManager().shouldLoadMarketReports = true;
+    screen->checkForChartUpdates(search);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return bool(screen->connectionReestablishedHandler); }, 10000));
+    // Offline, no alert: the load waits for the connection.
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(screen->chartCount(), 0);
+    server->clearFaults();
+    const quint64 before = screen->generation();
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return screen->chartCount() == 6 && !screen->placeholderCellVisible; }, 20000));
+    EXPECT_EQ(screen->generation(), before + 1);
+    // A later change of the connection loads nothing more.
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Offline);
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    settle();
+    EXPECT_EQ(screen->generation(), before + 1);
+    EXPECT_EQ(screen->chartCount(), 6);
+}
+
 TEST_F(MarketReportScreen, TheSeventhChartIsRefused)
 {
     token = signInDemo(agentEmail, demoPassword);
-    show();
-    load(savedSearch(), 6);
-    uitest::click(screen->addChartFloatingButton);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
-    EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("MAXIMUM 6 CHARTS ALLOWED"));
-    EXPECT_EQ(screen->chartCount(), 6);
-    EXPECT_FALSE(screen->placeholderCellVisible);
-    EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
-    shoot(QStringLiteral("market-report-limit"));
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(savedSearch(), 6);
+        uitest::click(screen->addChartFloatingButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+        EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("MAXIMUM 6 CHARTS ALLOWED"));
+        EXPECT_EQ(screen->chartCount(), 6);
+        EXPECT_FALSE(screen->placeholderCellVisible);
+        EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+        shoot(QStringLiteral("market-report-limit"));
+    }
 }
 
 TEST_F(MarketReportScreen, TownhouseTemplatesShowUnderTheirSections)
 {
     token = signInDemo(agentEmail, demoPassword);
-    show();
-    load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
-    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
-    ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
-    // Townhouse places come from the stock only (section 2, with no section before it): its one row shows.
-    panel->setTableViewContentTo(ChartKind::location, ChartListingType::townHouses);
-    EXPECT_EQ(panelRows(panel).size(), 1);
-    EXPECT_EQ(panel->heightForHeader(panel->tableView(), 0), 0);
-    // Widths over all three record sets: three sections under their headers, in order.
-    uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
-    settle();
-    screen->didSelectChartClassSubtype(ChartKind::distribution);
-    settle();
-    platform::TableView* table = panel->tableView();
-    ASSERT_EQ(panel->numberOfSections(table), 3);
-    QStringList headers;
-    for (int section = 0; section < 3; ++section) {
-        EXPECT_EQ(panel->heightForHeader(table, section), 60);
-        platform::View* header = panel->viewForHeader(table, section);
-        headers << header->findChild<platform::Label*>()->text();
-        delete header;
-        EXPECT_EQ(panel->numberOfRows(table, section), 1);
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
+        ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+        ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+        // Townhouse places come from the stock only (section 2, with no section before it): its one row shows.
+        panel->setTableViewContentTo(ChartKind::location, ChartListingType::townHouses);
+        EXPECT_EQ(panelRows(panel).size(), 1);
+        EXPECT_EQ(panel->heightForHeader(panel->tableView(), 0), 0);
+        // Widths over all three record sets: three sections under their headers, in order.
+        uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
+        settle();
+        screen->didSelectChartClassSubtype(ChartKind::distribution);
+        settle();
+        platform::TableView* table = panel->tableView();
+        ASSERT_EQ(panel->numberOfSections(table), 3);
+        QStringList headers;
+        for (int section = 0; section < 3; ++section) {
+            EXPECT_EQ(panel->heightForHeader(table, section), 60);
+            platform::View* header = panel->viewForHeader(table, section);
+            headers << header->findChild<platform::Label*>()->text();
+            delete header;
+            EXPECT_EQ(panel->numberOfRows(table, section), 1);
+        }
+        EXPECT_EQ(headers, QStringList({ "REBNY TOWNHOUSE LISTINGS", "ACRIS TOWNHOUSE CLOSINGS", "TOTAL TOWNHOUSE STOCK" }));
+        shoot(QStringLiteral("market-report-townhouse-sections"));
     }
-    EXPECT_EQ(headers, QStringList({ "REBNY TOWNHOUSE LISTINGS", "ACRIS TOWNHOUSE CLOSINGS", "TOTAL TOWNHOUSE STOCK" }));
-    shoot(QStringLiteral("market-report-townhouse-sections"));
 }
 
 TEST_F(MarketReportScreen, ATownhouseTemplateWithoutThePrivilegeAsksForIt)
 {
     token = signInDemo(clientEmail, demoPassword);
-    show();
-    load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
-    ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
-    uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
-    settle();
-    ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
-    panel->tableView()->layoutIfNeeded();
-    platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
-    ASSERT_TRUE(row);
-    uitest::click(row);
-    AlertController* prompt = nullptr;
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        prompt = qobject_cast<AlertController*>(panel->presentedViewController());
-        if (!prompt && panel->parentViewController())
-            prompt = qobject_cast<AlertController*>(screen->presentedViewController());
-        return prompt != nullptr;
-    }));
-    EXPECT_TRUE(screentest::actionTitles(prompt).contains(QStringLiteral("I WANT THIS!")));
-    EXPECT_FALSE(row->isSelected());
-    EXPECT_TRUE(screen->placeholderCellVisible);
-    EXPECT_EQ(screen->chartCount(), 1);
-    shoot(QStringLiteral("market-report-privilege-prompt"));
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        show(tablet);
+        load(savedSearch(QStringLiteral("Rentals under $5,000")), 0);
+        ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
+        uitest::click(dataSetButton(screen, QStringLiteral("NYC TOWNHOUSES"))->chartClassButtonLabel);
+        settle();
+        ChartTypeSelectorTableViewController* panel = screen->chartSelectorPanelController;
+        panel->tableView()->layoutIfNeeded();
+        platform::TableViewCell* row = panel->tableView()->cellForRow(platform::IndexPath(0, 0));
+        ASSERT_TRUE(row);
+        uitest::click(row);
+        AlertController* prompt = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            prompt = qobject_cast<AlertController*>(panel->presentedViewController());
+            if (!prompt && panel->parentViewController())
+                prompt = qobject_cast<AlertController*>(screen->presentedViewController());
+            return prompt != nullptr;
+        }));
+        EXPECT_TRUE(screentest::actionTitles(prompt).contains(QStringLiteral("I WANT THIS!")));
+        EXPECT_FALSE(row->isSelected());
+        EXPECT_TRUE(screen->placeholderCellVisible);
+        EXPECT_EQ(screen->chartCount(), 1);
+        shoot(QStringLiteral("market-report-privilege-prompt"));
+    }
 }
 
 TEST_F(MarketReportScreen, TheGridDrawsEveryKindOfChart)

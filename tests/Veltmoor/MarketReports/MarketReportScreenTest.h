@@ -169,11 +169,17 @@ protected:
         settle();
     }
 
+    // The alert on show, whoever presented it: the screen, or in the tablet's pane the pane's host.
     AlertController* alert() const
     {
-        for (platform::ViewController* at = screen; at; at = at->presentedViewController()) {
-            if (auto* shown = qobject_cast<AlertController*>(at->presentedViewController()))
-                return shown;
+        QList<platform::ViewController*> from { screen };
+        if (fixture && fixture->window && fixture->window->rootViewController())
+            from.append(fixture->window->rootViewController());
+        for (platform::ViewController* start : from) {
+            for (platform::ViewController* at = start; at; at = at->presentedViewController()) {
+                if (auto* shown = qobject_cast<AlertController*>(at->presentedViewController()))
+                    return shown;
+            }
         }
         return nullptr;
     }

@@ -365,6 +365,13 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
     EXPECT_EQ(tiles->value().at(0).chartModel->elementIndex, 0);
     EXPECT_EQ(tiles->value().at(1).chartModel->elementIndex, 1);
 
+    // A join cancelled while its requests are on their way never completes.
+    int late = 0;
+    api().refreshChartsWithCurrentFilters(charts, search, [&](auto, auto) { ++late; })->cancel();
+    api().requestChartsForSearchModel(std::make_shared<SearchModel>(), "5", [&](auto, auto) { ++late; })->cancel();
+    QTest::qWait(100);
+    EXPECT_EQ(late, 0);
+
     // A new chart is a model of its template's shape, whatever its answer holds, and its template keeps
     // the answer as the service wrote it; a cancelled one is over without a word.
     auto element = std::make_shared<ChartSelectionElement>(QJsonObject { { "label", "A" }, { "chart_type", "pie" } });
