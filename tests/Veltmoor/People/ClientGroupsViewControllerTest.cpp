@@ -139,6 +139,17 @@ TEST(ClientGroups, OfflineTapsAndTheRenameDoNothing)
 
 class ClientGroupsOnTheService : public PeopleScreens
 {
+protected:
+    // The groups screen as the list's Groups button opens it on the phone: the first screen of a stack
+    // presented over the list.
+    ClientGroupsViewController* openGroups(VeltmoorUserListViewController* list)
+    {
+        list->groupsButton()->trigger();
+        settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+        EXPECT_TRUE(stack);
+        return stack ? qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0)) : nullptr;
+    }
 };
 
 TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOnTheService)
@@ -256,11 +267,7 @@ TEST_F(ClientGroupsOnTheService, ARefusedRenameOffersTryAgainWithTheSameRequestO
     signIn(agentEmail);
     VeltmoorUserListViewController* list = openList();
     ASSERT_TRUE(loaded(list));
-    list->groupsButton()->trigger();
-    settle();
-    auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto* screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
+    ClientGroupsViewController* screen = openGroups(list);
     ASSERT_TRUE(screen);
     const qint64 buyers = serviceGroups().value("Buyers");
     server->setFault(QString("/api/lists/%1").arg(buyers), QJsonObject { { "status", 500 } });
@@ -308,11 +315,7 @@ TEST_F(ClientGroupsOnTheService, ARenameAnsweredWhileAnotherInputIsOpenLeavesTha
     signIn(agentEmail);
     VeltmoorUserListViewController* list = openList();
     ASSERT_TRUE(loaded(list));
-    list->groupsButton()->trigger();
-    settle();
-    auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto* screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
+    ClientGroupsViewController* screen = openGroups(list);
     ASSERT_TRUE(screen);
     const qint64 buyers = serviceGroups().value("Buyers");
     const qint64 renters = serviceGroups().value("Renters");
