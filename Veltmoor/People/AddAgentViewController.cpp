@@ -10,6 +10,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/ContactFormRow.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -55,18 +56,14 @@ void AddAgentViewController::loadView()
 
     m_emailContainer = new platform::View(root);
     m_emailContainer->setAccessibilityIdentifier(QStringLiteral("agentEmailContainer"));
-    m_agentEmailLabel = new platform::Label(QStringLiteral("AGENT'S EMAIL"), m_emailContainer);
-    m_agentEmailLabel->setFont(Constants::Fonts::semiBoldFont(11));
-    m_agentEmailLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    m_agentEmailLabel = ContactFormRow::caption(QStringLiteral("AGENT'S EMAIL"), m_emailContainer);
     m_agentEmailField = new platform::TextField(m_emailContainer);
     m_agentEmailField->setAccessibilityIdentifier(QStringLiteral("agentEmailField"));
     m_agentEmailField->setPlaceholder(QStringLiteral("agent@example.com"));
     m_agentEmailField->setFont(Constants::Fonts::regularFont(15));
     m_agentEmailField->setAutocorrection(false);
     m_agentEmailField->setReturnKeyType(platform::ReturnKeyType::next);
-    auto* line = new platform::View(m_emailContainer);
-    line->setObjectName(QStringLiteral("underline"));
-    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
+    ContactFormRow::addUnderline(m_emailContainer);
     auto* emailTap = new platform::TapGestureRecognizer;
     emailTap->addTarget([self](platform::GestureRecognizer&) {
         if (self)
@@ -76,9 +73,7 @@ void AddAgentViewController::loadView()
 
     m_messageContainer = new platform::View(root);
     m_messageContainer->setAccessibilityIdentifier(QStringLiteral("agentMessageContainer"));
-    m_messageLabel = new platform::Label(QStringLiteral("NOTE"), m_messageContainer);
-    m_messageLabel->setFont(Constants::Fonts::semiBoldFont(11));
-    m_messageLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    m_messageLabel = ContactFormRow::caption(QStringLiteral("NOTE"), m_messageContainer);
     m_messageTextView = new platform::TextView(m_messageContainer);
     m_messageTextView->setAccessibilityIdentifier(QStringLiteral("agentMessageTextView"));
     m_messageTextView->setFont(Constants::Fonts::regularFont(15));
@@ -161,8 +156,7 @@ void AddAgentViewController::viewDidLayoutSubviews()
     m_emailContainer->setFrame(QRectF(sideInset, top, width, 64));
     m_agentEmailLabel->setFrame(QRectF(0, 8, width, captionHeight));
     m_agentEmailField->setFrame(QRectF(0, 8 + captionHeight, width, 34));
-    if (auto* line = m_emailContainer->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
-        line->setFrame(QRectF(0, 63, width, 1));
+    ContactFormRow::placeUnderline(m_emailContainer, QSizeF(width, 64));
 
     const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
     const bool aboveKeyboard = m_addAgentButtonBottom > UIConstants::FloatingButton::DistanceToBottom;

@@ -13,6 +13,7 @@
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/People/ContactFormRow.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -39,14 +40,6 @@ constexpr double rowHeight = 64;
 constexpr double captionHeight = 18;
 constexpr double fieldHeight = 34;
 
-platform::Label* caption(const QString& text, QWidget* parent)
-{
-    auto* label = new platform::Label(text, parent);
-    label->setFont(Constants::Fonts::semiBoldFont(11));
-    label->setTextColor(QColor(0x8a, 0x8c, 0x96));
-    return label;
-}
-
 platform::TextField* field(const QString& placeholder, int tag, QWidget* parent)
 {
     auto* input = new platform::TextField(parent);
@@ -57,21 +50,12 @@ platform::TextField* field(const QString& placeholder, int tag, QWidget* parent)
     return input;
 }
 
-// A thin line under a row.
-void underline(platform::View* row)
-{
-    auto* line = new platform::View(row);
-    line->setObjectName(QStringLiteral("underline"));
-    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
-}
-
 void placeRow(platform::View* row, platform::Label* label, QWidget* input, const QRectF& frame)
 {
     row->setFrame(frame);
     label->setFrame(QRectF(0, 8, frame.width(), captionHeight));
     input->setGeometry(QRectF(0, 8 + captionHeight, frame.width(), fieldHeight).toRect());
-    if (auto* line = row->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
-        line->setFrame(QRectF(0, frame.height() - 1, frame.width(), 1));
+    ContactFormRow::placeUnderline(row, frame.size());
 }
 
 } // namespace
@@ -95,30 +79,30 @@ void AddClientViewController::loadView()
 
     auto* nameRow = new platform::View(root);
     nameRow->setObjectName(QStringLiteral("nameRow"));
-    m_clientNameLabel = caption(QStringLiteral("NAME"), nameRow);
+    m_clientNameLabel = ContactFormRow::caption(QStringLiteral("NAME"), nameRow);
     m_clientNameField = field(QStringLiteral("Client's full name"), int(FieldByTag::name), nameRow);
     m_clientNameField->setAccessibilityIdentifier(QStringLiteral("clientNameField"));
     m_clientNameField->setReturnKeyType(platform::ReturnKeyType::next);
-    underline(nameRow);
+    ContactFormRow::addUnderline(nameRow);
 
     auto* emailRow = new platform::View(root);
     emailRow->setObjectName(QStringLiteral("emailRow"));
-    m_clientEmailLabel = caption(QStringLiteral("EMAIL"), emailRow);
+    m_clientEmailLabel = ContactFormRow::caption(QStringLiteral("EMAIL"), emailRow);
     m_clientEmailField = field(QStringLiteral("client@example.com"), int(FieldByTag::email), emailRow);
     m_clientEmailField->setAccessibilityIdentifier(QStringLiteral("clientEmailField"));
     m_clientEmailField->setKeyboardType(platform::KeyboardType::emailAddress);
     m_clientEmailField->setAutocorrection(false);
     m_clientEmailField->setReturnKeyType(platform::ReturnKeyType::next);
-    underline(emailRow);
+    ContactFormRow::addUnderline(emailRow);
 
     auto* groupRow = new platform::View(root);
     groupRow->setObjectName(QStringLiteral("groupRow"));
-    m_clientGroupLabel = caption(QStringLiteral("GROUP"), groupRow);
+    m_clientGroupLabel = ContactFormRow::caption(QStringLiteral("GROUP"), groupRow);
     m_clientGroupField = field(QStringLiteral("Select a group"), int(FieldByTag::group), groupRow);
     m_clientGroupField->setAccessibilityIdentifier(QStringLiteral("clientGroupField"));
     // The group is chosen in the picker, never typed: the row's cover button takes every tap.
     m_clientGroupField->setUserInteractionEnabled(false);
-    underline(groupRow);
+    ContactFormRow::addUnderline(groupRow);
     m_groupCoverButton = new platform::Button(platform::Button::Type::custom, groupRow);
     m_groupCoverButton->setAccessibilityIdentifier(QStringLiteral("selectGroupButton"));
     m_groupCoverButton->addTarget(
@@ -131,7 +115,7 @@ void AddClientViewController::loadView()
 
     m_messageView = new platform::View(root);
     m_messageView->setObjectName(QStringLiteral("messageRow"));
-    m_messageLabel = caption(QStringLiteral("PERSONAL MESSAGE"), m_messageView);
+    m_messageLabel = ContactFormRow::caption(QStringLiteral("PERSONAL MESSAGE"), m_messageView);
     m_messageTextView = new platform::TextView(m_messageView);
     m_messageTextView->setAccessibilityIdentifier(QStringLiteral("messageTextView"));
     m_messageTextView->setTag(int(FieldByTag::message));
