@@ -33,7 +33,7 @@
 namespace {
 
 constexpr double sideInset = 24;
-constexpr double captionHeight = 18;
+constexpr double captionHeight = ContactFormRow::captionHeight;
 
 } // namespace
 
@@ -158,30 +158,9 @@ void AddAgentViewController::viewDidLayoutSubviews()
     m_agentEmailField->setFrame(QRectF(0, 8 + captionHeight, width, 34));
     ContactFormRow::placeUnderline(m_emailContainer, QSizeF(width, 64));
 
-    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
-    const bool aboveKeyboard = m_addAgentButtonBottom > UIConstants::FloatingButton::DistanceToBottom;
-    const double bottom = aboveKeyboard ? m_addAgentButtonBottom : m_addAgentButtonBottom + insets.bottom;
-    const double side = UIConstants::FloatingButton::Height;
-    const double captionWidth = 140;
-    const double strip = side + 10 + captionWidth;
-    m_addContainer->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
-    m_addButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
-    m_addButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
-
-    const double messageTop = top + 64 + 8;
-    const double messageBottom = m_addContainer->isHidden() ? bounds.height() - insets.bottom - 16 : m_addContainer->frame().top() - 8;
-    const double messageHeight = std::max(60.0, messageBottom - messageTop);
-    m_messageContainer->setFrame(QRectF(sideInset, messageTop, width, messageHeight));
-    m_messageLabel->setFrame(QRectF(0, 0, width, captionHeight));
-    m_messageTextView->setFrame(QRectF(0, captionHeight + 4, width, messageHeight - captionHeight - 4));
-    m_addContainer->raise();
+    layoutBottom({ m_addContainer, m_addButton, m_addButtonLabel, m_messageContainer, m_messageLabel, m_messageTextView }, bounds, insets, m_addAgentButtonBottom, sideInset, width,
+        top + 64 + 8);
     bringConnectivityIndicatorToFrontIfNecessary();
-}
-
-int AddAgentViewController::supportedInterfaceOrientations() const
-{
-    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
-                                                    : platform::InterfaceOrientationMask::landscape;
 }
 
 void AddAgentViewController::configureAddButton()
@@ -194,16 +173,12 @@ void AddAgentViewController::configureNavBar()
     if (DeviceManager::sharedInstance().iPhone())
         return;
     QPointer<AddAgentViewController> self(this);
-    m_inviteBarButton = new platform::BarButtonItem(QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain,
+    m_inviteBarButton = makeInviteBarButton(
         [self] {
             if (self)
                 self->handleAddAgent(self->m_inviteBarButton);
         },
         this);
-    m_inviteBarButton->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
-    BarButtonItemExtension::setTitleFont(m_inviteBarButton,
-        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
-        Constants::Colors::tradewindColor());
     navigationItem()->setRightBarButtonItem(m_inviteBarButton);
 }
 

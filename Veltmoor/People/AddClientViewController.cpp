@@ -37,7 +37,7 @@ namespace {
 
 constexpr double sideInset = 24;
 constexpr double rowHeight = 64;
-constexpr double captionHeight = 18;
+constexpr double captionHeight = ContactFormRow::captionHeight;
 constexpr double fieldHeight = 34;
 
 platform::TextField* field(const QString& placeholder, int tag, QWidget* parent)
@@ -204,31 +204,9 @@ void AddClientViewController::viewDidLayoutSubviews()
     m_groupCoverButton->setFrame(QRectF(0, 0, width, rowHeight));
     m_groupCoverButton->raise();
 
-    // The floating button rides above the bottom edge, or above the keyboard while it shows.
-    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
-    const bool aboveKeyboard = m_sendInvitationButtonBottom > UIConstants::FloatingButton::DistanceToBottom;
-    const double bottom = aboveKeyboard ? m_sendInvitationButtonBottom : m_sendInvitationButtonBottom + insets.bottom;
-    const double side = UIConstants::FloatingButton::Height;
-    const double captionWidth = 140;
-    const double strip = side + 10 + captionWidth;
-    m_inviteContainer->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
-    m_inviteButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
-    m_inviteButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
-
-    const double messageTop = y + 8;
-    const double messageBottom = m_inviteContainer->isHidden() ? bounds.height() - insets.bottom - 16 : m_inviteContainer->frame().top() - 8;
-    const double messageHeight = std::max(60.0, messageBottom - messageTop);
-    m_messageView->setFrame(QRectF(sideInset, messageTop, width, messageHeight));
-    m_messageLabel->setFrame(QRectF(0, 0, width, captionHeight));
-    m_messageTextView->setFrame(QRectF(0, captionHeight + 4, width, messageHeight - captionHeight - 4));
-    m_inviteContainer->raise();
+    layoutBottom({ m_inviteContainer, m_inviteButton, m_inviteButtonLabel, m_messageView, m_messageLabel, m_messageTextView }, bounds, insets, m_sendInvitationButtonBottom, sideInset, width,
+        y + 8);
     bringConnectivityIndicatorToFrontIfNecessary();
-}
-
-int AddClientViewController::supportedInterfaceOrientations() const
-{
-    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
-                                                    : platform::InterfaceOrientationMask::landscape;
 }
 
 void AddClientViewController::configureInviteButton()
@@ -251,16 +229,12 @@ void AddClientViewController::configureNavBar()
         this);
     close->setAccessibilityIdentifier(QStringLiteral("closeAddClient"));
     item->setLeftBarButtonItem(close);
-    m_inviteBarButton = new platform::BarButtonItem(QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain,
+    m_inviteBarButton = makeInviteBarButton(
         [self] {
             if (self)
                 self->handleAddClient(self->m_inviteBarButton);
         },
         this);
-    m_inviteBarButton->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
-    BarButtonItemExtension::setTitleFont(m_inviteBarButton,
-        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
-        Constants::Colors::tradewindColor());
     item->setRightBarButtonItem(m_inviteBarButton);
 }
 

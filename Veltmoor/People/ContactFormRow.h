@@ -11,6 +11,9 @@
 // row's value, and a thin line along the row's bottom.
 namespace ContactFormRow {
 
+// The caption's height.
+constexpr double captionHeight = 18;
+
 inline platform::Label* caption(const QString& text, QWidget* parent)
 {
     auto* label = new platform::Label(text, parent);
