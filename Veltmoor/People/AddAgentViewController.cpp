@@ -85,22 +85,16 @@ void AddAgentViewController::loadView()
     });
     m_messageContainer->addGestureRecognizer(messageTap);
 
-    m_addContainer = new platform::View(root);
-    m_addContainer->setAccessibilityIdentifier(QStringLiteral("addAgentButtonContainer"));
-    m_addButton = new CircleButton(
-        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_addContainer);
-    m_addButton->setAccessibilityIdentifier(QStringLiteral("addAgentButton"));
-    m_addButton->setTitle(QStringLiteral("➜"));
-    m_addButton->addTarget(
-        platform::ControlEvent::touchUpInside,
+    const InviteStrip strip = makeInviteStrip(
+        root, QStringLiteral("addAgentButtonContainer"), QStringLiteral("addAgentButton"),
         [self](platform::Control* sender) {
             if (self)
                 self->handleAddAgent(sender);
         },
         this);
-    m_addButtonLabel = new platform::Label(QStringLiteral("SEND INVITATION"), m_addContainer);
-    m_addButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
-    m_addButtonLabel->setTextColor(Qt::black);
+    m_addContainer = strip.container;
+    m_addButton = strip.button;
+    m_addButtonLabel = strip.caption;
     setView(root);
     m_agentEmailField->setDelegate(this);
 }

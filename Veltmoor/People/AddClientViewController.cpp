@@ -128,22 +128,16 @@ void AddClientViewController::loadView()
     m_ccSenderCheckmark->setHighlighted(true);
     m_ccSenderCheckmark->setHidden(true);
 
-    m_inviteContainer = new platform::View(root);
-    m_inviteContainer->setAccessibilityIdentifier(QStringLiteral("inviteButtonContainer"));
-    m_inviteButton = new CircleButton(
-        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_inviteContainer);
-    m_inviteButton->setAccessibilityIdentifier(QStringLiteral("inviteButton"));
-    m_inviteButton->setTitle(QStringLiteral("➜"));
-    m_inviteButton->addTarget(
-        platform::ControlEvent::touchUpInside,
+    const InviteStrip strip = makeInviteStrip(
+        root, QStringLiteral("inviteButtonContainer"), QStringLiteral("inviteButton"),
         [self](platform::Control* sender) {
             if (self)
                 self->handleAddClient(sender);
         },
         this);
-    m_inviteButtonLabel = new platform::Label(QStringLiteral("SEND INVITATION"), m_inviteContainer);
-    m_inviteButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
-    m_inviteButtonLabel->setTextColor(Qt::black);
+    m_inviteContainer = strip.container;
+    m_inviteButton = strip.button;
+    m_inviteButtonLabel = strip.caption;
     setView(root);
 
     m_clientNameField->setDelegate(this);

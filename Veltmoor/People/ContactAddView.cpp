@@ -17,6 +17,7 @@
 #include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/User/User.h"
+#include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Animation.h"
@@ -158,6 +159,23 @@ int ContactAddView::supportedInterfaceOrientations() const
 {
     return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
                                                     : platform::InterfaceOrientationMask::landscape;
+}
+
+ContactAddView::InviteStrip ContactAddView::makeInviteStrip(platform::View* root, const QString& containerId,
+    const QString& buttonId, std::function<void(platform::Control*)> tapped, QObject* context)
+{
+    InviteStrip strip;
+    strip.container = new platform::View(root);
+    strip.container->setAccessibilityIdentifier(containerId);
+    strip.button = new CircleButton(
+        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), strip.container);
+    strip.button->setAccessibilityIdentifier(buttonId);
+    strip.button->setTitle(QStringLiteral("➜"));
+    strip.button->addTarget(platform::ControlEvent::touchUpInside, std::move(tapped), context);
+    strip.caption = new platform::Label(QStringLiteral("SEND INVITATION"), strip.container);
+    strip.caption->setFont(Constants::Fonts::semiBoldFont(12));
+    strip.caption->setTextColor(Qt::black);
+    return strip;
 }
 
 void ContactAddView::layoutBottom(const BottomViews& views, const QRectF& bounds, const platform::EdgeInsets& insets,

@@ -10,10 +10,12 @@
 #include <functional>
 #include <optional>
 
+class CircleButton;
 class QObject;
 class VeltmoorUserListViewController;
 namespace platform {
 class BarButtonItem;
+class Control;
 class Label;
 class View;
 class ViewController;
@@ -60,6 +62,17 @@ public:
     int supportedInterfaceOrientations() const;
 
     // ---- Shared layout
+    // The floating strip of a form: the round "➜" button beside its "SEND INVITATION" caption.
+    struct InviteStrip
+    {
+        platform::View* container = nullptr;
+        CircleButton* button = nullptr;
+        platform::Label* caption = nullptr;
+    };
+    // The strip in `root`, named for tests by `containerId` and `buttonId`; taps of the button go to
+    // `tapped` while `context` lives.
+    static InviteStrip makeInviteStrip(platform::View* root, const QString& containerId, const QString& buttonId,
+        std::function<void(platform::Control*)> tapped, QObject* context);
     // The bottom of a form: the floating strip of the round button and its caption, and the note block of
     // a caption over the text.
     struct BottomViews
