@@ -8,7 +8,6 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Constants/UIConstantsBrand.h"
 #include "Veltmoor/Constants/UIConstantsReports.h"
-#include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "Veltmoor/Models/Property.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
@@ -191,61 +190,17 @@ platform::TableViewCell* CalculatorMortgageChildViewController::cellForRow(
     const std::optional<MortgageRow> row = rowOf(path.row);
     if (!cell || !row)
         return new platform::TableViewCell;
-    fillRow(cell, *row);
-    return cell;
-}
-
-void CalculatorMortgageChildViewController::fillRow(CalculatorSliderTableViewCell* cell, MortgageRow row)
-{
-    const RowState state = rowState(row);
-    cell->cellTitleLabel->setText(state.title);
-    cell->cellSubtitleLabel->setText(state.subtitle);
-    cell->cellSlider->setMaximumValue(state.maximum);
-    cell->cellSlider->setValue(state.knob);
-    cell->cellSlider->setEnabled(state.enabled);
-    cell->cellSlider->setUserInteractionEnabled(true);
-    cell->cellSlider->removeTargets(platform::ControlEvent::valueChanged);
     QPointer<CalculatorMortgageChildViewController> self(this);
-    cell->cellSlider->addTarget(
-        platform::ControlEvent::valueChanged,
-        [self](platform::Control* sender) {
-            if (self)
-                self->handleSliderValueChanged(qobject_cast<platform::Slider*>(sender));
-        },
-        this);
-}
-
-CalculatorSliderTableViewCell* CalculatorMortgageChildViewController::rowCell(MortgageRow row) const
-{
-    return tableView ? dynamic_cast<CalculatorSliderTableViewCell*>(tableView->cellForRow({ 0, int(row) })) : nullptr;
+    cell->showRow(rowState(*row), this, [self](platform::Slider* slider) {
+        if (self)
+            self->handleSliderValueChanged(slider);
+    });
+    return cell;
 }
 
 void CalculatorMortgageChildViewController::handleSliderValueChanged(platform::Slider* slider)
 {
-    if (!slider || !tableView)
-        return;
-    const std::optional<platform::IndexPath> path = TableViewExtension::indexPathForControl(tableView, slider);
-    if (!path)
-        return;
-    auto* cell = dynamic_cast<CalculatorSliderTableViewCell*>(tableView->cellForRow(*path));
-    if (!cell)
-        return;
-    if (const std::optional<MortgageRow> row = rowOf(path->row)) {
-        const float knob = applySliderValue(*row, slider->value());
-        cell->cellSubtitleLabel->setText(rowState(*row).subtitle);
-        // The sale price's knob stays where the user left it; the others snap to their step.
-        if (*row != MortgageRow::salePrice)
-            slider->setValue(knob);
-        if (*row == MortgageRow::salePrice) {
-            // The down payment has followed at its fraction; its row says so, then the page redraws.
-            if (CalculatorSliderTableViewCell* down = rowCell(MortgageRow::downPayment)) {
-                down->cellSubtitleLabel->setText(rowState(MortgageRow::downPayment).subtitle);
-                down->cellSlider->setValue(propertyDownPaymentPercentage);
-            }
-            updateChartValues(false);
-        }
-    }
-    updateChartValues(false);
+    moveCalculatorSlider(*this, tableView, slider, [this] { updateChartValues(false); });
 }
 
 void CalculatorMortgageChildViewController::updateCalculatorModelValues()
@@ -265,17 +220,6 @@ int CalculatorMortgageChildViewController::numberOfItems(platform::CollectionVie
     return 1;
 }
 
-void CalculatorMortgageChildViewController::pushFigures(MortgageCalculatorMonthlyCollectionViewCell* page) const
-{
-    page->propertyHoaFee = propertyHoaFee;
-    page->propertyRealEstateTax = propertyRealEstateTax;
-    page->mortgageAmount = mortgageAmount;
-    page->mortgagePayment = mortgagePayment;
-    page->monthlyPropertyPayment = monthlyPropertyPayment;
-    page->totalPayment = totalPayment;
-    page->totalInterest = totalInterest;
-}
-
 platform::CollectionViewCell* CalculatorMortgageChildViewController::cellForItem(
     platform::CollectionView* collection, const platform::IndexPath& path)
 {
@@ -287,7 +231,7 @@ platform::CollectionViewCell* CalculatorMortgageChildViewController::cellForItem
     const VisibleChart chart = path.section == int(VisibleChart::overall) ? VisibleChart::overall : VisibleChart::monthlies;
     m_currentVisibleChart = chart;
     updateCalculatorModelValues();
-    pushFigures(page);
+    page->setFigures(*this);
     page->updateConstraintsForDevice();
     if (chart == VisibleChart::monthlies)
         page->updateCellContentAsMonthly(true);
@@ -356,7 +300,7 @@ void CalculatorMortgageChildViewController::updateChartValues(bool animated)
     auto* cell = dynamic_cast<MortgageCalculatorMonthlyCollectionViewCell*>(collectionView->cellForItem({ page, 0 }));
     if (!cell)
         return;
-    pushFigures(cell);
+    cell->setFigures(*this);
     if (page == int(VisibleChart::monthlies) || page == int(VisibleChart::overall))
         m_currentVisibleChart = VisibleChart(page);
     if (m_currentVisibleChart == VisibleChart::monthlies)

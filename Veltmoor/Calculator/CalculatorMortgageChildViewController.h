@@ -11,9 +11,7 @@
 #include <QSizeF>
 
 class CalculatorViewController;
-class CalculatorSliderTableViewCell;
 class SliderDragFilter;
-class MortgageCalculatorMonthlyCollectionViewCell;
 
 namespace platform {
 class PageControl;
@@ -80,10 +78,6 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
-    void fillRow(CalculatorSliderTableViewCell* cell, MortgageRow row);
-    void pushFigures(MortgageCalculatorMonthlyCollectionViewCell* page) const;
-    CalculatorSliderTableViewCell* rowCell(MortgageRow row) const;
-
     QPointer<platform::View> m_chartArea;
     QSizeF m_headerSize;
     VisibleChart m_currentVisibleChart = VisibleChart::monthlies;

@@ -2,6 +2,7 @@
 
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsBrand.h"
+#include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
@@ -31,6 +32,53 @@ CalculatorSliderTableViewCell::CalculatorSliderTableViewCell(QWidget* parent)
 void CalculatorSliderTableViewCell::awakeFromNib()
 {
     cellSlider->setMinimumTrackTintColor(UIConstants::BaseColors::First());
+}
+
+void CalculatorSliderTableViewCell::showRow(const PropertyCalculatorController::RowState& state, QObject* receiver,
+    std::function<void(platform::Slider*)> moved)
+{
+    cellTitleLabel->setText(state.title);
+    cellSubtitleLabel->setText(state.subtitle);
+    cellSlider->setMaximumValue(state.maximum);
+    cellSlider->setValue(state.knob);
+    cellSlider->setEnabled(state.enabled);
+    cellSlider->setUserInteractionEnabled(true);
+    cellSlider->removeTargets(platform::ControlEvent::valueChanged);
+    cellSlider->addTarget(
+        platform::ControlEvent::valueChanged,
+        [moved = std::move(moved)](platform::Control* sender) { moved(qobject_cast<platform::Slider*>(sender)); },
+        receiver);
+}
+
+void moveCalculatorSlider(PropertyCalculatorController& figures, platform::TableView* table,
+    platform::Slider* slider, const std::function<void()>& redraw)
+{
+    using MortgageRow = PropertyCalculatorController::MortgageRow;
+    if (!slider || !table)
+        return;
+    const std::optional<platform::IndexPath> path = TableViewExtension::indexPathForControl(table, slider);
+    if (!path)
+        return;
+    auto* cell = dynamic_cast<CalculatorSliderTableViewCell*>(table->cellForRow(*path));
+    if (!cell)
+        return;
+    if (path->row >= 0 && path->row < PropertyCalculatorController::rowCount) {
+        const MortgageRow row = MortgageRow(path->row);
+        const float knob = figures.applySliderValue(row, slider->value());
+        cell->cellSubtitleLabel->setText(figures.rowState(row).subtitle);
+        if (row != MortgageRow::salePrice)
+            slider->setValue(knob);
+        if (row == MortgageRow::salePrice) {
+            // The down payment has followed at its fraction; its row says so, then the page redraws.
+            if (auto* down = dynamic_cast<CalculatorSliderTableViewCell*>(
+                    table->cellForRow({ 0, int(MortgageRow::downPayment) }))) {
+                down->cellSubtitleLabel->setText(figures.rowState(MortgageRow::downPayment).subtitle);
+                down->cellSlider->setValue(figures.propertyDownPaymentPercentage);
+            }
+            redraw();
+        }
+    }
+    redraw();
 }
 
 void CalculatorSliderTableViewCell::setSelected(bool selected, bool animated)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Veltmoor/Calculator/PropertyCalculatorController.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QPointer>
+
+#include <functional>
 
 namespace platform {
 class Label;
@@ -26,11 +29,21 @@ public:
 
     // Tints the track left of the knob in the brokerage's colour.
     void awakeFromNib();
+    // Shows a calculator row: its name, its value, its range and knob. A move of the knob goes to `moved`
+    // while `receiver` lives; filling the row again drops the listener it had.
+    void showRow(const PropertyCalculatorController::RowState& state, QObject* receiver,
+        std::function<void(platform::Slider*)> moved);
     void setSelected(bool selected, bool animated) override;
 
 protected:
     void layoutSubviews() override;
 };
+
+// A knob of one of `table`'s calculator rows moved: `figures` take the value snapped to the row's step, the
+// row shows it (a sale price moved shows the down payment that followed it as well) and `redraw` redraws
+// the chart. The sale price's knob stays where the user left it; the others snap.
+void moveCalculatorSlider(PropertyCalculatorController& figures, platform::TableView* table,
+    platform::Slider* slider, const std::function<void()>& redraw);
 
 // Keeps a list of slider rows from scrolling under a drag that begins on a slider: the drag is the
 // slider's. Install it on the list's pan; it must outlive the list or be taken off first.

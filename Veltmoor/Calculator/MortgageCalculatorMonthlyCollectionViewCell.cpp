@@ -2,6 +2,7 @@
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Calculator/PaymentPie.h"
+#include "Veltmoor/Calculator/PropertyCalculatorController.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Constants/UIConstantsReports.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
@@ -88,6 +89,17 @@ void MortgageCalculatorMonthlyCollectionViewCell::awakeFromNib()
                                        const platform::charts::Highlight&) { });
     if (!DeviceManager::sharedInstance().iPhone())
         chartView->legendEnabled = false;
+}
+
+void MortgageCalculatorMonthlyCollectionViewCell::setFigures(const PropertyCalculatorController& figures)
+{
+    propertyHoaFee = figures.propertyHoaFee;
+    propertyRealEstateTax = figures.propertyRealEstateTax;
+    mortgageAmount = figures.mortgageAmount;
+    mortgagePayment = figures.mortgagePayment;
+    monthlyPropertyPayment = figures.monthlyPropertyPayment;
+    totalPayment = figures.totalPayment;
+    totalInterest = figures.totalInterest;
 }
 
 void MortgageCalculatorMonthlyCollectionViewCell::setPie(

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+class PropertyCalculatorController;
+
 namespace platform {
 class Label;
 namespace charts {
@@ -51,6 +53,8 @@ public:
     float totalInterest = 0;
 
     void awakeFromNib();
+    // Copies the seven figures the pages show from the calculator that owns them.
+    void setFigures(const PropertyCalculatorController& figures);
     void updateCellContentAsMonthly(bool animate);
     void updateCellContentAsOverall(bool animate);
     void updateConstraintsForDevice();

@@ -5,7 +5,6 @@
 #include "Veltmoor/Constants/ConstantsCellIdentifiers.h"
 #include "Veltmoor/Constants/UIConstantsBrand.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
-#include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -111,52 +110,18 @@ platform::TableViewCell* PropertyAnalyticsCalculatorCell::cellForRow(
     PropertyCalculatorController* figures = delegate.get();
     if (!cell || path.row < 0 || path.row >= PropertyCalculatorController::rowCount || !figures)
         return new platform::TableViewCell;
-    const PropertyCalculatorController::RowState state = figures->rowState(MortgageRow(path.row));
-    cell->cellTitleLabel->setText(state.title);
-    cell->cellSubtitleLabel->setText(state.subtitle);
-    cell->cellSlider->setMaximumValue(state.maximum);
-    cell->cellSlider->setValue(state.knob);
-    cell->cellSlider->setEnabled(state.enabled);
-    cell->cellSlider->setUserInteractionEnabled(true);
-    cell->cellSlider->removeTargets(platform::ControlEvent::valueChanged);
     QPointer<PropertyAnalyticsCalculatorCell> self(this);
-    cell->cellSlider->addTarget(
-        platform::ControlEvent::valueChanged,
-        [self](platform::Control* sender) {
-            if (self)
-                self->handleSliderValueChanged(qobject_cast<platform::Slider*>(sender));
-        },
-        this);
+    cell->showRow(figures->rowState(MortgageRow(path.row)), this, [self](platform::Slider* slider) {
+        if (self)
+            self->handleSliderValueChanged(slider);
+    });
     return cell;
 }
 
 void PropertyAnalyticsCalculatorCell::handleSliderValueChanged(platform::Slider* slider)
 {
-    PropertyCalculatorController* figures = delegate.get();
-    if (!figures || !slider || !sliderTableView)
-        return;
-    const std::optional<platform::IndexPath> path = TableViewExtension::indexPathForControl(sliderTableView, slider);
-    if (!path)
-        return;
-    auto* cell = dynamic_cast<CalculatorSliderTableViewCell*>(sliderTableView->cellForRow(*path));
-    if (!cell)
-        return;
-    if (path->row >= 0 && path->row < PropertyCalculatorController::rowCount) {
-        const MortgageRow row = MortgageRow(path->row);
-        const float knob = figures->applySliderValue(row, slider->value());
-        cell->cellSubtitleLabel->setText(figures->rowState(row).subtitle);
-        if (row != MortgageRow::salePrice)
-            slider->setValue(knob);
-        if (row == MortgageRow::salePrice) {
-            if (auto* down = dynamic_cast<CalculatorSliderTableViewCell*>(
-                    sliderTableView->cellForRow({ 0, int(MortgageRow::downPayment) }))) {
-                down->cellSubtitleLabel->setText(figures->rowState(MortgageRow::downPayment).subtitle);
-                down->cellSlider->setValue(figures->propertyDownPaymentPercentage);
-            }
-            updateChartContent(false);
-        }
-    }
-    updateChartContent(false);
+    if (PropertyCalculatorController* figures = delegate.get())
+        moveCalculatorSlider(*figures, sliderTableView, slider, [this] { updateChartContent(false); });
 }
 
 void PropertyAnalyticsCalculatorCell::updateCalculatorModelValues()
@@ -172,18 +137,6 @@ int PropertyAnalyticsCalculatorCell::numberOfItems(platform::CollectionView*, in
     return 2;
 }
 
-void PropertyAnalyticsCalculatorCell::pushFigures(MortgageCalculatorMonthlyCollectionViewCell* page) const
-{
-    const PropertyCalculatorController* figures = delegate.get();
-    page->propertyHoaFee = figures->propertyHoaFee;
-    page->propertyRealEstateTax = figures->propertyRealEstateTax;
-    page->mortgageAmount = figures->mortgageAmount;
-    page->mortgagePayment = figures->mortgagePayment;
-    page->monthlyPropertyPayment = figures->monthlyPropertyPayment;
-    page->totalPayment = figures->totalPayment;
-    page->totalInterest = figures->totalInterest;
-}
-
 platform::CollectionViewCell* PropertyAnalyticsCalculatorCell::cellForItem(
     platform::CollectionView* collection, const platform::IndexPath& path)
 {
@@ -193,7 +146,7 @@ platform::CollectionViewCell* PropertyAnalyticsCalculatorCell::cellForItem(
         return new platform::CollectionViewCell;
     currentVisibleChart = path.row == int(VisibleChart::overall) ? VisibleChart::overall : VisibleChart::monthlies;
     updateCalculatorModelValues();
-    pushFigures(page);
+    page->setFigures(*delegate.get());
     if (currentVisibleChart == VisibleChart::monthlies)
         page->updateCellContentAsMonthly(true);
     else
@@ -253,7 +206,7 @@ void PropertyAnalyticsCalculatorCell::updateChartContent(bool animated)
     auto* page = dynamic_cast<MortgageCalculatorMonthlyCollectionViewCell*>(chartCollectionView->cellForItem(path));
     if (!page || !delegate)
         return;
-    pushFigures(page);
+    page->setFigures(*delegate.get());
     if (path.row == int(VisibleChart::monthlies) || path.row == int(VisibleChart::overall))
         currentVisibleChart = VisibleChart(path.row);
     if (currentVisibleChart == VisibleChart::monthlies)

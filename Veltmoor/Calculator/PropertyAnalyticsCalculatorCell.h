@@ -12,7 +12,6 @@
 
 class CalculatorSliderTableViewCell;
 class SliderDragFilter;
-class MortgageCalculatorMonthlyCollectionViewCell;
 namespace platform {
 class PageControl;
 class Slider;
@@ -68,6 +67,5 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void pushFigures(MortgageCalculatorMonthlyCollectionViewCell* page) const;
     std::unique_ptr<SliderDragFilter> m_sliderDrags;
 };

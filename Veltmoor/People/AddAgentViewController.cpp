@@ -10,6 +10,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/People/ContactFormRow.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr double sideInset = 24;
-constexpr double captionHeight = 18;
+constexpr double captionHeight = ContactFormRow::captionHeight;
 
 } // namespace
 
@@ -55,18 +56,14 @@ void AddAgentViewController::loadView()
 
     m_emailContainer = new platform::View(root);
     m_emailContainer->setAccessibilityIdentifier(QStringLiteral("agentEmailContainer"));
-    m_agentEmailLabel = new platform::Label(QStringLiteral("AGENT'S EMAIL"), m_emailContainer);
-    m_agentEmailLabel->setFont(Constants::Fonts::semiBoldFont(11));
-    m_agentEmailLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    m_agentEmailLabel = ContactFormRow::caption(QStringLiteral("AGENT'S EMAIL"), m_emailContainer);
     m_agentEmailField = new platform::TextField(m_emailContainer);
     m_agentEmailField->setAccessibilityIdentifier(QStringLiteral("agentEmailField"));
     m_agentEmailField->setPlaceholder(QStringLiteral("agent@example.com"));
     m_agentEmailField->setFont(Constants::Fonts::regularFont(15));
     m_agentEmailField->setAutocorrection(false);
     m_agentEmailField->setReturnKeyType(platform::ReturnKeyType::next);
-    auto* line = new platform::View(m_emailContainer);
-    line->setObjectName(QStringLiteral("underline"));
-    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
+    ContactFormRow::addUnderline(m_emailContainer);
     auto* emailTap = new platform::TapGestureRecognizer;
     emailTap->addTarget([self](platform::GestureRecognizer&) {
         if (self)
@@ -76,9 +73,7 @@ void AddAgentViewController::loadView()
 
     m_messageContainer = new platform::View(root);
     m_messageContainer->setAccessibilityIdentifier(QStringLiteral("agentMessageContainer"));
-    m_messageLabel = new platform::Label(QStringLiteral("NOTE"), m_messageContainer);
-    m_messageLabel->setFont(Constants::Fonts::semiBoldFont(11));
-    m_messageLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    m_messageLabel = ContactFormRow::caption(QStringLiteral("NOTE"), m_messageContainer);
     m_messageTextView = new platform::TextView(m_messageContainer);
     m_messageTextView->setAccessibilityIdentifier(QStringLiteral("agentMessageTextView"));
     m_messageTextView->setFont(Constants::Fonts::regularFont(15));
@@ -90,22 +85,16 @@ void AddAgentViewController::loadView()
     });
     m_messageContainer->addGestureRecognizer(messageTap);
 
-    m_addContainer = new platform::View(root);
-    m_addContainer->setAccessibilityIdentifier(QStringLiteral("addAgentButtonContainer"));
-    m_addButton = new CircleButton(
-        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_addContainer);
-    m_addButton->setAccessibilityIdentifier(QStringLiteral("addAgentButton"));
-    m_addButton->setTitle(QStringLiteral("➜"));
-    m_addButton->addTarget(
-        platform::ControlEvent::touchUpInside,
+    const InviteStrip strip = makeInviteStrip(
+        root, QStringLiteral("addAgentButtonContainer"), QStringLiteral("addAgentButton"),
         [self](platform::Control* sender) {
             if (self)
                 self->handleAddAgent(sender);
         },
         this);
-    m_addButtonLabel = new platform::Label(QStringLiteral("SEND INVITATION"), m_addContainer);
-    m_addButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
-    m_addButtonLabel->setTextColor(Qt::black);
+    m_addContainer = strip.container;
+    m_addButton = strip.button;
+    m_addButtonLabel = strip.caption;
     setView(root);
     m_agentEmailField->setDelegate(this);
 }
@@ -161,33 +150,11 @@ void AddAgentViewController::viewDidLayoutSubviews()
     m_emailContainer->setFrame(QRectF(sideInset, top, width, 64));
     m_agentEmailLabel->setFrame(QRectF(0, 8, width, captionHeight));
     m_agentEmailField->setFrame(QRectF(0, 8 + captionHeight, width, 34));
-    if (auto* line = m_emailContainer->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
-        line->setFrame(QRectF(0, 63, width, 1));
+    ContactFormRow::placeUnderline(m_emailContainer, QSizeF(width, 64));
 
-    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
-    const bool aboveKeyboard = m_addAgentButtonBottom > UIConstants::FloatingButton::DistanceToBottom;
-    const double bottom = aboveKeyboard ? m_addAgentButtonBottom : m_addAgentButtonBottom + insets.bottom;
-    const double side = UIConstants::FloatingButton::Height;
-    const double captionWidth = 140;
-    const double strip = side + 10 + captionWidth;
-    m_addContainer->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
-    m_addButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
-    m_addButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
-
-    const double messageTop = top + 64 + 8;
-    const double messageBottom = m_addContainer->isHidden() ? bounds.height() - insets.bottom - 16 : m_addContainer->frame().top() - 8;
-    const double messageHeight = std::max(60.0, messageBottom - messageTop);
-    m_messageContainer->setFrame(QRectF(sideInset, messageTop, width, messageHeight));
-    m_messageLabel->setFrame(QRectF(0, 0, width, captionHeight));
-    m_messageTextView->setFrame(QRectF(0, captionHeight + 4, width, messageHeight - captionHeight - 4));
-    m_addContainer->raise();
+    layoutBottom({ m_addContainer, m_addButton, m_addButtonLabel, m_messageContainer, m_messageLabel, m_messageTextView }, bounds, insets, m_addAgentButtonBottom, sideInset, width,
+        top + 64 + 8);
     bringConnectivityIndicatorToFrontIfNecessary();
-}
-
-int AddAgentViewController::supportedInterfaceOrientations() const
-{
-    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
-                                                    : platform::InterfaceOrientationMask::landscape;
 }
 
 void AddAgentViewController::configureAddButton()
@@ -200,16 +167,12 @@ void AddAgentViewController::configureNavBar()
     if (DeviceManager::sharedInstance().iPhone())
         return;
     QPointer<AddAgentViewController> self(this);
-    m_inviteBarButton = new platform::BarButtonItem(QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain,
+    m_inviteBarButton = makeInviteBarButton(
         [self] {
             if (self)
                 self->handleAddAgent(self->m_inviteBarButton);
         },
         this);
-    m_inviteBarButton->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
-    BarButtonItemExtension::setTitleFont(m_inviteBarButton,
-        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
-        Constants::Colors::tradewindColor());
     navigationItem()->setRightBarButtonItem(m_inviteBarButton);
 }
 

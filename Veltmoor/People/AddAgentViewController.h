@@ -53,8 +53,6 @@ public:
     bool textFieldShouldReturn(platform::TextField* field) override;
     void textFieldDidEndEditing(platform::TextField* field, EndReason reason) override;
 
-    // Portrait on the phone, the two landscapes on the tablet.
-    int supportedInterfaceOrientations() const;
 
     // ---- Views
     platform::Label* agentEmailLabel() const { return m_agentEmailLabel; }

@@ -13,6 +13,7 @@
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/People/ContactFormRow.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -36,16 +37,8 @@ namespace {
 
 constexpr double sideInset = 24;
 constexpr double rowHeight = 64;
-constexpr double captionHeight = 18;
+constexpr double captionHeight = ContactFormRow::captionHeight;
 constexpr double fieldHeight = 34;
-
-platform::Label* caption(const QString& text, QWidget* parent)
-{
-    auto* label = new platform::Label(text, parent);
-    label->setFont(Constants::Fonts::semiBoldFont(11));
-    label->setTextColor(QColor(0x8a, 0x8c, 0x96));
-    return label;
-}
 
 platform::TextField* field(const QString& placeholder, int tag, QWidget* parent)
 {
@@ -57,21 +50,12 @@ platform::TextField* field(const QString& placeholder, int tag, QWidget* parent)
     return input;
 }
 
-// A thin line under a row.
-void underline(platform::View* row)
-{
-    auto* line = new platform::View(row);
-    line->setObjectName(QStringLiteral("underline"));
-    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
-}
-
 void placeRow(platform::View* row, platform::Label* label, QWidget* input, const QRectF& frame)
 {
     row->setFrame(frame);
     label->setFrame(QRectF(0, 8, frame.width(), captionHeight));
     input->setGeometry(QRectF(0, 8 + captionHeight, frame.width(), fieldHeight).toRect());
-    if (auto* line = row->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
-        line->setFrame(QRectF(0, frame.height() - 1, frame.width(), 1));
+    ContactFormRow::placeUnderline(row, frame.size());
 }
 
 } // namespace
@@ -95,30 +79,30 @@ void AddClientViewController::loadView()
 
     auto* nameRow = new platform::View(root);
     nameRow->setObjectName(QStringLiteral("nameRow"));
-    m_clientNameLabel = caption(QStringLiteral("NAME"), nameRow);
+    m_clientNameLabel = ContactFormRow::caption(QStringLiteral("NAME"), nameRow);
     m_clientNameField = field(QStringLiteral("Client's full name"), int(FieldByTag::name), nameRow);
     m_clientNameField->setAccessibilityIdentifier(QStringLiteral("clientNameField"));
     m_clientNameField->setReturnKeyType(platform::ReturnKeyType::next);
-    underline(nameRow);
+    ContactFormRow::addUnderline(nameRow);
 
     auto* emailRow = new platform::View(root);
     emailRow->setObjectName(QStringLiteral("emailRow"));
-    m_clientEmailLabel = caption(QStringLiteral("EMAIL"), emailRow);
+    m_clientEmailLabel = ContactFormRow::caption(QStringLiteral("EMAIL"), emailRow);
     m_clientEmailField = field(QStringLiteral("client@example.com"), int(FieldByTag::email), emailRow);
     m_clientEmailField->setAccessibilityIdentifier(QStringLiteral("clientEmailField"));
     m_clientEmailField->setKeyboardType(platform::KeyboardType::emailAddress);
     m_clientEmailField->setAutocorrection(false);
     m_clientEmailField->setReturnKeyType(platform::ReturnKeyType::next);
-    underline(emailRow);
+    ContactFormRow::addUnderline(emailRow);
 
     auto* groupRow = new platform::View(root);
     groupRow->setObjectName(QStringLiteral("groupRow"));
-    m_clientGroupLabel = caption(QStringLiteral("GROUP"), groupRow);
+    m_clientGroupLabel = ContactFormRow::caption(QStringLiteral("GROUP"), groupRow);
     m_clientGroupField = field(QStringLiteral("Select a group"), int(FieldByTag::group), groupRow);
     m_clientGroupField->setAccessibilityIdentifier(QStringLiteral("clientGroupField"));
     // The group is chosen in the picker, never typed: the row's cover button takes every tap.
     m_clientGroupField->setUserInteractionEnabled(false);
-    underline(groupRow);
+    ContactFormRow::addUnderline(groupRow);
     m_groupCoverButton = new platform::Button(platform::Button::Type::custom, groupRow);
     m_groupCoverButton->setAccessibilityIdentifier(QStringLiteral("selectGroupButton"));
     m_groupCoverButton->addTarget(
@@ -131,7 +115,7 @@ void AddClientViewController::loadView()
 
     m_messageView = new platform::View(root);
     m_messageView->setObjectName(QStringLiteral("messageRow"));
-    m_messageLabel = caption(QStringLiteral("PERSONAL MESSAGE"), m_messageView);
+    m_messageLabel = ContactFormRow::caption(QStringLiteral("PERSONAL MESSAGE"), m_messageView);
     m_messageTextView = new platform::TextView(m_messageView);
     m_messageTextView->setAccessibilityIdentifier(QStringLiteral("messageTextView"));
     m_messageTextView->setTag(int(FieldByTag::message));
@@ -144,22 +128,16 @@ void AddClientViewController::loadView()
     m_ccSenderCheckmark->setHighlighted(true);
     m_ccSenderCheckmark->setHidden(true);
 
-    m_inviteContainer = new platform::View(root);
-    m_inviteContainer->setAccessibilityIdentifier(QStringLiteral("inviteButtonContainer"));
-    m_inviteButton = new CircleButton(
-        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), m_inviteContainer);
-    m_inviteButton->setAccessibilityIdentifier(QStringLiteral("inviteButton"));
-    m_inviteButton->setTitle(QStringLiteral("➜"));
-    m_inviteButton->addTarget(
-        platform::ControlEvent::touchUpInside,
+    const InviteStrip strip = makeInviteStrip(
+        root, QStringLiteral("inviteButtonContainer"), QStringLiteral("inviteButton"),
         [self](platform::Control* sender) {
             if (self)
                 self->handleAddClient(sender);
         },
         this);
-    m_inviteButtonLabel = new platform::Label(QStringLiteral("SEND INVITATION"), m_inviteContainer);
-    m_inviteButtonLabel->setFont(Constants::Fonts::semiBoldFont(12));
-    m_inviteButtonLabel->setTextColor(Qt::black);
+    m_inviteContainer = strip.container;
+    m_inviteButton = strip.button;
+    m_inviteButtonLabel = strip.caption;
     setView(root);
 
     m_clientNameField->setDelegate(this);
@@ -220,31 +198,9 @@ void AddClientViewController::viewDidLayoutSubviews()
     m_groupCoverButton->setFrame(QRectF(0, 0, width, rowHeight));
     m_groupCoverButton->raise();
 
-    // The floating button rides above the bottom edge, or above the keyboard while it shows.
-    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
-    const bool aboveKeyboard = m_sendInvitationButtonBottom > UIConstants::FloatingButton::DistanceToBottom;
-    const double bottom = aboveKeyboard ? m_sendInvitationButtonBottom : m_sendInvitationButtonBottom + insets.bottom;
-    const double side = UIConstants::FloatingButton::Height;
-    const double captionWidth = 140;
-    const double strip = side + 10 + captionWidth;
-    m_inviteContainer->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
-    m_inviteButton->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
-    m_inviteButtonLabel->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
-
-    const double messageTop = y + 8;
-    const double messageBottom = m_inviteContainer->isHidden() ? bounds.height() - insets.bottom - 16 : m_inviteContainer->frame().top() - 8;
-    const double messageHeight = std::max(60.0, messageBottom - messageTop);
-    m_messageView->setFrame(QRectF(sideInset, messageTop, width, messageHeight));
-    m_messageLabel->setFrame(QRectF(0, 0, width, captionHeight));
-    m_messageTextView->setFrame(QRectF(0, captionHeight + 4, width, messageHeight - captionHeight - 4));
-    m_inviteContainer->raise();
+    layoutBottom({ m_inviteContainer, m_inviteButton, m_inviteButtonLabel, m_messageView, m_messageLabel, m_messageTextView }, bounds, insets, m_sendInvitationButtonBottom, sideInset, width,
+        y + 8);
     bringConnectivityIndicatorToFrontIfNecessary();
-}
-
-int AddClientViewController::supportedInterfaceOrientations() const
-{
-    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
-                                                    : platform::InterfaceOrientationMask::landscape;
 }
 
 void AddClientViewController::configureInviteButton()
@@ -267,16 +223,12 @@ void AddClientViewController::configureNavBar()
         this);
     close->setAccessibilityIdentifier(QStringLiteral("closeAddClient"));
     item->setLeftBarButtonItem(close);
-    m_inviteBarButton = new platform::BarButtonItem(QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain,
+    m_inviteBarButton = makeInviteBarButton(
         [self] {
             if (self)
                 self->handleAddClient(self->m_inviteBarButton);
         },
         this);
-    m_inviteBarButton->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
-    BarButtonItemExtension::setTitleFont(m_inviteBarButton,
-        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
-        Constants::Colors::tradewindColor());
     item->setRightBarButtonItem(m_inviteBarButton);
 }
 

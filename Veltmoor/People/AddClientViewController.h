@@ -70,8 +70,6 @@ public:
     bool textFieldShouldReturn(platform::TextField* field) override;
     void textFieldDidEndEditing(platform::TextField* field, EndReason reason) override;
 
-    // Portrait on the phone, the two landscapes on the tablet.
-    int supportedInterfaceOrientations() const;
 
     // ---- Views
     platform::TextField* clientNameField() const { return m_clientNameField; }

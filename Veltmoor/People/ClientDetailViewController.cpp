@@ -15,6 +15,7 @@
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ClientGroupSelectionViewController.h"
+#include "Veltmoor/People/ContactFormRow.h"
 #include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
@@ -64,15 +65,11 @@ platform::View* row(const QString& identifier, const QString& captionText, platf
     auto* container = new platform::View(parent);
     container->setAccessibilityIdentifier(identifier);
     container->setBackgroundColor(Qt::white);
-    captionLabel = new platform::Label(captionText, container);
-    captionLabel->setFont(Constants::Fonts::semiBoldFont(11));
-    captionLabel->setTextColor(QColor(0x8a, 0x8c, 0x96));
+    captionLabel = ContactFormRow::caption(captionText, container);
     value = new platform::TextField(container);
     value->setFont(Constants::Fonts::regularFont(15));
     value->setUserInteractionEnabled(false);
-    auto* line = new platform::View(container);
-    line->setObjectName(QStringLiteral("underline"));
-    line->setBackgroundColor(QColor(0xdd, 0xde, 0xe2));
+    ContactFormRow::addUnderline(container);
     return container;
 }
 
@@ -81,8 +78,7 @@ void placeRow(platform::View* container, platform::Label* caption, platform::Tex
     container->setFrame(frame);
     caption->setFrame(QRectF(0, 6, frame.width(), 16));
     value->setFrame(QRectF(0, 22, frame.width(), 28));
-    if (auto* line = container->findChild<platform::View*>(QStringLiteral("underline"), Qt::FindDirectChildrenOnly))
-        line->setFrame(QRectF(0, frame.height() - 1, frame.width(), 1));
+    ContactFormRow::placeUnderline(container, frame.size());
 }
 
 } // namespace

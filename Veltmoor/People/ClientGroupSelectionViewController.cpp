@@ -11,6 +11,7 @@
 #include "Veltmoor/People/AddClientViewController.h"
 #include "Veltmoor/People/ClientDetailViewController.h"
 #include "Veltmoor/People/ClientGroupSelectionTableViewCell.h"
+#include "Veltmoor/People/ClientGroupsScreen.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
@@ -91,26 +92,15 @@ int ClientGroupSelectionViewController::supportedInterfaceOrientations() const
 
 void ClientGroupSelectionViewController::configureNavBar()
 {
-    m_titleLabel = UIViewExtension::navigationBarViewWithTitle(QStringLiteral("SELECT A GROUP"));
-    m_titleLabel->setAccessibilityIdentifier(QStringLiteral("groupPickerTitle"));
-    navigationItem()->setTitleView(m_titleLabel);
-    QPointer<ClientGroupSelectionViewController> self(this);
-    m_doneButton = new platform::BarButtonItem(QStringLiteral("Done"), platform::BarButtonItem::Style::done,
-        [self] {
-            if (self)
-                self->doneButtonTapped();
-        },
-        this);
-    m_doneButton->setAccessibilityIdentifier(QStringLiteral("groupPickerDone"));
-    BarButtonItemExtension::setRightBarButtonAttributes(m_doneButton);
-    navigationItem()->setRightBarButtonItem(m_doneButton);
+    const ClientGroupsScreen::Bar bar = ClientGroupsScreen::configureBar(this, QStringLiteral("SELECT A GROUP"),
+        QStringLiteral("groupPickerTitle"), QStringLiteral("groupPickerDone"), &ClientGroupSelectionViewController::doneButtonTapped);
+    m_titleLabel = bar.title;
+    m_doneButton = bar.done;
 }
 
 void ClientGroupSelectionViewController::configureTableView()
 {
-    auto* footer = new platform::View;
-    footer->setFrame(QRectF(0, 0, view()->bounds().width(), 0));
-    m_groupsTableView->setTableFooterView(footer);
+    ClientGroupsScreen::addEmptyFooter(m_groupsTableView, view()->bounds().width());
 }
 
 QList<ClientGroup> ClientGroupSelectionViewController::sortGroups(const QHash<qint64, ClientGroup>& groups) const

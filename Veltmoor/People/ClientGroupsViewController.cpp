@@ -12,6 +12,7 @@
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/ClientGroupsTableViewCell.h"
+#include "Veltmoor/People/ClientGroupsScreen.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Search/SearchBar.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
@@ -106,26 +107,15 @@ int ClientGroupsViewController::supportedInterfaceOrientations() const
 
 void ClientGroupsViewController::configureNavBar()
 {
-    m_titleLabel = UIViewExtension::navigationBarViewWithTitle(QStringLiteral("SELECT GROUPS TO SHOW"));
-    m_titleLabel->setAccessibilityIdentifier(QStringLiteral("clientGroupsTitle"));
-    navigationItem()->setTitleView(m_titleLabel);
-    QPointer<ClientGroupsViewController> self(this);
-    m_doneButton = new platform::BarButtonItem(QStringLiteral("Done"), platform::BarButtonItem::Style::done,
-        [self] {
-            if (self)
-                self->doneButtonTapped();
-        },
-        this);
-    m_doneButton->setAccessibilityIdentifier(QStringLiteral("clientGroupsDone"));
-    BarButtonItemExtension::setRightBarButtonAttributes(m_doneButton);
-    navigationItem()->setRightBarButtonItem(m_doneButton);
+    const ClientGroupsScreen::Bar bar = ClientGroupsScreen::configureBar(this, QStringLiteral("SELECT GROUPS TO SHOW"),
+        QStringLiteral("clientGroupsTitle"), QStringLiteral("clientGroupsDone"), &ClientGroupsViewController::doneButtonTapped);
+    m_titleLabel = bar.title;
+    m_doneButton = bar.done;
 }
 
 void ClientGroupsViewController::configureTableView()
 {
-    auto* footer = new platform::View;
-    footer->setFrame(QRectF(0, 0, view()->bounds().width(), 0));
-    m_groupsTableView->setTableFooterView(footer);
+    ClientGroupsScreen::addEmptyFooter(m_groupsTableView, view()->bounds().width());
 }
 
 void ClientGroupsViewController::sortGroups()

@@ -4,12 +4,20 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstantsButtons.h"
+#include "Veltmoor/Extension/Styling.h"
+#include "Veltmoor/People/ContactFormRow.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/ShortContact.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/User/User.h"
+#include "Veltmoor/Views/CircleButton.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Animation.h"
@@ -145,4 +153,61 @@ void ContactAddView::finishAdd(const QString& email, const std::optional<QString
 void ContactAddView::addFailure(const QString& message)
 {
     contactAddScreen()->present(Constants::Alert(message, QString(), QStringLiteral("Ok")), true);
+}
+
+int ContactAddView::supportedInterfaceOrientations() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
+                                                    : platform::InterfaceOrientationMask::landscape;
+}
+
+ContactAddView::InviteStrip ContactAddView::makeInviteStrip(platform::View* root, const QString& containerId,
+    const QString& buttonId, std::function<void(platform::Control*)> tapped, QObject* context)
+{
+    InviteStrip strip;
+    strip.container = new platform::View(root);
+    strip.container->setAccessibilityIdentifier(containerId);
+    strip.button = new CircleButton(
+        QRectF(0, 0, UIConstants::FloatingButton::Height, UIConstants::FloatingButton::Height), strip.container);
+    strip.button->setAccessibilityIdentifier(buttonId);
+    strip.button->setTitle(QStringLiteral("➜"));
+    strip.button->addTarget(platform::ControlEvent::touchUpInside, std::move(tapped), context);
+    strip.caption = new platform::Label(QStringLiteral("SEND INVITATION"), strip.container);
+    strip.caption->setFont(Constants::Fonts::semiBoldFont(12));
+    strip.caption->setTextColor(Qt::black);
+    return strip;
+}
+
+void ContactAddView::layoutBottom(const BottomViews& views, const QRectF& bounds, const platform::EdgeInsets& insets,
+    double buttonBottom, double left, double width, double noteTop)
+{
+    // The floating button rides above the bottom edge, or above the keyboard while it shows.
+    const double containerHeight = UIConstants::FloatingButton::ContainerHeight;
+    const bool aboveKeyboard = buttonBottom > UIConstants::FloatingButton::DistanceToBottom;
+    const double bottom = aboveKeyboard ? buttonBottom : buttonBottom + insets.bottom;
+    const double side = UIConstants::FloatingButton::Height;
+    const double captionWidth = 140;
+    const double strip = side + 10 + captionWidth;
+    views.strip->setFrame(QRectF((bounds.width() - strip) / 2, bounds.height() - bottom - containerHeight, strip, containerHeight));
+    views.button->setFrame(QRectF(0, (containerHeight - side) / 2, side, side));
+    views.buttonCaption->setFrame(QRectF(side + 10, 0, captionWidth, containerHeight));
+
+    const double captionHeight = ContactFormRow::captionHeight;
+    const double noteBottom = views.strip->isHidden() ? bounds.height() - insets.bottom - 16 : views.strip->frame().top() - 8;
+    const double noteHeight = std::max(60.0, noteBottom - noteTop);
+    views.note->setFrame(QRectF(left, noteTop, width, noteHeight));
+    views.noteCaption->setFrame(QRectF(0, 0, width, captionHeight));
+    views.noteText->setFrame(QRectF(0, captionHeight + 4, width, noteHeight - captionHeight - 4));
+    views.strip->raise();
+}
+
+platform::BarButtonItem* ContactAddView::makeInviteBarButton(std::function<void()> action, QObject* parent)
+{
+    auto* button = new platform::BarButtonItem(
+        QStringLiteral("INVITE"), platform::BarButtonItem::Style::plain, std::move(action), parent);
+    button->setAccessibilityIdentifier(QStringLiteral("inviteBarButton"));
+    BarButtonItemExtension::setTitleFont(button,
+        UIFont::named(Constants::Fonts::GloberKernedBook, 12).value_or(UIFont::systemFont(12, QFont::Normal)),
+        Constants::Colors::tradewindColor());
+    return button;
 }

@@ -7,11 +7,19 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
+class CircleButton;
+class QObject;
 class VeltmoorUserListViewController;
 namespace platform {
+class BarButtonItem;
+class Control;
+class Label;
+class View;
 class ViewController;
+struct EdgeInsets;
 } // namespace platform
 
 // What the two add-contact forms (an agent's new client, a client's new agent) have in common, written
@@ -50,4 +58,37 @@ public:
     void finishAdd(const QString& email, const std::optional<QString>& name = std::nullopt);
     // The failure alert over the form; the form stays with what was typed.
     void addFailure(const QString& message);
+    // Portrait on the phone, the two landscapes on the tablet.
+    int supportedInterfaceOrientations() const;
+
+    // ---- Shared layout
+    // The floating strip of a form: the round "➜" button beside its "SEND INVITATION" caption.
+    struct InviteStrip
+    {
+        platform::View* container = nullptr;
+        CircleButton* button = nullptr;
+        platform::Label* caption = nullptr;
+    };
+    // The strip in `root`, named for tests by `containerId` and `buttonId`; taps of the button go to
+    // `tapped` while `context` lives.
+    static InviteStrip makeInviteStrip(platform::View* root, const QString& containerId, const QString& buttonId,
+        std::function<void(platform::Control*)> tapped, QObject* context);
+    // The bottom of a form: the floating strip of the round button and its caption, and the note block of
+    // a caption over the text.
+    struct BottomViews
+    {
+        platform::View* strip = nullptr;
+        platform::View* button = nullptr;
+        platform::Label* buttonCaption = nullptr;
+        platform::View* note = nullptr;
+        platform::Label* noteCaption = nullptr;
+        platform::View* noteText = nullptr;
+    };
+    // Centres the strip `buttonBottom` above the bottom edge (above the keyboard while it shows, else
+    // above the safe area too) and fills the note block from `noteTop` down to the strip, or to the safe
+    // bottom while the strip is hidden; the strip stays on top.
+    static void layoutBottom(const BottomViews& views, const QRectF& bounds, const platform::EdgeInsets& insets,
+        double buttonBottom, double left, double width, double noteTop);
+    // The tablet's "INVITE" bar button in the forms' bar font.
+    static platform::BarButtonItem* makeInviteBarButton(std::function<void()> action, QObject* parent);
 };

@@ -4,6 +4,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Report/ReportEditorBar.h"
 #include "VeltmoorUI/Extension/UIBarButtonItemExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUI/PhotoPreviewView.h"
@@ -65,27 +66,12 @@ void EditReportListingViewController::loadView()
     root->setAccessibilityIdentifier(QStringLiteral("EditReportListingViewController"));
     setView(root);
 
-    nvgItem = new platform::NavigationItem(this);
-    QPointer<EditReportListingViewController> self(this);
-    closeBarButton = UIBarButtonItemExtension::closeBarItem(
-        [self] {
-            if (self)
-                self->closeBarItemTouched();
-        },
-        this);
-    doneBarButton = new platform::BarButtonItem(
-        QStringLiteral("Done"), platform::BarButtonItem::Style::done,
-        [self] {
-            if (self)
-                self->doneBarItemTouched();
-        },
-        this);
-    nvgItem->setLeftBarButtonItem(closeBarButton);
-    nvgItem->setRightBarButtonItem(doneBarButton);
-    nvgBar = new platform::NavigationBar;
-    nvgBar->setItems(nvgItem, nullptr);
-    nvgBar->setContentTopInset(safeAreaInsets().top);
-    root->addSubview(nvgBar);
+    const ReportEditorBar bar = ReportEditorBar::make(this, root, &EditReportListingViewController::closeBarItemTouched,
+        &EditReportListingViewController::doneBarItemTouched);
+    nvgItem = bar.item;
+    closeBarButton = bar.close;
+    doneBarButton = bar.done;
+    nvgBar = bar.bar;
 
     scrollView = new platform::ScrollView;
     scrollView->setBackgroundColor(Qt::white);

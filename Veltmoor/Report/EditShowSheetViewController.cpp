@@ -3,6 +3,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/Report/ReportEditorBar.h"
 #include "VeltmoorUI/Extension/UIBarButtonItemExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUI/TableViewSectionHeaderView.h"
@@ -28,28 +29,13 @@ void EditShowSheetViewController::loadView()
     auto* root = new platform::View;
     root->setBackgroundColor(Qt::white);
     setView(root);
-    nvgItem = new platform::NavigationItem(this);
-    QPointer<EditShowSheetViewController> self(this);
-    closeBarButton = UIBarButtonItemExtension::closeBarItem(
-        [self] {
-            if (self)
-                self->closeBarItemTouched();
-        },
-        this);
-    doneBarButton = new platform::BarButtonItem(
-        QStringLiteral("Done"), platform::BarButtonItem::Style::done,
-        [self] {
-            if (self)
-                self->doneBarItemTouched();
-        },
-        this);
-    nvgItem->setLeftBarButtonItem(closeBarButton);
-    nvgItem->setRightBarButtonItem(doneBarButton);
-    nvgBar = new platform::NavigationBar;
-    nvgBar->setItems(nvgItem, nullptr);
-    root->addSubview(nvgBar);
+    const ReportEditorBar bar = ReportEditorBar::make(
+        this, root, &EditShowSheetViewController::closeBarItemTouched, &EditShowSheetViewController::doneBarItemTouched);
+    nvgItem = bar.item;
+    closeBarButton = bar.close;
+    doneBarButton = bar.done;
+    nvgBar = bar.bar;
     const double top = safeAreaInsets().top;
-    nvgBar->setContentTopInset(top);
     platform::AnchorLayout::pinEdge(nvgBar, platform::AnchorConstraint::Attribute::top, root);
     platform::AnchorLayout::pinEdge(nvgBar, platform::AnchorConstraint::Attribute::left, root);
     platform::AnchorLayout::pinEdge(nvgBar, platform::AnchorConstraint::Attribute::right, root);

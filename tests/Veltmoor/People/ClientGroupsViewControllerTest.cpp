@@ -139,6 +139,23 @@ TEST(ClientGroups, OfflineTapsAndTheRenameDoNothing)
 
 class ClientGroupsOnTheService : public PeopleScreens
 {
+protected:
+    // The groups screen as the list's Groups button opens it for the signed-in agent on the phone: the
+    // first screen of a stack presented over the loaded list.
+    ClientGroupsViewController* openGroups()
+    {
+        signIn(agentEmail);
+        VeltmoorUserListViewController* list = openList();
+        if (!loaded(list)) {
+            ADD_FAILURE() << "the contact list did not load";
+            return nullptr;
+        }
+        list->groupsButton()->trigger();
+        settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+        EXPECT_TRUE(stack);
+        return stack ? qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0)) : nullptr;
+    }
 };
 
 TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOnTheService)
@@ -253,14 +270,7 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
 
 TEST_F(ClientGroupsOnTheService, ARefusedRenameOffersTryAgainWithTheSameRequestOrCancel)
 {
-    signIn(agentEmail);
-    VeltmoorUserListViewController* list = openList();
-    ASSERT_TRUE(loaded(list));
-    list->groupsButton()->trigger();
-    settle();
-    auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto* screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
+    ClientGroupsViewController* screen = openGroups();
     ASSERT_TRUE(screen);
     const qint64 buyers = serviceGroups().value("Buyers");
     server->setFault(QString("/api/lists/%1").arg(buyers), QJsonObject { { "status", 500 } });
@@ -305,14 +315,7 @@ TEST_F(ClientGroupsOnTheService, ARefusedRenameOffersTryAgainWithTheSameRequestO
 
 TEST_F(ClientGroupsOnTheService, ARenameAnsweredWhileAnotherInputIsOpenLeavesThatInputOnItsOwnGroup)
 {
-    signIn(agentEmail);
-    VeltmoorUserListViewController* list = openList();
-    ASSERT_TRUE(loaded(list));
-    list->groupsButton()->trigger();
-    settle();
-    auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
-    ASSERT_TRUE(stack);
-    auto* screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
+    ClientGroupsViewController* screen = openGroups();
     ASSERT_TRUE(screen);
     const qint64 buyers = serviceGroups().value("Buyers");
     const qint64 renters = serviceGroups().value("Renters");

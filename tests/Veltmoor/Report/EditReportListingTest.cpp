@@ -24,14 +24,6 @@ namespace {
 using namespace wizardtest;
 using PhotoType = EditReportListingViewController::PhotoType;
 
-struct ModalShell : NavigationManager::Container
-{
-    int overlaysHidden = 0;
-    bool isOffline() const override { return false; }
-    void showInInspector(platform::ViewController*) override { }
-    void hideModalOverlay() override { ++overlaysHidden; }
-};
-
 // The three blocks of a listing edit, with the given title, description key and limits.
 Form editForm(const std::optional<QString>& title = QStringLiteral("Listing details"),
     const QString& key = QStringLiteral("listing.") + Property::kMarketingDescription, int photoMax = 8,
@@ -75,13 +67,7 @@ protected:
         const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
     {
         editor = nullptr;
-        navigation.reset();
-        fixture.reset();
-        useDevice(profile);
-        fixture = std::make_unique<uitest::ScreenFixture>(profile);
-        root = new platform::ViewController;
-        navigation = std::make_unique<platform::NavigationController>(root);
-        fixture->show(navigation.get());
+        showStackOn(profile);
         fixture->screen->show();
         editor = platform::SceneRegistry::shared().instantiate<EditReportListingViewController>(
             QStringLiteral("Report"), QStringLiteral("EditReportListingViewController"));

@@ -1,9 +1,7 @@
 // The show-sheet editor over a listing loaded from the stand-in: its bar, header and rows, what
 // Done hands back (every changed listing field in its kind, the form with its photo choices),
 // a value that does not read, Close leaving everything as it was, and the tablet's way out.
-#include "../Detail/DetailScreenTestBase.h"
-#include "../App/StandInScreenTest.h"
-#include "ReportFormTestSupport.h"
+#include "ReportWizardTestSupport.h"
 
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -22,23 +20,16 @@
 
 namespace {
 
-// The tablet shell's side, counting the modal panes it is told to hide.
-struct ModalShell : NavigationManager::Container
-{
-    int overlaysHidden = 0;
-    bool isOffline() const override { return false; }
-    void showInInspector(platform::ViewController*) override { }
-    void hideModalOverlay() override { ++overlaysHidden; }
-};
+using wizardtest::ModalShell;
 
-class EditShowSheetTest : public detailtest::DetailScreenTestBase
+class EditShowSheetTest : public wizardtest::WizardTest
 {
 protected:
     static constexpr int listingId = 55;
 
     void SetUp() override
     {
-        DetailScreenTestBase::SetUp();
+        WizardTest::SetUp();
         // The fixture listing under another number, its floor plan told apart from the photos by
         // its file name, every image in memory.
         QJsonObject listing = QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object();
@@ -72,7 +63,7 @@ protected:
     void TearDown() override
     {
         NavigationManager::sharedInstance().setContainer(nullptr);
-        DetailScreenTestBase::TearDown();
+        WizardTest::TearDown();
     }
 
     // The bundled show sheet with a price, a size and the agent's notes after it.
@@ -255,11 +246,7 @@ TEST_F(EditShowSheetTest, OnTheTabletDoneAndCloseTellTheShellTheModalIsGone)
 {
     ModalShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
-    useDevice(platform::DeviceProfile::tablet());
-    fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
-    root = new platform::ViewController;
-    navigation = std::make_unique<platform::NavigationController>(root);
-    fixture->show(navigation.get());
+    showStackOn(platform::DeviceProfile::tablet());
 
     open(sheetWithFields());
     ASSERT_TRUE(sheet);
@@ -280,13 +267,7 @@ TEST_F(EditShowSheetTest, GalleryShowSheet)
         { std::pair { "phone", platform::DeviceProfile::phone() }, std::pair { "tablet", platform::DeviceProfile::tablet() } }) {
         SCOPED_TRACE(device);
         sheet = nullptr;
-        navigation.reset();
-        fixture.reset();
-        useDevice(profile);
-        fixture = std::make_unique<uitest::ScreenFixture>(profile);
-        root = new platform::ViewController;
-        navigation = std::make_unique<platform::NavigationController>(root);
-        fixture->show(navigation.get());
+        showStackOn(profile);
         fixture->screen->show();
         Form form = *reportform::bundled(QStringLiteral("cma_sale")).listingEditForm;
         open(form);

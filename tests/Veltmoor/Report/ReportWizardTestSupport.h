@@ -10,6 +10,7 @@
 #include "ReportFormTestSupport.h"
 
 #include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
@@ -29,6 +30,15 @@ namespace wizardtest {
 
 using reportfixtures::listing;
 
+// The tablet shell's side, counting the modal panes it is told to hide.
+struct ModalShell : NavigationManager::Container
+{
+    int overlaysHidden = 0;
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController*) override { }
+    void hideModalOverlay() override { ++overlaysHidden; }
+};
+
 class WizardTest : public detailtest::DetailScreenTestBase
 {
 protected:
@@ -36,6 +46,19 @@ protected:
     {
         ZarHUD::sharedHUD().hide(false);
         DetailScreenTestBase::TearDown();
+    }
+
+    // A navigation stack over an empty first screen, `root`, shown on the device; a stack shown before
+    // goes first, its screens with it.
+    void showStackOn(const platform::DeviceProfile& profile)
+    {
+        navigation.reset();
+        fixture.reset();
+        useDevice(profile);
+        fixture = std::make_unique<uitest::ScreenFixture>(profile);
+        root = new platform::ViewController;
+        navigation = std::make_unique<platform::NavigationController>(root);
+        fixture->show(navigation.get());
     }
 
     // The wizard pushed over `items` from the stack's first screen, shown on a phone.

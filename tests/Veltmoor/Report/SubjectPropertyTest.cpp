@@ -12,14 +12,6 @@ namespace {
 
 using namespace wizardtest;
 
-struct ModalShell : NavigationManager::Container
-{
-    int overlaysHidden = 0;
-    bool isOffline() const override { return false; }
-    void showInInspector(platform::ViewController*) override { }
-    void hideModalOverlay() override { ++overlaysHidden; }
-};
-
 class SubjectPropertyTest : public WizardTest
 {
 protected:
@@ -132,11 +124,7 @@ TEST_F(SubjectPropertyTest, OnTheTabletSaveAndCloseTellTheShellTheModalIsGone)
 {
     ModalShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);
-    useDevice(platform::DeviceProfile::tablet());
-    fixture = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::tablet());
-    root = new platform::ViewController;
-    navigation = std::make_unique<platform::NavigationController>(root);
-    fixture->show(navigation.get());
+    showStackOn(platform::DeviceProfile::tablet());
     open(subjectForm());
     ASSERT_TRUE(screen);
     screen->closeBarItemTouched();
