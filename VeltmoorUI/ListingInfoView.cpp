@@ -80,6 +80,72 @@ void ListingInfoView::resetStackView()
     }
 }
 
+void ListingInfoView::recycleStackView()
+{
+    platform::StackView* const lines[] = { stackView1, stackView2, stackView3 };
+    for (int i = 0; i < 3; ++i) {
+        platform::StackView* line = lines[i];
+        if (!line)
+            continue;
+        // What the line showed goes in front of what it left over before, so a line as long as
+        // before gets back its own views in their order.
+        QList<QPointer<platform::Label>> labels;
+        QList<QPointer<QWidget>> separators;
+        QList<QWidget*> others;
+        for (QWidget* view : line->arrangedSubviews()) {
+            line->removeArrangedSubview(view);
+            if (auto* label = qobject_cast<platform::Label*>(view)) {
+                label->setHidden(true);
+                labels.append(label);
+            } else if (dynamic_cast<LineSeparator*>(view)) {
+                view->setHidden(true);
+                separators.append(view);
+            } else {
+                others << view;
+            }
+        }
+        m_spareLabels[i] = labels + m_spareLabels[i];
+        m_spareSeparators[i] = separators + m_spareSeparators[i];
+        // Anything else an owner put on a line goes as resetStackView() sends it.
+        for (QWidget* view : others) {
+            platform::AnchorLayout::removeConstraints(view);
+            if (auto* platformView = qobject_cast<platform::View*>(view))
+                platformView->removeFromSuperview();
+            else
+                view->setParent(nullptr);
+            view->deleteLater();
+        }
+        line->setDistribution(platform::StackView::Distribution::equalSpacing);
+        line->setSpacing(UIStackViewExtension::listingSpacing);
+    }
+}
+
+platform::Label* ListingInfoView::reusableLabel(int line)
+{
+    if (line < 1 || line > 3)
+        return nullptr;
+    QList<QPointer<platform::Label>>& spares = m_spareLabels[line - 1];
+    while (!spares.isEmpty()) {
+        if (platform::Label* label = spares.takeFirst()) {
+            // Still a child of its line: shown again, it is arranged where the owner adds it.
+            label->setHidden(false);
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+int ListingInfoView::lineIndex(const platform::StackView* line) const
+{
+    if (line == stackView1)
+        return 0;
+    if (line == stackView2)
+        return 1;
+    if (line == stackView3)
+        return 2;
+    return -1;
+}
+
 void ListingInfoView::addLabelToLine1(platform::Label* label)
 {
     label->setBackgroundColor(Qt::transparent);
@@ -101,7 +167,18 @@ void ListingInfoView::addLabelToLine3(platform::Label* label)
 void ListingInfoView::addView(QWidget* view, platform::StackView* line)
 {
     if (!line->arrangedSubviews().isEmpty()) {
-        line->addArrangedSubview(new LineSeparator);
+        QWidget* separator = nullptr;
+        const int index = lineIndex(line);
+        if (index >= 0) {
+            QList<QPointer<QWidget>>& spares = m_spareSeparators[index];
+            while (!separator && !spares.isEmpty())
+                separator = spares.takeFirst();
+        }
+        if (separator)
+            separator->setHidden(false);
+        else
+            separator = new LineSeparator;
+        line->addArrangedSubview(separator);
     }
     line->addArrangedSubview(view);
 }

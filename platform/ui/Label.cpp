@@ -187,6 +187,15 @@ Label::Label(const QString& text, QWidget* parent)
 
 Label::~Label() = default;
 
+void Label::invalidateFitting()
+{
+    m_effective.reset();
+    m_fitCount = 0;
+    m_nextFit = 0;
+    for (FitEntry& entry : m_fits)
+        entry.fitted = Fitted {};
+}
+
 void Label::changed()
 {
     invalidateIntrinsicContentSize();
@@ -195,50 +204,73 @@ void Label::changed()
 
 void Label::setText(const QString& text)
 {
-    m_text = AttributedString(text);
-    m_attributed = false;
+    if (m_attributed || m_text.string() != text) {
+        m_text = AttributedString(text);
+        m_attributed = false;
+        invalidateFitting();
+    }
     changed();
 }
 
 void Label::setAttributedText(const AttributedString& text)
 {
-    m_text = text;
-    m_attributed = true;
+    if (!m_attributed || !(m_text == text)) {
+        m_text = text;
+        m_attributed = true;
+        invalidateFitting();
+    }
     changed();
 }
 
 void Label::setFont(const QFont& font)
 {
-    m_font = font;
+    if (m_font != font) {
+        m_font = font;
+        invalidateFitting();
+    }
     changed();
 }
 
 void Label::setTextColor(const QColor& color)
 {
-    m_textColor = color;
+    if (m_textColor != color) {
+        m_textColor = color;
+        invalidateFitting();
+    }
     update();
 }
 
 void Label::setTextAlignment(TextAlignment alignment)
 {
-    m_alignment = alignment;
+    if (m_alignment != alignment) {
+        m_alignment = alignment;
+        invalidateFitting();
+    }
     update();
 }
 
 void Label::setNumberOfLines(int lines)
 {
-    m_numberOfLines = std::max(0, lines);
+    lines = std::max(0, lines);
+    if (m_numberOfLines != lines) {
+        m_numberOfLines = lines;
+        invalidateFitting();
+    }
     changed();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
-    m_lineBreakMode = mode;
+    if (m_lineBreakMode != mode) {
+        m_lineBreakMode = mode;
+        invalidateFitting();
+    }
     changed();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
+    // Part of each fitting's key: nothing to forget.
     m_adjustsFontSize = adjusts;
     update();
 }
@@ -251,14 +283,42 @@ void Label::setMinimumScaleFactor(double scale)
 
 void Label::setLabelEnabled(bool enabled)
 {
-    m_enabled = enabled;
+    if (m_enabled != enabled) {
+        m_enabled = enabled;
+        invalidateFitting();
+    }
     update();
 }
 
 void Label::setTextInsets(const EdgeInsets& insets)
 {
+    // The insets change the boxes asked for, which key the fittings.
     m_insets = insets;
     changed();
+}
+
+const Label::Fitted& Label::fitted(const QSizeF& box, bool shrink, double minimumScale) const
+{
+    for (int i = 0; i < m_fitCount; ++i) {
+        const FitEntry& entry = m_fits[i];
+        if (entry.box == box && entry.shrink == shrink && entry.minimumScale == minimumScale)
+            return entry.fitted;
+    }
+    if (!m_effective)
+        m_effective = effectiveText();
+    const int slot = m_fitCount < kFitEntries ? m_fitCount++ : m_nextFit;
+    m_nextFit = (slot + 1) % kFitEntries;
+    FitEntry& entry = m_fits[slot];
+    entry.box = box;
+    entry.shrink = shrink;
+    entry.minimumScale = minimumScale;
+    entry.fitted = fit(*m_effective, box, m_numberOfLines, m_lineBreakMode, shrink, minimumScale);
+    return entry.fitted;
+}
+
+const Label::Fitted& Label::fittedInBounds() const
+{
+    return fitted(geometry::inset(bounds(), m_insets).size(), m_adjustsFontSize, m_minimumScale);
 }
 
 AttributedString Label::effectiveText() const
@@ -365,21 +425,17 @@ void Label::drawFitted(QPainter& painter, const Fitted& fitted, const QRectF& re
 
 AttributedString Label::displayedText() const
 {
-    const QRectF box = geometry::inset(bounds(), m_insets);
-    return fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale).text;
+    return fittedInBounds().text;
 }
 
 double Label::actualScaleFactor() const
 {
-    const QRectF box = geometry::inset(bounds(), m_insets);
-    return fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale).scale;
+    return fittedInBounds().scale;
 }
 
 bool Label::isTruncated() const
 {
-    const QRectF box = geometry::inset(bounds(), m_insets);
-    return fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale)
-        .truncated;
+    return fittedInBounds().truncated;
 }
 
 QSizeF Label::sizeThatFits(const QSizeF& size) const
@@ -388,9 +444,9 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const
     // width of an earlier, shorter text would keep the new one cut for good.
     const double innerWidth
         = m_numberOfLines != 1 && size.width() > 0 ? size.width() - m_insets.left - m_insets.right : 0;
-    const Fitted f = fit(effectiveText(), QSizeF(innerWidth, 0), m_numberOfLines, m_lineBreakMode, false, 1);
     if (m_text.isEmpty())
         return QSizeF(0, 0);
+    const Fitted& f = fitted(QSizeF(innerWidth, 0), false, 1);
     return QSizeF(std::ceil(f.size.width() + m_insets.left + m_insets.right),
         std::ceil(f.size.height() + m_insets.top + m_insets.bottom));
 }
@@ -404,9 +460,7 @@ void Label::draw(QPainter& painter, const QRectF&)
 {
     if (m_text.isEmpty())
         return;
-    const QRectF box = geometry::inset(bounds(), m_insets);
-    drawFitted(painter,
-        fit(effectiveText(), box.size(), m_numberOfLines, m_lineBreakMode, m_adjustsFontSize, m_minimumScale), box);
+    drawFitted(painter, fittedInBounds(), geometry::inset(bounds(), m_insets));
 }
 
 } // namespace platform

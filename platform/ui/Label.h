@@ -3,6 +3,8 @@
 #include "platform/core/AttributedString.h"
 #include "platform/ui/View.h"
 
+#include <optional>
+
 namespace platform {
 
 // Read-only text: plain text with one font, colour and alignment, or attributed text. The text is centred
@@ -72,7 +74,27 @@ protected:
 
 private:
     AttributedString effectiveText() const;
+    // The fitting of the current text and settings into `box`, worked out once per box: layout and
+    // paint ask for it many times between two changes.
+    const Fitted& fitted(const QSizeF& box, bool shrink, double minimumScale) const;
+    const Fitted& fittedInBounds() const;
+    // What is drawn changed (text, font, colour, lines, ...): the fittings worked out before are stale.
+    void invalidateFitting();
     void changed();
+
+    struct FitEntry
+    {
+        QSizeF box;
+        bool shrink = false;
+        double minimumScale = 0;
+        Fitted fitted;
+    };
+    // A few boxes are asked for by turns (the bounds, the unbounded and the bounded measure).
+    static constexpr int kFitEntries = 4;
+    mutable std::optional<AttributedString> m_effective;
+    mutable FitEntry m_fits[kFitEntries];
+    mutable int m_fitCount = 0;
+    mutable int m_nextFit = 0;
 
     AttributedString m_text;
     bool m_attributed = false;

@@ -248,6 +248,67 @@ TEST_F(ReportWizardViews, TheCardsLinesButtonsAndColumn)
     EXPECT_EQ(card->leftView->frame().width(), 46);
 }
 
+// The wizard fills its cards again at every reload: a reused card shows the new listing's lines with
+// the labels and bars it had, and builds none while the lines keep their lengths.
+TEST_F(ReportWizardViews, AReusedCardRefillsItsLinesWithItsOwnLabels)
+{
+    auto card = awake<ReportListingCollectionViewCell>(QRectF(0, 0, 390, ReportListingCollectionViewCell::height));
+    const auto fill = [&](const QString& address, const QStringList& line2, const QStringList& line3) {
+        card->prepareForReuse();
+        card->setAddress(address);
+        card->setLine2Text(line2);
+        card->setLine3Text(line3);
+        card->layoutIfNeeded();
+    };
+    const auto views = [&](platform::StackView* line) { return line->arrangedSubviews(); };
+    fill(QStringLiteral("245 West 21st Street"), { QStringLiteral("$1,250,000"), QStringLiteral("Open Sun 1-3") },
+        { QStringLiteral("Condo"), QStringLiteral("2 bd"), QStringLiteral("1,100 ft2") });
+    const QList<QWidget*> first[] = { views(card->listingInfoView->stackView1),
+        views(card->listingInfoView->stackView2), views(card->listingInfoView->stackView3) };
+    const qsizetype labels = card->findChildren<platform::Label*>().size();
+
+    fill(QStringLiteral("9 East 3rd Avenue"), { QStringLiteral("$640,000"), QStringLiteral("Open Sat 2-4") },
+        { QStringLiteral("Co-op"), QStringLiteral("1 bd"), QStringLiteral("700 ft2") });
+    EXPECT_EQ(views(card->listingInfoView->stackView1), first[0]);
+    EXPECT_EQ(views(card->listingInfoView->stackView2), first[1]);
+    EXPECT_EQ(views(card->listingInfoView->stackView3), first[2]);
+    EXPECT_EQ(card->findChildren<platform::Label*>().size(), labels);
+    EXPECT_EQ(lineTexts(card->listingInfoView->stackView2),
+        (QList<QString> { QStringLiteral("$640,000"), QStringLiteral("|"), QStringLiteral("Open Sat 2-4") }));
+    auto* address = qobject_cast<platform::Label*>(views(card->listingInfoView->stackView1).first());
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), QStringLiteral("9 East 3rd Avenue"));
+    EXPECT_TRUE(address->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(address->displayedText().string(), address->text()) << "a stale fitting of the old address";
+    auto* sqft = qobject_cast<platform::Label*>(views(card->listingInfoView->stackView3).at(4));
+    ASSERT_TRUE(sqft);
+    EXPECT_EQ(sqft->text(), QStringLiteral("700 ft2"));
+    EXPECT_TRUE(sqft->attributedText().attributesAt(sqft->text().size() - 1).baselineOffset);
+
+    // Shorter lines leave their spare labels out of sight; longer ones take them back first.
+    fill(QStringLiteral("1 Main Street"), { QStringLiteral("$99,000") }, {});
+    EXPECT_EQ(lineTexts(card->listingInfoView->stackView2), QList<QString> { QStringLiteral("$99,000") });
+    EXPECT_TRUE(views(card->listingInfoView->stackView3).isEmpty());
+    for (platform::Label* label : card->findChildren<platform::Label*>())
+        if (label->text() == QStringLiteral("Co-op"))
+            EXPECT_FALSE(label->isVisibleTo(card.get()));
+    for (QWidget* view : views(card->listingInfoView->stackView2))
+        EXPECT_TRUE(view->isVisibleTo(card.get()));
+    fill(QStringLiteral("245 West 21st Street"), { QStringLiteral("$1,250,000"), QStringLiteral("Open Sun 1-3") },
+        { QStringLiteral("Condo"), QStringLiteral("2 bd"), QStringLiteral("1,100 ft2"), QStringLiteral("View") });
+    EXPECT_EQ(views(card->listingInfoView->stackView2), first[1]);
+    EXPECT_EQ(views(card->listingInfoView->stackView3).mid(0, 5), first[2]);
+    EXPECT_EQ(views(card->listingInfoView->stackView3).size(), 7);
+    for (platform::StackView* line :
+        { card->listingInfoView->stackView1, card->listingInfoView->stackView2, card->listingInfoView->stackView3 })
+        for (QWidget* view : views(line))
+            EXPECT_TRUE(view->isVisibleTo(card.get()));
+    // A price line never keeps the shrinking of a facts line.
+    for (QWidget* view : views(card->listingInfoView->stackView2))
+        if (auto* label = qobject_cast<platform::Label*>(view))
+            EXPECT_FALSE(label->adjustsFontSizeToFitWidth());
+}
+
 TEST_F(ReportWizardViews, ADraggedCardTurnsSeeThroughAndBack)
 {
     auto card = awake<ReportListingCollectionViewCell>(QRectF(0, 0, 390, ReportListingCollectionViewCell::height));

@@ -110,7 +110,8 @@ void ReportListingCollectionViewCell::setupSubview()
 void ReportListingCollectionViewCell::prepareForReuse()
 {
     platform::CollectionViewCell::prepareForReuse();
-    listingInfoView->resetStackView();
+    // The wizard fills the card again at once: its labels wait for it instead of being rebuilt.
+    listingInfoView->recycleStackView();
     dragButton->setTintColor(UIColor::grayImage());
     animateTranparentBackground(false, false);
 }
@@ -138,9 +139,16 @@ void ReportListingCollectionViewCell::setOrderLabel(const std::optional<QString>
     orderLabel->setText(text.value_or(QString()));
 }
 
+platform::Label* ReportListingCollectionViewCell::lineLabel(int line)
+{
+    if (platform::Label* label = listingInfoView->reusableLabel(line))
+        return label;
+    return new platform::Label;
+}
+
 void ReportListingCollectionViewCell::setAddress(const std::optional<QString>& address)
 {
-    auto* label = new platform::Label;
+    platform::Label* label = lineLabel(1);
     label->setBackgroundColor(Qt::transparent);
     label->setFont(UIFont::semiBoldFont(13));
     label->setTextColor(UIColor::gray96());
@@ -163,7 +171,7 @@ void ReportListingCollectionViewCell::setLine3Text(const QStringList& texts)
 void ReportListingCollectionViewCell::appendLine(const QStringList& texts, bool raiseSquareFeet)
 {
     for (const QString& text : texts) {
-        auto* label = new platform::Label;
+        platform::Label* label = lineLabel(raiseSquareFeet ? 3 : 2);
         label->setBackgroundColor(Qt::transparent);
         label->setFont(UIFont::semiBoldFont(9.5));
         label->setTextColor(UIColor::gray96());
@@ -174,6 +182,8 @@ void ReportListingCollectionViewCell::appendLine(const QStringList& texts, bool 
             label->setMinimumScaleFactor(0.65);
             listingInfoView->addLabelToLine3(label);
         } else {
+            label->setAdjustsFontSizeToFitWidth(false);
+            label->setMinimumScaleFactor(0);
             listingInfoView->addLabelToLine2(label);
         }
     }

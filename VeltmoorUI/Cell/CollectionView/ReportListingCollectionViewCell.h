@@ -101,6 +101,8 @@ public:
     }
 
 private:
+    // A label for `line` (1 to 3): one the card showed there before its reuse, or a new one.
+    platform::Label* lineLabel(int line);
     void appendLine(const QStringList& texts, bool raiseSquareFeet);
 
     double m_minX = 0;

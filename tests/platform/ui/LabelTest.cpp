@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 
 using namespace platform;
 
@@ -116,6 +118,117 @@ TEST(Label, OneLineLabelSizesToItsWholeTextWhateverItsWidthWas)
     lines.sizeToFit();
     EXPECT_LE(lines.width(), 60);
     EXPECT_GT(lines.height(), 20);
+}
+
+// A label keeps what it fitted between changes; every change it is told of, and every new width, shows
+// the new fitting and never one worked out before. Each step reads the fitting first, so a stale one
+// would be at hand.
+TEST(Label, AChangedTextFontOrWidthShowsTheNewFitting)
+{
+    const QString longText = QStringLiteral("245 West 21st Street, Unit 4B");
+    const auto fresh = [](const Label& like, const QString& text) {
+        Label other;
+        other.setFont(like.font());
+        other.setTextColor(like.textColor());
+        other.setNumberOfLines(like.numberOfLines());
+        other.setLineBreakMode(like.lineBreakMode());
+        other.setAdjustsFontSizeToFitWidth(like.adjustsFontSizeToFitWidth());
+        other.setMinimumScaleFactor(like.minimumScaleFactor());
+        other.setLabelEnabled(like.isLabelEnabled());
+        other.resize(like.size());
+        other.setText(text);
+        return other.displayedText();
+    };
+    Label label;
+    label.resize(90, 20);
+    label.setFont(Appearance::systemFont(13));
+    label.setText(longText);
+    const AttributedString cut = label.displayedText();
+    ASSERT_TRUE(label.isTruncated());
+    EXPECT_EQ(cut, fresh(label, longText));
+    const QSizeF measured = label.sizeThatFits(QSizeF());
+
+    // The text: a short one is shown whole and measured anew; the same text again changes nothing.
+    label.setText(QStringLiteral("12 Elm"));
+    EXPECT_FALSE(label.isTruncated());
+    EXPECT_EQ(label.displayedText().string(), QStringLiteral("12 Elm"));
+    EXPECT_LT(label.sizeThatFits(QSizeF()).width(), measured.width());
+    label.setText(longText);
+    EXPECT_EQ(label.displayedText(), cut);
+    label.setText(longText);
+    EXPECT_EQ(label.displayedText(), cut);
+    EXPECT_EQ(label.sizeThatFits(QSizeF()), measured);
+
+    // The width, both ways.
+    label.resize(400, 20);
+    EXPECT_FALSE(label.isTruncated());
+    EXPECT_EQ(label.displayedText().string(), longText);
+    label.resize(90, 20);
+    EXPECT_EQ(label.displayedText(), cut);
+
+    // The font: a smaller one keeps more of the text, and its size is measured in it.
+    label.setFont(Appearance::systemFont(9));
+    EXPECT_GT(label.displayedText().length(), cut.length());
+    EXPECT_EQ(label.displayedText(), fresh(label, longText));
+    EXPECT_LT(label.sizeThatFits(QSizeF()).width(), measured.width());
+    label.setFont(Appearance::systemFont(13));
+    EXPECT_EQ(label.displayedText(), cut);
+
+    // The line settings: two lines wrap, the head mode cuts in front, shrinking scales.
+    label.resize(90, 60);
+    const AttributedString oneLine = label.displayedText();
+    label.setNumberOfLines(2);
+    EXPECT_EQ(label.displayedText(), fresh(label, longText));
+    EXPECT_NE(label.displayedText(), oneLine);
+    EXPECT_GT(label.sizeThatFits(QSizeF(90, 0)).height(), label.sizeThatFits(QSizeF()).height());
+    label.setNumberOfLines(1);
+    label.setLineBreakMode(LineBreakMode::TruncateHead);
+    EXPECT_TRUE(label.displayedText().string().startsWith(QChar(0x2026)));
+    label.setLineBreakMode(LineBreakMode::TruncateTail);
+    EXPECT_DOUBLE_EQ(label.actualScaleFactor(), 1.0);
+    label.setAdjustsFontSizeToFitWidth(true);
+    label.setMinimumScaleFactor(0.5);
+    EXPECT_LT(label.actualScaleFactor(), 1.0);
+    EXPECT_EQ(label.displayedText(), fresh(label, longText));
+    label.setMinimumScaleFactor(0.95);
+    EXPECT_DOUBLE_EQ(label.actualScaleFactor(), 0.95);
+    EXPECT_TRUE(label.isTruncated());
+    label.setAdjustsFontSizeToFitWidth(false);
+    EXPECT_DOUBLE_EQ(label.actualScaleFactor(), 1.0);
+
+    // The colour and the enabled state are part of what is drawn.
+    label.setTextColor(Qt::blue);
+    EXPECT_EQ(label.displayedText().attributesAt(0).foregroundColor, QColor(Qt::blue));
+    label.setLabelEnabled(false);
+    EXPECT_LT(label.displayedText().attributesAt(0).foregroundColor->alphaF(), 0.5);
+
+    // Attributed text over plain text of the same characters, and back.
+    AttributedString raised(longText);
+    TextAttributes sup;
+    sup.font = Appearance::systemFont(7);
+    sup.baselineOffset = 5;
+    raised.addAttributes(sup, { 5, 2 });
+    label.setLabelEnabled(true);
+    label.setAttributedText(raised);
+    EXPECT_EQ(label.displayedText().attributesAt(5).baselineOffset, 5.0);
+    label.setText(longText);
+    EXPECT_FALSE(label.displayedText().attributesAt(5).baselineOffset);
+
+    // What is painted follows too: the short text leaves the right of the label blank.
+    const auto paint = [](Label& l) {
+        QImage image(l.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        l.render(&painter);
+        return image;
+    };
+    label.resize(90, 20);
+    const QImage longImage = paint(label);
+    label.setText(QStringLiteral("12"));
+    const QImage shortImage = paint(label);
+    EXPECT_NE(longImage, shortImage);
+    label.setText(longText);
+    EXPECT_EQ(paint(label), longImage);
 }
 
 TEST(ImageView, ContentModesPlaceTheImage)
