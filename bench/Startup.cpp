@@ -1,9 +1,9 @@
 // Start-up time: from starting the `veltmoor` process to its first window drawn. Each run starts
 // the built binary offscreen with --exit-after-first-frame in a data folder of its own and waits
 // for the line it prints after the first paint. Set VELTMOOR_BINARY to time another build.
-// Cases: the phone and the tablet as a first start shows them (the sign-in window), and the tablet
-// with a signed-in user, whose first frame is the shell's container behind its start-up cover; that
-// case has the phone's budget.
+// Cases: the phone and the tablet as a first start shows them (the sign-in window), the tablet with a
+// signed-in user, whose first frame is the shell's container behind its start-up cover, and the phone
+// with a signed-in user, whose first frame is its shell: the signed-in tablet has the phone's budget.
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/User/UserManager.h"
 
@@ -88,10 +88,10 @@ void BM_StartToFirstFrame(benchmark::State& state)
         return;
     }
     const std::string home = shellQuoted(folder);
-    // The phone or the tablet, as the argument says; with 2 the tablet starts signed in. The stored
-    // credentials are read from the data folder: no session bus, so no keychain.
-    const std::string device = state.range(0) == 0 ? "phone" : "tablet";
-    if (state.range(0) == 2)
+    // The phone (0) or the tablet (1) at a first start; the tablet (2) or the phone (3) signed in. The
+    // stored credentials are read from the data folder: no session bus, so no keychain.
+    const std::string device = state.range(0) == 0 || state.range(0) == 3 ? "phone" : "tablet";
+    if (state.range(0) >= 2)
         storeSignedInUser(folder);
     const std::string command = "QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR=" + home
         + " XDG_DATA_HOME=" + home + "/data XDG_CONFIG_HOME=" + home + "/config XDG_CACHE_HOME=" + home + "/cache "
@@ -135,6 +135,7 @@ BENCHMARK(BM_StartToFirstFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7)
