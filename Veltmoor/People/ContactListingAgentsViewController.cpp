@@ -394,18 +394,8 @@ void ContactListingAgentsViewController::keyboardWillShow(const platform::Notifi
 std::optional<QRectF> ContactListingAgentsViewController::calculateTextViewVisibleFrame(
     QWidget* input, const std::optional<QRectF>& keyboard)
 {
-    MessageFormKeyboard::MessageInput message;
-    message.root = view();
-    message.scrollView = scrollView;
-    message.input = messageTextInputView;
-    message.sendButton = sendButton;
-    message.modalFrame = UIConstants::iPad::Modal::Search::Frame.value();
-    message.navigationBarHeight = ContactListingAgentsViewController::navigationBarHeight;
-    message.animate = [this](TextInputView* field, double height) {
-        animateTextInputView(field, height);
-        return inputHeight(field);
-    };
-    return MessageFormKeyboard::visibleFrame(message, input, keyboard);
+    return MessageFormKeyboard::visibleFrame(*this, input, keyboard, UIConstants::iPad::Modal::Search::Frame.value(),
+        [this](TextInputView* field, double height) { animateTextInputView(field, height); });
 }
 
 void ContactListingAgentsViewController::keyboardWillHide(const platform::Notification&)

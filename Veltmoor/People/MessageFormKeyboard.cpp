@@ -1,6 +1,7 @@
 #include "Veltmoor/People/MessageFormKeyboard.h"
 
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/People/ContactListingAgentsViewController.h"
 #include "VeltmoorUI/TextInputView.h"
 #include "VeltmoorUtils/Extension/UIDevice.h"
 #include "platform/ui/Button.h"
@@ -23,7 +24,7 @@ std::optional<QRectF> visibleFrame(const MessageInput& message, QWidget* input, 
             visible.setHeight(visible.height() - UIDevice::iPhoneXOrAboveOffset);
     } else {
         const QRectF adjusted = UIConstants::iPad::Modal::KeyboardAdjustedFrame(message.modalFrame, *keyboard);
-        const double bar = message.navigationBarHeight;
+        const double bar = ContactListingAgentsViewController::navigationBarHeight;
         visible = QRectF(adjusted.x(), field->frame().top() - bar - 30, adjusted.width(), adjusted.height() - 2 * bar);
         message.animate(field, visible.height());
         message.sendButton->setHidden(true);

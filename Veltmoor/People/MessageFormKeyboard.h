@@ -28,7 +28,6 @@ struct MessageInput {
     QWidget* sendButton = nullptr;
     // The tablet's form-sheet frame.
     QRectF modalFrame;
-    double navigationBarHeight = 0;
     // Grows or shrinks the input's text to the height; answers the height the input then takes in the form.
     std::function<double(TextInputView*, double)> animate;
 };
@@ -37,7 +36,26 @@ struct MessageInput {
 // for any other input or without a keyboard.
 std::optional<QRectF> visibleFrame(const MessageInput& message, QWidget* input, const std::optional<QRectF>& keyboard);
 
-// Calls the form's keyboardWillShow and keyboardWillHide while the returned tokens live.
+// The same for a form with a scroll view, a message input and a send button; `animate` grows or shrinks
+// the message input's text to a height.
+template<class Form>
+std::optional<QRectF> visibleFrame(Form& form, QWidget* input, const std::optional<QRectF>& keyboard,
+    const QRectF& modalFrame, const std::function<void(TextInputView*, double)>& animate)
+{
+    MessageInput message;
+    message.root = form.view();
+    message.scrollView = form.scrollView;
+    message.input = form.messageTextInputView;
+    message.sendButton = form.sendButton;
+    message.modalFrame = modalFrame;
+    message.animate = [&form, &animate](TextInputView* field, double height) {
+        animate(field, height);
+        return form.inputHeight(field);
+    };
+    return visibleFrame(message, input, keyboard);
+}
+
+// Calls the form's keyboardWillShow and keyboardWillHide for as long as the tokens it sets live.
 template<class Form>
 void observe(Form* form, platform::ObserverToken& show, platform::ObserverToken& hide)
 {

@@ -691,18 +691,8 @@ void SendMessageViewController::keyboardWillShow(const platform::Notification& n
 std::optional<QRectF> SendMessageViewController::calculateTextViewVisibleFrame(
     QWidget* input, const std::optional<QRectF>& keyboard)
 {
-    MessageFormKeyboard::MessageInput message;
-    message.root = view();
-    message.scrollView = scrollView;
-    message.input = messageTextInputView;
-    message.sendButton = sendButton;
-    message.modalFrame = UIConstants::iPad::Modal::ContactAgent::Frame.value();
-    message.navigationBarHeight = ContactListingAgentsViewController::navigationBarHeight;
-    message.animate = [this](TextInputView* field, double height) {
-        animateTextInputView(field, height);
-        return inputHeight(field);
-    };
-    return MessageFormKeyboard::visibleFrame(message, input, keyboard);
+    return MessageFormKeyboard::visibleFrame(*this, input, keyboard, UIConstants::iPad::Modal::ContactAgent::Frame.value(),
+        [this](TextInputView* field, double height) { animateTextInputView(field, height); });
 }
 
 void SendMessageViewController::keyboardWillHide(const platform::Notification&)
