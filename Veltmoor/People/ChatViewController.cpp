@@ -723,6 +723,17 @@ bool ChatViewController::textViewShouldChangeText(platform::TextView* textView, 
     return true;
 }
 
+template<class T>
+bool ChatViewController::sendAnswered(
+    const APIResponse<std::shared_ptr<T>>& result, const std::shared_ptr<Comment>& comment, const QString& text)
+{
+    m_sendingMessage = false;
+    if (result.isSuccess() && result.value())
+        return true;
+    sendFailed(comment, text, result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error());
+    return false;
+}
+
 void ChatViewController::sendButtonTapped()
 {
     if (currentlyOffline()) {
@@ -742,13 +753,8 @@ void ChatViewController::sendButtonTapped()
         addSentMessageToUI(comment);
         const std::shared_ptr<Conversation> discussion = m_conversation;
         APIClient::sharedClient().postComment(discussion, text, [self, comment, text, discussion](APIResponse<std::shared_ptr<Comment>> result) {
-            if (!self)
+            if (!self || !self->sendAnswered(result, comment, text))
                 return;
-            self->m_sendingMessage = false;
-            if (!result.isSuccess() || !result.value()) {
-                self->sendFailed(comment, text, result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error());
-                return;
-            }
             // The bubble becomes the server's message, id included, so it can be deleted.
             *comment = *result.value();
             if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
@@ -775,13 +781,8 @@ void ChatViewController::sendButtonTapped()
             addSentMessageToUI(comment);
         const bool isProperty = context->contextType() == ContextType::Property;
         auto completion = [self, comment, text](APIResponse<std::shared_ptr<Conversation>> result) {
-            if (!self)
+            if (!self || !self->sendAnswered(result, comment, text))
                 return;
-            self->m_sendingMessage = false;
-            if (!result.isSuccess() || !result.value()) {
-                self->sendFailed(comment, text, result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error());
-                return;
-            }
             // From now on a send is a reply. The rows become the new discussion's messages at once, so no
             // later row is inserted into a table that still shows the old ones.
             if (!self->m_rows.contains(comment))

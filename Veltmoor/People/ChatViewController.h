@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/ChatCellDelegate.h"
 #include "Veltmoor/People/Comment.h"
@@ -155,6 +156,9 @@ private:
     // A send that did not go through: its bubble goes, its text comes back into the input and the user
     // is told why.
     void sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error);
+    // A send's answer came: the send is over; without a value the send failed (as above) and this is false.
+    template<class T>
+    bool sendAnswered(const APIResponse<std::shared_ptr<T>>& result, const std::shared_ptr<Comment>& comment, const QString& text);
     bool isSameDayAsPrevious(int row) const;
     void layoutInputBar();
 

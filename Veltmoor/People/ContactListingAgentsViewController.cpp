@@ -8,6 +8,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/People/MessageFormKeyboard.h"
 #include "VeltmoorUI/Extension/UILabelExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Enums/TextInputViewType.h"
@@ -105,18 +106,7 @@ void ContactListingAgentsViewController::viewDidLoad()
 void ContactListingAgentsViewController::viewWillAppear(bool animated)
 {
     platform::ViewController::viewWillAppear(animated);
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    QPointer<ContactListingAgentsViewController> self(this);
-    m_keyboardShowObserver
-        = center.addObserver(platform::Keyboard::willShowNotification, [self](const platform::Notification& note) {
-              if (self)
-                  self->keyboardWillShow(note);
-          });
-    m_keyboardHideObserver
-        = center.addObserver(platform::Keyboard::willHideNotification, [self](const platform::Notification& note) {
-              if (self)
-                  self->keyboardWillHide(note);
-          });
+    MessageFormKeyboard::observe(this, m_keyboardShowObserver, m_keyboardHideObserver);
 }
 
 void ContactListingAgentsViewController::viewWillDisappear(bool animated)
@@ -353,8 +343,7 @@ void ContactListingAgentsViewController::textInputViewRemoveTagAtRow(TextInputVi
 
 bool ContactListingAgentsViewController::textInputViewShouldBeginEditing(TextInputView*, QWidget* input)
 {
-    if (const std::optional<QRectF> visible = calculateTextViewVisibleFrame(input, keyboardFrame))
-        scrollView->scrollRectToVisible(*visible, true);
+    MessageFormKeyboard::scrollToInput(*this, input);
     return true;
 }
 
@@ -399,50 +388,14 @@ void ContactListingAgentsViewController::dismissForm()
 
 void ContactListingAgentsViewController::keyboardWillShow(const platform::Notification& notification)
 {
-    const QVariant end = notification.userInfo.value(platform::Keyboard::frameEndKey);
-    if (end.typeId() != QMetaType::QRectF)
-        return;
-    auto* responder = platform::TextInput::currentWidget();
-    if (!responder || !view()->isAncestorOf(responder))
-        return;
-    const QRectF keyboard = view()->convertRectFrom(end.toRectF(), view()->window());
-    platform::EdgeInsets insets = scrollView->contentInset();
-    insets.bottom = keyboard.height();
-    scrollView->setContentInset(insets);
-    scrollView->setScrollIndicatorInsets(insets);
-    QRectF target = scrollView->contentView()->convertRectFrom(QRectF(QPointF(), responder->size()), responder);
-    if (const std::optional<QRectF> visible = calculateTextViewVisibleFrame(responder, keyboard))
-        target = *visible;
-    scrollView->scrollRectToVisible(target, true);
-    keyboardFrame = keyboard;
+    MessageFormKeyboard::keyboardWillShow(*this, notification);
 }
 
 std::optional<QRectF> ContactListingAgentsViewController::calculateTextViewVisibleFrame(
     QWidget* input, const std::optional<QRectF>& keyboard)
 {
-    if (!keyboard || !qobject_cast<platform::TextView*>(input))
-        return std::nullopt;
-    QRectF visible;
-    if (UIDevice::isiPhone()) {
-        const double height = view()->bounds().height() - keyboard->height() - TextInputView::defaultHeight;
-        animateTextInputView(messageTextInputView, height);
-        visible = scrollView->contentView()->convertRectFrom(
-            QRectF(0, 0, messageTextInputView->frame().width(), m_messageHeight), messageTextInputView);
-        if (UIDevice::isIphoneXOrAbove())
-            visible.setHeight(visible.height() - UIDevice::iPhoneXOrAboveOffset);
-    } else {
-        const QRectF adjusted = UIConstants::iPad::Modal::KeyboardAdjustedFrame(
-            UIConstants::iPad::Modal::Search::Frame.value(), *keyboard);
-        visible = QRectF(adjusted.x(), messageTextInputView->frame().top() - navigationBarHeight - 30,
-            adjusted.width(), adjusted.height() - 2 * navigationBarHeight);
-        animateTextInputView(messageTextInputView, visible.height());
-        sendButton->setHidden(true);
-    }
-    scrollView->setScrollEnabled(false);
-    messageTextInputView->setUserInteractionEnabled(true);
-    if (messageTextInputView->shrinkButton)
-        messageTextInputView->shrinkButton->setHidden(false);
-    return visible;
+    return MessageFormKeyboard::visibleFrame(*this, input, keyboard, UIConstants::iPad::Modal::Search::Frame.value(),
+        [this](TextInputView* field, double height) { animateTextInputView(field, height); });
 }
 
 void ContactListingAgentsViewController::keyboardWillHide(const platform::Notification&)

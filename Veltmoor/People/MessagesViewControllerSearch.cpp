@@ -10,6 +10,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/People/ContactSearchTableViewCell.h"
+#include "Veltmoor/People/FadeDismiss.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/User/UserManager.h"
@@ -345,19 +346,7 @@ void MessagesViewController::dismiss(QObject*)
         platform::NavigationController* navigation = navigationController();
         if (!navigation)
             return;
-        QPointer<platform::NavigationController> stack(navigation);
-        platform::Window* window = navigation->viewWindow();
-        if (!window) {
-            navigation->dismiss(false);
-            return;
-        }
-        const UIConstants::LayerTransition fade = UIConstants::StandardFadeTransition();
-        platform::AnimationOptions options;
-        options.transition = fade.type;
-        platform::transition(window, fade.duration, options, [stack] {
-            if (stack)
-                stack->dismiss(false);
-        });
+        dismissWithFade(navigation, navigation->viewWindow());
         return;
     }
     if (platform::ViewController* presenter = presentingViewController())

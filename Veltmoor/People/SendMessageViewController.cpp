@@ -16,6 +16,7 @@
 #include "Veltmoor/People/AgentContactCell.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
 #include "Veltmoor/People/ContactViewModel.h"
+#include "Veltmoor/People/MessageFormKeyboard.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/CircleButton.h"
@@ -156,18 +157,7 @@ void SendMessageViewController::viewDidLoad()
 void SendMessageViewController::viewWillAppear(bool animated)
 {
     VeltmoorViewController::viewWillAppear(animated);
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    QPointer<SendMessageViewController> self(this);
-    m_keyboardShowObserver
-        = center.addObserver(platform::Keyboard::willShowNotification, [self](const platform::Notification& note) {
-              if (self)
-                  self->keyboardWillShow(note);
-          });
-    m_keyboardHideObserver
-        = center.addObserver(platform::Keyboard::willHideNotification, [self](const platform::Notification& note) {
-              if (self)
-                  self->keyboardWillHide(note);
-          });
+    MessageFormKeyboard::observe(this, m_keyboardShowObserver, m_keyboardHideObserver);
 }
 
 void SendMessageViewController::viewWillDisappear(bool animated)
@@ -523,8 +513,7 @@ void SendMessageViewController::textInputViewDidEnter(TextInputView* view, const
 
 bool SendMessageViewController::textInputViewShouldBeginEditing(TextInputView*, QWidget* input)
 {
-    if (const std::optional<QRectF> visible = calculateTextViewVisibleFrame(input, keyboardFrame))
-        scrollView->scrollRectToVisible(*visible, true);
+    MessageFormKeyboard::scrollToInput(*this, input);
     return true;
 }
 
@@ -696,51 +685,14 @@ void SendMessageViewController::back()
 
 void SendMessageViewController::keyboardWillShow(const platform::Notification& notification)
 {
-    const QVariant end = notification.userInfo.value(platform::Keyboard::frameEndKey);
-    if (end.typeId() != QMetaType::QRectF)
-        return;
-    auto* responder = platform::TextInput::currentWidget();
-    if (!responder || !view()->isAncestorOf(responder))
-        return;
-    const QRectF keyboard = view()->convertRectFrom(end.toRectF(), view()->window());
-    platform::EdgeInsets insets = scrollView->contentInset();
-    insets.bottom = keyboard.height();
-    scrollView->setContentInset(insets);
-    scrollView->setScrollIndicatorInsets(insets);
-    QRectF target = scrollView->contentView()->convertRectFrom(QRectF(QPointF(), responder->size()), responder);
-    if (const std::optional<QRectF> visible = calculateTextViewVisibleFrame(responder, keyboard))
-        target = *visible;
-    scrollView->scrollRectToVisible(target, true);
-    keyboardFrame = keyboard;
+    MessageFormKeyboard::keyboardWillShow(*this, notification);
 }
 
 std::optional<QRectF> SendMessageViewController::calculateTextViewVisibleFrame(
     QWidget* input, const std::optional<QRectF>& keyboard)
 {
-    if (!keyboard || !qobject_cast<platform::TextView*>(input))
-        return std::nullopt;
-    QRectF visible;
-    if (UIDevice::isiPhone()) {
-        const double height = view()->bounds().height() - keyboard->height() - TextInputView::defaultHeight;
-        animateTextInputView(messageTextInputView, height);
-        visible = scrollView->contentView()->convertRectFrom(
-            QRectF(0, 0, messageTextInputView->frame().width(), m_messageInputHeight), messageTextInputView);
-        if (UIDevice::isIphoneXOrAbove())
-            visible.setHeight(visible.height() - UIDevice::iPhoneXOrAboveOffset);
-    } else {
-        const QRectF adjusted = UIConstants::iPad::Modal::KeyboardAdjustedFrame(
-            UIConstants::iPad::Modal::ContactAgent::Frame.value(), *keyboard);
-        const double bar = ContactListingAgentsViewController::navigationBarHeight;
-        visible = QRectF(adjusted.x(), messageTextInputView->frame().top() - bar - 30, adjusted.width(),
-            adjusted.height() - 2 * bar);
-        animateTextInputView(messageTextInputView, visible.height());
-        sendButton->setHidden(true);
-    }
-    scrollView->setScrollEnabled(false);
-    messageTextInputView->setUserInteractionEnabled(true);
-    if (messageTextInputView->shrinkButton)
-        messageTextInputView->shrinkButton->setHidden(false);
-    return visible;
+    return MessageFormKeyboard::visibleFrame(*this, input, keyboard, UIConstants::iPad::Modal::ContactAgent::Frame.value(),
+        [this](TextInputView* field, double height) { animateTextInputView(field, height); });
 }
 
 void SendMessageViewController::keyboardWillHide(const platform::Notification&)

@@ -20,6 +20,7 @@
 #include "Veltmoor/People/ClientDetailViewController.h"
 #include "Veltmoor/People/ClientGroupsViewController.h"
 #include "Veltmoor/People/ContactAddView.h"
+#include "Veltmoor/People/FadeDismiss.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/People/UserListTableViewCell.h"
 #include "Veltmoor/Search/SearchBar.h"
@@ -307,19 +308,7 @@ void VeltmoorUserListViewController::backbutton()
         return;
     if (shouldPerformFadeDismiss) {
         // The whole window fades while the stack goes at once.
-        QPointer<platform::NavigationController> stack(navigation);
-        platform::Window* window = fadeWindow();
-        if (!window) {
-            navigation->dismiss(false);
-            return;
-        }
-        const UIConstants::LayerTransition fade = UIConstants::StandardFadeTransition();
-        platform::AnimationOptions options;
-        options.transition = fade.type;
-        platform::transition(window, fade.duration, options, [stack] {
-            if (stack)
-                stack->dismiss(false);
-        });
+        dismissWithFade(navigation, fadeWindow());
         return;
     }
     if (auto* sheet = qobject_cast<SharingViewController*>(parentVC.data()))

@@ -35,6 +35,7 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "../Network/NetworkTestSupport.h"
+#include "DiscussionScreenTest.h"
 #include "platform/ui/RecordingViewController.h"
 
 #include <QJsonArray>
@@ -75,13 +76,7 @@ struct RecordingCellDelegates : ChatCellDelegate, SentMessageDelegate
     QStringList calls;
 };
 
-struct RecordingShell : NavigationManager::Container
-{
-    bool isOffline() const override { return false; }
-    void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
-    void hideModalOverlay() override { }
-    std::unique_ptr<platform::ViewController> inspector;
-};
+using discussiontest::RecordingShell;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include "../App/StandInScreenTest.h"
+#include "DiscussionScreenTest.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -45,13 +46,7 @@ struct Heard
     std::vector<platform::ObserverToken> tokens;
 };
 
-QStringList idsOf(const QList<std::shared_ptr<Conversation>>& list)
-{
-    QStringList ids;
-    for (const auto& conversation : list)
-        ids << conversation->objectId();
-    return ids;
-}
+using discussiontest::idsOf;
 
 } // namespace
 
@@ -72,19 +67,7 @@ protected:
         StandInScreenTest::TearDown();
     }
 
-    void signIn(const QString& email)
-    {
-        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
-        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
-        ASSERT_EQ(reply.status, 200);
-        const QJsonObject answer = reply.json();
-        QJsonObject record = answer.value("user").toObject();
-        if (record.isEmpty())
-            record = answer;
-        auto user = std::make_shared<User>(record);
-        user->setAuthToken(answer.value("authentication_token").toString());
-        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
-    }
+    void signIn(const QString& email) { ASSERT_FALSE(signInDemo(email, demoPassword).isEmpty()); }
     static ConversationsManager& store() { return ConversationsManager::SharedManager(); }
     static bool load()
     {

@@ -33,6 +33,7 @@
 #include "platform/ui/WindowInput.h"
 
 #include "../App/StandInScreenTest.h"
+#include "DiscussionScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 
 #include <QJsonArray>
@@ -45,86 +46,16 @@ namespace {
 
 using platform::IndexPath;
 
-const QString demoPassword = QStringLiteral("flow-demo-password");
-const QString agentEmail = QStringLiteral("agent@veltmoor.example");
-const QString clientEmail = QStringLiteral("client@veltmoor.example");
-
-struct RecordingShell : NavigationManager::Container
-{
-    bool isOffline() const override { return false; }
-    void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
-    void hideModalOverlay() override { }
-    std::unique_ptr<platform::ViewController> inspector;
-};
+using discussiontest::agentEmail;
+using discussiontest::clientEmail;
+using discussiontest::demoPassword;
+using discussiontest::RecordingShell;
 
 } // namespace
 
-class DiscussionFlow : public screentest::StandInScreenTest
+class DiscussionFlow : public discussiontest::DiscussionScreens
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "200", "--demo-password", demoPassword }, 60000); }
-
-    void SetUp() override
-    {
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-        platform::Keyboard::shared().setFollowsFocus(false);
-        OnboardingProcessManager::sharedManager().reset();
-        ConversationsManager::resetSharedForTesting();
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        ui.reset();
-        server->clearFaults();
-        NavigationManager::sharedInstance().cleanup();
-        ConversationsManager::resetSharedForTesting();
-        platform::Keyboard::shared().setFollowsFocus(true);
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        StandInScreenTest::TearDown();
-    }
-
-    QString signIn(const QString& email)
-    {
-        UserManager::sharedManager().purgeCurrentUser();
-        ConversationsManager::SharedManager().clearConversations();
-        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
-        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
-        EXPECT_EQ(reply.status, 200);
-        const QJsonObject answer = reply.json();
-        QJsonObject record = answer.value("user").toObject();
-        if (record.isEmpty())
-            record = answer;
-        const QString token = answer.value("authentication_token").toString();
-        auto user = std::make_shared<User>(record);
-        user->setAuthToken(token);
-        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
-        return token;
-    }
-    static bool loadStore()
-    {
-        // Forgotten first, so that "loaded" is this load's.
-        ConversationsManager::SharedManager().clearConversations();
-        ConversationsManager::SharedManager().refreshConversations();
-        return testsupport::waitUntil([] { return ConversationsManager::SharedManager().conversationsLoaded(); });
-    }
-    // A listing nobody discusses yet, stored on the stand-in; its number differs per call.
-    std::shared_ptr<Property> freshListing()
-    {
-        static qint64 next = 100001;
-        QJsonObject json = QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object();
-        json.insert("id", ++next);
-        json.insert("address", QStringLiteral("%1 Quayside Lane").arg(next % 1000));
-        json.insert("slug", QStringLiteral("%1-quayside-lane").arg(next));
-        EXPECT_EQ(server->request("POST", "/__admin/listings", "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]").status, 200);
-        return std::make_shared<Property>(json);
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
-    }
     // The listing's screen pushed on a stack, as the results open it.
     ListingTableViewController* openListing(const std::shared_ptr<Property>& listing,
         const platform::DeviceProfile& profile = platform::DeviceProfile::phone())
@@ -225,9 +156,6 @@ protected:
         return list;
     }
     AlertController* alert() const { return qobject_cast<AlertController*>(platform::ViewController::topMostViewController()); }
-
-    std::unique_ptr<uitest::ScreenFixture> ui;
-    std::unique_ptr<platform::NavigationController> navigation;
 };
 
 TEST_F(DiscussionFlow, AnAgentSharesAListingTheClientRepliesAndTheAgentDeletesForBoth)

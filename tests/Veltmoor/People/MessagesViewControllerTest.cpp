@@ -35,6 +35,7 @@
 #include "platform/ui/Window.h"
 
 #include "../App/StandInScreenTest.h"
+#include "DiscussionScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "../../platform/ui/WindowInput.h"
 
@@ -47,88 +48,26 @@ namespace {
 
 using platform::IndexPath;
 
-const QString demoPassword = QStringLiteral("inbox-demo-password");
-const QString agentEmail = QStringLiteral("agent@veltmoor.example");
-const QString clientEmail = QStringLiteral("client@veltmoor.example");
+using discussiontest::agentEmail;
+using discussiontest::clientEmail;
+using discussiontest::demoPassword;
+using discussiontest::idsOf;
 
 // A tablet shell that records the discussions the inbox opens in the thread pane.
-struct ThreadPaneShell : NavigationManager::Container
+struct ThreadPaneShell : discussiontest::RecordingShell
 {
-    bool isOffline() const override { return false; }
-    void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
-    void hideModalOverlay() override { }
     void openDiscussion(std::shared_ptr<Conversation> conversation) override
     {
         opened << (conversation ? conversation->objectId() : QStringLiteral("none"));
     }
-    std::unique_ptr<platform::ViewController> inspector;
     QStringList opened;
 };
 
-QStringList idsOf(const QList<std::shared_ptr<Conversation>>& list)
-{
-    QStringList ids;
-    for (const auto& conversation : list)
-        ids << conversation->objectId();
-    return ids;
-}
-
 } // namespace
 
-class Inbox : public screentest::StandInScreenTest
+class Inbox : public discussiontest::DiscussionScreens
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "200", "--demo-password", demoPassword }, 60000); }
-
-    void SetUp() override
-    {
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
-        platform::Keyboard::shared().setFollowsFocus(false);
-        OnboardingProcessManager::sharedManager().reset();
-        ConversationsManager::resetSharedForTesting();
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        ui.reset();
-        server->clearFaults();
-        NavigationManager::sharedInstance().cleanup();
-        ConversationsManager::resetSharedForTesting();
-        platform::Keyboard::shared().setFollowsFocus(true);
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        StandInScreenTest::TearDown();
-    }
-
-    QString signIn(const QString& email)
-    {
-        UserManager::sharedManager().purgeCurrentUser();
-        ConversationsManager::SharedManager().clearConversations();
-        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
-        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
-        EXPECT_EQ(reply.status, 200);
-        const QJsonObject answer = reply.json();
-        QJsonObject record = answer.value("user").toObject();
-        if (record.isEmpty())
-            record = answer;
-        const QString token = answer.value("authentication_token").toString();
-        auto user = std::make_shared<User>(record);
-        user->setAuthToken(token);
-        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
-        return token;
-    }
-    static bool loadStore()
-    {
-        ConversationsManager::SharedManager().clearConversations();
-        ConversationsManager::SharedManager().refreshConversations();
-        return testsupport::waitUntil([] { return ConversationsManager::SharedManager().conversationsLoaded(); });
-    }
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-        uitest::ScreenFixture::settle();
-    }
     static QString device() { return DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet"; }
     // A new screen of the device showing `root`.
     void showRoot(platform::ViewController* root, const platform::DeviceProfile& profile)
@@ -166,17 +105,6 @@ protected:
                 return conversation;
         return nullptr;
     }
-    // A listing nobody discusses, stored on the stand-in.
-    std::shared_ptr<Property> freshListing()
-    {
-        static qint64 next = 200001;
-        QJsonObject json = QJsonDocument::fromJson(detailtest::fixtureBytes("listing.json")).object();
-        json.insert("id", ++next);
-        json.insert("address", QStringLiteral("%1 Ferry Row").arg(next % 1000));
-        json.insert("slug", QStringLiteral("%1-ferry-row").arg(next));
-        EXPECT_EQ(server->request("POST", "/__admin/listings", "[" + QJsonDocument(json).toJson(QJsonDocument::Compact) + "]").status, 200);
-        return std::make_shared<Property>(json);
-    }
     static MessagesTableViewCell* row(MessagesViewController* inbox, int index)
     {
         inbox->conversationsTable()->layoutIfNeeded();
@@ -197,9 +125,6 @@ protected:
         actions.first().handler(actions.first(), IndexPath { 0, index }, {});
         settle();
     }
-
-    std::unique_ptr<uitest::ScreenFixture> ui;
-    std::unique_ptr<platform::NavigationController> navigation;
 };
 
 TEST_F(Inbox, ScopesDecideRowsButtonAndTitle)

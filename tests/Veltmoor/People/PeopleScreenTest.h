@@ -147,17 +147,8 @@ protected:
 
     void signIn(const QString& email)
     {
-        const QJsonObject body { { "user", QJsonObject { { "email", email }, { "password", demoPassword } } } };
-        const auto reply = server->request("POST", "/accounts/sign_in", QJsonDocument(body).toJson());
-        ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
-        const QJsonObject answer = reply.json();
-        token = answer.value("authentication_token").toString();
-        QJsonObject record = answer.value("user").toObject();
-        if (record.isEmpty())
-            record = answer;
-        auto user = std::make_shared<User>(record);
-        user->setAuthToken(token);
-        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        token = signInDemo(email, demoPassword);
+        ASSERT_FALSE(token.isEmpty());
     }
     testsupport::StandInServer::Reply call(const QByteArray& method, const QString& path, const QJsonObject& body = {}) const
     {

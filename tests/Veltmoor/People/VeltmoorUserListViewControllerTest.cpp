@@ -49,9 +49,8 @@ using platform::IndexPath;
 using Status = platform::Reachability::Status;
 using Contacts = VeltmoorUserListViewController::Contacts;
 
-const QString demoPassword = QStringLiteral("people-demo-password");
-const QString agentEmail = QStringLiteral("agent@veltmoor.example");
-const QString clientEmail = QStringLiteral("client@veltmoor.example");
+using peopletest::agentEmail;
+using peopletest::clientEmail;
 
 std::shared_ptr<VeltmoorContact> contact(const QString& first, std::optional<qint64> group = std::nullopt, int id = 0)
 {
@@ -217,32 +216,9 @@ TEST(ContactListData, TheRequestedContactIsFoundByNameOrByEMailInSectionOrder)
 
 // ---- The screen against the stand-in
 
-class ContactList : public screentest::StandInScreenTest
+class ContactList : public peopletest::PeopleScreens
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000); }
-
-    void SetUp() override
-    {
-        StandInScreenTest::SetUp();
-        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
-        OnboardingProcessManager::sharedManager().reset();
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        ui.reset();
-        server->clearFaults();
-        NavigationManager::sharedInstance().cleanup();
-        platform::Reachability::shared().setStatusForTesting(std::nullopt);
-        StandInScreenTest::TearDown();
-    }
-
-    void signIn(const QString& email)
-    {
-        token = signInDemo(email, demoPassword);
-        ASSERT_FALSE(token.isEmpty());
-    }
     void signInAs(const testsupport::StandInServer::Account& account)
     {
         token = account.token;
@@ -260,19 +236,6 @@ protected:
         for (const QJsonValue& entry : QJsonDocument::fromJson(get("/api/clients").body).array())
             names << VeltmoorContact(entry.toObject()).displayName;
         return names;
-    }
-
-    static void settle()
-    {
-        uitest::ScreenFixture::settle();
-        QCoreApplication::processEvents();
-    }
-    static bool loaded(VeltmoorUserListViewController* list)
-    {
-        return testsupport::waitUntil([list] {
-            settle();
-            return !list->isWaitingForContacts && list->didLoadContacts;
-        });
     }
 
     // The list as the account panel opens it (or as the factory makes it, for share mode), on a screen.
@@ -335,27 +298,6 @@ protected:
         uitest::drag(cell, middle, middle - QPointF(cell->width() * 0.6, 0));
         settle();
     }
-    AlertController* alert() const
-    {
-        for (platform::ViewController* screen = navigation.get(); screen; screen = screen->presentedViewController()) {
-            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
-                return shown;
-        }
-        for (platform::ViewController* screen : navigation ? navigation->viewControllers() : QList<platform::ViewController*>())
-            if (auto* shown = qobject_cast<AlertController*>(screen->presentedViewController()))
-                return shown;
-        return nullptr;
-    }
-    AlertController* waitForAlert() const
-    {
-        testsupport::waitUntil([this] {
-            settle();
-            return alert() != nullptr;
-        });
-        return alert();
-    }
-    void save(const QString& name) { detailtest::savePage(ui->window, name); }
-    static QString device() { return DeviceManager::sharedInstance().iPhone() ? "phone" : "tablet"; }
     // A listing the demo agent discusses with the demo client.
     std::shared_ptr<MessageContext> discussedListing(bool withDiscussion) const
     {
@@ -368,10 +310,6 @@ protected:
         const qint64 id = withDiscussion ? discussed : 987654321;
         return std::make_shared<PropertyMessageContext>(std::make_shared<Property>(QJsonObject { { "id", id } }));
     }
-
-    QString token;
-    std::unique_ptr<uitest::ScreenFixture> ui;
-    std::unique_ptr<platform::NavigationController> navigation;
 };
 
 TEST_F(ContactList, TheAgentsClientsInSectionsWithTheirControlsAndTheSwipeHint)
