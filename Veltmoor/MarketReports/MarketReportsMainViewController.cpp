@@ -429,19 +429,35 @@ void MarketReportsMainViewController::applyLoadedCharts(
     });
 }
 
+bool MarketReportsMainViewController::retryOnceOnlineIfOffline(const std::function<void()>& retry)
+{
+    if (!currentlyOffline)
+        return false;
+    // Offline the charts are fetched again once, when the connection returns.
+    QPointer<MarketReportsMainViewController> self(this);
+    connectionReestablishedHandler = [self, retry] {
+        if (!self)
+            return;
+        self->connectionReestablishedHandler = nullptr;
+        retry();
+    };
+    return true;
+}
+
+void MarketReportsMainViewController::presentLoadFailure(const std::function<void()>& retry, const std::function<void()>& cancel)
+{
+    if (retryOnceOnlineIfOffline(retry))
+        return;
+    if (DeviceManager::sharedInstance().iPhone() || !NavigationManager::sharedInstance().iPadContainer())
+        ViewControllerExtension::presentLoadFailureNotification(this, retry, cancel);
+    else
+        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, cancel);
+}
+
 void MarketReportsMainViewController::presentPartialFailure(int failures, std::function<void()> retry)
 {
-    if (currentlyOffline) {
-        // Offline the charts are fetched again once, when the connection returns.
-        QPointer<MarketReportsMainViewController> self(this);
-        connectionReestablishedHandler = [self, retry] {
-            if (!self)
-                return;
-            self->connectionReestablishedHandler = nullptr;
-            retry();
-        };
+    if (retryOnceOnlineIfOffline(retry))
         return;
-    }
     const QString title = failures == 1 ? QStringLiteral("1 chart could not load")
                                         : QStringLiteral("%1 charts could not load").arg(failures);
     const QString message = QStringLiteral("Please check your connection and try again");
@@ -458,15 +474,6 @@ void MarketReportsMainViewController::loadChartsForSearchModelDidFail(std::share
         if (self)
             self->loadChartsForSearchModel(searchModel);
     };
-    if (currentlyOffline) {
-        connectionReestablishedHandler = [self, retry] {
-            if (!self)
-                return;
-            self->connectionReestablishedHandler = nullptr;
-            retry();
-        };
-        return;
-    }
     auto cancel = [self] {
         if (!self)
             return;
@@ -477,10 +484,7 @@ void MarketReportsMainViewController::loadChartsForSearchModelDidFail(std::share
                 self->setChartFlowToDefault();
         });
     };
-    if (DeviceManager::sharedInstance().iPhone() || !NavigationManager::sharedInstance().iPadContainer())
-        ViewControllerExtension::presentLoadFailureNotification(this, retry, cancel);
-    else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, cancel);
+    presentLoadFailure(retry, cancel);
 }
 
 void MarketReportsMainViewController::refreshCurrentChartsFor(std::shared_ptr<SearchModel> searchModel)
@@ -547,23 +551,11 @@ void MarketReportsMainViewController::refreshCurrentChartsDidFail(std::shared_pt
         if (self)
             self->refreshCurrentChartsFor(searchModel);
     };
-    if (currentlyOffline) {
-        connectionReestablishedHandler = [self, retry] {
-            if (!self)
-                return;
-            self->connectionReestablishedHandler = nullptr;
-            retry();
-        };
-        return;
-    }
     auto cancel = [self] {
         if (self)
             self->setChartFlowToDefault();
     };
-    if (DeviceManager::sharedInstance().iPhone() || !NavigationManager::sharedInstance().iPadContainer())
-        ViewControllerExtension::presentLoadFailureNotification(this, retry, cancel);
-    else
-        NavigationManager::sharedInstance().shouldPresentFailureAlert(retry, std::nullopt, cancel);
+    presentLoadFailure(retry, cancel);
 }
 
 QList<ChartSelectionElement> MarketReportsMainViewController::currentChartsAsElements() const

@@ -113,6 +113,10 @@ public:
     void refreshCurrentChartsDidFail(std::shared_ptr<SearchModel> searchModel);
     void loadChartsForSearchModel(std::shared_ptr<SearchModel> searchModel);
     void loadChartsForSearchModelDidFail(std::shared_ptr<SearchModel> searchModel);
+    // Offline, `retry` runs once when the connection returns (true); online nothing happens (false).
+    bool retryOnceOnlineIfOffline(const std::function<void()>& retry);
+    // A failed load: retried once the connection is back, or the user asked to retry or cancel.
+    void presentLoadFailure(const std::function<void()>& retry, const std::function<void()>& cancel);
     // The charts on show, as a saved search stores them: failed charts included, the placeholder not.
     QList<ChartSelectionElement> currentChartsAsElements() const;
     void sortChartsByPosition();
