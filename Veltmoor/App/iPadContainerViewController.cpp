@@ -496,33 +496,57 @@ void iPadContainerViewController::defineInitialSearchModel()
 
 void iPadContainerViewController::fetchInitialSearchModelDidFail()
 {
-    // The shell stays usable without a search: the cover and the progress overlay go and touches
-    // are accepted. The analytics pane has nothing to show until a search is defined.
     removeOpaqueOverlay();
-    ZarHUD::sharedHUD().hide(true);
-    view()->setUserInteractionEnabled(true);
-    if (analyticsContainer)
-        analyticsContainer->setUserInteractionEnabled(false);
+    QPointer<iPadContainerViewController> self(this);
     if (currentlyOffline) {
-        QPointer<iPadContainerViewController> self(this);
+        // The fetch runs again by itself once the connection is back; until then the shell waits.
         connectionEstablishedHandler = [self] {
             if (self)
                 self->fetchInitialSearchModel();
         };
+        presentConnectionNoticeAfterHUD();
+        return;
     }
+    ViewControllerExtension::presentLoadFailureNotification(
+        this,
+        [self] {
+            if (self)
+                self->fetchInitialSearchModel();
+        },
+        [self] {
+            // The shell is usable without a search; the analytics pane has nothing to show.
+            if (!self)
+                return;
+            self->view()->setUserInteractionEnabled(true);
+            if (self->analyticsContainer)
+                self->analyticsContainer->setUserInteractionEnabled(false);
+        });
 }
 
 void iPadContainerViewController::defineInitialSearchModelDidFail()
 {
+    // Only the define runs again: the search the server gave stays the current one.
     removeOpaqueOverlay();
-    ZarHUD::sharedHUD().hide(true);
+    QPointer<iPadContainerViewController> self(this);
+    auto defineAgain = [self] {
+        if (self)
+            self->defineInitialSearchModel();
+    };
     if (currentlyOffline) {
-        QPointer<iPadContainerViewController> self(this);
-        connectionEstablishedHandler = [self] {
-            if (self)
-                self->defineInitialSearchModel();
-        };
+        connectionEstablishedHandler = defineAgain;
+        presentConnectionNoticeAfterHUD();
+        return;
     }
+    ViewControllerExtension::presentLoadFailureNotification(this, defineAgain, {});
+}
+
+void iPadContainerViewController::presentConnectionNoticeAfterHUD()
+{
+    QPointer<iPadContainerViewController> self(this);
+    ZarHUD::sharedHUD().hide(true, [self](bool) {
+        if (self)
+            ViewControllerExtension::presentConnectionErrorNotification(self);
+    });
 }
 
 // ---- The navigation manager's side

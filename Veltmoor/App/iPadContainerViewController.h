@@ -101,6 +101,9 @@ public:
     // Shows the panes' first screens: the market reports and the results map.
     void configureDefaultInterfaces();
     // Asks the server for a fresh default search and defines it through the navigation manager.
+    // A failure offline shows the connection notice and runs the failed step again when the
+    // connection returns; online it asks "Unable to load" with Retry (the failed step again) and
+    // Cancel (the shell usable without a search, the analytics pane not).
     void fetchInitialSearchModel();
     void defineInitialSearchModel();
 
@@ -179,6 +182,8 @@ protected:
 private:
     void fetchInitialSearchModelDidFail();
     void defineInitialSearchModelDidFail();
+    // "SOMETHING WENT WRONG!" once the progress overlay has gone.
+    void presentConnectionNoticeAfterHUD();
     void transparentOverlayTapped();
     void showSearchMenu(bool show);
     // The results map back as the state left it; the pending map action runs now unless a move began.
