@@ -12,7 +12,10 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Network/DeviceReachability.h"
+#include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
@@ -241,16 +244,11 @@ void iPadContainerViewController::viewDidLoad()
     // Whether the shell is offline follows the connection from the start.
     currentlyOffline = isOfflineStatus(platform::Reachability::shared().status());
     QPointer<iPadContainerViewController> self(this);
+    configureConnectivityIndicator();
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::Reachability::changedNotification, [self](const platform::Notification&) {
-            if (!self)
-                return;
-            self->currentlyOffline = isOfflineStatus(platform::Reachability::shared().status());
-            if (!self->currentlyOffline && self->connectionEstablishedHandler) {
-                std::function<void()> retry = std::move(self->connectionEstablishedHandler);
-                self->connectionEstablishedHandler = nullptr;
-                retry();
-            }
+        this, platform::Reachability::changedNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->networkStatusChanged(&notification);
         });
     // The pane updates that wait for the map run when it reports that its camera came to rest.
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -311,6 +309,79 @@ void iPadContainerViewController::viewWillLayoutSubviews()
             cover->setFrame(bounds);
     if (m_statusBarBgView)
         m_statusBarBgView->setFrame(QRectF(0, 0, bounds.width(), top));
+    if (m_connectivityIndicator) {
+        QRectF banner = m_connectivityIndicator->frame();
+        banner.setWidth(bounds.width());
+        m_connectivityIndicator->setFrame(banner);
+    }
+}
+
+// ---- The offline banner
+
+void iPadContainerViewController::configureConnectivityIndicator()
+{
+    if (!m_connectivityIndicator)
+        m_connectivityIndicator = NoInternetView::instanceFromNibWithType();
+    if (!m_connectivityIndicator)
+        return;
+    m_connectivityIndicator->setParent(view());
+    m_connectivityIndicator->setFrame(connectivityIndicatorFrame(false));
+    m_connectivityIndicator->show();
+    // The bar covers the parked banner; the start-up cover stays on top of both.
+    m_connectivityIndicator->raise();
+    if (navBarContainer)
+        navBarContainer->raise();
+    if (m_opaqueOverlay)
+        m_opaqueOverlay->raise();
+}
+
+QRectF iPadContainerViewController::connectivityIndicatorFrame(bool shown) const
+{
+    const double barBottom = navBarContainer ? navBarContainer->frame().bottom()
+                                             : platform::Device::current().statusBarHeight() + UIConstants::iPad::Bar::Height;
+    const double height = UIConstants::NoInternetViewHeight;
+    const double width = viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0;
+    return QRectF(0, shown ? barBottom : barBottom - height, width, height);
+}
+
+void iPadContainerViewController::networkStatusChanged(const platform::Notification*)
+{
+    // An unknown status counts as offline.
+    if (!DeviceReachability::isOnline()) {
+        currentlyOffline = true;
+        revealConnectivityIndicator();
+        return;
+    }
+    if (connectionEstablishedHandler) {
+        // Cleared before it runs, so that a retry may leave a new one.
+        std::function<void()> retry = std::move(connectionEstablishedHandler);
+        connectionEstablishedHandler = nullptr;
+        retry();
+    }
+    currentlyOffline = false;
+    hideConnectivityIndicator();
+}
+
+void iPadContainerViewController::revealConnectivityIndicator()
+{
+    if (!m_connectivityIndicator)
+        return;
+    QPointer<iPadContainerViewController> self(this);
+    platform::animate(UIConstants::panelRevealAnimationSpeed, [self] {
+        if (self && self->m_connectivityIndicator)
+            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(true));
+    });
+}
+
+void iPadContainerViewController::hideConnectivityIndicator()
+{
+    if (!m_connectivityIndicator)
+        return;
+    QPointer<iPadContainerViewController> self(this);
+    platform::animate(UIConstants::panelRevealAnimationSpeed, [self] {
+        if (self && self->m_connectivityIndicator)
+            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(false));
+    });
 }
 
 int iPadContainerViewController::supportedOrientations() const

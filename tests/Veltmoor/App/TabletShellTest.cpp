@@ -4,6 +4,8 @@
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/App/AnalyticsContainerViewController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/FullscreenContainerViewController.h"
@@ -856,6 +858,60 @@ TEST_F(TabletShell, TheSavedSearchBarOpensTheFormOrReportsTheConnection)
     ASSERT_TRUE(waitFor([&] { return presentedAlert(bar()); }));
     EXPECT_EQ(screentest::upperTitle(presentedAlert(bar())), QStringLiteral("SOMETHING WENT WRONG!"));
     presentedAlert(bar())->platform::ViewController::dismiss(false);
+}
+
+// The offline banner: parked under the bar, hanging below it within 0.3 s of an offline or unknown
+// report, back under the bar when the connection returns; a waiting retry runs on the first online
+// report only.
+TEST_F(TabletShell, TheOfflineBannerFollowsTheConnectionAndTheRetryRunsOnce)
+{
+    startHome();
+    NoInternetView* banner = container->connectivityIndicator();
+    ASSERT_TRUE(banner);
+    const double barBottom = container->navBarContainer->frame().bottom();
+    const QRectF parked(0, barBottom - UIConstants::NoInternetViewHeight, container->view()->bounds().width(),
+        UIConstants::NoInternetViewHeight);
+    const QRectF shown = parked.translated(0, UIConstants::NoInternetViewHeight);
+    EXPECT_EQ(banner->frame(), parked);
+    EXPECT_GT(stackingIndex(container->view(), container->navBarContainer), stackingIndex(container->view(), banner));
+
+    int runs = 0;
+    using Status = platform::Reachability::Status;
+    struct Report
+    {
+        Status status;
+        bool offline;
+    };
+    const Report reports[] = {
+        { Status::Offline, true },
+        { Status::Wifi, false },
+        { Status::Unknown, true },
+        { Status::Cellular, false },
+        { Status::Wifi, false },
+    };
+    for (const Report& report : reports) {
+        SCOPED_TRACE(platform::Reachability::statusName(report.status).toStdString());
+        container->connectionEstablishedHandler = [&] { ++runs; };
+        platform::Reachability::shared().setStatusForTesting(report.status);
+        QCoreApplication::processEvents();
+        settle(300);
+        EXPECT_EQ(container->currentlyOffline, report.offline);
+        EXPECT_EQ(navigation().isOffline(), report.offline);
+        EXPECT_EQ(banner->frame(), report.offline ? shown : parked);
+        EXPECT_EQ(bool(container->connectionEstablishedHandler), report.offline);
+        if (report.status == Status::Unknown) {
+            answerQuestions();
+            save(QStringLiteral("tablet-shell-offline-tablet.png"));
+        }
+    }
+    // Each online report ran the retry set before it once: Wifi, Cellular, Wifi.
+    EXPECT_EQ(runs, 3);
+    // A second online report runs nothing: the handler went with the first.
+    container->connectionEstablishedHandler = nullptr;
+    container->networkStatusChanged(nullptr);
+    settle(300);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(banner->frame(), parked);
 }
 
 // ---- The start-up search and its failures
