@@ -327,10 +327,12 @@ void iPadContainerViewController::configureConnectivityIndicator()
     m_connectivityIndicator->setParent(view());
     m_connectivityIndicator->setFrame(connectivityIndicatorFrame(false));
     m_connectivityIndicator->show();
-    // The bar covers the parked banner; the start-up cover stays on top of both.
+    // The bar covers the parked banner; the modal backdrop and the start-up cover stay above both.
     m_connectivityIndicator->raise();
     if (navBarContainer)
         navBarContainer->raise();
+    if (m_transparentOverlay)
+        m_transparentOverlay->raise();
     if (m_opaqueOverlay)
         m_opaqueOverlay->raise();
 }

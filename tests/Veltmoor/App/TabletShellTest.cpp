@@ -941,7 +941,13 @@ protected:
     {
         return SearchModelManager::sharedManager().currentSearchModel() && !container->opaqueOverlay()
             && container->view()->isUserInteractionEnabled()
-            && container->analyticsContainer->isUserInteractionEnabled() && !presentedAlert(container);
+            && container->analyticsContainer->isUserInteractionEnabled() && !failureShown();
+    }
+    // The start-up's own alerts (the map's location question may come on its own).
+    bool failureShown() const
+    {
+        const QString title = screentest::upperTitle(presentedAlert(container));
+        return title == QStringLiteral("UNABLE TO LOAD") || title == QStringLiteral("SOMETHING WENT WRONG!");
     }
     void expectConnectionNotice()
     {
@@ -991,7 +997,7 @@ TEST_F(TabletStartUp, OfflineTheConnectionNoticeThenTheSearchComesWhenTheConnect
     setOnline(true);
     settle();
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearchModel(), defined);
-    EXPECT_FALSE(presentedAlert(container));
+    EXPECT_FALSE(failureShown());
 }
 
 // A layout of the panes before the connection returns drops the waiting fetch.
@@ -1009,7 +1015,7 @@ TEST_F(TabletStartUp, ALayoutBeforeTheConnectionReturnsDropsTheRetry)
     setOnline(true);
     settle();
     EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
-    EXPECT_FALSE(presentedAlert(container));
+    EXPECT_FALSE(failureShown());
 }
 
 // Online, a failing server: "Unable to load"; the shell ignores touches until an answer; Retry asks
