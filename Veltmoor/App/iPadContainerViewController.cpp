@@ -12,7 +12,10 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
+#include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Network/DeviceReachability.h"
+#include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
@@ -241,16 +244,11 @@ void iPadContainerViewController::viewDidLoad()
     // Whether the shell is offline follows the connection from the start.
     currentlyOffline = isOfflineStatus(platform::Reachability::shared().status());
     QPointer<iPadContainerViewController> self(this);
+    configureConnectivityIndicator();
     platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::Reachability::changedNotification, [self](const platform::Notification&) {
-            if (!self)
-                return;
-            self->currentlyOffline = isOfflineStatus(platform::Reachability::shared().status());
-            if (!self->currentlyOffline && self->connectionEstablishedHandler) {
-                std::function<void()> retry = std::move(self->connectionEstablishedHandler);
-                self->connectionEstablishedHandler = nullptr;
-                retry();
-            }
+        this, platform::Reachability::changedNotification, [self](const platform::Notification& notification) {
+            if (self)
+                self->networkStatusChanged(&notification);
         });
     // The pane updates that wait for the map run when it reports that its camera came to rest.
     platform::NotificationCenter::defaultCenter().addObserver(
@@ -311,6 +309,81 @@ void iPadContainerViewController::viewWillLayoutSubviews()
             cover->setFrame(bounds);
     if (m_statusBarBgView)
         m_statusBarBgView->setFrame(QRectF(0, 0, bounds.width(), top));
+    if (m_connectivityIndicator) {
+        QRectF banner = m_connectivityIndicator->frame();
+        banner.setWidth(bounds.width());
+        m_connectivityIndicator->setFrame(banner);
+    }
+}
+
+// ---- The offline banner
+
+void iPadContainerViewController::configureConnectivityIndicator()
+{
+    if (!m_connectivityIndicator)
+        m_connectivityIndicator = NoInternetView::instanceFromNibWithType();
+    if (!m_connectivityIndicator)
+        return;
+    m_connectivityIndicator->setParent(view());
+    m_connectivityIndicator->setFrame(connectivityIndicatorFrame(false));
+    m_connectivityIndicator->show();
+    // The bar covers the parked banner; the modal backdrop and the start-up cover stay above both.
+    m_connectivityIndicator->raise();
+    if (navBarContainer)
+        navBarContainer->raise();
+    if (m_transparentOverlay)
+        m_transparentOverlay->raise();
+    if (m_opaqueOverlay)
+        m_opaqueOverlay->raise();
+}
+
+QRectF iPadContainerViewController::connectivityIndicatorFrame(bool shown) const
+{
+    const double barBottom = navBarContainer ? navBarContainer->frame().bottom()
+                                             : platform::Device::current().statusBarHeight() + UIConstants::iPad::Bar::Height;
+    const double height = UIConstants::NoInternetViewHeight;
+    const double width = viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0;
+    return QRectF(0, shown ? barBottom : barBottom - height, width, height);
+}
+
+void iPadContainerViewController::networkStatusChanged(const platform::Notification*)
+{
+    // An unknown status counts as offline.
+    if (!DeviceReachability::isOnline()) {
+        currentlyOffline = true;
+        revealConnectivityIndicator();
+        return;
+    }
+    if (connectionEstablishedHandler) {
+        // Cleared before it runs, so that a retry may leave a new one.
+        std::function<void()> retry = std::move(connectionEstablishedHandler);
+        connectionEstablishedHandler = nullptr;
+        retry();
+    }
+    currentlyOffline = false;
+    hideConnectivityIndicator();
+}
+
+void iPadContainerViewController::revealConnectivityIndicator()
+{
+    if (!m_connectivityIndicator)
+        return;
+    QPointer<iPadContainerViewController> self(this);
+    platform::animate(UIConstants::panelRevealAnimationSpeed, [self] {
+        if (self && self->m_connectivityIndicator)
+            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(true));
+    });
+}
+
+void iPadContainerViewController::hideConnectivityIndicator()
+{
+    if (!m_connectivityIndicator)
+        return;
+    QPointer<iPadContainerViewController> self(this);
+    platform::animate(UIConstants::panelRevealAnimationSpeed, [self] {
+        if (self && self->m_connectivityIndicator)
+            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(false));
+    });
 }
 
 int iPadContainerViewController::supportedOrientations() const
@@ -496,33 +569,57 @@ void iPadContainerViewController::defineInitialSearchModel()
 
 void iPadContainerViewController::fetchInitialSearchModelDidFail()
 {
-    // The shell stays usable without a search: the cover and the progress overlay go and touches
-    // are accepted. The analytics pane has nothing to show until a search is defined.
     removeOpaqueOverlay();
-    ZarHUD::sharedHUD().hide(true);
-    view()->setUserInteractionEnabled(true);
-    if (analyticsContainer)
-        analyticsContainer->setUserInteractionEnabled(false);
+    QPointer<iPadContainerViewController> self(this);
     if (currentlyOffline) {
-        QPointer<iPadContainerViewController> self(this);
+        // The fetch runs again by itself once the connection is back; until then the shell waits.
         connectionEstablishedHandler = [self] {
             if (self)
                 self->fetchInitialSearchModel();
         };
+        presentConnectionNoticeAfterHUD();
+        return;
     }
+    ViewControllerExtension::presentLoadFailureNotification(
+        this,
+        [self] {
+            if (self)
+                self->fetchInitialSearchModel();
+        },
+        [self] {
+            // The shell is usable without a search; the analytics pane has nothing to show.
+            if (!self)
+                return;
+            self->view()->setUserInteractionEnabled(true);
+            if (self->analyticsContainer)
+                self->analyticsContainer->setUserInteractionEnabled(false);
+        });
 }
 
 void iPadContainerViewController::defineInitialSearchModelDidFail()
 {
+    // Only the define runs again: the search the server gave stays the current one.
     removeOpaqueOverlay();
-    ZarHUD::sharedHUD().hide(true);
+    QPointer<iPadContainerViewController> self(this);
+    auto defineAgain = [self] {
+        if (self)
+            self->defineInitialSearchModel();
+    };
     if (currentlyOffline) {
-        QPointer<iPadContainerViewController> self(this);
-        connectionEstablishedHandler = [self] {
-            if (self)
-                self->defineInitialSearchModel();
-        };
+        connectionEstablishedHandler = defineAgain;
+        presentConnectionNoticeAfterHUD();
+        return;
     }
+    ViewControllerExtension::presentLoadFailureNotification(this, defineAgain, {});
+}
+
+void iPadContainerViewController::presentConnectionNoticeAfterHUD()
+{
+    QPointer<iPadContainerViewController> self(this);
+    ZarHUD::sharedHUD().hide(true, [self](bool) {
+        if (self)
+            ViewControllerExtension::presentConnectionErrorNotification(self);
+    });
 }
 
 // ---- The navigation manager's side

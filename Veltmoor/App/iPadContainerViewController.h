@@ -8,6 +8,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/UniversalLink.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
+#include "Veltmoor/Network/NoInternetView.h"
 
 #include "platform/ui/ViewController.h"
 
@@ -19,7 +20,9 @@ class InterfaceState;
 class PropertiesMapViewController;
 class SearchMenuView;
 
+
 namespace platform {
+class Notification;
 class View;
 } // namespace platform
 
@@ -81,6 +84,12 @@ public:
     // The white start-up cover, on top until the first search is defined; none once it has faded.
     platform::View* opaqueOverlay() const { return m_opaqueOverlay; }
     bool currentlyOffline = false;
+    // The offline banner: parked under the bar, hanging below it while the device is offline.
+    NoInternetView* connectivityIndicator() const { return m_connectivityIndicator; }
+    QRectF connectivityIndicatorFrame(bool shown) const;
+    // Every reachability report: offline or unknown shows the banner; online runs the waiting retry
+    // once, then hides the banner.
+    void networkStatusChanged(const platform::Notification* notification);
     // The step to run again when the connection comes back; every layout for a state drops it.
     std::function<void()> connectionEstablishedHandler;
     // Run once when the results map reports that its camera came to rest.
@@ -101,6 +110,9 @@ public:
     // Shows the panes' first screens: the market reports and the results map.
     void configureDefaultInterfaces();
     // Asks the server for a fresh default search and defines it through the navigation manager.
+    // A failure offline shows the connection notice and runs the failed step again when the
+    // connection returns; online it asks "Unable to load" with Retry (the failed step again) and
+    // Cancel (the shell usable without a search, the analytics pane not).
     void fetchInitialSearchModel();
     void defineInitialSearchModel();
 
@@ -179,6 +191,11 @@ protected:
 private:
     void fetchInitialSearchModelDidFail();
     void defineInitialSearchModelDidFail();
+    // "SOMETHING WENT WRONG!" once the progress overlay has gone.
+    void presentConnectionNoticeAfterHUD();
+    void configureConnectivityIndicator();
+    void revealConnectivityIndicator();
+    void hideConnectivityIndicator();
     void transparentOverlayTapped();
     void showSearchMenu(bool show);
     // The results map back as the state left it; the pending map action runs now unless a move began.
@@ -197,4 +214,5 @@ private:
     QPointer<platform::View> m_opaqueOverlay;
     QPointer<SearchMenuView> m_searchMenuView;
     QPointer<platform::View> m_statusBarBgView;
+    QPointer<NoInternetView> m_connectivityIndicator;
 };

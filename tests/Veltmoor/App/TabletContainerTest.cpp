@@ -2,6 +2,8 @@
 // state, the first search in the panes) and what it does when that search cannot be had.
 #include "Veltmoor/App/iPadContainerViewController.h"
 
+#include "Veltmoor/Alerts/AlertController.h"
+
 #include "Veltmoor/App/AnalyticsContainerViewController.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/FullscreenContainerViewController.h"
@@ -181,19 +183,23 @@ TEST_F(TabletContainer, TheSearchMenuIsMadeOnFirstReadAboveTheTopEdge)
     EXPECT_EQ(container->searchMenuView(), menu);
 }
 
-// A failed start-up search lifts the cover and leaves the shell usable; the analytics pane, with no
-// search to show, refuses touches.
-TEST_F(TabletContainer, AFailedStartUpSearchLiftsTheCoverAndLeavesTheShellUsable)
+// A failed start-up search lifts the cover and asks "Unable to load"; after Cancel the shell is usable
+// without a search and the analytics pane, with nothing to show, refuses touches.
+TEST_F(TabletContainer, AFailedStartUpSearchLiftsTheCoverAndCancelLeavesTheShellUsable)
 {
     server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { QStringLiteral("status"), 500 } });
     ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
     ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
     EXPECT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<AlertController*>(container->presentedViewController()); }));
+    auto* alert = qobject_cast<AlertController*>(container->presentedViewController());
+    EXPECT_FALSE(container->view()->isUserInteractionEnabled());
+    screentest::runAction(alert, QStringLiteral("CANCEL"));
     EXPECT_TRUE(container->view()->isUserInteractionEnabled());
     EXPECT_FALSE(container->analyticsContainer->isUserInteractionEnabled());
     EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
-    EXPECT_FALSE(window->rootViewController()->presentedViewController());
+    EXPECT_TRUE(waitFor([&] { return !window->rootViewController()->presentedViewController(); }));
     // The shell still has its home state.
     EXPECT_EQ(NavigationManager::sharedInstance().previousStates().size(), 1);
 }

@@ -4,6 +4,8 @@
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Constants/UIConstants.h"
+#include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/App/AnalyticsContainerViewController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/FullscreenContainerViewController.h"
@@ -36,6 +38,7 @@
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/services/Push.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -43,6 +46,8 @@
 
 #include "TabletShellFixture.h"
 #include "platform/ui/WindowInput.h"
+
+#include "Veltmoor/Network/APIClient.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -62,6 +67,40 @@ AlertController* presentedAlert(platform::ViewController* host)
 {
     return host ? qobject_cast<AlertController*>(host->presentedViewController()) : nullptr;
 }
+
+// Taps the alert's button of that (upper-cased) title through the window.
+void tapAlertButton(AlertController* alert, const QString& title)
+{
+    ASSERT_TRUE(alert);
+    for (const auto& action : alert->actions()) {
+        if (action->title().value_or(QString()).toUpper() != title)
+            continue;
+        QAbstractButton* button = alert->buttonForAction(action.get());
+        ASSERT_TRUE(button) << title.toStdString();
+        uitest::click(button);
+        QCoreApplication::processEvents();
+        return;
+    }
+    FAIL() << "no button " << title.toStdString();
+}
+
+// The device's notification permission: what the user allowed, and how often permission was asked.
+class FakePush : public platform::services::Push
+{
+public:
+    void setDelegate(platform::services::PushDelegate*) override { }
+    void requestAuthorization(platform::services::PushOptions, std::function<void(bool, const QString&)> done) override
+    {
+        ++requests;
+        done(false, QString());
+    }
+    platform::services::PushSettings currentSettings() const override { return settings; }
+    void registerForRemoteNotifications() override { }
+    void deliver(const QJsonObject&) override { }
+
+    platform::services::PushSettings settings;
+    int requests = 0;
+};
 
 // A listing with the same identifier and address as `like` and no place on the map.
 std::shared_ptr<Property> placelessCopy(const Property& like)
@@ -89,6 +128,7 @@ protected:
             if (AlertController* alert = presentedAlert(container))
                 alert->platform::ViewController::dismiss(false);
         platform::PreferenceStore::standard().remove(Constants::PushNotifications::UserPrompted);
+        platform::services::Push::setShared(nullptr);
         tabletshell::TabletShellTest::TearDown();
     }
 
@@ -818,6 +858,303 @@ TEST_F(TabletShell, TheSavedSearchBarOpensTheFormOrReportsTheConnection)
     ASSERT_TRUE(waitFor([&] { return presentedAlert(bar()); }));
     EXPECT_EQ(screentest::upperTitle(presentedAlert(bar())), QStringLiteral("SOMETHING WENT WRONG!"));
     presentedAlert(bar())->platform::ViewController::dismiss(false);
+}
+
+// The offline banner: parked under the bar, hanging below it within 0.3 s of an offline or unknown
+// report, back under the bar when the connection returns; a waiting retry runs on the first online
+// report only.
+TEST_F(TabletShell, TheOfflineBannerFollowsTheConnectionAndTheRetryRunsOnce)
+{
+    startHome();
+    NoInternetView* banner = container->connectivityIndicator();
+    ASSERT_TRUE(banner);
+    const double barBottom = container->navBarContainer->frame().bottom();
+    const QRectF parked(0, barBottom - UIConstants::NoInternetViewHeight, container->view()->bounds().width(),
+        UIConstants::NoInternetViewHeight);
+    const QRectF shown = parked.translated(0, UIConstants::NoInternetViewHeight);
+    EXPECT_EQ(banner->frame(), parked);
+    EXPECT_GT(stackingIndex(container->view(), container->navBarContainer), stackingIndex(container->view(), banner));
+
+    int runs = 0;
+    using Status = platform::Reachability::Status;
+    struct Report
+    {
+        Status status;
+        bool offline;
+    };
+    const Report reports[] = {
+        { Status::Offline, true },
+        { Status::Wifi, false },
+        { Status::Unknown, true },
+        { Status::Cellular, false },
+        { Status::Wifi, false },
+    };
+    for (const Report& report : reports) {
+        SCOPED_TRACE(platform::Reachability::statusName(report.status).toStdString());
+        container->connectionEstablishedHandler = [&] { ++runs; };
+        platform::Reachability::shared().setStatusForTesting(report.status);
+        QCoreApplication::processEvents();
+        settle(300);
+        EXPECT_EQ(container->currentlyOffline, report.offline);
+        EXPECT_EQ(navigation().isOffline(), report.offline);
+        EXPECT_EQ(banner->frame(), report.offline ? shown : parked);
+        EXPECT_EQ(bool(container->connectionEstablishedHandler), report.offline);
+        if (report.status == Status::Unknown) {
+            answerQuestions();
+            save(QStringLiteral("tablet-shell-offline-tablet.png"));
+        }
+    }
+    // Each online report ran the retry set before it once: Wifi, Cellular, Wifi.
+    EXPECT_EQ(runs, 3);
+    // A second online report runs nothing: the handler went with the first.
+    container->connectionEstablishedHandler = nullptr;
+    container->networkStatusChanged(nullptr);
+    settle(300);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(banner->frame(), parked);
+}
+
+// ---- The start-up search and its failures
+
+class TabletStartUp : public TabletShell
+{
+protected:
+    void SetUp() override
+    {
+        TabletShell::SetUp();
+        ZarHUD::sharedHUD().show();
+    }
+    static void setOnline(bool online)
+    {
+        platform::Reachability::shared().setStatusForTesting(
+            online ? platform::Reachability::Status::Wifi : platform::Reachability::Status::Offline);
+        QCoreApplication::processEvents();
+    }
+    // The container launched; the notifications question stays out of the way.
+    void launch()
+    {
+        container = show();
+        screen->show();
+        container->sessionHasRequestedPushNotifications = true;
+    }
+    bool isReady() const
+    {
+        return SearchModelManager::sharedManager().currentSearchModel() && !container->opaqueOverlay()
+            && container->view()->isUserInteractionEnabled()
+            && container->analyticsContainer->isUserInteractionEnabled() && !failureShown();
+    }
+    // The start-up's own alerts (the map's location question may come on its own).
+    bool failureShown() const
+    {
+        const QString title = screentest::upperTitle(presentedAlert(container));
+        return title == QStringLiteral("UNABLE TO LOAD") || title == QStringLiteral("SOMETHING WENT WRONG!");
+    }
+    void expectConnectionNotice()
+    {
+        ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+        AlertController* notice = presentedAlert(container);
+        EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+        EXPECT_EQ(screentest::upperTitle(notice), QStringLiteral("SOMETHING WENT WRONG!"));
+        EXPECT_EQ(notice->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+        EXPECT_EQ(screentest::actionTitles(notice), QStringList { QStringLiteral("OK") });
+    }
+    void expectLoadFailureAlert()
+    {
+        ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+        AlertController* alert = presentedAlert(container);
+        EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
+        EXPECT_EQ(screentest::upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));
+        EXPECT_EQ(alert->message().value_or(QString()), QStringLiteral("PLEASE CHECK YOUR CONNECTION"));
+        EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "CANCEL", "RETRY" }));
+    }
+};
+
+// Launched without a connection: the cover goes, the notice comes, the shell waits; the connection
+// coming back fetches and defines the search without a tap. A later loss and return fetch nothing.
+TEST_F(TabletStartUp, OfflineTheConnectionNoticeThenTheSearchComesWhenTheConnectionReturns)
+{
+    setOnline(false);
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "status", 500 } });
+    launch();
+    expectConnectionNotice();
+    EXPECT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    EXPECT_FALSE(container->view()->isUserInteractionEnabled());
+    EXPECT_TRUE(container->connectionEstablishedHandler);
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
+    tapAlertButton(presentedAlert(container), QStringLiteral("OK"));
+    ASSERT_TRUE(waitFor([&] { return !presentedAlert(container); }));
+
+    server->clearFaults();
+    setOnline(true);
+    ASSERT_TRUE(waitFor([&] { return isReady(); }));
+    EXPECT_FALSE(container->connectionEstablishedHandler);
+    ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+    settle();
+
+    // The retry ran once: losing the connection and getting it back asks for no new search.
+    const std::shared_ptr<SearchModel> defined = SearchModelManager::sharedManager().currentSearchModel();
+    setOnline(false);
+    setOnline(true);
+    settle();
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearchModel(), defined);
+    EXPECT_FALSE(failureShown());
+}
+
+// A layout of the panes before the connection returns drops the waiting fetch.
+TEST_F(TabletStartUp, ALayoutBeforeTheConnectionReturnsDropsTheRetry)
+{
+    setOnline(false);
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "status", 500 } });
+    launch();
+    expectConnectionNotice();
+    tapAlertButton(presentedAlert(container), QStringLiteral("OK"));
+    ASSERT_TRUE(container->connectionEstablishedHandler);
+    container->prepareForInterfaceState(navigation().defaultState().get());
+    EXPECT_FALSE(container->connectionEstablishedHandler);
+    server->clearFaults();
+    setOnline(true);
+    settle();
+    EXPECT_FALSE(SearchModelManager::sharedManager().currentSearchModel());
+    EXPECT_FALSE(failureShown());
+}
+
+// Online, a failing server: "Unable to load"; the shell ignores touches until an answer; Retry asks
+// again (and fails again), Retry once the server answers defines the search.
+TEST_F(TabletStartUp, OnlineUnableToLoadRetriesTheFetch)
+{
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "status", 500 } });
+    launch();
+    expectLoadFailureAlert();
+    EXPECT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    EXPECT_FALSE(container->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(container->connectionEstablishedHandler);
+    settle(600);
+    save(QStringLiteral("tablet-shell-startup-failed-tablet.png"));
+
+    tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
+    expectLoadFailureAlert();
+    server->clearFaults();
+    tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
+    ASSERT_TRUE(waitFor([&] { return isReady(); }));
+    ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+}
+
+// The search arrives but the manager refuses it (here: no container registered while it came).
+// Online "Unable to load", offline the notice; either way only the define runs again, with the
+// same search, and the shell accepts touches meanwhile while the analytics pane does not.
+class TabletStartUpDefine : public TabletStartUp, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TabletStartUpDefine, AFailedDefineRetriesOnlyTheDefine)
+{
+    const bool offline = GetParam();
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 600 } });
+    launch();
+    container->currentlyOffline = offline;
+    navigation().setContainer(nullptr);
+    if (offline)
+        expectConnectionNotice();
+    else
+        expectLoadFailureAlert();
+    const std::shared_ptr<SearchModel> fetched = SearchModelManager::sharedManager().currentSearchModel();
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+    EXPECT_TRUE(container->view()->isUserInteractionEnabled());
+    EXPECT_FALSE(container->analyticsContainer->isUserInteractionEnabled());
+    EXPECT_EQ(bool(container->connectionEstablishedHandler), offline);
+
+    navigation().setContainer(container);
+    server->clearFaults();
+    if (offline) {
+        tapAlertButton(presentedAlert(container), QStringLiteral("OK"));
+        ASSERT_TRUE(waitFor([&] { return !presentedAlert(container); }));
+        setOnline(false);
+        setOnline(true);
+    } else {
+        tapAlertButton(presentedAlert(container), QStringLiteral("RETRY"));
+    }
+    ASSERT_TRUE(waitFor([&] { return isReady(); }));
+    EXPECT_EQ(SearchModelManager::sharedManager().currentSearchModel(), fetched);
+    EXPECT_EQ(navigation().currentState().type, Type::default_);
+    ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineAndOffline, TabletStartUpDefine, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Offline" : "Online"; });
+
+// The notifications question, step by step: nothing when alerts and badges are allowed or the shell
+// asked in this run, nothing on a failed answer; otherwise the server's answer, or a user never
+// prompted, decides. "Yes" asks the platform; the user counts as prompted and the run as asked.
+TEST_F(TabletShell, TheNotificationsQuestionFollowsItsSteps)
+{
+    using platform::services::PushOption;
+    auto push = std::make_shared<FakePush>();
+    platform::services::Push::setShared(push);
+    startHome();
+    enum class Answer { yes, no, failure };
+    struct Case
+    {
+        const char* name;
+        platform::services::PushOptions allowed;
+        bool askedInThisRun;
+        bool prompted;
+        Answer answer;
+        bool asks;
+    };
+    // The server says yes until this device has recorded an answer; the "no" rows come after the
+    // answer is recorded.
+    const Case cases[] = {
+        { "alerts and badges allowed", PushOption::Alert | PushOption::Badge, false, false, Answer::yes, false },
+        { "asked in this run", {}, true, false, Answer::yes, false },
+        { "server says yes, prompted before", PushOption::Alert, false, true, Answer::yes, true },
+        { "server says yes, badges only", PushOption::Badge, false, false, Answer::yes, true },
+        { "server says no, never prompted", {}, false, false, Answer::no, true },
+        { "server says no, prompted before", {}, false, true, Answer::no, false },
+        { "no answer, never prompted", {}, false, false, Answer::failure, false },
+    };
+    bool recorded = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.answer == Answer::no && !recorded) {
+            std::optional<bool> added;
+            APIClient::sharedClient().updateAccessRequest(
+                QStringLiteral("pre-geo"), false, [&](APIResponse<bool> r) { added = r.isSuccess(); });
+            ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+            ASSERT_TRUE(*added);
+            recorded = true;
+        }
+        if (c.answer == Answer::failure)
+            server->setFault(QStringLiteral("/api/access_requests/show_pre"), QJsonObject { { "status", 500 } });
+        push->settings.options = c.allowed;
+        container->sessionHasRequestedPushNotifications = c.askedInThisRun;
+        if (c.prompted)
+            platform::PreferenceStore::standard().setBool(Constants::PushNotifications::UserPrompted, true);
+        else
+            platform::PreferenceStore::standard().remove(Constants::PushNotifications::UserPrompted);
+
+        container->checkForPushNotificationPermissions();
+        const bool shown = waitFor([&] { return presentedAlert(container); }, c.asks ? 10000 : 1500);
+        EXPECT_EQ(shown, c.asks);
+        if (!shown) {
+            EXPECT_EQ(platform::PreferenceStore::standard().contains(Constants::PushNotifications::UserPrompted),
+                c.prompted);
+            EXPECT_EQ(container->sessionHasRequestedPushNotifications, c.askedInThisRun);
+            server->clearFaults();
+            continue;
+        }
+        AlertController* alert = presentedAlert(container);
+        EXPECT_EQ(screentest::upperTitle(alert), QStringLiteral("WOULD YOU LIKE TO RECEIVE NOTIFICATIONS FROM VELTMOOR?"));
+        EXPECT_EQ(alert->message().value_or(QString()), QString());
+        EXPECT_EQ(screentest::actionTitles(alert), (QStringList { "NOT NOW", "YES" }));
+        EXPECT_TRUE(container->sessionHasRequestedPushNotifications);
+        EXPECT_TRUE(
+            platform::PreferenceStore::standard().boolValue(Constants::PushNotifications::UserPrompted).value_or(false));
+        const int before = push->requests;
+        tapAlertButton(alert, QStringLiteral("YES"));
+        ASSERT_TRUE(waitFor([&] { return !presentedAlert(container); }));
+        EXPECT_EQ(push->requests, before + 1);
+    }
 }
 
 } // namespace
