@@ -291,8 +291,9 @@ void MarketReportsMainViewController::networkStatusChanged()
         return;
     }
     currentlyOffline = false;
-    if (connectionReestablishedHandler)
-        connectionReestablishedHandler();
+    // The handler may replace or clear itself while it runs, so it runs from a copy.
+    if (const std::function<void()> handler = connectionReestablishedHandler)
+        handler();
 }
 
 void MarketReportsMainViewController::didModifyCurrentSearchModel()
@@ -438,8 +439,10 @@ bool MarketReportsMainViewController::retryOnceOnlineIfOffline(const std::functi
     connectionReestablishedHandler = [self, retry] {
         if (!self)
             return;
+        // Clearing the handler ends this closure and what it holds: the retry runs from a copy.
+        const std::function<void()> again = retry;
         self->connectionReestablishedHandler = nullptr;
-        retry();
+        again();
     };
     return true;
 }
