@@ -790,6 +790,19 @@ TEST_F(AppDelegateTest, SignInAgainstTheStandInServerSwitchesToTheMainWindow)
                 },
                 10000));
         }
+        if (tablet) {
+            // The container lifts its cover once the start-up search is defined: the HUD is only put
+            // away after that, so nothing of the start-up comes after the picture.
+            auto* container = dynamic_cast<iPadContainerViewController*>(delegate->mainWindow()->rootViewController());
+            ASSERT_TRUE(container);
+            container->sessionHasRequestedPushNotifications = true;
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    platform::AnimationClock::advance(100);
+                    return !container->opaqueOverlay();
+                },
+                10000));
+        }
         // The results screen hides the HUD once it has something to show (after its minimum second).
         ZarHUD::sharedHUD().hide(false);
         platform::AnimationClock::advance(ZarHUD::defaultMinimumDuration * 1000 + 100);
