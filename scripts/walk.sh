@@ -1029,16 +1029,27 @@ step_compare_add() {
   local nth row added=0
   for nth in 1 2 3 4 5 6; do
     [ "$added" -lt 2 ] || break
-    wait_for class=ListingTableViewCell || return 1
-    # The nth item row whose photo shows below the bars; a click on its photo opens it.
-    row=$(matches class=ListingTableViewCell |
-      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
-      sed -n "${nth}p")
+    # The nth item row whose photo shows below the bars; a click on its photo opens it. A list that
+    # is still sliding in takes no click, so the click is tried again on the row where it then stands.
+    local rx ry rw rh try opened=no
+    for try in 1 2 3; do
+      wait_for class=ListingTableViewCell || return 1
+      row=$(matches class=ListingTableViewCell |
+        awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
+        sed -n "${nth}p")
+      [ -n "$row" ] || break
+      read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
+      click_at $((rx + rw / 2)) $((ry + 80))
+      if step_timeout=7 wait_for id=NavigationBar.back; then
+        opened=yes
+        break
+      fi
+    done
     [ -n "$row" ] || break
-    local rx ry rw rh
-    read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
-    click_at $((rx + rw / 2)) $((ry + 80))
-    wait_for id=NavigationBar.back || return 1
+    [ "$opened" = yes ] || {
+      reason="a click on the photo of item row $nth opened nothing"
+      return 1
+    }
     if step_timeout=5 wait_for id="Compare Bar Button"; then
       click id="Compare Bar Button" || return 1
       added=$((added + 1))
