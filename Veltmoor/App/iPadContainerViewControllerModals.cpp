@@ -208,8 +208,8 @@ ModalViewController* iPadContainerViewController::currentModalViewController() c
 
 void iPadContainerViewController::addModalChild(platform::ViewController* viewController)
 {
+    // didMove follows once the view is in place, so that the screen hears that it appears.
     addChild(viewController);
-    viewController->didMove(this);
     m_modalChildren.append(viewController);
 }
 
@@ -225,6 +225,7 @@ void iPadContainerViewController::presentModalView(
     m_transparentOverlay->bringSubviewToFront(modalView);
     modalView->setHidden(false);
     modalView->show();
+    holder->didMove(this);
     revealTransparentOverlay();
 }
 
@@ -236,8 +237,10 @@ void iPadContainerViewController::updateInterfaceForModal(platform::ViewControll
     const QRectF frame = UIConstants::iPad::Modal::Standard::Frame.value();
     viewController->view()->setFrame(frame);
     auto* modal = dynamic_cast<ModalViewController*>(viewController);
-    if (!m_transparentOverlay || !modal)
+    if (!m_transparentOverlay || !modal) {
+        viewController->didMove(this);
         return;
+    }
     presentModalView(viewController, modal, frame);
 }
 
@@ -251,8 +254,10 @@ void iPadContainerViewController::updateInterfaceForModalIn(
     navigationController->view()->setFrame(modalFrame);
     const QList<platform::ViewController*> stack = navigationController->viewControllers();
     auto* modal = stack.isEmpty() ? nullptr : dynamic_cast<ModalViewController*>(stack.first());
-    if (!m_transparentOverlay || !modal)
+    if (!m_transparentOverlay || !modal) {
+        navigationController->didMove(this);
         return;
+    }
     presentModalView(navigationController, modal, modalFrame);
 }
 
@@ -263,8 +268,10 @@ void iPadContainerViewController::updateInterfaceForTextInputModal(TextInputView
     addModalChild(viewController);
     const QRectF frame = UIConstants::iPad::Modal::TextInput::Frame.value();
     viewController->view()->setFrame(frame);
-    if (!m_transparentOverlay)
+    if (!m_transparentOverlay) {
+        viewController->didMove(this);
         return;
+    }
     presentModalView(viewController, viewController, frame);
 }
 
