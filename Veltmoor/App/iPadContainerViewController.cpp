@@ -560,9 +560,11 @@ void iPadContainerViewController::defineInitialSearchModel()
             self->view()->setUserInteractionEnabled(true);
             if (self->analyticsContainer)
                 self->analyticsContainer->setUserInteractionEnabled(defined);
-            if (defined)
+            if (defined) {
                 self->removeOpaqueOverlay();
-            else
+                self->m_startUpSettled = true;
+                self->openLinkAwaitingStartUp();
+            } else
                 self->defineInitialSearchModelDidFail();
         });
 }
@@ -593,6 +595,8 @@ void iPadContainerViewController::fetchInitialSearchModelDidFail()
             self->view()->setUserInteractionEnabled(true);
             if (self->analyticsContainer)
                 self->analyticsContainer->setUserInteractionEnabled(false);
+            self->m_startUpSettled = true;
+            self->openLinkAwaitingStartUp();
         });
 }
 
@@ -738,7 +742,6 @@ void iPadContainerViewController::showInInspector(platform::ViewController* view
         viewController->deleteLater();
         return;
     }
-    NavigationManager::sharedInstance().currentState().modified = true;
     prepareForInterfaceState(nullptr);
     m_inspectorPane->pushViewController(viewController);
 }
@@ -759,7 +762,6 @@ void iPadContainerViewController::updateInterfaceForMapPaneNavigationTo(platform
         viewController->deleteLater();
         return;
     }
-    NavigationManager::sharedInstance().currentState().modified = true;
     prepareForInterfaceState(nullptr);
     m_mapPane->pushViewController(viewController);
 }
@@ -1398,26 +1400,4 @@ void iPadContainerViewController::returnToMapState(InterfaceState& state)
         std::function<void()> pending = mapAnimationCompletionHandler;
         pending();
     }
-}
-
-// ---- Links
-
-bool iPadContainerViewController::handleUniversalLink(const UniversalLink& link)
-{
-    if (!link.entity)
-        return false;
-    NavigationManager& navigation = NavigationManager::sharedInstance();
-    switch (link.type) {
-    case UniversalLink::UniversalLinkType::Building:
-        if (!link.entity->building())
-            return false;
-        navigation.willNavigateToBuilding(link.entity->building(), false);
-        return true;
-    case UniversalLink::UniversalLinkType::Listing:
-        if (!link.entity->property())
-            return false;
-        navigation.willNavigateToProperty(link.entity->property(), false);
-        return true;
-    }
-    return false;
 }

@@ -24,6 +24,7 @@ class SearchMenuView;
 namespace platform {
 class Notification;
 class View;
+class Window;
 } // namespace platform
 
 // The one screen of the tablet layout: five panes (map, analytics, inspector, full screen and the
@@ -145,7 +146,7 @@ public:
     // pane, and the bar's title; each does nothing without its pane or bar.
     void showInInspector(platform::ViewController* viewController) override;
     void dismissToPreviousInspectorView() override;
-    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController);
+    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController) override;
     void updateInterfaceForNavigationTitle(const QString& title) override;
 
     // ---- The fills of a new state ----
@@ -180,8 +181,17 @@ public:
     void returnToState(InterfaceState& state) override;
     void restoreCurrentState() override;
 
-    // ---- Links ----
+    // ---- Links: a listing or building link opens its detail state once the screen is cleared; true only
+    // when it opened. A link before the start-up search is defined waits and opens right after it. ----
     bool handleUniversalLink(const UniversalLink& link) override;
+
+    // ---- The requests of the tablet's screens (the navigation manager's side) ----
+    platform::ViewController* leftPaneCurrentViewController() const override;
+    void openDiscussion(std::shared_ptr<Conversation> conversation) override;
+    void createNewDiscussion(const ShortContact* contact, std::shared_ptr<MessageContext> context,
+        std::shared_ptr<Conversation> conversation) override;
+    // The account panel's window while the panel is up.
+    QPointer<platform::Window> userModalWindow;
 
 protected:
     void loadView() override;
@@ -203,6 +213,11 @@ private:
     // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
     // the other panes without them.
     void presentMapFailureAlert(PropertiesMapViewController* map);
+    // The link that came before the start-up search was settled (defined, or the user went on without
+    // it): it opens then, since the define goes home and would close it.
+    void openLinkAwaitingStartUp();
+    std::optional<UniversalLink> m_linkAwaitingStartUp;
+    bool m_startUpSettled = false;
 
     QPointer<MapPaneContainerViewController> m_mapPane;
     QPointer<AnalyticsContainerViewController> m_analyticsPane;
