@@ -563,7 +563,11 @@ void iPadContainerViewController::defineInitialSearchModel()
             if (defined) {
                 self->removeOpaqueOverlay();
                 self->m_startUpSettled = true;
-                self->openLinkAwaitingStartUp();
+                // After the define has gone home, which it does once this answer returns.
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->openLinkAwaitingStartUp();
+                });
             } else
                 self->defineInitialSearchModelDidFail();
         });

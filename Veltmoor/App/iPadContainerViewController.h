@@ -216,6 +216,8 @@ private:
     // The link that came before the start-up search was settled (defined, or the user went on without
     // it): it opens then, since the define goes home and would close it.
     void openLinkAwaitingStartUp();
+    // Clears the screen and opens the link's listing or building; true when it opened.
+    bool openUniversalLink(const UniversalLink& link);
     std::optional<UniversalLink> m_linkAwaitingStartUp;
     bool m_startUpSettled = false;
 

@@ -40,15 +40,24 @@ void iPadContainerViewController::createNewDiscussion(
 
 // ---- Links
 
+namespace {
+
+// The record a link names, when the link holds one of its own kind.
+std::pair<std::shared_ptr<Building>, std::shared_ptr<Property>> recordOf(const UniversalLink& link)
+{
+    if (!link.entity)
+        return {};
+    if (link.type == UniversalLink::UniversalLinkType::Building)
+        return { link.entity->building(), nullptr };
+    return { nullptr, link.entity->property() };
+}
+
+} // namespace
+
 bool iPadContainerViewController::handleUniversalLink(const UniversalLink& link)
 {
     // A link whose record did not come opens nothing and changes nothing.
-    std::shared_ptr<Building> building;
-    std::shared_ptr<Property> property;
-    if (link.entity && link.type == UniversalLink::UniversalLinkType::Building)
-        building = link.entity->building();
-    else if (link.entity && link.type == UniversalLink::UniversalLinkType::Listing)
-        property = link.entity->property();
+    const auto [building, property] = recordOf(link);
     if (!building && !property)
         return false;
 
@@ -62,23 +71,28 @@ bool iPadContainerViewController::handleUniversalLink(const UniversalLink& link)
         if (!own && delegate && delegate->authWindow() && delegate->authWindow()->isKeyWindow())
             return false;
     }
-
-    NavigationManager& navigation = NavigationManager::sharedInstance();
-    if (navigation.container() != this)
+    if (NavigationManager::sharedInstance().container() != this)
         return false;
     // Until the start-up search is settled the home state is not there to open from: the link waits.
     if (!m_startUpSettled) {
         m_linkAwaitingStartUp = link;
         return true;
     }
+    return openUniversalLink(link);
+}
 
+bool iPadContainerViewController::openUniversalLink(const UniversalLink& link)
+{
+    const auto [building, property] = recordOf(link);
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    // The screen is cleared first: the account panel, the search menu and a modal close.
     navigation.shouldDismissUserModal();
     transparentOverlayTapped();
     navigation.didDismissModal();
     const NavigationManager::StatePointer before = navigation.currentStatePointer();
     if (building)
         navigation.willNavigateToBuilding(building, false);
-    else
+    else if (property)
         navigation.willNavigateToProperty(property, false);
     return navigation.currentStatePointer() != before;
 }
@@ -89,5 +103,5 @@ void iPadContainerViewController::openLinkAwaitingStartUp()
         return;
     const UniversalLink link = *m_linkAwaitingStartUp;
     m_linkAwaitingStartUp.reset();
-    handleUniversalLink(link);
+    openUniversalLink(link);
 }
