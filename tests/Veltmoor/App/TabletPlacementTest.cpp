@@ -18,6 +18,11 @@
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Boundary/DrawingState.h"
+#include "Veltmoor/Search/DateRangeViewController.h"
+#include "Veltmoor/Search/PriceRangeViewController.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUD.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 #include "platform/core/NotificationCenter.h"
@@ -106,6 +111,23 @@ protected:
         return nullptr;
     }
 
+    // The search form's stack as its tablet entry opens it, once `open` has pushed a `Pushed` onto it; none
+    // when the form is not shown or the screen is not on top of its stack.
+    template<class Pushed> platform::ViewController* inSearchForm(const std::function<void(SearchTableViewController*)>& open)
+    {
+        const QList<platform::ViewController*> before = platform::ViewController::allViewControllers();
+        navigation().shouldPresentSearchViewController();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* stack = qobject_cast<platform::NavigationController*>(newStack(before));
+        SearchTableViewController* form = stack ? SearchTableViewController::formIn(stack) : nullptr;
+        if (!form)
+            return nullptr;
+        open(form);
+        settle();
+        return qobject_cast<Pushed*>(stack->topViewController()) ? stack : nullptr;
+    }
+
     iPadContainerViewController* container = nullptr;
 };
 
@@ -188,6 +210,25 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
                 return newStack(before);
             },
             "modal", UIConstants::iPad::Modal::AddContact::Frame.value() },
+        // The search form is a modal; what it opens is pushed onto the form's own stack inside it.
+        { "boundary drawing from the search form",
+            [&]() -> platform::ViewController* {
+                return inSearchForm<CustomBoundaryViewController>(
+                    [](SearchTableViewController* form) { form->presentCustomBoundariesViewController(DrawingState::none); });
+            },
+            "modal", std::nullopt },
+        { "price picker",
+            [&]() -> platform::ViewController* {
+                return inSearchForm<PriceRangeViewController>(
+                    [](SearchTableViewController* form) { form->openPicker(*SearchTableViewController::PriceRangeSegues().begin()); });
+            },
+            "modal", std::nullopt },
+        { "date picker",
+            [&]() -> platform::ViewController* {
+                return inSearchForm<DateRangeViewController>(
+                    [](SearchTableViewController* form) { form->openPicker(QStringLiteral("ShowOpenHousesPicker")); });
+            },
+            "modal", std::nullopt },
         { "progress card",
             [&]() -> platform::ViewController* {
                 VeltmoorHUD::sharedHUD().showLoading();
@@ -200,8 +241,9 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
         SCOPED_TRACE(c.screen);
         QPointer<platform::ViewController> shown = c.open();
         EXPECT_EQ(placeOf(shown), c.place);
-        if (shown && c.frame && shown->viewIfLoaded())
-            EXPECT_EQ(shown->viewIfLoaded()->frame(), *c.frame);
+        // Where the modal lies in the container's view, whatever holds its view.
+        if (QWidget* view = shown ? shown->viewIfLoaded() : nullptr; view && c.frame && container->view()->isAncestorOf(view))
+            EXPECT_EQ(QRectF(view->mapTo(container->view(), QPoint(0, 0)), QSizeF(view->size())), c.frame->toRect());
         // Back to a clean home for the next row.
         if (shown && container->presentedViewController() == shown)
             shown->platform::ViewController::dismiss(false);
