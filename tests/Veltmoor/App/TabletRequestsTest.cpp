@@ -105,6 +105,15 @@ protected:
     }
     platform::ViewController* inspected() const { return container->inspectorViewController(); }
     static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
+    // A click through the window once nothing lies over the shell: the app's own questions answered and the
+    // progress HUD (a window above, shown while a record loads) gone.
+    void tap(QWidget* widget, std::optional<QPointF> at = std::nullopt)
+    {
+        answerQuestions();
+        ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+        settle(300);
+        uitest::click(widget, at);
+    }
     // The app's own questions that come when they like (the map's location question) answered, so a tap
     // reaches the screen under them.
     static void answerQuestions()
@@ -279,7 +288,7 @@ TEST_F(TabletRequests, TheSheetsIgnoreATapOutside)
         QPointer<platform::ViewController> sheet = container->presentedViewController();
         ASSERT_TRUE(qobject_cast<DismissableNavigationController*>(sheet.data()));
         // Far from the centred sheet: the left edge of the map pane.
-        uitest::click(container->view(), QPointF(20, container->view()->height() / 2));
+        tap(container->view(), QPointF(20, container->view()->height() / 2));
         settle();
         EXPECT_EQ(container->presentedViewController(), sheet.data());
         sheet->platform::ViewController::dismiss(false);
@@ -301,15 +310,12 @@ TEST_F(TabletRequests, AfterAPushTheFirstBackRestoresAndTheSecondLeaves)
     EXPECT_NE(inspected(), detail.data());
 
     iPadNavigationBar* bar = container->navigationBar();
-    answerQuestions();
-    uitest::click(bar->backButton());
+    tap(bar->backButton());
     mapComesToRest();
     EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
     EXPECT_EQ(inspected(), detail.data());
     EXPECT_FALSE(navigation().currentState().modified);
-    // The second through the bar's action: a second synthetic click on the same spot does not reach the
-    // back button's recognizer in this harness.
-    bar->backButtonTapped();
+    tap(bar->backButton());
     mapComesToRest();
     EXPECT_EQ(navigation().currentState().type, Type::default_);
     EXPECT_EQ(inspected(), homeList());
