@@ -135,8 +135,8 @@ protected:
 };
 
 // A listing or building link opens its detail state; a link whose record did not come, or a record of
-// the other kind, answers false and changes nothing; so does any link while the container's window is
-// not the key window.
+// the other kind, answers false and changes nothing; so does any link while another window is key,
+// unless that window is the account panel's, which the link closes first.
 TEST_F(TabletRequests, LinksOpenTheirRecordOrAnswerFalseAndChangeNothing)
 {
     startHome();
@@ -145,25 +145,33 @@ TEST_F(TabletRequests, LinksOpenTheirRecordOrAnswerFalseAndChangeNothing)
     {
         const char* what;
         UniversalLink link;
-        bool keyWindow;
+        // Which window is key: the container's, another one, or the account panel's.
+        enum Key { container, other, panel } key;
         bool opens;
         Type type;
         QString entityID;
     };
     using Kind = UniversalLink::UniversalLinkType;
     const Case cases[] = {
-        { "a listing", linkTo(Kind::Listing, Entity(listing)), true, true, Type::propertyDetail, listing->objectId() },
-        { "a building", linkTo(Kind::Building, Entity(building(502))), true, true, Type::buildingDetail, "502" },
-        { "no record", linkTo(Kind::Listing, std::nullopt), true, false, {}, {} },
-        { "a listing link holding a building", linkTo(Kind::Listing, Entity(building(502))), true, false, {}, {} },
-        { "a building link holding a listing", linkTo(Kind::Building, Entity(listing)), true, false, {}, {} },
-        { "another window is key", linkTo(Kind::Listing, Entity(listing)), false, false, {}, {} },
+        { "a listing", linkTo(Kind::Listing, Entity(listing)), Case::container, true, Type::propertyDetail,
+            listing->objectId() },
+        { "a building", linkTo(Kind::Building, Entity(building(502))), Case::container, true, Type::buildingDetail,
+            "502" },
+        { "no record", linkTo(Kind::Listing, std::nullopt), Case::container, false, {}, {} },
+        { "a listing link holding a building", linkTo(Kind::Listing, Entity(building(502))), Case::container, false, {},
+            {} },
+        { "a building link holding a listing", linkTo(Kind::Building, Entity(listing)), Case::container, false, {}, {} },
+        { "another window is key", linkTo(Kind::Listing, Entity(listing)), Case::other, false, {}, {} },
+        { "the account panel is up", linkTo(Kind::Listing, Entity(listing)), Case::panel, true, Type::propertyDetail,
+            listing->objectId() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.keyWindow) {
+        if (c.key != Case::container) {
             otherWindow = new platform::Window(screen.get());
             otherWindow->makeKeyAndVisible();
+            if (c.key == Case::panel)
+                container->userModalWindow = otherWindow;
         }
         const NavigationManager::StatePointer before = navigation().currentStatePointer();
         const qsizetype depth = navigation().previousStates().size();
