@@ -15,7 +15,9 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Results/ListingTopView.h"
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
@@ -362,6 +364,30 @@ TEST_F(TabletRequests, NoOpenerOffersTheReportWizard)
     ASSERT_TRUE(tags);
     EXPECT_FALSE(tags->dropdownBarView()->allOptions().contains(wizard));
     EXPECT_TRUE(tags->dropdownBarView()->allOptions().contains(QStringLiteral("Contact Listing Agents")));
+}
+
+// The bar's new-discussion button acts on the thread in the left pane: the contacts to write to come in
+// the inspector, the state marked; where no thread is shown it does nothing.
+TEST_F(TabletRequests, NewDiscussionActsOnlyOnTheThreadShown)
+{
+    startHome();
+    QPointer<platform::ViewController> list = inspected();
+    navigation().shouldRequestCreateDiscussion();
+    settle();
+    EXPECT_EQ(inspected(), list.data());
+    EXPECT_FALSE(navigation().currentState().modified);
+
+    navigation().shouldPresentDiscussionsInterface();
+    settle();
+    ASSERT_TRUE(qobject_cast<ChatViewController*>(container->leftPaneCurrentViewController()));
+    navigation().shouldRequestCreateDiscussion();
+    settle();
+    auto* contacts = qobject_cast<platform::NavigationController*>(inspected());
+    ASSERT_TRUE(contacts);
+    auto* picker = qobject_cast<VeltmoorUserListViewController*>(contacts->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->shareMode);
+    EXPECT_TRUE(navigation().currentState().modified);
 }
 
 } // namespace
