@@ -11,15 +11,20 @@ HintArrowView::HintArrowView(const QRectF& frame, QWidget* parent)
     , m_imageView(new platform::ImageView)
 {
     // Not a subview until setupAppearance(); owned by the arrow all the same.
-    m_imageView->setParent(this);
-    m_imageView->hide();
     setObjectName(QStringLiteral("HintArrowView"));
+}
+
+HintArrowView::~HintArrowView()
+{
+    if (!m_setUp)
+        delete m_imageView;
 }
 
 void HintArrowView::setupAppearance()
 {
+    if (m_setUp)
+        return;
     addSubview(m_imageView);
-    m_imageView->show();
     const bool up = arrowOrientation == platform::CoachMarkArrowOrientation::up;
     m_imageName = up ? QStringLiteral("triangle_up") : QStringLiteral("triangle_down");
     // A missing asset leaves the image view empty; the arrow keeps its size.

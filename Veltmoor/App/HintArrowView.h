@@ -21,6 +21,7 @@ public:
 
     // The frame (0, 0, 24, 20), nothing shown until setupAppearance().
     explicit HintArrowView(const QRectF& frame = QRectF(0, 0, width, height), QWidget* parent = nullptr);
+    ~HintArrowView() override;
 
     // The overlay may set it; the look does not follow it.
     bool isHighlighted() const override { return m_highlighted; }
@@ -33,7 +34,8 @@ public:
     // "triangle_up" when pointing up, "triangle_down" otherwise (none before setupAppearance()).
     QString imageName() const { return m_imageName; }
 
-    // Shows the image for arrowOrientation at the hint opacity and fixes the size at 24 × 20. Called once.
+    // Shows the image for arrowOrientation at the hint opacity and fixes the size at 24 × 20. Once; later calls
+    // change nothing.
     void setupAppearance();
 
     QSizeF sizeThatFits(const QSizeF& size) const override;

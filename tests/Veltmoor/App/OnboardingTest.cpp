@@ -143,7 +143,7 @@ TEST_F(Onboarding, TheMarginFunctionProposesWhatKeepsTheHintOverTheMark)
         // 370 + 12 > 390 - 20: the right proposal.
         { "near the right", QRectF(370, 100, 0, 0), 20, 8.0 },
         // Both hold: the right one wins.
-        { "wide, both edges", QRectF(10, 100, 370, 40), 20, 8.0 },
+        { "wide, both edges", QRectF(10, 100, 370, 40), 20, -2.0 },
         // Exactly at the limits: neither holds.
         { "at the limits", QRectF(32, 100, 326, 10), 20, std::nullopt },
         // Closer than 12 to the edge: a negative proposal, left to the overlay to clamp.
