@@ -27,6 +27,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/TableView.h"
 
@@ -145,6 +146,9 @@ protected:
     {
         ASSERT_TRUE(controller && controller->isStarted());
         ASSERT_EQ(controller->numberOfSteps(), steps);
+        // The pictures wait for the screen's own fades (row photos, the loading HUD) to end.
+        if (!pictures.isEmpty())
+            QTest::qWait(2500);
         for (int i = 0; i < steps; ++i) {
             EXPECT_EQ(controller->currentIndex(), i);
             if (!pictures.isEmpty())
@@ -169,13 +173,16 @@ protected:
     }
     CompareViewController* openCompare(iPhoneRootViewController* root)
     {
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController(); }, 5000));
         platform::NavigationController* stack = Storyboard::Instantiate::Compare::NavigationVC();
         EXPECT_TRUE(stack);
         if (!stack)
             return nullptr;
         root->present(stack, false);
         settle();
-        return qobject_cast<CompareViewController*>(stack->viewControllers().value(0));
+        auto* compare = qobject_cast<CompareViewController*>(stack->viewControllers().value(0));
+        EXPECT_TRUE(compare && testsupport::waitUntil([&] { return compare->coachMarksController() != nullptr; }, 5000));
+        return compare && compare->coachMarksController() ? compare : nullptr;
     }
 
     std::unique_ptr<uitest::ScreenFixture> ui;
