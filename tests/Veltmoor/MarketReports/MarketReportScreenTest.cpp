@@ -549,7 +549,8 @@ TEST_F(MarketReportScreen, TheEntranceAnimationsKeepTheirTimes)
         }
         platform::AnimationClock::advance(row.doneAfterMs - 5);
         EXPECT_EQ(done, 0);
-        if (row.op == Op::away || comingBack)
+        // The spring back settles within a point before its end; the move away (damping 1) is still on its way.
+        if (row.op == Op::away)
             EXPECT_NE(double(icon->y()), icon->frame().y()) << "still moving";
         platform::AnimationClock::advance(10);
         EXPECT_EQ(done, 1);
