@@ -254,6 +254,27 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     ASSERT_TRUE(hint->currentMark().cutoutPath);
     EXPECT_EQ(hint->currentMark().cutoutPath->boundingRect(), QRectF(share.center().x(), share.top(), 0, 0));
     walkTour(hint, 1, QStringLiteral("onboarding-listing-phone.png"));
+    // Without the share button's outlet: a plain mark with the listing's gaps and the library's margin, and the
+    // hint all the same; beyond the one step, an empty body and no arrow.
+    QPointer<CircleButton> outlet = listing->shareButton;
+    listing->shareButton = nullptr;
+    const platform::CoachMark bare = listing->coachMarkAt(hint, 0);
+    EXPECT_FALSE(bare.viewOfInterest);
+    EXPECT_FALSE(bare.cutoutPath);
+    EXPECT_EQ(bare.horizontalMargin, platform::CoachMark::defaultHorizontalMargin);
+    EXPECT_EQ(bare.gapBetweenCoachMarkAndCutoutPath, 6);
+    EXPECT_EQ(bare.gapBetweenBodyAndArrow, 0);
+    for (const int index : { 0, 1 }) {
+        const platform::CoachMarkViews views = listing->coachMarkViewsAt(hint, index, bare);
+        auto* body = dynamic_cast<HintTextView*>(views.body);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->titleLabel()->text().isEmpty(), index == 1);
+        EXPECT_EQ(views.arrow != nullptr, index == 0);
+        if (views.arrow)
+            delete views.arrow->arrowView();
+        delete body;
+    }
+    listing->shareButton = outlet;
     root->navigationController()->popViewController(false);
     settle();
     ListingTableViewController* second = openListing(root, 1);
