@@ -157,8 +157,57 @@ void NavigationManager::Container::presentTextInputModal(platform::ViewControlle
 
 void NavigationManager::shouldPresentTagsInterfaceFromUserModal()
 {
+    shouldDismissUserModal();
     shouldPresentTagsInterface();
 }
+
+// ---- Requests of the account panel on the tablet (least forms until the shell's own) ----
+void NavigationManager::shouldDismissUserModal()
+{
+    if (m_container)
+        m_container->dismissUserModal();
+}
+
+void NavigationManager::shouldPresentContactsInterfaceFromUserModal()
+{
+    shouldDismissUserModal();
+    if (!m_container)
+        return;
+    beginNavigation();
+    pushState(std::make_shared<InterfaceState>(StateType::contacts));
+    m_container->updateInterfaceForContacts();
+}
+
+void NavigationManager::shouldPresentDiscussionsInterfaceFromUserModal()
+{
+    shouldDismissUserModal();
+    if (!m_container)
+        return;
+    beginNavigation();
+    pushState(std::make_shared<InterfaceState>(StateType::discussions));
+    m_container->updateInterfaceForDiscussions(nullptr, nullptr, nullptr);
+}
+
+void NavigationManager::shouldPresentCompareInterfaceFromUserModal()
+{
+    shouldDismissUserModal();
+    if (!m_container)
+        return;
+    beginNavigation();
+    pushState(std::make_shared<InterfaceState>(StateType::compare));
+    m_container->updateInterfaceForCompare();
+}
+
+void NavigationManager::shouldPresentMyListingsInterfaceFromUserModal()
+{
+    shouldDismissUserModal();
+    if (!m_container)
+        return;
+    beginNavigation();
+    pushState(std::make_shared<InterfaceState>(StateType::myListings));
+    m_container->updateInterfaceForMyListings();
+}
+// ---- end of the account panel's requests ----
 
 void NavigationManager::shouldPresentTagsInterface()
 {
@@ -618,7 +667,12 @@ void NavigationManager::shouldPresentSaveInterface(QObject*) { }
 
 void NavigationManager::shouldRequestCreateDiscussion(QObject*) { }
 
-void NavigationManager::shouldPresentUserModal() { }
+void NavigationManager::shouldPresentUserModal()
+{
+    // Least form until the shell's own: the container opens the panel's window.
+    if (m_container)
+        m_container->updateInterfaceForUserModal();
+}
 
 void NavigationManager::showSearchMenu(std::optional<bool>) { }
 

@@ -115,6 +115,9 @@ public:
         }
         virtual void updateInterfaceForCompare() { }
         virtual void updateInterfaceForMyListings() { }
+        // ---- The user modal (the account panel's window); least forms until the shell's own ----
+        virtual void updateInterfaceForUserModal() { }
+        virtual void dismissUserModal() { }
         // The bar's title, which also becomes the current state's.
         virtual void updateInterfaceForNavigationTitle(const QString& /*title*/) { }
         // In the tags state: the tags list narrowed to the items under one marker.
@@ -288,6 +291,16 @@ public:
     void shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty);
     // The building the screen has loaded already, as a new state.
     void willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
+
+    // ---- Requests of the account panel on the tablet (least forms until the shell's own) ----
+    // Closes the panel's window (a 0.25 s fade, without the panel's slide-out).
+    void shouldDismissUserModal();
+    // Each closes the panel's window, then pushes its state and has the shell fill it.
+    void shouldPresentContactsInterfaceFromUserModal();
+    void shouldPresentDiscussionsInterfaceFromUserModal();
+    void shouldPresentCompareInterfaceFromUserModal();
+    void shouldPresentMyListingsInterfaceFromUserModal();
+    // ---- end of the account panel's requests ----
 
     // ---- Used by the tags screen; each does nothing without a shell ----
     void shouldPresentTagsInterfaceFromUserModal();

@@ -1,6 +1,8 @@
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
+#include "Veltmoor/Account/AccountViewController.h"
+
 #include "Veltmoor/Calculator/CalculatorViewController.h"
 #include "Veltmoor/Compare/CompareViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
@@ -31,6 +33,15 @@ void OnboardingProcessManager::reset()
     compareViewController = nullptr;
     calculatorViewController = nullptr;
     messagesViewController = nullptr;
+    accountViewController = nullptr; // account panel's tour hooks
+    m_initialStoryRequests.clear(); // account panel's tour hooks
     m_ready.clear();
     m_chartsCreated = 0;
 }
+
+// ---- The account panel's tour hooks (the onboarding story completes them) ----
+void OnboardingProcessManager::startInitialStory(bool manuallyStarted)
+{
+    m_initialStoryRequests.append(manuallyStarted);
+}
+// ---- end of the account panel's tour hooks ----

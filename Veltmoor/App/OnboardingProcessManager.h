@@ -8,6 +8,7 @@ class CalculatorViewController;
 class CompareViewController;
 class iPhoneRootViewController;
 class ListingTableViewController;
+class AccountViewController;
 class MessagesViewController;
 class OnboardingProtocol;
 class TagsViewController;
@@ -37,6 +38,15 @@ public:
     // The calculator modal; it has no marks, so nothing starts on it. Not owned.
     QPointer<CalculatorViewController> calculatorViewController;
 
+    // ---- The account panel's tour hooks (the onboarding story completes them) ----
+    // The account panel now open, whose coach marks it runs; not owned.
+    QPointer<AccountViewController> accountViewController;
+    // The panel's tour button asks for the first-time tour again; `manuallyStarted` says it was asked for.
+    void startInitialStory(bool manuallyStarted);
+    // Each request, in order, true for the manually started ones.
+    QList<bool> initialStoryRequests() const { return m_initialStoryRequests; }
+    // ---- end of the account panel's tour hooks ----
+
     // The screen has finished its first load.
     void readyToShowStep(OnboardingProtocol* screen);
     QList<const OnboardingProtocol*> readyScreens() const { return m_ready; }
@@ -48,4 +58,5 @@ public:
 private:
     QList<const OnboardingProtocol*> m_ready;
     int m_chartsCreated = 0;
+    QList<bool> m_initialStoryRequests; // account panel's tour hooks
 };

@@ -47,6 +47,7 @@
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 #include <QSet>
 #include <QTimer>
@@ -1420,4 +1421,41 @@ bool iPadContainerViewController::handleUniversalLink(const UniversalLink& link)
         return true;
     }
     return false;
+}
+
+// ---- The account panel's window (least form until the shell's own) ----
+
+void iPadContainerViewController::updateInterfaceForUserModal()
+{
+    platform::NavigationController* navigation = Storyboard::Instantiate::AccountsVC();
+    if (!navigation)
+        return;
+    m_shellWindow = viewWindow();
+    if (m_userModalWindow)
+        m_userModalWindow->deleteLater();
+    auto* window = new platform::Window;
+    window->setBackgroundColor(Qt::transparent);
+    m_userModalWindow = window;
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+}
+
+void iPadContainerViewController::dismissUserModal()
+{
+    QPointer<platform::Window> window = m_userModalWindow;
+    if (!window || !window->isWindowVisible())
+        return;
+    QPointer<platform::Window> shell = m_shellWindow;
+    platform::animate(
+        0.25,
+        [window] {
+            if (window)
+                window->setAlpha(0);
+        },
+        [window, shell](bool) {
+            if (shell)
+                shell->makeKeyAndVisible();
+            if (window)
+                window->setVisible(false);
+        });
 }

@@ -11,6 +11,7 @@
 #include "Veltmoor/Network/NoInternetView.h"
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QPointer>
 
@@ -24,6 +25,7 @@ class SearchMenuView;
 namespace platform {
 class Notification;
 class View;
+
 } // namespace platform
 
 // The one screen of the tablet layout: five panes (map, analytics, inspector, full screen and the
@@ -183,6 +185,13 @@ public:
     // ---- Links ----
     bool handleUniversalLink(const UniversalLink& link) override;
 
+    // ---- The account panel's window (least form until the shell's own) ----
+    // Made at every opening with a fresh panel; the window stays until the next opening.
+    platform::Window* userModalWindow() const { return m_userModalWindow; }
+    void updateInterfaceForUserModal() override;
+    // Fades the window out in 0.25 s, then hides it and gives the keys back to the shell's window.
+    void dismissUserModal() override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -204,6 +213,8 @@ private:
     // the other panes without them.
     void presentMapFailureAlert(PropertiesMapViewController* map);
 
+    QPointer<platform::Window> m_userModalWindow;
+    QPointer<platform::Window> m_shellWindow;
     QPointer<MapPaneContainerViewController> m_mapPane;
     QPointer<AnalyticsContainerViewController> m_analyticsPane;
     QPointer<InspectorViewController> m_inspectorPane;
