@@ -572,6 +572,8 @@ void SettingsViewController::openPicker(platform::services::ImageSource source)
             return;
         }
     }
+    m_imagePicker->delegate = this;
+    m_imagePicker->allowsEditing = true;
     m_imagePicker->sourceType = source;
     m_imagePicker->present(view());
 }

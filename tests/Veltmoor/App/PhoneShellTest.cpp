@@ -1004,7 +1004,7 @@ TEST_F(PhoneShell, TheAccountPanelOpensInItsOwnWindowAndCloses)
     ASSERT_TRUE(account);
     EXPECT_EQ(account->rootViewController, root);
     picture(QStringLiteral("phone-shell-accounts.png"));
-    account->close();
+    account->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate->accountsWindow(); }, 5000));
 }
 

@@ -5,6 +5,8 @@
 #include "Veltmoor/Compare/CompareViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
+#include "platform/ui/Label.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/InterfaceState.h"
@@ -809,10 +811,10 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     auto* account = new AccountViewController;
     navigation->pushViewController(account, false);
     settle();
-    ASSERT_TRUE(account->compareActionView());
-    EXPECT_EQ(account->compareActionView()->title(platform::ControlState::normal), "QUICK COMPARE");
+    ASSERT_TRUE(account->compareActionView.data());
+    EXPECT_EQ(account->compareActionView->titleLabel->text(), "QUICK COMPARE");
     detailtest::savePage(fixture->screen.get(), "compare-from-account-phone.png");
-    uitest::click(account->compareActionView());
+    uitest::click(account->compareActionView.data());
     settle();
     auto* stack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
     ASSERT_TRUE(stack);
