@@ -119,8 +119,12 @@ int InviteFriendsViewController::supportedOrientations() const
 
 void InviteFriendsViewController::presentFailure()
 {
-    present(Constants::Alert(platform::localized(QStringLiteral("Something went wrong. Please try again.")), QString(),
-                QStringLiteral("Ok"), std::nullopt),
+    platform::ViewController* presenter = this;
+    // Over what is shown now; an alert on its way out takes nothing with it.
+    while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
+        presenter = presenter->presentedViewController();
+    presenter->present(Constants::Alert(platform::localized(QStringLiteral("Something went wrong. Please try again.")),
+                           QString(), QStringLiteral("Ok"), std::nullopt),
         true);
 }
 
