@@ -144,8 +144,12 @@ void SettingsViewController::loadView()
     emailTextField = formField(QStringLiteral("E-mail"), QStringLiteral("settingsEmail"), formContainerView);
     emailTextField->setKeyboardType(platform::KeyboardType::emailAddress);
     companyTextField = formField(QStringLiteral("Company"), QStringLiteral("settingsCompany"), formContainerView);
-    for (platform::TextField* field : { nameTextField.data(), emailTextField.data(), companyTextField.data() })
+    for (platform::TextField* field : { nameTextField.data(), emailTextField.data(), companyTextField.data() }) {
         field->setDelegate(this);
+        auto* underline = new platform::View(formContainerView);
+        underline->setBackgroundColor(QColor(0xdd, 0xdd, 0xe0));
+        m_underlines.append(underline);
+    }
     resetPasswordButton = linkButton(QStringLiteral("RESET PASSWORD"), QStringLiteral("settingsResetPassword"), formContainerView);
     termsButton = linkButton(QStringLiteral("TERMS AND PRIVACY"), QStringLiteral("settingsTerms"), formContainerView);
     resetPasswordButton->addTarget(
@@ -257,7 +261,9 @@ void SettingsViewController::layoutForm()
     userIconDiameter = width / 2.5;
     transparentOverlayHeight = userIconDiameter / 1.25;
     headerArcOverlayDiameter = 3 * width;
-    scrollView->setFrame(QRectF(0, scrollViewTopConstraint, width, bounds.height() - scrollViewTopConstraint));
+    // Below the navigation bar, raised while the keyboard covers the form.
+    const double top = safeAreaInsets().top + scrollViewTopConstraint;
+    scrollView->setFrame(QRectF(0, top, width, bounds.height() - top));
     const double pictureCentre = transparentOverlayHeight + 16;
     const double headerHeight = pictureCentre + userIconDiameter / 2 + 24;
     headerBackground->setFrame(QRectF(-8, -8, width + 16, headerHeight + 16));
@@ -279,8 +285,11 @@ void SettingsViewController::layoutForm()
     const double formWidth = std::min(width - 48, 420.0);
     const double left = (width - formWidth) / 2;
     double y = 0;
-    for (platform::TextField* field : { nameTextField.data(), emailTextField.data(), companyTextField.data() }) {
-        field->setFrame(QRectF(0, y, formWidth, 44));
+    const QList<platform::TextField*> fields { nameTextField.data(), emailTextField.data(), companyTextField.data() };
+    for (int i = 0; i < fields.size(); ++i) {
+        fields[i]->setFrame(QRectF(0, y, formWidth, 44));
+        if (i < m_underlines.size())
+            m_underlines[i]->setFrame(QRectF(0, y + 44, formWidth, 1));
         y += 56;
     }
     resetPasswordButton->setFrame(QRectF(0, y + 8, formWidth / 2, 36));

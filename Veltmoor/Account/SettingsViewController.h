@@ -134,4 +134,5 @@ private:
     std::optional<QImage> m_pendingPicture;
     bool m_saving = false;
     QList<QPair<QString, MotionEffectExtension::MotionEffect>> m_motionEffects;
+    QList<platform::View*> m_underlines;
 };

@@ -554,4 +554,76 @@ TEST_F(ProfileEditor, OnTheTabletBackAndCancelCloseTheModal)
     EXPECT_EQ(shell.closed, 2);
 }
 
+// ---- The editor's pictures, on both devices (gallery/profile-editor-*.png) ----
+
+TEST_F(ProfileEditor, GalleryPictures)
+{
+    for (const auto& device : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        signInNew();
+        ui = std::make_unique<uitest::ScreenFixture>(device);
+        DeviceManager::sharedInstance().reset();
+        const bool phone = DeviceManager::sharedInstance().iPhone();
+        const QString suffix = phone ? "-phone.png" : "-tablet.png";
+        editor = Storyboard::Instantiate::SettingsVC();
+        auto* navigation = new platform::NavigationController(editor);
+        platform::ViewController* shown = navigation;
+        if (!phone) {
+            // As the shell shows it: a modal in the settings frame over the dimmed panes.
+            auto* host = new platform::ViewController;
+            host->view()->setBackgroundColor(QColor(0x55, 0x55, 0x5a));
+            host->addChild(navigation);
+            host->view()->addSubview(navigation->view());
+            navigation->view()->setFrame(UIConstants::iPad::Modal::Settings::Frame);
+            navigation->didMove(host);
+            shown = host;
+        }
+        ui->show(shown);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        auto save = [&](const QString& name) {
+            for (int i = 0; i < 3; ++i) {
+                settle();
+                QTest::qWait(20);
+            }
+            ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
+        };
+        save("profile-editor");
+
+        editor->keyboardWillChangeFrame({ { platform::Keyboard::animationDurationKey, 0.0 },
+            { platform::Keyboard::animationCurveKey, 7 },
+            { platform::Keyboard::frameEndKey, QRectF(0, DeviceManager::sharedInstance().screenHeight() - 300, 1366, 300) } });
+        editor->nameTextField->setFocus();
+        save("profile-editor-keyboard");
+        editor->keyboardWillChangeFrame({ { platform::Keyboard::animationDurationKey, 0.0 },
+            { platform::Keyboard::animationCurveKey, 7 },
+            { platform::Keyboard::frameEndKey, QRectF(0, DeviceManager::sharedInstance().screenHeight(), 1366, 300) } });
+
+        editor->imageContainerOverlayButtonTapped();
+        save("profile-editor-photo-prompt");
+        closeAlerts(navigation);
+
+        editor->emailTextField->setText("not an address");
+        editor->saveButtonTapped();
+        save("profile-editor-invalid-email");
+        closeAlerts(navigation);
+        editor->emailTextField->setText(account.email);
+
+        server->setFault("/api/user/update", { { "status", 500 } });
+        editor->saveButtonTapped();
+        ASSERT_TRUE(saved());
+        server->clearFaults();
+        save("profile-editor-save-failed");
+        closeAlerts(navigation);
+
+        editor->nameTextField->setText("Ann Marie Lee");
+        editor->saveButtonTapped();
+        ASSERT_TRUE(saved());
+        save("profile-editor-saved");
+        closeAlerts(navigation);
+        editor.clear();
+        ui.reset();
+    }
+}
+
 } // namespace
