@@ -212,11 +212,12 @@ void SettingsViewController::configureNavBar()
     QPointer<SettingsViewController> self(this);
     const bool phone = DeviceManager::sharedInstance().iPhone();
     const QImage back = UIImage::named(phone ? QStringLiteral("chevronLeft") : QStringLiteral("x")).value_or(QImage());
-    item->setLeftBarButtonItem(new platform::BarButtonItem(QIcon(QPixmap::fromImage(back)),
-        platform::BarButtonItem::Style::done, [self] {
-            if (self)
-                self->backButtonTapped();
-        }));
+    auto* backItem = new platform::BarButtonItem(QIcon(QPixmap::fromImage(back)), platform::BarButtonItem::Style::done, [self] {
+        if (self)
+            self->backButtonTapped();
+    });
+    backItem->setAccessibilityIdentifier(QStringLiteral("settingsBack"));
+    item->setLeftBarButtonItem(backItem);
     m_saveButton = new platform::BarButtonItem(QStringLiteral("SAVE"), platform::BarButtonItem::Style::done, [self] {
         if (self)
             self->saveButtonTapped();
