@@ -271,7 +271,8 @@ void AccountViewController::viewDidAppear(bool animated)
     // Only the first appearance slides in: a screen closing over the panel brings it back as it was.
     if (wrapperTrailingConstraint != 0 || m_closing)
         return;
-    wrapperTrailingConstraint = wrapperView->frame().width();
+    // The body's width (its frame may not be laid out yet on the first appearance).
+    wrapperTrailingConstraint = wrapperWidthConstraint;
     QPointer<platform::View> root(view());
     platform::animateKeyframes(UIConstants::panelRevealAnimationSpeed, 0, {}, [root] {
         platform::addKeyframe(0, 1, [root] {

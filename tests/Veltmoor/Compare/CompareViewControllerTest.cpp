@@ -813,9 +813,17 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     settle();
     ASSERT_TRUE(account->compareActionView.data());
     EXPECT_EQ(account->compareActionView->titleLabel->text(), "QUICK COMPARE");
+    // The panel springs in from the trailing edge; the row is clicked where it comes to rest.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->isShown() && account->wrapperView->x() + account->wrapperView->width() <= account->view()->width();
+    }));
     detailtest::savePage(fixture->screen.get(), "compare-from-account-phone.png");
     uitest::click(account->compareActionView.data());
-    settle();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->presentedViewController() != nullptr;
+    }));
     auto* stack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
     ASSERT_TRUE(stack);
     auto* screen = qobject_cast<CompareViewController*>(stack->viewControllers().value(0));

@@ -6,6 +6,7 @@
 #include "Veltmoor/Tags/TagsViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
