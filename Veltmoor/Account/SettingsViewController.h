@@ -4,6 +4,7 @@
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Extension/CollectionViewHelpers.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TextField.h"
 
 #include <QImage>

@@ -7,9 +7,19 @@
 #include "Veltmoor/Account/ActionableView.h"
 #include "Veltmoor/Account/InviteFriendsViewController.h"
 #include "Veltmoor/Account/SettingsViewController.h"
+#include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
+#include "Veltmoor/Search/Region.h"
+#include "platform/services/Composer.h"
+#include "platform/services/LocalImagePicker.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SceneRegistry.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/PlaceholderViewController.h"
@@ -488,6 +498,163 @@ TEST_F(AccountPanel, HelpTourNotificationsAndThePlaceholderSegues)
     settle();
     EXPECT_TRUE(panel->isClosing());
     EXPECT_EQ(OnboardingProcessManager::sharedManager().initialStoryRequests(), QList<bool>({ true }));
+}
+
+// ---- The whole road on the phone, from the shell's round account button ----
+
+platform::Button* accountBarButton(QWidget* screen)
+{
+    for (platform::Button* button : screen->findChildren<platform::Button*>())
+        if (button->accessibilityIdentifier() == "Account Bar Button" && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+TEST_F(AccountPanel, ThePhoneRoadThroughEveryRowTheEditorInvitationsHelpAndLogOut)
+{
+    signInAs("broker", "Ann", "Lee");
+    auto composer = std::make_shared<platform::services::RecordingComposer>();
+    platform::services::Composer::setShared(composer);
+    auto picker = std::make_shared<platform::services::LocalImagePicker>();
+    platform::services::ImagePicker::setShared(picker);
+    testsupport::TempDir dir;
+    std::optional<bool> regions;
+    Region::initializeRegion([&](bool ok) { regions = ok; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return regions.has_value(); }, 10000));
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+    auto app = std::make_unique<AppDelegate>();
+    platform::Application::shared().setDelegate(app.get());
+    struct Unset
+    {
+        ~Unset()
+        {
+            platform::Application::shared().setDelegate(nullptr);
+            platform::services::Composer::setShared(nullptr);
+            platform::services::ImagePicker::setShared(nullptr);
+        }
+    } unset;
+    std::unique_ptr<platform::NavigationController> main(
+        dynamic_cast<platform::NavigationController*>(platform::SceneRegistry::shared().instantiateInitial("Main")));
+    ASSERT_TRUE(main);
+    auto* root = qobject_cast<iPhoneRootViewController*>(main->viewControllers().value(0));
+    ASSERT_TRUE(root);
+    ui->show(main.get());
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    settle();
+
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return accountBarButton(ui->screen.get()) != nullptr;
+    }));
+    uitest::click(accountBarButton(ui->screen.get()));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return app->accountsWindow() != nullptr;
+    }));
+    auto* stack = qobject_cast<platform::NavigationController*>(app->accountsWindow()->rootViewController());
+    ASSERT_TRUE(stack);
+    panel = qobject_cast<AccountViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(panel && panel->isShown());
+    EXPECT_EQ(panel->rootViewController.data(), root);
+
+    auto presented = [&] {
+        return testsupport::waitUntil([&] {
+            settle();
+            return panel->presentedViewController() != nullptr;
+        });
+    };
+    auto backToPanel = [&] {
+        panel->platform::ViewController::dismiss(false);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !panel->presentedViewController();
+    };
+    // Every row out and back.
+    for (ActionableView* row : { panel->accountActionView.data(), panel->discussionsActionView.data(),
+             panel->tagsActionView.data(), panel->compareActionView.data() }) {
+        uitest::click(row);
+        ASSERT_TRUE(presented()) << row->accessibilityIdentifier().toStdString();
+        ASSERT_TRUE(backToPanel());
+    }
+
+    // The profile editor: a name, a company and a picked picture saved, then seen in the header and on
+    // the shell's account button.
+    uitest::click(panel->nameLabel);
+    ASSERT_TRUE(presented());
+    auto* editorStack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
+    auto* editor = editorStack ? qobject_cast<SettingsViewController*>(editorStack->viewControllers().value(0)) : nullptr;
+    ASSERT_TRUE(editor);
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(photo.save(dir.path() + "/photo.png"));
+    picker->setTestAnswer(dir.path() + "/photo.png");
+    editor->openPicker(platform::services::ImageSource::PhotoLibrary);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor->pendingPicture().has_value(); }));
+    editor->nameTextField->setText("Anna Berg");
+    editor->companyTextField->setText("Berg Homes");
+    editor->saveButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !editor->isSaving();
+    }, 10000));
+    auto* done = qobject_cast<AlertController*>(topPresented(editor));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(upperTitle(done), "SUCCESSFULLY SAVED");
+    runAction(done, "OK");
+    settle();
+    // The terms, and back to the editor.
+    editor->showTerms();
+    settle();
+    ASSERT_TRUE(qobject_cast<WebViewViewController*>(editorStack->topViewController()));
+    editorStack->popViewController(false);
+    settle();
+    editor->backButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !panel->presentedViewController();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel->nameLabel->text(), "ANNA BERG");
+    EXPECT_EQ(panel->initialsImageView->image().size(), QSize(400, 400));
+    EXPECT_EQ(panel->initialsImageView->image().pixelColor(200, 200).red() > 150, true);
+    platform::Button* shellButton = accountBarButton(ui->screen.get());
+    ASSERT_TRUE(shellButton);
+    const QImage onShell = shellButton->image(platform::ControlState::normal);
+    ASSERT_FALSE(onShell.isNull());
+    EXPECT_GT(onShell.pixelColor(onShell.width() / 2, onShell.height() / 2).red(), 150);
+    EXPECT_LT(onShell.pixelColor(onShell.width() / 2, onShell.height() / 2).green(), 100);
+
+    // INVITE FRIENDS: a mail draft to the recording composer, then back.
+    uitest::click(panel->inviteActionView);
+    ASSERT_TRUE(presented());
+    auto* inviteStack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
+    auto* invite = inviteStack ? qobject_cast<InviteFriendsViewController*>(inviteStack->viewControllers().value(0)) : nullptr;
+    ASSERT_TRUE(invite);
+    uitest::click(invite->emailButton());
+    settle();
+    ASSERT_EQ(composer->drafts.size(), 1);
+    EXPECT_EQ(composer->drafts[0].subject, "Invitation to check out Veltmoor!");
+    invite->backButtonTapped();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !panel->presentedViewController();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // HELP, then log out.
+    uitest::click(panel->inviteFriendsButton);
+    settle();
+    EXPECT_EQ(messaging->presented, 1);
+    uitest::click(panel->logoutButton);
+    settle();
+    auto* logout = qobject_cast<AlertController*>(topPresented(panel));
+    ASSERT_TRUE(logout);
+    runAction(logout, "YES");
+    settle();
+    EXPECT_FALSE(UserManager::sharedManager().currentUser());
+    panel.clear();
 }
 
 } // namespace
