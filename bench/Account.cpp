@@ -83,7 +83,8 @@ void BM_AccountSaveWithPickedPicture(benchmark::State& state)
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(QUrl(g_rootURL + QStringLiteral("/__admin/users")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QJsonObject fields { { "email", "bench-editor@example.com" }, { "first_name", "Ann" }, { "last_name", "Lee" },
+    static int runs = 0;
+    const QJsonObject fields { { "email", QStringLiteral("bench-editor%1@example.com").arg(++runs) }, { "first_name", "Ann" }, { "last_name", "Lee" },
         { "role", "broker" }, { "password", "bench-password" } };
     std::unique_ptr<QNetworkReply> reply(manager.post(request, QJsonDocument(fields).toJson()));
     QEventLoop loop;
@@ -122,12 +123,16 @@ void BM_AccountSaveWithPickedPicture(benchmark::State& state)
         while (editor->isSaving() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.PauseTiming();
-        if (editor->isSaving() || editor->pendingPicture())
+        if (editor->isSaving() || editor->pendingPicture()) {
             state.SkipWithError("the save did not succeed");
+            break;
+        }
         // The success alert goes before the next round.
-        while (platform::ViewController* shown = editor->presentedViewController())
+        if (platform::ViewController* shown = editor->presentedViewController())
             shown->platform::ViewController::dismiss(false);
-        QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     delete window;
