@@ -380,20 +380,22 @@ TEST_F(AccountPanel, OnTheTabletEachRowIsOneRequestAfterThePanelCloses)
 
 TEST_F(AccountPanel, TheBodyOpensTheEditorOverThePanelOrAsksAGuestToLogIn)
 {
-    open(platform::DeviceProfile::phone());
-    panel->wrapperViewTapped();
-    settle();
-    auto* prompt = qobject_cast<AlertController*>(topPresented(panel));
-    ASSERT_TRUE(prompt);
-    EXPECT_EQ(upperTitle(prompt), "PLEASE LOG IN TO SAVE YOUR SETTINGS.");
-    picture("account-login-prompt");
-    runAction(prompt, "NOT NOW");
-    settle();
-    panel->showSettings(); // nothing for a guest
-    settle();
-    EXPECT_FALSE(panel->presentedViewController());
-    panel.clear();
-    ui.reset();
+    for (const auto& device : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        open(device);
+        panel->wrapperViewTapped();
+        settle();
+        auto* prompt = qobject_cast<AlertController*>(topPresented(panel));
+        ASSERT_TRUE(prompt);
+        EXPECT_EQ(upperTitle(prompt), "PLEASE LOG IN TO SAVE YOUR SETTINGS.");
+        picture("account-login-prompt");
+        runAction(prompt, "NOT NOW");
+        settle();
+        panel->showSettings(); // nothing for a guest
+        settle();
+        EXPECT_FALSE(panel->presentedViewController());
+        panel.clear();
+        ui.reset();
+    }
 
     signInAs("user");
     open(platform::DeviceProfile::phone());
