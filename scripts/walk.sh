@@ -885,10 +885,60 @@ step_tags_apply() {
   wait_for id="Share Tagged Items Button"
 }
 
+# A tap on the dimmed backdrop left of the panel closes it.
+close_panel() {
+  wait_for id=accountWrapperView || return 1
+  click_at $((window_x + 20)) $((window_y + window_h / 2))
+  wait_gone id=AccountViewController
+}
+
+# ---- The account panel itself: its rows, the discussions over it and back, the invitations, the profile
+# editor with its terms page, and the way out by the backdrop.
+step_account_open() {
+  tap_until id="Account Bar Button" -- id=accountWrapperView || return 1
+  wait_for id=accountName || return 1
+  wait_for id=inviteActionView || return 1
+  wait_for id=inviteFriendsButton text=HELP || return 1
+  wait_for id=logoutButton text="LOG OUT"
+}
+
+step_account_discussions() {
+  tap_until id=discussionsActionView -- id=messagesTitle text="DISCUSSIONS" || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for id=discussionsActionView
+}
+
+step_account_invite() {
+  tap_until id=inviteActionView -- id=inviteByEmail || return 1
+  wait_for id=inviteBySms || return 1
+  click id=inviteBack || return 1
+  wait_gone id=inviteByEmail || return 1
+  wait_for id=inviteActionView
+}
+
+step_account_settings() {
+  tap_until id=accountName -- id=settingsName || return 1
+  wait_for id=settingsEmail || return 1
+  wait_for id=settingsSave || return 1
+  tap_until id=settingsTerms -- text="TERMS AND PRIVACY" || return 1
+  wait_for id=WebViewViewController || return 1
+  click id=webPageClose || return 1
+  wait_gone id=WebViewViewController || return 1
+  click id=settingsBack || return 1
+  wait_gone id=settingsName || return 1
+  wait_for id=accountWrapperView
+}
+
+step_account_close() {
+  close_panel || return 1
+  wait_for id="Account Bar Button"
+}
+
 # ---- The account panel's CLIENTS: the agent's clients, searched, a row swiped and removed, closed.
 step_clients() {
-  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
-  tap_until id=contactsActionView -- text="MY CLIENTS" || return 1
+  tap_until id="Account Bar Button" -- id=accountActionView || return 1
+  tap_until id=accountActionView -- text="MY CLIENTS" || return 1
   wait_for id=userNameLabel text="CASEY CLIENT" || return 1
   wait_for text="ADD NEW CLIENT" || return 1
   wait_for id=groupsButton
@@ -1002,8 +1052,8 @@ step_clients_add_send() {
 
 # The list's close control, then the panel's: back on the results.
 step_clients_close() {
-  tap_until id=closeContacts -- id=closeAccounts || return 1
-  tap_until id=closeAccounts -- id="Account Bar Button"
+  tap_until id=closeContacts -- id=accountActionView || return 1
+  close_panel
 }
 
 # The card's "SEE OUR DISCUSSIONS" opens the inbox narrowed to the client (none yet: the no-results
@@ -1026,8 +1076,8 @@ step_client_sign_in() {
 
 # The account panel's agents: the agent's card, without a group row, whose phone row offers the call.
 step_client_agent_card() {
-  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
-  tap_until id=contactsActionView -- text="MY AGENTS" || return 1
+  tap_until id="Account Bar Button" -- id=accountActionView || return 1
+  tap_until id=accountActionView -- text="MY AGENTS" || return 1
   wait_for text="ADD NEW AGENT" || return 1
   tap_until id=userNameLabel text="AVERY AGENT" -- text="AGENT DETAIL" || return 1
   wait_for id=clientNameField text="AVERY AGENT" || return 1
@@ -1411,8 +1461,8 @@ step_market_report_open() {
     elif shows id="bar button: close"; then
       click id="bar button: close"
       wait_gone id="bar button: close"
-    elif shows id=closeAccounts; then
-      click id=closeAccounts
+    elif shows id=AccountViewController; then
+      close_panel
     else
       break
     fi
@@ -1646,6 +1696,14 @@ step_tablet_back_home() {
   wait_gone id=iPadNavigationBarBack
 }
 
+# The bar's user picture: the account panel over the panes; the backdrop closes it.
+step_tablet_account() {
+  tap_until id=iPadNavigationBarUser -- id=accountWrapperView || return 1
+  wait_for id=inviteActionView || return 1
+  wait_for id=logoutButton || return 1
+  close_panel
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -1681,7 +1739,8 @@ walk_device() {
       run_step tablet-listing step_tablet_listing &&
       run_step tablet-modal step_tablet_modal &&
       run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
-      run_step tablet-back-home step_tablet_back_home || true
+      run_step tablet-back-home step_tablet_back_home &&
+      run_step tablet-account step_tablet_account || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&
@@ -1751,7 +1810,12 @@ walk_device() {
       run_step detail-list-open step_detail_list_open &&
       run_step detail-list-sort step_detail_list_sort &&
       run_step detail-list-row step_detail_list_row &&
-      run_step detail-list-close step_detail_list_close || true
+      run_step detail-list-close step_detail_list_close &&
+      run_step account-open step_account_open &&
+      run_step account-discussions step_account_discussions &&
+      run_step account-invite step_account_invite &&
+      run_step account-settings step_account_settings &&
+      run_step account-close step_account_close || true
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&
       run_step client-welcome-tour step_welcome_tour &&

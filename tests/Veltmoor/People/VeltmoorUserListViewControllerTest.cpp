@@ -6,6 +6,8 @@
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
+#include "platform/ui/Label.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/InterfaceState.h"
@@ -85,6 +87,8 @@ struct RecordingShell : NavigationManager::Container
     void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
     void hideModalOverlay() override { }
     platform::ViewController* inspectorViewController() const override { return inspector.get(); }
+    // The contacts state shows the list in the inspector pane, as the tablet's container does.
+    void updateInterfaceForContacts() override { showInInspector(Storyboard::Instantiate::ContactsVC()); }
     void updateInterfaceForDiscussions(
         const ShortContact*, std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo) override
     {
@@ -762,7 +766,7 @@ TEST_F(ContactList, TheFactoryTitlesByRoleAndTheTabletShellReachesTheListInItsPa
     DeviceManager::sharedInstance().reset();
     AccountViewController account;
     account.view();
-    EXPECT_EQ(account.contactsActionView()->title(platform::ControlState::normal), "CLIENTS");
+    EXPECT_EQ(account.accountActionView->titleLabel->text(), "CLIENTS");
     account.shouldPresentContactsView();
     auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.get());
     ASSERT_TRUE(stack);
@@ -787,8 +791,8 @@ TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
     ui->show(navigation.get());
     ui->screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-    EXPECT_EQ(account->contactsActionView()->title(platform::ControlState::normal), "AGENTS");
-    uitest::click(account->contactsActionView());
+    EXPECT_EQ(account->accountActionView->titleLabel->text(), "AGENTS");
+    uitest::click(account->accountActionView.data());
     VeltmoorUserListViewController* list = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
