@@ -14,6 +14,8 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "platform/services/Share.h"
+#include "Veltmoor/App/MainSearchContainerViewController.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
@@ -348,7 +350,7 @@ void NavigationManager::didDefineSearchModel(
 void NavigationManager::didModifySearch()
 {
     if (m_container)
-        m_container->searchDidChange();
+        m_container->didModifySearch();
 }
 
 
@@ -411,24 +413,36 @@ void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Buildi
         m_container->presentDiscussions(std::move(forBuilding), nullptr);
 }
 
-void NavigationManager::shouldPresentSearchViewController(std::function<void()> completion)
+void NavigationManager::shouldPresentSearchViewController(std::function<void(bool)> completion)
 {
-    if (!m_container)
-        return;
-    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
-    platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
-    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
-    if (!form) {
-        delete navigation;
+    const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
+    if (!current) {
+        // Without a search the form opens in its container screen, as the saved-search bar opens it.
+        SearchModelManager::sharedManager().generateNewDefaultSearch([completion](std::shared_ptr<SearchModel> search) {
+            if (search)
+                NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
+            else if (completion)
+                completion(false);
+        });
         return;
     }
+    platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
+    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
+    if (!form || !m_container) {
+        delete navigation;
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (completion)
+        completion(true);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
     form->setSavedSearchBarManager(this);
     // The form edits a copy: the current search changes only once the form's search has been applied.
-    if (const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch())
-        form->setModel(current->copy());
-    m_container->presentModal(navigation, UIConstants::iPad::Modal::Search::Frame.value());
-    if (completion)
-        completion();
+    form->setModel(current->copy());
+    shouldPresentModalIn(navigation, UIConstants::iPad::Modal::Search::Frame.value());
+    if (iPadContainerViewController* container = iPadContainer())
+        container->updateInterfaceForSearch();
 }
 
 std::optional<QList<ChartSelectionElement>> NavigationManager::allCurrentCharts() const
@@ -614,26 +628,65 @@ void NavigationManager::currentStateShouldUpdateNavigationBarWith(const QString&
         m_container->updateInterfaceForNavigationTitle(title);
 }
 
-void NavigationManager::shouldPresentSaveInterface(QObject*) { }
+void NavigationManager::shouldPresentSaveInterface(QObject* sender)
+{
+    iPadContainerViewController* container = iPadContainer();
+    if (!container)
+        return;
+    if (SearchModelManager::sharedManager().currentSearchIsUnnamed)
+        container->saveButtonTouched(sender);
+    else
+        container->presentSavePromp();
+}
 
 void NavigationManager::shouldRequestCreateDiscussion(QObject*) { }
 
 void NavigationManager::shouldPresentUserModal() { }
 
-void NavigationManager::showSearchMenu(std::optional<bool>) { }
+void NavigationManager::showSearchMenu(std::optional<bool> show)
+{
+    if (iPadContainerViewController* container = iPadContainer())
+        container->showSearchMenu(show.value_or(container->showMenu));
+}
 
-void NavigationManager::shouldRequestNameForNewSavedSearch() { }
+void NavigationManager::shouldRequestNameForNewSavedSearch()
+{
+    if (iPadContainerViewController* container = iPadContainer())
+        container->requestNameForNewSavedSearch();
+}
 
-void NavigationManager::shouldPresentSavePrompt() { }
+void NavigationManager::shouldPresentSavePrompt()
+{
+    if (iPadContainerViewController* container = iPadContainer())
+        container->updateInterfaceForSaveSearchPrompt();
+}
 
 void NavigationManager::shouldPresentSearchModal(std::function<void(bool)> completion)
 {
-    if (!m_container) {
+    SearchModelManager& searches = SearchModelManager::sharedManager();
+    if (!searches.currentSearch()) {
+        // Asked again from the start once a default search came: the container and the screen may
+        // have changed meanwhile.
+        searches.generateNewDefaultSearch([completion](std::shared_ptr<SearchModel> search) {
+            if (search)
+                NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
+            else if (completion)
+                completion(false);
+        });
+        return;
+    }
+    MainSearchContainerViewController* screen = Storyboard::Instantiate::SearchContainerVC();
+    if (!screen || !m_container) {
+        delete screen;
         if (completion)
             completion(false);
         return;
     }
-    shouldPresentSearchViewController();
     if (completion)
         completion(true);
+    screen->setSavedSearchBarManager(this);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
+    shouldPresentModalIn(new platform::NavigationController(screen), UIConstants::iPad::Modal::Search::Frame.value());
+    if (iPadContainerViewController* container = iPadContainer())
+        container->updateInterfaceForSearch();
 }

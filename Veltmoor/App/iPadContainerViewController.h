@@ -9,6 +9,7 @@
 #include "Veltmoor/App/UniversalLink.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/Network/NoInternetView.h"
+#include "Veltmoor/Search/SavedSearchBarManager.h"
 
 #include "platform/ui/ViewController.h"
 
@@ -19,6 +20,7 @@
 class InterfaceState;
 class PropertiesMapViewController;
 class SearchMenuView;
+class SearchTableViewController;
 
 
 namespace platform {
@@ -33,7 +35,8 @@ class View;
 // refused.
 class iPadContainerViewController : public platform::ViewController,
                                     public NavigationManager::Container,
-                                    public UniversalLinkDelegate
+                                    public UniversalLinkDelegate,
+                                    public SavedSearchBarManager
 {
     Q_OBJECT
 public:
@@ -95,10 +98,6 @@ public:
     // Run once when the results map reports that its camera came to rest.
     std::function<void()> mapAnimationCompletionHandler;
     bool sessionHasRequestedPushNotifications = false;
-    bool showMenu = true;
-    bool showMenuAnimating = false;
-    // Made on first read: the search drop-down, out of view above the top edge until it is shown.
-    SearchMenuView* searchMenuView();
     // Made on first read: the white strip behind the status bar.
     platform::View* statusBarBgView();
 
@@ -129,8 +128,6 @@ public:
     QWidget* containerView() override;
     platform::ViewController* inspectorViewController() const override;
     void hideModalOverlay() override;
-    // The search form has gone: the bar's saved-search bar ends its search interface.
-    void searchInterfaceWillDisappear() override;
     void presentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
         std::function<void()> cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
         const std::optional<QString>& message) override;
@@ -183,6 +180,45 @@ public:
     // ---- Links ----
     bool handleUniversalLink(const UniversalLink& link) override;
 
+    // ---- The search menu, the search form's hooks and saving the current search ----
+    // True while the menu is closed (the next accepted request opens it); an opening in progress
+    // refuses every request until its last slide ends.
+    bool showMenu = true;
+    bool showMenuAnimating = false;
+    // Made on first read: the search drop-down, out of view above the top edge until it is shown.
+    SearchMenuView* searchMenuView();
+    // Opens (true) or closes (false) the menu: the four buttons slide from behind the bar one after
+    // another over a white veil; a request that does not match the menu's state is ignored.
+    void showSearchMenu(bool show);
+    // No keyboard stays up while the search form opens.
+    void updateInterfaceForSearch();
+    // The market-report pane drops its charts (the search form reset them).
+    void clearCharts() override;
+    std::optional<QList<ChartSelectionElement>> currentCharts() const override;
+    // The saved-search bar follows the search form.
+    void searchInterfaceWillDisappear() override;
+    void didModifySearch() override;
+    void didModifySearchCharts() override;
+    void didLoadSearchWithName(const QString& name, bool showSaveButton = false) override;
+    void didChangeSearchNameTo(const QString& name) override;
+    // "SAVE SEARCH" for a named search: OVERWRITE, SAVE AS... (offered unless the search is saved
+    // already and only its report is missing) and CANCEL. Nothing while an overwrite runs.
+    void presentSavePromp();
+    // An unnamed search: the search form in its bare saving mode, asking for a name at once.
+    void saveButtonTouched(QObject* sender = nullptr);
+    // SAVE AS...: the same form, naming a new saved search.
+    void presentSearchTableViewController();
+    // Writes the current search over its saved state; one at a time. A failure says so and changes
+    // nothing; a success makes it the current search, named and clean.
+    void overwriteSearchModel();
+    bool isOverwriting() const { return m_overwriting; }
+    void dismissAfterSave(std::shared_ptr<SearchModel> search, bool asDirty = false,
+        std::function<void(bool)> completion = {});
+    void dismissWithoutSave();
+    // The saved-search bar closing with a prompt: handed to the search form in the inspector pane.
+    void updateInterfaceForSaveSearchPrompt();
+    void requestNameForNewSavedSearch();
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -197,12 +233,18 @@ private:
     void revealConnectivityIndicator();
     void hideConnectivityIndicator();
     void transparentOverlayTapped();
-    void showSearchMenu(bool show);
     // The results map back as the state left it; the pending map action runs now unless a move began.
     void returnToMapState(InterfaceState& state);
     // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
     // the other panes without them.
     void presentMapFailureAlert(PropertiesMapViewController* map);
+    // The search menu's and saving's own steps.
+    void finishSearchMenuAnimation(bool show);
+    void animateView(platform::View* view, double yOffset, double delay, std::function<void(bool)> completion);
+    // The search form in saving mode over the current search; `asNew` names a new saved search.
+    void presentSavingForm(bool asNew);
+    // The search form of the search screen the inspector pane shows, or none.
+    SearchTableViewController* inspectedSearchForm() const;
 
     QPointer<MapPaneContainerViewController> m_mapPane;
     QPointer<AnalyticsContainerViewController> m_analyticsPane;
@@ -215,4 +257,5 @@ private:
     QPointer<SearchMenuView> m_searchMenuView;
     QPointer<platform::View> m_statusBarBgView;
     QPointer<NoInternetView> m_connectivityIndicator;
+    bool m_overwriting = false;
 };

@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 
+class AlertController;
 class BrokerageVisibilityCell;
 class ChartSelectionElement;
 class RangeSliderCell;
@@ -153,6 +154,14 @@ public:
     // Saving.
     void saveButtonTouched();
     void presentSavePrompt();
+    // "SAVE SEARCH" with OVERWRITE, SAVE AS... and CANCEL, for the form and the shells that save: SAVE
+    // AS... is left out while `search` is saved already and only its report is missing, which
+    // OVERWRITE completes.
+    static AlertController* SavePrompt(const SearchModel* search, std::function<void()> overwrite,
+        std::function<void()> saveAs, std::function<void()> cancel = {});
+    // The charts an overwrite of `search` stores: the host's, or none for a report still to be made.
+    static std::optional<QList<ChartSelectionElement>> ChartsForOverwrite(
+        const SearchModel& search, std::optional<QList<ChartSelectionElement>> hostCharts);
     TextInputViewController* requestSaveCurrentSearchAsNewSearch();
     std::shared_ptr<platform::DispatchGroup> saveCurrentSearchAsNewSearch();
     // The requests of a save as, joined by `group`: `ok` turns false at any failure, `stateSaved` true once
