@@ -63,7 +63,6 @@ SearchMenuView* iPadContainerViewController::searchMenuView()
         view());
     menu->setFrame(QRectF(iPhoneRootViewController::searchMenuXOffset, -SearchMenuView::defaultHeight,
         iPhoneRootViewController::searchMenuWidth, SearchMenuView::defaultHeight));
-    menu->setAccessibilityIdentifier(QStringLiteral("searchMenu"));
     menu->show();
     m_searchMenuView = menu;
     return menu;

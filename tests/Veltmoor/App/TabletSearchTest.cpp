@@ -213,9 +213,12 @@ protected:
         EXPECT_TRUE(waitFor([&] { return saved.has_value(); }));
         EXPECT_GT(saved.value_or(-1), 0);
         search->searchId() = saved.value_or(0);
-        search->setIsModified(true);
         searches().currentSearchIsUnnamed = false;
-        searches().currentSearchState = SearchState::dirty;
+        searches().currentSearchState = SearchState::clean;
+        navigation().didLoadSearchWithName(name, false);
+        search->setIsModified(true);
+        navigation().didModifySearch();
+        posted.clear();
         return search;
     }
     // The app's own questions that come when they like (the map's location question) answered, so that
@@ -531,7 +534,6 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         ASSERT_TRUE(input);
         EXPECT_EQ(input->emptySaveErrorMessage, QStringLiteral("Please name your search."));
         if (cancel) {
-            save(QStringLiteral("tablet-shell-save-name-tablet.png"));
             uitest::click(input->cancelButton());
             settle(500);
             EXPECT_FALSE(container->modal);
@@ -581,8 +583,10 @@ TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
         ASSERT_TRUE(alert());
         EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SAVE SEARCH"));
         EXPECT_EQ(screentest::actionTitles(alert()), p.buttons);
-        if (!p.awaitsReport)
+        if (!p.awaitsReport) {
+            settle(600);
             save(QStringLiteral("tablet-shell-save-prompt-tablet.png"));
+        }
         choose(QStringLiteral("CANCEL"));
     }
     searches().savedSearchAwaitingReport.reset();
