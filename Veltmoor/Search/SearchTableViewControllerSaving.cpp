@@ -308,14 +308,11 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
         return group;
     }
     model->setSort(SearchModelManager::sharedManager().currentSort());
-    group->enter();
-    APIClient::sharedClient().overwriteSearchStateWithID(
-        model->searchId(), *model, [group, ok](APIResponse<bool> response) {
-            if (!response.isSuccess())
-                *ok = false;
-            group->leave();
-        });
-    if (withCharts) {
+    // The report belongs to the saved state, which the PUT stores first (a search named just now
+    // becomes a saved one only then): the report's calls follow the PUT's answer.
+    auto replaceCharts = [group, ok, model, withCharts] {
+        if (!withCharts)
+            return;
         const QList<ChartSelectionElement> charts = *withCharts;
         // The search's own report decides: an existing one is emptied and refilled, else one is made.
         if (const std::optional<QString> reportID = model->visualReportID()) {
@@ -339,7 +336,16 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
                     group->leave();
                 });
         }
-    }
+    };
+    group->enter();
+    APIClient::sharedClient().overwriteSearchStateWithID(
+        model->searchId(), *model, [group, ok, replaceCharts](APIResponse<bool> response) {
+            if (!response.isSuccess())
+                *ok = false;
+            else
+                replaceCharts();
+            group->leave();
+        });
     group->notify([ok, completionHandler] {
         if (completionHandler)
             completionHandler(*ok);

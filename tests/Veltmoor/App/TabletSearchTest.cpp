@@ -239,6 +239,7 @@ protected:
     }
     void clickSave()
     {
+        answerQuestions();
         ASSERT_TRUE(bar()->saveButton());
         bar()->saveButton()->setHidden(false);
         uitest::click(bar()->saveButton());
@@ -543,12 +544,23 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
             continue;
         }
         const qint64 id = searches().currentSearch()->searchId();
+        // The named search's report can only be made once the PUT has stored it as a saved search: a slow
+        // PUT must not make the report fail.
+        ASSERT_TRUE(navigation().allCurrentCharts());
+        server->setFault(QStringLiteral("/api/search/state/%1").arg(id), QJsonObject { { "delay_ms", 400 } });
+        answerQuestions();
         uitest::click(input->textField());
         uitest::type(input->textField(), QStringLiteral("Corner lots"));
+        ASSERT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
+        // The input follows the keyboard up; the click waits until it stands still.
+        settle(600);
+        answerQuestions();
         uitest::click(input->saveButton());
         ASSERT_TRUE(waitFor([&] { return !container->modal; }));
         settle();
         EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(id)), 1);
+        EXPECT_EQ(sent(QStringLiteral("POST"), QStringLiteral("/api/visual_reports")), 1);
+        EXPECT_TRUE(searches().currentSearch()->visualReportID());
         EXPECT_FALSE(searches().currentSearchIsUnnamed);
         EXPECT_EQ(searches().currentSearchState, SearchState::clean);
         EXPECT_EQ(searches().currentSearch()->name(), QStringLiteral("Corner lots"));
