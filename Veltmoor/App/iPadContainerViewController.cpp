@@ -56,6 +56,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -398,38 +399,6 @@ QWidget* iPadContainerViewController::containerView()
 
 // ---- Overlays
 
-void iPadContainerViewController::configureTransparentOverlay()
-{
-    auto* overlay = new platform::View(view()->bounds(), view());
-    overlay->setBackgroundColor(Constants::Colors::ModalBackground());
-    overlay->setAccessibilityIdentifier(QStringLiteral("transparentOverlay"));
-    QPointer<iPadContainerViewController> self(this);
-    auto tapped = [self](platform::GestureRecognizer&) {
-        if (self)
-            self->transparentOverlayTapped();
-    };
-    overlay->addGestureRecognizer(new platform::TapGestureRecognizer(tapped));
-    overlay->addGestureRecognizer(new platform::PanGestureRecognizer(tapped));
-    overlay->setAlpha(0);
-    overlay->setHidden(true);
-    m_transparentOverlay = overlay;
-}
-
-void iPadContainerViewController::transparentOverlayTapped()
-{
-    hideModalOverlay();
-}
-
-void iPadContainerViewController::hideModalOverlay()
-{
-    // The veil of the search menu is the same overlay: hiding it closes an open menu.
-    showSearchMenu(false);
-    if (!m_transparentOverlay)
-        return;
-    m_transparentOverlay->setAlpha(0);
-    m_transparentOverlay->setHidden(true);
-}
-
 void iPadContainerViewController::addOpaqueOverlay()
 {
     auto* cover = new platform::View(view()->bounds(), view());
@@ -513,9 +482,15 @@ void iPadContainerViewController::defineInitialSearchModel()
             self->view()->setUserInteractionEnabled(true);
             if (self->analyticsContainer)
                 self->analyticsContainer->setUserInteractionEnabled(defined);
-            if (defined)
+            if (defined) {
                 self->removeOpaqueOverlay();
-            else
+                self->m_startUpSettled = true;
+                // After the define has gone home, which it does once this answer returns.
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->openLinkAwaitingStartUp();
+                });
+            } else
                 self->defineInitialSearchModelDidFail();
         });
 }
@@ -546,6 +521,8 @@ void iPadContainerViewController::fetchInitialSearchModelDidFail()
             self->view()->setUserInteractionEnabled(true);
             if (self->analyticsContainer)
                 self->analyticsContainer->setUserInteractionEnabled(false);
+            self->m_startUpSettled = true;
+            self->openLinkAwaitingStartUp();
         });
 }
 
@@ -682,7 +659,6 @@ void iPadContainerViewController::showInInspector(platform::ViewController* view
         viewController->deleteLater();
         return;
     }
-    NavigationManager::sharedInstance().currentState().modified = true;
     prepareForInterfaceState(nullptr);
     m_inspectorPane->pushViewController(viewController);
 }
@@ -703,7 +679,6 @@ void iPadContainerViewController::updateInterfaceForMapPaneNavigationTo(platform
         viewController->deleteLater();
         return;
     }
-    NavigationManager::sharedInstance().currentState().modified = true;
     prepareForInterfaceState(nullptr);
     m_mapPane->pushViewController(viewController);
 }
@@ -1342,26 +1317,4 @@ void iPadContainerViewController::returnToMapState(InterfaceState& state)
         std::function<void()> pending = mapAnimationCompletionHandler;
         pending();
     }
-}
-
-// ---- Links
-
-bool iPadContainerViewController::handleUniversalLink(const UniversalLink& link)
-{
-    if (!link.entity)
-        return false;
-    NavigationManager& navigation = NavigationManager::sharedInstance();
-    switch (link.type) {
-    case UniversalLink::UniversalLinkType::Building:
-        if (!link.entity->building())
-            return false;
-        navigation.willNavigateToBuilding(link.entity->building(), false);
-        return true;
-    case UniversalLink::UniversalLinkType::Listing:
-        if (!link.entity->property())
-            return false;
-        navigation.willNavigateToProperty(link.entity->property(), false);
-        return true;
-    }
-    return false;
 }

@@ -10,22 +10,32 @@
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/Network/NoInternetView.h"
 #include "Veltmoor/Search/SavedSearchBarManager.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class InterfaceState;
+class ModalViewController;
 class PropertiesMapViewController;
 class SearchMenuView;
 class SearchTableViewController;
+class TextInputViewController;
 
 
 namespace platform {
+class GestureRecognizer;
+class GestureRecognizerDelegate;
+class NavigationController;
 class Notification;
 class View;
+class Window;
 } // namespace platform
 
 // The one screen of the tablet layout: five panes (map, analytics, inspector, full screen and the
@@ -142,7 +152,7 @@ public:
     // pane, and the bar's title; each does nothing without its pane or bar.
     void showInInspector(platform::ViewController* viewController) override;
     void dismissToPreviousInspectorView() override;
-    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController);
+    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController) override;
     void updateInterfaceForNavigationTitle(const QString& title) override;
 
     // ---- The fills of a new state ----
@@ -177,7 +187,8 @@ public:
     void returnToState(InterfaceState& state) override;
     void restoreCurrentState() override;
 
-    // ---- Links ----
+    // ---- Links: a listing or building link opens its detail state once the screen is cleared; true only
+    // when it opened. A link before the start-up search is defined waits and opens right after it. ----
     bool handleUniversalLink(const UniversalLink& link) override;
 
     // ---- The search menu, the search form's hooks and saving the current search ----
@@ -203,9 +214,9 @@ public:
     void didChangeSearchNameTo(const QString& name) override;
     // "SAVE SEARCH" for a named search: OVERWRITE, SAVE AS... (offered unless the search is saved
     // already and only its report is missing) and CANCEL. Nothing while an overwrite runs.
-    void presentSavePromp();
+    void presentSavePromp() override;
     // An unnamed search: the search form in its bare saving mode, asking for a name at once.
-    void saveButtonTouched(QObject* sender = nullptr);
+    void saveButtonTouched(QObject* sender = nullptr) override;
     // SAVE AS...: the same form, naming a new saved search.
     void presentSearchTableViewController();
     // Writes the current search over its saved state; one at a time. A failure says so and changes
@@ -218,6 +229,63 @@ public:
     // The saved-search bar closing with a prompt: handed to the search form in the inspector pane.
     void updateInterfaceForSaveSearchPrompt();
     void requestNameForNewSavedSearch();
+    // ---- Modals over the dimmed panes, the progress card, sharing, the account window and the
+    // chart reorder screen ----
+    static constexpr double transparentOverlayFadeDuration = 0.3;
+    static constexpr double modalFrameAnimationDuration = 0.3;
+    static constexpr double hudFadeDuration = 0.3;
+    static constexpr double chartReorderFadeDuration = 0.3;
+    // The account window fades out a little faster than everything else.
+    static constexpr double userModalFadeDuration = 0.25;
+    platform::View* modalOuterBorder() const { return m_modalOuterBorder; }
+    platform::View* modalMiddleBorder() const { return m_modalMiddleBorder; }
+    platform::View* modalInnerBorder() const { return m_modalInnerBorder; }
+    // The modal shown last, until the backdrop is hidden or tapped.
+    ModalViewController* currentModalViewController() const;
+    VeltmoorHUDViewController* currentHUDController() const;
+    platform::ViewController* chartReorderViewController() const { return m_chartReorderViewController; }
+    platform::Window* userModalWindow() const { return m_userModalWindow; }
+    // The backdrop fades in above everything in the container's view, without a menu veil on it.
+    void revealTransparentOverlay();
+    // The backdrop fades out; at the end it is emptied of what it held then, and hidden unless a
+    // modal came in meanwhile. The modal in hand is forgotten at once.
+    void hideTransparentOverlay();
+    // The screen in the standard frame (a screen that cannot be cancelled is not shown).
+    void updateInterfaceForModal(platform::ViewController* viewController);
+    // The stack in `frame`, or the standard frame; its first screen is the modal in hand.
+    void updateInterfaceForModalIn(
+        platform::NavigationController* navigationController, std::optional<QRectF> frame = std::nullopt);
+    void updateInterfaceForTextInputModal(TextInputViewController* viewController);
+    // The modal in hand moves (above the keyboard) with its ring.
+    void updateInterfaceFor(const QRectF& newModalFrame);
+    // Black, white and light-grey views behind the modal; only the grey 0.5-point ring shows.
+    void addBorderToModal(const QRectF& modalFrame);
+    // The share choices over the whole container, without an arrow.
+    void updateInterfaceForEntitySharingWithController(const platform::services::ShareContent& content);
+    // The account panel in a window of its own, made anew each time.
+    void updateInterfaceForUserModal() override;
+    void updateInterfaceToDismissUserModal() override;
+    void updateInterfaceForChartReorderView(platform::ViewController* viewController);
+    void updateInterfaceToDismissChartReorderView();
+    // Whether the backdrop's tap may take a touch on `touchedView`: never on a modal or its ring.
+    bool gestureRecognizer(platform::GestureRecognizer* recognizer, QWidget* touchedView) const;
+    // The progress card in the middle, above everything; a card shown before goes at once.
+    void presentHUD(VeltmoorHUDViewController* card);
+    // The card fades out, then the completion runs; without a card ever shown, nothing happens.
+    void removeHUD(std::function<void()> completion = {});
+    // The navigation manager's modal requests end here.
+    void presentModal(platform::ViewController* viewController, const QRectF& frame) override;
+    void updateModalFrame(const QRectF& frame) override;
+    void presentTextInputModal(platform::ViewController* viewController) override;
+    void presentChartReorderInterface(platform::ViewController* viewController) override;
+    void dismissChartReorderInterface() override;
+    void presentSharingActivity(const platform::services::ShareContent& content) override;
+
+    // ---- The requests of the tablet's screens (the navigation manager's side) ----
+    platform::ViewController* leftPaneCurrentViewController() const override;
+    void openDiscussion(std::shared_ptr<Conversation> conversation) override;
+    void createNewDiscussion(const ShortContact* contact, std::shared_ptr<MessageContext> context,
+        std::shared_ptr<Conversation> conversation) override;
 
 protected:
     void loadView() override;
@@ -245,6 +313,13 @@ private:
     void presentSavingForm(bool asNew);
     // The search form of the search screen the inspector pane shows, or none.
     SearchTableViewController* inspectedSearchForm() const;
+    // The link that came before the start-up search was settled (defined, or the user went on without
+    // it): it opens then, since the define goes home and would close it.
+    void openLinkAwaitingStartUp();
+    // Clears the screen and opens the link's listing or building; true when it opened.
+    bool openUniversalLink(const UniversalLink& link);
+    std::optional<UniversalLink> m_linkAwaitingStartUp;
+    bool m_startUpSettled = false;
 
     QPointer<MapPaneContainerViewController> m_mapPane;
     QPointer<AnalyticsContainerViewController> m_analyticsPane;
@@ -258,4 +333,21 @@ private:
     QPointer<platform::View> m_statusBarBgView;
     QPointer<NoInternetView> m_connectivityIndicator;
     bool m_overwriting = false;
+
+    // Modals, the progress card, the account window and the chart reorder screen.
+    void addModalChild(platform::ViewController* viewController);
+    void presentModalView(platform::ViewController* holder, ModalViewController* modal, const QRectF& frame);
+    QPointer<platform::View> m_modalOuterBorder;
+    QPointer<platform::View> m_modalMiddleBorder;
+    QPointer<platform::View> m_modalInnerBorder;
+    QPointer<QObject> m_currentModalObject;
+    ModalViewController* m_currentModal = nullptr;
+    QList<QPointer<platform::ViewController>> m_modalChildren;
+    // Counts the reveals, so that a hide's clean-up knows whether a modal came in during its fade.
+    quint64 m_overlayRevealCount = 0;
+    QPointer<VeltmoorHUDViewController> m_currentHUDController;
+    bool m_hudEverPresented = false;
+    QPointer<platform::ViewController> m_chartReorderViewController;
+    QPointer<platform::Window> m_userModalWindow;
+    std::unique_ptr<platform::GestureRecognizerDelegate> m_overlayTouchFilter;
 };

@@ -45,43 +45,32 @@ namespace {
 using tabletshell::AnimationClock;
 namespace Key = Constants::NotificationKey;
 
-// The container with the modal pane as the shell shows it: the screen over the panes at its frame, gone
-// when the shell hides its modal overlay.
+// The container, noting when it is asked for a modal pane.
 class ModalHostingContainer : public iPadContainerViewController
 {
 public:
     void presentModal(platform::ViewController* viewController, const QRectF& frame) override
     {
         log << QStringLiteral("modal");
-        if (modal)
-            closeModal();
-        modal = viewController;
-        addChild(viewController);
-        view()->addSubview(viewController->view());
-        viewController->view()->setFrame(frame);
-        viewController->view()->show();
-        viewController->view()->raise();
-        viewController->didMove(this);
+        iPadContainerViewController::presentModal(viewController, frame);
     }
-    void hideModalOverlay() override
+    // The stack of the modal in hand, or none.
+    platform::NavigationController* modal() const
     {
-        iPadContainerViewController::hideModalOverlay();
-        closeModal();
+        auto* screen = dynamic_cast<platform::ViewController*>(currentModalViewController());
+        if (auto* navigation = qobject_cast<platform::NavigationController*>(screen))
+            return navigation;
+        return screen ? screen->navigationController() : nullptr;
     }
     void closeModal()
     {
-        if (!modal)
-            return;
-        modal->removeFromParent();
-        if (modal->viewIfLoaded())
-            modal->viewIfLoaded()->hide();
-        modal->deleteLater();
-        modal = nullptr;
+        if (currentModalViewController())
+            hideTransparentOverlay();
     }
     // The form the modal pane shows, at the root of its stack (or inside the search container screen).
     SearchTableViewController* modalForm() const
     {
-        auto* navigation = qobject_cast<platform::NavigationController*>(modal.data());
+        platform::NavigationController* navigation = modal();
         platform::ViewController* root = navigation ? navigation->viewControllers().value(0) : nullptr;
         if (auto* screen = qobject_cast<MainSearchContainerViewController*>(root))
             return screen->searchTableController();
@@ -89,11 +78,10 @@ public:
     }
     template<class T> T* modalRoot() const
     {
-        auto* navigation = qobject_cast<platform::NavigationController*>(modal.data());
+        platform::NavigationController* navigation = modal();
         return navigation ? qobject_cast<T*>(navigation->viewControllers().value(0)) : nullptr;
     }
 
-    QPointer<platform::ViewController> modal;
     QStringList log;
 };
 
@@ -386,6 +374,7 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         container->closeModal();
+        settle(500);
         navigation().showSearchMenu();
         settle(1000);
         ASSERT_FALSE(container->showMenu);
@@ -398,9 +387,9 @@ TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
         settle(100);
         EXPECT_TRUE(container->showMenu);
         EXPECT_EQ(count(Key::SearchInterfaceWillOpen), c.willOpen);
-        auto* navigationStack = qobject_cast<platform::NavigationController*>(container->modal.data());
+        auto* navigationStack = qobject_cast<platform::NavigationController*>(container->modal());
         if (c.opened.isEmpty()) {
-            EXPECT_FALSE(container->modal);
+            EXPECT_FALSE(container->modal());
             continue;
         }
         ASSERT_TRUE(navigationStack);
@@ -465,7 +454,7 @@ TEST_F(TabletSearch, TheSearchRequestsTellTheirCompletionThenPostThenShow)
     const std::shared_ptr<SearchModel> current = searches().currentSearch();
     static_cast<ModalViewController*>(screen)->cancel();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(container->modal);
+    EXPECT_FALSE(container->modal());
     EXPECT_EQ(searches().currentSearch(), current);
 }
 
@@ -537,7 +526,7 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         if (cancel) {
             uitest::click(input->cancelButton());
             settle(500);
-            EXPECT_FALSE(container->modal);
+            EXPECT_FALSE(container->modal());
             EXPECT_TRUE(searches().currentSearchIsUnnamed);
             EXPECT_FALSE(searches().currentSearch()->name());
             EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(searches().currentSearch()->searchId())), 0);
@@ -556,7 +545,7 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         settle(600);
         answerQuestions();
         uitest::click(input->saveButton());
-        ASSERT_TRUE(waitFor([&] { return !container->modal; }));
+        ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
         settle();
         EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(id)), 1);
         EXPECT_EQ(sent(QStringLiteral("POST"), QStringLiteral("/api/visual_reports")), 1);
