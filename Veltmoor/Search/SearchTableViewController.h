@@ -10,6 +10,7 @@
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "Veltmoor/Search/SavedSearchDelegate.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Search/ListingStatusTableViewCell.h"
 #include "Veltmoor/Search/LocationSearchTableViewCell.h"
 #include "Veltmoor/Search/MinMaxTableViewCell.h"
@@ -55,6 +56,7 @@ inline const QString kRangeCellIdentifier = QStringLiteral("rangeCellIdentifier"
 // The search form: one search as a single-section table of criteria rows. The view model keeps the
 // form's state and normalises the search; this screen makes, sizes, decorates and answers the rows.
 class SearchTableViewController : public VeltmoorViewController,
+                                  public ModalViewController,
                                   public PageIndexProtocol,
                                   public SavedSearchDelegate,
                                   public PriceRangeViewControllerDelegate,
@@ -140,7 +142,8 @@ public:
     void dismissDidFail(bool isDirty, std::function<void(bool)> completion = {});
     void dismissWithoutSave();
     void dismissForm();
-    void cancel() { dismissWithoutSave(); }
+    // On the tablet the form is a modal pane: a tap beside it closes it without handing anything over.
+    void cancel() override { dismissWithoutSave(); }
     void networkStatusChanged(const platform::Notification* notification = nullptr) override;
 
     // The saved-search list's answers.
