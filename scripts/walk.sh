@@ -1638,6 +1638,28 @@ step_tablet_search_menu_close() {
   wait_gone id=transparentOverlay
 }
 
+# EDIT SEARCH closes the menu and opens the search form over the dimmed panes; a tap on the backdrop
+# beside it closes it (the form's own cancel).
+step_tablet_search_form() {
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  sleep 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  sleep 1
+  click_at $((window_x + 60)) $((window_y + window_h - 60))
+  wait_gone id="Apply search"
+}
+
+# The bar's SAVE with the start-up search (never saved) asks for a name at once in the bare saving
+# form; CANCEL closes it.
+step_tablet_save_name() {
+  click id=iPadNavigationBarSave || return 1
+  wait_for text="CANCEL" || return 1
+  wait_gone id="Apply search" || return 1
+  click text="CANCEL" || return 1
+  wait_gone text="CANCEL"
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -1675,7 +1697,9 @@ walk_device() {
       run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
       run_step tablet-back-home step_tablet_back_home &&
       run_step tablet-search-menu step_tablet_search_menu &&
-      run_step tablet-search-menu-close step_tablet_search_menu_close || true
+      run_step tablet-search-menu-close step_tablet_search_menu_close &&
+      run_step tablet-search-form step_tablet_search_form &&
+      run_step tablet-save-name step_tablet_save_name || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&
