@@ -1704,6 +1704,70 @@ step_tablet_account() {
   close_panel
 }
 
+# The saved-search bar's tap drops the search menu over the white veil: its three choices and its close
+# button below the bar, on the display.
+step_tablet_search_menu() {
+  tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
+  local what bar_bottom
+  wait_for id=iPadNavigationBar || return 1
+  local bx by bw bh
+  read -r bx by bw bh _ <<<"${found%%$'\t'*}"
+  bar_bottom=$((by + bh))
+  for what in "EDIT SEARCH" "SEARCH BY ADDRESS" "MY SAVED SEARCHES"; do
+    wait_for text="$what" || return 1
+    local y
+    # The buttons slide for 0.6 s: wait until this one has come below the bar.
+    local deadline=$((SECONDS + 5))
+    while :; do
+      wait_for text="$what" || return 1
+      read -r _ y _ <<<"${found%%$'\t'*}"
+      [ "$y" -ge "$bar_bottom" ] && break
+      if [ $SECONDS -ge $deadline ]; then
+        reason="\"$what\" stays at y $y, above the bar's bottom $bar_bottom"
+        return 1
+      fi
+      sleep 0.2
+    done
+  done
+  wait_for id="Close Button"
+}
+
+# The menu's close button folds it away and lifts the veil; the bar opens it again, and a tap on the
+# veil below the menu closes it too.
+step_tablet_search_menu_close() {
+  click id="Close Button" || return 1
+  wait_gone id=transparentOverlay || return 1
+  tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
+  sleep 1
+  wait_for id=transparentOverlay || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  click_at $((x + w * 3 / 4)) $((y + h - 40))
+  wait_gone id=transparentOverlay
+}
+
+# EDIT SEARCH closes the menu and opens the search form over the dimmed panes; a tap on the backdrop
+# beside it closes it (the form's own cancel).
+step_tablet_search_form() {
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  sleep 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  sleep 1
+  click_at $((window_x + 60)) $((window_y + window_h - 60))
+  wait_gone id="Apply search"
+}
+
+# The bar's SAVE with the start-up search (never saved) asks for a name at once in the bare saving
+# form; CANCEL closes it.
+step_tablet_save_name() {
+  click id=iPadNavigationBarSave || return 1
+  wait_for text="CANCEL" || return 1
+  wait_gone id="Apply search" || return 1
+  click text="CANCEL" || return 1
+  wait_gone text="CANCEL"
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -1740,7 +1804,11 @@ walk_device() {
       run_step tablet-modal step_tablet_modal &&
       run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
       run_step tablet-back-home step_tablet_back_home &&
-      run_step tablet-account step_tablet_account || true
+      run_step tablet-account step_tablet_account &&
+      run_step tablet-search-menu step_tablet_search_menu &&
+      run_step tablet-search-menu-close step_tablet_search_menu_close &&
+      run_step tablet-search-form step_tablet_search_form &&
+      run_step tablet-save-name step_tablet_save_name || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&
