@@ -216,7 +216,6 @@ private:
     void tabTapped(Mode mode);
     void updateTabBarFor(Mode mode);
     void finishSearchMenuAnimation(bool show);
-    void animateView(platform::View* view, double yOffset, double delay, std::function<void(bool)> completion);
     void showSaveButton(bool show);
     void removeTextInputViewController();
     void enableNavigationBar(bool enable);
