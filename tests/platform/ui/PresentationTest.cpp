@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -81,6 +83,37 @@ TEST(Presentation, DismissRunsTheCompletionAndReleasesTheScreen)
     done = false;
     presenter->dismiss(false, [&done] { done = true; });
     EXPECT_TRUE(done);
+}
+
+// A transition that never ends because its screen went first must let go of everything it held: the
+// completion (and what it captured) goes with the screen, whichever way the transition ran.
+TEST(Presentation, AScreenThatGoesMidTransitionReleasesItsCompletion)
+{
+    for (const bool presenting : { true, false }) {
+        SCOPED_TRACE(presenting ? "presenting" : "dismissing");
+        ScreenFixture fixture;
+        auto* presenter = new ViewController;
+        fixture.show(presenter);
+        QPointer<ViewController> presented = new ViewController;
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = held;
+        bool ran = false;
+        if (presenting) {
+            presenter->present(presented, true, [held, &ran] { ran = true; });
+        } else {
+            presenter->present(presented, false);
+            ScreenFixture::settle();
+            presented->dismiss(true, [held, &ran] { ran = true; });
+        }
+        held.reset();
+        ASSERT_FALSE(watch.expired());
+        // The screen goes before the transition's end has run.
+        delete presented.data();
+        ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(watch.expired());
+    }
 }
 
 TEST(Presentation, DismissingTheLowestClosesTheWholeChain)
