@@ -354,6 +354,9 @@ void ViewController::present(ViewController* controller, bool animated, std::fun
     }
     if (m_presented) {
         qWarning("ViewController::present: this screen already presents another one");
+        // The refused screen belongs to nobody now: it goes on a later turn, as a dismissed one does, unless
+        // someone owns it by then.
+        releaseLater(controller);
         return;
     }
     const bool phone = Device::current().isPhone();

@@ -148,13 +148,22 @@ TEST(Presentation, SecondPresentFromTheSameScreenIsRefused)
     fixture.show(a);
     auto* first = new ViewController;
     a->present(first, false);
-    auto* second = new ViewController;
+    QPointer<ViewController> second = new ViewController;
     bool called = false;
     a->present(second, false, [&called] { called = true; });
     ScreenFixture::settle();
     EXPECT_EQ(a->presentedViewController(), first);
     EXPECT_FALSE(called);
-    delete second;
+    // Nobody holds the refused screen: it goes on a later turn. One that has an owner by then stays.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    QObject owner;
+    QPointer<ViewController> kept = new ViewController;
+    a->present(kept, false);
+    kept->setParent(&owner);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(kept.isNull());
 }
 
 TEST(Presentation, OverCurrentContextCoversTheContextScreenOnly)
