@@ -43,7 +43,8 @@ int OrvClusteringManager::OrvZoomScaleToZoomLevel(double scale)
     if (!(scale > 0) || !std::isfinite(scale))
         return 0;
     const int worldLevel = int(std::log2(mapWorldWidth / 256.0));
-    const float k = std::floor(std::log2(float(scale)));
+    // A scale beyond float's range turns into an infinite exponent, which no int holds: it stands at float's ends.
+    const float k = std::clamp(std::floor(std::log2(float(scale))), -150.0f, 128.0f);
     const int level = worldLevel + int(k + 0.5f);
     return std::max(level, 0);
 }

@@ -15,8 +15,9 @@ void TransitionContext::completeTransition(bool completed)
     if (m_completed)
         return;
     m_completed = true;
-    // The completion may hold the last reference to this context; run it from a local so that
+    // Completing may release the last reference to this context; run the completion from locals so that
     // neither it nor the context goes while it runs.
+    const auto keep = std::move(m_keepUntilCompleted);
     auto done = std::move(m_done);
     m_done = nullptr;
     if (done)
@@ -249,9 +250,10 @@ void PresentationController::run(
     context->m_animated = animated;
     context->m_presentedFrame = frameOfPresentedViewInContainerView();
     QPointer<PresentationController> self(this);
-    // The captured context keeps itself alive until the animator completes it; completing
-    // releases the completion and with it that reference.
-    context->m_done = [self, done, context](bool) {
+    // The completion must not hold the context: the built-in transition's animation holds it, and when that
+    // animation is dropped (the presentation goes before it ends) the context goes with it, and with it the
+    // caller's completion.
+    context->m_done = [self, done](bool) {
         if (self) {
             self->m_transitioning = false;
             self->m_alongside.clear();
@@ -280,6 +282,7 @@ void PresentationController::run(
                     step(progress);
             },
             nullptr);
+        context->m_keepUntilCompleted = context;
         animator->animateTransition(*context);
         return;
     }

@@ -7,6 +7,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -39,6 +40,9 @@ private:
     QRectF m_presentedFrame;
     std::function<void(bool)> m_done;
     bool m_completed = false;
+    // A custom animator gets the context by reference and may complete it after it has returned, even
+    // after the presentation has gone: the context then keeps itself until it is completed.
+    std::shared_ptr<TransitionContext> m_keepUntilCompleted;
 };
 
 // A custom presentation or dismissal animation.

@@ -261,6 +261,13 @@ void View::init()
 
 View::~View()
 {
+    // A screen's root going before its screen (with the stack or the window it stands in; a screen marks its root
+    // with the "platform.rootOfLiveScreen" property while it lives): an input inside still editing ends now, while
+    // this view and everything in it are whole. Qt deletes the subviews only after this body, and the screen that
+    // hears the end (a table reloading its rows, the keyboard's notifications) reads them.
+    if (QWidget* editing = TextInput::currentWidget();
+        editing && editing != this && isAncestorOf(editing) && property("platform.rootOfLiveScreen").toBool())
+        TextInput::endEditing(this, true);
     // The effect reads this view while Qt tears the widget down; take it away first.
     if (m_effect)
         setGraphicsEffect(nullptr);

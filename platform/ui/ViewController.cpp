@@ -45,6 +45,8 @@ ViewController::~ViewController()
     if (m_presenting && m_presenting->m_presented == this)
         m_presenting->m_presented = nullptr;
     // Children and presented screens are QObject children and go with us; our view is ours.
+    if (m_view)
+        m_view->setProperty("platform.rootOfLiveScreen", false);
     delete m_view.data();
 }
 
@@ -86,11 +88,13 @@ void ViewController::setView(View* view)
             view->setGeometry(m_view->geometry());
             view->show();
         }
+        m_view->setProperty("platform.rootOfLiveScreen", false);
         m_view->deleteLater();
     }
     m_view = view;
     if (!m_view)
         return;
+    m_view->setProperty("platform.rootOfLiveScreen", true);
     connect(m_view, &View::willLayoutSubviews, this, [this] { viewWillLayoutSubviews(); });
     connect(m_view, &View::didLayoutSubviews, this, [this] { viewDidLayoutSubviews(); });
 }
@@ -350,6 +354,9 @@ void ViewController::present(ViewController* controller, bool animated, std::fun
     }
     if (m_presented) {
         qWarning("ViewController::present: this screen already presents another one");
+        // The refused screen belongs to nobody now: it goes on a later turn, as a dismissed one does, unless
+        // someone owns it by then.
+        releaseLater(controller);
         return;
     }
     const bool phone = Device::current().isPhone();

@@ -44,6 +44,8 @@ void LineChartView::rebuild()
         QAbstractSeries* drawn = line;
         if (set.drawFilledEnabled) {
             auto* area = new QAreaSeries(line);
+            // The area does not own the line it spans; it goes with the area (the chart deletes the area).
+            line->setParent(area);
             QColor fill = color;
             fill.setAlphaF(float(std::clamp(set.fillAlpha, 0.0, 1.0)));
             area->setBrush(fill);

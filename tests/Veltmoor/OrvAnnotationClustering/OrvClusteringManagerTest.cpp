@@ -32,6 +32,9 @@ TEST(OrvClusteringManager, ZoomLevelsAndCellSizesByZoomScale)
     const std::pair<double, int> levels[] = { { 1.0, 20 }, { 0.5, 20 }, { 0.25, 19 }, { 2.0, 21 }, { 0.6, 20 } };
     for (const auto& [scale, level] : levels)
         EXPECT_EQ(OrvClusteringManager::OrvZoomScaleToZoomLevel(scale), level) << scale;
+    // Scales that a float cannot hold: far in zooms in furthest, far out is the world's level.
+    EXPECT_GE(OrvClusteringManager::OrvZoomScaleToZoomLevel(1e300), OrvClusteringManager::OrvZoomScaleToZoomLevel(1e38));
+    EXPECT_EQ(OrvClusteringManager::OrvZoomScaleToZoomLevel(1e-300), 0);
     const std::pair<double, double> cells[]
         = { { 0.3, 16 }, { 0.6, 88 }, { 1.0, 88 }, { 0.1, 32 }, { 0.01, 64 }, { 0.001, 88 }, { 4.0, 88 } };
     for (const auto& [scale, size] : cells)

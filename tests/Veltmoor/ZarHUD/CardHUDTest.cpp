@@ -9,6 +9,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -21,8 +24,11 @@ class CardHUDTest : public ::testing::Test
 protected:
     ~CardHUDTest() override
     {
-        // Let any card finish and go, so the shared presenter starts clean.
+        // Let any card finish and go, so the shared presenter starts clean; cards released go on a later turn of
+        // the event loop (one that never reached the screen as well), so let that turn come.
         TestScreen::advance(10);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     VeltmoorHUD& hud() { return VeltmoorHUD::sharedHUD(); }

@@ -8,7 +8,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QAreaSeries>
+#include <QChart>
 #include <QCoreApplication>
+#include <QLineSeries>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -211,6 +215,35 @@ TEST(ChartViews, OddDataDrawsWithoutHarm)
             }
         }
     }
+}
+
+// A filled line is an area over its line: the line goes with the area when the chart is drawn again and when
+// the view goes (the area does not own it by itself).
+TEST(ChartViews, AFilledLineGoesWithItsAreaOnRedrawAndWithTheView)
+{
+    struct SeenLineChart : LineChartView
+    {
+        using LineChartView::chart;
+    };
+    auto filled = bars({ 1, 3, 2 }, ChartData::Kind::line);
+    filled->dataSets.first().drawFilledEnabled = true;
+    auto view = std::make_unique<SeenLineChart>();
+    view->setFrame(QRectF(0, 0, 200, 200));
+    auto upperLine = [&]() -> QPointer<QLineSeries> {
+        const QList<QAbstractSeries*> series = view->chart()->series();
+        auto* area = series.isEmpty() ? nullptr : qobject_cast<QAreaSeries*>(series.first());
+        return area ? area->upperSeries() : nullptr;
+    };
+
+    view->setData(filled);
+    const QPointer<QLineSeries> first = upperLine();
+    ASSERT_TRUE(first);
+    view->setData(filled);
+    EXPECT_TRUE(first.isNull());
+    const QPointer<QLineSeries> second = upperLine();
+    ASSERT_TRUE(second);
+    view.reset();
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST(ChartViews, TheGrowthAnimationKeepsWhatWasAskedFor)

@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -83,6 +85,37 @@ TEST(Presentation, DismissRunsTheCompletionAndReleasesTheScreen)
     EXPECT_TRUE(done);
 }
 
+// A transition that never ends because its screen went first must let go of everything it held: the
+// completion (and what it captured) goes with the screen, whichever way the transition ran.
+TEST(Presentation, AScreenThatGoesMidTransitionReleasesItsCompletion)
+{
+    for (const bool presenting : { true, false }) {
+        SCOPED_TRACE(presenting ? "presenting" : "dismissing");
+        ScreenFixture fixture;
+        auto* presenter = new ViewController;
+        fixture.show(presenter);
+        QPointer<ViewController> presented = new ViewController;
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = held;
+        bool ran = false;
+        if (presenting) {
+            presenter->present(presented, true, [held, &ran] { ran = true; });
+        } else {
+            presenter->present(presented, false);
+            ScreenFixture::settle();
+            presented->dismiss(true, [held, &ran] { ran = true; });
+        }
+        held.reset();
+        ASSERT_FALSE(watch.expired());
+        // The screen goes before the transition's end has run.
+        delete presented.data();
+        ScreenFixture::settle();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(watch.expired());
+    }
+}
+
 TEST(Presentation, DismissingTheLowestClosesTheWholeChain)
 {
     QStringList log;
@@ -115,13 +148,22 @@ TEST(Presentation, SecondPresentFromTheSameScreenIsRefused)
     fixture.show(a);
     auto* first = new ViewController;
     a->present(first, false);
-    auto* second = new ViewController;
+    QPointer<ViewController> second = new ViewController;
     bool called = false;
     a->present(second, false, [&called] { called = true; });
     ScreenFixture::settle();
     EXPECT_EQ(a->presentedViewController(), first);
     EXPECT_FALSE(called);
-    delete second;
+    // Nobody holds the refused screen: it goes on a later turn. One that has an owner by then stays.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    QObject owner;
+    QPointer<ViewController> kept = new ViewController;
+    a->present(kept, false);
+    kept->setParent(&owner);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(kept.isNull());
 }
 
 TEST(Presentation, OverCurrentContextCoversTheContextScreenOnly)

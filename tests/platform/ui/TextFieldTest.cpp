@@ -584,3 +584,75 @@ TEST(TextInputFromTheWindow, EditingEndedInAWindowThatIsNotActiveDoesNotComeBack
     uitest::type(field, "x");
     EXPECT_EQ(field->text(), QString());
 }
+
+namespace {
+
+// A screen whose field lies in a table and which, when the field ends editing, reads its own view (as a
+// screen that filters and reloads its rows does).
+class FilteringScreen : public ViewController, public TextFieldDelegate
+{
+public:
+    struct Seen
+    {
+        int ends = 0;
+        bool viewWhole = false;
+    };
+    explicit FilteringScreen(Seen* seen)
+        : m_seen(seen)
+    {
+    }
+    TableView* table = nullptr;
+    TextField* field = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        table = new TableView(TableView::Style::plain, view());
+        table->setFrame(QRectF(0, 0, 390, 400));
+        field = new TextField(table);
+        field->setFrame(QRectF(16, 16, 300, 34));
+        field->setDelegate(this);
+    }
+    void textFieldDidEndEditing(TextField*, EndReason) override
+    {
+        ++m_seen->ends;
+        const QObject* root = viewIfLoaded();
+        m_seen->viewWhole = root && root->metaObject()->inherits(&View::staticMetaObject)
+            && static_cast<const QWidget*>(root)->isAncestorOf(field);
+    }
+
+private:
+    Seen* m_seen;
+};
+
+} // namespace
+
+// The screen holding an editing field goes with the screen it lies in (a stack closing, a window going):
+// the field ends editing while the screen's views are still whole, so the screen answering it reads a view,
+// not a widget half torn down.
+TEST(TextInputTeardown, AFieldEndsWhileItsScreensViewIsWholeWhenAnOuterScreenGoes)
+{
+    for (const bool windowGoes : { false, true }) {
+        SCOPED_TRACE(windowGoes ? "the window goes" : "the outer screen goes");
+        auto fixture = std::make_unique<uitest::ScreenFixture>();
+        auto* outer = new ViewController;
+        fixture->show(outer);
+        FilteringScreen::Seen seen;
+        auto* screen = new FilteringScreen(&seen);
+        QPointer<FilteringScreen> alive(screen);
+        outer->addChild(screen);
+        outer->view()->addSubview(screen->view());
+        screen->didMove(outer);
+        ASSERT_TRUE(screen->field->becomeFirstResponder());
+
+        if (windowGoes)
+            fixture.reset();
+        else
+            delete outer;
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_EQ(TextInput::current(), nullptr);
+        EXPECT_EQ(seen.ends, 1);
+        EXPECT_TRUE(seen.viewWhole);
+    }
+}
