@@ -45,6 +45,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+#include <QPainterPath>
 #include <QBuffer>
 #include <QUrl>
 
@@ -282,6 +283,11 @@ void SettingsViewController::layoutForm()
     headerArcOverlayBorder->setClipsToBounds(false);
     headerArcOverlayBorder->setShadowColor(Qt::black);
     headerArcOverlayBorder->setShadowOpacity(0.15);
+    // The arc's shadow is cast by its circle, so it is blurred once per size rather than at every
+    // frame of the progress card over the editor.
+    QPainterPath circle;
+    circle.addEllipse(QRectF(QPointF(0, 0), headerArcOverlayBorder->frame().size()));
+    headerArcOverlayBorder->setShadowPath(circle);
 
     const double formWidth = std::min(width - 48, 420.0);
     const double left = (width - formWidth) / 2;

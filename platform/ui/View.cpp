@@ -31,18 +31,20 @@ QImage blurred(const QImage& source, int radius)
         return source;
     QImage img = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
-    std::vector<int> acc;
+    // The pixels are walked through one pointer: asking the image for a line per pixel would check
+    // for a shared copy every time, which cost more than the blur itself.
+    QRgb* const pixels = reinterpret_cast<QRgb*>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::vector<QRgb> copy;
     for (int pass = 0; pass < 3; ++pass) {
         for (int horizontal = 0; horizontal < 2; ++horizontal) {
             const int len = horizontal ? w : h;
             const int lines = horizontal ? h : w;
-            acc.assign(size_t(len) * 4, 0);
+            const qsizetype step = horizontal ? 1 : stride;
+            copy.resize(static_cast<size_t>(len));
             for (int line = 0; line < lines; ++line) {
-                auto px = [&](int i) -> QRgb* {
-                    return horizontal ? reinterpret_cast<QRgb*>(img.scanLine(line)) + i
-                                      : reinterpret_cast<QRgb*>(img.scanLine(i)) + line;
-                };
-                std::vector<QRgb> copy(static_cast<size_t>(len));
+                QRgb* const first = horizontal ? pixels + qsizetype(line) * stride : pixels + line;
+                auto px = [&](int i) -> QRgb* { return first + qsizetype(i) * step; };
                 for (int i = 0; i < len; ++i)
                     copy[size_t(i)] = *px(i);
                 long sa = 0, sr = 0, sg = 0, sb = 0;
@@ -85,7 +87,8 @@ public:
     {
         QRectF r = rect;
         if (m_view->shadowVisible()) {
-            QRectF shadow = m_view->shadowPath() ? m_view->shadowPath()->boundingRect() : rect;
+            // The path is in the view's own coordinates, whose origin is the rect's corner.
+            QRectF shadow = m_view->shadowPath() ? m_view->shadowPath()->boundingRect().translated(rect.topLeft()) : rect;
             qreal blur = m_view->shadowRadius() * 2;
             r = r.united(shadow.translated(m_view->shadowOffset()).adjusted(-blur, -blur, blur, blur));
         }

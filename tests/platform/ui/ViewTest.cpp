@@ -381,6 +381,41 @@ TEST(ViewTest, APathShadowFollowsItsPathColourAndSize)
     EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(90, 40), QColor(Qt::blue));
 }
 
+// A blurred shadow, cast by a path or by what the view draws, is the same on each side of its shape
+// and fades from the shape's edge outwards, on both axes.
+TEST(ViewTest, ABlurredShadowFadesEvenlyOnEverySide)
+{
+    for (const bool byPath : { true, false }) {
+        SCOPED_TRACE(byPath ? "cast by its path" : "cast by what it draws");
+        View root(QRectF(0, 0, 120, 120));
+        root.setBackgroundColor(Qt::white);
+        auto* v = new View(QRectF(40, 40, 40, 40));
+        v->setBackgroundColor(Qt::white);
+        root.addSubview(v);
+        v->setShadowOpacity(1);
+        v->setShadowRadius(8);
+        v->setShadowOffset(QPointF(0, 0));
+        v->setShadowColor(Qt::black);
+        if (byPath) {
+            QPainterPath square;
+            square.addRect(QRectF(0, 0, 40, 40));
+            v->setShadowPath(square);
+        }
+        const QImage image = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+        auto darkness = [&](int x, int y) { return 255 - qGray(image.pixel(x, y)); };
+        // Just outside each edge: shaded, the same on opposite sides (within rounding).
+        EXPECT_GT(darkness(38, 60), 20);
+        EXPECT_NEAR(darkness(38, 60), darkness(81, 60), 3);
+        EXPECT_NEAR(darkness(60, 38), darkness(60, 81), 3);
+        EXPECT_NEAR(darkness(38, 60), darkness(60, 38), 3);
+        // Further out, lighter, and clear well beyond the blur.
+        EXPECT_LT(darkness(32, 60), darkness(38, 60));
+        EXPECT_LT(darkness(60, 32), darkness(60, 38));
+        EXPECT_EQ(darkness(10, 60), 0);
+        EXPECT_EQ(darkness(60, 10), 0);
+    }
+}
+
 // The clip of a rounded or masked view is drawn once and kept; a new path, size or content draws anew.
 TEST(ViewTest, AKeptClipFollowsItsPathSizeAndContent)
 {
