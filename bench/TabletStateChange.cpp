@@ -6,29 +6,9 @@
 #include "WidgetBenchMain.h"
 
 #include "BenchServer.h"
+#include "TabletShellBench.h"
 
-#include "Veltmoor/App/DeviceManager.h"
-#include "Veltmoor/App/InspectorViewController.h"
-#include "Veltmoor/App/InterfaceState.h"
-#include "Veltmoor/App/MapPaneContainerViewController.h"
-#include "Veltmoor/App/NavigationManager.h"
-#include "Veltmoor/App/Storyboard.h"
-#include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
-#include "Veltmoor/Models/Property.h"
-#include "Veltmoor/Results/MapPropertyList.h"
-#include "Veltmoor/Results/PropertiesMapViewController.h"
-#include "Veltmoor/Results/PropertiesTableViewController.h"
-#include "platform/ui/AnimationClock.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -37,73 +17,9 @@
 namespace {
 
 using platform::AnimationClock;
+using tabletbench::WarmShell;
 
 bool g_serverUp = false;
-
-// The shell as the app shows it after sign-in, its home state filled.
-struct WarmShell
-{
-    std::unique_ptr<platform::Screen> screen;
-    iPadContainerViewController* container = nullptr;
-    std::shared_ptr<Property> listing;
-
-    PropertiesTableViewController* homeList() const
-    {
-        return qobject_cast<PropertiesTableViewController*>(
-            NavigationManager::sharedInstance().defaultState()->inspectorView.data());
-    }
-
-    bool start()
-    {
-        platform::Device::configure(platform::DeviceProfile::tablet());
-        platform::Device::current().setOrientation(platform::DeviceOrientation::landscapeLeft);
-        DeviceManager::sharedInstance().reset();
-        Storyboard::registerScenes();
-        screen = std::make_unique<platform::Screen>();
-        screen->sizeToDevice();
-        auto* window = new platform::Window(screen.get());
-        container = new iPadContainerViewController;
-        // No question about notifications in the middle of a measurement.
-        container->sessionHasRequestedPushNotifications = true;
-        window->setRootViewController(container);
-        window->makeKeyAndVisible();
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 120000) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            PropertiesMapViewController* map = container->mapPaneViewController()->propertiesMapViewController();
-            const bool mapIn = map && map->mapPropertyList() && map->mapPropertyList()->locationItems
-                && !map->mapPropertyList()->locationItems->isEmpty();
-            if (homeList() && !homeList()->properties().isEmpty() && mapIn && !container->opaqueOverlay())
-                break;
-        }
-        if (!homeList() || homeList()->properties().isEmpty())
-            return false;
-        for (const std::shared_ptr<Property>& property : homeList()->properties())
-            if (property->location) {
-                listing = property;
-                break;
-            }
-        settle();
-        return bool(listing);
-    }
-    void settle()
-    {
-        AnimationClock::advance(1500);
-        QCoreApplication::processEvents();
-    }
-    // The inspector pane as the display shows it now.
-    void drawInspector(QImage& frame)
-    {
-        platform::View* pane = container->inspectorPaneViewController()->view();
-        pane->layoutIfNeeded();
-        if (platform::ViewController* shown = container->inspectorViewController())
-            shown->view()->layoutIfNeeded();
-        QPainter painter(&frame);
-        pane->render(&painter);
-    }
-};
 
 WarmShell& shell()
 {

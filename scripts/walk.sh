@@ -1554,6 +1554,41 @@ step_tablet_listing() {
   wait_gone id=savedSearchBarContainer
 }
 
+# The listing's payment row opens the calculator as a modal over the dimmed panes.
+step_tablet_modal() {
+  wait_for id=plane_icon_circle || return 1
+  if shows prefix="Rent"; then
+    echo "walk: $device: the walk's listing is a rental: it has no payment summary row" >&2
+    return 0
+  fi
+  wait_for id=inspectionContainer || return 1
+  local ix iy iw ih
+  read -r ix iy iw ih _ <<<"${found%%$'\t'*}"
+  scroll_to $((ix + iw / 2)) $((iy + ih / 2)) $((iy + 60)) $((iy + ih - 40)) id=totalMonthlyPayment \
+    re='^\$[0-9,]+$' || return 1
+  tap_until id=totalMonthlyPayment -- text="MORTGAGE CALCULATOR" || return 1
+  wait_for id=transparentOverlay || return 1
+  wait_for text="SALE PRICE" || return 1
+  wait_for text="MONTHLY PAYMENT"
+}
+
+# A click inside the modal leaves it open; a click on the dimmed area outside closes it, and the
+# listing shows again under no backdrop.
+step_tablet_backdrop_tap() {
+  shows text="MORTGAGE CALCULATOR" || return 0
+  click text="SALE PRICE" || return 1
+  sleep 0.5
+  shows text="MORTGAGE CALCULATOR" || {
+    reason="a click inside the calculator closed it"
+    return 1
+  }
+  window_geometry || return 1
+  click_at $((window_x + 30)) $((window_y + window_h - 30))
+  wait_gone text="MORTGAGE CALCULATOR" || return 1
+  wait_gone id=transparentOverlay || return 1
+  wait_for id=plane_icon_circle
+}
+
 # Back from the listing returns home; the listing once more, then the home button returns home too.
 step_tablet_back_home() {
   click id=iPadNavigationBarBack || return 1
@@ -1736,6 +1771,8 @@ walk_device() {
       run_step tablet-panes step_tablet_panes &&
       run_step tablet-home step_tablet_home &&
       run_step tablet-listing step_tablet_listing &&
+      run_step tablet-modal step_tablet_modal &&
+      run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
       run_step tablet-back-home step_tablet_back_home &&
       run_step tablet-search-menu step_tablet_search_menu &&
       run_step tablet-search-form step_tablet_search_form &&

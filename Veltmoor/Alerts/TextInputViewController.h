@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/App/ModalViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -33,7 +34,8 @@ public:
 // the shell's text-input modal, whose frame moves up above the keyboard, or embedded like on the phone.
 class TextInputViewController : public platform::ViewController,
                                 public platform::TextFieldDelegate,
-                                public platform::TextViewDelegate
+                                public platform::TextViewDelegate,
+                                public ModalViewController
 {
     Q_OBJECT
 
@@ -80,7 +82,7 @@ public:
     // Hands the answer to the delegate: saved with `text`, or cancelled without one.
     void dismiss(const std::optional<QString>& text = std::nullopt);
     // The tablet shell's overlay was tapped: the screen leaves and the delegate hears a cancel.
-    void cancel();
+    void cancel() override;
 
     void startEntranceAnimation();
     void keyboardWillChangeFrame(const QVariantMap& userInfo);

@@ -517,7 +517,8 @@ void NavigationManager::Container::presentSharingActivity(const platform::servic
     platform::services::Share::shared().share(content, containerView());
 }
 
-void NavigationManager::shouldPresentModalIn(platform::NavigationController* navigationController, const QRectF& frame)
+void NavigationManager::shouldPresentModalIn(
+    platform::NavigationController* navigationController, std::optional<QRectF> frame)
 {
     if (!navigationController)
         return;
@@ -525,7 +526,8 @@ void NavigationManager::shouldPresentModalIn(platform::NavigationController* nav
         navigationController->deleteLater();
         return;
     }
-    m_container->presentModal(navigationController, frame);
+    // No frame: the shell's standard one.
+    m_container->presentModal(navigationController, frame.value_or(QRectF()));
 }
 
 void NavigationManager::shouldPresentSharingActivityController(const platform::services::ShareContent& content)

@@ -25,6 +25,7 @@ class MessageContext;
 class Property;
 class SearchModel;
 class ShortContact;
+class VeltmoorHUDViewController;
 class iPadContainerViewController;
 
 namespace platform {
@@ -281,7 +282,8 @@ public:
     // ---- Used by the listing detail screen; each does nothing without a shell ----
     // The navigation stack as a modal pane of the shell in `frame` (the shell takes it over; without
     // a shell it is deleted).
-    void shouldPresentModalIn(platform::NavigationController* navigationController, const QRectF& frame);
+    void shouldPresentModalIn(
+        platform::NavigationController* navigationController, std::optional<QRectF> frame = std::nullopt);
     // The activity sheet for the content over the shell.
     void shouldPresentSharingActivityController(const platform::services::ShareContent& content);
     // The discussions about the listing, with no contact chosen.
@@ -320,6 +322,14 @@ public:
     // In the discussions pane already shown: the found discussion, or a new one with the contact.
     void shouldCreateNewDiscussion(const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext,
         std::shared_ptr<Conversation> conversation = nullptr);
+
+    // ---- Modals and the progress card over the shell ----
+    // The screen as a modal in the standard frame; the shell takes it over (without a shell it is deleted).
+    void shouldPresentModal(platform::ViewController* viewController);
+    // The progress card in the middle of the tablet's container, and its removal: the completion runs
+    // once the card has faded out; without a container nothing is shown and the completion is not called.
+    void presentHUD(VeltmoorHUDViewController* card);
+    void dismissHUD(std::function<void()> completion);
 
 private:
     NavigationManager();

@@ -56,6 +56,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -397,36 +398,6 @@ QWidget* iPadContainerViewController::containerView()
 }
 
 // ---- Overlays
-
-void iPadContainerViewController::configureTransparentOverlay()
-{
-    auto* overlay = new platform::View(view()->bounds(), view());
-    overlay->setBackgroundColor(Constants::Colors::ModalBackground());
-    overlay->setAccessibilityIdentifier(QStringLiteral("transparentOverlay"));
-    QPointer<iPadContainerViewController> self(this);
-    auto tapped = [self](platform::GestureRecognizer&) {
-        if (self)
-            self->transparentOverlayTapped();
-    };
-    overlay->addGestureRecognizer(new platform::TapGestureRecognizer(tapped));
-    overlay->addGestureRecognizer(new platform::PanGestureRecognizer(tapped));
-    overlay->setAlpha(0);
-    overlay->setHidden(true);
-    m_transparentOverlay = overlay;
-}
-
-void iPadContainerViewController::transparentOverlayTapped()
-{
-    hideModalOverlay();
-}
-
-void iPadContainerViewController::hideModalOverlay()
-{
-    if (!m_transparentOverlay)
-        return;
-    m_transparentOverlay->setAlpha(0);
-    m_transparentOverlay->setHidden(true);
-}
 
 void iPadContainerViewController::addOpaqueOverlay()
 {

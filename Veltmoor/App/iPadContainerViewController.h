@@ -9,19 +9,28 @@
 #include "Veltmoor/App/UniversalLink.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/Network/NoInternetView.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class InterfaceState;
+class ModalViewController;
 class PropertiesMapViewController;
 class SearchMenuView;
+class TextInputViewController;
 
 
 namespace platform {
+class GestureRecognizer;
+class GestureRecognizerDelegate;
+class NavigationController;
 class Notification;
 class View;
 } // namespace platform
@@ -183,6 +192,58 @@ public:
     // ---- Links ----
     bool handleUniversalLink(const UniversalLink& link) override;
 
+    // ---- Modals over the dimmed panes, the progress card, sharing, the account window and the
+    // chart reorder screen ----
+    static constexpr double transparentOverlayFadeDuration = 0.3;
+    static constexpr double modalFrameAnimationDuration = 0.3;
+    static constexpr double hudFadeDuration = 0.3;
+    static constexpr double chartReorderFadeDuration = 0.3;
+    // The account window fades out a little faster than everything else.
+    static constexpr double userModalFadeDuration = 0.25;
+    platform::View* modalOuterBorder() const { return m_modalOuterBorder; }
+    platform::View* modalMiddleBorder() const { return m_modalMiddleBorder; }
+    platform::View* modalInnerBorder() const { return m_modalInnerBorder; }
+    // The modal shown last, until the backdrop is hidden or tapped.
+    ModalViewController* currentModalViewController() const;
+    VeltmoorHUDViewController* currentHUDController() const;
+    platform::ViewController* chartReorderViewController() const { return m_chartReorderViewController; }
+    platform::Window* userModalWindow() const { return m_userModalWindow; }
+    // The backdrop fades in above everything in the container's view, without a menu veil on it.
+    void revealTransparentOverlay();
+    // The backdrop fades out; at the end it is emptied of what it held then, and hidden unless a
+    // modal came in meanwhile. The modal in hand is forgotten at once.
+    void hideTransparentOverlay();
+    // The screen in the standard frame (a screen that cannot be cancelled is not shown).
+    void updateInterfaceForModal(platform::ViewController* viewController);
+    // The stack in `frame`, or the standard frame; its first screen is the modal in hand.
+    void updateInterfaceForModalIn(
+        platform::NavigationController* navigationController, std::optional<QRectF> frame = std::nullopt);
+    void updateInterfaceForTextInputModal(TextInputViewController* viewController);
+    // The modal in hand moves (above the keyboard) with its ring.
+    void updateInterfaceFor(const QRectF& newModalFrame);
+    // Black, white and light-grey views behind the modal; only the grey 0.5-point ring shows.
+    void addBorderToModal(const QRectF& modalFrame);
+    // The share choices over the whole container, without an arrow.
+    void updateInterfaceForEntitySharingWithController(const platform::services::ShareContent& content);
+    // The account panel in a window of its own, made anew each time.
+    void updateInterfaceForUserModal();
+    void updateInterfaceToDismissUserModal();
+    void updateInterfaceForChartReorderView(platform::ViewController* viewController);
+    void updateInterfaceToDismissChartReorderView();
+    // Whether the backdrop's tap may take a touch on `touchedView`: never on a modal or its ring.
+    bool gestureRecognizer(platform::GestureRecognizer* recognizer, QWidget* touchedView) const;
+    // The progress card in the middle, above everything; a card shown before goes at once.
+    void presentHUD(VeltmoorHUDViewController* card);
+    // The card fades out, then the completion runs; without a card ever shown, nothing happens.
+    void removeHUD(std::function<void()> completion = {});
+    // The navigation manager's modal requests end here.
+    void presentModal(platform::ViewController* viewController, const QRectF& frame) override;
+    void updateModalFrame(const QRectF& frame) override;
+    void presentTextInputModal(platform::ViewController* viewController) override;
+    void presentChartReorderInterface(platform::ViewController* viewController) override;
+    void dismissChartReorderInterface() override;
+    void presentSharingActivity(const platform::services::ShareContent& content) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -215,4 +276,21 @@ private:
     QPointer<SearchMenuView> m_searchMenuView;
     QPointer<platform::View> m_statusBarBgView;
     QPointer<NoInternetView> m_connectivityIndicator;
+
+    // Modals, the progress card, the account window and the chart reorder screen.
+    void addModalChild(platform::ViewController* viewController);
+    void presentModalView(platform::ViewController* holder, ModalViewController* modal, const QRectF& frame);
+    QPointer<platform::View> m_modalOuterBorder;
+    QPointer<platform::View> m_modalMiddleBorder;
+    QPointer<platform::View> m_modalInnerBorder;
+    QPointer<QObject> m_currentModalObject;
+    ModalViewController* m_currentModal = nullptr;
+    QList<QPointer<platform::ViewController>> m_modalChildren;
+    // Counts the reveals, so that a hide's clean-up knows whether a modal came in during its fade.
+    quint64 m_overlayRevealCount = 0;
+    QPointer<VeltmoorHUDViewController> m_currentHUDController;
+    bool m_hudEverPresented = false;
+    QPointer<platform::ViewController> m_chartReorderViewController;
+    QPointer<platform::Window> m_userModalWindow;
+    std::unique_ptr<platform::GestureRecognizerDelegate> m_overlayTouchFilter;
 };

@@ -4,6 +4,7 @@
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 
 #include <QHash>

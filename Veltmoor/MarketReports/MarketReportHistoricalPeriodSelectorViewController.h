@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Veltmoor/App/ModalViewController.h"
+
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/Search/VLRange.h"
 #include "platform/ui/IndexPath.h"
@@ -33,7 +35,8 @@ public:
 // 2003 to the current one (at least the current year, whatever the clock says).
 class MarketReportHistoricalPeriodSelectorViewController : public VeltmoorViewController,
                                                            public platform::PickerViewDataSource,
-                                                           public platform::PickerViewDelegate
+                                                           public platform::PickerViewDelegate,
+                                                           public ModalViewController
 {
     Q_OBJECT
 
@@ -54,7 +57,7 @@ public:
     void configureConfirmButton();
     void configureNavBar();
     void dismiss();
-    void cancel();
+    void cancel() override;
     void done();
     void resetButtonTapped();
     // The years of the two dates, read as they were written (the device's zone, Gregorian).

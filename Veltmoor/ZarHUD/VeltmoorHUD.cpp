@@ -2,6 +2,8 @@
 
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 
 #include "platform/ui/Animation.h"
@@ -102,6 +104,11 @@ void VeltmoorHUD::presentFromController(ViewController* controller, bool animate
         return;
     }
     // On the tablet the card sits in the middle of the shell, above everything in it, and fades in.
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    if (navigation.iPadContainer()) {
+        navigation.presentHUD(card);
+        return;
+    }
     ViewController* container = controller;
     while (container->parentViewController())
         container = container->parentViewController();
@@ -145,6 +152,14 @@ void VeltmoorHUD::remove(bool animated)
         return;
     }
     QPointer<VeltmoorHUDViewController> guard(card);
+    NavigationManager& navigation = NavigationManager::sharedInstance();
+    iPadContainerViewController* shell = navigation.iPadContainer();
+    if (shell && card->parentViewController() == shell && shell->currentHUDController() == card) {
+        // The shell fades the card out and lets it go; the caller hears the end after that.
+        m_removing = card;
+        navigation.dismissHUD([this, guard] { didRemove(guard); });
+        return;
+    }
     if (!DeviceManager::sharedInstance().iPhone() && card->parentViewController()) {
         m_removing = card;
         View* cardView = card->view();
