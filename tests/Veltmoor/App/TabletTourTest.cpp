@@ -254,7 +254,17 @@ protected:
             QJsonDocument(SearchModel(search).searchJsonParams(1, PropertySortingKey::dateAdded)).toJson());
         return int(QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger());
     }
-    // Whatever stands over the panes closed as a user closes it: the modal's own close, else home.
+    // The bar's home button, unless the shell is home already.
+    ::testing::AssertionResult goHome()
+    {
+        if (navigation().currentState().type != Type::default_)
+            if (auto tapped = tap(byId(QStringLiteral("home_icon"))); !tapped)
+                return tapped;
+        if (!waitFor([] { return navigation().currentState().type == Type::default_; }))
+            return ::testing::AssertionFailure() << "the home button did not bring the shell home";
+        return ::testing::AssertionSuccess();
+    }
+    // What a step left over the panes (a modal, a sheet) put away, so the next step starts from the panes.
     void backToTheShell()
     {
         for (int i = 0; i < 4 && container->presentedViewController(); ++i) {
@@ -426,7 +436,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         const auto firstListing = homeList() ? homeList()->properties().value(0) : nullptr;
         ASSERT_TRUE(firstListing);
         const QString street = firstListing->address.value_or(QString()).section(QLatin1Char(' '), 1, 1);
-        ASSERT_TRUE(tap(byId(QStringLiteral("home_icon"))));
+        ASSERT_TRUE(goHome());
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("savedSearchBarContainer")), byText(QStringLiteral("SEARCH BY ADDRESS"))));
         ASSERT_TRUE(tap(byText(QStringLiteral("SEARCH BY ADDRESS"))));
         platform::TextField* field = nullptr;
@@ -506,8 +516,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
 
     // 17. Home, two listings picked in the results list and "Contact Listing Agents": the agents' e-mail.
     TOUR_STEP({
-        ASSERT_TRUE(tap(byId(QStringLiteral("home_icon"))));
-        ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::default_; }));
+        ASSERT_TRUE(goHome());
         for (int picked = 0; picked < 2; ++picked) {
             ASSERT_TRUE(waitForView(Query { .idPrefix = QStringLiteral("Select button: ") }));
             std::optional<Shown> choice;
@@ -552,7 +561,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         settle(1500);
         ASSERT_TRUE(scrollTo(listing->tableView, Query { .id = QStringLiteral("totalMonthlyPayment"), .pattern = "^\\$[0-9,]+$" }));
         clickAt(found->frame.center());
-        ASSERT_TRUE(waitForView(byText(QStringLiteral("DOWN PAYMENT"))));
+        ASSERT_TRUE(waitForView(byText(QStringLiteral("MORTGAGE CALCULATOR"))));
         ASSERT_TRUE(waitForView(byText(QStringLiteral("MONTHLY PAYMENT"))));
         settle();
         picture(19, "calculator");
@@ -598,9 +607,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
 
     // 23. The home button: back home, the bar in its home look.
     TOUR_STEP({
-        if (navigation().currentState().type != Type::default_)
-            ASSERT_TRUE(tap(byId(QStringLiteral("home_icon"))));
-        ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::default_; }));
+        ASSERT_TRUE(goHome());
         ASSERT_TRUE(waitForView(byId(QStringLiteral("savedSearchBarContainer"))));
         ASSERT_TRUE(waitGone(byId(QStringLiteral("iPadNavigationBarBack"))));
         settle(2000);
