@@ -110,9 +110,14 @@ public:
     void handleRoute(const platform::RouteMatch& match, bool bySlug);
 
     // The screen that takes routed links (the phone shell or the tablet container); a screen that
-    // is destroyed stops being the handler.
+    // is destroyed stops being the handler. A handler that registers is offered the link kept while
+    // the sign-in window was up, once the current event has been handled.
     void setUniversalLinkHandler(UniversalLinkDelegate* handler);
     UniversalLinkDelegate* universalLinkHandler() const;
+    // Hands a loaded link to the handler. A link that is not shown while the sign-in window is key
+    // (no handler, or the handler refused it) is kept, the latest only, for the next handler.
+    void offerUniversalLink(const UniversalLink& link);
+    const std::optional<UniversalLink>& keptUniversalLink() const { return m_keptUniversalLink; }
 
     platform::Window* mainWindow() const { return m_mainWindow; }
     platform::Window* authWindow() const { return m_authWindow; }
@@ -159,6 +164,7 @@ private:
     // Set when the handler is also a QObject, so its destruction is noticed.
     QPointer<QObject> m_universalLinkHandlerObject;
     bool m_universalLinkHandlerIsObject = false;
+    std::optional<UniversalLink> m_keptUniversalLink;
 };
 
 // The delegate, from launch on; every other part reaches it through this.

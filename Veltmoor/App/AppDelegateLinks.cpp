@@ -14,6 +14,7 @@
 #include "platform/services/SocialNetwork.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -48,13 +49,10 @@ void AppDelegate::handleRoute(const platform::RouteMatch& match, bool bySlug)
     auto deliver = [self](UniversalLink::UniversalLinkType type, Entity entity) {
         if (!self)
             return;
-        UniversalLinkDelegate* handler = self->universalLinkHandler();
-        if (!handler)
-            return;
         UniversalLink link;
         link.type = type;
         link.entity = std::move(entity);
-        handler->handleUniversalLink(link);
+        self->offerUniversalLink(link);
     };
     auto onBuilding = [deliver](APIResponse<std::shared_ptr<Building>> response) {
         if (const auto* building = response.valueIfSuccess(); building && *building)
@@ -128,6 +126,27 @@ void AppDelegate::setUniversalLinkHandler(UniversalLinkDelegate* handler)
     m_universalLinkHandler = handler;
     m_universalLinkHandlerObject = dynamic_cast<QObject*>(handler);
     m_universalLinkHandlerIsObject = !m_universalLinkHandlerObject.isNull();
+    if (!handler || !m_keptUniversalLink)
+        return;
+    // The handler registers while its screen loads; its window is made key right after.
+    QPointer<AppDelegate> self = this;
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->m_keptUniversalLink || !self->universalLinkHandler())
+            return;
+        const UniversalLink link = *self->m_keptUniversalLink;
+        self->m_keptUniversalLink.reset();
+        self->offerUniversalLink(link);
+    });
+}
+
+void AppDelegate::offerUniversalLink(const UniversalLink& link)
+{
+    UniversalLinkDelegate* handler = universalLinkHandler();
+    if (handler && handler->handleUniversalLink(link))
+        return;
+    // Refused because the user is signing in: kept for the screen that comes after sign-in.
+    if (m_authWindow && m_authWindow->isKeyWindow())
+        m_keptUniversalLink = link;
 }
 
 UniversalLinkDelegate* AppDelegate::universalLinkHandler() const

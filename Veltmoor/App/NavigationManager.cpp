@@ -132,41 +132,10 @@ bool NavigationManager::isOffline() const
     return !m_container || m_container->isOffline();
 }
 
-void NavigationManager::currentStateShouldUpdateInspectorViewWith(platform::ViewController* viewController)
-{
-    if (!viewController)
-        return;
-    if (!m_container) {
-        viewController->deleteLater();
-        return;
-    }
-    m_container->showInInspector(viewController);
-}
-
-void NavigationManager::currentStateShouldDismissToPreviousInspectorView()
-{
-    if (m_container)
-        m_container->dismissToPreviousInspectorView();
-}
-
 void NavigationManager::Container::presentTextInputModal(platform::ViewController* viewController)
 {
     if (viewController)
         viewController->deleteLater();
-}
-
-void NavigationManager::shouldPresentTagsInterfaceFromUserModal()
-{
-    shouldPresentTagsInterface();
-}
-
-void NavigationManager::shouldPresentTagsInterface()
-{
-    if (!m_container)
-        return;
-    beginNavigation();
-    pushState(std::make_shared<InterfaceState>(StateType::tags));
-    m_container->updateInterfaceForTagSelection();
 }
 
 void NavigationManager::shouldUpdateInterface(const QList<Tag>& withTags)
@@ -288,16 +257,6 @@ void NavigationManager::shouldUpdateCurrentModalWith(const QRectF& newFrame)
         m_container->updateModalFrame(newFrame);
 }
 
-void NavigationManager::shouldPresentAddressSearchModal()
-{
-    auto* navigation = new platform::NavigationController(new AddressSearchViewController);
-    if (!m_container) {
-        navigation->deleteLater();
-        return;
-    }
-    m_container->presentModal(navigation, UIConstants::iPad::Modal::AddressSearch::Frame.value());
-}
-
 void NavigationManager::shouldPresentSavedSearchViewController(std::function<void(bool)> completion)
 {
     platform::NavigationController* navigation = Storyboard::Instantiate::SavedSearchesNavigationController();
@@ -355,60 +314,6 @@ void NavigationManager::didModifySearch()
 iPadContainerViewController* NavigationManager::iPadContainer() const
 {
     return m_container ? m_container->containerViewController() : nullptr;
-}
-
-void NavigationManager::shouldPresentContactListingAgentsViewController(
-    const QStringList& listingIDs, std::function<void(bool)> completion)
-{
-    auto* form = dynamic_cast<ContactListingAgentsViewController*>(
-        StoryboardNames::viewController(StoryboardName::contacts, platform::typeName<ContactListingAgentsViewController>()));
-    if (!form || !m_container) {
-        delete form;
-        if (completion)
-            completion(false);
-        return;
-    }
-    form->listingIDs = listingIDs;
-    m_container->presentModal(new platform::NavigationController(form), QRectF());
-    if (completion)
-        completion(true);
-}
-
-void NavigationManager::shouldPresentEditTagViewController(const Tag& tag,
-    std::function<void(const Tag&)> deleteTagClosure, std::function<void(const Tag&)> duplicateTagClosure,
-    std::function<void()> willDismissVCClosure, std::function<void(bool)> made)
-{
-    auto* editor = dynamic_cast<EditTagTableViewController*>(
-        StoryboardNames::viewController(StoryboardName::tags, platform::typeName<EditTagTableViewController>()));
-    if (!editor) {
-        if (made)
-            made(false);
-        return;
-    }
-    if (made)
-        made(true);
-    editor->tag = tag;
-    editor->deleteTagClosure = std::move(deleteTagClosure);
-    editor->duplicateTagClosure = std::move(duplicateTagClosure);
-    editor->willDismissVCClosure = std::move(willDismissVCClosure);
-    if (!m_container) {
-        delete editor;
-        return;
-    }
-    m_container->presentModal(new DismissableNavigationController(editor), QRectF());
-}
-
-void NavigationManager::shouldPresentDiscussionsInterface(
-    std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo)
-{
-    if (m_container)
-        m_container->presentDiscussions(std::move(context), newMessageTo);
-}
-
-void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding)
-{
-    if (m_container && forBuilding)
-        m_container->presentDiscussions(std::move(forBuilding), nullptr);
 }
 
 void NavigationManager::shouldPresentSearchViewController(std::function<void()> completion)
@@ -499,16 +404,6 @@ void NavigationManager::willRevealTaggedMapAnnotationDetail(const QList<std::sha
         m_container->updateInterfaceForMultipleEntityAnnotationDetail(items);
 }
 
-void NavigationManager::shouldPresentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
-    std::function<void()> cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
-    const std::optional<QString>& message)
-{
-    if (m_container)
-        m_container->presentFailureAlert(std::move(retry), retryText, std::move(cancel), cancelText,
-            title.value_or(QStringLiteral("Unable to load")),
-            message.value_or(QStringLiteral("Please check your connection and try again")));
-}
-
 // ---- Used by the listing detail screen ----
 
 
@@ -536,12 +431,6 @@ void NavigationManager::shouldPresentSharingActivityController(const platform::s
         m_container->presentSharingActivity(content);
 }
 
-void NavigationManager::shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty)
-{
-    if (m_container && forProperty)
-        m_container->presentDiscussions(std::make_shared<PropertyMessageContext>(std::move(forProperty)), nullptr);
-}
-
 void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView)
 {
     if (!m_container || !building)
@@ -553,74 +442,6 @@ void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> buildin
     pushState(std::move(state));
     m_container->updateInterfaceForBuilding(std::move(building));
 }
-
-void NavigationManager::Container::presentDiscussionsOpening(
-    std::shared_ptr<MessageContext> context, const ShortContact* contact, std::shared_ptr<Conversation>)
-{
-    presentDiscussions(std::move(context), contact);
-}
-
-namespace {
-
-// The contact list that is the first screen of the stack the inspector pane shows, if it is one.
-VeltmoorUserListViewController* inspectedContactList(const NavigationManager::Container* container)
-{
-    auto* navigation = container ? qobject_cast<platform::NavigationController*>(container->inspectorViewController()) : nullptr;
-    const QList<platform::ViewController*> stack = navigation ? navigation->viewControllers() : QList<platform::ViewController*>();
-    return stack.isEmpty() ? nullptr : qobject_cast<VeltmoorUserListViewController*>(stack.first());
-}
-
-} // namespace
-
-void NavigationManager::didUpdateContacts()
-{
-    if (VeltmoorUserListViewController* list = inspectedContactList(m_container))
-        list->refresh();
-}
-
-void NavigationManager::shouldPresentAddContactModal(QObject* sender)
-{
-    if (VeltmoorUserListViewController* list = inspectedContactList(m_container))
-        list->handleAddClient(sender);
-}
-
-void NavigationManager::shouldPresentDiscussionsInterface(
-    std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo, std::shared_ptr<Conversation> conversation)
-{
-    if (m_container)
-        m_container->presentDiscussionsOpening(std::move(context), newMessageTo, std::move(conversation));
-}
-
-void NavigationManager::shouldCreateNewDiscussion(
-    const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext, std::shared_ptr<Conversation> conversation)
-{
-    if (m_container)
-        m_container->createNewDiscussion(forSelectedContact, std::move(inContext), std::move(conversation));
-}
-
-void NavigationManager::shouldPresentDiscussionsInterface(const ShortContact& withSelectedContact)
-{
-    if (m_container)
-        m_container->presentDiscussionsOpening(nullptr, &withSelectedContact, nullptr);
-}
-
-void NavigationManager::shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation)
-{
-    if (m_container)
-        m_container->openDiscussion(std::move(forConversation));
-}
-
-void NavigationManager::currentStateShouldUpdateNavigationBarWith(const QString& title)
-{
-    if (m_container)
-        m_container->updateInterfaceForNavigationTitle(title);
-}
-
-void NavigationManager::shouldPresentSaveInterface(QObject*) { }
-
-void NavigationManager::shouldRequestCreateDiscussion(QObject*) { }
-
-void NavigationManager::shouldPresentUserModal() { }
 
 void NavigationManager::showSearchMenu(std::optional<bool>) { }
 

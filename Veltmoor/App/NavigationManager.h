@@ -64,8 +64,6 @@ public:
         virtual void updateModalFrame(const QRectF& /*frame*/) { }
         // The save button follows the current search.
         virtual void searchDidChange() { }
-        // The discussions pane for a listing or building (and a contact to write to).
-        virtual void presentDiscussions(std::shared_ptr<MessageContext> /*context*/, const ShortContact* /*contact*/) { }
         // The shell's controller, when the shell is one.
         virtual iPadContainerViewController* containerViewController() { return nullptr; }
         // The failure alert on the shell; its buttons run the actions.
@@ -133,10 +131,6 @@ public:
         // ---- Used by the contact list ----
         // The screen the inspector pane shows now; none by default.
         virtual platform::ViewController* inspectorViewController() const { return nullptr; }
-        // The discussions pane for the subject, opening `conversation` when one is given and otherwise a new
-        // message to `contact`; by default the pane with a new message.
-        virtual void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
-            std::shared_ptr<Conversation> conversation);
         // The thread pane shows `conversation`, or no discussion.
         virtual void openDiscussion(std::shared_ptr<Conversation> /*conversation*/) { }
         // In the discussions pane already shown: `conversation` when given, else a new message to `contact`.
@@ -144,6 +138,21 @@ public:
             std::shared_ptr<Conversation> /*conversation*/)
         {
         }
+
+        // ---- The requests of the tablet's screens: the account panel, panes inside a state, bar buttons ----
+        // The account panel in its own window over the shell, and closing it.
+        virtual void updateInterfaceForUserModal() { }
+        virtual void updateInterfaceToDismissUserModal() { }
+        // A screen pushed onto the map pane; a shell without one deletes it.
+        virtual void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController);
+        // Saving the current search: the form in saving mode (no name yet), or the save prompt (named).
+        virtual void saveButtonTouched(QObject* /*sender*/) { }
+        virtual void presentSavePromp() { }
+        // The screen the left pane shows now; none by default.
+        virtual platform::ViewController* leftPaneCurrentViewController() const { return nullptr; }
+        // A sheet of the platform over the shell (the agents' e-mail, the tag editor). A shell that is
+        // not a screen shows it as its modal pane.
+        virtual void presentFormSheet(platform::NavigationController* navigationController);
     };
 
     // The kinds of state of the shell's navigation history. Only ever compared (and hashed) by case.
@@ -237,19 +246,20 @@ public:
     void didModifySearch() override;
     // The tablet container, or none.
     iPadContainerViewController* iPadContainer() const;
-    // The form to the agents of these listings as a modal pane; while that form is not part of the
-    // app, or without a shell, nothing opens and the completion (when given) gets false.
+    // The e-mail to the agents of these listings as a sheet over the shell. The completion (when given) hears
+    // true only when it was shown: false when the form cannot be made or without a shell.
     void shouldPresentContactListingAgentsViewController(
         const QStringList& listingIDs, std::function<void(bool)> completion = {});
-    // The one-tag editor for `tag` as a modal sheet over the tablet's container. `made` (when given) hears
-    // whether the editor could be made; without a container nothing is presented.
+    // The one-tag editor for `tag` as a sheet over the shell. `made` (when given) hears true only when the
+    // sheet was shown: false when the editor cannot be made or without a shell.
     void shouldPresentEditTagViewController(const Tag& tag, std::function<void(const Tag&)> deleteTagClosure,
         std::function<void(const Tag&)> duplicateTagClosure, std::function<void()> willDismissVCClosure,
         std::function<void(bool)> made = {});
-    // The discussions about `context` in the shell's discussions pane; nothing without a shell.
+    // A new discussions state about `context` (a new message to `newMessageTo` when given); nothing
+    // without a shell.
     void shouldPresentDiscussionsInterface(
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
-    // The discussions about the building, with no new message; nothing without a shell.
+    // A new discussions state about the building, with no new message; nothing without a shell.
     void shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding);
     // The search form on a copy of the current search (a new default search when there is none), in its
     // own navigation stack as the modal of the search frame; "SearchInterfaceWillOpen" goes out first.
@@ -286,7 +296,7 @@ public:
         platform::NavigationController* navigationController, std::optional<QRectF> frame = std::nullopt);
     // The activity sheet for the content over the shell.
     void shouldPresentSharingActivityController(const platform::services::ShareContent& content);
-    // The discussions about the listing, with no contact chosen.
+    // A new discussions state about the listing, with no contact chosen.
     void shouldPresentDiscussionsInterface(std::shared_ptr<Property> forProperty);
     // The building the screen has loaded already, as a new state.
     void willNavigateToBuilding(std::shared_ptr<Building> building, bool singleBuildingView);
@@ -309,15 +319,15 @@ public:
     void didUpdateContacts();
     // The shell bar's add-contact control: the list in the inspector pane opens its add form.
     void shouldPresentAddContactModal(QObject* sender = nullptr);
-    // The discussions pane about `context`: the found discussion when one is given, otherwise a new message to
-    // `newMessageTo`.
+    // A new discussions state about `context`: the found discussion when one is given, otherwise a new message
+    // to `newMessageTo`.
     void shouldPresentDiscussionsInterface(std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo,
         std::shared_ptr<Conversation> conversation);
-    // The discussions with one person (from the person's card); nothing without a shell. Until the shell has a
-    // pane of one person's discussions, it opens its discussions pane on that person.
+    // A new discussions state with one person's discussions chosen (from the person's card); nothing without
+    // a shell.
     void shouldPresentDiscussionsInterface(const ShortContact& withSelectedContact);
-    // The inbox opened a discussion (none: no discussion): the shell's thread pane shows it; nothing
-    // without a shell.
+    // The inbox opened a discussion (none: no discussion): the bar takes its name ("DISCUSSION" without
+    // one) and the shell's thread pane shows it; nothing without a shell.
     void shouldOpenDiscussion(std::shared_ptr<Conversation> forConversation);
     // In the discussions pane already shown: the found discussion, or a new one with the contact.
     void shouldCreateNewDiscussion(const ShortContact* forSelectedContact, std::shared_ptr<MessageContext> inContext,
@@ -331,8 +341,37 @@ public:
     void presentHUD(VeltmoorHUDViewController* card);
     void dismissHUD(std::function<void()> completion);
 
+    // ---- Typed states: each pushes one new state and has the shell fill it; nothing without a shell ----
+    void shouldPresentContactsInterface();
+    void shouldPresentCompareInterface();
+    void shouldPresentMyListingsInterface();
+    // The discussions of the user (reloaded from the server first), full screen.
+    void shouldPresentDiscussionsInterface();
+    // The discussions about `context` with one person's discussions chosen (the listing's or building's
+    // contact).
+    void shouldPresentDiscussionsInterface(std::shared_ptr<MessageContext> context, const ShortContact& withSelectedContact);
+
+    // ---- The account panel's rows: the panel closes first, then the request runs ----
+    void shouldPresentContactsInterfaceFromUserModal();
+    void shouldPresentDiscussionsInterfaceFromUserModal();
+    void shouldPresentCompareInterfaceFromUserModal();
+    void shouldPresentMyListingsInterfaceFromUserModal();
+    void currentStateShouldUpdateInspectorViewFromModalWith(platform::ViewController* viewController);
+    // The profile editor in the inspector pane; when it cannot be made the panel stays open.
+    void shouldPresentSettingsFromUserModal();
+    void shouldDismissUserModal();
+
+    // ---- Inside the current state ----
+    // A screen pushed onto the map pane; the state is marked modified, so back first restores it.
+    void currentStateShouldUpdateMapPaneWith(platform::ViewController* viewController);
+    // The listing in the inspector pane is added to or taken off the comparison.
+    void shouldToggleCurrentStateEntityToCompare(QObject* sender = nullptr);
+
 private:
     NavigationManager();
+    // Makes a state of `type` current and on top of the back stack and has the shell lay it out;
+    // `context` goes into the state first. Nothing without a shell (false).
+    bool pushTypedState(StateType type, std::shared_ptr<MessageContext> context = nullptr);
     // Every navigation starts here: a load by identifier still pending is dropped.
     void beginNavigation();
     // The pending load, when its answer arrives, is still the latest navigation.

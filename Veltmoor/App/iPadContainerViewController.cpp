@@ -531,9 +531,15 @@ void iPadContainerViewController::defineInitialSearchModel()
             self->view()->setUserInteractionEnabled(true);
             if (self->analyticsContainer)
                 self->analyticsContainer->setUserInteractionEnabled(defined);
-            if (defined)
+            if (defined) {
                 self->removeOpaqueOverlay();
-            else
+                self->m_startUpSettled = true;
+                // After the define has gone home, which it does once this answer returns.
+                QTimer::singleShot(0, self, [self] {
+                    if (self)
+                        self->openLinkAwaitingStartUp();
+                });
+            } else
                 self->defineInitialSearchModelDidFail();
         });
 }
@@ -564,6 +570,8 @@ void iPadContainerViewController::fetchInitialSearchModelDidFail()
             self->view()->setUserInteractionEnabled(true);
             if (self->analyticsContainer)
                 self->analyticsContainer->setUserInteractionEnabled(false);
+            self->m_startUpSettled = true;
+            self->openLinkAwaitingStartUp();
         });
 }
 
@@ -709,7 +717,6 @@ void iPadContainerViewController::showInInspector(platform::ViewController* view
         viewController->deleteLater();
         return;
     }
-    NavigationManager::sharedInstance().currentState().modified = true;
     prepareForInterfaceState(nullptr);
     m_inspectorPane->pushViewController(viewController);
 }
@@ -730,7 +737,6 @@ void iPadContainerViewController::updateInterfaceForMapPaneNavigationTo(platform
         viewController->deleteLater();
         return;
     }
-    NavigationManager::sharedInstance().currentState().modified = true;
     prepareForInterfaceState(nullptr);
     m_mapPane->pushViewController(viewController);
 }
@@ -1369,26 +1375,4 @@ void iPadContainerViewController::returnToMapState(InterfaceState& state)
         std::function<void()> pending = mapAnimationCompletionHandler;
         pending();
     }
-}
-
-// ---- Links
-
-bool iPadContainerViewController::handleUniversalLink(const UniversalLink& link)
-{
-    if (!link.entity)
-        return false;
-    NavigationManager& navigation = NavigationManager::sharedInstance();
-    switch (link.type) {
-    case UniversalLink::UniversalLinkType::Building:
-        if (!link.entity->building())
-            return false;
-        navigation.willNavigateToBuilding(link.entity->building(), false);
-        return true;
-    case UniversalLink::UniversalLinkType::Listing:
-        if (!link.entity->property())
-            return false;
-        navigation.willNavigateToProperty(link.entity->property(), false);
-        return true;
-    }
-    return false;
 }

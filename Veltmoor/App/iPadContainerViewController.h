@@ -33,6 +33,7 @@ class GestureRecognizerDelegate;
 class NavigationController;
 class Notification;
 class View;
+class Window;
 } // namespace platform
 
 // The one screen of the tablet layout: five panes (map, analytics, inspector, full screen and the
@@ -154,7 +155,7 @@ public:
     // pane, and the bar's title; each does nothing without its pane or bar.
     void showInInspector(platform::ViewController* viewController) override;
     void dismissToPreviousInspectorView() override;
-    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController);
+    void updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController) override;
     void updateInterfaceForNavigationTitle(const QString& title) override;
 
     // ---- The fills of a new state ----
@@ -189,7 +190,8 @@ public:
     void returnToState(InterfaceState& state) override;
     void restoreCurrentState() override;
 
-    // ---- Links ----
+    // ---- Links: a listing or building link opens its detail state once the screen is cleared; true only
+    // when it opened. A link before the start-up search is defined waits and opens right after it. ----
     bool handleUniversalLink(const UniversalLink& link) override;
 
     // ---- Modals over the dimmed panes, the progress card, sharing, the account window and the
@@ -226,8 +228,8 @@ public:
     // The share choices over the whole container, without an arrow.
     void updateInterfaceForEntitySharingWithController(const platform::services::ShareContent& content);
     // The account panel in a window of its own, made anew each time.
-    void updateInterfaceForUserModal();
-    void updateInterfaceToDismissUserModal();
+    void updateInterfaceForUserModal() override;
+    void updateInterfaceToDismissUserModal() override;
     void updateInterfaceForChartReorderView(platform::ViewController* viewController);
     void updateInterfaceToDismissChartReorderView();
     // Whether the backdrop's tap may take a touch on `touchedView`: never on a modal or its ring.
@@ -243,6 +245,12 @@ public:
     void presentChartReorderInterface(platform::ViewController* viewController) override;
     void dismissChartReorderInterface() override;
     void presentSharingActivity(const platform::services::ShareContent& content) override;
+
+    // ---- The requests of the tablet's screens (the navigation manager's side) ----
+    platform::ViewController* leftPaneCurrentViewController() const override;
+    void openDiscussion(std::shared_ptr<Conversation> conversation) override;
+    void createNewDiscussion(const ShortContact* contact, std::shared_ptr<MessageContext> context,
+        std::shared_ptr<Conversation> conversation) override;
 
 protected:
     void loadView() override;
@@ -264,6 +272,13 @@ private:
     // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
     // the other panes without them.
     void presentMapFailureAlert(PropertiesMapViewController* map);
+    // The link that came before the start-up search was settled (defined, or the user went on without
+    // it): it opens then, since the define goes home and would close it.
+    void openLinkAwaitingStartUp();
+    // Clears the screen and opens the link's listing or building; true when it opened.
+    bool openUniversalLink(const UniversalLink& link);
+    std::optional<UniversalLink> m_linkAwaitingStartUp;
+    bool m_startUpSettled = false;
 
     QPointer<MapPaneContainerViewController> m_mapPane;
     QPointer<AnalyticsContainerViewController> m_analyticsPane;

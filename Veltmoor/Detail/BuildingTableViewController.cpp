@@ -560,7 +560,7 @@ void BuildingTableViewController::presentMessagesViewController(const ShortConta
         return;
     }
     if (withDisplayedContact)
-        NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(m_building, withDisplayedContact);
+        NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(m_building, *withDisplayedContact);
     else
         NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(m_building);
 }

@@ -396,7 +396,7 @@ void ListingTableViewController::presentMessagesViewController(const std::option
     if (!iPhone()) {
         if (displayedContact && property)
             NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(
-                std::make_shared<PropertyMessageContext>(property), &*displayedContact);
+                std::make_shared<PropertyMessageContext>(property), *displayedContact);
         else
             NavigationManager::sharedInstance().shouldPresentDiscussionsInterface(property);
         return;

@@ -1,5 +1,7 @@
 #include "Veltmoor/Results/ListingTopView.h"
 
+#include "Veltmoor/App/DeviceManager.h"
+
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/SimpleDecimalFormatter.h"
 #include "Veltmoor/Extension/StringHelpers.h"
@@ -446,17 +448,22 @@ void ListingTopView::resetTableView(double height)
 
 QStringList ListingTopView::allOptions() const
 {
-    if (UserManager::sharedManager().currentUserRole() == Role::Broker)
-        return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Create Report"),
-            QStringLiteral("Tag Selected Listings") };
-    return { QStringLiteral("Tag Selected Listings") };
+    if (UserManager::sharedManager().currentUserRole() != Role::Broker)
+        return { QStringLiteral("Tag Selected Listings") };
+    // The report wizard opens on the phone only.
+    if (!DeviceManager::sharedInstance().iPhone())
+        return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Tag Selected Listings") };
+    return { QStringLiteral("Contact Listing Agents"), QStringLiteral("Create Report"),
+        QStringLiteral("Tag Selected Listings") };
 }
 
 QStringList ListingTopView::allOptionImageNames() const
 {
-    if (UserManager::sharedManager().currentUserRole() == Role::Broker)
-        return { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") };
-    return { QStringLiteral("tag") };
+    if (UserManager::sharedManager().currentUserRole() != Role::Broker)
+        return { QStringLiteral("tag") };
+    if (!DeviceManager::sharedInstance().iPhone())
+        return { QStringLiteral("mail2"), QStringLiteral("tag") };
+    return { QStringLiteral("mail2"), QStringLiteral("file5"), QStringLiteral("tag") };
 }
 
 QString ListingTopView::option(int index) const

@@ -116,9 +116,10 @@ struct RecordingShell : NavigationManager::Container
         buildings.append({ building, NavigationManager::sharedInstance().currentState().singleEntityView });
     }
     void presentSharingActivity(const platform::services::ShareContent& content) override { activities.append(content); }
-    void presentDiscussions(std::shared_ptr<MessageContext> context, const ShortContact* contact) override
+    void updateInterfaceForDiscussions(const ShortContact* selectedContact, std::shared_ptr<MessageContext> context,
+        const ShortContact* newMessageTo) override
     {
-        discussions.append({ context, contact != nullptr });
+        discussions.append({ context, selectedContact != nullptr || newMessageTo != nullptr });
     }
     QList<QPointer<platform::ViewController>> inspector;
     QList<QRectF> modalFrames;

@@ -80,9 +80,10 @@ struct RecordingShell : NavigationManager::Container
         calls << "text input";
         textInput = screen;
     }
-    void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
-        std::shared_ptr<Conversation>) override
+    void updateInterfaceForDiscussions(const ShortContact* selectedContact, std::shared_ptr<MessageContext> context,
+        const ShortContact* newMessageTo) override
     {
+        const ShortContact* contact = selectedContact ? selectedContact : newMessageTo;
         calls << "discussions";
         discussionsContext = std::move(context);
         discussionsContact = contact ? std::optional<ShortContact>(*contact) : std::nullopt;

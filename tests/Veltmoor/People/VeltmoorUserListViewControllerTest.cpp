@@ -85,11 +85,16 @@ struct RecordingShell : NavigationManager::Container
     void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
     void hideModalOverlay() override { }
     platform::ViewController* inspectorViewController() const override { return inspector.get(); }
-    void presentDiscussionsOpening(std::shared_ptr<MessageContext> context, const ShortContact* contact,
-        std::shared_ptr<Conversation> conversation) override
+    void updateInterfaceForDiscussions(
+        const ShortContact*, std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo) override
     {
-        opened.append({ "pane", std::move(context), contact ? std::optional<ShortContact>(*contact) : std::nullopt,
-            std::move(conversation) });
+        opened.append(
+            { "pane", std::move(context), newMessageTo ? std::optional<ShortContact>(*newMessageTo) : std::nullopt, nullptr });
+    }
+    void openDiscussion(std::shared_ptr<Conversation> conversation) override
+    {
+        if (!opened.isEmpty())
+            opened.last().conversation = std::move(conversation);
     }
     void createNewDiscussion(const ShortContact* contact, std::shared_ptr<MessageContext> context,
         std::shared_ptr<Conversation> conversation) override

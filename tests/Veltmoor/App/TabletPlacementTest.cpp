@@ -1,0 +1,280 @@
+// Where each screen opens on the tablet: from its tablet entry, a table of screens and the place the
+// container gives them — pushed in the inspector pane, a modal over the dimmed panes, a sheet of the
+// platform, laid over the whole shell.
+#include "Veltmoor/App/iPadContainerViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/App/DismissableNavigationController.h"
+#include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Detail/ListingTableViewController.h"
+#include "Veltmoor/MarketReports/MarketReportChartReorderViewController.h"
+#include "Veltmoor/Models/Property.h"
+#include "Veltmoor/MyListings/EditListingViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
+#include "Veltmoor/Boundary/DrawingState.h"
+#include "Veltmoor/Search/DateRangeViewController.h"
+#include "Veltmoor/Search/PriceRangeViewController.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUD.h"
+#include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+
+#include "TabletShellFixture.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::AnimationClock;
+
+class TabletPlacement : public tabletshell::TabletShellTest
+{
+protected:
+    void TearDown() override
+    {
+        if (container && container->presentedViewController())
+            container->presentedViewController()->platform::ViewController::dismiss(false);
+        tabletshell::TabletShellTest::TearDown();
+    }
+    void startHome()
+    {
+        container = show();
+        screen->show();
+        container->sessionHasRequestedPushNotifications = true;
+        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+        settle();
+    }
+    void settle(int ms = 1500)
+    {
+        for (int passed = 0; passed < ms; passed += 50) {
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
+    }
+    PropertiesTableViewController* homeList() const
+    {
+        return qobject_cast<PropertiesTableViewController*>(navigation().defaultState()->inspectorView.data());
+    }
+    static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
+    ListingTableViewController* openListing()
+    {
+        navigation().willNavigateToProperty(homeList()->properties().first(), false);
+        platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
+        settle();
+        return qobject_cast<ListingTableViewController*>(container->inspectorViewController());
+    }
+
+    // Where the screen shows: "inspector" (pushed on the inspector pane), "sheet" (presented by the
+    // container), "modal" (over the shell with the backdrop shown), "over the shell" (over the panes
+    // without the backdrop), or "nowhere".
+    QString placeOf(platform::ViewController* shown) const
+    {
+        if (!shown)
+            return QStringLiteral("nowhere");
+        if (container->presentedViewController() == shown)
+            return QStringLiteral("sheet");
+        QWidget* view = shown->viewIfLoaded();
+        if (!view || !view->isVisibleTo(container->view()))
+            return QStringLiteral("nowhere");
+        if (container->inspectionContainer->isAncestorOf(view))
+            return QStringLiteral("inspector");
+        if (!container->view()->isAncestorOf(view))
+            return QStringLiteral("nowhere");
+        for (QWidget* pane : { (QWidget*)container->mapContainer, (QWidget*)container->analyticsContainer,
+                 (QWidget*)container->fullscreenContainer, (QWidget*)container->leftPaneContainer })
+            if (pane->isAncestorOf(view))
+                return QStringLiteral("nowhere");
+        const bool backdrop = container->transparentOverlay() && !container->transparentOverlay()->isHidden()
+            && container->transparentOverlay()->alpha() > 0;
+        return backdrop ? QStringLiteral("modal") : QStringLiteral("over the shell");
+    }
+
+    // The navigation stack that appeared since `before` (a modal's), or none.
+    static platform::ViewController* newStack(const QList<platform::ViewController*>& before)
+    {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (qobject_cast<platform::NavigationController*>(screen) && !before.contains(screen))
+                return screen;
+        return nullptr;
+    }
+
+    // The search form's stack as its tablet entry opens it, once `open` has pushed a `Pushed` onto it; none
+    // when the form is not shown or the screen is not on top of its stack.
+    template<class Pushed> platform::ViewController* inSearchForm(const std::function<void(SearchTableViewController*)>& open)
+    {
+        const QList<platform::ViewController*> before = platform::ViewController::allViewControllers();
+        navigation().shouldPresentSearchViewController();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* stack = qobject_cast<platform::NavigationController*>(newStack(before));
+        SearchTableViewController* form = stack ? SearchTableViewController::formIn(stack) : nullptr;
+        if (!form)
+            return nullptr;
+        open(form);
+        settle();
+        return qobject_cast<Pushed*>(stack->topViewController()) ? stack : nullptr;
+    }
+
+    iPadContainerViewController* container = nullptr;
+};
+
+// Each screen from its tablet entry. A modal takes the frame its opener asks for.
+TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
+{
+    startHome();
+    struct Case
+    {
+        const char* screen;
+        // Opens the screen and answers it.
+        std::function<platform::ViewController*()> open;
+        QString place;
+        std::optional<QRectF> frame;
+    };
+    const Case cases[] = {
+        { "open houses",
+            [&]() -> platform::ViewController* {
+                ListingTableViewController* detail = openListing();
+                if (!detail)
+                    return nullptr;
+                detail->presentOpenHousesDetail();
+                settle();
+                return container->inspectorViewController() != detail ? container->inspectorViewController() : nullptr;
+            },
+            "inspector", std::nullopt },
+        { "unit history",
+            [&]() -> platform::ViewController* {
+                ListingTableViewController* detail = openListing();
+                if (!detail)
+                    return nullptr;
+                detail->presentUnitHistoryDetail();
+                settle();
+                return container->inspectorViewController() != detail ? container->inspectorViewController() : nullptr;
+            },
+            "inspector", std::nullopt },
+        { "tag editor",
+            [&]() -> platform::ViewController* {
+                navigation().shouldPresentEditTagViewController(Tag(QStringLiteral("Open house")), {}, {}, {});
+                settle();
+                return qobject_cast<DismissableNavigationController*>(container->presentedViewController());
+            },
+            "sheet", std::nullopt },
+        { "text-input modal",
+            [&]() -> platform::ViewController* {
+                QPointer<TextInputViewController> input = new TextInputViewController;
+                navigation().shouldPresentTextInputModal(input);
+                settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return input;
+            },
+            "modal", std::nullopt },
+        { "chart reorder",
+            [&]() -> platform::ViewController* {
+                QPointer<MarketReportChartReorderViewController> reorder = Storyboard::Instantiate::Analytics::ChartReorderVC();
+                navigation().shouldPresentChartReorderInterface(reorder);
+                settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return reorder;
+            },
+            "over the shell", std::nullopt },
+        { "edit-listing modal",
+            [&]() -> platform::ViewController* {
+                QPointer<platform::NavigationController> stack
+                    = new platform::NavigationController(Storyboard::Instantiate::MyListings::Edit::VC());
+                navigation().shouldPresentModalIn(stack, UIConstants::iPad::Modal::EditListing::Frame.value());
+                settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return stack;
+            },
+            "modal", UIConstants::iPad::Modal::EditListing::Frame.value() },
+        { "add agent",
+            [&]() -> platform::ViewController* {
+                navigation().shouldPresentContactsInterface();
+                settle();
+                const QList<platform::ViewController*> before = platform::ViewController::allViewControllers();
+                navigation().shouldPresentAddContactModal();
+                settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return newStack(before);
+            },
+            "modal", UIConstants::iPad::Modal::AddContact::Frame.value() },
+        // The search form is a modal; what it opens is pushed onto the form's own stack inside it.
+        { "boundary drawing from the search form",
+            [&]() -> platform::ViewController* {
+                return inSearchForm<CustomBoundaryViewController>(
+                    [](SearchTableViewController* form) { form->presentCustomBoundariesViewController(DrawingState::none); });
+            },
+            "modal", std::nullopt },
+        { "price picker",
+            [&]() -> platform::ViewController* {
+                return inSearchForm<PriceRangeViewController>(
+                    [](SearchTableViewController* form) { form->openPicker(*SearchTableViewController::PriceRangeSegues().begin()); });
+            },
+            "modal", std::nullopt },
+        { "date picker",
+            [&]() -> platform::ViewController* {
+                return inSearchForm<DateRangeViewController>(
+                    [](SearchTableViewController* form) { form->openPicker(QStringLiteral("ShowOpenHousesPicker")); });
+            },
+            "modal", std::nullopt },
+        { "progress card",
+            [&]() -> platform::ViewController* {
+                VeltmoorHUD::sharedHUD().showLoading();
+                settle();
+                return VeltmoorHUD::sharedHUD().hudViewController();
+            },
+            "over the shell", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        QPointer<platform::ViewController> shown = c.open();
+        EXPECT_EQ(placeOf(shown), c.place);
+        // Where the modal lies in the container's view, whatever holds its view.
+        if (QWidget* view = shown ? shown->viewIfLoaded() : nullptr; view && c.frame && container->view()->isAncestorOf(view))
+            EXPECT_EQ(QRectF(view->mapTo(container->view(), QPoint(0, 0)), QSizeF(view->size())), c.frame->toRect());
+        // Back to a clean home for the next row.
+        if (shown && container->presentedViewController() == shown)
+            shown->platform::ViewController::dismiss(false);
+        VeltmoorHUD::sharedHUD().remove(false);
+        navigation().didDismissModal();
+        navigation().shouldDismissChartReorderInterface();
+        navigation().willNavigateToDefaultState();
+        platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
+        settle();
+    }
+}
+
+// The photo viewer of a listing is a window of its own over the shell's window.
+TEST_F(TabletPlacement, ThePhotoViewerIsAWindowOfItsOwn)
+{
+    startHome();
+    ListingTableViewController* detail = openListing();
+    ASSERT_TRUE(detail);
+    // The detail's own load brings the photos.
+    ASSERT_TRUE(waitFor([&] { return detail->property && !detail->property->propertyGalleryPhotos.isEmpty(); }));
+    ASSERT_TRUE(detail);
+    detail->galleryTapped();
+    settle();
+    ASSERT_TRUE(detail->photosViewController);
+    QWidget* viewer = detail->photosViewController->view();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isWindow());
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_NE(viewer, container->view()->window());
+    EXPECT_TRUE(detail->isShowingPhotoGallery());
+    detail->photosViewController->dismiss();
+}
+
+} // namespace
