@@ -15,10 +15,9 @@ cd "$(dirname "$0")/.."
 # Steps whose screens are still being mended: they run and report, but their failure does not fail
 # the walk (and a pending step that passes says so, so that it can leave this list).
 PENDING_STEPS=(
-  # The tablet's search menu, its saved searches and its account panel open with the shell's
-  # requests that are still being built.
+  # The tablet's search menu and its saved searches open with the shell's requests that are still
+  # being built.
   tablet-search-menu tablet-search-form tablet-saved-searches
-  tablet-account tablet-tags tablet-contacts tablet-discussions tablet-my-listings
 )
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
@@ -1616,16 +1615,25 @@ inspector_scroll_area() {
 }
 
 # Back to the home state from wherever an earlier step left the shell (a pending step may leave its
-# screen open): the account panel closed, then the home button.
+# screen open): the account panel closed, then the home button, or Back where a state has none
+# (the discussions).
 tablet_to_home() {
-  if shows id=closeAccounts; then
-    click id=closeAccounts || return 1
-    wait_gone id=closeAccounts || return 1
-  fi
-  if shows id=home_icon; then
-    click id=home_icon || return 1
-    wait_gone id=home_icon || return 1
-  fi
+  local _try
+  for _try in 1 2 3 4 5; do
+    if shows id=closeAccounts; then
+      click id=closeAccounts || return 1
+      wait_gone id=closeAccounts || return 1
+    fi
+    if shows id=home_icon; then
+      click id=home_icon || return 1
+      wait_gone id=home_icon || return 1
+    elif shows id=iPadNavigationBarBack; then
+      click id=iPadNavigationBarBack || return 1
+      sleep 0.5
+    else
+      break
+    fi
+  done
   wait_for id=savedSearchBarContainer
 }
 

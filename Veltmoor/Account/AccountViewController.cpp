@@ -67,6 +67,27 @@ void AccountViewController::viewDidLoad()
     m_compareActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
     m_compareActionView->addTarget(
         platform::ControlEvent::touchUpInside, [this](platform::Control* sender) { shouldPresentCompareView(sender); }, this);
+    m_discussionsActionView = new platform::Button(QStringLiteral("DISCUSSIONS"), platform::Button::Type::system, view());
+    m_discussionsActionView->setAccessibilityIdentifier(QStringLiteral("discussionsActionView"));
+    m_discussionsActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_discussionsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_discussionsActionView->addTarget(platform::ControlEvent::touchUpInside,
+        [this](platform::Control* sender) { shouldPresentDiscussionsView(sender); }, this);
+    m_myListingsActionView = new platform::Button(QStringLiteral("MY LISTINGS"), platform::Button::Type::system, view());
+    m_myListingsActionView->setAccessibilityIdentifier(QStringLiteral("myListingsActionView"));
+    m_myListingsActionView->setTitleFont(Constants::Fonts::semiBoldFont(13));
+    m_myListingsActionView->setTitleColor(QColor(0x2b, 0x2d, 0x3a));
+    m_myListingsActionView->addTarget(platform::ControlEvent::touchUpInside,
+        [this](platform::Control* sender) { shouldPresentMyListingsView(sender); }, this);
+    updateTabletRows();
+}
+
+void AccountViewController::updateTabletRows()
+{
+    const bool tablet = !DeviceManager::sharedInstance().iPhone();
+    m_discussionsActionView->setHidden(!tablet);
+    // The agent's grid has no other way in on the tablet; on the phone the row stays hidden.
+    m_myListingsActionView->setHidden(!tablet || UserManager::sharedManager().currentUserRole() != Role::Broker);
 }
 
 void AccountViewController::viewWillAppear(bool animated)
@@ -74,6 +95,7 @@ void AccountViewController::viewWillAppear(bool animated)
     platform::ViewController::viewWillAppear(animated);
     m_user->setText(userText());
     m_contactsActionView->setTitle(contactsRowTitle());
+    updateTabletRows();
     if (rootViewController)
         rootViewController->reloadNavBar();
 }
@@ -84,16 +106,38 @@ void AccountViewController::viewWillLayoutSubviews()
     const QRectF bounds = view()->bounds();
     const double top = safeAreaInsets().top;
     m_user->setFrame(QRectF(20, top + 40, bounds.width() - 40, 30));
-    m_tagsActionView->setFrame(QRectF(20, top + 100, bounds.width() - 40, 44));
-    m_contactsActionView->setFrame(QRectF(20, top + 150, bounds.width() - 40, 44));
-    m_compareActionView->setFrame(QRectF(20, top + 200, bounds.width() - 40, 44));
-    m_close->setFrame(QRectF(20, top + 260, bounds.width() - 40, 44));
+    // The rows one below the other, the hidden ones taking no room; the close button after them.
+    double y = top + 100;
+    for (platform::Button* row :
+        { m_tagsActionView, m_contactsActionView, m_compareActionView, m_discussionsActionView, m_myListingsActionView }) {
+        if (row->isHidden())
+            continue;
+        row->setFrame(QRectF(20, y, bounds.width() - 40, 44));
+        y += 50;
+    }
+    m_close->setFrame(QRectF(20, y + 10, bounds.width() - 40, 44));
 }
 
 void AccountViewController::close()
 {
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().shouldDismissUserModal();
+        return;
+    }
     if (rootViewController)
         rootViewController->dismissAccounts();
+}
+
+void AccountViewController::shouldPresentDiscussionsView(QObject*)
+{
+    if (!DeviceManager::sharedInstance().iPhone())
+        NavigationManager::sharedInstance().shouldPresentDiscussionsInterfaceFromUserModal();
+}
+
+void AccountViewController::shouldPresentMyListingsView(QObject*)
+{
+    if (!DeviceManager::sharedInstance().iPhone())
+        NavigationManager::sharedInstance().shouldPresentMyListingsInterfaceFromUserModal();
 }
 
 void AccountViewController::shouldPresentTagsView(QObject*)
@@ -112,6 +156,10 @@ void AccountViewController::shouldPresentTagsView(QObject*)
 
 void AccountViewController::shouldPresentCompareView(QObject*)
 {
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().shouldPresentCompareInterfaceFromUserModal();
+        return;
+    }
     if (platform::NavigationController* navigation = Storyboard::Instantiate::Compare::NavigationVC())
         presentOverPanel(navigation);
 }
@@ -146,8 +194,7 @@ QString AccountViewController::contactsRowTitle()
 void AccountViewController::shouldPresentContactsView(QObject*)
 {
     if (!DeviceManager::sharedInstance().iPhone()) {
-        if (platform::NavigationController* navigation = Storyboard::Instantiate::ContactsVC())
-            NavigationManager::sharedInstance().currentStateShouldUpdateInspectorViewWith(navigation);
+        NavigationManager::sharedInstance().shouldPresentContactsInterfaceFromUserModal();
         return;
     }
     auto* list = StoryboardNames::storyboard(StoryboardName::contacts)

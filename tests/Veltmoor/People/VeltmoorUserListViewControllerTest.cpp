@@ -763,7 +763,10 @@ TEST_F(ContactList, TheFactoryTitlesByRoleAndTheTabletShellReachesTheListInItsPa
     AccountViewController account;
     account.view();
     EXPECT_EQ(account.contactsActionView()->title(platform::ControlState::normal), "CLIENTS");
+    // The panel's row opens the shell's contacts state, whose fill shows the list in the inspector pane.
     account.shouldPresentContactsView();
+    EXPECT_EQ(NavigationManager::sharedInstance().currentState().type, NavigationManager::StateType::contacts);
+    shell.showInInspector(Storyboard::Instantiate::ContactsVC());
     auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.get());
     ASSERT_TRUE(stack);
     auto* list = qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0));
