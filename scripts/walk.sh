@@ -437,6 +437,37 @@ step_list() {
   wait_for re='^\$[0-9]'
 }
 
+# A new user's first-time hints: each one shows and a click on it moves on, until the last goes.
+walk_hints() {
+  local hint last=""
+  for hint in "$@"; do
+    wait_for prefix="$hint" || return 1
+    click prefix="$hint" || return 1
+    last=$hint
+  done
+  wait_gone prefix="$last"
+}
+
+# The welcome tour over the results list: the saved-search bar, the account button, the charts and
+# the map tabs.
+step_welcome_tour() {
+  walk_hints "EDIT SEARCH FILTERS" "MANAGE YOUR PROFILE" "TRANSFORM DATA INTO MARKET INSIGHTS" \
+    "EXPLORE SEARCH RESULTS BY LOCATION" || return 1
+  wait_for idprefix="Listing Results: "
+}
+
+# The first listing detail: the share button's hint once its buttons have bounced.
+step_listing_hint() {
+  walk_hints "DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
+  wait_for id=NavigationBar.back
+}
+
+# The first compare screen with listings on it: the swipes' hint.
+step_compare_hint() {
+  walk_hints "SWIPE UP TO REMOVE A PROPERTY" || return 1
+  wait_for class=CompareCell
+}
+
 step_map() {
   click id=mapViewButton || return 1
   dismiss_prompt "Want to see nearby homes" || return 1
@@ -1796,9 +1827,11 @@ walk_device() {
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&
+      run_step welcome-tour step_welcome_tour &&
       run_step map step_map &&
       run_step cluster step_cluster &&
       run_step listing step_listing &&
+      run_step listing-hint step_listing_hint &&
       run_step photo-viewer step_photo_viewer &&
       run_step listing-tags step_listing_tags &&
       run_step calculator step_calculator &&
@@ -1846,6 +1879,7 @@ walk_device() {
       run_step tags-apply step_tags_apply &&
       run_step compare-add step_compare_add &&
       run_step compare-open step_compare_open &&
+      run_step compare-hint step_compare_hint &&
       run_step compare-remove step_compare_remove &&
       run_step report-open step_report_open &&
       run_step report-type step_report_type &&
@@ -1862,6 +1896,7 @@ walk_device() {
       run_step detail-list-close step_detail_list_close || true
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&
+      run_step client-welcome-tour step_welcome_tour &&
         run_step client-agent-card step_client_agent_card &&
         run_step client-add-agent step_client_add_agent || true
     else

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QColor>
+#include "platform/ui/CoachMarksController.h"
 
-// The overlay that walks a first-time user through a screen. For now it only keeps what its screen
-// gives it; the walk-through itself comes with the onboarding story.
-class CoachMarksController
+// The app's coach-mark controller: the overlay's own, with the set-up every screen of the app gives it.
+class CoachMarksController : public platform::CoachMarksController
 {
-public:
-    // The common set-up: taps on the overlay allowed, the overlay colour of the app.
-    void setupGeneralSettings();
+    Q_OBJECT
 
-    bool allowOverlayTap = false;
-    QColor overlayBackgroundColor;
-    // The screen whose coach marks it shows; not owned.
-    const void* dataSource = nullptr;
+public:
+    // The common set-up: taps on the overlay move the tour on; the overlay in the app's colour.
+    void setupGeneralSettings();
 };
 
-// A screen that runs coach marks.
+// A screen that can show a tour.
 class OnboardingProtocol
 {
 public:

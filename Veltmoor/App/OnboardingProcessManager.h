@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Veltmoor/App/OnboardingStory.h"
+
 #include <QList>
 #include <QPointer>
 
+class AccountViewController;
 class BuildingTableViewController;
 class CalculatorViewController;
 class CompareViewController;
@@ -13,39 +16,57 @@ class OnboardingProtocol;
 class TagsViewController;
 class VeltmoorUserListViewController;
 
-// Decides when a screen's first-time coach marks start. For now it records the screens that report
-// they are ready; the story itself comes with the onboarding.
+// Decides which tour runs, when and on which screen, and remembers in the preferences which were shown. The only
+// component that starts a tour: on the phone root (the welcome and charts tours), the compare screen and the
+// listing detail. Flags stay set for good, whoever signs in or out.
 class OnboardingProcessManager
 {
 public:
     static OnboardingProcessManager& sharedManager();
 
-    // The listing detail screen that runs coach marks on the phone; not owned.
-    QPointer<ListingTableViewController> listingTableViewController;
-    // The phone root, whose tabs' stories it runs; not owned.
+    // The story of the latest start attempt, also when that attempt showed nothing; the phone root's tour reads
+    // it to know which steps to give.
+    OnboardingStory currentStory = OnboardingStory::NoStory;
+    // Every start needs it.
+    bool canShowStories = true;
+    // The screens that prepare a tour, each written by the screen when its view loads; not owned.
     QPointer<iPhoneRootViewController> propertiesRootViewController;
-    // The building detail screen whose tours it runs; not owned.
-    QPointer<BuildingTableViewController> buildingTableViewController;
-    // The tags screen whose tour it runs; not owned.
     QPointer<TagsViewController> tagsViewController;
-    // The contact list; it has no tour, so nothing starts on it. Not owned.
-    QPointer<VeltmoorUserListViewController> userListViewController;
-    // The discussions list; nothing reads it back yet. Not owned.
     QPointer<MessagesViewController> messagesViewController;
-    // The compare screen whose tour it runs; not owned.
     QPointer<CompareViewController> compareViewController;
-    // The calculator modal; it has no marks, so nothing starts on it. Not owned.
+    QPointer<VeltmoorUserListViewController> userListViewController;
+    QPointer<AccountViewController> accountViewController;
+    // On the phone only.
+    QPointer<ListingTableViewController> listingTableViewController;
+    QPointer<BuildingTableViewController> buildingTableViewController;
     QPointer<CalculatorViewController> calculatorViewController;
+    // The phone root started the welcome tour by itself in this run.
+    bool initialStoryWasShownDuringSession = false;
 
-    // The screen has finished its first load.
+    // The welcome tour on the phone root; `manually` when the user asked for it from the account panel, which
+    // may be any number of times and is never recorded.
+    void startInitialStory(bool manually = false);
+    bool wasStoryShown(OnboardingStory story) const;
+    void markStoryShown(OnboardingStory story);
+    // A screen that can show a tour is ready for it: the phone root after it appeared or changed its child, the
+    // compare screen after it appeared, the listing detail after its buttons bounced.
     void readyToShowStep(OnboardingProtocol* screen);
+    // The market report created a chart: the charts tour, the first time, unless another tour is running on the
+    // phone root (then the next chart tries again).
+    void chartSuccessfullyCreatedOnChartView();
+
+    // The screens that reported they were ready, and the charts reported, since the last reset.
     QList<const OnboardingProtocol*> readyScreens() const { return m_ready; }
-    // A chart was added to the market report; the charts' story starts from it.
-    void chartSuccessfullyCreatedOnChartView() { ++m_chartsCreated; }
     int chartsCreated() const { return m_chartsCreated; }
+    // Back to a fresh run (tests): screens forgotten, current story none; the stored flags stay.
     void reset();
 
 private:
+    void startCompareViewSingleFirstTimeLoadedStory();
+    void startPropertyDetailViewSingleFirstTimeLoadedStory();
+    void startChartsViewSingleFirstTimeLoadedStory();
+    void startChartsViewSingleFirstChartCreatedStory();
+
     QList<const OnboardingProtocol*> m_ready;
     int m_chartsCreated = 0;
 };

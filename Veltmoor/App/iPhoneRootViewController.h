@@ -43,7 +43,8 @@ class iPhoneRootViewController : public VeltmoorViewController,
                                  public SavedSearchDelegate,
                                  public TextInputViewControllerDelegate,
                                  public UniversalLinkDelegate,
-                                 public OnboardingProtocol
+                                 public OnboardingProtocol,
+                                 public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -189,6 +190,11 @@ public:
     void dismissAccounts(std::function<void()> completion = {});
 
     CoachMarksController* coachMarksController() const override { return m_coachMarks.get(); }
+    // ---- Tour steps of the welcome and charts tours, after currentStory ----
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
+    platform::CoachMark coachMarkAt(platform::CoachMarksController* controller, int index) override;
+    platform::CoachMarkViews coachMarkViewsAt(
+        platform::CoachMarksController* controller, int index, const platform::CoachMark& mark) override;
 
 protected:
     void viewDidLoad() override;

@@ -144,11 +144,6 @@ void CalculatorViewController::cancel()
     dismiss(QVariant());
 }
 
-int CalculatorViewController::numberOfCoachMarks(const CoachMarksController*) const
-{
-    return 0;
-}
-
 int CalculatorViewController::supportedOrientations() const
 {
     namespace Mask = platform::InterfaceOrientationMask;

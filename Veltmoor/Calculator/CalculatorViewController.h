@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "platform/core/NotificationCenter.h"
@@ -10,7 +11,6 @@
 #include <memory>
 
 class CalculatorMortgageChildViewController;
-class CoachMarksController;
 class Property;
 namespace platform {
 class BarButtonItem;
@@ -20,7 +20,9 @@ class Label;
 // The modal in which the mortgage calculator of one listing is shown: its bar with the title and the
 // close control, and the calculator screen embedded below, which reads the listing from here.
 // Presented over the listing on the phone, in the tablet shell's modal pane on the tablet.
-class CalculatorViewController : public VeltmoorViewController, public ModalViewController
+class CalculatorViewController : public VeltmoorViewController,
+                                 public ModalViewController,
+                                 public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -43,7 +45,8 @@ public:
     using VeltmoorViewController::dismiss;
     void cancel() override;
     // The modal has no first-time marks to show.
-    int numberOfCoachMarks(const CoachMarksController* controller) const;
+    // The overlay's source: the tour is switched off here, so it has no steps.
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
     // Whether a link tapped now would close the modal.
     bool observesUniversalLinks() const { return m_universalLinkObserver.isActive(); }
 

@@ -25,7 +25,8 @@ class CompareViewController : public VeltmoorViewController,
                               public platform::CollectionViewDataSource,
                               public platform::CollectionViewDelegate,
                               public EmptyScreenButtonDelegate,
-                              public OnboardingProtocol
+                              public OnboardingProtocol,
+                              public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -41,6 +42,11 @@ public:
     CompareCollectionViewControllerLayout* layout() const;
 
     CoachMarksController* coachMarksController() const override { return m_coachMarksController.get(); }
+    // ---- Tour steps (the swipe hint) ----
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
+    platform::CoachMark coachMarkAt(platform::CoachMarksController* controller, int index) override;
+    platform::CoachMarkViews coachMarkViewsAt(
+        platform::CoachMarksController* controller, int index, const platform::CoachMark& mark) override;
 
     void configureNotifications();
     void configureEmptyScreen();

@@ -58,6 +58,7 @@ class BuildingTableViewController : public BaseListingDetailViewController,
                                     public BaseListingDetailViewControllerDelegate,
                                     public Dimmable,
                                     public OnboardingProtocol,
+                                    public platform::CoachMarksControllerDataSource,
                                     public platform::TableViewDataSource,
                                     public platform::TableViewDelegate,
                                     public CollapsibleHeaderDelegate,
@@ -274,6 +275,8 @@ public:
     bool isDim() const override { return isDimmed; }
     void setIsDim(bool dim) override { isDimmed = dim; }
     CoachMarksController* coachMarksController() const override { return coachMarks.get(); }
+    // The overlay's source: the tour is switched off here, so it has no steps.
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
 
     // ---- The table ----
     int numberOfSections(platform::TableView* table) override;

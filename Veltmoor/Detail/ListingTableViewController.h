@@ -73,6 +73,7 @@ class ListingTableViewController : public BaseListingDetailViewController,
                                    public BaseListingDetailViewControllerDelegate,
                                    public Dimmable,
                                    public OnboardingProtocol,
+                                   public platform::CoachMarksControllerDataSource,
                                    public platform::TableViewDataSource,
                                    public platform::TableViewDelegate,
                                    public CollapsibleHeaderDelegate,
@@ -207,6 +208,11 @@ public:
     bool isDim() const override { return isDimmed; }
     void setIsDim(bool dim) override { isDimmed = dim; }
     CoachMarksController* coachMarksController() const override { return coachMarks.get(); }
+    // ---- Tour steps (the share-button hint) ----
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
+    platform::CoachMark coachMarkAt(platform::CoachMarksController* controller, int index) override;
+    platform::CoachMarkViews coachMarkViewsAt(
+        platform::CoachMarksController* controller, int index, const platform::CoachMark& mark) override;
 
     // ---- Set-up of the table and the bars ----
     void configureTableView();

@@ -69,24 +69,6 @@ QImage asset(const QString& name)
     return UIImage::named(name).value_or(QImage());
 }
 
-// Fades a view to `alpha`; the completion runs once, also when there was nothing to fade.
-void fadeTo(platform::View* target, double duration, double delay, double alpha, std::function<void()> done = {})
-{
-    QPointer<platform::View> view = target;
-    if (!view || qFuzzyCompare(view->alpha() + 1, alpha + 1)) {
-        if (done)
-            QMetaObject::invokeMethod(qApp, [done = std::move(done)] { done(); }, Qt::QueuedConnection);
-        return;
-    }
-    platform::animate(duration, delay, {}, [view, alpha] {
-        if (view)
-            view->setAlpha(alpha);
-    }, [done = std::move(done)](bool) {
-        if (done)
-            done();
-    });
-}
-
 void crossDissolve(platform::View* view, std::function<void()> changes, std::function<void()> completion = {})
 {
     platform::AnimationOptions options;
@@ -1335,23 +1317,13 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
     }
     contentView->bringSubviewToFront(chartClassSelectionView);
 
-    const double fade = UIConstants::Analytics::EntranceAnimation::FadeDuation.value();
-    const double position = UIConstants::Analytics::EntranceAnimation::PositionDuration.value();
     const double step = UIConstants::Analytics::EntranceAnimation::Delay.value();
     QPointer<MarketReportsMainViewController> self(this);
-    // Each element takes its place at once and springs there, fading in, one after the other.
-    auto fadeIn = [fade, position](platform::View* target, double delay, double finalAlpha, std::function<void()> place,
-                      std::function<void()> done) {
-        QPointer<platform::View> view = target;
-        fadeTo(view, fade, delay, finalAlpha, std::move(done));
-        platform::AnimationOptions easeOut;
-        easeOut.curve = platform::AnimationCurve::easeOut;
-        platform::animateSpring(position, delay + 0.075, 0.7, 0, easeOut, [place = std::move(place)] { place(); });
-    };
-    fadeIn(chartCreationIconContainer, 0, 0.75, [self] {
+    // Each element takes its place and springs there, fading in, one after the other.
+    fadeInViewAndMoveToOriginalPosition(chartCreationIconContainer, 0, [self](double constant) {
         if (self)
-            self->chartCreationIconContainerHeightConstraint = 0, self->layoutChartClassButtons();
-    }, {});
+            self->chartCreationIconContainerHeightConstraint = constant, self->view()->setNeedsLayout();
+    }, 0, 0.75);
     bool any = false;
     for (int index = 0; index < count; ++index) {
         auto* button = dynamic_cast<MarketReportChartClassCollectionViewCell*>(
@@ -1361,48 +1333,46 @@ void MarketReportsMainViewController::revealChartClassButtons(ChartCreationStage
         any = true;
         QPointer<MarketReportChartClassCollectionViewCell> cell(button);
         const bool last = index == count - 1;
-        fadeIn(button->chartClassButton, index * step, 0.75, [cell] {
+        fadeInViewAndMoveToOriginalPosition(button->chartClassButton, index * step, [cell](double constant) {
             if (cell)
-                cell->setButtonOffset(0);
-        }, last ? std::function<void()>([self, completionHandler] {
+                cell->chartClassButtonHeightConstraint = constant, cell->setNeedsLayout();
+        }, 0, 0.75, last ? std::function<void(bool)>([self, completionHandler](bool) {
             if (!self)
                 return;
             self->chartClassButtonsVisible = true;
             if (completionHandler)
                 completionHandler();
         })
-                : std::function<void()>());
+                       : std::function<void(bool)>());
     }
     if (!any) {
         chartClassButtonsVisible = true;
         if (completionHandler)
             completionHandler();
     }
-    QPointer<CircleButton> pdf = pdfFloatingButton;
-    fadeIn(pdfFloatingButton, 2 * step, 1, [self] {
+    fadeInViewAndMoveToOriginalPosition(pdfFloatingButton, 2 * step, [self](double constant) {
         if (self)
-            self->pdfFloatingButtonRightConstraint = 20, self->view()->setNeedsLayout(), self->view()->layoutIfNeeded();
-    }, {});
+            self->pdfFloatingButtonRightConstraint = constant, self->view()->setNeedsLayout();
+    }, 20, 1);
 }
 
 void MarketReportsMainViewController::hideChartClassButtons(std::function<void()> completion)
 {
     QPointer<MarketReportsMainViewController> self(this);
-    auto away = [](platform::View* target, double delay, std::function<void()> place, std::function<void()> done) {
-        QPointer<platform::View> view = target;
-        platform::AnimationOptions easeIn;
-        easeIn.curve = platform::AnimationCurve::easeIn;
-        platform::animateSpring(1.2, delay + 0.075, 1, 0, easeIn, [place = std::move(place)] { place(); });
-        fadeTo(view, 0.3, delay, 0, std::move(done));
+    // Each element fades and springs away, the buttons one after the other from the last.
+    const auto away = [this](platform::View* target, double position, const PositionConstraint& constraint,
+                          double delay, std::function<void()> done) {
+        accelerateAnimationFor(target, position, constraint, delay);
+        fadeOutAnimationFor(target, delay, std::move(done));
     };
-    away(chartCreationIconContainer, 0, [self] {
+    away(chartCreationIconContainer, -250, [self](double constant) {
         if (self)
-            self->chartCreationIconContainerHeightConstraint = -250, self->layoutChartClassButtons();
-    }, {});
-    away(pdfFloatingButton, 0, [self] {
+            self->chartCreationIconContainerHeightConstraint = constant, self->view()->setNeedsLayout();
+    }, 0, {});
+    away(pdfFloatingButton, -150, [self](double constant) {
         if (self)
-            self->pdfFloatingButtonRightConstraint = -150, self->view()->setNeedsLayout(), self->view()->layoutIfNeeded();
-    }, {});
+            self->pdfFloatingButtonRightConstraint = constant, self->view()->setNeedsLayout();
+    }, 0, {});
     const int count = chartClassCount();
     const double step = UIConstants::Analytics::EntranceAnimation::Delay.value();
     auto finish = [self, completion] {
@@ -1421,10 +1391,10 @@ void MarketReportsMainViewController::hideChartClassButtons(std::function<void()
             continue;
         any = true;
         QPointer<MarketReportChartClassCollectionViewCell> cell(button);
-        away(button->chartClassButton, i * step, [cell] {
+        away(button->chartClassButton, 500, [cell](double constant) {
             if (cell)
-                cell->setButtonOffset(500);
-        }, i == count - 1 ? std::function<void()>(finish) : std::function<void()>());
+                cell->chartClassButtonHeightConstraint = constant, cell->setNeedsLayout();
+        }, i * step, i == count - 1 ? std::function<void()>(finish) : std::function<void()>());
     }
     if (!any)
         finish();

@@ -167,6 +167,27 @@ public:
         std::function<void()> completionHandler = {});
     void hideChartClassButtons(std::function<void()> completion = {});
 
+    // ---- Entrance animations of the chart-class header and buttons ----
+    // A position the screen's layout reads, as a constraint's constant: writing it asks for a layout, which the
+    // moves below animate.
+    using PositionConstraint = std::function<void(double constant)>;
+    // Fades `view` out over 0.3 s after `withDelay`; the completion runs whether or not the fade finished.
+    void fadeOutAnimationFor(platform::View* view, double withDelay, std::function<void()> completion = {});
+    // Gives the constraint `toPosition` at once and springs the screen's layout there over 1.2 s (ease-in, damping 1),
+    // starting 0.075 s after `withDelay`; the completion runs whether or not the move finished. `view` names the
+    // moving view for the caller only.
+    void accelerateAnimationFor(platform::View* view, double toPosition, const PositionConstraint& onConstraint,
+        double withDelay, std::function<void()> completion = {});
+    // Gives the constraint (when there is one) its final constant, fades `view` to `finalAlpha` over 0.3 s after
+    // `delay` and springs the layout back over 0.6 s (ease-out, damping 0.7) from 0.075 s later; the completion gets
+    // the move's finished flag.
+    void fadeInViewAndMoveToOriginalPosition(platform::View* view, double delay,
+        const PositionConstraint& originalPositionConstraint, double finalConstraintConstant, double finalAlpha,
+        std::function<void(bool)> completion = {});
+    void fadeInViewAndMoveToOriginalPosition(platform::View* view, double delay,
+        const PositionConstraint& originalPositionConstraint, double finalConstraintConstant,
+        std::function<void(bool)> completion = {});
+
     // ---- Grid ----
     int numberOfItems(platform::CollectionView* collection, int section) override;
     platform::CollectionViewCell* cellForItem(platform::CollectionView* collection, const platform::IndexPath& path) override;

@@ -349,11 +349,6 @@ void MessagesViewController::configureOnboarding()
     m_coachMarksController->setupGeneralSettings();
 }
 
-int MessagesViewController::numberOfCoachMarks(const CoachMarksController*) const
-{
-    return 0;
-}
-
 void MessagesViewController::configureNavBar()
 {
     platform::NavigationItem* item = navigationItem();

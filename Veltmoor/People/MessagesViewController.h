@@ -35,7 +35,8 @@ class MessagesViewController : public VeltmoorViewController,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate,
                                public platform::SearchBarDelegate,
-                               public EmptyScreenButtonDelegate
+                               public EmptyScreenButtonDelegate,
+                               public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -132,7 +133,8 @@ public:
     void removeBottomSpinner();
     void profileImageLoadedCallback(const std::shared_ptr<Conversation>& conversation);
     // The inbox's coach-mark source: it has none of its own yet.
-    int numberOfCoachMarks(const CoachMarksController* controller) const;
+    // The overlay's source: the tour is switched off here, so it has no steps.
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
 
     // ---- Tables
     int numberOfSections(platform::TableView* table) override;

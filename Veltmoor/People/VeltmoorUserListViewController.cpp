@@ -256,7 +256,3 @@ void VeltmoorUserListViewController::configureOnboarding()
     m_coachMarksController->setupGeneralSettings();
 }
 
-int VeltmoorUserListViewController::numberOfCoachMarks(const CoachMarksController*) const
-{
-    return 0;
-}

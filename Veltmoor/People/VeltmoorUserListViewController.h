@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/Network/APIResponse.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 #include "Veltmoor/People/ClientGroup.h"
@@ -28,7 +29,6 @@
 #include <memory>
 #include <optional>
 
-class CoachMarksController;
 namespace platform {
 class Window;
 } // namespace platform
@@ -42,7 +42,8 @@ class VeltmoorUserListViewController : public VeltmoorViewController,
                                        public platform::TableViewDataSource,
                                        public platform::TableViewDelegate,
                                        public platform::SearchBarDelegate,
-                                       public EmptyScreenButtonDelegate
+                                       public EmptyScreenButtonDelegate,
+                                       public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -157,7 +158,8 @@ public:
     void networkStatusChanged(const platform::Notification* notification = nullptr) override;
     void buttonTapped(EmptyScreen* screen) override;
     // The contact list's coach-mark source: it has none.
-    int numberOfCoachMarks(const CoachMarksController* controller) const;
+    // The overlay's source: the tour is switched off here, so it has no steps.
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
     // Portrait on the phone, the two landscapes on the tablet.
     int supportedInterfaceOrientations() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Veltmoor/App/CoachMarksController.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/People/ClientSelectionDelegate.h"
@@ -24,7 +25,6 @@
 #include <optional>
 #include <utility>
 
-class CoachMarksController;
 class TagTableViewCell;
 class User;
 namespace platform {
@@ -43,7 +43,8 @@ class View;
 class TagsViewController : public BaseEditTagViewController,
                            public EmptyScreenButtonDelegate,
                            public TextInputViewControllerDelegate,
-                           public ClientSelectionDelegate
+                           public ClientSelectionDelegate,
+                           public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -111,6 +112,8 @@ public:
     LoadingFooter* loadingSpinner() const { return m_loadingSpinner; }
     EmptyScreen* emptyScreen() const { return m_emptyScreen; }
     CoachMarksController* coachMarksController() const { return m_coachMarksController.get(); }
+    // The overlay's source: the tour is switched off here, so it has no steps.
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
     // Whether a page request is out now (it can be cancelled).
     bool hasEntitiesRequestInFlight() const { return bool(m_entitiesRequest); }
     // Portrait on the phone, landscape left and right on the tablet.

@@ -2,6 +2,8 @@
 
 #include "support/Slowdown.h"
 
+#include "platform/core/PreferenceStore.h"
+
 #include <QDir>
 #include <QThread>
 
@@ -30,6 +32,30 @@ QString galleryFolder()
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/gallery/");
     QDir().mkpath(folder);
     return folder;
+}
+
+namespace {
+
+const QStringList& firstTimeTourKeys()
+{
+    static const QStringList keys = { QStringLiteral("InitialStory"), QStringLiteral("ChartsViewFirstChartCreatedStory"),
+        QStringLiteral("CompareViewSingleFirstTimeLoadedStory"),
+        QStringLiteral("PropertyDetailViewSingleFirstTimeLoadedStory") };
+    return keys;
+}
+
+} // namespace
+
+void markFirstTimeToursShown()
+{
+    for (const QString& key : firstTimeTourKeys())
+        platform::PreferenceStore::standard().setBool(key, true);
+}
+
+void clearFirstTimeTours()
+{
+    for (const QString& key : firstTimeTourKeys())
+        platform::PreferenceStore::standard().remove(key);
 }
 
 } // namespace testsupport

@@ -28,4 +28,9 @@ private:
 // writes its pictures for a look by eye.
 QString galleryFolder();
 
+// The app's first-time tours recorded as shown in the standard preference store, so that screens under test
+// show no hints over what they are tested for; the onboarding and tour tests clear them.
+void markFirstTimeToursShown();
+void clearFirstTimeTours();
+
 } // namespace testsupport

@@ -174,6 +174,7 @@ protected:
         m_dir = std::make_unique<testsupport::TempDir>();
         platform::FileLocations::setRoot(m_dir->path());
         platform::PreferenceStore::resetStandard();
+        testsupport::markFirstTimeToursShown();
         platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
         log.calls.clear();
         installRecordingServices();

@@ -243,7 +243,14 @@ TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)
         EXPECT_EQ(placeOf(shown), c.place);
         // Where the modal lies in the container's view, whatever holds its view.
         if (QWidget* view = shown ? shown->viewIfLoaded() : nullptr; view && c.frame && container->view()->isAncestorOf(view))
-            EXPECT_EQ(QRectF(view->mapTo(container->view(), QPoint(0, 0)), QSizeF(view->size())), c.frame->toRect());
+        {
+            // Widgets lie on whole pixels: each edge within a pixel of the frame.
+            const QRectF placed(view->mapTo(container->view(), QPoint(0, 0)), QSizeF(view->size()));
+            EXPECT_NEAR(placed.left(), c.frame->left(), 1.0);
+            EXPECT_NEAR(placed.top(), c.frame->top(), 1.0);
+            EXPECT_NEAR(placed.right(), c.frame->right(), 1.0);
+            EXPECT_NEAR(placed.bottom(), c.frame->bottom(), 1.0);
+        }
         // Back to a clean home for the next row.
         if (shown && container->presentedViewController() == shown)
             shown->platform::ViewController::dismiss(false);

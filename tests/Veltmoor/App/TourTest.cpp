@@ -1,9 +1,10 @@
 // The phone's main road, walked by taps and typing against a seeded stand-in server, with a picture
 // at each step (gallery/tour-phone-1-signin.png … tour-phone-8-building.png): the demo agent signs
-// in, sees the default search, opens the search menu, changes a criterion in the search form, sees
+// in, sees the default search (and taps away the welcome tour and later the listing's hint), opens the search menu, changes a criterion in the search form, sees
 // the new search (its count the server's), the map's clustered pins, a listing, and a building found
 // by address.
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
@@ -28,6 +29,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/Push.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CoachMarksOverlayView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
@@ -49,6 +51,23 @@
 
 namespace {
 
+// The first-time hints a new user meets, tapped away through the window on the dimmed overlay, away from the body.
+void tapAwayHints(platform::CoachMarksController* controller, int steps)
+{
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return controller->isStarted(); }, 10000));
+    EXPECT_EQ(controller->numberOfSteps(), steps);
+    for (int i = 0; i < steps && controller->isStarted(); ++i) {
+        QWidget* overlay = controller->overlay();
+        ASSERT_TRUE(overlay);
+        QWidget* body = controller->currentBody();
+        const bool bodyLow = body && body->geometry().center().y() > overlay->height() / 2;
+        uitest::click(overlay, QPointF(3, bodyLow ? 3 : overlay->height() - 3));
+        platform::AnimationClock::flush();
+    }
+    EXPECT_FALSE(controller->isStarted());
+}
+
 void tap(platform::Button* button)
 {
     ASSERT_TRUE(button);
@@ -61,6 +80,9 @@ protected:
     void SetUp() override
     {
         NetworkTestBase::SetUp();
+        // A new user: the tours are still to be seen.
+        testsupport::clearFirstTimeTours();
+        OnboardingProcessManager::sharedManager().reset();
         Storyboard::registerScenes();
         ASSERT_TRUE(server.isRunning());
         APIClient::setRootURL(server.rootURL());
@@ -124,6 +146,8 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
             return list && !root->searchIsInProgress && !list->properties().isEmpty();
         },
         20000));
+    // The welcome tour over the list, tapped away.
+    tapAwayHints(root->coachMarksController(), 4);
     // The rows' pictures arrive and fade in, and the loading HUD fades out after its least showing time.
     QTest::qWait(2500);
     settle();
@@ -202,6 +226,8 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ASSERT_TRUE(listing);
     ASSERT_TRUE(testsupport::waitUntil([&] { return listing->tableView && listing->tableView->numberOfSections() > 0; }, 10000));
     settle();
+    // The share-button hint after the buttons bounce, tapped away.
+    tapAwayHints(listing->coachMarksController(), 1);
     // The loading HUD fades out after its least showing time.
     QTest::qWait(2500);
     settle();

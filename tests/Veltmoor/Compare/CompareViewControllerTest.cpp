@@ -121,6 +121,8 @@ protected:
     {
         DetailScreenTestBase::SetUp();
         platform::FileLocations::setRoot(documents.path());
+        platform::PreferenceStore::resetStandard();
+        testsupport::markFirstTimeToursShown();
         CompareManager::resetSharedForTesting();
     }
     void TearDown() override

@@ -475,3 +475,103 @@ TEST_F(MarketReportScreen, AChartOfTheGridOpensThePiecesAndTheirList)
     screen->dismiss(false);
     settle();
 }
+
+// The chart-class header's fades and springs on the animation clock: the fade 0.3 s after the delay, the moves
+// 0.075 s later (away 1.2 s, back 0.6 s), each completion once, the fade-in's with the move's finished flag.
+TEST_F(MarketReportScreen, TheEntranceAnimationsKeepTheirTimes)
+{
+    show();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    platform::View* icon = screen->chartCreationIconContainer;
+    ASSERT_TRUE(icon);
+    QPointer<MarketReportsMainViewController> page(screen);
+    const MarketReportsMainViewController::PositionConstraint constraint = [page](double constant) {
+        if (page)
+            page->chartCreationIconContainerHeightConstraint = constant, page->view()->setNeedsLayout();
+    };
+    enum class Op { fadeOut, away, back, backOpaque, backWithoutConstraint };
+    struct Row
+    {
+        const char* what;
+        Op op;
+        double delay;
+        double doneAfterMs; // from the call
+        double alpha; // where the view's alpha ends
+    };
+    const Row rows[] = {
+        { "fade-out, no delay", Op::fadeOut, 0, 300, 0 },
+        { "fade-out after 0.2 s", Op::fadeOut, 0.2, 500, 0 },
+        { "move away", Op::away, 0, 75 + 1200, 1 },
+        { "move away after 0.1 s", Op::away, 0.1, 175 + 1200, 1 },
+        { "back, default alpha", Op::back, 0, 75 + 600, 0.75 },
+        { "back, final alpha 1, after 0.2 s", Op::backOpaque, 0.2, 275 + 600, 1 },
+        // Nothing pending to lay out: the completion still comes once the move step has begun.
+        { "back without a constraint", Op::backWithoutConstraint, 0, 75, 0.75 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // From the place the move starts from, laid out.
+        const bool comingBack = row.op == Op::back || row.op == Op::backOpaque;
+        icon->setAlpha(1);
+        screen->chartCreationIconContainerHeightConstraint = comingBack ? -250 : 0;
+        screen->view()->setNeedsLayout();
+        screen->view()->layoutIfNeeded();
+        platform::AnimationClock::advance(1);
+        const double startY = icon->frame().y();
+        int done = 0;
+        std::optional<bool> finished;
+        switch (row.op) {
+        case Op::fadeOut:
+            screen->fadeOutAnimationFor(icon, row.delay, [&] { ++done; });
+            break;
+        case Op::away:
+            screen->accelerateAnimationFor(icon, -250, constraint, row.delay, [&] { ++done; });
+            EXPECT_EQ(screen->chartCreationIconContainerHeightConstraint, -250) << "set at once";
+            break;
+        case Op::back:
+            screen->fadeInViewAndMoveToOriginalPosition(icon, row.delay, constraint, 0, [&](bool f) {
+                ++done;
+                finished = f;
+            });
+            break;
+        case Op::backOpaque:
+            screen->fadeInViewAndMoveToOriginalPosition(icon, row.delay, constraint, 0, 1, [&](bool f) {
+                ++done;
+                finished = f;
+            });
+            break;
+        case Op::backWithoutConstraint:
+            screen->fadeInViewAndMoveToOriginalPosition(icon, row.delay, {}, 0, [&](bool f) {
+                ++done;
+                finished = f;
+            });
+            break;
+        }
+        platform::AnimationClock::advance(row.doneAfterMs - 5);
+        EXPECT_EQ(done, 0);
+        // The spring back settles within a point before its end; the move away (damping 1) is still on its way.
+        if (row.op == Op::away)
+            EXPECT_NE(double(icon->y()), icon->frame().y()) << "still moving";
+        platform::AnimationClock::advance(10);
+        EXPECT_EQ(done, 1);
+        if (row.op != Op::fadeOut && row.op != Op::away)
+            EXPECT_EQ(finished, true);
+        EXPECT_DOUBLE_EQ(icon->alpha(), row.alpha);
+        if (row.op == Op::away)
+            EXPECT_EQ(icon->frame().y(), startY - 250);
+        platform::AnimationClock::advance(2000);
+        EXPECT_EQ(done, 1) << "once";
+    }
+
+    // A move taken over before it ends reports false.
+    screen->chartCreationIconContainerHeightConstraint = -250;
+    screen->view()->setNeedsLayout();
+    screen->view()->layoutIfNeeded();
+    std::optional<bool> finished;
+    screen->fadeInViewAndMoveToOriginalPosition(icon, 0, constraint, 0, [&](bool f) { finished = f; });
+    platform::AnimationClock::advance(300);
+    icon->setFrame(icon->frame().translated(0, 10));
+    platform::AnimationClock::advance(1000);
+    EXPECT_EQ(finished, false);
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+}

@@ -65,6 +65,7 @@ protected:
     {
         platform::FileLocations::setRoot(m_dir.path());
         platform::PreferenceStore::resetStandard();
+        testsupport::markFirstTimeToursShown();
         platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
         UserManager::resetSharedForTesting();
         crashReporter = std::make_shared<SpyCrashReporter>();

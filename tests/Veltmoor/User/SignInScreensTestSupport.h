@@ -72,6 +72,7 @@ protected:
         ASSERT_TRUE(server->isRunning());
         platform::FileLocations::setRoot(m_dir.path());
         platform::PreferenceStore::resetStandard();
+        testsupport::markFirstTimeToursShown();
         platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
         crashReporter = std::make_shared<RecordingCrashReporter>();
         platform::services::CrashReporter::setShared(crashReporter);

@@ -99,6 +99,7 @@ protected:
     {
         platform::FileLocations::setRoot(m_dir.path());
         platform::PreferenceStore::resetStandard();
+        testsupport::markFirstTimeToursShown();
         platform::CredentialStore::setStandard(std::make_unique<platform::MemoryCredentialStore>());
         crashReporter = std::make_shared<RecordingCrashReporter>();
         analytics = std::make_shared<RecordingAnalytics>();
