@@ -257,9 +257,13 @@ protected:
     // The bar's home button, unless the shell is home already.
     ::testing::AssertionResult goHome()
     {
-        if (navigation().currentState().type != Type::default_)
-            if (auto tapped = tap(byId(QStringLiteral("home_icon"))); !tapped)
+        // A state without the home button (the discussions) goes back instead.
+        for (int i = 0; i < 4 && navigation().currentState().type != Type::default_; ++i) {
+            const bool home = topmost(screen.get(), byId(QStringLiteral("home_icon"))).has_value();
+            if (auto tapped = tap(byId(home ? QStringLiteral("home_icon") : QStringLiteral("iPadNavigationBarBack"))); !tapped)
                 return tapped;
+            settle(600);
+        }
         if (!waitFor([] { return navigation().currentState().type == Type::default_; }))
             return ::testing::AssertionFailure() << "the home button did not bring the shell home";
         return ::testing::AssertionSuccess();
@@ -497,7 +501,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         picture(14, "contacts");
 
         // 15. The bar's add button: the ADD CLIENT form.
-        ASSERT_TRUE(tapUntil(byId(QStringLiteral("addContactButton")), byText(QStringLiteral("ADD CLIENT"))));
+        ASSERT_TRUE(tapUntil(byId(QStringLiteral("contacts_add")), byText(QStringLiteral("ADD CLIENT"))));
         ASSERT_TRUE(waitForView(byText(QStringLiteral("SEND INVITATION"))));
         settle();
         picture(15, "add-client");
@@ -551,6 +555,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
 
     // 19. A listing's monthly payment: the mortgage calculator.
     TOUR_STEP({
+        ASSERT_TRUE(goHome());
         ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
         ASSERT_TRUE(tap(Query { .className = QStringLiteral("ListingTableViewCell") }));
         ASSERT_TRUE(waitFor([&] {
