@@ -1476,7 +1476,26 @@ step_detail_list_open() {
   click id=pieceTitle || return 1
   wait_for id=MarketReportResultDetailList || return 1
   wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
-  wait_for id="detailField:address" re='[a-z0-9]'
+  wait_for id="detailField:address" re='[a-z0-9]' || return 1
+  # The floating sort button stands inside the screen, centred, above the first row's address.
+  local bx by bw bh ay first
+  wait_for id=detailListSortButton || return 1
+  read -r bx by bw bh _ <<<"${found%%$'\t'*}"
+  first=$(matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | head -n 1)
+  read -r _ ay _ _ _ <<<"${first%%$'\t'*}"
+  if [ "$bx" -lt "$window_x" ] || [ $((bx + bw)) -gt $((window_x + window_w)) ]; then
+    reason="the sort button ($bx+$bw) leaves the screen ($window_x+$window_w)"
+    return 1
+  fi
+  local off=$(((bx + bw / 2) - (window_x + window_w / 2)))
+  if [ "${off#-}" -gt 2 ]; then
+    reason="the sort button is not centred ($off points off)"
+    return 1
+  fi
+  if [ $((by + bh)) -gt "$ay" ]; then
+    reason="the sort button (bottom $((by + bh))) covers the first row (top $ay)"
+    return 1
+  fi
 }
 
 # The floating sort button opens the panel; "Lowest Price" re-sorts and the button reads its order.
@@ -1493,7 +1512,7 @@ step_detail_list_sort() {
 step_detail_list_row() {
   local rows
   wait_for id="detailField:address" re='[a-z0-9]' || return 1
-  # The third row: the floating button stands over the first.
+  # The third row, well inside the list.
   rows=$(matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | sed -n 3p)
   [ -n "$rows" ] || { reason="the list shows fewer than three rows"; return 1; }
   # shellcheck disable=SC2046

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace standin {
 
@@ -216,6 +217,10 @@ public:
         if (m_records && m_generation == generation)
             return m_records;
         auto records = std::make_shared<BuildingRecords>();
+        // A sale is one record of the market however many buildings list it (buildings sharing a block
+        // and lot list the same sales): the building of lowest id keeps it. Two sales are the same when
+        // they are written alike, not merely under one id.
+        std::unordered_set<std::string> salesSeen;
         database.query("SELECT id, doc FROM buildings ORDER BY id", {}, [&](const SqlRow& row) {
             const QJsonObject building = parseObjectText(row.text(1));
             BuildingRecord base;
@@ -238,7 +243,8 @@ public:
             for (const QJsonValue& value : building.value("historicals").toArray()) {
                 const QJsonObject sale = value.toObject();
                 const auto id = numberOf(sale.value("id"));
-                if (!value.isObject() || !id)
+                if (!value.isObject() || !id
+                    || !salesSeen.insert(QJsonDocument(sale).toJson(QJsonDocument::Compact).toStdString()).second)
                     continue;
                 BuildingRecord record = base;
                 record.type = int(numberOf(sale.value("property_type_code")).value_or(-1));

@@ -1386,12 +1386,13 @@ QJsonArray SampleMarketGenerator::headerCaseBuildings() const
         }
     }
     const QJsonObject base = building(lender);
-    const auto recordedSales = [&](int count, double lowest, double highest, double perFoot) {
+    // Each building's sales have their own ids: a sale id names one sale of the market.
+    const auto recordedSales = [&](qint64 firstId, int count, double lowest, double highest, double perFoot) {
         QJsonArray sales;
         for (int i = 0; i < count; ++i) {
             const double price = std::round(lowest + (highest - lowest) * i / std::max(1, count - 1));
             sales.append(QJsonObject {
-                { "id", static_cast<qint64>(900000 + i) },
+                { "id", firstId + i },
                 { "address", QStringLiteral("Recorded sale %1").arg(i + 1) },
                 { "apartment_number", QStringLiteral("%1A").arg(i + 2) },
                 { "sale_date", isoDay(referenceDay().addDays(-30 * (i + 1))) },
@@ -1446,10 +1447,10 @@ QJsonArray SampleMarketGenerator::headerCaseBuildings() const
         doc.insert("building_type", QStringLiteral("Co-Op Building"));
         doc.insert("property_type_code", QStringLiteral("550"));
         doc.insert("dollars_per_sq_ft", 1180.5);
-        doc.insert("historicals", recordedSales(6, 640000, 1450000, 1150));
+        doc.insert("historicals", recordedSales(900000, 6, 640000, 1450000, 1150));
     });
     add(5, QStringLiteral("Ondine Court"), [&](QJsonObject& doc) {
-        doc.insert("historicals", recordedSales(4, 10, 25000, 0));
+        doc.insert("historicals", recordedSales(900100, 4, 10, 25000, 0));
         doc.insert("average_sale_price_raw", 0);
     });
     return cases;

@@ -22,8 +22,8 @@ QList<History> ListingDetailViewModel::unitHistories() const
 {
     if (!property)
         return {};
-    return salesAndRentalsToggleSelection == ListingTypeClass::rentals ? property->unitRentalHistories
-                                                                       : property->unitSaleHistories;
+    return salesAndRentalsToggleSelection == ListingTypeClass::rentals ? property->unitRentalHistories()
+                                                                       : property->unitSaleHistories();
 }
 
 APIClient::RequestHandle ListingDetailViewModel::fetchListingDetail(qint64 listingId,

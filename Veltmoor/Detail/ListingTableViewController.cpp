@@ -843,7 +843,7 @@ void ListingTableViewController::determineActivePropertySections(const std::shar
     setSection(Section::calculator, shouldDisplayCalculatorCell(*listing));
     setSection(Section::propertyArea, shouldDisplayLocation(*listing));
     setSection(Section::station, shouldDisplayNearbyStations(*listing));
-    setSection(Section::unitHistory, !listing->unitSaleHistories.isEmpty() || !listing->unitRentalHistories.isEmpty());
+    setSection(Section::unitHistory, !listing->unitSaleHistories().isEmpty() || !listing->unitRentalHistories().isEmpty());
     activeSections.insert(Section::teaser);
     activeSections.insert(Section::teaserTitle);
 }

@@ -320,7 +320,7 @@ double ListingTableViewController::heightOfUnitHistoryCell()
         for (const Activity& activity : history.activities)
             height += UnitHistoryListView::estimateCellHeight(activity.tilteString());
     }
-    if (property && !property->unitSaleHistories.isEmpty() && !property->unitRentalHistories.isEmpty())
+    if (property && !property->unitSaleHistories().isEmpty() && !property->unitRentalHistories().isEmpty())
         height += UnitHistoryTableViewCell::collectionViewTopOffset;
     if (showUnitHistoryViewAllButton())
         height += unitHistoryViewAllButtonHeight;

@@ -77,7 +77,7 @@ void UnitHistoryListViewController::setupSubview()
 
 bool UnitHistoryListViewController::hasBothKinds(const Property* listing)
 {
-    return listing && !listing->unitSaleHistories.isEmpty() && !listing->unitRentalHistories.isEmpty();
+    return listing && !listing->unitSaleHistories().isEmpty() && !listing->unitRentalHistories().isEmpty();
 }
 
 void UnitHistoryListViewController::openListing(platform::ViewController* screen, std::optional<qint64> listingId)

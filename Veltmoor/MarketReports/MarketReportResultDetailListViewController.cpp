@@ -220,16 +220,29 @@ void MarketReportResultDetailListViewController::viewWillLayoutSubviews()
     const QRectF bounds = view()->bounds().adjusted(0, top, 0, 0);
     tableView->setFrame(bounds);
     transparentView->setFrame(bounds);
-    if (sortButton && top != m_topInset) {
-        const QPointF shift(0, top - m_topInset);
-        m_topInset = top;
-        sortButtonInitialFrame = sortButtonInitialFrame->translated(shift);
-        sortButtonFinalFrame = sortButtonFinalFrame->translated(shift);
-        if (!sortButtonIsAnimating)
-            sortButton->setFrame(sortButtonActualState == SortButtonState::visible ? *sortButtonInitialFrame : *sortButtonFinalFrame);
-    }
+    placeSortButton(top, bounds.size());
     shareButton->setFrame(QRectF(bounds.width() - 70, bounds.height() - 70 - safeAreaInsets().bottom, 50, 50));
     layoutSortPanel();
+}
+
+void MarketReportResultDetailListViewController::placeSortButton(double top, const QSizeF& size)
+{
+    // The frames made at loading are of the view as it was then, before it took its real size; the
+    // button follows the size the view is laid out at, below the bar it runs under.
+    if (!sortButton || size.isEmpty() || (top == m_topInset && size == m_sortButtonReference))
+        return;
+    m_topInset = top;
+    m_sortButtonReference = size;
+    const QRectF reference(QPointF(0, 0), size);
+    const QPointF below(0, top);
+    sortButtonInitialFrame = UIConstants::SortButton::InitialFrame(reference).translated(below);
+    sortButtonFinalFrame = UIConstants::SortButton::FinalFrame(reference).translated(below);
+    if (sortButtonLabel) {
+        const double w = sortButtonInitialFrame->width();
+        sortButtonLabel->setFrame(QRectF(w / 2 - 0.9 * w / 2, 0, 0.9 * w, sortButtonInitialFrame->height()));
+    }
+    if (!sortButtonIsAnimating)
+        sortButton->setFrame(sortButtonActualState == SortButtonState::visible ? *sortButtonInitialFrame : *sortButtonFinalFrame);
 }
 
 void MarketReportResultDetailListViewController::layoutSortPanel()
@@ -304,6 +317,9 @@ void MarketReportResultDetailListViewController::configureTableView()
             return static_cast<platform::TableViewCell*>(MarketReportResultDetailListUITableViewCell::make(identifier));
         });
     }
+    // The list starts below the strip of the floating sort button, which would cover the first row.
+    tableView->setContentInset(platform::EdgeInsets { UIConstants::FloatingButton::ContainerHeight, 0, 0, 0 });
+    tableView->setContentOffset(tableView->minimumContentOffset());
     tableView->setDataSource(this);
     tableView->setDelegate(this);
     auto* drag = new platform::PanGestureRecognizer([this](platform::GestureRecognizer& recognizer) {
@@ -593,7 +609,9 @@ void MarketReportResultDetailListViewController::showList(ChartDetailList list)
         return;
     if (page == 1) {
         m_tableViewDataSource = std::move(list);
-        tableView->setContentOffset(QPointF(0, 0));
+        // Scrolling while the rows are still the old ones would have the paging base ask for a page.
+        if (tableView->contentOffset() != tableView->minimumContentOffset())
+            tableView->setContentOffset(tableView->minimumContentOffset());
         tableView->reloadSections({ 0 }, platform::TableView::RowAnimation::automatic);
     } else if (m_tableViewDataSource) {
         const int before = int(m_tableViewDataSource->hits.size());

@@ -143,6 +143,7 @@ private:
 
     void endLoading();
     void layoutSortPanel();
+    void placeSortButton(double top, const QSizeF& size);
     std::optional<QJsonArray> sortParameter() const;
 
     std::optional<ChartDetailList> m_tableViewDataSource;
@@ -153,4 +154,6 @@ private:
     std::optional<ChartDetailList> m_gathered;
     // The height of the bar above the list, which the sort button and panel sit below.
     double m_topInset = 0;
+    // The size of the view the sort button's frames were last made for.
+    QSizeF m_sortButtonReference;
 };

@@ -546,10 +546,14 @@ void Property::read(const QJsonObject& d, Mode mode)
 
     if (auto unit = json::object(d, History::kUnit)) {
         if (auto unitHistory = json::object(*unit, History::kUnitHistory)) {
-            if (auto sales = json::array(*unitHistory, History::kUnitSales))
-                unitSaleHistories = History::parseUnitHistories(*sales);
-            if (auto rentals = json::array(*unitHistory, History::kUnitRentals))
-                unitRentalHistories = History::parseUnitHistories(*rentals);
+            const auto keep = [](UnitHistories& list, std::optional<QJsonArray> entries) {
+                if (!entries)
+                    return;
+                list.histories.clear();
+                list.unread = std::move(*entries);
+            };
+            keep(m_unitSales, json::array(*unitHistory, History::kUnitSales));
+            keep(m_unitRentals, json::array(*unitHistory, History::kUnitRentals));
         }
     }
 
@@ -817,6 +821,17 @@ void Property::read(const QJsonObject& d, Mode mode)
     // of fifty records carries hundreds of them.
     if (mode == Mode::full)
         loadThumbImage();
+}
+
+// The entries read() kept, read as histories the first time they are asked for.
+QList<History>& Property::histories(UnitHistories& list) const
+{
+    if (list.unread) {
+        const QJsonArray entries = std::move(*list.unread);
+        list.unread.reset();
+        list.histories = History::parseUnitHistories(entries);
+    }
+    return list.histories;
 }
 
 // The entries read() kept, made into listings the first time the list is asked for.

@@ -375,8 +375,12 @@ public:
     // The discussions about this listing ("recommendations"); a discussion's subject is the
     // listing through PropertyMessageContext.
     std::optional<QList<std::shared_ptr<Conversation>>> conversations;
-    QList<History> unitSaleHistories;
-    QList<History> unitRentalHistories;
+    // The unit's recorded sales and rentals, newest first. Read from the answer when first asked for:
+    // only a listing's detail screen shows them, and a page of listings carries many.
+    QList<History>& unitSaleHistories() { return histories(m_unitSales); }
+    const QList<History>& unitSaleHistories() const { return histories(m_unitSales); }
+    QList<History>& unitRentalHistories() { return histories(m_unitRentals); }
+    const QList<History>& unitRentalHistories() const { return histories(m_unitRentals); }
     bool isSelected = false;
     QList<std::shared_ptr<Amenity>> amenities;
     QList<TransactionParties> parties;
@@ -407,6 +411,13 @@ private:
     };
     QList<std::shared_ptr<Property>>& related(RelatedListings& list) const;
     mutable RelatedListings m_similar, m_inBuilding;
+    // A unit's histories, and the answer's entries for them until they are first asked for.
+    struct UnitHistories {
+        QList<History> histories;
+        std::optional<QJsonArray> unread;
+    };
+    QList<History>& histories(UnitHistories& list) const;
+    mutable UnitHistories m_unitSales, m_unitRentals;
 
     std::shared_ptr<Images> m_images = std::make_shared<Images>();
     TagList m_tags;

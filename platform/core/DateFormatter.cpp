@@ -184,6 +184,10 @@ QString DateFormatter::dateFormat() const
 void DateFormatter::setDateFormat(const QString& pattern)
 {
     std::lock_guard lock(d->mutex);
+    // The same pattern again keeps the built formatter: shared formatters are handed the pattern at
+    // every use, and building one costs far more than formatting.
+    if (d->usePattern && d->pattern == pattern && d->dateStyle == Style::None && d->timeStyle == Style::None)
+        return;
     d->pattern = pattern;
     d->usePattern = true;
     d->dateStyle = Style::None;

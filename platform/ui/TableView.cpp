@@ -861,7 +861,8 @@ void TableView::animateIn(View* view, RowAnimation a)
 void TableView::animateOut(View* view, RowAnimation a, std::function<void()> done)
 {
     a = resolve(a);
-    if (a == RowAnimation::none || !View::animationsEnabled()) {
+    // Without a visible animation the row leaves at once, so the rows that replace it can take its cell.
+    if (a == RowAnimation::none || !View::animationsEnabled() || AnimationClock::isInstant()) {
         done();
         return;
     }
@@ -1000,8 +1001,14 @@ void TableView::applyBatch(ListBatchUpdate& batch)
             guard->hide();
             guard->setAlpha(1);
             auto& pool = m_cellPool[guard->reuseIdentifier()];
-            if (!pool.contains(guard.data()))
-                pool.append(guard.data());
+            if (pool.contains(guard.data()))
+                return;
+            // Reloads faster than the fade leave more cells than the screen ever shows at once.
+            if (pool.size() > std::max(8, m_maxVisible + 2)) {
+                guard->deleteLater();
+                return;
+            }
+            pool.append(guard.data());
         });
     }
     auto remap = [&](const QHash<int, QPointer<View>>& old, QHash<int, QPointer<View>>& now) {

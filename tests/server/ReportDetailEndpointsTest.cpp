@@ -244,8 +244,11 @@ TEST_F(ReportDetailEndpoints, SortsByEveryClauseWithTiesByIdAndTheAddressOrderBy
         }
         ASSERT_EQ(rows.size(), total) << c.index.toStdString();
         QSet<std::pair<qint64, qint64>> ids;
+        // A sale that several buildings of one block and lot record is one hit.
+        QSet<qint64> records;
         for (int i = 0; i < rows.size(); ++i) {
             ids.insert({ valueOf(rows.at(i), "id").toInteger(), valueOf(rows.at(i), "building_id").toInteger() });
+            records.insert(valueOf(rows.at(i), "id").toInteger());
             EXPECT_TRUE(valueOf(rows.at(i), "bbl").isDouble());
             if (i == 0)
                 continue;
@@ -267,6 +270,7 @@ TEST_F(ReportDetailEndpoints, SortsByEveryClauseWithTiesByIdAndTheAddressOrderBy
                     std::make_pair(valueOf(rows.at(i), "id").toInteger(), valueOf(rows.at(i), "building_id").toInteger()));
         }
         EXPECT_EQ(ids.size(), rows.size());
+        EXPECT_EQ(records.size(), rows.size()) << c.index.toStdString();
         // A page past the end: no hits, the total.
         query.insert("page", int(total / 1000) + 2);
         const QJsonObject past = post(agent, "/report/details", query).json();

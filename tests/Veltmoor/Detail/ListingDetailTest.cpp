@@ -652,9 +652,9 @@ TEST_F(ListingDetailTable, TheUnitHistoryRowMeasuresItsFirstHistoryWhole)
 {
     auto screen = screenFor(fullListingJson());
     // The fixture's own history has 22 activities: more than a row shows, still measured whole.
-    const QList<History> sales = screen->property->unitSaleHistories;
+    const QList<History> sales = screen->property->unitSaleHistories();
     ASSERT_EQ(sales.first().activities.size(), 22);
-    ASSERT_FALSE(screen->property->unitRentalHistories.isEmpty());
+    ASSERT_FALSE(screen->property->unitRentalHistories().isEmpty());
     EXPECT_TRUE(screen->showUnitHistoryViewAllButton());
     double expected = sales.first().listingName() ? 55 : 25;
     for (const Activity& activity : sales.first().activities)
@@ -973,7 +973,7 @@ TEST_F(ListingDetailScreen, ViewModelAnswersTheUnitHistoryQuestions)
 {
     ListingDetailViewModel sale(listing(), {}, {});
     EXPECT_EQ(sale.salesAndRentalsToggleSelection, ListingTypeClass::sales);
-    EXPECT_EQ(sale.numberOfUnitHistories(), sale.property->unitSaleHistories.size());
+    EXPECT_EQ(sale.numberOfUnitHistories(), sale.property->unitSaleHistories().size());
     EXPECT_GT(sale.totalNumberOfActivities(), 20);
     // The unit's own history, newest activity first.
     ASSERT_EQ(sale.numberOfActivities(0), 22);
@@ -989,7 +989,7 @@ TEST_F(ListingDetailScreen, ViewModelAnswersTheUnitHistoryQuestions)
     EXPECT_FALSE(change->second);
 
     sale.salesAndRentalsToggleSelection = ListingTypeClass::rentals;
-    EXPECT_EQ(sale.numberOfUnitHistories(), sale.property->unitRentalHistories.size());
+    EXPECT_EQ(sale.numberOfUnitHistories(), sale.property->unitRentalHistories().size());
 
     QJsonObject rentalJson = fullListingJson();
     rentalJson.insert("sale_or_rental", "R");

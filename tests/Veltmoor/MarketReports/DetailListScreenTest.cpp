@@ -11,8 +11,10 @@
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/MarketReports/ChartSelection.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "Veltmoor/MarketReports/DetailCellField.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
+#include "Veltmoor/MarketReports/MarketReportResultDetailListUITableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/SortPanelItem.h"
 #include "Veltmoor/Views/CircleButton.h"
@@ -31,6 +33,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,12 +52,30 @@ std::shared_ptr<ChartBaseModel> chartOf(const QString& index, const QString& cat
     return chart;
 }
 
-DetailQuery pieceOf(const QJsonObject& query, const QString& title = QStringLiteral("2 BEDS"))
+DetailQuery pieceOf(const QJsonObject& query, const QString& title = QStringLiteral("ALL LISTINGS"))
 {
     return DetailQuery { QColor(0x37, 0xD2, 0xBE), title, query, true };
 }
 
 const QJsonObject townhouses { { "and", QJsonArray { QJsonObject { { "terms", QJsonObject { { "property_type_code", QJsonArray { 560, 580 } } } } } } } };
+
+// A piece of the bedrooms chart, in the form the stand-in's charts give it.
+QJsonObject bedroomsPiece(const QString& index, int beds)
+{
+    const QJsonObject band { { "range", QJsonObject { { "num_bedrooms", QJsonObject { { "gte", beds }, { "lt", beds + 1 } } } } } };
+    return { { "index", index }, { "additional_filters", QJsonObject { { "and", QJsonArray { band } } } } };
+}
+
+bool hasBedrooms(const ChartDetailListItem& hit, int beds)
+{
+    return hit.value(ChartDetailListItemKey::kBedsKey) == QJsonValue(beds);
+}
+
+bool isTownhouse(const ChartDetailListItem& hit)
+{
+    const QJsonValue code = hit.value(ChartDetailListItemKey::kPropertyTypeCodeKey);
+    return code == QJsonValue(560) || code == QJsonValue(580);
+}
 
 // The tablet shell as far as the list reaches it: the modal pane, the records opened, the close.
 struct TabletShell : NavigationManager::Container
@@ -242,29 +264,41 @@ TEST_F(DetailListScreen, EveryDataSetListsItsRecordsInItsLayoutWithItsSortItems)
         QString index;
         QString category;
         QJsonObject query;
+        QString title;
+        // What every record of the piece is.
+        std::function<bool(const ChartDetailListItem&)> holds;
         QString kind;
         QStringList sortItems;
         double rowHeight;
     };
+    QJsonObject listedHouses { { "index", "listings" }, { "category", "houses" }, { "additional_filters", townhouses } };
+    QJsonObject houseDeals { { "index", "historicals" }, { "category", "houses" }, { "additional_filters", townhouses } };
+    // The sample market's sales record no bedrooms: a piece of the price bands.
+    const QJsonObject priceBand { { "range", QJsonObject { { "sale_price", QJsonObject { { "gte", 1000000 }, { "lt", 2000000 } } } } } };
+    QJsonObject closedOneToTwoMillion { { "index", "historicals" }, { "additional_filters", QJsonObject { { "and", QJsonArray { priceBand } } } } };
+    const auto oneToTwoMillion = [](const ChartDetailListItem& hit) {
+        const double price = hit.value(ChartDetailListItemKey::kSalePriceKey).toDouble(-1);
+        return price >= 1000000 && price < 2000000;
+    };
+    const auto twoBeds = [](const ChartDetailListItem& hit) { return hasBedrooms(hit, 2); };
+    const auto any = [](const ChartDetailListItem&) { return true; };
     const Case cases[] = {
-        { "detail-list-listings", "listings", "properties", { { "index", "listings" } }, "LISTINGS",
+        { "detail-list-listings", "listings", "properties", bedroomsPiece("listings", 2), "2 BEDS", twoBeds, "LISTINGS",
             { "ADDRESS", "HIGHEST PRICE", "LOWEST PRICE" }, 75 },
-        { "detail-list-listed-houses", "listings", "houses",
-            { { "index", "listings" }, { "category", "houses" }, { "additional_filters", townhouses } }, "LISTED HOUSES",
+        { "detail-list-listed-houses", "listings", "houses", listedHouses, "TOWNHOUSES", isTownhouse, "LISTED HOUSES",
             { "ADDRESS", "HIGHEST PRICE", "LOWEST PRICE", "WIDEST" }, 75 },
-        { "detail-list-closed-deals", "historicals", "historicals", { { "index", "historicals" } }, "CLOSED DEALS",
+        { "detail-list-closed-deals", "historicals", "historicals", closedOneToTwoMillion, "$1M-$2M", oneToTwoMillion, "CLOSED DEALS",
             { "ADDRESS", "RECENTLY SOLD", "HIGHEST PRICE", "LOWEST PRICE", "LARGEST" }, 54 },
-        { "detail-list-house-deals", "historicals", "houses",
-            { { "index", "historicals" }, { "category", "houses" }, { "additional_filters", townhouses } }, "HOUSE DEALS",
+        { "detail-list-house-deals", "historicals", "houses", houseDeals, "TOWNHOUSES", isTownhouse, "HOUSE DEALS",
             { "ADDRESS", "RECENTLY SOLD", "HIGHEST PRICE", "LOWEST PRICE", "WIDEST" }, 75 },
-        { "detail-list-houses", "houses", "houses", { { "index", "houses" }, { "category", "houses" } }, "TOTAL HOUSES",
-            { "ADDRESS", "LARGEST", "WIDEST", "RECENTLY ALTERED" }, 54 },
+        { "detail-list-houses", "houses", "houses", { { "index", "houses" }, { "category", "houses" } }, "ALL HOUSES", any,
+            "TOTAL HOUSES", { "ADDRESS", "LARGEST", "WIDEST", "RECENTLY ALTERED" }, 54 },
     };
     for (const bool tablet : { false, true }) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.gallery) + (tablet ? " tablet" : " phone"));
             useDevice(tablet);
-            open(pieceOf(c.query), chartOf(c.index, c.category));
+            open(pieceOf(c.query, c.title), chartOf(c.index, c.category));
             ASSERT_TRUE(list);
             const qint64 total = totalOf(c.query);
             ASSERT_GT(total, 1);
@@ -277,12 +311,30 @@ TEST_F(DetailListScreen, EveryDataSetListsItsRecordsInItsLayoutWithItsSortItems)
             EXPECT_EQ(titles, c.sortItems);
             EXPECT_TRUE(list->sortPanelItems.first()->selected());
             EXPECT_EQ(list->sortPanelHeightConstraint, 52 + 38 * double(c.sortItems.size()));
-            EXPECT_EQ(list->navBarLabel->text(), QStringLiteral("2 BEDS"));
+            EXPECT_EQ(list->navBarLabel->text(), c.title);
             EXPECT_FALSE(list->navBarColorIndicator->isHidden());
+            // The list holds the piece's records and nothing else.
+            for (const ChartDetailListItem& hit : list->tableViewDataSource()->hits) {
+                ASSERT_TRUE(c.holds(hit)) << "id " << hit.value(ChartDetailListItemKey::kIdKey).toInteger();
+            }
             // The rows show the first hits, address first.
-            auto* row = list->tableView->cellForRow(platform::IndexPath(0, 0));
+            auto* row = dynamic_cast<MarketReportResultDetailListUITableViewCell*>(list->tableView->cellForRow(platform::IndexPath(0, 0)));
             ASSERT_TRUE(row);
             EXPECT_FALSE(row->findChildren<platform::Label*>().isEmpty());
+            if (c.title == QLatin1String("2 BEDS")) {
+                for (DetailCellField* label : row->fieldLabels()) {
+                    if (label->field == QLatin1String("num_bedrooms")) {
+                        EXPECT_TRUE(label->text().startsWith(QStringLiteral("2 BD"))) << label->text().toStdString();
+                    }
+                }
+            }
+            // The floating sort button stands centred in the list's width, above the first row.
+            const QRectF bounds = list->view()->bounds();
+            const QRectF button = list->sortButton->frame();
+            EXPECT_NEAR(button.center().x(), bounds.center().x(), 0.5);
+            EXPECT_NEAR(button.width(), 0.85 * bounds.width(), 0.5);
+            EXPECT_LE(button.bottom(), row->mapTo(list->view(), QPoint(0, 0)).y());
+            EXPECT_NEAR(list->sortButtonLabel->frame().center().x(), button.width() / 2, 0.5);
             shoot(QLatin1String(c.gallery));
             if (tablet)
                 EXPECT_EQ(shell->frames.last(), UIConstants::iPad::Modal::ReportDetail::Frame.value());
@@ -586,9 +638,9 @@ TEST_F(DetailListScreen, ThePieceSelectorPushesTheChosenPiecesListAndClosesItsSt
         auto* selector = Storyboard::Instantiate::Analytics::DetailItemSelectorVC();
         ASSERT_TRUE(selector);
         const auto chart = chartOf("listings", "properties");
-        selector->tableViewDataSourceArray = { pieceOf({ { "index", "listings" } }, "STUDIO"),
-            DetailQuery { QColor(0xF5, 0xA6, 0x23), "1 BED", QJsonObject { { "index", "listings" } }, true },
-            DetailQuery { QColor(0x4A, 0x90, 0xE2), "2 BEDS", QJsonObject { { "index", "listings" } }, true } };
+        selector->tableViewDataSourceArray = { pieceOf(bedroomsPiece("listings", 0), "STUDIO"),
+            DetailQuery { QColor(0xF5, 0xA6, 0x23), "1 BED", bedroomsPiece("listings", 1), true },
+            DetailQuery { QColor(0x4A, 0x90, 0xE2), "2 BEDS", bedroomsPiece("listings", 2), true } };
         selector->selectedChartModel = chart;
         showInStack(selector);
         EXPECT_EQ(selector->numberOfRows(selector->tableView, 0), 3);
@@ -607,6 +659,10 @@ TEST_F(DetailListScreen, ThePieceSelectorPushesTheChosenPiecesListAndClosesItsSt
         EXPECT_EQ(list->detailTitle, QStringLiteral("1 BED"));
         EXPECT_EQ(list->selectedChartModel, chart);
         ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
+        EXPECT_GT(list->numberOfRows(list->tableView, 0), 0);
+        for (const ChartDetailListItem& hit : list->tableViewDataSource()->hits) {
+            ASSERT_TRUE(hasBedrooms(hit, 1));
+        }
         // Back returns to the selector with its pieces.
         list->backButtonTapped(stack);
         settle();

@@ -1,4 +1,5 @@
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Models/History.h"
 
 #include "ModelFixtures.h"
 #include "support/TestSupport.h"
@@ -9,6 +10,7 @@
 #include "platform/core/FileLocations.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -368,6 +370,42 @@ TEST(PropertyReading, RelatedListingsAskedForLateFollowTheSameChanges)
         EXPECT_TRUE(p.inBuilding().isEmpty());
         p.updateProperty(object(R"({"id": 7001})"));
         EXPECT_TRUE(p.similar().isEmpty());
+    }
+}
+
+// The unit's histories are read when first asked for: asked before the changes, between them or only
+// after them, they end the same, newest first, the entries that are no history skipped.
+TEST(PropertyReading, UnitHistoriesAskedForLateFollowTheSameChanges)
+{
+    QJsonObject answer = object(R"({"id": 7001})");
+    QJsonObject unit = modelfixtures::load("unit_history.json").toObject().value(History::kUnit).toObject();
+    QJsonObject history = unit.value(History::kUnitHistory).toObject();
+    history.insert(History::kUnitRentals, QJsonArray { QJsonObject { { "sort_date", "2020-01-01" } } });
+    unit.insert(History::kUnitHistory, history);
+    answer.insert(History::kUnit, unit);
+    const QList<History> expected = History::parseUnitHistories(history.value(History::kUnitSales).toArray());
+    ASSERT_EQ(expected.size(), 3);
+    const auto datesOf = [](const QList<History>& histories) {
+        QStringList dates;
+        for (const History& h : histories)
+            dates.append(h.sortDate);
+        return dates;
+    };
+    for (const bool askEarly : { true, false }) {
+        SCOPED_TRACE(askEarly);
+        Property p(answer);
+        if (askEarly)
+            ASSERT_EQ(datesOf(p.unitSaleHistories()), datesOf(expected));
+        p.mergeProperty(object(R"({"marketing_description": "Edited"})"));
+        EXPECT_EQ(datesOf(p.unitSaleHistories()), datesOf(expected));
+        EXPECT_EQ(datesOf(p.unitRentalHistories()), QStringList { "2020-01-01" });
+        // A change that brings the sales alone replaces them and keeps the rentals.
+        p.mergeProperty(object(R"({"unit": {"history": {"sales": [{"sort_date": "2021-05-05"}, 7]}}})"));
+        EXPECT_EQ(datesOf(p.unitSaleHistories()), QStringList { "2021-05-05" });
+        EXPECT_EQ(p.unitRentalHistories().size(), 1);
+        // A copy reads its own.
+        const Property copy = p;
+        EXPECT_EQ(datesOf(copy.unitSaleHistories()), QStringList { "2021-05-05" });
     }
 }
 

@@ -69,6 +69,26 @@ TEST(DateFormatterTest, FormatsTheAppPatterns)
     }
 }
 
+// One formatter handed one pattern after another, the same one again, or a style between them: each
+// text is the pattern's of the moment.
+TEST(DateFormatterTest, ASharedFormatterFollowsEachPatternItIsHanded)
+{
+    const QDateTime date = utc(2018, 6, 16, 13, 5, 7);
+    DateFormatter f = formatter(u"MMM d, h:mm a"_s, u"UTC"_s);
+    EXPECT_EQ(f.string(date), u"Jun 16, 1:05 PM"_s);
+    f.setDateFormat(u"MMM d, h:mm a"_s);
+    EXPECT_EQ(f.string(date), u"Jun 16, 1:05 PM"_s);
+    f.setDateFormat(u"yyyy"_s);
+    EXPECT_EQ(f.string(date), u"2018"_s);
+    f.setDateStyle(DateFormatter::Style::Short);
+    f.setDateFormat(u"yyyy"_s);
+    EXPECT_EQ(f.string(date), u"2018"_s);
+    EXPECT_TRUE(f.setTimeZone(u"America/New_York"_s));
+    f.setDateFormat(u"yyyy"_s);
+    f.setDateFormat(u"h a"_s);
+    EXPECT_EQ(f.string(date), u"9 AM"_s);
+}
+
 TEST(DateFormatterTest, TheSameInstantInAnyZoneOfTheInput)
 {
     // The zone of the QDateTime handed in does not matter, only the formatter's.

@@ -490,6 +490,36 @@ TEST_F(TableViewTest, AnOpenRowsActionAnswersAClickAndAVerticalDragStillScrolls)
 
 // While a reloaded section's rows slide up into their places, a click selects the row drawn under it, not the
 // row that will stand there once the slide ends; a row sliding out takes none.
+TEST_F(TableViewTest, AFadedReloadReusesItsRowsAndReloadsFasterThanTheFadeLeaveNoPileOfCells)
+{
+    View::setAnimationsEnabled(true);
+    const int shown = int(table.visibleCells().size());
+    ASSERT_GT(shown, 5);
+    const int made = table.cellWidgetCount();
+    // No fade to see: the reloaded rows hand their cells to the new ones.
+    AnimationClock::setMode(AnimationClock::Mode::instant);
+    for (int i = 0; i < 5; ++i) {
+        model.sections = { rows(QStringLiteral("i%1-").arg(i), 1000) };
+        table.reloadSections({ 0 }, TableView::RowAnimation::automatic);
+        AnimationClock::flush();
+    }
+    EXPECT_EQ(table.cellWidgetCount(), made);
+    EXPECT_EQ(text({ 0, 0 }), QStringLiteral("i4-0"));
+
+    // Fading out, the old rows keep their cells until the fade ends; then at most a screen's worth waits.
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    for (int i = 0; i < 20; ++i) {
+        model.sections = { rows(QStringLiteral("m%1-").arg(i), 1000) };
+        table.reloadSections({ 0 }, TableView::RowAnimation::automatic);
+    }
+    AnimationClock::advance(2000);
+    AnimationClock::flush();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(text({ 0, 0 }), QStringLiteral("m19-0"));
+    const int pooled = int(table.contentView()->findChildren<TableViewCell*>(Qt::FindDirectChildrenOnly).size()) - shown;
+    EXPECT_LE(pooled, std::max(8, shown + 2) + 1);
+}
+
 TEST_F(TableViewTest, AClickDuringARowSlideSelectsTheRowDrawnUnderIt)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
