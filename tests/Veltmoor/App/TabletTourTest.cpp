@@ -502,7 +502,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
 
         // 15. The bar's add button: the ADD CLIENT form.
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("contacts_add")), byText(QStringLiteral("ADD CLIENT"))));
-        ASSERT_TRUE(waitForView(byText(QStringLiteral("SEND INVITATION"))));
+        ASSERT_TRUE(waitForView(byText(QStringLiteral("INVITE"))));
         settle();
         picture(15, "add-client");
     });
@@ -533,8 +533,18 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
             clickAt(choice->frame.center());
             settle(400);
         }
-        ASSERT_TRUE(tap(byText(QStringLiteral("Contact Listing Agents"))));
-        ASSERT_TRUE(waitForView(byText(QStringLiteral("SEND"))));
+        // The more button stands right of "Deselect all", in the same bar; its sheet offers the e-mail.
+        ASSERT_TRUE(waitForView(byId(QStringLiteral("Deselect all button"))));
+        const QRect deselect = found->frame;
+        std::optional<Shown> more;
+        for (const Shown& view : shownViews(screen.get()))
+            if (view.className == QStringLiteral("platform::Button") && view.frame.left() >= deselect.right()
+                && view.frame.top() >= deselect.top() - 10 && view.frame.bottom() <= deselect.bottom() + 10)
+                more = view;
+        ASSERT_TRUE(more) << "no more button beside \"Deselect all\"";
+        clickAt(more->frame.center());
+        ASSERT_TRUE(tap(byId(QStringLiteral("cell: Contact Listing Agents"))));
+        ASSERT_TRUE(waitForView(byId(QStringLiteral("contactAgentsSendButton"))));
         settle();
         picture(17, "contact-agents");
     });
