@@ -64,6 +64,10 @@ MSG
 export VELTMOOR_STATIC_MAP_BASE_ADDRESS=${VELTMOOR_STATIC_MAP_BASE_ADDRESS:-http://127.0.0.1:$port}
 export VELTMOOR_STATIC_MAP_API_KEY=${VELTMOOR_STATIC_MAP_API_KEY:-stand-in-placeholder-key}
 export VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS=${VELTMOOR_STATIC_MAP_MARKER_ICON_ADDRESS:-http://127.0.0.1:$port/maps/marker.png}
+# The market web site's pages shown in the app (the terms, the price-estimate help) and the address the
+# invitations give: the stand-in serves both pages, so nothing needs the internet.
+export VELTMOOR_MARKET_SITE_URL=${VELTMOOR_MARKET_SITE_URL:-http://127.0.0.1:$port}
+export VELTMOOR_SELVOPRICE_HELP_URL=${VELTMOOR_SELVOPRICE_HELP_URL:-http://127.0.0.1:$port/selvoprice}
 
 exec_status=0
 "$bin/Veltmoor/veltmoor" --api "http://127.0.0.1:$port" "$@" || exec_status=$?

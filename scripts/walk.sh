@@ -890,10 +890,60 @@ step_tags_apply() {
   wait_for id="Share Tagged Items Button"
 }
 
+# A tap on the dimmed backdrop left of the panel closes it.
+close_panel() {
+  wait_for id=accountWrapperView || return 1
+  click_at $((window_x + 20)) $((window_y + window_h / 2))
+  wait_gone id=AccountViewController
+}
+
+# ---- The account panel itself: its rows, the discussions over it and back, the invitations, the profile
+# editor with its terms page, and the way out by the backdrop.
+step_account_open() {
+  tap_until id="Account Bar Button" -- id=accountWrapperView || return 1
+  wait_for id=accountName || return 1
+  wait_for id=inviteActionView || return 1
+  wait_for id=inviteFriendsButton text=HELP || return 1
+  wait_for id=logoutButton text="LOG OUT"
+}
+
+step_account_discussions() {
+  tap_until id=discussionsActionView -- id=messagesTitle text="DISCUSSIONS" || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for id=discussionsActionView
+}
+
+step_account_invite() {
+  tap_until id=inviteActionView -- id=inviteByEmail || return 1
+  wait_for id=inviteBySms || return 1
+  click id=inviteBack || return 1
+  wait_gone id=inviteByEmail || return 1
+  wait_for id=inviteActionView
+}
+
+step_account_settings() {
+  tap_until id=accountName -- id=settingsName || return 1
+  wait_for id=settingsEmail || return 1
+  wait_for id=settingsSave || return 1
+  tap_until id=settingsTerms -- text="TERMS AND PRIVACY" || return 1
+  wait_for id=WebViewViewController || return 1
+  click id=webPageClose || return 1
+  wait_gone id=WebViewViewController || return 1
+  click id=settingsBack || return 1
+  wait_gone id=settingsName || return 1
+  wait_for id=accountWrapperView
+}
+
+step_account_close() {
+  close_panel || return 1
+  wait_for id="Account Bar Button"
+}
+
 # ---- The account panel's CLIENTS: the agent's clients, searched, a row swiped and removed, closed.
 step_clients() {
-  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
-  tap_until id=contactsActionView -- text="MY CLIENTS" || return 1
+  tap_until id="Account Bar Button" -- id=accountActionView || return 1
+  tap_until id=accountActionView -- text="MY CLIENTS" || return 1
   wait_for id=userNameLabel text="CASEY CLIENT" || return 1
   wait_for text="ADD NEW CLIENT" || return 1
   wait_for id=groupsButton
@@ -1007,8 +1057,8 @@ step_clients_add_send() {
 
 # The list's close control, then the panel's: back on the results.
 step_clients_close() {
-  tap_until id=closeContacts -- id=closeAccounts || return 1
-  tap_until id=closeAccounts -- id="Account Bar Button"
+  tap_until id=closeContacts -- id=accountActionView || return 1
+  close_panel
 }
 
 # The card's "SEE OUR DISCUSSIONS" opens the inbox narrowed to the client (none yet: the no-results
@@ -1031,8 +1081,8 @@ step_client_sign_in() {
 
 # The account panel's agents: the agent's card, without a group row, whose phone row offers the call.
 step_client_agent_card() {
-  tap_until id="Account Bar Button" -- id=contactsActionView || return 1
-  tap_until id=contactsActionView -- text="MY AGENTS" || return 1
+  tap_until id="Account Bar Button" -- id=accountActionView || return 1
+  tap_until id=accountActionView -- text="MY AGENTS" || return 1
   wait_for text="ADD NEW AGENT" || return 1
   tap_until id=userNameLabel text="AVERY AGENT" -- text="AGENT DETAIL" || return 1
   wait_for id=clientNameField text="AVERY AGENT" || return 1
@@ -1416,8 +1466,8 @@ step_market_report_open() {
     elif shows id="bar button: close"; then
       click id="bar button: close"
       wait_gone id="bar button: close"
-    elif shows id=closeAccounts; then
-      click id=closeAccounts
+    elif shows id=AccountViewController; then
+      close_panel
     else
       break
     fi
@@ -1670,9 +1720,8 @@ inspector_scroll_area() {
 tablet_to_home() {
   local _try
   for _try in 1 2 3 4 5; do
-    if shows id=closeAccounts; then
-      click id=closeAccounts || return 1
-      wait_gone id=closeAccounts || return 1
+    if shows id=accountWrapperView; then
+      close_panel || return 1
     fi
     if shows id=home_icon; then
       click id=home_icon || return 1
@@ -1745,29 +1794,21 @@ step_tablet_recorded_sales() {
   wait_for id=iPadNavigationBarBack
 }
 
-# The user button opens the account panel; its close closes it.
-step_tablet_account() {
-  tablet_to_home || return 1
-  tap_until id=iPadNavigationBarUser -- id=closeAccounts || return 1
-  wait_for id=tagsActionView || return 1
-  wait_for id=contactsActionView || return 1
-  wait_for id=compareActionView
-}
 
 # The panel's MY TAGS: the tags state, the panel gone.
 step_tablet_tags() {
   shows id=tagsActionView || tap_until id=iPadNavigationBarUser -- id=tagsActionView || return 1
   click id=tagsActionView || return 1
-  wait_gone id=closeAccounts || return 1
+  wait_gone id=accountWrapperView || return 1
   wait_for id=iPadNavigationBarTitle text="MY TAGS"
 }
 
 # The panel's CLIENTS: the contacts state with the demo agent's clients.
 step_tablet_contacts() {
   tablet_to_home || return 1
-  tap_until id=iPadNavigationBarUser -- id=contactsActionView || return 1
-  click id=contactsActionView || return 1
-  wait_gone id=closeAccounts || return 1
+  tap_until id=iPadNavigationBarUser -- id=accountActionView || return 1
+  click id=accountActionView || return 1
+  wait_gone id=accountWrapperView || return 1
   wait_for id=userNameLabel
 }
 
@@ -1776,7 +1817,7 @@ step_tablet_discussions() {
   tablet_to_home || return 1
   tap_until id=iPadNavigationBarUser -- id=discussionsActionView || return 1
   click id=discussionsActionView || return 1
-  wait_gone id=closeAccounts || return 1
+  wait_gone id=accountWrapperView || return 1
   wait_for id=messagePreview
 }
 
@@ -1785,7 +1826,7 @@ step_tablet_my_listings() {
   tablet_to_home || return 1
   tap_until id=iPadNavigationBarUser -- id=myListingsActionView || return 1
   click id=myListingsActionView || return 1
-  wait_gone id=closeAccounts || return 1
+  wait_gone id=accountWrapperView || return 1
   wait_for id=iPadNavigationBarTitle text="MY LISTINGS"
 }
 
@@ -1794,6 +1835,12 @@ step_tablet_home_again() {
   tablet_to_home || return 1
   wait_gone id=iPadNavigationBarBack || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
+# The bar's user picture: the account panel over the panes; the backdrop closes it.
+step_tablet_account() {
+  tap_until id=iPadNavigationBarUser -- id=accountWrapperView || return 1
+  wait_for id=inviteActionView || return 1
+  wait_for id=logoutButton || return 1
+  close_panel
 }
 
 window_geometry() {
@@ -1912,7 +1959,12 @@ walk_device() {
       run_step detail-list-open step_detail_list_open &&
       run_step detail-list-sort step_detail_list_sort &&
       run_step detail-list-row step_detail_list_row &&
-      run_step detail-list-close step_detail_list_close || true
+      run_step detail-list-close step_detail_list_close &&
+      run_step account-open step_account_open &&
+      run_step account-discussions step_account_discussions &&
+      run_step account-invite step_account_invite &&
+      run_step account-settings step_account_settings &&
+      run_step account-close step_account_close || true
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&
       run_step client-welcome-tour step_welcome_tour &&

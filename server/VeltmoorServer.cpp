@@ -20,6 +20,7 @@
 #include "Schema.h"
 #include "ServerContext.h"
 #include "SharingEndpoints.h"
+#include "SitePages.h"
 #include "TagEndpoints.h"
 #include "UserEndpoints.h"
 
@@ -124,6 +125,7 @@ void VeltmoorServer::installRoutes()
     registerPushRegistrationEndpoints(m_router, *context);
     registerAccessRequestEndpoints(m_router, *context);
     registerListingDraftEndpoints(m_router, *context);
+    registerSitePages(m_router);
     registerMapEndpoints(m_router, *context, MapTiles::cacheFolderFor(m_options.databasePath));
     m_context = context;
 

@@ -1,73 +1,108 @@
 #pragma once
 
+#include "Veltmoor/App/CoachMarksController.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
 
+#include <memory>
+
+class ActionableView;
 class iPhoneRootViewController;
 namespace platform {
 class Button;
+class GestureRecognizer;
+class ImageView;
 class Label;
 class NavigationController;
+class View;
 } // namespace platform
 
-// The account panel, first screen of the accounts window. For now it shows who is signed in and a
-// close button, the way to the user's tags, to their clients (or agents) and to the quick compare,
-// and on the tablet to the discussions and (for a broker) the agent's own listings; settings and the
-// rest of the panel come later.
-class AccountViewController : public platform::ViewController
+// The account panel: the user's own menu, sliding in from the trailing edge over a dimmed screen in a
+// window of its own. Its header shows the user's picture (or initials, or the guest picture) and name;
+// its rows lead to the user's clients or agents, discussions, tags, the quick compare, the tablet's own
+// listings for a broker and the invitations; below them help, the tour (phone) and logging out (or in).
+// On the phone the screens it opens come over it in its window and return to it; on the tablet each
+// request goes to the navigation manager, which closes the panel's window first.
+class AccountViewController : public platform::ViewController, public OnboardingProtocol
 {
     Q_OBJECT
 
 public:
     explicit AccountViewController(QObject* parent = nullptr);
+    ~AccountViewController() override;
 
+    // ---- Outlets, made with the view ----
+    QPointer<platform::View> wrapperView;
+    QPointer<platform::Label> nameLabel;
+    QPointer<platform::ImageView> initialsImageView;
+    QPointer<platform::View> userIconWhiteBorder;
+    QPointer<platform::View> userIconGrayTrace;
+    // The phone root that opened the panel; empty on the tablet.
     QPointer<iPhoneRootViewController> rootViewController;
-    // Closes the panel: through the phone root, or on the tablet through the shell.
-    void close();
-    QString userText() const;
-    // The user's tags: over the panel with a fade on the phone, in the shell's panes on the tablet.
-    void shouldPresentTagsView(QObject* sender = nullptr);
-    // The panel's "MY TAGS" row.
-    platform::Button* tagsActionView() const { return m_tagsActionView; }
-    // The user's people: their clients for an agent or a guest, their agents for a client. On the phone the
-    // list opens as the root of a new stack over the panel behind a fade of the window; on the tablet the
-    // panel closes and the shell opens its contacts state.
-    void shouldPresentContactsView(QObject* sender = nullptr);
-    // The panel's "CLIENTS" (or "AGENTS") row.
-    platform::Button* contactsActionView() const { return m_contactsActionView; }
-    static QString contactsRowTitle();
-    // The quick compare: over the panel with a fade and no slide on the phone; on the tablet the panel
-    // closes and the shell opens its compare state. This row is where the compare list is opened.
-    void shouldPresentCompareView(QObject* sender = nullptr);
-    // The panel's "QUICK COMPARE" row.
-    platform::Button* compareActionView() const { return m_compareActionView; }
+    // Ties the body to the trailing edge: 0 puts it just beyond the edge (hidden), the body's width
+    // fully on screen.
+    double wrapperTrailingConstraint = 0;
+    double wrapperWidthConstraint = 0;
+    QPointer<ActionableView> accountActionView;
+    QPointer<ActionableView> discussionsActionView;
+    QPointer<ActionableView> tagsActionView;
+    QPointer<ActionableView> compareActionView;
+    QPointer<ActionableView> myListingsActionView;
+    // The invitations had no way in; this row is it, for every role.
+    QPointer<ActionableView> inviteActionView;
+    // Opens the in-app messenger; shown to a broker only, and titled for what it does.
+    QPointer<platform::Button> inviteFriendsButton;
+    QPointer<platform::Button> logoutButton;
+    // The tour runs on the phone only; the tablet lays no button out for it.
+    QPointer<platform::Button> tourButton;
+    std::unique_ptr<CoachMarksController> m_coachMarksController;
+    CoachMarksController* coachMarksController() const override { return m_coachMarksController.get(); }
 
-    // ---- The tablet's rows: each closes the panel first and opens its state in the shell ----
-    // The user's discussions; a row of the tablet's panel only.
+    // The body's width on this device.
+    static double panelWidth();
+
+    void configureButtonTitles();
+    void configureActionViews();
+    // Slides the body out and fades the panel in the last quarter, then closes its window.
+    void dismiss();
+    using platform::ViewController::dismiss;
+    void handleDismissTap(platform::GestureRecognizer& recognizer);
+    void handleDismissGesture(platform::GestureRecognizer& recognizer);
+    void logout(QObject* sender = nullptr);
+    void handleInviteButton(QObject* sender = nullptr);
+    void wrapperViewTapped(QObject* sender = nullptr);
+    void presentInNewNavController(platform::ViewController* viewController);
+    void tourButtonTapped(QObject* sender = nullptr);
+    void showNotifications(QObject* sender = nullptr);
+    void showSettings(QObject* sender = nullptr);
+    void shouldPresentContactsView(QObject* sender = nullptr);
     void shouldPresentDiscussionsView(QObject* sender = nullptr);
-    platform::Button* discussionsActionView() const { return m_discussionsActionView; }
-    // The agent's own listings; a row of the tablet's panel, shown to a broker only (the phone hides it
-    // and its action does nothing there).
-    void shouldPresentMyListingsView(QObject* sender = nullptr);
-    platform::Button* myListingsActionView() const { return m_myListingsActionView; }
+    void shouldPresentTagsView(QObject* sender = nullptr);
+    void shouldPresentCompareView(QObject* sender = nullptr);
+    void shouldPresentMyListings(QObject* sender = nullptr);
+    void shouldPresentInviteView(QObject* sender = nullptr);
+
+    // Whether the slide-in has run (it runs once, at the first appearance).
+    bool isShown() const { return wrapperTrailingConstraint != 0; }
+    bool isClosing() const { return m_closing; }
+
+    int supportedOrientations() const override;
+    void prepare(platform::StoryboardSegue& segue, const QVariant& sender) override;
+    void viewDidLayoutSubviews();
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
-    // The discussions row shows on the tablet, the my-listings row on the tablet for a broker.
-    void updateTabletRows();
-    // The stack over the panel, behind a fade of the whole window.
+    void layoutPanel();
+    void fillHeader();
+    // The navigation stack over the panel behind a fade of its window, without the slide.
     void presentOverPanel(platform::NavigationController* navigation);
 
-    platform::Label* m_user = nullptr;
-    platform::Button* m_close = nullptr;
-    platform::Button* m_tagsActionView = nullptr;
-    platform::Button* m_contactsActionView = nullptr;
-    platform::Button* m_compareActionView = nullptr;
-    platform::Button* m_discussionsActionView = nullptr;
-    platform::Button* m_myListingsActionView = nullptr;
+    bool m_closing = false;
 };

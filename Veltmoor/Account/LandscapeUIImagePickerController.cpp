@@ -18,6 +18,14 @@ platform::services::CameraAuthorizationStatus LandscapeUIImagePickerController::
     return platform::services::ImagePicker::shared().cameraAuthorizationStatus();
 }
 
+QImage LandscapeUIImagePickerController::editedImage(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    const int side = std::min(image.width(), image.height());
+    return image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+}
+
 int LandscapeUIImagePickerController::supportedOrientations() const
 {
     return DeviceManager::sharedInstance().iPhone() ? platform::InterfaceOrientationMask::portrait
@@ -39,7 +47,8 @@ void LandscapeUIImagePickerController::present(QWidget* over)
                 return;
             }
             if (picked)
-                listener->imagePickerControllerDidFinishPickingImage(self, picked->image);
+                listener->imagePickerControllerDidFinishPickingImage(
+                    self, self->allowsEditing ? editedImage(picked->image) : picked->image);
             else
                 listener->imagePickerControllerDidCancel(self);
         });

@@ -29,12 +29,15 @@ public:
     explicit LandscapeUIImagePickerController(QObject* parent = nullptr);
 
     platform::services::ImageSource sourceType = platform::services::ImageSource::PhotoLibrary;
-    // Pictures come as taken or chosen; the picker offers no cropping.
+    // With editing allowed the picture comes back as the user's crop of it: its centred square.
     bool allowsEditing = false;
     WeakDelegate<ImagePickerControllerDelegate> delegate;
 
     static bool isSourceTypeAvailable(platform::services::ImageSource source);
     static platform::services::CameraAuthorizationStatus cameraAuthorizationStatus();
+
+    // The centred square of `image`, the crop the editor offers first; a null image stays null.
+    static QImage editedImage(const QImage& image);
 
     int supportedOrientations() const;
     bool shouldAutorotate() const { return false; }

@@ -1,20 +1,29 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "Veltmoor/Search/RangePickerSupport.h"
-#include "VeltmoorUtils/Extension/UIFont.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Network/NetworkAPI.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "platform/core/Localization.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
 #include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <QTextBrowser>
-#include <QUrl>
 
 namespace {
 
@@ -31,6 +40,11 @@ protected:
     }
 };
 
+QIcon barIcon(const QString& name)
+{
+    return QIcon(QPixmap::fromImage(UIImage::named(name).value_or(QImage())));
+}
+
 } // namespace
 
 WebViewViewController::WebViewViewController(QObject* parent)
@@ -44,85 +58,244 @@ WebViewViewController::~WebViewViewController()
         m_request->cancelWithoutCompletion();
 }
 
+QTextBrowser* WebViewViewController::makeBrowser(QWidget* parent)
+{
+    auto* browser = new QTextBrowser(parent);
+    browser->setFrameShape(QFrame::NoFrame);
+    browser->setOpenLinks(false);
+    browser->setAccessibleName(QStringLiteral("webView"));
+    connect(browser, &QTextBrowser::anchorClicked, this, [](const QUrl& link) { platform::UrlOpener::shared().open(link); });
+    return browser;
+}
+
 void WebViewViewController::loadView()
 {
     auto* root = new WebPageView;
     root->setBackgroundColor(Qt::white);
-    auto* browser = new QTextBrowser(root);
-    browser->setFrameShape(QFrame::NoFrame);
-    browser->setOpenLinks(false);
-    connect(browser, &QTextBrowser::anchorClicked, this,
-        [](const QUrl& link) { platform::UrlOpener::shared().open(link); });
-    root->browser = browser;
-    m_browser = browser;
+    root->setAccessibilityIdentifier(QStringLiteral("WebViewViewController"));
+    if (DeviceManager::sharedInstance().iPhone()) {
+        webView = makeBrowser(root);
+        root->browser = webView;
+    }
     setView(root);
+}
+
+QTextBrowser* WebViewViewController::pageView() const
+{
+    return DeviceManager::sharedInstance().iPhone() ? webView.data() : iPadWebView.data();
 }
 
 void WebViewViewController::viewDidLoad()
 {
     VeltmoorViewController::viewDidLoad();
-    setTitle(screenTitle);
-    navigationItem()->setTitle(screenTitle);
-    if (shouldDisplayNavBack) {
-        QPointer<WebViewViewController> self(this);
-        const QIcon back = RangePickerSupport::icon(QStringLiteral("chevronLeft"));
-        navigationItem()->setLeftBarButtonItem(
-            new platform::BarButtonItem(back, platform::BarButtonItem::Style::done, [self] {
-                if (self && self->navigationController())
-                    self->navigationController()->popViewController(true);
-            }));
+    configureNavBar();
+    if (DeviceManager::sharedInstance().iPhone())
+        configureWebView();
+    else
+        createWebView();
+}
+
+void WebViewViewController::configureNavBar()
+{
+    platform::NavigationItem* item = navigationItem();
+    if (screenTitle) {
+        setTitle(*screenTitle);
+        item->setTitleView(UIViewExtension::navigationBarViewWithTitle(*screenTitle));
     }
-    if (modalFrame)
-        view()->setFrame(*modalFrame);
-    load();
+    QPointer<WebViewViewController> self(this);
+    if (!shouldDisplayNavBack) {
+        auto* close = new platform::BarButtonItem(barIcon(QStringLiteral("x")), platform::BarButtonItem::Style::done, [self] {
+            if (self)
+                self->backAction();
+        });
+        close->setAccessibilityIdentifier(QStringLiteral("webPageClose"));
+        item->setLeftBarButtonItem(close);
+    } else if (!DeviceManager::sharedInstance().iPhone()) {
+        auto* back = new platform::BarButtonItem(barIcon(QStringLiteral("chevronLeft")), platform::BarButtonItem::Style::done, [self] {
+            if (self)
+                self->navigateBack();
+        });
+        back->setAccessibilityIdentifier(QStringLiteral("webPageBack"));
+        item->setLeftBarButtonItem(back);
+    }
 }
 
-void WebViewViewController::viewWillAppear(bool animated)
+QUrl WebViewViewController::addressToLoad() const
 {
-    VeltmoorViewController::viewWillAppear(animated);
-    if (modalFrame)
-        view()->setFrame(*modalFrame);
+    const bool phone = DeviceManager::sharedInstance().iPhone();
+    QUrl address;
+    if (phone ? bool(urlToLoad) : nsurlToLoad.isEmpty())
+        address = urlToLoad ? QUrl(*urlToLoad, QUrl::StrictMode) : QUrl();
+    else
+        address = nsurlToLoad;
+    return address.isValid() && !address.isEmpty() ? address : QUrl();
 }
 
-void WebViewViewController::viewWillDisappear(bool animated)
+void WebViewViewController::configureWebView()
 {
-    VeltmoorViewController::viewWillDisappear(animated);
+    webView->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; }").arg(Constants::Colors::tunaColor().name()));
+    const QUrl address = addressToLoad();
+    if (address.isEmpty())
+        return;
+    load(address, webView);
+    ZarHUD::sharedHUD().show();
+}
+
+void WebViewViewController::createWebView()
+{
+    const QRectF frame = modalFrame.value_or(QRectF(0, 0, UIConstants::iPad::Inspector::Width, UIConstants::iPad::Inspector::Height - 44));
+    iPadWebView = makeBrowser(view());
+    iPadWebView->setGeometry(frame.toRect());
+    iPadWebView->setStyleSheet(QStringLiteral("QTextBrowser { background: %1; }").arg(Constants::Colors::tunaColor().name()));
+    iPadWebView->show();
+    iPadWebView->raise();
+    const QUrl address = addressToLoad();
+    if (!address.isEmpty())
+        load(address, iPadWebView);
+}
+
+void WebViewViewController::viewWillLayoutSubviews()
+{
+    VeltmoorViewController::viewWillLayoutSubviews();
+    if (m_noInternetScreen && m_noInternetScreen->parentWidget())
+        m_noInternetScreen->updatePlacement(view()->bounds(),
+            QPointF(view()->bounds().center().x(), view()->bounds().center().y() - 64));
+}
+
+void WebViewViewController::load(const QUrl& address, QTextBrowser* into)
+{
+    ++m_loads;
+    m_finished = false;
+    m_failed = false;
+    if (m_request) {
+        m_request->cancelWithoutCompletion();
+        m_request.reset();
+    }
+    QPointer<QTextBrowser> browser(into);
+    if (address.isLocalFile() || address.scheme() == QLatin1String("qrc")) {
+        const QString path = address.isLocalFile() ? address.toLocalFile() : u':' + address.path();
+        QFile file(path);
+        QPointer<WebViewViewController> self(this);
+        const bool opened = file.open(QIODevice::ReadOnly);
+        const QString html = opened ? QString::fromUtf8(file.readAll()) : QString();
+        // Told after the call, as a browser would.
+        QMetaObject::invokeMethod(this, [self, browser, opened, html] {
+            if (!self)
+                return;
+            if (!opened) {
+                self->webViewDidFailLoad();
+                return;
+            }
+            if (browser)
+                browser->setHtml(html);
+            self->webViewDidFinishLoad();
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")) {
+        QPointer<WebViewViewController> self(this);
+        QMetaObject::invokeMethod(this, [self] { if (self) self->webViewDidFailLoad(); }, Qt::QueuedConnection);
+        return;
+    }
+    platform::HttpRequest request;
+    request.url = address;
+    request.timeoutMs = NetworkAPI::timoutInterval * 1000;
+    QPointer<WebViewViewController> self(this);
+    m_request = platform::HttpTransport::shared().send(request, [self, browser](const platform::HttpResponse& response) {
+        if (!self)
+            return;
+        self->m_request.reset();
+        if (!response.succeeded() || response.statusCode >= 400) {
+            self->webViewDidFailLoad();
+            return;
+        }
+        if (browser)
+            browser->setHtml(QString::fromUtf8(response.body));
+        self->webViewDidFinishLoad();
+    });
+}
+
+void WebViewViewController::webViewDidFinishLoad()
+{
+    m_finished = true;
+    m_failed = false;
+    if (DeviceManager::sharedInstance().iPhone())
+        ZarHUD::sharedHUD().hideAfterDelay(Constants::loadingScreenMinimumTimoutDuration, {});
+    hideNoInternetScreen();
+}
+
+void WebViewViewController::webViewDidFailLoad()
+{
+    m_finished = true;
+    m_failed = true;
+    if (DeviceManager::sharedInstance().iPhone())
+        ZarHUD::sharedHUD().hideAfterDelay(Constants::loadingScreenMinimumTimoutDuration, {});
+    // A page that failed while the network is up is said as such, with the same way to try again.
+    const platform::Reachability::Status status = platform::Reachability::shared().status();
+    const bool offline = status == platform::Reachability::Status::Offline || status == platform::Reachability::Status::Unknown;
+    showNoInternetScreen(offline);
+}
+
+void WebViewViewController::showNoInternetScreen(bool offline)
+{
+    const QRectF bounds = view()->bounds();
+    const QPointF centre(bounds.center().x(), bounds.center().y() - 64);
+    if (!m_noInternetScreen)
+        m_noInternetScreen = EmptyScreen::instanceFromNibWithType(EmptyScreenType::noInternet, this, bounds, centre);
+    if (!m_noInternetScreen)
+        return;
+    const EmptyScreen::Content content = EmptyScreen::content(EmptyScreenType::noInternet, Role::Unknown);
+    if (m_noInternetScreen->titleLabel)
+        m_noInternetScreen->titleLabel->setText(offline ? content.title.value_or(QString())
+                                                        : platform::localized(QStringLiteral("Page unavailable")));
+    if (m_noInternetScreen->descriptionLabel)
+        m_noInternetScreen->descriptionLabel->setText(offline
+                ? content.description.value_or(QString())
+                : platform::localized(QStringLiteral("The page could not be loaded. Tap below to try again.")));
+    view()->addSubview(m_noInternetScreen);
+    m_noInternetScreen->updatePlacement(bounds, centre);
+    m_noInternetScreen->show();
+    m_noInternetScreen->raise();
+}
+
+void WebViewViewController::hideNoInternetScreen()
+{
+    if (m_noInternetScreen)
+        m_noInternetScreen->setParent(nullptr);
+}
+
+void WebViewViewController::buttonTapped(EmptyScreen*)
+{
+    const QUrl address = addressToLoad();
+    QTextBrowser* browser = pageView();
+    if (address.isEmpty() || !browser)
+        return;
+    load(address, browser);
+    if (DeviceManager::sharedInstance().iPhone())
+        ZarHUD::sharedHUD().show();
+}
+
+void WebViewViewController::navigateBack(QObject*)
+{
+    if (platform::NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void WebViewViewController::backAction(QObject*)
+{
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().didDismissModal();
+        return;
+    }
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    navigation->popViewController(true);
     if (shouldHideNoInternetScreenWhenPoppingBack)
         makeSureNoConnectivityIndicatorIsHidden();
 }
 
-void WebViewViewController::load()
+void WebViewViewController::cancel()
 {
-    const QUrl url(urlToLoad);
-    if (!url.isValid() || url.isEmpty()) {
-        m_finished = true;
-        return;
-    }
-    if (url.isLocalFile() || url.scheme() == QLatin1String("qrc")) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : u':' + url.path();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && m_browser)
-            m_browser->setHtml(QString::fromUtf8(file.readAll()));
-        m_finished = true;
-        return;
-    }
-    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) {
-        m_finished = true;
-        return;
-    }
-    platform::HttpRequest request;
-    request.url = url;
-    QPointer<WebViewViewController> self(this);
-    m_request = platform::HttpTransport::shared().send(request, [self](const platform::HttpResponse& response) {
-        if (!self)
-            return;
-        self->m_finished = true;
-        self->m_request.reset();
-        if (!self->m_browser)
-            return;
-        if (response.succeeded() && response.statusCode < 400)
-            self->m_browser->setHtml(QString::fromUtf8(response.body));
-        else
-            self->m_browser->setPlainText(QStringLiteral("The page could not be loaded."));
-    });
+    backAction();
 }

@@ -1,6 +1,7 @@
 #include "Veltmoor/App/BuildSettings.h"
 
 #include "platform/core/PreferenceStore.h"
+#include "Veltmoor/Network/APIClient.h"
 
 #include <QtGlobal>
 
@@ -42,6 +43,26 @@ QString analyticsAppId()
 QString signInClientId()
 {
     return value(QStringLiteral("signInClientId"), "VELTMOOR_SIGNIN_CLIENT_ID");
+}
+
+QUrl marketSiteURL()
+{
+    QUrl site(setting(QStringLiteral("MarketSiteURL"), "VELTMOOR_MARKET_SITE_URL"));
+    const QString scheme = site.scheme().toLower();
+    if (site.isValid() && !site.host().isEmpty() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+        return site.adjusted(QUrl::StripTrailingSlash);
+    const QUrl service(APIClient::rootURL());
+    QUrl fallback;
+    fallback.setScheme(service.scheme());
+    fallback.setHost(service.host());
+    fallback.setPort(service.port());
+    return fallback;
+}
+
+QString marketSiteHost()
+{
+    const QUrl site = marketSiteURL();
+    return site.port() == -1 ? site.host() : QStringLiteral("%1:%2").arg(site.host()).arg(site.port());
 }
 
 } // namespace BuildSettings

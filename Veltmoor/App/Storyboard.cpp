@@ -7,6 +7,8 @@
 #include "Veltmoor/App/iPhoneRootViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/InviteFriendsViewController.h"
+#include "Veltmoor/Account/SettingsViewController.h"
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/Calculator/CalculatorViewController.h"
@@ -142,9 +144,7 @@ namespace Boards = Constants::StoryboardIdentifiers;
 
 // The factories below whose screen class does not exist yet, each named "Storyboard/scene".
 // They give nothing until that screen is built.
-const QStringList notBuiltScenes {
-    Boards::Accounts + u'/' + Scenes::SettingsViewController,
-};
+const QStringList notBuiltScenes {};
 
 // The factory of a screen the app does not have yet: says so and gives nothing.
 std::nullptr_t notBuilt(const QString& storyboard, const QString& scene)
@@ -339,7 +339,14 @@ platform::NavigationController* AccountsVC()
 
 SettingsViewController* SettingsVC()
 {
-    return notBuilt(Boards::Accounts, Scenes::SettingsViewController);
+    return StoryboardNames::storyboard(StoryboardName::accounts)
+        .instantiateViewController<SettingsViewController>(Scenes::SettingsViewController);
+}
+
+InviteFriendsViewController* InviteFriendsVC()
+{
+    return StoryboardNames::storyboard(StoryboardName::accounts)
+        .instantiateViewController<InviteFriendsViewController>(Scenes::InviteFriendsViewController);
 }
 
 DatePickerViewController* DatePickerVC()
@@ -703,6 +710,11 @@ void registerScenes()
         return static_cast<platform::ViewController*>(new platform::NavigationController(new AccountViewController));
     });
     registry.setInitialScene(accounts, accountsNavigation);
+    // The profile editor and the invitations, which the panel opens.
+    registry.registerScene(accounts, Scenes::SettingsViewController,
+        [] { return static_cast<platform::ViewController*>(new SettingsViewController); });
+    registry.registerScene(accounts, Scenes::InviteFriendsViewController,
+        [] { return static_cast<platform::ViewController*>(new InviteFriendsViewController); });
     // The boundary drawing screen the search form pushes from its location row.
     registry.registerScene(search, Scenes::CustomBoundaryViewController,
         [] { return static_cast<platform::ViewController*>(new CustomBoundaryViewController); });

@@ -887,6 +887,9 @@ void iPhoneRootViewController::showUserIconButton()
                 self->accountsViewButtonTapped();
         });
         m_accountButton->setParent(this);
+    } else if (auto* button = qobject_cast<platform::Button*>(m_accountButton->customView())) {
+        // The button kept from before shows the user's picture as it is now (a new one after a profile save).
+        button->setImage(ViewControllerExtension::currentUserPicture(), platform::ControlState::normal);
     }
     item->setRightBarButtonItems({ m_accountButton });
     m_saveButtonShown = false;

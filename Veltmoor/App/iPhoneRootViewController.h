@@ -141,6 +141,8 @@ public:
     // ---- Saving
     SavedSearchBar* savedSearchBar();
     void reloadNavBar();
+    // Rebuilds the account button from the signed-in user's picture.
+    void showUserIconButton();
     bool isSaveButtonShown() const { return m_saveButtonShown; }
     void saveButtonTouched();
     void presentSavePrompt();
@@ -212,7 +214,6 @@ private:
     void updateTabBarFor(Mode mode);
     void finishSearchMenuAnimation(bool show);
     void animateView(platform::View* view, double yOffset, double delay, std::function<void(bool)> completion);
-    void showUserIconButton();
     void showSaveButton(bool show);
     void removeTextInputViewController();
     void enableNavigationBar(bool enable);

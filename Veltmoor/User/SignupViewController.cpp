@@ -1,5 +1,9 @@
 #include "Veltmoor/User/SignupViewController.h"
 
+#include "Veltmoor/Account/WebViewViewController.h"
+#include "Veltmoor/App/BuildSettings.h"
+#include "Veltmoor/App/Storyboard.h"
+
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 
 #include <QJsonObject>
@@ -61,14 +66,7 @@ SignupViewController::~SignupViewController() = default;
 
 QUrl SignupViewController::termsAndPrivacyUrl()
 {
-    QUrl site(platform::PreferenceStore::standard().stringValue(QStringLiteral("MarketSiteURL")).value_or(QString()));
-    if (!site.isValid() || site.host().isEmpty()) {
-        const QUrl service(APIClient::rootURL());
-        site = QUrl();
-        site.setScheme(service.scheme());
-        site.setHost(service.host());
-        site.setPort(service.port());
-    }
+    QUrl site = BuildSettings::marketSiteURL();
     site.setPath(QStringLiteral("/terms"));
     site.setQuery(QStringLiteral("nochrome=1"));
     return site;
@@ -281,7 +279,14 @@ void SignupViewController::backButtonTapped()
 
 void SignupViewController::termsAndPrivacyTapped()
 {
-    platform::UrlOpener::shared().open(termsAndPrivacyUrl());
+    platform::NavigationController* navigation = navigationController();
+    WebViewViewController* web = navigation ? Storyboard::Instantiate::WebViewVC() : nullptr;
+    if (!web)
+        return;
+    web->urlToLoad = termsAndPrivacyUrl().toString();
+    web->screenTitle = platform::localized(QStringLiteral("TERMS AND PRIVACY"));
+    web->shouldHideNoInternetScreenWhenPoppingBack = true;
+    navigation->pushViewController(web, true);
 }
 
 void SignupViewController::showErrorView(const QString& message)

@@ -1003,8 +1003,13 @@ TEST_F(PhoneShell, TheAccountPanelOpensInItsOwnWindowAndCloses)
     auto* account = qobject_cast<AccountViewController*>(stack->viewControllers().value(0));
     ASSERT_TRUE(account);
     EXPECT_EQ(account->rootViewController, root);
-    picture(QStringLiteral("phone-shell-accounts.png"));
-    account->close();
+    // The full panel, once the start-up search's progress overlay has gone.
+    testsupport::waitUntil([&] {
+        ui->settle();
+        return !ZarHUD::sharedHUD().isVisible();
+    }, 10000);
+    picture(QStringLiteral("phone-shell-accounts-phone.png"));
+    account->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !delegate->accountsWindow(); }, 5000));
 }
 

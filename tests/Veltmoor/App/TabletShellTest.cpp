@@ -36,6 +36,9 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/Push.h"
@@ -269,6 +272,31 @@ TEST_F(TabletShell, HomeStateShowsTheListTheMapTheReportsAndTheHomeBar)
     EXPECT_EQ(bar()->saveButton()->isHidden(), !search->canBeSaved());
     answerQuestions();
     save(QStringLiteral("tablet-shell-home-tablet.png"));
+}
+
+// The bar's user picture opens the account panel in a window of its own over the shell; a row closes
+// that window and switches the panes.
+TEST_F(TabletShell, TheUserPictureOpensTheAccountPanelAndARowSwitchesThePanes)
+{
+    startHome();
+    ASSERT_TRUE(container && bar() && bar()->userButton());
+    answerQuestions();
+    uitest::click(bar()->userButton());
+    settle();
+    platform::Window* window = container->userModalWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isKeyWindow());
+    auto* stack = qobject_cast<platform::NavigationController*>(window->rootViewController());
+    ASSERT_TRUE(stack);
+    auto* panel = qobject_cast<AccountViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->rootViewController);
+    EXPECT_TRUE(panel->isShown());
+    save(QStringLiteral("tablet-shell-account-tablet.png"));
+    uitest::click(panel->tagsActionView);
+    settle();
+    EXPECT_FALSE(window->isWindowVisible());
+    EXPECT_EQ(navigation().currentState().type, Type::tags);
 }
 
 // The two phases of a home update: the map first, the inspector, reports and bar when the map comes

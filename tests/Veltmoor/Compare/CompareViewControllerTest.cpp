@@ -5,6 +5,8 @@
 #include "Veltmoor/Compare/CompareViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
+#include "platform/ui/Label.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/InterfaceState.h"
@@ -811,11 +813,19 @@ TEST_F(CompareScreen, TheRoadFromTwoDetailScreensThroughTheAccountPanel)
     auto* account = new AccountViewController;
     navigation->pushViewController(account, false);
     settle();
-    ASSERT_TRUE(account->compareActionView());
-    EXPECT_EQ(account->compareActionView()->title(platform::ControlState::normal), "QUICK COMPARE");
+    ASSERT_TRUE(account->compareActionView.data());
+    EXPECT_EQ(account->compareActionView->titleLabel->text(), "QUICK COMPARE");
+    // The panel springs in from the trailing edge; the row is clicked where it comes to rest.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->isShown() && account->wrapperView->x() + account->wrapperView->width() <= account->view()->width();
+    }));
     detailtest::savePage(fixture->screen.get(), "compare-from-account-phone.png");
-    uitest::click(account->compareActionView());
-    settle();
+    uitest::click(account->compareActionView.data());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return account->presentedViewController() != nullptr;
+    }));
     auto* stack = qobject_cast<platform::NavigationController*>(account->presentedViewController());
     ASSERT_TRUE(stack);
     auto* screen = qobject_cast<CompareViewController*>(stack->viewControllers().value(0));

@@ -6,6 +6,8 @@
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
+#include "platform/ui/Label.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/InterfaceState.h"
@@ -85,6 +87,8 @@ struct RecordingShell : NavigationManager::Container
     void showInInspector(platform::ViewController* screen) override { inspector.reset(screen); }
     void hideModalOverlay() override { }
     platform::ViewController* inspectorViewController() const override { return inspector.get(); }
+    // The contacts state shows the list in the inspector pane, as the tablet's container does.
+    void updateInterfaceForContacts() override { showInInspector(Storyboard::Instantiate::ContactsVC()); }
     void updateInterfaceForDiscussions(
         const ShortContact*, std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo) override
     {
@@ -762,11 +766,8 @@ TEST_F(ContactList, TheFactoryTitlesByRoleAndTheTabletShellReachesTheListInItsPa
     DeviceManager::sharedInstance().reset();
     AccountViewController account;
     account.view();
-    EXPECT_EQ(account.contactsActionView()->title(platform::ControlState::normal), "CLIENTS");
-    // The panel's row opens the shell's contacts state, whose fill shows the list in the inspector pane.
+    EXPECT_EQ(account.accountActionView->titleLabel->text(), "CLIENTS");
     account.shouldPresentContactsView();
-    EXPECT_EQ(NavigationManager::sharedInstance().currentState().type, NavigationManager::StateType::contacts);
-    shell.showInInspector(Storyboard::Instantiate::ContactsVC());
     auto* stack = qobject_cast<platform::NavigationController*>(shell.inspector.get());
     ASSERT_TRUE(stack);
     auto* list = qobject_cast<VeltmoorUserListViewController*>(stack->viewControllers().value(0));
@@ -790,8 +791,8 @@ TEST_F(ContactList, TheAccountPanelRowOpensTheListOverThePanelOnThePhone)
     ui->show(navigation.get());
     ui->screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-    EXPECT_EQ(account->contactsActionView()->title(platform::ControlState::normal), "AGENTS");
-    uitest::click(account->contactsActionView());
+    EXPECT_EQ(account->accountActionView->titleLabel->text(), "AGENTS");
+    uitest::click(account->accountActionView.data());
     VeltmoorUserListViewController* list = nullptr;
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();

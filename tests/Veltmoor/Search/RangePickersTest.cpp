@@ -27,6 +27,8 @@
 #include "VeltmoorUI/KitTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
 
+#include <QTextBrowser>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -572,7 +574,11 @@ TEST_F(RangePickers, TheHelpPageOpensOnlyWithAnAddressAndReturningKeepsTheWheels
     EXPECT_TRUE(web->shouldDisplayNavBack);
     ASSERT_TRUE(web->modalFrame);
     EXPECT_EQ(web->modalFrame->size(), screen->view()->frame().size());
-    EXPECT_TRUE(web->browser()->toPlainText().contains(QStringLiteral("Our estimate")));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return web->hasFinishedLoading();
+    }));
+    EXPECT_TRUE(web->pageView()->toPlainText().contains(QStringLiteral("Our estimate")));
     web->navigationItem()->leftBarButtonItem()->trigger();
     settle();
     EXPECT_EQ(shown(), screen);

@@ -6,6 +6,7 @@
 #include "Veltmoor/Tags/TagsViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
@@ -721,8 +722,8 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     auto* panelStack = qobject_cast<platform::NavigationController*>(panelWindow->rootViewController());
     ASSERT_TRUE(panelStack);
     auto* account = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
-    ASSERT_TRUE(account && account->tagsActionView());
-    uitest::click(account->tagsActionView());
+    ASSERT_TRUE(account && account->tagsActionView.data());
+    uitest::click(account->tagsActionView.data());
     ASSERT_TRUE(testsupport::waitUntil([&] {
         settle();
         return account->presentedViewController() != nullptr;
@@ -798,7 +799,7 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
         settle();
         return account->presentedViewController() == nullptr;
     }));
-    account->close();
+    account->dismiss();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !app->accountsWindow(); }, 5000));
 }
 

@@ -3,6 +3,8 @@
 #include "SignInScreensTestSupport.h"
 
 #include "Veltmoor/User/SignupViewController.h"
+#include "Veltmoor/Account/WebViewViewController.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -134,14 +136,17 @@ TEST_F(SignupScreen, RefusalAsksWhetherTheServiceIsClosed)
     }
 }
 
-TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChrome)
+TEST_F(SignupScreen, TermsOpenTheSitesTermsPageWithoutItsChromeInTheSignInStack)
 {
     platform::PreferenceStore::standard().setString("MarketSiteURL", QStringLiteral("https://market.example"));
+    EXPECT_EQ(SignupViewController::termsAndPrivacyUrl(), QUrl("https://market.example/terms?nochrome=1"));
     auto* screen = show(new SignupViewController);
-    platform::UrlOpener::shared().setRecording(true);
+    platform::NavigationController* stack = screen->navigationController();
+    ASSERT_TRUE(stack);
     screen->termsAndPrivacyTapped();
-    const QList<QUrl> opened = platform::UrlOpener::shared().recordedUrls();
-    platform::UrlOpener::shared().setRecording(false);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first(), QUrl("https://market.example/terms?nochrome=1"));
+    auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->urlToLoad.value_or(QString()), "https://market.example/terms?nochrome=1");
+    EXPECT_EQ(page->screenTitle.value_or(QString()), "TERMS AND PRIVACY");
+    EXPECT_TRUE(page->shouldHideNoInternetScreenWhenPoppingBack);
 }

@@ -1,0 +1,629 @@
+// The profile editor: how a form becomes the update's parts, what the form shows, the save against the
+// stand-in read back through "/api/user/show" and the picture address, the failures that must leave the
+// user as it was, the photo prompt and camera paths, the header geometry and the keyboard rule.
+#include "Veltmoor/Account/SettingsViewController.h"
+
+#include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/WebViewViewController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/User/Brokerage.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/ForgotPasswordViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/services/LocalImagePicker.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SegueRegistry.h"
+#include "platform/ui/TextField.h"
+
+#include "../../platform/ui/RecordingViewController.h"
+#include "../../platform/ui/WindowInput.h"
+#include "../App/StandInScreenTest.h"
+#include "../Network/RecordingHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using screentest::upperTitle;
+
+// The alert on top of the stack `from` belongs to (the editor presents from itself).
+AlertController* topAlert(platform::ViewController* from)
+{
+    AlertController* found = nullptr;
+    QList<platform::ViewController*> starts { from };
+    if (from)
+        for (platform::ViewController* child : from->childViewControllers())
+            starts << child;
+    for (platform::ViewController* start : starts)
+        for (platform::ViewController* next = start ? start->presentedViewController() : nullptr; next;
+             next = next->presentedViewController())
+            if (auto* alert = qobject_cast<AlertController*>(next))
+                found = alert;
+    return found;
+}
+
+void closeAlerts(platform::ViewController* from)
+{
+    while (AlertController* alert = topAlert(from)) {
+        alert->platform::ViewController::dismiss(false);
+        uitest::ScreenFixture::settle();
+    }
+}
+
+// The modal pane of the tablet's shell: where it is and how it moved.
+struct ModalShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* viewController) override { viewController->deleteLater(); }
+    void hideModalOverlay() override { ++closed; }
+    void updateModalFrame(const QRectF& frame) override { frames.append(frame); }
+    int closed = 0;
+    QList<QRectF> frames;
+};
+
+QImage picture(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QString writePicture(const QString& folder, const QImage& image)
+{
+    const QString path = folder + QStringLiteral("/picked.png");
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+class ProfileEditor : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "20" }); }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        picker = std::make_shared<platform::services::LocalImagePicker>();
+        platform::services::ImagePicker::setShared(picker);
+        platform::Keyboard::shared().setFollowsFocus(false);
+    }
+    void TearDown() override
+    {
+        editor.clear();
+        ui.reset();
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        platform::services::ImagePicker::setShared(nullptr);
+        platform::Keyboard::shared().setFollowsFocus(true);
+        StandInScreenTest::TearDown();
+    }
+
+    // A fresh account on the stand-in, signed in.
+    testsupport::StandInServer::Account signInNew(QJsonObject fields = {})
+    {
+        static int accounts = 0;
+        if (!fields.contains("email"))
+            fields["email"] = QStringLiteral("editor%1@example.com").arg(++accounts);
+        if (!fields.contains("first_name"))
+            fields["first_name"] = "Ann";
+        if (!fields.contains("last_name"))
+            fields["last_name"] = "Lee";
+        if (!fields.contains("role"))
+            fields["role"] = "broker";
+        account = server->createUser(fields);
+        auto user = std::make_shared<User>(account.user);
+        user->setAuthToken(account.token);
+        UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        // The record's own picture arrives first, as after any sign-in.
+        if (!user->imgURL().isEmpty())
+            EXPECT_TRUE(testsupport::waitUntil([&] { return !user->image().isNull(); }));
+        return account;
+    }
+
+    SettingsViewController* open(const platform::DeviceProfile& device = platform::DeviceProfile::phone())
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(device);
+        DeviceManager::sharedInstance().reset();
+        editor = Storyboard::Instantiate::SettingsVC();
+        EXPECT_TRUE(editor);
+        ui->show(new platform::NavigationController(editor));
+        ui->screen->show();
+        settle();
+        return editor;
+    }
+
+    void settle() { uitest::ScreenFixture::settle(); }
+
+    QJsonObject shownOnServer() const
+    {
+        const auto reply = server->request("POST", "/api/user/show", {}, { { "authorization", account.token.toUtf8() } });
+        EXPECT_EQ(reply.status, 200);
+        QJsonObject answer = reply.json();
+        return answer.value("user").isObject() ? answer.value("user").toObject() : answer;
+    }
+
+    bool saved()
+    {
+        return testsupport::waitUntil([&] {
+            settle();
+            return !editor->isSaving();
+        }, 10000);
+    }
+
+    std::shared_ptr<platform::services::LocalImagePicker> picker;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+    QPointer<SettingsViewController> editor;
+    testsupport::StandInServer::Account account;
+    testsupport::TempDir dir;
+};
+
+// ---- The form's parts, as a table of typed forms ----
+
+TEST(ProfileForm, NamesAddressAndCompanyBecomeThePartsInOrder)
+{
+    auto user = std::make_shared<User>(QJsonObject { { "id", "5" }, { "email", "ann@example.com" }, { "first_name", "Ann" },
+        { "last_name", "Lee" }, { "company", "Own Co" } });
+    struct Case
+    {
+        const char* what;
+        QString name, email, company;
+        QList<QPair<QString, QString>> parts;
+    };
+    const QList<Case> cases = {
+        { "three words with extra spaces keep every word", "  Mary   Ann  van Dyke ", "ann@example.com", "Own Co",
+            { { "user[first_name]", "Mary" }, { "user[last_name]", "Ann van Dyke" }, { "user[company]", "Own Co" } } },
+        { "one word clears the last name", "Cher", "ann@example.com", "Own Co",
+            { { "user[first_name]", "Cher" }, { "user[last_name]", "" }, { "user[company]", "Own Co" } } },
+        { "an empty name sends neither name", "   ", "ann@example.com", "",
+            { { "user[company]", "" } } },
+        { "a changed address goes trimmed, after the names", "Ann Lee", "  new@example.com ", " Typed Co",
+            { { "user[first_name]", "Ann" }, { "user[last_name]", "Lee" }, { "user[email]", "new@example.com" },
+                { "user[company]", " Typed Co" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = SettingsViewController::formFrom(*user, c.name, c.email, c.company);
+        ASSERT_TRUE(std::holds_alternative<SettingsViewController::Form>(read));
+        EXPECT_EQ(std::get<SettingsViewController::Form>(read).parameters, c.parts);
+    }
+    auto bad = SettingsViewController::formFrom(*user, "Ann", "not an address", "");
+    ASSERT_TRUE(std::holds_alternative<QString>(bad));
+    EXPECT_EQ(std::get<QString>(bad), "Invalid email address");
+
+    user->setLoginMethod(LoginMethod::Google);
+    auto google = SettingsViewController::formFrom(*user, "Ann", "other@example.com", "");
+    for (const auto& part : std::get<SettingsViewController::Form>(google).parameters)
+        EXPECT_NE(part.first, "user[email]");
+}
+
+TEST(ProfileForm, ThePictureGoesAsJpegOfAtMost1024PixelsASide)
+{
+    for (const QSize size : { QSize(3000, 1500), QSize(400, 400) }) {
+        const QByteArray data = SettingsViewController::uploadData(picture(size.width(), size.height(), Qt::red));
+        ASSERT_TRUE(data.startsWith("\xff\xd8"));
+        const QImage back = QImage::fromData(data, "JPEG");
+        EXPECT_LE(std::max(back.width(), back.height()), 1024);
+        EXPECT_EQ(back.width() * size.height(), back.height() * size.width());
+    }
+}
+
+// ---- The form as it opens ----
+
+TEST_F(ProfileEditor, TheFormShowsTheUserAndABrokerageNameOnlyAsAHint)
+{
+    signInNew();
+    auto user = UserManager::sharedManager().currentUser();
+    auto brokerage = std::make_shared<Brokerage>(QJsonObject { { "id", "9" }, { "name", "Acme" }, { "display_name", "Acme Homes" } });
+    user->setBrokerage(brokerage);
+    user->setCompany(std::nullopt);
+    open();
+    EXPECT_EQ(editor->nameTextField->text(), "Ann Lee");
+    EXPECT_EQ(editor->emailTextField->text(), account.email);
+    EXPECT_EQ(editor->companyTextField->text(), "");
+    EXPECT_EQ(editor->companyTextField->placeholder(), "Acme Homes");
+    EXPECT_FALSE(editor->userImageView->image().isNull()); // the initials
+    // Without a company of their own, leaving the field empty is fine; emptying the name is not.
+    EXPECT_TRUE(editor->textFieldShouldEndEditing(editor->companyTextField));
+    editor->nameTextField->setText("");
+    EXPECT_FALSE(editor->textFieldShouldEndEditing(editor->nameTextField));
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "PLEASE ENTER A NAME");
+}
+
+TEST_F(ProfileEditor, EmptyingACompanyOfTheirOwnIsRefusedAndAGoogleAddressIsReadOnly)
+{
+    signInNew({ { "company", "Own Co" } });
+    UserManager::sharedManager().currentUser()->setLoginMethod(LoginMethod::Google);
+    open();
+    EXPECT_EQ(editor->companyTextField->text(), "Own Co");
+    EXPECT_FALSE(editor->emailTextField->isUserInteractionEnabled());
+    editor->companyTextField->setText("");
+    EXPECT_FALSE(editor->textFieldShouldReturn(editor->companyTextField));
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "PLEASE ENTER A COMPANY");
+}
+
+// ---- Saving against the stand-in ----
+
+TEST_F(ProfileEditor, ASaveWithAPickedPictureIsStoredOnBothSidesOnlyOnSuccess)
+{
+    signInNew();
+    open();
+    const std::shared_ptr<User> before = UserManager::sharedManager().currentUser();
+    int pictureNotices = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::ProfilePictureLoaded, [&](const platform::Notification&) { ++pictureNotices; });
+
+    // The library gives a wide picture; the editor keeps its centred square.
+    picker->setTestAnswer(writePicture(dir.path(), picture(1500, 1000, QColor(0x20, 0x90, 0x40))));
+    editor->openPicker(platform::services::ImageSource::PhotoLibrary);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor->pendingPicture().has_value(); }));
+    EXPECT_EQ(editor->userImageView->image().size(), QSize(1000, 1000));
+    EXPECT_TRUE(editor->userDidChangeIcon);
+    EXPECT_EQ(pictureNotices, 0); // nothing stored before the save
+
+    editor->nameTextField->setText("  Ann  Marie   Lee ");
+    editor->companyTextField->setText("Lee Homes");
+    editor->saveButtonTapped();
+    EXPECT_TRUE(editor->isSaving());
+    EXPECT_FALSE(editor->saveButton()->isEnabled());
+    editor->saveButtonTapped(); // a second tap while saving sends nothing more
+    ASSERT_TRUE(saved());
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
+    EXPECT_EQ(pictureNotices, 1);
+    EXPECT_FALSE(editor->pendingPicture());
+
+    const std::shared_ptr<User> now = UserManager::sharedManager().currentUser();
+    EXPECT_EQ(now->firstName(), "Ann");
+    EXPECT_EQ(now->lastName().value_or(""), "Marie Lee");
+    EXPECT_EQ(now->company().value_or(""), "Lee Homes");
+    EXPECT_EQ(before->firstName(), "Ann");
+    EXPECT_EQ(before->lastName().value_or(""), "Lee"); // the old record was never edited
+    EXPECT_EQ(now->image().size(), QSize(1000, 1000));
+
+    const QJsonObject shown = shownOnServer();
+    EXPECT_EQ(shown.value("first_name").toString(), "Ann");
+    EXPECT_EQ(shown.value("last_name").toString(), "Marie Lee");
+    EXPECT_EQ(shown.value("company").toString(), "Lee Homes");
+    EXPECT_EQ(shown.value("email").toString(), account.email);
+    const QString address = shown.value("picture").toString();
+    ASSERT_TRUE(address.startsWith(server->rootURL())) << address.toStdString();
+    const auto served = server->request("GET", address.mid(server->rootURL().size()));
+    ASSERT_EQ(served.status, 200);
+    const QImage stored = QImage::fromData(served.body);
+    ASSERT_EQ(stored.size(), QSize(1000, 1000));
+    const QColor middle = stored.pixelColor(500, 500);
+    EXPECT_NEAR(middle.green(), 0x90, 8);
+    EXPECT_NEAR(middle.red(), 0x20, 8);
+}
+
+TEST_F(ProfileEditor, ATakenAddressIsRefusedAndLeavesTheUserAsItWasEverywhere)
+{
+    const auto other = server->createUser({ { "email", "taken@example.com" }, { "first_name", "Tom" }, { "role", "user" } });
+    signInNew();
+    open();
+    const QImage shownBefore = UserManager::sharedManager().currentUser()->image();
+    picker->setTestAnswer(writePicture(dir.path(), picture(300, 300, Qt::blue)));
+    editor->openPicker(platform::services::ImageSource::PhotoLibrary);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor->pendingPicture().has_value(); }));
+    editor->nameTextField->setText("Someone Else");
+    editor->emailTextField->setText("taken@example.com");
+    editor->saveButtonTapped();
+    ASSERT_TRUE(saved());
+    AlertController* alert = topAlert(editor->navigationController());
+    EXPECT_EQ(upperTitle(alert), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+    EXPECT_FALSE(alert->message().value_or(QString()).isEmpty()); // the stand-in's reason
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    EXPECT_EQ(user->firstName(), "Ann");
+    EXPECT_EQ(user->email(), account.email);
+    EXPECT_EQ(user->image().isNull(), shownBefore.isNull());
+    const QJsonObject shown = shownOnServer();
+    EXPECT_EQ(shown.value("first_name").toString(), "Ann");
+    EXPECT_EQ(shown.value("email").toString(), account.email);
+    // What was typed and picked stays for another try.
+    EXPECT_EQ(editor->emailTextField->text(), "taken@example.com");
+    EXPECT_TRUE(editor->pendingPicture());
+    Q_UNUSED(other);
+}
+
+TEST_F(ProfileEditor, AnInvalidAddressSendsNothingAndAFailedRequestChangesNothing)
+{
+    signInNew();
+    open();
+    editor->nameTextField->setText("Changed Name");
+    editor->emailTextField->setText("nope");
+    editor->saveButtonTapped();
+    EXPECT_FALSE(editor->isSaving());
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "INVALID EMAIL ADDRESS");
+    EXPECT_EQ(UserManager::sharedManager().currentUser()->firstName(), "Ann");
+    closeAlerts(editor->navigationController());
+
+    server->setFault("/api/user/update", { { "status", 500 } });
+    editor->emailTextField->setText(account.email);
+    editor->saveButtonTapped();
+    ASSERT_TRUE(saved());
+    server->clearFaults();
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+    EXPECT_EQ(UserManager::sharedManager().currentUser()->firstName(), "Ann");
+    EXPECT_EQ(shownOnServer().value("first_name").toString(), "Ann");
+}
+
+// The parts as they go: no query items, the picture first and only when one was picked since the last
+// successful save, then the text parts; initials never go up.
+TEST_F(ProfileEditor, ThePictureGoesOnlyWhenPickedAndThePartsKeepTheirOrder)
+{
+    signInNew();
+    networktest::RecordingHttpServer recording;
+    recording.answer(200, QByteArray("{\"email\": \"") + account.email.toUtf8() + "\"}");
+    APIClient::setRootURL(recording.rootURL());
+    open();
+    editor->saveButtonTapped();
+    ASSERT_TRUE(saved());
+    ASSERT_EQ(recording.requests.size(), 1);
+    EXPECT_EQ(recording.requests[0].target, "/api/user/update");
+    EXPECT_FALSE(recording.requests[0].body.contains("name=\"user[picture]\""));
+    closeAlerts(editor->navigationController());
+
+    picker->setTestAnswer(writePicture(dir.path(), picture(200, 200, Qt::red)));
+    editor->openPicker(platform::services::ImageSource::PhotoLibrary);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return editor->pendingPicture().has_value(); }));
+    editor->saveButtonTapped();
+    ASSERT_TRUE(saved());
+    ASSERT_EQ(recording.requests.size(), 2);
+    const QByteArray body = recording.requests[1].body;
+    const QList<QByteArray> order
+        = { "name=\"user[picture]\"", "name=\"user[first_name]\"", "name=\"user[last_name]\"", "name=\"user[company]\"" };
+    qsizetype at = -1;
+    for (const QByteArray& part : order) {
+        const qsizetype next = body.indexOf(part);
+        EXPECT_GT(next, at) << part.toStdString();
+        at = next;
+    }
+    EXPECT_TRUE(body.contains("Content-Type: image/jpeg"));
+    closeAlerts(editor->navigationController());
+    editor->saveButtonTapped(); // the picture went with the last success: not again
+    ASSERT_TRUE(saved());
+    ASSERT_EQ(recording.requests.size(), 3);
+    EXPECT_FALSE(recording.requests[2].body.contains("name=\"user[picture]\""));
+}
+
+// ---- The photo prompt and the camera ----
+
+TEST_F(ProfileEditor, ThePhotoPromptAndTheCameraPaths)
+{
+    signInNew();
+    open();
+    editor->imageContainerOverlayButtonTapped();
+    AlertController* prompt = topAlert(editor->navigationController());
+    EXPECT_EQ(upperTitle(prompt), "SELECT A NEW PHOTO");
+    EXPECT_EQ(screentest::actionTitles(prompt), QStringList({ "CAMERA", "LIBRARY", "CANCEL" }));
+    EXPECT_TRUE(editor->imagePicker()->allowsEditing);
+    closeAlerts(editor->navigationController());
+
+    using Status = platform::services::CameraAuthorizationStatus;
+    struct Case
+    {
+        bool camera;
+        Status status;
+        QString alert; // empty: the picker opens
+    };
+    const QList<Case> cases = {
+        { false, Status::authorized, "NO CAMERA IS AVAILABLE ON THIS DEVICE" },
+        { true, Status::denied, "VISIT IPHONE SETTINGS TO ENABLE VELTMOOR TO USE YOUR CAMERA" },
+        { true, Status::restricted, "" },
+        { true, Status::notDetermined, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alert.toStdString());
+        picker->setCameraForTesting(c.camera, c.status);
+        picker->setTestAnswer(std::nullopt); // the user cancels in the picker
+        editor->openPicker(platform::services::ImageSource::Camera);
+        AlertController* alert = topAlert(editor->navigationController());
+        if (c.alert.isEmpty()) {
+            EXPECT_FALSE(alert);
+            EXPECT_TRUE(editor->imagePicker()->isPresented());
+            settle();
+        } else {
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(upperTitle(alert), "UNABLE TO ACCESS CAMERA");
+            EXPECT_EQ(alert->message().value_or("").toUpper(), c.alert);
+            closeAlerts(editor->navigationController());
+        }
+        EXPECT_FALSE(editor->pendingPicture());
+    }
+}
+
+// ---- Geometry, tilt and keyboard ----
+
+TEST_F(ProfileEditor, TheHeaderGeometryAndTiltEffects)
+{
+    signInNew();
+    open();
+    struct Case
+    {
+        double width, diameter, overlay, arc;
+    };
+    for (const Case c : { Case { 375, 150, 120, 1125 }, Case { 390, 156, 124.8, 1170 } }) {
+        editor->view()->setFrame(QRectF(0, 0, c.width, 700));
+        editor->view()->layoutIfNeeded();
+        settle();
+        EXPECT_DOUBLE_EQ(editor->userIconDiameter, c.diameter);
+        EXPECT_DOUBLE_EQ(editor->transparentOverlayHeight, c.overlay);
+        EXPECT_DOUBLE_EQ(editor->headerArcOverlayDiameter, c.arc);
+        EXPECT_DOUBLE_EQ(editor->userImageView->cornerRadius(), c.diameter / 2);
+    }
+    EXPECT_FALSE(editor->headerArcOverlayBorder->clipsToBounds());
+    EXPECT_DOUBLE_EQ(editor->headerArcOverlayBorder->shadowOpacity(), 0.15);
+    ASSERT_EQ(editor->motionEffects().size(), 2);
+    EXPECT_EQ(editor->motionEffects()[0].first, "headerBackground");
+    EXPECT_EQ(editor->motionEffects()[0].second.group.size(), 2);
+    EXPECT_DOUBLE_EQ(editor->motionEffects()[0].second.group[0].minimumRelativeValue, 5);
+    EXPECT_DOUBLE_EQ(editor->motionEffects()[0].second.group[0].maximumRelativeValue, -5);
+    EXPECT_EQ(editor->motionEffects()[1].first, "headerArcOverlayBorder");
+}
+
+TEST_F(ProfileEditor, TheKeyboardRuleOnPhoneAndTablet)
+{
+    signInNew();
+    for (const auto& device : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        ModalShell shell;
+        NavigationManager::sharedInstance().setContainer(&shell);
+        open(device);
+        const bool phone = DeviceManager::sharedInstance().iPhone();
+        const double screenHeight = DeviceManager::sharedInstance().screenHeight();
+        const double formBottom = editor->formContainerView->frame().bottom();
+        const double viewTop = editor->view()->frame().top();
+        auto notify = [&](double keyboardY) {
+            editor->keyboardWillChangeFrame({ { platform::Keyboard::animationDurationKey, 0.25 },
+                { platform::Keyboard::animationCurveKey, 7 },
+                { platform::Keyboard::frameEndKey, QRectF(0, keyboardY, 390, 300) } });
+        };
+        notify(viewTop + formBottom - 100); // the keyboard's top 100 points above the form's bottom
+        EXPECT_DOUBLE_EQ(editor->scrollViewTopConstraint, -144);
+        notify(viewTop + formBottom + 50); // below the form: no change
+        EXPECT_DOUBLE_EQ(editor->scrollViewTopConstraint, -144);
+        notify(screenHeight); // leaving
+        EXPECT_DOUBLE_EQ(editor->scrollViewTopConstraint, 0);
+        editor->keyboardWillChangeFrame({ { platform::Keyboard::animationCurveKey, 7 } }); // incomplete: nothing
+        EXPECT_DOUBLE_EQ(editor->scrollViewTopConstraint, 0);
+        if (phone) {
+            EXPECT_TRUE(shell.frames.isEmpty());
+        } else {
+            const QRectF settings = UIConstants::iPad::Modal::Settings::Frame;
+            ASSERT_EQ(shell.frames.size(), 3);
+            EXPECT_EQ(shell.frames[0],
+                UIConstants::iPad::Modal::KeyboardAdjustedFrame(settings, QRectF(0, viewTop + formBottom - 100, 390, 300)));
+            EXPECT_EQ(shell.frames[2], settings);
+        }
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        editor.clear();
+        ui.reset();
+    }
+}
+
+// ---- Leaving, and the two ways on ----
+
+TEST_F(ProfileEditor, TheSeguesGiveTheResetScreenTheAddressAndThePageTheBundledTerms)
+{
+    signInNew();
+    open();
+    editor->showResetPassword();
+    settle();
+    auto* reset = qobject_cast<ForgotPasswordViewController*>(editor->navigationController()->topViewController());
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->forceEmail.value_or(""), account.email);
+    editor->navigationController()->popViewController(false);
+    settle();
+    editor->showTerms();
+    settle();
+    auto* terms = qobject_cast<WebViewViewController*>(editor->navigationController()->topViewController());
+    ASSERT_TRUE(terms);
+    EXPECT_EQ(terms->screenTitle.value_or(""), "TERMS AND PRIVACY");
+    EXPECT_TRUE(terms->nsurlToLoad.toString().endsWith("termsAndPrivacy.html")) << terms->nsurlToLoad.toString().toStdString();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return terms->hasFinishedLoading(); }));
+    EXPECT_FALSE(terms->lastLoadFailed());
+    EXPECT_TRUE(terms->pageView()->toPlainText().contains("Privacy"));
+}
+
+TEST_F(ProfileEditor, OnTheTabletBackAndCancelCloseTheModal)
+{
+    signInNew();
+    ModalShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    open(platform::DeviceProfile::tablet());
+    editor->backButtonTapped();
+    EXPECT_EQ(shell.closed, 1);
+    editor->cancel();
+    EXPECT_EQ(shell.closed, 2);
+}
+
+// ---- The editor's pictures, on both devices (gallery/profile-editor-*.png) ----
+
+TEST_F(ProfileEditor, GalleryPictures)
+{
+    for (const auto& device : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        signInNew();
+        ui = std::make_unique<uitest::ScreenFixture>(device);
+        DeviceManager::sharedInstance().reset();
+        const bool phone = DeviceManager::sharedInstance().iPhone();
+        const QString suffix = phone ? "-phone.png" : "-tablet.png";
+        editor = Storyboard::Instantiate::SettingsVC();
+        auto* navigation = new platform::NavigationController(editor);
+        platform::ViewController* shown = navigation;
+        if (!phone) {
+            // As the shell shows it: a modal in the settings frame over the dimmed panes.
+            auto* host = new platform::ViewController;
+            host->view()->setBackgroundColor(QColor(0x55, 0x55, 0x5a));
+            host->addChild(navigation);
+            host->view()->addSubview(navigation->view());
+            navigation->view()->setFrame(UIConstants::iPad::Modal::Settings::Frame);
+            navigation->didMove(host);
+            shown = host;
+        }
+        ui->show(shown);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        auto save = [&](const QString& name) {
+            for (int i = 0; i < 3; ++i) {
+                settle();
+                QTest::qWait(20);
+            }
+            ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
+        };
+        save("profile-editor");
+
+        editor->keyboardWillChangeFrame({ { platform::Keyboard::animationDurationKey, 0.0 },
+            { platform::Keyboard::animationCurveKey, 7 },
+            { platform::Keyboard::frameEndKey, QRectF(0, DeviceManager::sharedInstance().screenHeight() - 300, 1366, 300) } });
+        editor->nameTextField->setFocus();
+        save("profile-editor-keyboard");
+        editor->keyboardWillChangeFrame({ { platform::Keyboard::animationDurationKey, 0.0 },
+            { platform::Keyboard::animationCurveKey, 7 },
+            { platform::Keyboard::frameEndKey, QRectF(0, DeviceManager::sharedInstance().screenHeight(), 1366, 300) } });
+
+        editor->imageContainerOverlayButtonTapped();
+        save("profile-editor-photo-prompt");
+        closeAlerts(navigation);
+
+        editor->emailTextField->setText("not an address");
+        editor->saveButtonTapped();
+        save("profile-editor-invalid-email");
+        closeAlerts(navigation);
+        editor->emailTextField->setText(account.email);
+
+        server->setFault("/api/user/update", { { "status", 500 } });
+        editor->saveButtonTapped();
+        ASSERT_TRUE(saved());
+        server->clearFaults();
+        save("profile-editor-save-failed");
+        closeAlerts(navigation);
+
+        editor->nameTextField->setText("Ann Marie Lee");
+        editor->saveButtonTapped();
+        ASSERT_TRUE(saved());
+        save("profile-editor-saved");
+        closeAlerts(navigation);
+        editor.clear();
+        ui.reset();
+    }
+}
+
+} // namespace

@@ -1,0 +1,383 @@
+// The in-app web page (the bundled terms, the stand-in's site pages, its failures offline and online, the
+// device rules) and the invite screen with the recording composer. Writes gallery/web-page-*.png and
+// gallery/invite-friends*.png for both devices, and the editor's pictures (profile-editor-*.png).
+#include "Veltmoor/Account/InviteFriendsViewController.h"
+#include "Veltmoor/Account/SettingsViewController.h"
+#include "Veltmoor/Account/WebViewViewController.h"
+
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/App/BuildSettings.h"
+#include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/User/SignupViewController.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/Views/EmptyScreen.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/UrlOpener.h"
+#include "platform/services/Composer.h"
+#include "platform/services/LocalImagePicker.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
+
+#include "../../platform/ui/RecordingViewController.h"
+#include "../../platform/ui/WindowInput.h"
+#include "../App/StandInScreenTest.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using screentest::upperTitle;
+
+struct ModalShell : NavigationManager::Container
+{
+    bool isOffline() const override { return false; }
+    void showInInspector(platform::ViewController* viewController) override { viewController->deleteLater(); }
+    void hideModalOverlay() override { ++closed; }
+    int closed = 0;
+};
+
+AlertController* topAlert(platform::ViewController* from)
+{
+    AlertController* found = nullptr;
+    QList<platform::ViewController*> starts { from };
+    if (from)
+        for (platform::ViewController* child : from->childViewControllers())
+            starts << child;
+    for (platform::ViewController* start : starts)
+        for (platform::ViewController* next = start ? start->presentedViewController() : nullptr; next;
+             next = next->presentedViewController())
+            if (auto* alert = qobject_cast<AlertController*>(next))
+                found = alert;
+    return found;
+}
+
+class PagesAndInvites : public screentest::StandInScreenTest
+{
+protected:
+    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "20" }); }
+
+    void SetUp() override
+    {
+        StandInScreenTest::SetUp();
+        composer = std::make_shared<platform::services::RecordingComposer>();
+        platform::services::Composer::setShared(composer);
+        qputenv("VELTMOOR_MARKET_SITE_URL", server->rootURL().toUtf8());
+        platform::Keyboard::shared().setFollowsFocus(false);
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        NavigationManager::sharedInstance().setContainer(nullptr);
+        platform::services::Composer::setShared(nullptr);
+        platform::services::ImagePicker::setShared(nullptr);
+        platform::Reachability::shared().setStatusForTesting(std::nullopt);
+        platform::Keyboard::shared().setFollowsFocus(true);
+        qunsetenv("VELTMOOR_MARKET_SITE_URL");
+        StandInScreenTest::TearDown();
+    }
+
+    platform::NavigationController* show(platform::ViewController* screen, const platform::DeviceProfile& device)
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(device);
+        DeviceManager::sharedInstance().reset();
+        auto* navigation = new platform::NavigationController(screen);
+        ui->show(navigation);
+        ui->screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        return navigation;
+    }
+
+    void settle() { uitest::ScreenFixture::settle(); }
+
+    void picture(const QString& name)
+    {
+        const QString suffix = DeviceManager::sharedInstance().iPhone() ? "-phone.png" : "-tablet.png";
+        for (int i = 0; i < 3; ++i)
+            settle();
+        ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
+    }
+
+    bool loaded(WebViewViewController* page, int loads = 1)
+    {
+        return testsupport::waitUntil([&] {
+            settle();
+            return page->loadCount() >= loads && page->hasFinishedLoading();
+        }, 10000);
+    }
+
+    static QList<platform::DeviceProfile> devices() { return { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }; }
+
+    std::shared_ptr<platform::services::RecordingComposer> composer;
+    std::unique_ptr<uitest::ScreenFixture> ui;
+};
+
+// ---- The web page ----
+
+TEST_F(PagesAndInvites, TheStandInsSitePagesAndTheBundledTermsRender)
+{
+    EXPECT_EQ(server->request("GET", "/terms").status, 200);
+    EXPECT_TRUE(server->request("GET", "/terms").body.contains("site-header"));
+    EXPECT_FALSE(server->request("GET", "/terms?nochrome=1").body.contains("site-header"));
+    EXPECT_TRUE(server->request("GET", "/selvoprice").body.contains("SelvoPrice"));
+    for (const auto& device : devices()) {
+        struct Case
+        {
+            QString name, title;
+            std::optional<QString> url;
+            QUrl file;
+            QString text;
+        };
+        const QList<Case> cases = {
+            { "web-page-terms", "TERMS AND PRIVACY", std::nullopt, QUrl("qrc:/resources/termsAndPrivacy.html"), "Privacy" },
+            { "web-page-help", "WHAT IS SELVOPRICE?", server->rootURL() + "/selvoprice", QUrl(), "SelvoPrice is our estimate" },
+        };
+        for (const Case& c : cases) {
+            auto* page = new WebViewViewController;
+            page->urlToLoad = c.url;
+            page->nsurlToLoad = c.file;
+            page->screenTitle = c.title;
+            show(page, device);
+            ASSERT_TRUE(loaded(page));
+            EXPECT_FALSE(page->lastLoadFailed());
+            ASSERT_TRUE(page->pageView());
+            EXPECT_TRUE(page->pageView()->toPlainText().contains(c.text)) << page->pageView()->toPlainText().toStdString();
+            EXPECT_FALSE(page->noInternetScreen());
+            picture(c.name);
+            ui.reset();
+        }
+    }
+}
+
+TEST_F(PagesAndInvites, AFailedPageShowsOneReloadScreenTitledByTheNetworkAndAReloadRemovesIt)
+{
+    for (const auto& device : devices()) {
+        struct Case
+        {
+            std::optional<platform::Reachability::Status> status;
+            QString title, gallery;
+        };
+        for (const Case& c : { Case { platform::Reachability::Status::Offline, "Connection lost", "web-page-no-internet" },
+                 Case { platform::Reachability::Status::Unknown, "Connection lost", "" },
+                 Case { platform::Reachability::Status::Wifi, "Page unavailable", "web-page-unavailable" } }) {
+            SCOPED_TRACE(c.title.toStdString());
+            platform::Reachability::shared().setStatusForTesting(c.status);
+            server->setFault("/selvoprice", { { "status", 500 } });
+            auto* page = new WebViewViewController;
+            page->urlToLoad = server->rootURL() + "/selvoprice";
+            page->screenTitle = QStringLiteral("WHAT IS SELVOPRICE?");
+            show(page, device);
+            ASSERT_TRUE(loaded(page));
+            EXPECT_TRUE(page->lastLoadFailed());
+            EmptyScreen* reload = page->noInternetScreen();
+            ASSERT_TRUE(reload);
+            EXPECT_EQ(reload->titleLabel->text(), c.title);
+            if (!c.gallery.isEmpty())
+                picture(c.gallery);
+            // A second failure keeps the one screen, in front.
+            page->buttonTapped(reload);
+            ASSERT_TRUE(loaded(page, 2));
+            EXPECT_EQ(page->noInternetScreen(), reload);
+            EXPECT_EQ(page->view()->findChildren<EmptyScreen*>().size(), 1);
+            server->clearFaults();
+            page->buttonTapped(reload);
+            ASSERT_TRUE(loaded(page, 3));
+            EXPECT_FALSE(page->lastLoadFailed());
+            EXPECT_FALSE(reload->parentWidget());
+            EXPECT_TRUE(page->pageView()->toPlainText().contains("SelvoPrice"));
+            ui.reset();
+        }
+    }
+    // A transport failure (nothing listens there) while online is the same "Page unavailable".
+    platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
+    auto* page = new WebViewViewController;
+    page->urlToLoad = QStringLiteral("http://127.0.0.1:9/gone");
+    show(page, platform::DeviceProfile::phone());
+    ASSERT_TRUE(loaded(page));
+    ASSERT_TRUE(page->noInternetScreen());
+    EXPECT_EQ(page->noInternetScreen()->titleLabel->text(), "Page unavailable");
+}
+
+TEST_F(PagesAndInvites, TheDeviceRulesForAddressCloseAndBack)
+{
+    ModalShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    const QString site = server->rootURL() + "/selvoprice";
+    const QUrl file("qrc:/resources/termsAndPrivacy.html");
+    struct Case
+    {
+        bool tablet, navBack;
+        QString expectedAddress;
+        QString leftItem; // the left bar button's identifier, or empty
+    };
+    const QList<Case> cases = {
+        { false, false, site, "webPageClose" }, // the phone prefers urlToLoad
+        { true, false, file.toString(), "webPageClose" }, // the tablet prefers nsurlToLoad
+        { false, true, site, "" }, // the phone's own back button
+        { true, true, file.toString(), "webPageBack" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tablet) + std::to_string(c.navBack));
+        auto* host = new platform::ViewController;
+        platform::NavigationController* stack = show(host, c.tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
+        auto* page = new WebViewViewController;
+        page->urlToLoad = site;
+        page->nsurlToLoad = file;
+        page->shouldDisplayNavBack = c.navBack;
+        page->shouldHideNoInternetScreenWhenPoppingBack = true;
+        if (c.tablet)
+            page->modalFrame = QRectF(0, 0, 300, 200);
+        stack->pushViewController(page, false);
+        settle();
+        EXPECT_EQ(page->addressToLoad().toString(), c.expectedAddress);
+        platform::BarButtonItem* left = page->navigationItem()->leftBarButtonItem();
+        EXPECT_EQ(left ? left->accessibilityIdentifier() : QString(), c.leftItem);
+        if (c.tablet)
+            EXPECT_EQ(page->pageView()->geometry(), QRect(0, 0, 300, 200));
+        ASSERT_TRUE(loaded(page));
+        const int closedBefore = shell.closed;
+        if (left)
+            left->trigger();
+        else
+            page->backAction();
+        settle();
+        if (c.tablet && !c.navBack)
+            EXPECT_EQ(shell.closed, closedBefore + 1); // the modal closes
+        else
+            EXPECT_EQ(stack->topViewController(), host); // popped
+        ui.reset();
+    }
+    // A page that does not parse loads nothing and says nothing.
+    auto* page = new WebViewViewController;
+    page->urlToLoad = QStringLiteral("::not a url");
+    show(page, platform::DeviceProfile::phone());
+    EXPECT_EQ(page->loadCount(), 0);
+    EXPECT_FALSE(page->noInternetScreen());
+}
+
+TEST_F(PagesAndInvites, TheSignUpsTermsLinkPushesThePageOfTheMarketSite)
+{
+    EXPECT_EQ(SignupViewController::termsAndPrivacyUrl().toString(), server->rootURL() + "/terms?nochrome=1");
+    auto* signup = new SignupViewController;
+    platform::NavigationController* stack = show(signup, platform::DeviceProfile::phone());
+    uitest::click(signup->termsAndPrivacyButton());
+    settle();
+    auto* page = qobject_cast<WebViewViewController*>(stack->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->screenTitle.value_or(""), "TERMS AND PRIVACY");
+    EXPECT_TRUE(page->shouldHideNoInternetScreenWhenPoppingBack);
+    ASSERT_TRUE(loaded(page));
+    EXPECT_TRUE(page->pageView()->toPlainText().contains("Terms of use"));
+    EXPECT_FALSE(page->pageView()->toPlainText().contains("served by the local stand-in"));
+}
+
+// ---- The invite screen ----
+
+TEST_F(PagesAndInvites, TheInvitationsCarryTheSitesHostAndAFailureIsSaid)
+{
+    qputenv("VELTMOOR_MARKET_SITE_URL", "https://market.example:8443/");
+    EXPECT_EQ(BuildSettings::marketSiteHost(), "market.example:8443");
+    EXPECT_EQ(InviteFriendsViewController::mailBody(),
+        "Hey there! I thought you would love Veltmoor - it will give an edge in your real estate search. Check out "
+        "the site at market.example:8443 or download the iPhone app from the App Store!");
+    EXPECT_EQ(InviteFriendsViewController::messageBody(),
+        "Check out Veltmoor, the real estate decision engine! market.example:8443");
+    qputenv("VELTMOOR_MARKET_SITE_URL", "https://market.example");
+    EXPECT_EQ(BuildSettings::marketSiteHost(), "market.example");
+
+    using Result = platform::services::ComposeResult;
+    for (const auto& device : devices()) {
+        auto* invite = Storyboard::Instantiate::InviteFriendsVC();
+        ASSERT_TRUE(invite);
+        show(invite, device);
+        EXPECT_EQ(invite->buttons.size(), 2);
+        EXPECT_DOUBLE_EQ(invite->emailButton()->borderWidth(), 1);
+        EXPECT_EQ(invite->supportedOrientations(), DeviceManager::sharedInstance().iPhone()
+                ? platform::InterfaceOrientationMask::portrait
+                : platform::InterfaceOrientationMask::landscape);
+        picture("invite-friends");
+        composer->drafts.clear();
+        struct Case
+        {
+            platform::Button* button;
+            bool available;
+            Result result;
+            bool alert;
+        };
+        const QList<Case> cases = {
+            { invite->emailButton(), true, Result::sent, false },
+            { invite->emailButton(), true, Result::cancelled, false },
+            { invite->smsButton(), true, Result::saved, false },
+            { invite->smsButton(), true, Result::failed, true },
+            { invite->emailButton(), false, Result::sent, true },
+        };
+        int drafts = 0;
+        for (const Case& c : cases) {
+            composer->mailAvailable = composer->textAvailable = c.available;
+            composer->result = c.result;
+            uitest::click(c.button);
+            settle();
+            if (c.available)
+                ++drafts;
+            EXPECT_EQ(composer->drafts.size(), drafts);
+            // The composer answers after the call, as it closes.
+            testsupport::waitUntil([&] {
+                settle();
+                return topAlert(invite->navigationController()) != nullptr;
+            }, c.alert ? 5000 : 200);
+            AlertController* alert = topAlert(invite->navigationController());
+            EXPECT_EQ(bool(alert), c.alert);
+            if (alert) {
+                EXPECT_EQ(upperTitle(alert), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+                EXPECT_EQ(screentest::actionTitles(alert), QStringList({ "OK" }));
+                if (c.result == Result::failed)
+                    picture("invite-friends-failed");
+                alert->platform::ViewController::dismiss(false);
+                settle();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        ASSERT_GE(composer->drafts.size(), 2);
+        EXPECT_EQ(composer->drafts[0].subject, "Invitation to check out Veltmoor!");
+        EXPECT_EQ(composer->drafts[2].kind, platform::services::Composer::Kind::message);
+        ui.reset();
+    }
+}
+
+TEST(LocalComposer, DraftsGoToTheDesktopAsMailtoAndSmsAddresses)
+{
+    platform::UrlOpener::shared().setRecording(true);
+    platform::services::LocalComposer composer;
+    EXPECT_TRUE(composer.canSendMail());
+    EXPECT_TRUE(composer.canSendText());
+    std::optional<platform::services::ComposeResult> mail, text;
+    composer.presentMail(nullptr, "Hi & welcome", "Line one\nsite: a.example", [&](auto r) { mail = r; });
+    composer.presentMessage(nullptr, "Check out a.example", [&](auto r) { text = r; });
+    EXPECT_FALSE(mail); // told after the call
+    ASSERT_TRUE(testsupport::waitUntil([&] { return mail && text; }));
+    EXPECT_EQ(*mail, platform::services::ComposeResult::sent);
+    const QList<QUrl> opened = platform::UrlOpener::shared().recordedUrls();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].scheme(), "mailto");
+    EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue("subject", QUrl::FullyDecoded), "Hi & welcome");
+    EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue("body", QUrl::FullyDecoded), "Line one\nsite: a.example");
+    EXPECT_EQ(opened[1].scheme(), "sms");
+    EXPECT_EQ(QUrlQuery(opened[1]).queryItemValue("body", QUrl::FullyDecoded), "Check out a.example");
+    platform::UrlOpener::shared().setRecording(false);
+}
+
+} // namespace
