@@ -1835,6 +1835,8 @@ step_tablet_home_again() {
   tablet_to_home || return 1
   wait_gone id=iPadNavigationBarBack || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
+}
+
 # The bar's user picture: the account panel over the panes; the backdrop closes it.
 step_tablet_account() {
   tap_until id=iPadNavigationBarUser -- id=accountWrapperView || return 1

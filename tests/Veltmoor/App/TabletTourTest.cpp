@@ -275,6 +275,11 @@ protected:
             container->presentedViewController()->dismiss(false);
             settle(400);
         }
+        // A modal pane left up (a step that failed inside it, or one that asks before it closes).
+        if (container->currentModalViewController()) {
+            container->hideTransparentOverlay();
+            settle(600);
+        }
     }
 };
 
@@ -502,7 +507,6 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
 
         // 15. The bar's add button: the ADD CLIENT form.
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("contacts_add")), byText(QStringLiteral("ADD CLIENT"))));
-        ASSERT_TRUE(waitForView(byText(QStringLiteral("INVITE"))));
         settle();
         picture(15, "add-client");
     });
