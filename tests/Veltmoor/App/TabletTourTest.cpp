@@ -471,7 +471,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
 
     // 12. The user button: the account panel.
     auto openAccount = [&]() -> ::testing::AssertionResult {
-        return tapUntil(byId(QStringLiteral("iPadNavigationBarUser")), byId(QStringLiteral("closeAccounts")));
+        return tapUntil(byId(QStringLiteral("iPadNavigationBarUser")), byId(QStringLiteral("accountWrapperView")));
     };
     TOUR_STEP({
         ASSERT_TRUE(openAccount());
@@ -485,7 +485,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
             ASSERT_TRUE(openAccount());
         ASSERT_TRUE(tap(byId(QStringLiteral("tagsActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::tags; }));
-        ASSERT_TRUE(waitGone(byId(QStringLiteral("closeAccounts"))));
+        ASSERT_TRUE(waitGone(byId(QStringLiteral("accountWrapperView"))));
         ASSERT_TRUE(tap(Query { .className = QStringLiteral("TagTableViewCell") }));
         ASSERT_TRUE(waitFor([&] {
             auto* map = container->mapPaneViewController()->propertiesMapViewController();
@@ -499,7 +499,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     // 14. CLIENTS: the contacts state.
     TOUR_STEP({
         ASSERT_TRUE(openAccount());
-        ASSERT_TRUE(tap(byId(QStringLiteral("contactsActionView"))));
+        ASSERT_TRUE(tap(byId(QStringLiteral("accountActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::contacts; }));
         ASSERT_TRUE(waitForView(byId(QStringLiteral("userNameLabel"))));
         settle(1500);
