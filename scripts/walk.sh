@@ -14,11 +14,7 @@ cd "$(dirname "$0")/.."
 
 # Steps whose screens are still being mended: they run and report, but their failure does not fail
 # the walk (and a pending step that passes says so, so that it can leave this list).
-PENDING_STEPS=(
-  # The tablet's search menu and its saved searches open with the shell's requests that are still
-  # being built.
-  tablet-search-menu tablet-search-form tablet-saved-searches
-)
+PENDING_STEPS=()
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -1736,25 +1732,6 @@ tablet_to_home() {
   wait_for id=savedSearchBarContainer
 }
 
-# A tap on the bar's saved-search bar drops the search menu with its three entries.
-step_tablet_search_menu() {
-  tablet_to_home || return 1
-  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
-  wait_for text="SEARCH BY ADDRESS" || return 1
-  wait_for text="MY SAVED SEARCHES"
-}
-
-# EDIT SEARCH: the form over the shell; SHOW applies it, and the list counts the new search.
-step_tablet_search_form() {
-  shows text="EDIT SEARCH" || tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
-  click text="EDIT SEARCH" || return 1
-  wait_for re="reset filters$" || return 1
-  wait_for text=Location || return 1
-  click text=Show || return 1
-  wait_gone re="reset filters$" || return 1
-  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
-}
-
 # MY SAVED SEARCHES from the menu: the demo agent's searches; one chosen becomes the current search.
 step_tablet_saved_searches() {
   tablet_to_home || return 1
@@ -1845,6 +1822,70 @@ step_tablet_account() {
   close_panel
 }
 
+# The saved-search bar's tap drops the search menu over the white veil: its three choices and its close
+# button below the bar, on the display.
+step_tablet_search_menu() {
+  tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
+  local what bar_bottom
+  wait_for id=iPadNavigationBar || return 1
+  local bx by bw bh
+  read -r bx by bw bh _ <<<"${found%%$'\t'*}"
+  bar_bottom=$((by + bh))
+  for what in "EDIT SEARCH" "SEARCH BY ADDRESS" "MY SAVED SEARCHES"; do
+    wait_for text="$what" || return 1
+    local y
+    # The buttons slide for 0.6 s: wait until this one has come below the bar.
+    local deadline=$((SECONDS + 5))
+    while :; do
+      wait_for text="$what" || return 1
+      read -r _ y _ <<<"${found%%$'\t'*}"
+      [ "$y" -ge "$bar_bottom" ] && break
+      if [ $SECONDS -ge $deadline ]; then
+        reason="\"$what\" stays at y $y, above the bar's bottom $bar_bottom"
+        return 1
+      fi
+      sleep 0.2
+    done
+  done
+  wait_for id="Close Button"
+}
+
+# The menu's close button folds it away and lifts the veil; the bar opens it again, and a tap on the
+# veil below the menu closes it too.
+step_tablet_search_menu_close() {
+  click id="Close Button" || return 1
+  wait_gone id=transparentOverlay || return 1
+  tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
+  sleep 1
+  wait_for id=transparentOverlay || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  click_at $((x + w * 3 / 4)) $((y + h - 40))
+  wait_gone id=transparentOverlay
+}
+
+# EDIT SEARCH closes the menu and opens the search form over the dimmed panes; a tap on the backdrop
+# beside it closes it (the form's own cancel).
+step_tablet_search_form() {
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  sleep 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  sleep 1
+  click_at $((window_x + 60)) $((window_y + window_h - 60))
+  wait_gone id="Apply search"
+}
+
+# The bar's SAVE with the start-up search (never saved) asks for a name at once in the bare saving
+# form; CANCEL closes it.
+step_tablet_save_name() {
+  click id=iPadNavigationBarSave || return 1
+  wait_for text="CANCEL" || return 1
+  wait_gone id="Apply search" || return 1
+  click text="CANCEL" || return 1
+  wait_gone text="CANCEL"
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -1882,7 +1923,9 @@ walk_device() {
       run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
       run_step tablet-back-home step_tablet_back_home &&
       run_step tablet-search-menu step_tablet_search_menu &&
+      run_step tablet-search-menu-close step_tablet_search_menu_close &&
       run_step tablet-search-form step_tablet_search_form &&
+      run_step tablet-save-name step_tablet_save_name &&
       run_step tablet-saved-searches step_tablet_saved_searches &&
       run_step tablet-building step_tablet_building &&
       run_step tablet-recorded-sales step_tablet_recorded_sales &&

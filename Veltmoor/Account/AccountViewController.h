@@ -24,7 +24,9 @@ class View;
 // listings for a broker and the invitations; below them help, the tour (phone) and logging out (or in).
 // On the phone the screens it opens come over it in its window and return to it; on the tablet each
 // request goes to the navigation manager, which closes the panel's window first.
-class AccountViewController : public platform::ViewController, public OnboardingProtocol
+class AccountViewController : public platform::ViewController,
+                              public OnboardingProtocol,
+                              public platform::CoachMarksControllerDataSource
 {
     Q_OBJECT
 
@@ -58,6 +60,7 @@ public:
     QPointer<platform::Button> tourButton;
     std::unique_ptr<CoachMarksController> m_coachMarksController;
     CoachMarksController* coachMarksController() const override { return m_coachMarksController.get(); }
+    int numberOfCoachMarks(const platform::CoachMarksController* controller) const override;
 
     // The body's width on this device.
     static double panelWidth();

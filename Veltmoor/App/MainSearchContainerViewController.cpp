@@ -35,6 +35,8 @@ void MainSearchContainerViewController::viewDidLoad()
     addChild(form);
     view()->addSubview(form->view());
     form->didMove(this);
+    if (SavedSearchBarManager* manager = savedSearchBarManager())
+        form->setSavedSearchBarManager(manager);
     if (searchModel)
         form->setModel(searchModel);
     else
@@ -46,23 +48,42 @@ void MainSearchContainerViewController::viewDidLoad()
     const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
     navigationItem()->setTitle(
         current && current->name() ? current->name()->toUpper() : QStringLiteral("MY NEW SEARCH"));
-    QPointer<SearchTableViewController> weakForm(form);
-    navigationItem()->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([weakForm](platform::Button* button) {
+    QPointer<MainSearchContainerViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(ViewControllerExtension::closeBarButton([self](platform::Button* button) {
         button->addTarget(
             platform::ControlEvent::touchUpInside,
-            [weakForm](platform::Control*) {
-                if (weakForm)
-                    weakForm->dismissWithoutSave();
+            [self](platform::Control*) {
+                if (self)
+                    self->cancel();
             },
             button);
     }));
-    auto* save = new platform::BarButtonItem(QStringLiteral("SAVE"), platform::BarButtonItem::Style::done, [weakForm] {
-        if (weakForm)
-            weakForm->presentSavePrompt();
+    auto* save = new platform::BarButtonItem(QStringLiteral("SAVE"), platform::BarButtonItem::Style::done, [self] {
+        if (self)
+            self->saveAs();
     });
     if (const std::optional<QFont> font = UIFont::named(Constants::Fonts::GloberKernedBook, 12))
         BarButtonItemExtension::setTitleFont(save, *font, Constants::Colors::tradewindColor());
     navigationItem()->setRightBarButtonItem(save);
+}
+
+void MainSearchContainerViewController::setSavedSearchBarManager(SavedSearchBarManager* manager)
+{
+    m_savedSearchBarManager = manager;
+    if (m_form)
+        m_form->setSavedSearchBarManager(manager);
+}
+
+void MainSearchContainerViewController::cancel()
+{
+    if (m_form)
+        m_form->dismissWithoutSave();
+}
+
+void MainSearchContainerViewController::saveAs()
+{
+    if (m_form)
+        m_form->presentSavePrompt();
 }
 
 void MainSearchContainerViewController::viewWillLayoutSubviews()

@@ -14,6 +14,8 @@
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "platform/services/Share.h"
+#include "Veltmoor/App/MainSearchContainerViewController.h"
+#include "Veltmoor/App/iPadContainerViewController.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/Search/SavedSearchesTableViewController.h"
@@ -307,7 +309,7 @@ void NavigationManager::didDefineSearchModel(
 void NavigationManager::didModifySearch()
 {
     if (m_container)
-        m_container->searchDidChange();
+        m_container->didModifySearch();
 }
 
 
@@ -316,24 +318,36 @@ iPadContainerViewController* NavigationManager::iPadContainer() const
     return m_container ? m_container->containerViewController() : nullptr;
 }
 
-void NavigationManager::shouldPresentSearchViewController(std::function<void()> completion)
+void NavigationManager::shouldPresentSearchViewController(std::function<void(bool)> completion)
 {
-    if (!m_container)
-        return;
-    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
-    platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
-    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
-    if (!form) {
-        delete navigation;
+    const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch();
+    if (!current) {
+        // Without a search the form opens in its container screen, as the saved-search bar opens it.
+        SearchModelManager::sharedManager().generateNewDefaultSearch([completion](std::shared_ptr<SearchModel> search) {
+            if (search)
+                NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
+            else if (completion)
+                completion(false);
+        });
         return;
     }
+    platform::NavigationController* navigation = Storyboard::Instantiate::SearchNavigationController();
+    SearchTableViewController* form = SearchTableViewController::formIn(navigation);
+    if (!form || !m_container) {
+        delete navigation;
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (completion)
+        completion(true);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
     form->setSavedSearchBarManager(this);
     // The form edits a copy: the current search changes only once the form's search has been applied.
-    if (const std::shared_ptr<SearchModel> current = SearchModelManager::sharedManager().currentSearch())
-        form->setModel(current->copy());
-    m_container->presentModal(navigation, UIConstants::iPad::Modal::Search::Frame.value());
-    if (completion)
-        completion();
+    form->setModel(current->copy());
+    shouldPresentModalIn(navigation, UIConstants::iPad::Modal::Search::Frame.value());
+    if (iPadContainerViewController* container = iPadContainer())
+        container->updateInterfaceForSearch();
 }
 
 std::optional<QList<ChartSelectionElement>> NavigationManager::allCurrentCharts() const
@@ -443,20 +457,50 @@ void NavigationManager::willNavigateToBuilding(std::shared_ptr<Building> buildin
     m_container->updateInterfaceForBuilding(std::move(building));
 }
 
-void NavigationManager::showSearchMenu(std::optional<bool>) { }
+void NavigationManager::showSearchMenu(std::optional<bool> show)
+{
+    if (iPadContainerViewController* container = iPadContainer())
+        container->showSearchMenu(show.value_or(container->showMenu));
+}
 
-void NavigationManager::shouldRequestNameForNewSavedSearch() { }
+void NavigationManager::shouldRequestNameForNewSavedSearch()
+{
+    if (iPadContainerViewController* container = iPadContainer())
+        container->requestNameForNewSavedSearch();
+}
 
-void NavigationManager::shouldPresentSavePrompt() { }
+void NavigationManager::shouldPresentSavePrompt()
+{
+    if (iPadContainerViewController* container = iPadContainer())
+        container->updateInterfaceForSaveSearchPrompt();
+}
 
 void NavigationManager::shouldPresentSearchModal(std::function<void(bool)> completion)
 {
-    if (!m_container) {
+    SearchModelManager& searches = SearchModelManager::sharedManager();
+    if (!searches.currentSearch()) {
+        // Asked again from the start once a default search came: the container and the screen may
+        // have changed meanwhile.
+        searches.generateNewDefaultSearch([completion](std::shared_ptr<SearchModel> search) {
+            if (search)
+                NavigationManager::sharedInstance().shouldPresentSearchModal(completion);
+            else if (completion)
+                completion(false);
+        });
+        return;
+    }
+    MainSearchContainerViewController* screen = Storyboard::Instantiate::SearchContainerVC();
+    if (!screen || !m_container) {
+        delete screen;
         if (completion)
             completion(false);
         return;
     }
-    shouldPresentSearchViewController();
     if (completion)
         completion(true);
+    screen->setSavedSearchBarManager(this);
+    platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::SearchInterfaceWillOpen);
+    shouldPresentModalIn(new platform::NavigationController(screen), UIConstants::iPad::Modal::Search::Frame.value());
+    if (iPadContainerViewController* container = iPadContainer())
+        container->updateInterfaceForSearch();
 }

@@ -62,8 +62,9 @@ public:
         virtual void presentModal(platform::ViewController* viewController, const QRectF& frame);
         // Moves and resizes the modal pane now shown.
         virtual void updateModalFrame(const QRectF& /*frame*/) { }
-        // The save button follows the current search.
-        virtual void searchDidChange() { }
+        // The saved-search bar shows the current search as changed (the save button follows).
+        virtual void didModifySearch() { }
+        virtual void didModifySearchCharts() { }
         // The shell's controller, when the shell is one.
         virtual iPadContainerViewController* containerViewController() { return nullptr; }
         // The failure alert on the shell; its buttons run the actions.
@@ -194,14 +195,20 @@ public:
 
     // ---- The bar's requests. Saving, a new discussion, the account panel, the search menu and the
     // saved-search bar's prompts act once the shell has them; until then they do nothing. ----
-    void shouldPresentSaveInterface(QObject* sender = nullptr);
     void shouldRequestCreateDiscussion(QObject* sender = nullptr);
     void shouldPresentUserModal();
+
+    // ---- The search form, the saved searches and saving; each needs the tablet container ----
+    // The bar's Save button: an unnamed search goes straight to naming, a named one gets the save prompt.
+    void shouldPresentSaveInterface(QObject* sender = nullptr);
+    // Opens or closes the search menu; without a value it toggles it.
     void showSearchMenu(std::optional<bool> show = std::nullopt);
+    // The saved-search bar closing with a prompt: the name of a new saved search, or the save prompt.
     void shouldRequestNameForNewSavedSearch();
     void shouldPresentSavePrompt();
-    // The search form as the saved-search bar opens it; the completion hears whether it opened
-    // (false without a shell).
+    // The search form inside its container screen, reporting back to this manager, as the saved-search
+    // bar opens it. Without a current search a default one is fetched first. The completion hears
+    // whether it opened: false without a container, a screen or a search.
     void shouldPresentSearchModal(std::function<void(bool)> completion = {});
 
     // A new home state (titled "HOME", a new results list as its inspector screen) becomes the
@@ -261,10 +268,10 @@ public:
         std::shared_ptr<MessageContext> context, const ShortContact* newMessageTo = nullptr);
     // A new discussions state about the building, with no new message; nothing without a shell.
     void shouldPresentDiscussionsInterface(std::shared_ptr<Building> forBuilding);
-    // The search form on a copy of the current search (a new default search when there is none), in its
-    // own navigation stack as the modal of the search frame; "SearchInterfaceWillOpen" goes out first.
-    // Nothing without a shell.
-    void shouldPresentSearchViewController(std::function<void()> completion = {});
+    // The search form on a copy of the current search, in its own navigation stack as the modal of the
+    // search frame; without a current search, the search form in its container screen once a default
+    // search came. "SearchInterfaceWillOpen" goes out once the completion heard true.
+    void shouldPresentSearchViewController(std::function<void(bool)> completion = {});
     // The charts of the market-report pane, and emptying them; none and nothing without a shell.
     std::optional<QList<ChartSelectionElement>> allCurrentCharts() const;
     void clearCharts();

@@ -454,55 +454,6 @@ platform::View* iPadContainerViewController::statusBarBgView()
     return strip;
 }
 
-SearchMenuView* iPadContainerViewController::searchMenuView()
-{
-    if (m_searchMenuView)
-        return m_searchMenuView;
-    QPointer<iPadContainerViewController> self(this);
-    auto* menu = new SearchMenuView(
-        QRectF(),
-        [self](platform::Button*, int index) {
-            if (!self)
-                return;
-            self->showSearchMenu(false);
-            NavigationManager& navigation = NavigationManager::sharedInstance();
-            switch (index) {
-            case ButtonIndex::editSearch:
-                navigation.shouldPresentSearchViewController();
-                break;
-            case ButtonIndex::searchByAddress:
-                navigation.shouldPresentAddressSearchModal();
-                break;
-            case ButtonIndex::savedSearches:
-                navigation.shouldPresentSavedSearchViewController();
-                break;
-            default:
-                break;
-            }
-        },
-        [self](platform::Button*) {
-            if (self)
-                self->showSearchMenu(false);
-        },
-        view());
-    menu->setFrame(QRectF(iPhoneRootViewController::searchMenuXOffset, -SearchMenuView::defaultHeight,
-        iPhoneRootViewController::searchMenuWidth, SearchMenuView::defaultHeight));
-    menu->show();
-    m_searchMenuView = menu;
-    return menu;
-}
-
-void iPadContainerViewController::showSearchMenu(bool show)
-{
-    // The drop-down's slide comes with the search menu's own handling; closed it sits above the top edge.
-    SearchMenuView* menu = searchMenuView();
-    const double y = show && navBarContainer ? navBarContainer->frame().bottom() : -SearchMenuView::defaultHeight;
-    menu->setFrame(QRectF(menu->frame().x(), y, menu->frame().width(), menu->frame().height()));
-    if (show)
-        menu->raise();
-    showMenu = !show;
-}
-
 // ---- The start-up search
 
 void iPadContainerViewController::fetchInitialSearchModel()
@@ -606,15 +557,6 @@ void iPadContainerViewController::presentConnectionNoticeAfterHUD()
 platform::ViewController* iPadContainerViewController::inspectorViewController() const
 {
     return m_inspectorPane ? m_inspectorPane->currentViewController() : nullptr;
-}
-
-void iPadContainerViewController::searchInterfaceWillDisappear()
-{
-    if (!m_navigationBar)
-        return;
-    SavedSearchBar* bar = m_navigationBar->savedSearchBar();
-    if (bar->searchInterfaceState == SavedSearchBar::SearchInterfaceState::open)
-        bar->closeDidComplete();
 }
 
 void iPadContainerViewController::presentFailureAlert(std::function<void()> retry,

@@ -9,6 +9,7 @@
 #include "Veltmoor/App/UniversalLink.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/Network/NoInternetView.h"
+#include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "Veltmoor/ZarHUD/VeltmoorHUDViewController.h"
 
 #include "platform/ui/ViewController.h"
@@ -24,6 +25,7 @@ class InterfaceState;
 class ModalViewController;
 class PropertiesMapViewController;
 class SearchMenuView;
+class SearchTableViewController;
 class TextInputViewController;
 
 
@@ -43,7 +45,8 @@ class Window;
 // refused.
 class iPadContainerViewController : public platform::ViewController,
                                     public NavigationManager::Container,
-                                    public UniversalLinkDelegate
+                                    public UniversalLinkDelegate,
+                                    public SavedSearchBarManager
 {
     Q_OBJECT
 public:
@@ -105,10 +108,6 @@ public:
     // Run once when the results map reports that its camera came to rest.
     std::function<void()> mapAnimationCompletionHandler;
     bool sessionHasRequestedPushNotifications = false;
-    bool showMenu = true;
-    bool showMenuAnimating = false;
-    // Made on first read: the search drop-down, out of view above the top edge until it is shown.
-    SearchMenuView* searchMenuView();
     // Made on first read: the white strip behind the status bar.
     platform::View* statusBarBgView();
 
@@ -139,8 +138,6 @@ public:
     QWidget* containerView() override;
     platform::ViewController* inspectorViewController() const override;
     void hideModalOverlay() override;
-    // The search form has gone: the bar's saved-search bar ends its search interface.
-    void searchInterfaceWillDisappear() override;
     void presentFailureAlert(std::function<void()> retry, const std::optional<QString>& retryText,
         std::function<void()> cancel, const std::optional<QString>& cancelText, const std::optional<QString>& title,
         const std::optional<QString>& message) override;
@@ -194,6 +191,44 @@ public:
     // when it opened. A link before the start-up search is defined waits and opens right after it. ----
     bool handleUniversalLink(const UniversalLink& link) override;
 
+    // ---- The search menu, the search form's hooks and saving the current search ----
+    // True while the menu is closed (the next accepted request opens it); an opening in progress
+    // refuses every request until its last slide ends.
+    bool showMenu = true;
+    bool showMenuAnimating = false;
+    // Made on first read: the search drop-down, out of view above the top edge until it is shown.
+    SearchMenuView* searchMenuView();
+    // Opens (true) or closes (false) the menu: the four buttons slide from behind the bar one after
+    // another over a white veil; a request that does not match the menu's state is ignored.
+    void showSearchMenu(bool show);
+    // No keyboard stays up while the search form opens.
+    void updateInterfaceForSearch();
+    // The market-report pane drops its charts (the search form reset them).
+    void clearCharts() override;
+    std::optional<QList<ChartSelectionElement>> currentCharts() const override;
+    // The saved-search bar follows the search form.
+    void searchInterfaceWillDisappear() override;
+    void didModifySearch() override;
+    void didModifySearchCharts() override;
+    void didLoadSearchWithName(const QString& name, bool showSaveButton = false) override;
+    void didChangeSearchNameTo(const QString& name) override;
+    // "SAVE SEARCH" for a named search: OVERWRITE, SAVE AS... (offered unless the search is saved
+    // already and only its report is missing) and CANCEL. Nothing while an overwrite runs.
+    void presentSavePromp() override;
+    // An unnamed search: the search form in its bare saving mode, asking for a name at once.
+    void saveButtonTouched(QObject* sender = nullptr) override;
+    // SAVE AS...: the same form, naming a new saved search.
+    void presentSearchTableViewController();
+    // Writes the current search over its saved state; one at a time. A failure says so and changes
+    // nothing; a success makes it the current search, named and clean.
+    void overwriteSearchModel();
+    bool isOverwriting() const { return m_overwriting; }
+    void dismissAfterSave(std::shared_ptr<SearchModel> search, bool asDirty = false,
+        std::function<void(bool)> completion = {});
+    void dismissWithoutSave();
+    // The saved-search bar closing with a prompt: handed to the search form in the inspector pane.
+    void updateInterfaceForSaveSearchPrompt();
+    void requestNameForNewSavedSearch();
     // ---- Modals over the dimmed panes, the progress card, sharing, the account window and the
     // chart reorder screen ----
     static constexpr double transparentOverlayFadeDuration = 0.3;
@@ -266,12 +301,18 @@ private:
     void revealConnectivityIndicator();
     void hideConnectivityIndicator();
     void transparentOverlayTapped();
-    void showSearchMenu(bool show);
     // The results map back as the state left it; the pending map action runs now unless a move began.
     void returnToMapState(InterfaceState& state);
     // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
     // the other panes without them.
     void presentMapFailureAlert(PropertiesMapViewController* map);
+    // The search menu's and saving's own steps.
+    void finishSearchMenuAnimation(bool show);
+    void animateView(platform::View* view, double yOffset, double delay, std::function<void(bool)> completion);
+    // The search form in saving mode over the current search; `asNew` names a new saved search.
+    void presentSavingForm(bool asNew);
+    // The search form of the search screen the inspector pane shows, or none.
+    SearchTableViewController* inspectedSearchForm() const;
     // The link that came before the start-up search was settled (defined, or the user went on without
     // it): it opens then, since the define goes home and would close it.
     void openLinkAwaitingStartUp();
@@ -291,6 +332,7 @@ private:
     QPointer<SearchMenuView> m_searchMenuView;
     QPointer<platform::View> m_statusBarBgView;
     QPointer<NoInternetView> m_connectivityIndicator;
+    bool m_overwriting = false;
 
     // Modals, the progress card, the account window and the chart reorder screen.
     void addModalChild(platform::ViewController* viewController);

@@ -932,24 +932,18 @@ void iPhoneRootViewController::saveButtonTouched()
 
 void iPhoneRootViewController::presentSavePrompt()
 {
-    auto* alert = new AlertController(QStringLiteral("SAVE SEARCH"), QString(), AlertControllerStyle::alert);
-    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
     QPointer<iPhoneRootViewController> self(this);
-    alert->addAction(std::make_shared<AlertAction>(
-        QStringLiteral("OVERWRITE"), AlertActionStyle::preferred, [self](AlertAction&) {
+    AlertController* alert = SearchTableViewController::SavePrompt(
+        m_viewModel.searchModel().get(),
+        [self] {
             if (!self)
                 return;
             const std::shared_ptr<SearchModel> search = self->m_viewModel.searchModel();
             if (!search || !search->name())
                 return;
             const QString name = *search->name();
-            SearchModelManager& manager = SearchModelManager::sharedManager();
-            // Completing a save-as that stored the search but not its report: the report is made (or
-            // refilled) again, with no charts when there is no market-report screen, as the save-as did.
-            const bool completing = manager.awaitsReport(*search);
-            std::optional<QList<ChartSelectionElement>> charts = self->allCurrentCharts;
-            if (completing && !charts)
-                charts = QList<ChartSelectionElement>();
+            const std::optional<QList<ChartSelectionElement>> charts
+                = SearchTableViewController::ChartsForOverwrite(*search, self->allCurrentCharts);
             self->m_viewModel.overwriteCurrentSearchAndDismiss(charts, [self, name, search](bool ok) {
                 if (!self)
                     return;
@@ -962,18 +956,12 @@ void iPhoneRootViewController::presentSavePrompt()
                     manager.savedSearchAwaitingReport.reset();
                 self->saveSucceeded(name, false);
             });
-        }));
-    // The search is already saved under its new name when only its report failed: a second save-as
-    // would copy it once more.
-    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
-    if (!search || !SearchModelManager::sharedManager().awaitsReport(*search)) {
-        alert->addAction(
-            std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal, [self](AlertAction&) {
-                if (self)
-                    self->requestSaveCurrentSearchAsNewSearch();
-            }));
-    }
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive));
+        },
+        [self] {
+            if (self)
+                self->requestSaveCurrentSearchAsNewSearch();
+        });
+    alert->setVisualStyle(Constants::sharedAlertVisualStyle());
     present(alert, true);
 }
 
@@ -1169,7 +1157,7 @@ void iPhoneRootViewController::savedSearchBarOpenDidFail()
 
 void iPhoneRootViewController::savedSearchBarShouldCloseWithPrompt()
 {
-    SearchTableViewController* form = mainSearchContainer ? mainSearchContainer->searchTableViewController() : nullptr;
+    SearchTableViewController* form = mainSearchContainer ? mainSearchContainer->searchTableController() : nullptr;
     if (!form)
         return;
     if (SearchModelManager::sharedManager().currentSearchIsUnnamed)

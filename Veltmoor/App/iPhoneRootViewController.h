@@ -57,6 +57,9 @@ public:
     // The search menu's place; the tablet shell puts its own menu there too.
     static constexpr double searchMenuXOffset = 39.0;
     static constexpr double searchMenuWidth = 200.0;
+    // One button of the search menu slides by `yOffset` after `delay` along a spring without overshoot,
+    // its x reset to the menu's left edge; the tablet's menu moves its buttons the same way.
+    static void animateView(platform::View* view, double yOffset, double delay, std::function<void(bool)> completion);
     // The tint of a tab that is not selected (#A8AAB7); the selected one is tradewind light (#37D2BE).
     static QColor standardColor();
     static QColor selectedColor();

@@ -113,7 +113,14 @@ bool CompareManager::addPropertyToItemsInComparison(const std::shared_ptr<Proper
     if (existing < 0 && !canAddItemToComparisonList())
         return false;
     const std::optional<QDateTime> previousDate = property->dateAddedToCompareList;
-    property->dateAddedToCompareList = QDateTime::currentDateTimeUtc();
+    // Later than every other stamp on the list, even within one millisecond: the order is read back
+    // from the stamps after a restart, so equal ones would come back in any order.
+    QDateTime stamp = QDateTime::currentDateTimeUtc();
+    for (const auto& item : m_itemsInComparison) {
+        if (item != property && item->dateAddedToCompareList && *item->dateAddedToCompareList >= stamp)
+            stamp = item->dateAddedToCompareList->addMSecs(1);
+    }
+    property->dateAddedToCompareList = stamp;
     if (!savePropertyToDisk(*property)) {
         // The old file, when there was one, is still in place: so is the old entry.
         property->dateAddedToCompareList = previousDate;
@@ -121,7 +128,7 @@ bool CompareManager::addPropertyToItemsInComparison(const std::shared_ptr<Proper
     }
     if (existing >= 0)
         m_itemsInComparison.removeAt(existing);
-    // In front, so that a listing stamped within the same millisecond as another still sorts first.
+    // In front: the newest.
     m_itemsInComparison.prepend(property);
     postCountChanged();
     return true;

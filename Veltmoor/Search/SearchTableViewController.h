@@ -10,6 +10,7 @@
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "Veltmoor/Search/SavedSearchDelegate.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Search/ListingStatusTableViewCell.h"
 #include "Veltmoor/Search/LocationSearchTableViewCell.h"
 #include "Veltmoor/Search/MinMaxTableViewCell.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <optional>
 
+class AlertController;
 class BrokerageVisibilityCell;
 class ChartSelectionElement;
 class RangeSliderCell;
@@ -54,6 +56,7 @@ inline const QString kRangeCellIdentifier = QStringLiteral("rangeCellIdentifier"
 // The search form: one search as a single-section table of criteria rows. The view model keeps the
 // form's state and normalises the search; this screen makes, sizes, decorates and answers the rows.
 class SearchTableViewController : public VeltmoorViewController,
+                                  public ModalViewController,
                                   public PageIndexProtocol,
                                   public SavedSearchDelegate,
                                   public PriceRangeViewControllerDelegate,
@@ -139,7 +142,8 @@ public:
     void dismissDidFail(bool isDirty, std::function<void(bool)> completion = {});
     void dismissWithoutSave();
     void dismissForm();
-    void cancel() { dismissWithoutSave(); }
+    // On the tablet the form is a modal pane: a tap beside it closes it without handing anything over.
+    void cancel() override { dismissWithoutSave(); }
     void networkStatusChanged(const platform::Notification* notification = nullptr) override;
 
     // The saved-search list's answers.
@@ -153,6 +157,14 @@ public:
     // Saving.
     void saveButtonTouched();
     void presentSavePrompt();
+    // "SAVE SEARCH" with OVERWRITE, SAVE AS... and CANCEL, for the form and the shells that save: SAVE
+    // AS... is left out while `search` is saved already and only its report is missing, which
+    // OVERWRITE completes.
+    static AlertController* SavePrompt(const SearchModel* search, std::function<void()> overwrite,
+        std::function<void()> saveAs, std::function<void()> cancel = {});
+    // The charts an overwrite of `search` stores: the host's, or none for a report still to be made.
+    static std::optional<QList<ChartSelectionElement>> ChartsForOverwrite(
+        const SearchModel& search, std::optional<QList<ChartSelectionElement>> hostCharts);
     TextInputViewController* requestSaveCurrentSearchAsNewSearch();
     std::shared_ptr<platform::DispatchGroup> saveCurrentSearchAsNewSearch();
     // The requests of a save as, joined by `group`: `ok` turns false at any failure, `stateSaved` true once

@@ -66,9 +66,12 @@ void SearchTableViewController::beginSaving(const std::shared_ptr<SearchModel>& 
 {
     if (current)
         setModel(current->copy());
+    // Each time the form is about to show: no rows, no apply button and no save button (loading the
+    // view would bring that button back).
     viewWillAppearClosure = [](SearchTableViewController* form) {
         form->tableView()->setHidden(true);
         form->applyButton()->setHidden(true);
+        form->showSaveBarButton(false);
     };
     cancelSavingSearchClosure = [](SearchTableViewController* form) { form->dismissForm(); };
     showSaveBarButton(false);
@@ -101,34 +104,63 @@ void SearchTableViewController::saveButtonTouched()
         presentSavePrompt();
 }
 
-void SearchTableViewController::presentSavePrompt()
+AlertController* SearchTableViewController::SavePrompt(
+    const SearchModel* search, std::function<void()> overwrite, std::function<void()> saveAs, std::function<void()> cancel)
 {
     auto* prompt = new AlertController(QStringLiteral("SAVE SEARCH"), QString(), AlertControllerStyle::alert);
     prompt->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
-    QPointer<SearchTableViewController> self(this);
-    prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("OVERWRITE"), AlertActionStyle::preferred,
-        [self](AlertAction&) {
-            if (self)
-                self->overwriteCurrentSearchAndDismiss();
+    prompt->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("OVERWRITE"), AlertActionStyle::preferred, [overwrite](AlertAction&) {
+            if (overwrite)
+                overwrite();
         }));
     // A search saved under its new name whose report failed is completed by OVERWRITE; a second save-as
     // would copy it once more.
-    const std::shared_ptr<SearchModel> search = m_viewModel.searchModel();
     if (!search || !SearchModelManager::sharedManager().awaitsReport(*search)) {
         prompt->addAction(
-            std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal, [self](AlertAction&) {
-                if (self)
-                    self->requestSaveCurrentSearchAsNewSearch();
+            std::make_shared<AlertAction>(QStringLiteral("SAVE AS..."), AlertActionStyle::normal, [saveAs](AlertAction&) {
+                if (saveAs)
+                    saveAs();
             }));
     }
-    prompt->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive,
-        [self](AlertAction&) {
+    prompt->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("CANCEL"), AlertActionStyle::destructive, [cancel](AlertAction&) {
+            if (cancel)
+                cancel();
+        }));
+    return prompt;
+}
+
+std::optional<QList<ChartSelectionElement>> SearchTableViewController::ChartsForOverwrite(
+    const SearchModel& search, std::optional<QList<ChartSelectionElement>> hostCharts)
+{
+    // Completing a save-as whose report failed makes (or refills) that report, with no charts when the
+    // host has none, as the save-as did.
+    if (!hostCharts && SearchModelManager::sharedManager().awaitsReport(search))
+        return QList<ChartSelectionElement>();
+    return hostCharts;
+}
+
+void SearchTableViewController::presentSavePrompt()
+{
+    QPointer<SearchTableViewController> self(this);
+    AlertController* prompt = SavePrompt(
+        m_viewModel.searchModel().get(),
+        [self] {
+            if (self)
+                self->overwriteCurrentSearchAndDismiss();
+        },
+        [self] {
+            if (self)
+                self->requestSaveCurrentSearchAsNewSearch();
+        },
+        [self] {
             if (!self)
                 return;
             self->enableSaveButton();
             if (!DeviceManager::sharedInstance().iPhone() && self->cancelSavingSearchClosure)
                 self->cancelSavingSearchClosure(self);
-        }));
+        });
     platform::ViewController::present(prompt, true);
 }
 
@@ -276,14 +308,11 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
         return group;
     }
     model->setSort(SearchModelManager::sharedManager().currentSort());
-    group->enter();
-    APIClient::sharedClient().overwriteSearchStateWithID(
-        model->searchId(), *model, [group, ok](APIResponse<bool> response) {
-            if (!response.isSuccess())
-                *ok = false;
-            group->leave();
-        });
-    if (withCharts) {
+    // The report belongs to the saved state, which the PUT stores first (a search named just now
+    // becomes a saved one only then): the report's calls follow the PUT's answer.
+    auto replaceCharts = [group, ok, model, withCharts] {
+        if (!withCharts)
+            return;
         const QList<ChartSelectionElement> charts = *withCharts;
         // The search's own report decides: an existing one is emptied and refilled, else one is made.
         if (const std::optional<QString> reportID = model->visualReportID()) {
@@ -307,7 +336,16 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::OverwriteSea
                     group->leave();
                 });
         }
-    }
+    };
+    group->enter();
+    APIClient::sharedClient().overwriteSearchStateWithID(
+        model->searchId(), *model, [group, ok, replaceCharts](APIResponse<bool> response) {
+            if (!response.isSuccess())
+                *ok = false;
+            else
+                replaceCharts();
+            group->leave();
+        });
     group->notify([ok, completionHandler] {
         if (completionHandler)
             completionHandler(*ok);
@@ -324,11 +362,7 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
     }
     writeChosenNeighborhoods(this);
     const auto sortBefore = search->sort();
-    // Completing a save-as whose report failed makes (or refills) that report, with no charts when the
-    // host has none, as the save-as did.
-    std::optional<QList<ChartSelectionElement>> charts = hostCharts();
-    if (!charts && SearchModelManager::sharedManager().awaitsReport(*search))
-        charts = QList<ChartSelectionElement>();
+    const std::optional<QList<ChartSelectionElement>> charts = ChartsForOverwrite(*search, hostCharts());
     QPointer<SearchTableViewController> self(this);
     OverwriteSearchModel(search, charts, [self, search, sortBefore](bool ok) {
         if (!self)
@@ -340,13 +374,17 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
         if (SearchModelManager::sharedManager().awaitsReport(*search))
             SearchModelManager::sharedManager().savedSearchAwaitingReport.reset();
         search->setIsModified(false);
-        self->dismiss(false, [](bool taken) {
+        self->dismiss(false, [self, search](bool taken) {
             if (!taken)
                 return;
             SearchModelManager& manager = SearchModelManager::sharedManager();
             if (manager.currentSearchIsUnnamed)
                 manager.currentSearchIsUnnamed = false;
             manager.currentSearchState = SearchState::clean;
+            // The bar names the search only once it is stored under that name.
+            SavedSearchBarManager* bar = self ? self->savedSearchBarManager() : nullptr;
+            if (bar && search->name())
+                bar->didLoadSearchWithName(*search->name(), true);
         });
     });
 }
@@ -359,11 +397,8 @@ void SearchTableViewController::textInputViewController(
         m_nameBeforeNaming = search->name();
         search->name() = title;
     }
-    if (!DeviceManager::sharedInstance().iPhone())
-        NavigationManager::sharedInstance().didLoadSearchWithName(title, false);
+    // The bar shows the name once the save has stored it (a failed save gives the old name back).
     if (SearchModelManager::sharedManager().currentSearchIsUnnamed) {
-        if (SavedSearchBarManager* manager = savedSearchBarManager())
-            manager->didLoadSearchWithName(title, true);
         overwriteCurrentSearchAndDismiss();
     } else {
         saveCurrentSearchAsNewSearch();

@@ -499,7 +499,8 @@ TEST_F(AccountPanel, HelpTourNotificationsAndThePlaceholderSegues)
     uitest::click(panel->tourButton);
     settle();
     EXPECT_TRUE(panel->isClosing());
-    EXPECT_EQ(OnboardingProcessManager::sharedManager().initialStoryRequests(), QList<bool>({ true }));
+    // The welcome tour asked for by hand.
+    EXPECT_EQ(OnboardingProcessManager::sharedManager().currentStory, OnboardingStory::InitialStoryManuallyStarted);
 }
 
 // ---- The whole road on the phone, from the shell's round account button ----

@@ -394,12 +394,14 @@ TEST_F(NavigationRequests, WithoutAShellNothingOpensAndTheSheetsReportFalse)
     EXPECT_TRUE(shell.calls.isEmpty());
 }
 
-// The profile editor is not part of the app yet: its row does nothing and the account panel stays open.
-TEST_F(NavigationRequests, ASettingsScreenThatCannotBeMadeLeavesThePanelOpen)
+// The profile editor from the panel: the panel closes and the editor goes into the inspector pane.
+TEST_F(NavigationRequests, TheSettingsScreenGoesIntoTheInspectorOnceThePanelCloses)
 {
     manager.shouldPresentSettingsFromUserModal();
-    EXPECT_TRUE(shell.calls.isEmpty());
-    EXPECT_FALSE(manager.currentState().modified);
+    EXPECT_EQ(shell.calls, (QStringList { "dismiss user modal", "inspector" }));
+    EXPECT_TRUE(manager.currentState().modified);
+    manager.willNavigateToDefaultState();
+    shell.calls.clear();
 
     // A screen from the panel goes into the inspector pane once the panel has closed.
     manager.currentStateShouldUpdateInspectorViewFromModalWith(new platform::ViewController);

@@ -1042,7 +1042,7 @@ TEST_F(PhoneShell, SearchContainerBreadcrumbAndItsBarOnlyInANavigationStack)
     ASSERT_TRUE(alone);
     alone->view()->setFrame(QRectF(0, 0, 540, 620));
     EXPECT_TRUE(crashReporter->breadcrumbs.contains(QStringLiteral("Navigating to MainSearchContainerViewController")));
-    EXPECT_TRUE(alone->searchTableViewController());
+    EXPECT_TRUE(alone->searchTableController());
     EXPECT_TRUE(alone->navigationItem()->title().isEmpty());
     EXPECT_FALSE(alone->navigationItem()->leftBarButtonItem());
     EXPECT_FALSE(alone->navigationItem()->rightBarButtonItem());
@@ -1093,14 +1093,14 @@ TEST_F(PhoneShell, SearchContainerTitlesTheCurrentSearch)
     navigation->view()->layoutIfNeeded();
     ui->settle();
     EXPECT_EQ(container->navigationItem()->title(), QStringLiteral("HARBOR 2 BEDS"));
-    EXPECT_TRUE(container->searchTableViewController());
+    EXPECT_TRUE(container->searchTableController());
     EXPECT_EQ(container->view()->window(), shell->view()->window());
     EXPECT_NEAR(container->view()->frame().width(), frame.width(), 1);
     // The bar's close button and title keep to their places at the modal's width.
     EXPECT_LT(container->navigationItem()->leftBarButtonItem()->customView()->width(), 60);
     // The location row holds its token lists at the modal's width: they are measured again when the
     // row is narrower than the lists were first laid out at.
-    SearchTableViewController* form = container->searchTableViewController();
+    SearchTableViewController* form = container->searchTableController();
     const int locationRow = SearchFormTableViewRowKeys::rowFor(SearchFormTableViewRowKeys::kLocationSearch, true);
     auto* location = qobject_cast<LocationSearchTableViewCell*>(form->tableView()->cellForRow({ 0, locationRow }));
     ASSERT_TRUE(location);

@@ -1354,6 +1354,8 @@ TEST_F(SearchFormSaving, TabletSaveOnlyModeLeavesTheCurrentSearchUntilTheSaveSuc
     EXPECT_EQ(search->sort(), sortBefore);
     EXPECT_TRUE(shell.defined.isEmpty());
     EXPECT_EQ(SearchModelManager::sharedManager().currentSearch(), search);
+    // The bar never showed a name that was not stored.
+    EXPECT_TRUE(shell.barNames.isEmpty());
 
     // Saved: the copy is handed back and becomes current.
     server->clearFaults();

@@ -1,0 +1,710 @@
+// The tablet's search menu, the search form and saved-search requests, and saving the current search from
+// the bar, against the seeded stand-in: the menu's states and timing, where each request opens and what it
+// posts, the save paths for unnamed and named searches, an overwrite that fails, and one overwrite at a time.
+#include "Veltmoor/App/iPadContainerViewController.h"
+
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/TextInputViewController.h"
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
+#include "Veltmoor/App/DebugManager.h"
+#include "Veltmoor/App/InspectorViewController.h"
+#include "Veltmoor/App/MainSearchContainerViewController.h"
+#include "Veltmoor/App/iPadNavigationBar.h"
+#include "Veltmoor/App/FullscreenContainerViewController.h"
+#include "Veltmoor/App/LeftPaneContainerViewController.h"
+#include "Veltmoor/App/MapPaneContainerViewController.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/ConstantsScreenIdentifiers.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/AddressSearchViewController.h"
+#include "Veltmoor/Search/SavedSearchBar.h"
+#include "Veltmoor/Search/SavedSearchesTableViewController.h"
+#include "Veltmoor/Search/SearchMenuView.h"
+#include "Veltmoor/Search/SearchModel.h"
+#include "Veltmoor/Search/SearchModelManager.h"
+#include "Veltmoor/Search/SearchTableViewController.h"
+#include "VeltmoorUI/Extension/UIViewExtension.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GradientLayer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/SegueRegistry.h"
+#include "platform/ui/TextField.h"
+
+#include "TabletShellFixture.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using tabletshell::AnimationClock;
+namespace Key = Constants::NotificationKey;
+
+// The container, noting when it is asked for a modal pane.
+class ModalHostingContainer : public iPadContainerViewController
+{
+public:
+    void presentModal(platform::ViewController* viewController, const QRectF& frame) override
+    {
+        log << QStringLiteral("modal");
+        iPadContainerViewController::presentModal(viewController, frame);
+    }
+    // The stack of the modal in hand, or none.
+    platform::NavigationController* modal() const
+    {
+        auto* screen = dynamic_cast<platform::ViewController*>(currentModalViewController());
+        if (auto* navigation = qobject_cast<platform::NavigationController*>(screen))
+            return navigation;
+        return screen ? screen->navigationController() : nullptr;
+    }
+    void closeModal()
+    {
+        if (currentModalViewController())
+            hideTransparentOverlay();
+    }
+    // The form the modal pane shows, at the root of its stack (or inside the search container screen).
+    SearchTableViewController* modalForm() const
+    {
+        platform::NavigationController* navigation = modal();
+        platform::ViewController* root = navigation ? navigation->viewControllers().value(0) : nullptr;
+        if (auto* screen = qobject_cast<MainSearchContainerViewController*>(root))
+            return screen->searchTableController();
+        return qobject_cast<SearchTableViewController*>(root);
+    }
+    template<class T> T* modalRoot() const
+    {
+        platform::NavigationController* navigation = modal();
+        return navigation ? qobject_cast<T*>(navigation->viewControllers().value(0)) : nullptr;
+    }
+
+    QStringList log;
+};
+
+// The container's panes come by their embed segues, which the registry keeps per screen class.
+template<class Pane> void registerEmbed(const QString& identifier)
+{
+    platform::SegueDefinition embed;
+    embed.kind = platform::SegueKind::embed;
+    embed.destination = [] { return static_cast<platform::ViewController*>(new Pane); };
+    platform::SegueRegistry::shared().registerSegue<ModalHostingContainer>(identifier, embed);
+}
+
+void registerEmbeds()
+{
+    namespace iPad = Constants::SegueIdentifier::iPad;
+    registerEmbed<iPadNavigationBar>(iPad::NavigationBarEmbed);
+    registerEmbed<InspectorViewController>(iPad::InspectorEmbed);
+    registerEmbed<MapPaneContainerViewController>(iPad::MapPaneEmbed);
+    registerEmbed<FullscreenContainerViewController>(iPad::FullscreenEmbed);
+    registerEmbed<AnalyticsContainerViewController>(iPad::AnalyticsEmbed);
+    registerEmbed<LeftPaneContainerViewController>(iPad::LeftPaneEmbed);
+}
+
+// Every request of the API client as the debug log writes it.
+QStringList g_requests;
+QtMessageHandler g_previousHandler = nullptr;
+void captureRequests(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("--> [")))
+        g_requests.append(message);
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+class TabletSearch : public tabletshell::TabletShellTest
+{
+protected:
+    void SetUp() override
+    {
+        tabletshell::TabletShellTest::SetUp();
+        registerEmbeds();
+        g_requests.clear();
+        m_debugWasOn = DebugManager::isEnabled();
+        DebugManager::setEnabled(true);
+        g_previousHandler = qInstallMessageHandler(captureRequests);
+        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+        for (const QString& name : { Key::SearchInterfaceWillOpen, Key::DismissDropdownMenus,
+                 Key::ResetPropertiesSelectionForLoadedSearchModel })
+            m_observers.push_back(center.addObserver(name, [this, name](const platform::Notification&) {
+                posted << name;
+                if (container)
+                    container->log << name;
+            }));
+    }
+    void TearDown() override
+    {
+        m_observers.clear();
+        qInstallMessageHandler(g_previousHandler);
+        DebugManager::setEnabled(m_debugWasOn);
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController())
+                alert->platform::ViewController::dismiss(false);
+        if (container)
+            container->closeModal();
+        tabletshell::TabletShellTest::TearDown();
+    }
+
+    // Signed in, the shell at home with its first search defined and the cover gone.
+    void startHome()
+    {
+        signInDemo(QStringLiteral("agent@veltmoor.example"), tabletshell::demoPassword);
+        container = new ModalHostingContainer;
+        container->sessionHasRequestedPushNotifications = true;
+        window->setRootViewController(container);
+        window->makeKeyAndVisible();
+        screen->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitFor([&] { return SearchModelManager::sharedManager().currentSearch() && !container->opaqueOverlay(); }));
+        settle();
+        posted.clear();
+        container->log.clear();
+    }
+    void settle(int ms = 1500)
+    {
+        for (int passed = 0; passed < ms; passed += 50) {
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
+    }
+    static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
+    static SearchModelManager& searches() { return SearchModelManager::sharedManager(); }
+    iPadNavigationBar* bar() const { return container->navigationBar(); }
+    AlertController* alert() const { return qobject_cast<AlertController*>(container->presentedViewController()); }
+    int count(const QString& name) const { return int(posted.count(name)); }
+    // Requests of that verb whose address ends with `path`.
+    static int sent(const QString& verb, const QString& path)
+    {
+        const QRegularExpression line(QStringLiteral("--> \\[%1\\] \\S*%2$").arg(verb, QRegularExpression::escape(path)));
+        return int(g_requests.filter(line).size());
+    }
+    // Where a view is on screen now, while an animation moves it or not.
+    static QRectF onScreen(platform::View* view)
+    {
+        const QVariant shown = view->presentationValue(platform::AnimatableProperty::frame);
+        return shown.isValid() ? shown.toRectF() : view->frame();
+    }
+    // The current search as a saved search the user loaded: named, clean, with a change of its criteria.
+    std::shared_ptr<SearchModel> namedCurrentSearch(const QString& name)
+    {
+        std::shared_ptr<SearchModel> search = searches().currentSearch();
+        search->name() = name;
+        std::optional<qint64> saved;
+        APIClient::sharedClient().saveSearchStateAsNewSearch(
+            search->searchId(), *search, [&](APIResponse<qint64> response) {
+                saved = response.isSuccess() ? response.value() : -1;
+            });
+        EXPECT_TRUE(waitFor([&] { return saved.has_value(); }));
+        EXPECT_GT(saved.value_or(-1), 0);
+        search->searchId() = saved.value_or(0);
+        searches().currentSearchIsUnnamed = false;
+        searches().currentSearchState = SearchState::clean;
+        navigation().didLoadSearchWithName(name, false);
+        search->setIsModified(true);
+        navigation().didModifySearch();
+        posted.clear();
+        return search;
+    }
+    // The app's own questions that come when they like (the map's location question) answered, so that
+    // they stand in the way of no click.
+    static void answerQuestions()
+    {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController())
+                question->platform::ViewController::dismiss(false);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Chooses the alert's button and lets its dismissal end.
+    void choose(const QString& title)
+    {
+        screentest::runAction(alert(), title);
+        settle(300);
+    }
+    void clickSave()
+    {
+        answerQuestions();
+        ASSERT_TRUE(bar()->saveButton());
+        bar()->saveButton()->setHidden(false);
+        uitest::click(bar()->saveButton());
+        QCoreApplication::processEvents();
+    }
+
+    ModalHostingContainer* container = nullptr;
+    QStringList posted;
+
+private:
+    std::vector<platform::ObserverToken> m_observers;
+    bool m_debugWasOn = false;
+};
+
+// The menu's three states: closed takes only an opening, opening takes nothing, open takes only a
+// closing, which counts at once. The buttons leave one after another (the close button first) 0.1 s
+// apart for 0.3 s each, the veil fades in over 0.7 s with its white gradient, and the saved-search bar
+// refuses touches while the menu moves.
+TEST_F(TabletSearch, TheMenuFollowsItsStateTableAndTiming)
+{
+    startHome();
+    SearchMenuView* menu = container->searchMenuView();
+    platform::View* veil = container->transparentOverlay();
+    const QList<platform::View*> moving = menu->animationSubviews(true);
+    ASSERT_EQ(moving.size(), 4);
+    EXPECT_EQ(moving.first(), menu->closeButton.data());
+    QList<double> closedY;
+    for (platform::View* view : moving)
+        closedY << view->frame().y();
+
+    // Closed: a close request is ignored (nothing posted).
+    container->showSearchMenu(false);
+    EXPECT_TRUE(container->showMenu);
+    EXPECT_FALSE(container->showMenuAnimating);
+    EXPECT_EQ(count(Key::DismissDropdownMenus), 0);
+
+    // The saved-search bar's tap, through the window, opens it.
+    uitest::click(bar()->savedSearchBar());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(container->showMenuAnimating);
+    EXPECT_EQ(count(Key::DismissDropdownMenus), 1);
+    EXPECT_FALSE(bar()->savedSearchBar()->isUserInteractionEnabled());
+    EXPECT_FALSE(veil->isHidden());
+    auto gradient = std::dynamic_pointer_cast<platform::GradientLayer>(
+        UIViewExtension::gradientLayer(veil, QStringLiteral("Gradient Layer")));
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->locations(), (QList<qreal> { 0.3, 1.0 }));
+    ASSERT_EQ(gradient->colors().size(), 2);
+    EXPECT_EQ(gradient->colors()[0], QColor(255, 255, 255));
+    EXPECT_EQ(gradient->colors()[1].alpha(), 0);
+    // Back to front: veil, menu, bar.
+    const QObjectList order = container->view()->children();
+    EXPECT_LT(order.indexOf(veil), order.indexOf(menu));
+    EXPECT_LT(order.indexOf(menu), order.indexOf(container->navBarContainer));
+
+    // Staggered: after 0.05 s only the close button moves, after 0.15 s the next, and so on.
+    const struct
+    {
+        int atMs;
+        QList<bool> started;
+    } stagger[] = {
+        { 50, { true, false, false, false } },
+        { 150, { true, true, false, false } },
+        { 250, { true, true, true, false } },
+        { 350, { true, true, true, true } },
+    };
+    int clock = 0;
+    for (const auto& step : stagger) {
+        SCOPED_TRACE(step.atMs);
+        AnimationClock::advance(step.atMs - clock);
+        clock = step.atMs;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(onScreen(moving[i]).y() > closedY[i] + 0.5, step.started[i]) << i;
+        // While it opens, every request is ignored.
+        navigation().showSearchMenu(false);
+        navigation().showSearchMenu(true);
+        navigation().showSearchMenu();
+        EXPECT_TRUE(container->showMenuAnimating);
+        EXPECT_TRUE(container->showMenu);
+    }
+    AnimationClock::advance(550 - clock);
+    EXPECT_TRUE(container->showMenuAnimating) << "the last slide ends at 0.6 s";
+    AnimationClock::advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(container->showMenuAnimating);
+    EXPECT_FALSE(container->showMenu);
+    EXPECT_LT(veil->presentationAlpha(), 1.0) << "the veil fades in over 0.7 s";
+    AnimationClock::advance(100);
+    EXPECT_DOUBLE_EQ(veil->presentationAlpha(), 1.0);
+    EXPECT_TRUE(bar()->savedSearchBar()->isUserInteractionEnabled());
+    QList<double> openY;
+    for (int i = 0; i < 4; ++i) {
+        openY << moving[i]->frame().y();
+        EXPECT_DOUBLE_EQ(openY[i] - closedY[i], container->navBarContainer->frame().bottom() + SearchMenuView::defaultHeight);
+    }
+    settle(200);
+    save(QStringLiteral("tablet-shell-search-menu-tablet.png"));
+
+    // Open: a second open is ignored; a close counts at once, the veil hidden before the buttons move.
+    navigation().showSearchMenu(true);
+    EXPECT_FALSE(container->showMenu);
+    navigation().showSearchMenu();
+    EXPECT_TRUE(container->showMenu);
+    EXPECT_FALSE(container->showMenuAnimating);
+    EXPECT_TRUE(veil->isHidden());
+    // Opened again at once, while the buttons still slide up: they end where an opening leaves them.
+    AnimationClock::advance(100);
+    navigation().showSearchMenu();
+    EXPECT_TRUE(container->showMenuAnimating);
+    settle(1000);
+    EXPECT_FALSE(container->showMenu);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(moving[i]->frame().y(), openY[i]) << i;
+
+    // A tap on the veil closes the menu.
+    uitest::click(veil, QPointF(veil->width() / 2, veil->height() - 20));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(container->showMenu);
+    settle(500);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(moving[i]->frame().y(), closedY[i]) << i;
+}
+
+// A menu button closes the menu first, then opens its screen in the search frame; only the two search
+// form requests post "SearchInterfaceWillOpen", once each; the close button only closes the menu.
+TEST_F(TabletSearch, AMenuButtonClosesTheMenuThenOpensItsScreen)
+{
+    startHome();
+    const std::shared_ptr<SearchModel> current = searches().currentSearch();
+    SearchMenuView* menu = container->searchMenuView();
+    const struct
+    {
+        const char* name;
+        std::function<platform::View*()> button;
+        QString opened; // the modal's root screen class, empty for none
+        int willOpen;
+    } cases[] = {
+        { "edit search", [&] { return menu->editSearch.data(); }, QStringLiteral("SearchTableViewController"), 1 },
+        { "by address", [&] { return menu->searchByAddress.data(); }, QStringLiteral("AddressSearchViewController"), 0 },
+        { "saved searches", [&] { return menu->savedSearches.data(); },
+            QStringLiteral("SavedSearchesTableViewController"), 0 },
+        { "close", [&] { return menu->closeButton.data(); }, QString(), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        container->closeModal();
+        settle(500);
+        navigation().showSearchMenu();
+        settle(1000);
+        ASSERT_FALSE(container->showMenu);
+        posted.clear();
+        container->log.clear();
+        platform::View* button = c.button();
+        answerQuestions();
+        uitest::click(button);
+        QCoreApplication::processEvents();
+        settle(100);
+        EXPECT_TRUE(container->showMenu);
+        EXPECT_EQ(count(Key::SearchInterfaceWillOpen), c.willOpen);
+        auto* navigationStack = qobject_cast<platform::NavigationController*>(container->modal());
+        if (c.opened.isEmpty()) {
+            EXPECT_FALSE(container->modal());
+            continue;
+        }
+        ASSERT_TRUE(navigationStack);
+        EXPECT_EQ(QString::fromLatin1(navigationStack->viewControllers().value(0)->metaObject()->className()), c.opened);
+        // The menu closed before the screen came.
+        ASSERT_EQ(count(Key::DismissDropdownMenus), 1);
+        EXPECT_LT(container->log.indexOf(Key::DismissDropdownMenus), container->log.indexOf(QStringLiteral("modal")));
+        // What the screen loads has come (its progress overlay gone) before it closes.
+        settle(1500);
+        ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+    }
+    // The edit form was handed a copy of the current search, never the search itself.
+    navigation().shouldPresentSearchViewController();
+    SearchTableViewController* form = container->modalForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->viewModel().searchModel());
+    EXPECT_NE(form->viewModel().searchModel(), current);
+    EXPECT_EQ(searches().currentSearch(), current);
+}
+
+// The saved-search bar's request opens the form inside its container screen, which reports back to the
+// navigation manager; each search request tells its completion true before "SearchInterfaceWillOpen"
+// goes out and the modal is shown, and ends any text editing first.
+TEST_F(TabletSearch, TheSearchRequestsTellTheirCompletionThenPostThenShow)
+{
+    startHome();
+    const struct
+    {
+        const char* name;
+        std::function<void(std::function<void(bool)>)> request;
+        QStringList order;
+    } cases[] = {
+        { "search modal", [](auto done) { navigation().shouldPresentSearchModal(done); },
+            { "true", Key::SearchInterfaceWillOpen, "modal" } },
+        { "edit search", [](auto done) { navigation().shouldPresentSearchViewController(done); },
+            { "true", Key::SearchInterfaceWillOpen, "modal" } },
+        { "saved searches", [](auto done) { navigation().shouldPresentSavedSearchViewController(done); },
+            { "true", "modal" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        container->closeModal();
+        container->log.clear();
+        // A field of the panes is being edited.
+        auto* field = new platform::TextField(container->view());
+        field->show();
+        field->becomeFirstResponder();
+        c.request([&](bool ok) { container->log << (ok ? "true" : "false"); });
+        EXPECT_EQ(container->log, c.order);
+        if (c.order.contains(Key::SearchInterfaceWillOpen))
+            EXPECT_FALSE(field->isFirstResponder());
+        delete field;
+    }
+    container->closeModal();
+    navigation().shouldPresentSearchModal();
+    auto* screen = container->modalRoot<MainSearchContainerViewController>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->savedSearchBarManager(), &navigation());
+    ASSERT_TRUE(screen->searchTableController());
+    EXPECT_EQ(screen->searchTableController()->savedSearchBarManager(), &navigation());
+    // The screen is a modal the shell closes through cancel(): the form goes without handing anything over.
+    const std::shared_ptr<SearchModel> current = searches().currentSearch();
+    static_cast<ModalViewController*>(screen)->cancel();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(container->modal());
+    EXPECT_EQ(searches().currentSearch(), current);
+}
+
+// Without a current search the requests fetch a default one: with it they open the form in its container
+// screen; without one from the server (or without a shell) they report false and open nothing.
+TEST_F(TabletSearch, WithoutASearchTheRequestsFetchOneOrReportFalse)
+{
+    startHome();
+    const struct
+    {
+        const char* name;
+        bool serverFails;
+        bool shell;
+        bool opens;
+    } cases[] = {
+        { "default search comes", false, true, true },
+        { "no default search", true, true, false },
+        { "no shell", false, false, false },
+    };
+    for (const auto& c : cases) {
+        for (int viaEdit = 0; viaEdit < 2; ++viaEdit) {
+            SCOPED_TRACE(std::string(c.name) + (viaEdit ? " / edit search" : " / search modal"));
+            container->closeModal();
+            posted.clear();
+            searches().clearCurrentSearch();
+            if (c.serverFails)
+                server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "status", 500 } });
+            if (!c.shell)
+                navigation().setContainer(nullptr);
+            std::optional<bool> answer;
+            auto done = [&](bool ok) { answer = ok; };
+            if (viaEdit)
+                navigation().shouldPresentSearchViewController(done);
+            else
+                navigation().shouldPresentSearchModal(done);
+            ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+            navigation().setContainer(container);
+            server->clearFaults();
+            EXPECT_EQ(*answer, c.opens);
+            EXPECT_EQ(bool(container->modalRoot<MainSearchContainerViewController>()), c.opens);
+            EXPECT_EQ(count(Key::SearchInterfaceWillOpen), c.opens ? 1 : 0);
+        }
+    }
+}
+
+// An unnamed search: the Save button opens the bare saving form (no rows, no apply button, no save
+// button) asking for a name at once. Cancelling closes it and leaves the search unnamed; a name saves
+// it, and only then does the bar show the name.
+TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
+{
+    startHome();
+    searches().currentSearchIsUnnamed = true;
+    searches().currentSearch()->name().reset();
+    for (const bool cancel : { true, false }) {
+        SCOPED_TRACE(cancel ? "cancel" : "name");
+        posted.clear();
+        g_requests.clear();
+        clickSave();
+        settle(500);
+        SearchTableViewController* form = container->modalForm();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(count(Key::SearchInterfaceWillOpen), 1);
+        EXPECT_TRUE(form->tableView()->isHidden());
+        EXPECT_TRUE(form->applyButton()->isHidden());
+        EXPECT_FALSE(form->isSaveButtonShown());
+        TextInputViewController* input = form->textInputViewController();
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->emptySaveErrorMessage, QStringLiteral("Please name your search."));
+        if (cancel) {
+            uitest::click(input->cancelButton());
+            settle(500);
+            EXPECT_FALSE(container->modal());
+            EXPECT_TRUE(searches().currentSearchIsUnnamed);
+            EXPECT_FALSE(searches().currentSearch()->name());
+            EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(searches().currentSearch()->searchId())), 0);
+            continue;
+        }
+        const qint64 id = searches().currentSearch()->searchId();
+        // The named search's report can only be made once the PUT has stored it as a saved search: a slow
+        // PUT must not make the report fail.
+        ASSERT_TRUE(navigation().allCurrentCharts());
+        server->setFault(QStringLiteral("/api/search/state/%1").arg(id), QJsonObject { { "delay_ms", 400 } });
+        answerQuestions();
+        uitest::click(input->textField());
+        uitest::type(input->textField(), QStringLiteral("Corner lots"));
+        ASSERT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
+        // The input follows the keyboard up; the click waits until it stands still.
+        settle(600);
+        answerQuestions();
+        uitest::click(input->saveButton());
+        ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
+        settle();
+        EXPECT_EQ(sent(QStringLiteral("PUT"), QStringLiteral("/api/search/state/%1").arg(id)), 1);
+        EXPECT_EQ(sent(QStringLiteral("POST"), QStringLiteral("/api/visual_reports")), 1);
+        EXPECT_TRUE(searches().currentSearch()->visualReportID());
+        EXPECT_FALSE(searches().currentSearchIsUnnamed);
+        EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+        EXPECT_EQ(searches().currentSearch()->name(), QStringLiteral("Corner lots"));
+        EXPECT_EQ(bar()->savedSearchBar()->name(), QStringLiteral("Corner lots"));
+    }
+}
+
+// A named search: the Save button gets "SAVE SEARCH". CANCEL sends nothing; OVERWRITE sends one PUT to
+// the saved state, has the results drop their selection, and leaves the search current, named and clean.
+// SAVE AS... is not offered while the search is saved already and only its report is missing.
+TEST_F(TabletSearch, ANamedSearchGetsThePromptAndOverwriteStoresItOnce)
+{
+    startHome();
+    const std::shared_ptr<SearchModel> search = namedCurrentSearch(QStringLiteral("Harbour lofts"));
+    const QString address = QStringLiteral("/api/search/state/%1").arg(search->searchId());
+
+    const struct
+    {
+        const char* name;
+        bool awaitsReport;
+        QStringList buttons;
+    } prompts[] = {
+        { "saved", false, { "OVERWRITE", "SAVE AS...", "CANCEL" } },
+        { "report missing", true, { "OVERWRITE", "CANCEL" } },
+    };
+    for (const auto& p : prompts) {
+        SCOPED_TRACE(p.name);
+        searches().savedSearchAwaitingReport.reset();
+        if (p.awaitsReport)
+            searches().savedSearchAwaitingReport = search->searchId();
+        clickSave();
+        ASSERT_TRUE(alert());
+        EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SAVE SEARCH"));
+        EXPECT_EQ(screentest::actionTitles(alert()), p.buttons);
+        if (!p.awaitsReport) {
+            settle(600);
+            save(QStringLiteral("tablet-shell-save-prompt-tablet.png"));
+        }
+        choose(QStringLiteral("CANCEL"));
+    }
+    searches().savedSearchAwaitingReport.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent(QStringLiteral("PUT"), address), 0);
+    EXPECT_TRUE(search->isModified());
+
+    clickSave();
+    choose(QStringLiteral("OVERWRITE"));
+    ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
+    settle();
+    EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);
+    EXPECT_EQ(count(Key::ResetPropertiesSelectionForLoadedSearchModel), 1);
+    EXPECT_EQ(searches().currentSearch(), search);
+    EXPECT_FALSE(search->isModified());
+    EXPECT_FALSE(searches().currentSearchIsUnnamed);
+    EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+    EXPECT_FALSE(alert());
+}
+
+// An overwrite that fails says so and changes nothing (the search stays modified, its sort and the
+// manager's flags as they were), and OVERWRITE can be chosen again. While one runs, another (the Save
+// button again, a prompt already open) does nothing; its end makes saving possible again.
+TEST_F(TabletSearch, AFailedOverwriteChangesNothingAndOnlyOneRunsAtATime)
+{
+    startHome();
+    const std::shared_ptr<SearchModel> search = namedCurrentSearch(QStringLiteral("Harbour lofts"));
+    const QString address = QStringLiteral("/api/search/state/%1").arg(search->searchId());
+    const auto sortBefore = search->sort();
+
+    server->setFault(address, QJsonObject { { "status", 500 } });
+    clickSave();
+    choose(QStringLiteral("OVERWRITE"));
+    ASSERT_TRUE(waitFor([&] { return alert() != nullptr; }));
+    EXPECT_EQ(screentest::upperTitle(alert()), QStringLiteral("SOMETHING WENT WRONG!"));
+    EXPECT_EQ(alert()->message().value_or(QString()).toUpper(), QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"));
+    EXPECT_EQ(screentest::actionTitles(alert()), QStringList { "OK" });
+    choose(QStringLiteral("OK"));
+    EXPECT_TRUE(search->isModified());
+    EXPECT_EQ(search->sort(), sortBefore);
+    EXPECT_FALSE(searches().currentSearchIsUnnamed);
+    EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
+    EXPECT_EQ(count(Key::ResetPropertiesSelectionForLoadedSearchModel), 0);
+    EXPECT_FALSE(container->isOverwriting());
+
+    // Again, slowly: a second prompt's OVERWRITE and the Save button wait for the first to end.
+    g_requests.clear();
+    server->setFault(address, QJsonObject { { "delay_ms", 1500 } });
+    clickSave();
+    choose(QStringLiteral("OVERWRITE"));
+    ASSERT_TRUE(container->isOverwriting());
+    EXPECT_FALSE(bar()->saveButton()->isEnabled());
+    container->presentSavePromp();
+    EXPECT_FALSE(alert()) << "no prompt while an overwrite runs";
+    container->overwriteSearchModel();
+    navigation().shouldPresentSaveInterface(bar()->saveButton());
+    EXPECT_FALSE(alert());
+    ASSERT_TRUE(waitFor([&] { return !container->isOverwriting(); }));
+    settle();
+    EXPECT_EQ(sent(QStringLiteral("PUT"), address), 1);
+    EXPECT_TRUE(bar()->saveButton()->isEnabled());
+    EXPECT_FALSE(search->isModified());
+    EXPECT_EQ(searches().currentSearchState, SearchState::clean);
+}
+
+// The hooks the search form and the bar use: the name hooks (the flag of the loaded one changes nothing),
+// a change shown on the bar, the prompts routed to a search screen in the inspector pane only, and the
+// market report's charts read and cleared.
+TEST_F(TabletSearch, TheFormsHooksReachTheBarThePanesAndTheCharts)
+{
+    startHome();
+    SavedSearchBar* searchBar = bar()->savedSearchBar();
+    for (const bool flag : { false, true }) {
+        SCOPED_TRACE(flag);
+        posted.clear();
+        searches().currentSearchState = SearchState::clean;
+        navigation().didLoadSearchWithName(QStringLiteral("Loaded %1").arg(flag), flag);
+        EXPECT_EQ(searchBar->name(), QStringLiteral("Loaded %1").arg(flag));
+        EXPECT_EQ(count(Key::ResetPropertiesSelectionForLoadedSearchModel), 1);
+    }
+    posted.clear();
+    navigation().didChangeSearchNameTo(QStringLiteral("Renamed"));
+    EXPECT_EQ(searchBar->name(), QStringLiteral("Renamed"));
+    EXPECT_EQ(count(Key::ResetPropertiesSelectionForLoadedSearchModel), 0);
+    navigation().didModifySearchCharts();
+    EXPECT_EQ(searches().currentSearchState, SearchState::dirty);
+
+    // The bar closing with a prompt: nothing while the inspector shows the results list.
+    navigation().shouldPresentSavePrompt();
+    navigation().shouldRequestNameForNewSavedSearch();
+    EXPECT_FALSE(alert());
+    // With a search screen there, its form asks.
+    auto* screen = new MainSearchContainerViewController;
+    screen->searchModel = searches().currentSearch()->copy();
+    container->inspectorPaneViewController()->pushViewController(screen);
+    settle(800);
+    ASSERT_EQ(container->inspectorViewController(), screen);
+    SearchTableViewController* form = screen->searchTableController();
+    ASSERT_TRUE(form);
+    navigation().shouldPresentSavePrompt();
+    auto* prompt = qobject_cast<AlertController*>(form->presentedViewController());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(screentest::upperTitle(prompt), QStringLiteral("SAVE SEARCH"));
+    prompt->platform::ViewController::dismiss(false);
+    navigation().shouldRequestNameForNewSavedSearch();
+    EXPECT_TRUE(form->textInputViewController());
+
+    // The charts: those of the market report, none once the analytics pane shows another screen.
+    auto* reports = qobject_cast<MarketReportsMainViewController*>(
+        container->analyticsPaneViewController()->currentViewController());
+    ASSERT_TRUE(reports);
+    ASSERT_TRUE(navigation().allCurrentCharts());
+    EXPECT_EQ(navigation().allCurrentCharts()->size(), reports->currentChartsAsElements().size());
+    // Cleared, the report loads its charts afresh.
+    const quint64 generation = reports->generation();
+    navigation().clearCharts();
+    EXPECT_GT(reports->generation(), generation);
+}
+
+} // namespace
