@@ -1755,10 +1755,10 @@ step_tablet_building() {
   wait_for id=iPadNavigationBarBack
 }
 
-# The building's closings block opens its recorded sales (buyer and seller each); with more than a
+# The building's closings block (CLOSING for one) opens its recorded sales (buyer and seller each); with more than a
 # few, "VIEW ALL … ACRIS CLOSINGS" pushes the whole list into the inspector pane.
 step_tablet_recorded_sales() {
-  click text=CLOSINGS || return 1
+  click re='^closings?$' || return 1
   wait_for text=BUYER || return 1
   wait_for text=SELLER || return 1
   if shows re='^view all [0-9,]+ acris closings$'; then

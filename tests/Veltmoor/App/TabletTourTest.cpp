@@ -430,7 +430,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     TOUR_STEP({
         ASSERT_TRUE(building);
         // The header's closings block opens the building's sales and brings them up.
-        ASSERT_TRUE(tap(byText(QStringLiteral("CLOSINGS"))));
+        ASSERT_TRUE(tap(Query { .pattern = QStringLiteral("^closings?$") }));
         ASSERT_TRUE(scrollTo(building->tableView, Query { .pattern = QStringLiteral("^view all [0-9,]+ acris closings$") }));
         platform::ViewController* before = inspected();
         clickAt(found->frame.center());
