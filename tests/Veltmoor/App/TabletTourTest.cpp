@@ -12,6 +12,7 @@
 
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
@@ -332,10 +333,12 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         ASSERT_TRUE(tap(byText(QStringLiteral("EDIT SEARCH"))));
         SearchTableViewController* form = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            for (platform::ViewController* shown : platform::ViewController::allViewControllers())
-                if (auto* candidate = qobject_cast<SearchTableViewController*>(shown);
-                    candidate && candidate->isViewLoaded() && candidate->view()->isVisible())
-                    form = candidate;
+            // The form at the root of the modal's stack (or inside the search container there).
+            auto* shown = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
+            auto* stack = qobject_cast<platform::NavigationController*>(shown);
+            if (!stack && shown)
+                stack = shown->navigationController();
+            form = stack ? SearchTableViewController::formIn(stack) : nullptr;
             return form != nullptr;
         }));
         settle();
@@ -457,10 +460,10 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         }));
         settle();
         tour::type(field, street);
-        ASSERT_TRUE(waitForView(Query { .className = QStringLiteral("AddressSearchCell") }));
+        ASSERT_TRUE(waitForView(Query { .className = QStringLiteral("AddressSearchTableViewCell") }));
         settle();
         picture(11, "address-search");
-        ASSERT_TRUE(tap(Query { .className = QStringLiteral("AddressSearchCell") }));
+        ASSERT_TRUE(tap(Query { .className = QStringLiteral("AddressSearchTableViewCell") }));
         ASSERT_TRUE(waitFor([&] {
             mapComesToRest();
             return navigation().currentState().type == Type::buildingDetail
