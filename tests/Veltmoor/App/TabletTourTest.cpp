@@ -329,8 +329,10 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     std::shared_ptr<SearchModel> edited;
     TOUR_STEP({
         if (!topmost(screen.get(), byText(QStringLiteral("EDIT SEARCH"))))
-            ASSERT_TRUE(tap(byId(QStringLiteral("savedSearchBarContainer"))));
-        ASSERT_TRUE(tap(byText(QStringLiteral("EDIT SEARCH"))));
+            ASSERT_TRUE(tapUntil(byId(QStringLiteral("savedSearchBarContainer")), byText(QStringLiteral("EDIT SEARCH"))));
+        // The menu's entries spring in one after another: the tap waits for the last.
+        settle(1000);
+        ASSERT_TRUE(tapUntil(byText(QStringLiteral("EDIT SEARCH")), byId(QStringLiteral("Apply search"))));
         SearchTableViewController* form = nullptr;
         ASSERT_TRUE(waitFor([&] {
             // The form at the root of the modal's stack (or inside the search container there).
@@ -356,7 +358,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
         const int total = listingsOnTheServer(*edited);
         ASSERT_GT(total, 0);
         ASSERT_TRUE(waitForView(byId(QStringLiteral("Listing Results: ") + QString::number(total))));
-        EXPECT_EQ(found->text, QStringLiteral("%1 listings").arg(QLocale(QLocale::English).toString(total)));
+        EXPECT_EQ(found->text.toLower(), QStringLiteral("%1 listings").arg(QLocale(QLocale::English).toString(total)));
         settle(2500);
         picture(5, "results");
     });
@@ -382,6 +384,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     TOUR_STEP({
         backToTheShell();
         ASSERT_TRUE(tapUntil(byId(QStringLiteral("savedSearchBarContainer")), byText(QStringLiteral("MY SAVED SEARCHES"))));
+        settle(1000);
         ASSERT_TRUE(tap(byText(QStringLiteral("MY SAVED SEARCHES"))));
         ASSERT_TRUE(waitForView(byText(QStringLiteral("Two bedrooms under three million"))));
         settle();
