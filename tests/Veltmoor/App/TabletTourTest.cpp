@@ -596,8 +596,12 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     // 20. The listing on the quick compare with its compare icon, then COMPARE from the account panel.
     TOUR_STEP({
         ASSERT_TRUE(listing);
-        ASSERT_TRUE(tap(byId(QStringLiteral("Compare Bar Button"))));
-        ASSERT_TRUE(waitFor([] { return !CompareManager::sharedManager().itemsInComparison().isEmpty(); }));
+        // Without the listing on the list the compare state still opens, empty: the failure is told and
+        // the road goes on.
+        if (const auto added = tap(byId(QStringLiteral("Compare Bar Button"))); added)
+            EXPECT_TRUE(waitFor([] { return !CompareManager::sharedManager().itemsInComparison().isEmpty(); }));
+        else
+            ADD_FAILURE() << "the listing cannot be put on the quick compare: " << added.message();
         ASSERT_TRUE(openAccount());
         ASSERT_TRUE(tap(byId(QStringLiteral("compareActionView"))));
         ASSERT_TRUE(waitFor([] { return navigation().currentState().type == Type::compare; }));
