@@ -272,7 +272,8 @@ click() {
 }
 
 # tap_until CLICK-QUERIES... -- EXPECTED-QUERIES...: clicks the view until what it leads to shows
-# (a screen that is still fading in or settling may let a click go by), five times at most.
+# (a screen that is still fading in or settling may let a click go by), five times at most (twice in
+# a pending step).
 tap_until() {
   local clicked=() expected=() _try
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do
@@ -281,7 +282,7 @@ tap_until() {
   done
   shift
   expected=("$@")
-  for _try in 1 2 3 4 5; do
+  for _try in $(seq 1 "${tap_tries:-5}"); do
     click "${clicked[@]}" || return 1
     local step_timeout=3
     wait_for "${expected[@]}" && return 0
@@ -381,8 +382,8 @@ run_step() {
   # A permission prompt left from the step before stands in the way of this one.
   dump_now && answer_prompts
   # A pending step is expected to fail: it waits less for what does not come.
-  local step_timeout=$step_timeout
-  is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6))
+  local step_timeout=$step_timeout tap_tries=5
+  is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6)) && tap_tries=2
   if "$fn"; then
     # The screenshot shows what the dump checked.
     screenshot "$shot"
@@ -1696,6 +1697,123 @@ step_tablet_back_home() {
   wait_gone id=iPadNavigationBarBack
 }
 
+# ---- The tablet's road, as the tablet tour walks it ----------------------------------------------
+
+# The inspector pane's middle and its height on the display, for scrolling what it shows.
+inspector_scroll_area() {
+  wait_for id=inspectionContainer || return 1
+  local x y w h
+  read -r x y w h _ <<<"${found%%$'\t'*}"
+  inspector_x=$((x + w / 2))
+  inspector_y=$((y + h / 2))
+  inspector_top=$((y + 10))
+  inspector_bottom=$((y + h - 90))
+}
+
+# Back to the home state from wherever an earlier step left the shell (a pending step may leave its
+# screen open): the account panel closed, then the home button, or Back where a state has none
+# (the discussions).
+tablet_to_home() {
+  local _try
+  for _try in 1 2 3 4 5; do
+    if shows id=accountWrapperView; then
+      close_panel || return 1
+    fi
+    if shows id=home_icon; then
+      click id=home_icon || return 1
+      wait_gone id=home_icon || return 1
+    elif shows id=iPadNavigationBarBack; then
+      click id=iPadNavigationBarBack || return 1
+      sleep 0.5
+    else
+      break
+    fi
+  done
+  wait_for id=savedSearchBarContainer
+}
+
+# MY SAVED SEARCHES from the menu: the demo agent's searches; one chosen becomes the current search.
+step_tablet_saved_searches() {
+  tablet_to_home || return 1
+  tap_until id=savedSearchBarContainer -- text="MY SAVED SEARCHES" || return 1
+  click text="MY SAVED SEARCHES" || return 1
+  click text="Two bedrooms under three million" || return 1
+  wait_gone text="MY SAVED SEARCHES" || return 1
+  wait_for text="Two bedrooms under three million"
+}
+
+# A listing of the results, then its building from the listing's building row: the building's
+# blocks in the inspector pane.
+step_tablet_building() {
+  tablet_to_home || return 1
+  tap_until class=ListingTableViewCell -- id=plane_icon_circle || return 1
+  inspector_scroll_area || return 1
+  scroll_to "$inspector_x" "$inspector_y" "$inspector_top" "$inspector_bottom" prefix="Sales: " || return 1
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
+  wait_for id=iPadNavigationBarBack
+}
+
+# The building's closings block (CLOSING for one) opens its recorded sales (buyer and seller each); with more than a
+# few, "VIEW ALL … ACRIS CLOSINGS" pushes the whole list into the inspector pane.
+step_tablet_recorded_sales() {
+  click re='^closings?$' || return 1
+  wait_for text=BUYER || return 1
+  wait_for text=SELLER || return 1
+  if shows re='^view all [0-9,]+ acris closings$'; then
+    click re='^view all [0-9,]+ acris closings$' || return 1
+    wait_gone re='^view all [0-9,]+ acris closings$' || return 1
+    wait_for re='search by unit, date, price, buyer or seller' || return 1
+  else
+    echo "walk: $device: this building has a few recorded sales only: they show inline, with no list to open" >&2
+  fi
+  wait_for id=iPadNavigationBarBack
+}
+
+
+# The panel's MY TAGS: the tags state, the panel gone.
+step_tablet_tags() {
+  shows id=tagsActionView || tap_until id=iPadNavigationBarUser -- id=tagsActionView || return 1
+  click id=tagsActionView || return 1
+  wait_gone id=accountWrapperView || return 1
+  wait_for id=iPadNavigationBarTitle text="MY TAGS"
+}
+
+# The panel's CLIENTS: the contacts state with the demo agent's clients.
+step_tablet_contacts() {
+  tablet_to_home || return 1
+  tap_until id=iPadNavigationBarUser -- id=accountActionView || return 1
+  click id=accountActionView || return 1
+  wait_gone id=accountWrapperView || return 1
+  wait_for id=userNameLabel
+}
+
+# The panel's DISCUSSIONS: the discussions state with the demo discussions.
+step_tablet_discussions() {
+  tablet_to_home || return 1
+  tap_until id=iPadNavigationBarUser -- id=discussionsActionView || return 1
+  click id=discussionsActionView || return 1
+  wait_gone id=accountWrapperView || return 1
+  wait_for id=messagePreview
+}
+
+# The panel's MY LISTINGS: the agent's grid, its new-listing tile first.
+step_tablet_my_listings() {
+  tablet_to_home || return 1
+  tap_until id=iPadNavigationBarUser -- id=myListingsActionView || return 1
+  click id=myListingsActionView || return 1
+  wait_gone id=accountWrapperView || return 1
+  wait_for id=iPadNavigationBarTitle text="MY LISTINGS"
+}
+
+# And home again at the end of the road.
+step_tablet_home_again() {
+  tablet_to_home || return 1
+  wait_gone id=iPadNavigationBarBack || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
+}
+
 # The bar's user picture: the account panel over the panes; the backdrop closes it.
 step_tablet_account() {
   tap_until id=iPadNavigationBarUser -- id=accountWrapperView || return 1
@@ -1804,11 +1922,19 @@ walk_device() {
       run_step tablet-modal step_tablet_modal &&
       run_step tablet-backdrop-tap step_tablet_backdrop_tap &&
       run_step tablet-back-home step_tablet_back_home &&
-      run_step tablet-account step_tablet_account &&
       run_step tablet-search-menu step_tablet_search_menu &&
       run_step tablet-search-menu-close step_tablet_search_menu_close &&
       run_step tablet-search-form step_tablet_search_form &&
-      run_step tablet-save-name step_tablet_save_name || true
+      run_step tablet-save-name step_tablet_save_name &&
+      run_step tablet-saved-searches step_tablet_saved_searches &&
+      run_step tablet-building step_tablet_building &&
+      run_step tablet-recorded-sales step_tablet_recorded_sales &&
+      run_step tablet-account step_tablet_account &&
+      run_step tablet-tags step_tablet_tags &&
+      run_step tablet-contacts step_tablet_contacts &&
+      run_step tablet-discussions step_tablet_discussions &&
+      run_step tablet-my-listings step_tablet_my_listings &&
+      run_step tablet-home-again step_tablet_home_again || true
   else
     run_step sign-in step_sign_in &&
       run_step list step_list &&

@@ -71,20 +71,67 @@ AlertController* presentedAlert(platform::ViewController* host)
     return host ? qobject_cast<AlertController*>(host->presentedViewController()) : nullptr;
 }
 
-// Taps the alert's button of that (upper-cased) title through the window.
-void tapAlertButton(AlertController* alert, const QString& title)
+// Whether a click at the middle of the widget reaches it (and not what lies over it or around it).
+bool takesClickAtItsMiddle(QWidget* widget)
 {
-    ASSERT_TRUE(alert);
-    for (const auto& action : alert->actions()) {
-        if (action->title().value_or(QString()).toUpper() != title)
-            continue;
-        QAbstractButton* button = alert->buttonForAction(action.get());
-        ASSERT_TRUE(button) << title.toStdString();
-        uitest::click(button);
-        QCoreApplication::processEvents();
-        return;
-    }
-    FAIL() << "no button " << title.toStdString();
+    const QPoint at = uitest::windowPoint(widget, QRectF(widget->rect()).center());
+    for (QWidget* hit = widget->window()->childAt(at); hit; hit = hit->parentWidget())
+        if (hit == widget)
+            return true;
+    return false;
+}
+
+bool standsInPlace(AlertController* alert)
+{
+    return alert && alert->presentingViewController() && !alert->isBeingPresented() && !alert->isBeingDismissed();
+}
+
+QAbstractButton* buttonTitled(AlertController* alert, const QString& title)
+{
+    for (const auto& action : alert->actions())
+        if (action->title().value_or(QString()).toUpper() == title)
+            return alert->buttonForAction(action.get());
+    return nullptr;
+}
+
+// The map's location question comes when the stand-in's answer to it does, and then stands over
+// whatever alert shows in the middle of the screen.
+AlertController* locationQuestionOtherThan(AlertController* alert)
+{
+    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+        if (auto* other = qobject_cast<AlertController*>(screen); other && other != alert && standsInPlace(other)
+            && screentest::upperTitle(other) == QStringLiteral("WANT TO SEE NEARBY HOMES?"))
+            return other;
+    return nullptr;
+}
+
+// Taps the alert's button of that (upper-cased) title through the window, once the alert stands in
+// place: a click while it is still coming in lands beside the button. A location question that came
+// over it is answered first, as a user would, so the click reaches the alert meant.
+void tapAlertButton(AlertController* shown, const QString& title)
+{
+    ASSERT_TRUE(shown);
+    QPointer<AlertController> alert(shown);
+    ASSERT_TRUE(buttonTitled(alert, title)) << "no button " << title.toStdString();
+    QAbstractButton* button = nullptr;
+    const bool ready = testsupport::waitUntil(
+        [&] {
+            AnimationClock::advance(50);
+            if (!standsInPlace(alert))
+                return false;
+            button = buttonTitled(alert, title);
+            if (button && takesClickAtItsMiddle(button))
+                return true;
+            if (AlertController* question = locationQuestionOtherThan(alert))
+                if (QAbstractButton* notNow = buttonTitled(question, QStringLiteral("NOT NOW"));
+                    notNow && takesClickAtItsMiddle(notNow))
+                    uitest::click(notNow);
+            return false;
+        },
+        10000);
+    ASSERT_TRUE(ready) << "the alert's " << title.toStdString() << " never stood in place to take a click";
+    uitest::click(button);
+    QCoreApplication::processEvents();
 }
 
 // The device's notification permission: what the user allowed, and how often permission was asked.
@@ -977,9 +1024,17 @@ protected:
         const QString title = screentest::upperTitle(presentedAlert(container));
         return title == QStringLiteral("UNABLE TO LOAD") || title == QStringLiteral("SOMETHING WENT WRONG!");
     }
+    // An alert that comes, not one that goes after its button was tapped.
+    bool alertComes() const
+    {
+        return waitFor([&] {
+            AlertController* alert = presentedAlert(container);
+            return alert && !alert->isBeingDismissed();
+        });
+    }
     void expectConnectionNotice()
     {
-        ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+        ASSERT_TRUE(alertComes());
         AlertController* notice = presentedAlert(container);
         EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
         EXPECT_EQ(screentest::upperTitle(notice), QStringLiteral("SOMETHING WENT WRONG!"));
@@ -988,7 +1043,7 @@ protected:
     }
     void expectLoadFailureAlert()
     {
-        ASSERT_TRUE(waitFor([&] { return presentedAlert(container); }));
+        ASSERT_TRUE(alertComes());
         AlertController* alert = presentedAlert(container);
         EXPECT_FALSE(ZarHUD::sharedHUD().isVisible());
         EXPECT_EQ(screentest::upperTitle(alert), QStringLiteral("UNABLE TO LOAD"));

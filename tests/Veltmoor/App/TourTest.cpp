@@ -40,6 +40,7 @@
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
+#include "TourSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -49,24 +50,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void save(QWidget* widget, const QString& name)
-{
-    const QString folder = testsupport::galleryFolder();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
-}
-
-// Types into a field as a user would: a click into it, then the keys to the window, one by one.
-void type(platform::TextField* field, const QString& text)
-{
-    ASSERT_TRUE(field);
-    uitest::click(field);
-    ASSERT_TRUE(field->isEditing());
-    uitest::type(field, text);
-    EXPECT_EQ(field->text(), text);
-}
 
 // The first-time hints a new user meets, tapped away through the window on the dimmed overlay, away from the body.
 void tapAwayHints(platform::CoachMarksController* controller, int steps)
@@ -121,7 +104,7 @@ protected:
         QCoreApplication::processEvents();
         ui->settle();
     }
-    void picture(const QString& name) { save(ui->screen.get(), name); }
+    void picture(const QString& name) { tour::savePicture(ui->screen.get(), name); }
 
     static constexpr const char* password = "tour-password";
     testsupport::StandInServer server { { "--seed", "--seed-size", "300", "--demo-password", password }, 30000 };
@@ -137,8 +120,8 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ui->show(new platform::NavigationController(signin));
     ui->screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
-    type(signin->emailTextField(), QStringLiteral("agent@veltmoor.example"));
-    type(signin->passwordTextField(), QString::fromLatin1(password));
+    tour::type(signin->emailTextField(), QStringLiteral("agent@veltmoor.example"));
+    tour::type(signin->passwordTextField(), QString::fromLatin1(password));
     settle();
     picture(QStringLiteral("tour-phone-1-signin.png"));
     tap(signin->signInButton());
@@ -262,7 +245,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ASSERT_TRUE(addressStack);
     auto* address = qobject_cast<AddressSearchViewController*>(addressStack->viewControllers().value(0));
     ASSERT_TRUE(address);
-    type(address->addressSearchBar(), street);
+    tour::type(address->addressSearchBar(), street);
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
             return address->tableView()->numberOfRows(0) > 0 && !address->isCurrentlyANoResultSearch()

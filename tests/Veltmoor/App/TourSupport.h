@@ -1,0 +1,34 @@
+#pragma once
+
+// What the tours of the main road share: a picture of the screen in the gallery, and typing into a
+// field as a user does (a click into it, then the keys to the window).
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/WindowInput.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace tour {
+
+inline void savePicture(QWidget* widget, const QString& name)
+{
+    const QString folder = testsupport::galleryFolder();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->grab().save(folder + name)) << qPrintable(folder + name);
+}
+
+inline void type(platform::TextField* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    uitest::click(field);
+    ASSERT_TRUE(field->isEditing());
+    uitest::type(field, text);
+    EXPECT_EQ(field->text(), text);
+}
+
+} // namespace tour
