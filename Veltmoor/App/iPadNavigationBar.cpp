@@ -3,6 +3,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
@@ -486,12 +487,42 @@ bool detailTakesTitle()
 
 } // namespace
 
-void iPadNavigationBar::updateInterfaceForProperty(std::shared_ptr<Property>, const QString& title)
+void iPadNavigationBar::updateInterfaceForProperty(std::shared_ptr<Property> property, const QString& title)
 {
     prepareForStateTransition(NavigationManager::StateType::propertyDetail);
     if (detailTakesTitle())
         setTitleLabel(title);
-    setButtons({ buttonForType(Type::home), buttonForType(Type::discussionsForContext) }, RowRefresh::full);
+    QList<platform::Button*> buttons { buttonForType(Type::home), buttonForType(Type::discussionsForContext) };
+    if (property)
+        buttons << compareButtonFor(property);
+    setButtons(buttons, RowRefresh::full);
+}
+
+platform::Button* iPadNavigationBar::compareButtonFor(std::shared_ptr<Property> property)
+{
+    auto* button = new platform::Button(platform::Button::Type::custom);
+    button->setFrame(UIConstants::iPad::Bar::Icon::Frame);
+    button->setImageContentMode(platform::ContentMode::scaleAspectFit);
+    button->setBackgroundColor(Qt::transparent);
+    button->setAccessibilityIdentifier(QStringLiteral("Compare Bar Button"));
+    // Read from the compare list itself: the listing screen may hold its own copy of the record.
+    auto showState = [button, objectId = property->objectId()] {
+        bool toCompare = false;
+        for (const std::shared_ptr<Property>& item : CompareManager::sharedManager().itemsInComparison())
+            toCompare = toCompare || (item && item->objectId() == objectId);
+        button->setImage(UIImage::fromAssetIdentifier(
+                             toCompare ? UIImage::AssetIdentifier::CompareTintedGray : UIImage::AssetIdentifier::CompareTinted)
+                             .value_or(QImage()),
+            platform::ControlState::normal);
+    };
+    showState();
+    button->addTarget(platform::ControlEvent::touchUpInside, [button, showState](platform::Control*) {
+        QPointer<platform::Button> guard(button);
+        NavigationManager::sharedInstance().shouldToggleCurrentStateEntityToCompare(button);
+        if (guard)
+            showState();
+    });
+    return button;
 }
 
 void iPadNavigationBar::updateInterfaceForBuilding(std::shared_ptr<Building>, const QString& title)

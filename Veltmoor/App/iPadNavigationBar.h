@@ -62,6 +62,9 @@ public:
 
     // A new button of the type: round, 0.7 of the bar's height, with its image; `save` is the SAVE pill.
     platform::Button* buttonForType(NavigationButtonType type);
+    // The listing state's quick-compare toggle: the listing in the inspector pane goes on or off the
+    // compare list, and the icon shows which (the pane hides the listing's own bar, which holds its icon).
+    platform::Button* compareButtonFor(std::shared_ptr<Property> property);
     // The title of the state shown; it also becomes the current state's title.
     void setTitleLabel(const QString& title);
     // The signed-in user's picture, else their initials, else the guest picture.

@@ -212,7 +212,7 @@ TEST_F(TabletBar, EachKindOfStateGetsItsTitleAndButtons)
             "DISCUSSIONS FOR " + PropertyMessageContext(listing).addressDisplay().toUpper(),
             { "home_icon", "contacts_add" }, Refresh::batch },
         { "listing", [&] { bar->updateInterfaceForProperty(listing, "10 Main St"); }, false, "10 MAIN ST",
-            { "home_icon", "plane_icon_circle" }, Refresh::full },
+            { "home_icon", "plane_icon_circle", "Compare Bar Button" }, Refresh::full },
         { "building", [&] { bar->updateInterfaceForBuilding(building, "12 Side St"); }, false, "12 SIDE ST",
             { "home_icon", "plane_icon_circle" }, Refresh::full },
         { "search", [&] { bar->updateInterfaceForSearch(); }, true, "", { "home_icon" }, Refresh::batch },

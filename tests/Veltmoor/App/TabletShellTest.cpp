@@ -1,6 +1,7 @@
 // The tablet shell's states against the seeded stand-in: the layout each kind of state gets, the fills
 // of the home, listing, building, marker, tags, contacts, discussions, compare and my-listings states,
 // the way back to each, the home state's failures and the push-permission question.
+#include "Veltmoor/Compare/CompareManager.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
@@ -371,8 +372,23 @@ TEST_F(TabletShell, ListingOpensInTheInspectorOnceTheMapHasMoved)
     EXPECT_FALSE(bar()->backButton()->isHidden());
     EXPECT_EQ(bar()->backButton()->alpha(), 1);
     EXPECT_EQ(bar()->stateTitleLabel()->text(), property->address.value_or(QString()).toUpper());
-    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle", "Compare Bar Button" }));
     EXPECT_EQ(bar()->lastRowRefresh(), iPadNavigationBar::RowRefresh::full);
+    // The bar's compare toggle puts the inspected listing on the quick compare and takes it off again.
+    {
+        const QString id = property->objectId();
+        auto compared = [id] {
+            for (const auto& item : CompareManager::sharedManager().itemsInComparison())
+                if (item->objectId() == id)
+                    return true;
+            return false;
+        };
+        ASSERT_FALSE(compared());
+        uitest::click(bar()->buttons().last());
+        EXPECT_TRUE(compared());
+        uitest::click(bar()->buttons().last());
+        EXPECT_FALSE(compared());
+    }
     answerQuestions();
     save(QStringLiteral("tablet-shell-listing-tablet.png"));
 
@@ -630,7 +646,7 @@ TEST_F(TabletShell, AListingFromTheTagsStateKeepsTheTitle)
     bar()->updateInterfaceForProperty(homeList()->properties().first(), QStringLiteral("SOMEWHERE"));
     settle();
     EXPECT_EQ(bar()->stateTitleLabel()->text(), QStringLiteral("MY TAGS"));
-    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle" }));
+    EXPECT_EQ(rowImages(), (QStringList { "home_icon", "plane_icon_circle", "Compare Bar Button" }));
 }
 
 // The layout for every kind of state, full screen or not, and for none: the left pane, the three
