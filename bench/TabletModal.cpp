@@ -8,7 +8,6 @@
 // Budget: 16 ms a frame (medians of a release build).
 #include "WidgetBenchMain.h"
 
-#include "BenchServer.h"
 #include "TabletShellBench.h"
 
 #include "Veltmoor/Alerts/TextInputViewController.h"
@@ -20,8 +19,6 @@ namespace {
 
 using platform::AnimationClock;
 using tabletbench::WarmShell;
-
-bool g_serverUp = false;
 
 // The warm shell with a listing opened in the inspector pane.
 WarmShell& shell()
@@ -53,10 +50,8 @@ constexpr int frameMs = 16;
 
 void BM_BackdropFadeFrame(benchmark::State& state)
 {
-    if (!g_serverUp || !shell().listing) {
-        state.SkipWithError("the shell with a listing did not come up against the stand-in");
+    if (!tabletbench::shellReady(state, shell, "the shell with a listing did not come up against the stand-in"))
         return;
-    }
     WarmShell& warm = shell();
     NavigationManager& navigation = NavigationManager::sharedInstance();
     QImage frame(warm.container->view()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -80,10 +75,8 @@ void BM_BackdropFadeFrame(benchmark::State& state)
 
 void BM_SearchMenuSlideFrame(benchmark::State& state)
 {
-    if (!g_serverUp || !shell().listing) {
-        state.SkipWithError("the shell with a listing did not come up against the stand-in");
+    if (!tabletbench::shellReady(state, shell, "the shell with a listing did not come up against the stand-in"))
         return;
-    }
     WarmShell& warm = shell();
     NavigationManager& navigation = NavigationManager::sharedInstance();
     QImage frame(warm.container->view()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -109,6 +102,5 @@ BENCHMARK(BM_SearchMenuSlideFrame)->Unit(benchmark::kMillisecond)->Iterations(20
 
 int main(int argc, char** argv)
 {
-    AnimationClock::setMode(AnimationClock::Mode::manual);
-    return benchserver::runWithSeededServer(argc, argv, 20000, [](const benchserver::SeededServer&) { g_serverUp = true; });
+    return tabletbench::runOverMarket(argc, argv);
 }

@@ -2,6 +2,8 @@
 // The tablet shell as the app shows it after sign-in, for the benchmarks that measure it: a landscape tablet
 // screen (1,366 x 1,024), the container as the root of its window, the home state's list and the map's pins in
 // from the stand-in, a listing of the first page with a place on the map in hand.
+#include "BenchServer.h"
+
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/InspectorViewController.h"
 #include "Veltmoor/App/InterfaceState.h"
@@ -18,6 +20,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,5 +98,26 @@ struct WarmShell
         pane->render(&painter);
     }
 };
+
+// Set once the stand-in serves its market.
+inline bool serverUp = false;
+
+// Whether a benchmark may run: the stand-in is up and the shell `shell` makes holds a listing. Otherwise the
+// benchmark is skipped, saying `why`.
+inline bool shellReady(benchmark::State& state, WarmShell& (*shell)(), const char* why)
+{
+    if (serverUp && shell().listing)
+        return true;
+    state.SkipWithError(why);
+    return false;
+}
+
+// The benchmarks' main: animations stepped by hand, over the stand-in's 20,000-listing market.
+inline int runOverMarket(int argc, char** argv)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    return benchserver::runWithSeededServer(
+        argc, argv, 20000, [](const benchserver::SeededServer&) { serverUp = true; });
+}
 
 } // namespace tabletbench

@@ -5,7 +5,6 @@
 // Budgets: 50 ms for the listing state, 33 ms for the way back (medians of a release build).
 #include "WidgetBenchMain.h"
 
-#include "BenchServer.h"
 #include "TabletShellBench.h"
 
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -18,8 +17,6 @@ namespace {
 
 using platform::AnimationClock;
 using tabletbench::WarmShell;
-
-bool g_serverUp = false;
 
 WarmShell& shell()
 {
@@ -34,10 +31,8 @@ WarmShell& shell()
 
 void BM_PushListingState(benchmark::State& state)
 {
-    if (!g_serverUp || !shell().listing) {
-        state.SkipWithError("the shell did not come up against the stand-in");
+    if (!tabletbench::shellReady(state, shell, "the shell did not come up against the stand-in"))
         return;
-    }
     WarmShell& warm = shell();
     NavigationManager& navigation = NavigationManager::sharedInstance();
     const QSize size = warm.container->inspectorPaneViewController()->view()->size();
@@ -57,10 +52,8 @@ void BM_PushListingState(benchmark::State& state)
 
 void BM_BackHome(benchmark::State& state)
 {
-    if (!g_serverUp || !shell().listing) {
-        state.SkipWithError("the shell did not come up against the stand-in");
+    if (!tabletbench::shellReady(state, shell, "the shell did not come up against the stand-in"))
         return;
-    }
     WarmShell& warm = shell();
     NavigationManager& navigation = NavigationManager::sharedInstance();
     const QSize size = warm.container->inspectorPaneViewController()->view()->size();
@@ -87,6 +80,5 @@ BENCHMARK(BM_BackHome)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitio
 
 int main(int argc, char** argv)
 {
-    AnimationClock::setMode(AnimationClock::Mode::manual);
-    return benchserver::runWithSeededServer(argc, argv, 20000, [](const benchserver::SeededServer&) { g_serverUp = true; });
+    return tabletbench::runOverMarket(argc, argv);
 }

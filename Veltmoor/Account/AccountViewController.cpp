@@ -19,9 +19,11 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/People/FadeDismiss.h"
 #include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
+#include "Veltmoor/User/AuthScreenStyle.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
@@ -43,20 +45,6 @@
 #include "platform/ui/Window.h"
 
 namespace {
-
-// The panel's root: the dimmed backdrop, which lays the body out from the trailing constraint.
-class PanelRootView : public platform::View
-{
-public:
-    std::function<void()> layout;
-
-protected:
-    void layoutSubviews() override
-    {
-        if (layout)
-            layout();
-    }
-};
 
 // The three placeholder segues push a screen that shows only its title on the panel's own stack.
 void registerSegues()
@@ -108,12 +96,22 @@ double AccountViewController::panelWidth()
     return DeviceManager::sharedInstance().iPhone() ? 300 : 360;
 }
 
+void AccountViewController::closeOpenedScreen(platform::ViewController* screen)
+{
+    if (!DeviceManager::sharedInstance().iPhone()) {
+        NavigationManager::sharedInstance().didDismissModal();
+        return;
+    }
+    if (platform::NavigationController* navigation = screen ? screen->navigationController() : nullptr)
+        dismissWithFade(navigation, screen->viewWindow());
+}
+
 void AccountViewController::loadView()
 {
-    auto* root = new PanelRootView;
+    // The panel's root: the dimmed backdrop, which lays the body out from the trailing constraint.
+    auto* root = new AuthScreenStyle::LayoutView([this] { layoutPanel(); });
     root->setBackgroundColor(Qt::transparent);
     root->setAccessibilityIdentifier(QStringLiteral("AccountViewController"));
-    root->layout = [this] { layoutPanel(); };
 
     wrapperView = new platform::View(root);
     wrapperView->setBackgroundColor(Qt::white);

@@ -64,6 +64,9 @@ public:
 
     // The body's width on this device.
     static double panelWidth();
+    // Closes a screen the panel opened (the editor, the invite screen): on the tablet the modal it stands in
+    // goes; on the phone its whole stack fades away.
+    static void closeOpenedScreen(platform::ViewController* screen);
 
     void configureButtonTitles();
     void configureActionViews();

@@ -1,18 +1,17 @@
 #include "Veltmoor/Account/InviteFriendsViewController.h"
 
+#include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/App/BuildSettings.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
-#include "Veltmoor/Constants/UIConstants.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 
 #include "platform/core/Localization.h"
 #include "platform/services/CrashReporter.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -165,26 +164,7 @@ void InviteFriendsViewController::composerDidFinish(platform::services::ComposeR
 
 void InviteFriendsViewController::backButtonTapped(QObject*)
 {
-    if (!DeviceManager::sharedInstance().iPhone()) {
-        NavigationManager::sharedInstance().didDismissModal();
-        return;
-    }
-    platform::NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    platform::Window* window = viewWindow();
-    if (!window) {
-        navigation->dismiss(false);
-        return;
-    }
-    const UIConstants::LayerTransition fade = UIConstants::StandardFadeTransition();
-    platform::AnimationOptions options;
-    options.transition = fade.type;
-    QPointer<platform::NavigationController> stack(navigation);
-    platform::transition(window, fade.duration, options, [stack] {
-        if (stack)
-            stack->dismiss(false);
-    });
+    AccountViewController::closeOpenedScreen(this);
 }
 
 void InviteFriendsViewController::cancel()

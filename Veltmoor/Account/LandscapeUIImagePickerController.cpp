@@ -1,6 +1,7 @@
 #include "Veltmoor/Account/LandscapeUIImagePickerController.h"
 
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "platform/ui/Device.h"
 
 LandscapeUIImagePickerController::LandscapeUIImagePickerController(QObject* parent)
@@ -16,6 +17,31 @@ bool LandscapeUIImagePickerController::isSourceTypeAvailable(platform::services:
 platform::services::CameraAuthorizationStatus LandscapeUIImagePickerController::cameraAuthorizationStatus()
 {
     return platform::services::ImagePicker::shared().cameraAuthorizationStatus();
+}
+
+bool LandscapeUIImagePickerController::mayOpen(platform::services::ImageSource source,
+    const std::function<void(AlertController*)>& presentAlert, const std::function<void()>& denied)
+{
+    using platform::services::ImageSource;
+    if (source != ImageSource::Camera)
+        return true;
+    // Asking for a camera the device does not have would fail; say so instead.
+    if (!isSourceTypeAvailable(ImageSource::Camera)) {
+        presentAlert(Constants::Alert(QStringLiteral("UNABLE TO ACCESS CAMERA"),
+            QStringLiteral("NO CAMERA IS AVAILABLE ON THIS DEVICE"), QStringLiteral("OK")));
+        return false;
+    }
+    if (cameraAuthorizationStatus() == platform::services::CameraAuthorizationStatus::denied) {
+        denied();
+        return false;
+    }
+    return true;
+}
+
+AlertController* LandscapeUIImagePickerController::cameraAccessAlert()
+{
+    return Constants::Alert(QStringLiteral("UNABLE TO ACCESS CAMERA"),
+        QStringLiteral("VISIT IPHONE SETTINGS TO ENABLE VELTMOOR TO USE YOUR CAMERA"), QStringLiteral("OK"));
 }
 
 QImage LandscapeUIImagePickerController::editedImage(const QImage& image)

@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class AlertController;
 class LandscapeUIImagePickerController;
 
 // Hears what the picker delivers. A picture that could not be read arrives as a null image.
@@ -35,6 +38,12 @@ public:
 
     static bool isSourceTypeAvailable(platform::services::ImageSource source);
     static platform::services::CameraAuthorizationStatus cameraAuthorizationStatus();
+    // Whether a picker for `source` may open now. A device without a camera is told so through `presentAlert`;
+    // a camera the user refused runs `denied`, the screen's prompt to allow it.
+    static bool mayOpen(platform::services::ImageSource source,
+        const std::function<void(AlertController*)>& presentAlert, const std::function<void()>& denied);
+    // The alert that sends the user to the device's settings to let the app use the camera.
+    static AlertController* cameraAccessAlert();
 
     // The centred square of `image`, the crop the editor offers first; a null image stays null.
     static QImage editedImage(const QImage& image);

@@ -15,6 +15,7 @@
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
+#include "Veltmoor/User/AuthScreenStyle.h"
 #include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/ViewModelError.h"
@@ -52,19 +53,6 @@
 namespace {
 
 const QString showTermsSegue = QStringLiteral("ShowTermsAndPrivacy");
-
-class SettingsRootView : public platform::View
-{
-public:
-    std::function<void()> layout;
-
-protected:
-    void layoutSubviews() override
-    {
-        if (layout)
-            layout();
-    }
-};
 
 void registerSegues()
 {
@@ -115,10 +103,9 @@ SettingsViewController::~SettingsViewController() = default;
 
 void SettingsViewController::loadView()
 {
-    auto* root = new SettingsRootView;
+    auto* root = new AuthScreenStyle::LayoutView([this] { layoutForm(); });
     root->setBackgroundColor(Qt::white);
     root->setAccessibilityIdentifier(QStringLiteral("SettingsViewController"));
-    root->layout = [this] { layoutForm(); };
     scrollView = new platform::ScrollView(root);
     platform::View* content = scrollView->contentView();
 
@@ -501,25 +488,7 @@ void SettingsViewController::backButtonTapped(QObject*)
             userDidChangeIcon = false;
         }
     }
-    if (!DeviceManager::sharedInstance().iPhone()) {
-        NavigationManager::sharedInstance().didDismissModal();
-        return;
-    }
-    platform::NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (platform::Window* window = viewWindow()) {
-        const UIConstants::LayerTransition fade = UIConstants::StandardFadeTransition();
-        platform::AnimationOptions options;
-        options.transition = fade.type;
-        QPointer<platform::NavigationController> stack(navigation);
-        platform::transition(window, fade.duration, options, [stack] {
-            if (stack)
-                stack->dismiss(false);
-        });
-        return;
-    }
-    navigation->dismiss(false);
+    AccountViewController::closeOpenedScreen(this);
 }
 
 void SettingsViewController::cancel()
@@ -574,20 +543,9 @@ void SettingsViewController::imageContainerOverlayButtonTapped(QObject*)
 
 void SettingsViewController::openPicker(platform::services::ImageSource source)
 {
-    using platform::services::CameraAuthorizationStatus;
-    using platform::services::ImageSource;
-    if (source == ImageSource::Camera) {
-        // Asking for a camera the device does not have would fail; say so instead.
-        if (!LandscapeUIImagePickerController::isSourceTypeAvailable(ImageSource::Camera)) {
-            presentAlert(Constants::Alert(QStringLiteral("UNABLE TO ACCESS CAMERA"),
-                QStringLiteral("NO CAMERA IS AVAILABLE ON THIS DEVICE"), QStringLiteral("OK")));
-            return;
-        }
-        if (LandscapeUIImagePickerController::cameraAuthorizationStatus() == CameraAuthorizationStatus::denied) {
-            requestCameraAccessPrompt();
-            return;
-        }
-    }
+    if (!LandscapeUIImagePickerController::mayOpen(
+            source, [this](AlertController* alert) { presentAlert(alert); }, [this] { requestCameraAccessPrompt(); }))
+        return;
     m_imagePicker->delegate = this;
     m_imagePicker->allowsEditing = true;
     m_imagePicker->sourceType = source;
@@ -596,8 +554,7 @@ void SettingsViewController::openPicker(platform::services::ImageSource source)
 
 void SettingsViewController::requestCameraAccessPrompt()
 {
-    presentAlert(Constants::Alert(QStringLiteral("UNABLE TO ACCESS CAMERA"),
-        QStringLiteral("VISIT IPHONE SETTINGS TO ENABLE VELTMOOR TO USE YOUR CAMERA"), QStringLiteral("OK")));
+    presentAlert(LandscapeUIImagePickerController::cameraAccessAlert());
 }
 
 void SettingsViewController::imagePickerControllerDidFinishPickingImage(LandscapeUIImagePickerController* picker, const QImage& image)

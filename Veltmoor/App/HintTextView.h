@@ -11,7 +11,7 @@ class Label;
 
 // A tour step's body: a black, slightly see-through box with one centred, wrapping white text 12 points inside
 // each edge. The whole box is the control that moves the tour on; its height follows its text.
-class HintTextView : public platform::Control, public platform::CoachMarkBodyView
+class HintTextView : public platform::Control, public platform::CoachMarkBodyViewKeepingDelegate
 {
     Q_OBJECT
 
@@ -24,11 +24,6 @@ public:
 
     platform::View* bodyView() override { return this; }
     platform::Control* nextControl() const override { return const_cast<HintTextView*>(this); }
-    platform::CoachMarkBodyHighlightArrowDelegate* highlightArrowDelegate() const override { return m_delegate; }
-    void setHighlightArrowDelegate(platform::CoachMarkBodyHighlightArrowDelegate* delegate) override
-    {
-        m_delegate = delegate;
-    }
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
@@ -38,6 +33,5 @@ protected:
 private:
     void setupInnerViewHierarchy();
 
-    platform::CoachMarkBodyHighlightArrowDelegate* m_delegate = nullptr;
     platform::Label* m_titleLabel = nullptr;
 };

@@ -13,7 +13,7 @@ class Label;
 // An opaque black panel with a title, a description and a dismiss button, 34 points from both sides, 26, 12, 20
 // and 12 points apart from top to bottom. A tap on the button moves the tour on only when the creator makes it the
 // nextControl.
-class HintTitleDescriptionButtonView : public platform::View, public platform::CoachMarkBodyView
+class HintTitleDescriptionButtonView : public platform::View, public platform::CoachMarkBodyViewKeepingDelegate
 {
     Q_OBJECT
 
@@ -36,11 +36,6 @@ public:
     platform::View* bodyView() override { return this; }
     platform::Control* nextControl() const override { return m_nextControl.data(); }
     void setNextControl(platform::Control* control) { m_nextControl = control; }
-    platform::CoachMarkBodyHighlightArrowDelegate* highlightArrowDelegate() const override { return m_delegate; }
-    void setHighlightArrowDelegate(platform::CoachMarkBodyHighlightArrowDelegate* delegate) override
-    {
-        m_delegate = delegate;
-    }
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
 
@@ -58,7 +53,6 @@ private:
     Heights heightsFor(double width) const;
 
     QPointer<platform::Control> m_nextControl;
-    platform::CoachMarkBodyHighlightArrowDelegate* m_delegate = nullptr;
     platform::Label* m_titleLabel = nullptr;
     platform::Label* m_descriptionLabel = nullptr;
     platform::Button* m_cancelButton = nullptr;

@@ -379,6 +379,11 @@ private:
     // Makes a state of `type` current and on top of the back stack and has the shell lay it out;
     // `context` goes into the state first. Nothing without a shell (false).
     bool pushTypedState(StateType type, std::shared_ptr<MessageContext> context = nullptr);
+    // Pushes a state of `type` and, once it is in, has the shell lay its interface out with `update`.
+    void presentTypedInterface(StateType type, void (Container::*update)());
+    // Hands `viewController` to the shell with `show`, the current state then counting as modified; without a
+    // shell the screen is dropped.
+    void showInCurrentState(platform::ViewController* viewController, void (Container::*show)(platform::ViewController*));
     // Every navigation starts here: a load by identifier still pending is dropped.
     void beginNavigation();
     // The pending load, when its answer arrives, is still the latest navigation.

@@ -55,28 +55,30 @@ bool NavigationManager::pushTypedState(StateType type, std::shared_ptr<MessageCo
     return true;
 }
 
+void NavigationManager::presentTypedInterface(StateType type, void (Container::*update)())
+{
+    if (pushTypedState(type))
+        (m_container->*update)();
+}
+
 void NavigationManager::shouldPresentContactsInterface()
 {
-    if (pushTypedState(StateType::contacts))
-        m_container->updateInterfaceForContacts();
+    presentTypedInterface(StateType::contacts, &Container::updateInterfaceForContacts);
 }
 
 void NavigationManager::shouldPresentTagsInterface()
 {
-    if (pushTypedState(StateType::tags))
-        m_container->updateInterfaceForTagSelection();
+    presentTypedInterface(StateType::tags, &Container::updateInterfaceForTagSelection);
 }
 
 void NavigationManager::shouldPresentCompareInterface()
 {
-    if (pushTypedState(StateType::compare))
-        m_container->updateInterfaceForCompare();
+    presentTypedInterface(StateType::compare, &Container::updateInterfaceForCompare);
 }
 
 void NavigationManager::shouldPresentMyListingsInterface()
 {
-    if (pushTypedState(StateType::myListings))
-        m_container->updateInterfaceForMyListings();
+    presentTypedInterface(StateType::myListings, &Container::updateInterfaceForMyListings);
 }
 
 void NavigationManager::shouldPresentDiscussionsInterface()
@@ -194,7 +196,8 @@ void NavigationManager::shouldPresentSettingsFromUserModal()
 
 // ---- Screens inside the current state
 
-void NavigationManager::currentStateShouldUpdateInspectorViewWith(platform::ViewController* viewController)
+void NavigationManager::showInCurrentState(
+    platform::ViewController* viewController, void (Container::*show)(platform::ViewController*))
 {
     if (!viewController)
         return;
@@ -203,19 +206,17 @@ void NavigationManager::currentStateShouldUpdateInspectorViewWith(platform::View
         return;
     }
     m_currentState->modified = true;
-    m_container->showInInspector(viewController);
+    (m_container->*show)(viewController);
+}
+
+void NavigationManager::currentStateShouldUpdateInspectorViewWith(platform::ViewController* viewController)
+{
+    showInCurrentState(viewController, &Container::showInInspector);
 }
 
 void NavigationManager::currentStateShouldUpdateMapPaneWith(platform::ViewController* viewController)
 {
-    if (!viewController)
-        return;
-    if (!m_container) {
-        viewController->deleteLater();
-        return;
-    }
-    m_currentState->modified = true;
-    m_container->updateInterfaceForMapPaneNavigationTo(viewController);
+    showInCurrentState(viewController, &Container::updateInterfaceForMapPaneNavigationTo);
 }
 
 void NavigationManager::currentStateShouldDismissToPreviousInspectorView()

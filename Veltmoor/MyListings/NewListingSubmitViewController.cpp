@@ -308,28 +308,16 @@ void NewListingSubmitViewController::shouldSelectPhoto()
 
 void NewListingSubmitViewController::openPicker(platform::services::ImageSource source)
 {
-    using platform::services::CameraAuthorizationStatus;
-    using platform::services::ImageSource;
-    if (source == ImageSource::Camera) {
-        // A device without a camera has no picker to open.
-        if (!LandscapeUIImagePickerController::isSourceTypeAvailable(ImageSource::Camera)) {
-            presentAlert(Constants::Alert(QStringLiteral("UNABLE TO ACCESS CAMERA"),
-                QStringLiteral("NO CAMERA IS AVAILABLE ON THIS DEVICE"), QStringLiteral("OK")));
-            return;
-        }
-        if (LandscapeUIImagePickerController::cameraAuthorizationStatus() == CameraAuthorizationStatus::denied) {
-            requestCameraAccessPrompt();
-            return;
-        }
-    }
+    if (!LandscapeUIImagePickerController::mayOpen(
+            source, [this](AlertController* alert) { presentAlert(alert); }, [this] { requestCameraAccessPrompt(); }))
+        return;
     m_imagePicker->sourceType = source;
     m_imagePicker->present(view());
 }
 
 void NewListingSubmitViewController::requestCameraAccessPrompt()
 {
-    presentAlert(Constants::Alert(QStringLiteral("UNABLE TO ACCESS CAMERA"),
-        QStringLiteral("VISIT IPHONE SETTINGS TO ENABLE VELTMOOR TO USE YOUR CAMERA"), QStringLiteral("OK")));
+    presentAlert(LandscapeUIImagePickerController::cameraAccessAlert());
 }
 
 void NewListingSubmitViewController::imagePickerControllerDidFinishPickingImage(

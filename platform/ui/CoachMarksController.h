@@ -43,6 +43,20 @@ public:
     virtual void setHighlightArrowDelegate(CoachMarkBodyHighlightArrowDelegate* delegate) = 0;
 };
 
+// A body that simply keeps the highlight delegate it is handed.
+class CoachMarkBodyViewKeepingDelegate : public CoachMarkBodyView
+{
+public:
+    CoachMarkBodyHighlightArrowDelegate* highlightArrowDelegate() const override { return m_highlightArrowDelegate; }
+    void setHighlightArrowDelegate(CoachMarkBodyHighlightArrowDelegate* delegate) override
+    {
+        m_highlightArrowDelegate = delegate;
+    }
+
+private:
+    CoachMarkBodyHighlightArrowDelegate* m_highlightArrowDelegate = nullptr;
+};
+
 // The small triangle between a body and its mark.
 class CoachMarkArrowView
 {

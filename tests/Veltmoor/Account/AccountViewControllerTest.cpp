@@ -56,6 +56,7 @@ namespace {
 
 using screentest::actionTitles;
 using screentest::runAction;
+using screentest::topPresented;
 using screentest::upperTitle;
 
 struct CountingMessaging : platform::services::Messaging
@@ -94,15 +95,6 @@ struct RequestShell : NavigationManager::Container
     QStringList heard;
     QRectF modalFrame;
 };
-
-platform::ViewController* topPresented(platform::ViewController* root)
-{
-    platform::ViewController* top = nullptr;
-    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
-         next = next->presentedViewController())
-        top = next;
-    return top;
-}
 
 class AccountPanel : public screentest::StandInScreenTest
 {

@@ -43,23 +43,8 @@
 
 namespace {
 
+using screentest::topAlert;
 using screentest::upperTitle;
-
-// The alert on top of the stack `from` belongs to (the editor presents from itself).
-AlertController* topAlert(platform::ViewController* from)
-{
-    AlertController* found = nullptr;
-    QList<platform::ViewController*> starts { from };
-    if (from)
-        for (platform::ViewController* child : from->childViewControllers())
-            starts << child;
-    for (platform::ViewController* start : starts)
-        for (platform::ViewController* next = start ? start->presentedViewController() : nullptr; next;
-             next = next->presentedViewController())
-            if (auto* alert = qobject_cast<AlertController*>(next))
-                found = alert;
-    return found;
-}
 
 void closeAlerts(platform::ViewController* from)
 {

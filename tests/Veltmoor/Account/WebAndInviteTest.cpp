@@ -40,6 +40,7 @@
 
 namespace {
 
+using screentest::topAlert;
 using screentest::upperTitle;
 
 struct ModalShell : NavigationManager::Container
@@ -49,21 +50,6 @@ struct ModalShell : NavigationManager::Container
     void hideModalOverlay() override { ++closed; }
     int closed = 0;
 };
-
-AlertController* topAlert(platform::ViewController* from)
-{
-    AlertController* found = nullptr;
-    QList<platform::ViewController*> starts { from };
-    if (from)
-        for (platform::ViewController* child : from->childViewControllers())
-            starts << child;
-    for (platform::ViewController* start : starts)
-        for (platform::ViewController* next = start ? start->presentedViewController() : nullptr; next;
-             next = next->presentedViewController())
-            if (auto* alert = qobject_cast<AlertController*>(next))
-                found = alert;
-    return found;
-}
 
 class PagesAndInvites : public screentest::StandInScreenTest
 {

@@ -82,9 +82,7 @@ protected:
         auto user = std::make_shared<User>(account.user);
         user->setAuthToken(account.token);
         UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
-        std::optional<bool> loaded;
-        Region::initializeRegion([&](bool ok) { loaded = ok; });
-        ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+        loadRegions();
     }
     void TearDown() override
     {
@@ -99,13 +97,10 @@ protected:
         ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
         DeviceManager::sharedInstance().reset();
-        auto* navigation = dynamic_cast<platform::NavigationController*>(
-            platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
-        EXPECT_TRUE(navigation);
+        iPhoneRootViewController* root = nullptr;
+        platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
         if (!navigation)
             return nullptr;
-        auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
-        EXPECT_TRUE(root);
         root->notificationPermissionsRequested = true;
         ui->show(navigation);
         ui->screen->show();

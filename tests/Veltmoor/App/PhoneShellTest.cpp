@@ -72,18 +72,10 @@ namespace {
 
 using screentest::actionTitles;
 using screentest::runAction;
+using screentest::topPresented;
 using screentest::upperTitle;
 
 using Mode = iPhoneRootViewController::Mode;
-
-platform::ViewController* topPresented(platform::ViewController* root)
-{
-    platform::ViewController* top = nullptr;
-    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
-         next = next->presentedViewController())
-        top = next;
-    return top;
-}
 
 AlertController* alertOn(platform::ViewController* root)
 {
@@ -131,9 +123,7 @@ protected:
         push->settings.options = platform::services::PushOption::Alert | platform::services::PushOption::Badge;
         platform::services::Push::setShared(push);
         signIn();
-        std::optional<bool> loaded;
-        Region::initializeRegion([&](bool ok) { loaded = ok; });
-        ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+        loadRegions();
     }
     void TearDown() override
     {
@@ -161,13 +151,10 @@ protected:
         ui.reset();
         ui = std::make_unique<uitest::ScreenFixture>(profile);
         DeviceManager::sharedInstance().reset();
-        auto* navigation = dynamic_cast<platform::NavigationController*>(
-            platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
-        EXPECT_TRUE(navigation);
+        iPhoneRootViewController* root = nullptr;
+        platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
         if (!navigation)
             return nullptr;
-        auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
-        EXPECT_TRUE(root);
         ui->show(navigation);
         EXPECT_TRUE(testsupport::waitUntil([&] { return listed(root); }, 20000));
         ui->settle();
@@ -701,11 +688,9 @@ TEST_F(PhoneShell, AStartingSearchThatFailsAfterTheUserDefinedOneLeavesTheUsersS
     ui.reset();
     ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
     DeviceManager::sharedInstance().reset();
-    auto* navigation = dynamic_cast<platform::NavigationController*>(
-        platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
-    ASSERT_TRUE(navigation);
-    auto* root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
-    ASSERT_TRUE(root);
+    iPhoneRootViewController* root = nullptr;
+    platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
+    ASSERT_TRUE(navigation && root);
     ui->show(navigation);
     QTest::qWait(300); // the default search is asked for
     ui->settle();

@@ -8,17 +8,24 @@
 
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
+#include "Veltmoor/App/iPhoneRootViewController.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Search/Region.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneRegistry.h"
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -73,8 +80,31 @@ protected:
         return token;
     }
 
+    // Loads the regions' tree from the server, as the app does at start.
+    static void loadRegions()
+    {
+        std::optional<bool> loaded;
+        Region::initializeRegion([&](bool ok) { loaded = ok; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return loaded.has_value(); }, 10000));
+    }
+
     static inline testsupport::StandInServer* server = nullptr;
 };
+
+// The phone's main scene as the app starts it: a navigation stack whose first screen is the root, put in
+// `root`. Null, with a failure, when the scene is not a stack; a stack without the root fails too.
+inline platform::NavigationController* instantiatePhoneMain(iPhoneRootViewController*& root)
+{
+    root = nullptr;
+    auto* navigation = dynamic_cast<platform::NavigationController*>(
+        platform::SceneRegistry::shared().instantiateInitial(QStringLiteral("Main")));
+    EXPECT_TRUE(navigation);
+    if (!navigation)
+        return nullptr;
+    root = qobject_cast<iPhoneRootViewController*>(navigation->viewControllers().value(0));
+    EXPECT_TRUE(root);
+    return navigation;
+}
 
 // An alert's title and its buttons' titles, upper-cased as the alert shows them.
 inline QString upperTitle(AlertController* alert)
@@ -89,6 +119,33 @@ inline QStringList actionTitles(AlertController* alert)
         for (const auto& action : alert->actions())
             titles << action->title().value_or(QString()).toUpper();
     return titles;
+}
+
+// The screen presented on top of `root`, following the chain of presentations; null when none is.
+inline platform::ViewController* topPresented(platform::ViewController* root)
+{
+    platform::ViewController* top = nullptr;
+    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
+         next = next->presentedViewController())
+        top = next;
+    return top;
+}
+
+// The alert on top of what `from` or one of its children presents (a screen presents from itself or its
+// stack); null when none is up.
+inline AlertController* topAlert(platform::ViewController* from)
+{
+    AlertController* found = nullptr;
+    QList<platform::ViewController*> starts { from };
+    if (from)
+        for (platform::ViewController* child : from->childViewControllers())
+            starts << child;
+    for (platform::ViewController* start : starts)
+        for (platform::ViewController* next = start ? start->presentedViewController() : nullptr; next;
+             next = next->presentedViewController())
+            if (auto* alert = qobject_cast<AlertController*>(next))
+                found = alert;
+    return found;
 }
 
 // Chooses the alert's button of that (upper-cased) title, as a tap on it does.

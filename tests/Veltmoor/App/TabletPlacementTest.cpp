@@ -39,36 +39,9 @@ namespace {
 
 using platform::AnimationClock;
 
-class TabletPlacement : public tabletshell::TabletShellTest
+class TabletPlacement : public tabletshell::HomeShellTest
 {
 protected:
-    void TearDown() override
-    {
-        if (container && container->presentedViewController())
-            container->presentedViewController()->platform::ViewController::dismiss(false);
-        tabletshell::TabletShellTest::TearDown();
-    }
-    void startHome()
-    {
-        container = show();
-        screen->show();
-        container->sessionHasRequestedPushNotifications = true;
-        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
-        ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-        settle();
-    }
-    void settle(int ms = 1500)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
-    }
-    PropertiesTableViewController* homeList() const
-    {
-        return qobject_cast<PropertiesTableViewController*>(navigation().defaultState()->inspectorView.data());
-    }
-    static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
     ListingTableViewController* openListing()
     {
         navigation().willNavigateToProperty(homeList()->properties().first(), false);
@@ -127,8 +100,6 @@ protected:
         settle();
         return qobject_cast<Pushed*>(stack->topViewController()) ? stack : nullptr;
     }
-
-    iPadContainerViewController* container = nullptr;
 };
 
 // Each screen from its tablet entry. A modal takes the frame its opener asks for.

@@ -69,31 +69,13 @@ struct RecordingHandler : UniversalLinkDelegate
     QStringList offered;
 };
 
-class TabletRequests : public tabletshell::TabletShellTest
+class TabletRequests : public tabletshell::HomeShellTest
 {
 protected:
     void TearDown() override
     {
-        if (container && container->presentedViewController())
-            container->presentedViewController()->platform::ViewController::dismiss(false);
         delete otherWindow;
-        tabletshell::TabletShellTest::TearDown();
-    }
-    void startHome()
-    {
-        container = show();
-        screen->show();
-        container->sessionHasRequestedPushNotifications = true;
-        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
-        ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
-        settle();
-    }
-    void settle(int ms = 1500)
-    {
-        for (int passed = 0; passed < ms; passed += 50) {
-            AnimationClock::advance(50);
-            QCoreApplication::processEvents();
-        }
+        tabletshell::HomeShellTest::TearDown();
     }
     // The map is not driven here: its moves end when the test says so.
     void mapComesToRest()
@@ -101,12 +83,7 @@ protected:
         platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::MapAnimationDidComplete);
         settle();
     }
-    PropertiesTableViewController* homeList() const
-    {
-        return qobject_cast<PropertiesTableViewController*>(navigation().defaultState()->inspectorView.data());
-    }
     platform::ViewController* inspected() const { return container->inspectorViewController(); }
-    static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
     // A click through the window once nothing lies over the shell: the app's own questions answered and the
     // progress HUD (a window above, shown while a record loads) gone.
     void tap(QWidget* widget, std::optional<QPointF> at = std::nullopt)
@@ -132,7 +109,6 @@ protected:
         UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
     }
 
-    iPadContainerViewController* container = nullptr;
     QPointer<platform::Window> otherWindow;
 };
 

@@ -5,7 +5,9 @@
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
@@ -99,6 +101,42 @@ protected:
     AppDelegate delegate;
     std::unique_ptr<platform::Screen> screen;
     platform::Window* window = nullptr;
+};
+
+// The shell come up in its home state: its results list in, nothing laid over it, no question about
+// notifications; whatever the container still presents is closed afterwards.
+class HomeShellTest : public TabletShellTest
+{
+protected:
+    void TearDown() override
+    {
+        if (container && container->presentedViewController())
+            container->presentedViewController()->platform::ViewController::dismiss(false);
+        TabletShellTest::TearDown();
+    }
+    void startHome()
+    {
+        container = show();
+        screen->show();
+        container->sessionHasRequestedPushNotifications = true;
+        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !container->opaqueOverlay(); }));
+        settle();
+    }
+    void settle(int ms = 1500)
+    {
+        for (int passed = 0; passed < ms; passed += 50) {
+            AnimationClock::advance(50);
+            QCoreApplication::processEvents();
+        }
+    }
+    PropertiesTableViewController* homeList() const
+    {
+        return qobject_cast<PropertiesTableViewController*>(navigation().defaultState()->inspectorView.data());
+    }
+    static NavigationManager& navigation() { return NavigationManager::sharedInstance(); }
+
+    iPadContainerViewController* container = nullptr;
 };
 
 } // namespace tabletshell

@@ -649,15 +649,7 @@ TEST_F(SearchForm, Gallery)
 
 namespace {
 
-// The screen presented on top of `root`, following the chain of presentations.
-platform::ViewController* topPresented(platform::ViewController* root)
-{
-    platform::ViewController* top = nullptr;
-    for (platform::ViewController* next = root ? root->presentedViewController() : nullptr; next;
-         next = next->presentedViewController())
-        top = next;
-    return top;
-}
+using screentest::topPresented;
 
 AlertController* alertOn(platform::ViewController* root)
 {
