@@ -1088,7 +1088,12 @@ step_client_agent_card() {
   wait_for text=CANCEL || return 1
   click text=CANCEL || return 1
   wait_gone text=CALL || return 1
-  click id=clientDetailBack || return 1
+  # The call sheet may still be fading out and take the first click: try the back again.
+  local _try
+  for _try in 1 2 3; do
+    click id=clientDetailBack || return 1
+    step_timeout=4 wait_gone text="AGENT DETAIL" && break
+  done
   wait_gone text="AGENT DETAIL" || return 1
   wait_for text="MY AGENTS"
 }
