@@ -874,64 +874,57 @@ void iPadContainerViewController::checkForPushNotificationPermissions()
 
 void iPadContainerViewController::updateInterfaceForProperty(std::shared_ptr<Property> property)
 {
-    QPointer<iPadContainerViewController> self(this);
-    mapAnimationCompletionHandler = [self, property] {
-        if (!self)
-            return;
-        self->mapAnimationCompletionHandler = nullptr;
-        InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    fillDetailStateOnceTheMapHasMoved([property](iPadContainerViewController& self, InterfaceState& current) {
         auto* detail = dynamic_cast<ListingTableViewController*>(StoryboardNames::viewController(
             StoryboardName::property, Constants::ViewControllerIdentifiers::ListingTableViewController));
-        if (detail && self->m_inspectorPane) {
+        if (detail && self.m_inspectorPane) {
             detail->property = property;
-            self->m_inspectorPane->presentToView(detail);
+            self.m_inspectorPane->presentToView(detail);
             current.inspectorView = detail;
         } else {
             delete detail;
         }
-        if (self->m_navigationBar && current.title)
-            self->m_navigationBar->updateInterfaceForProperty(property, *current.title);
-    };
-    const InterfaceState& current = NavigationManager::sharedInstance().currentState();
-    PropertiesMapViewController* map = m_mapPane ? m_mapPane->propertiesMapViewController() : nullptr;
-    if (!map || !current.mapLocation) {
-        // Nothing moves on the map: the listing shows at once, and no action waits for a map move.
-        std::function<void()> fill = mapAnimationCompletionHandler;
-        fill();
-        return;
-    }
-    m_mapPane->popToRootViewController();
-    if (current.singleEntityView)
-        map->setAnnotationsForSingleEntityMode(*current.mapLocation);
-    map->selectedCoordinate = current.mapLocation;
-    map->zoomToFitCoordinates(*current.mapLocation);
+        if (self.m_navigationBar && current.title)
+            self.m_navigationBar->updateInterfaceForProperty(property, *current.title);
+    });
 }
 
 void iPadContainerViewController::updateInterfaceForBuilding(std::shared_ptr<Building> building)
 {
-    QPointer<iPadContainerViewController> self(this);
-    mapAnimationCompletionHandler = [self, building] {
-        if (!self)
-            return;
-        self->mapAnimationCompletionHandler = nullptr;
-        InterfaceState& current = NavigationManager::sharedInstance().currentState();
+    fillDetailStateOnceTheMapHasMoved([building](iPadContainerViewController& self, InterfaceState& current) {
         auto* detail = dynamic_cast<BuildingTableViewController*>(StoryboardNames::viewController(
             StoryboardName::building, Constants::ViewControllerIdentifiers::BuildingTableViewController));
-        if (detail && self->m_inspectorPane) {
+        if (detail && self.m_inspectorPane) {
             detail->preFetchedBuilding = building;
-            self->m_inspectorPane->presentToView(detail);
+            self.m_inspectorPane->presentToView(detail);
             current.inspectorView = detail;
         } else {
             delete detail;
         }
-        if (self->m_navigationBar && current.title)
-            self->m_navigationBar->updateInterfaceForBuilding(building, *current.title);
+        if (self.m_navigationBar && current.title)
+            self.m_navigationBar->updateInterfaceForBuilding(building, *current.title);
+    });
+}
+
+void iPadContainerViewController::fillDetailStateOnceTheMapHasMoved(
+    std::function<void(iPadContainerViewController&, InterfaceState&)> fill)
+{
+    QPointer<iPadContainerViewController> self(this);
+    mapAnimationCompletionHandler = [self, fill = std::move(fill)] {
+        if (!self)
+            return;
+        // Cleared first: the fill runs once, and clearing ends this closure, so it works from copies.
+        const auto fillNow = fill;
+        const QPointer<iPadContainerViewController> container = self;
+        container->mapAnimationCompletionHandler = nullptr;
+        fillNow(*container, NavigationManager::sharedInstance().currentState());
     };
     const InterfaceState& current = NavigationManager::sharedInstance().currentState();
     PropertiesMapViewController* map = m_mapPane ? m_mapPane->propertiesMapViewController() : nullptr;
     if (!map || !current.mapLocation) {
-        std::function<void()> fill = mapAnimationCompletionHandler;
-        fill();
+        // Nothing moves on the map: the detail shows at once, and no action waits for a map move.
+        std::function<void()> fillAtOnce = mapAnimationCompletionHandler;
+        fillAtOnce();
         return;
     }
     m_mapPane->popToRootViewController();

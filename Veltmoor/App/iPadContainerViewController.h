@@ -306,6 +306,9 @@ private:
     // The map locations did not load: "RETRY" loads them again (and reports again), "CONTINUE" fills
     // the other panes without them.
     void presentMapFailureAlert(PropertiesMapViewController* map);
+    // The detail state's fill runs once the map has moved to the state's location (at once when the map
+    // has nothing to move to).
+    void fillDetailStateOnceTheMapHasMoved(std::function<void(iPadContainerViewController&, InterfaceState&)> fill);
     // The search menu's and saving's own steps.
     void finishSearchMenuAnimation(bool show);
     void animateView(platform::View* view, double yOffset, double delay, std::function<void(bool)> completion);
