@@ -1529,8 +1529,14 @@ step_detail_list_open() {
   wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
   wait_for id="detailField:address" re='[a-z0-9]' || return 1
   # The floating sort button stands inside the screen, centred, above the first row's address.
-  local bx by bw bh ay first
+  local bx by bw bh ay first before="" deadline=$((SECONDS + step_timeout))
   wait_for id=detailListSortButton || return 1
+  # The button springs in and takes its count's width: measure it once it stands still.
+  while [ "${found%%$'\t'*}" != "$before" ] && [ $SECONDS -lt $deadline ]; do
+    before=${found%%$'\t'*}
+    sleep 0.3
+    wait_for id=detailListSortButton || return 1
+  done
   read -r bx by bw bh _ <<<"${found%%$'\t'*}"
   first=$(matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | head -n 1)
   read -r _ ay _ _ _ <<<"${first%%$'\t'*}"
