@@ -1,10 +1,13 @@
 // The results list's hot paths: the texts of a 20-listing page's rows, appending a page of 20 to a
 // 1,000-row list (rows inserted, the visible ones laid out), and scrolling that list a screen at a
-// time (rows recycled, configured, laid out and drawn).
+// time (rows recycled, configured, laid out and drawn, each with its photo).
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
+#include "platform/net/ImageLoader.h"
+#include "platform/ui/ImageView.h"
 
 #include <QImage>
 #include <QLocale>
@@ -13,6 +16,28 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The listings' photos: as many as the image loader's memory holds at once, at the size the sample
+// market serves them, each listing showing one of them.
+constexpr int kPhotos = 100;
+
+QUrl photoUrl(int listing)
+{
+    return QUrl(QStringLiteral("https://photos.example/listing/%1/1.png").arg(listing % kPhotos));
+}
+
+void keepPhotosInMemory()
+{
+    for (int i = 0; i < kPhotos; ++i) {
+        QImage image(QSize(480, 320), QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor::fromHsv((200 + i * 23) % 360, 90, 230));
+        painter.fillRect(QRect(0, 210, 480, 110), QColor(96, 150, 80));
+        painter.fillRect(QRect(120, 100, 240, 160), QColor::fromHsv((20 + i * 47) % 360, 60, 200));
+        painter.end();
+        platform::ImageLoader::shared().store(image, {}, platform::ImageLoader::cacheKey(photoUrl(i)), false);
+    }
+}
 
 QList<std::shared_ptr<Property>> page(int from, int count)
 {
@@ -31,6 +56,7 @@ QList<std::shared_ptr<Property>> page(int from, int count)
         listing->propertyType = i % 7 == 0 ? QStringLiteral("Co-op") : QStringLiteral("Condo");
         if (i % 3 == 0)
             listing->nextOpenHouse = QStringLiteral("Sun 1pm");
+        listing->mainImgURL = photoUrl(i);
         listing->statusCode = i % 6 == 0 ? ListingStatusCode::underContract : ListingStatusCode::active;
         listings << listing;
     }
@@ -67,6 +93,7 @@ struct LongList
 {
     LongList()
     {
+        keepPhotosInMemory();
         list.view()->setFrame(QRectF(0, 0, 390, 760));
         list.view()->layoutIfNeeded();
         list.setProperties(page(0, 1000));
@@ -120,6 +147,13 @@ void ScrollAThousandRowsAScreenAtATime(benchmark::State& state)
         longList.draw();
     }
     state.counters["cells"] = table->cellWidgetCount();
+    // The rows on screen showing their listing's photo rather than the placeholder.
+    int photos = 0;
+    for (platform::TableViewCell* cell : table->visibleCells()) {
+        auto* row = qobject_cast<ListingTableViewCell*>(cell);
+        photos += row && row->imgView && row->imgView->image().size() == QSize(480, 320);
+    }
+    state.counters["photos"] = photos;
 }
 BENCHMARK(ScrollAThousandRowsAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
