@@ -73,6 +73,34 @@ QImage blurred(const QImage& source, int radius)
 // Draws a view with its alpha, transform, shadow and clipping. Installed only while the view needs one of them.
 class ViewEffect : public QGraphicsEffect
 {
+private:
+    struct ShadowKey
+    {
+        QPainterPath path;
+        QColor color;
+        int blur = 0;
+        qreal dpr = 1;
+        QSize size;
+        QPointF origin;
+        bool operator==(const ShadowKey&) const = default;
+    };
+
+    struct MaskKey
+    {
+        QPainterPath clip;
+        QSize size;
+        qreal dpr = 1;
+        QPointF origin;
+        bool operator==(const MaskKey&) const = default;
+    };
+
+    struct Edge
+    {
+        QRect rect;
+        QImage coverage;
+    };
+
+public:
 public:
     explicit ViewEffect(View* view)
         : m_view(view)
@@ -102,17 +130,6 @@ protected:
         const qreal alpha = m_view->presentationAlpha();
         if (alpha <= 0)
             return;
-        QPoint offset;
-        const QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (pm.isNull())
-            return;
-        painter->save();
-        painter->setOpacity(painter->opacity() * alpha);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setTransform(transformAbout(sourceBoundingRect(Qt::LogicalCoordinates).center()), true);
-        if (m_view->shadowVisible())
-            drawShadow(painter, pm, offset);
         QPainterPath clip;
         bool clipped = false;
         if (m_view->clipsToBounds() && m_view->cornerRadius() > 0) {
@@ -123,29 +140,76 @@ protected:
             clip = clipped ? clip.intersected(*mask) : *mask;
             clipped = true;
         }
+        const QTransform transform = transformAbout(sourceBoundingRect(Qt::LogicalCoordinates).center());
+        // A view that only casts a shadow by a path, whole and unturned, draws straight onto the
+        // painter after its shadow: nothing of what it holds goes through a picture of its own (a
+        // scrolled list of cards would otherwise draw every card twice on every frame).
+        if (!clipped && alpha >= 1 && transform.isIdentity()
+            && (!m_view->shadowVisible() || m_view->shadowPath())) {
+            if (m_view->shadowVisible()) {
+                const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+                const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+                const QSize pixels(qRound(source.width() * dpr), qRound(source.height() * dpr));
+                drawShadow(painter, pixels, dpr, source.topLeft(), source.topLeft(), QPixmap());
+            }
+            drawSource(painter);
+            return;
+        }
+        // A clipped view, whole and unturned at one pixel a point, draws what lies well inside its
+        // clip straight onto the painter; only the pieces along the clip's soft edge (a card's rounded
+        // corners) go through pictures, cut by the kept coverage.
+        const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        if (clipped && alpha >= 1 && transform.isIdentity() && deviceRatio == 1
+            && (!m_view->shadowVisible() || m_view->shadowPath())
+            && sourceBoundingRect(Qt::LogicalCoordinates).topLeft() == QPointF(0, 0)) {
+            const QSize size = m_view->size();
+            keepMask(MaskKey { clip, size, 1, QPointF(0, 0) });
+            if (m_edgesWorthIt) {
+                if (m_view->shadowVisible())
+                    drawShadow(painter, size, 1, QPointF(0, 0), QPointF(0, 0), QPixmap());
+                if (!m_inside.isEmpty())
+                    m_view->render(painter, m_inside.boundingRect().topLeft(), m_inside, QWidget::DrawChildren);
+                for (const Edge& edge : m_edges) {
+                    QImage piece(edge.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                    piece.fill(Qt::transparent);
+                    m_view->render(&piece, QPoint(), QRegion(edge.rect), QWidget::DrawChildren);
+                    QPainter p(&piece);
+                    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                    p.drawImage(0, 0, edge.coverage);
+                    p.end();
+                    painter->drawImage(edge.rect.topLeft(), piece);
+                }
+                return;
+            }
+        }
+        QPoint offset;
+        QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (pm.isNull())
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * alpha);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setTransform(transform, true);
+        if (m_view->shadowVisible())
+            drawShadow(painter, pm.size(), pm.devicePixelRatio(), QPointF(offset),
+                sourceBoundingRect(Qt::LogicalCoordinates).topLeft(), pm);
         if (clipped) {
             // Clip through an image so the rounded edge is smooth. The clip's coverage depends only on
             // the path and the picture's size and place, so it is drawn once and kept while they stay
             // (a scrolled list redraws its rounded cards on every frame).
             // The clip is in the view's own coordinates; the pixmap starts at the source's corner.
-            const MaskKey key { clip, pm.size(), pm.devicePixelRatio(),
-                sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset) };
-            if (!m_maskKey || !(*m_maskKey == key)) {
-                QImage mask(pm.size(), QImage::Format_ARGB32_Premultiplied);
-                mask.setDevicePixelRatio(pm.devicePixelRatio());
-                mask.fill(Qt::transparent);
-                QPainter p(&mask);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.translate(key.origin);
-                p.fillPath(clip, Qt::black);
-                p.end();
-                m_mask = mask;
-                m_maskKey = key;
-            }
-            QImage img = m_mask;
+            keepMask(MaskKey { clip, pm.size(), pm.devicePixelRatio(),
+                sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset) });
+            // The picture is this frame's own: the kept coverage cuts it where it stands, so the
+            // coverage itself is never copied.
+            QImage img = pm.toImage();
+            pm = QPixmap();
+            if (img.format() != QImage::Format_ARGB32_Premultiplied)
+                img = std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter p(&img);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.drawPixmap(0, 0, pm);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, m_mask);
             p.end();
             painter->drawImage(offset, img);
         } else {
@@ -164,13 +228,75 @@ private:
             * QTransform::fromTranslate(centre.x(), centre.y());
     }
 
-    void drawShadow(QPainter* painter, const QPixmap& pm, const QPoint& offset)
+    // Draws the clip's coverage unless the one kept is for `key`; at one pixel a point, also finds
+    // what lies fully inside it and the pieces along its soft edge, one per quarter of the view.
+    void keepMask(const MaskKey& key)
+    {
+        if (m_maskKey && *m_maskKey == key)
+            return;
+        QImage mask(key.size, QImage::Format_ARGB32_Premultiplied);
+        mask.setDevicePixelRatio(key.dpr);
+        mask.fill(Qt::transparent);
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(key.origin);
+        p.fillPath(key.clip, Qt::black);
+        p.end();
+        m_mask = mask;
+        m_maskKey = key;
+        m_edges.clear();
+        m_inside = QRegion();
+        m_edgesWorthIt = false;
+        if (key.dpr != 1 || key.origin != QPointF(0, 0))
+            return;
+        const int w = mask.width(), h = mask.height();
+        QRect quarters[4];
+        std::vector<QRect> full;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+            int run = -1;
+            for (int x = 0; x <= w; ++x) {
+                const int a = x < w ? qAlpha(line[x]) : 0;
+                if (a == 255) {
+                    if (run < 0)
+                        run = x;
+                    continue;
+                }
+                if (run >= 0) {
+                    full.emplace_back(run, y, x - run, 1);
+                    run = -1;
+                }
+                if (a > 0) {
+                    QRect& quarter = quarters[(y >= h / 2) * 2 + (x >= w / 2)];
+                    quarter = quarter.united(QRect(x, y, 1, 1));
+                }
+            }
+        }
+        QRegion edges;
+        qint64 edgeArea = 0;
+        for (const QRect& quarter : quarters) {
+            if (quarter.isEmpty())
+                continue;
+            m_edges.push_back(Edge { quarter, mask.copy(quarter) });
+            edges += quarter;
+            edgeArea += qint64(quarter.width()) * quarter.height();
+        }
+        QRegion inside;
+        inside.setRects(full.data(), int(full.size()));
+        m_inside = inside - edges;
+        // Pieces covering much of the view cost more than one picture of all of it.
+        m_edgesWorthIt = edgeArea * 4 <= qint64(w) * h;
+    }
+
+    // The shadow of a picture of `pixels` whose corner stands at `offset` on the painter; the view's
+    // own origin stands at `origin`. `pm` (the view's picture) casts it when no path does.
+    void drawShadow(QPainter* painter, const QSize& pixels, qreal dpr, const QPointF& offset, const QPointF& origin,
+        const QPixmap& pm)
     {
         const int blur = int(std::ceil(m_view->shadowRadius()));
-        const qreal dpr = pm.devicePixelRatio();
-        QSize size = pm.size() + QSize(4 * blur, 4 * blur) * dpr;
+        QSize size = pixels + QSize(4 * blur, 4 * blur) * dpr;
         const std::optional<QPainterPath> path = m_view->shadowPath();
-        const QPointF pathOrigin = sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset);
+        const QPointF pathOrigin = origin - offset;
         // A shadow cast by a path does not depend on what the view draws: it is blurred once and
         // reused while the path, colour, radius and size stay (a scrolled list redraws its cards'
         // shadows on every frame).
@@ -207,35 +333,18 @@ private:
         }
         painter->save();
         painter->setOpacity(painter->opacity() * std::clamp<qreal>(m_view->shadowOpacity(), 0, 1));
-        painter->drawImage(QPointF(offset) + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
+        painter->drawImage(offset + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
         painter->restore();
     }
-
-    struct ShadowKey
-    {
-        QPainterPath path;
-        QColor color;
-        int blur = 0;
-        qreal dpr = 1;
-        QSize size;
-        QPointF origin;
-        bool operator==(const ShadowKey&) const = default;
-    };
-
-    struct MaskKey
-    {
-        QPainterPath clip;
-        QSize size;
-        qreal dpr = 1;
-        QPointF origin;
-        bool operator==(const MaskKey&) const = default;
-    };
 
     View* m_view;
     std::optional<ShadowKey> m_shadowKey;
     QImage m_shadow;
     std::optional<MaskKey> m_maskKey;
     QImage m_mask;
+    std::vector<Edge> m_edges;
+    QRegion m_inside;
+    bool m_edgesWorthIt = false;
 };
 
 View::View(QWidget* parent)

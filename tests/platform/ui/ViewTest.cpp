@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 
 using namespace platform;
 
@@ -381,6 +384,54 @@ TEST(ViewTest, APathShadowFollowsItsPathColourAndSize)
     EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(90, 40), QColor(Qt::blue));
 }
 
+// A view whose shadow is cast by a path draws its subviews straight onto the screen, not through a
+// picture of itself: what it shows is the same as the picture gives, and a subview changed under a
+// kept shadow shows its change.
+TEST(ViewTest, APathShadowedViewDrawsWhatAPicturedOneDraws)
+{
+    struct Card
+    {
+        View root { QRectF(0, 0, 140, 140) };
+        View* card = new View(QRectF(20, 20, 90, 70));
+        View* badge = new View(QRectF(5, 5, 40, 20));
+        View* veil = new View(QRectF(30, 30, 80, 60)); // reaches past the card's edge
+        explicit Card(bool byPath)
+        {
+            root.setBackgroundColor(Qt::white);
+            root.addSubview(card);
+            card->setBackgroundColor(QColor(240, 240, 240));
+            card->setCornerRadius(6);
+            card->addSubview(badge);
+            badge->setBackgroundColor(Qt::darkGreen);
+            card->addSubview(veil);
+            veil->setBackgroundColor(QColor(0, 0, 255, 100));
+            card->setShadowOpacity(1);
+            card->setShadowRadius(3);
+            card->setShadowOffset(QPointF(0, 2));
+            card->setShadowColor(QColor(0, 0, 0, 120));
+            if (byPath)
+                card->setShadowPath(View::roundedRectPath(card->bounds(), 6));
+        }
+        QImage shot() { return root.snapshot().convertToFormat(QImage::Format_ARGB32); }
+    };
+    Card byPath(true), byContent(false);
+    const QImage expected = byContent.shot();
+    const QImage drawn = byPath.shot();
+    int worst = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
+            worst = std::max(
+                { worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_EQ(drawn.pixelColor(30, 30), QColor(Qt::darkGreen));
+    EXPECT_EQ(drawn.pixelColor(120, 60), QColor(Qt::white)); // the veil ends at the card's edge
+
+    byPath.badge->setBackgroundColor(Qt::red);
+    EXPECT_EQ(byPath.shot().pixelColor(30, 30), QColor(Qt::red));
+}
+
 // A blurred shadow, cast by a path or by what the view draws, is the same on each side of its shape
 // and fades from the shape's edge outwards, on both axes.
 TEST(ViewTest, ABlurredShadowFadesEvenlyOnEverySide)
@@ -417,35 +468,110 @@ TEST(ViewTest, ABlurredShadowFadesEvenlyOnEverySide)
 }
 
 // The clip of a rounded or masked view is drawn once and kept; a new path, size or content draws anew.
+// Whole (drawn straight but for its edges) and faded (drawn through a picture of itself) alike.
 TEST(ViewTest, AKeptClipFollowsItsPathSizeAndContent)
 {
-    View root(QRectF(0, 0, 120, 80));
-    root.setBackgroundColor(Qt::white);
-    auto* v = new View(QRectF(0, 0, 40, 40));
-    v->setBackgroundColor(Qt::black);
-    v->setAlpha(0.999); // an effect draws the view
-    root.addSubview(v);
-    QPainterPath leftHalf;
-    leftHalf.addRect(QRectF(0, 0, 20, 40));
-    v->setMaskPath(leftHalf);
-    auto at = [&](int x, int y) { return root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y); };
-    EXPECT_LT(at(10, 20).red(), 5);
-    EXPECT_EQ(at(30, 20), QColor(Qt::white));
+    for (const qreal alpha : { 0.999, 1.0 }) {
+        SCOPED_TRACE(alpha);
+        View root(QRectF(0, 0, 120, 80));
+        root.setBackgroundColor(Qt::white);
+        auto* v = new View(QRectF(0, 0, 40, 40));
+        v->setBackgroundColor(Qt::black);
+        v->setAlpha(alpha); // below 1, an effect draws the view whatever its clip
+        root.addSubview(v);
+        QPainterPath leftHalf;
+        leftHalf.addRect(QRectF(0, 0, 20, 40));
+        v->setMaskPath(leftHalf);
+        auto at = [&](int x, int y) { return root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(x, y); };
+        EXPECT_LT(at(10, 20).red(), 5);
+        EXPECT_EQ(at(30, 20), QColor(Qt::white));
 
-    v->setBackgroundColor(Qt::blue); // the content changes under a kept clip
-    EXPECT_GT(at(10, 20).blue(), 250);
+        v->setBackgroundColor(Qt::blue); // the content changes under a kept clip
+        EXPECT_GT(at(10, 20).blue(), 250);
 
-    QPainterPath rightHalf;
-    rightHalf.addRect(QRectF(20, 0, 20, 40));
-    v->setMaskPath(rightHalf);
-    EXPECT_EQ(at(10, 20), QColor(Qt::white));
-    EXPECT_GT(at(30, 20).blue(), 250);
+        QPainterPath rightHalf;
+        rightHalf.addRect(QRectF(20, 0, 20, 40));
+        v->setMaskPath(rightHalf);
+        EXPECT_EQ(at(10, 20), QColor(Qt::white));
+        EXPECT_GT(at(30, 20).blue(), 250);
 
-    QPainterPath wide;
-    wide.addRect(QRectF(0, 0, 100, 40));
-    v->setMaskPath(wide);
-    v->setFrame(QRectF(0, 0, 100, 40));
-    EXPECT_GT(at(90, 20).blue(), 250);
+        QPainterPath wide;
+        wide.addRect(QRectF(0, 0, 100, 40));
+        v->setMaskPath(wide);
+        v->setFrame(QRectF(0, 0, 100, 40));
+        EXPECT_GT(at(90, 20).blue(), 250);
+    }
+}
+
+// A rounded or masked view drawn whole shows what the same view shows through a picture of itself
+// (faded by a hair): its subviews cut at the soft edge, nothing of them outside it, and a subview
+// changed under the kept clip shows its change, at the edge and inside alike.
+TEST(ViewTest, AClippedViewDrawnWholeMatchesItsPicture)
+{
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, 90, 70));
+    const struct
+    {
+        const char* name;
+        qreal radius;
+        std::optional<QPainterPath> mask;
+    } cases[] = {
+        { "rounded", 9, std::nullopt },
+        { "bottom corners", 0,
+            View::roundedRectPath(QRectF(0, 0, 90, 70), 9, Corner::bottomLeft | Corner::bottomRight) },
+        { "circle", 0, circle },
+    };
+    struct Card
+    {
+        View root { QRectF(0, 0, 130, 110) };
+        View* card = new View(QRectF(20, 20, 90, 70));
+        View* cornerPiece = new View(QRectF(-5, -5, 30, 30)); // under the top left corner
+        View* veil = new View(QRectF(30, 30, 80, 60)); // reaches past the bottom right corner
+        QImage shot() { return root.snapshot().convertToFormat(QImage::Format_ARGB32); }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto make = [&](qreal alpha) {
+            auto made = std::make_unique<Card>();
+            made->root.setBackgroundColor(Qt::white);
+            made->root.addSubview(made->card);
+            made->card->setBackgroundColor(QColor(240, 240, 240));
+            if (c.radius > 0) {
+                made->card->setCornerRadius(c.radius);
+                made->card->setClipsToBounds(true);
+            }
+            if (c.mask)
+                made->card->setMaskPath(*c.mask);
+            made->card->setAlpha(alpha);
+            made->cornerPiece->setBackgroundColor(Qt::darkGreen);
+            made->card->addSubview(made->cornerPiece);
+            made->veil->setBackgroundColor(QColor(0, 0, 255, 100));
+            made->card->addSubview(made->veil);
+            return made;
+        };
+        const auto whole = make(1);
+        const QImage drawn = whole->shot();
+        const QImage pictured = make(0.999)->shot();
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y), b = pictured.pixel(x, y);
+                worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)) });
+            }
+        EXPECT_LE(worst, 2);
+        EXPECT_EQ(drawn.pixelColor(125, 105), QColor(Qt::white)); // the veil ends with the card
+        EXPECT_EQ(drawn.pixelColor(20, 20) == QColor(Qt::white), c.name != std::string("bottom corners"));
+        EXPECT_EQ(drawn.pixelColor(20, 89), QColor(Qt::white)); // every case rounds the bottom left corner
+
+        // Recoloured under the kept clip: the soft edge and the inside both show the new colour.
+        whole->cornerPiece->setBackgroundColor(Qt::red);
+        const QImage recoloured = whole->shot();
+        EXPECT_EQ(recoloured.pixelColor(40, 40), QColor(Qt::red));
+        // Within the rounded corner's piece but inside the clip (outside the circle).
+        const bool outside = c.name == std::string("circle");
+        EXPECT_EQ(recoloured.pixelColor(24, 26), outside ? QColor(Qt::white) : QColor(Qt::red));
+    }
 }
 
 // A picture is scaled once per size and drawn from that copy after; a new picture, size or tint is
