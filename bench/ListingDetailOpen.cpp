@@ -78,7 +78,9 @@ void OpenListingDetail(benchmark::State& state)
 
         state.PauseTiming();
         screen.cancelAPIRequests();
-        // What the event loop does between frames: views given up during the frame go.
+        // What the event loop does between frames: what the frame posted is delivered (so the next
+        // frame starts on an empty queue, as on screen), and views given up during the frame go.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
