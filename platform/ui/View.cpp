@@ -152,7 +152,7 @@ protected:
                 const QSize pixels(qRound(source.width() * dpr), qRound(source.height() * dpr));
                 drawShadow(painter, pixels, dpr, source.topLeft(), source.topLeft(), QPixmap());
             }
-            drawSource(painter);
+            m_view->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
             return;
         }
         // A clipped view, whole and unturned at one pixel a point, draws what lies well inside its

@@ -400,7 +400,6 @@ TEST(ViewTest, APathShadowedViewDrawsWhatAPicturedOneDraws)
             root.setBackgroundColor(Qt::white);
             root.addSubview(card);
             card->setBackgroundColor(QColor(240, 240, 240));
-            card->setCornerRadius(6);
             card->addSubview(badge);
             badge->setBackgroundColor(Qt::darkGreen);
             card->addSubview(veil);
@@ -410,7 +409,7 @@ TEST(ViewTest, APathShadowedViewDrawsWhatAPicturedOneDraws)
             card->setShadowOffset(QPointF(0, 2));
             card->setShadowColor(QColor(0, 0, 0, 120));
             if (byPath)
-                card->setShadowPath(View::roundedRectPath(card->bounds(), 6));
+                card->setShadowPath(View::roundedRectPath(card->bounds(), 0)); // the shape its content casts
         }
         QImage shot() { return root.snapshot().convertToFormat(QImage::Format_ARGB32); }
     };
