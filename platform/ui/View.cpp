@@ -144,7 +144,8 @@ protected:
         // A view that only casts a shadow by a path, whole and unturned, draws straight onto the
         // painter after its shadow: nothing of what it holds goes through a picture of its own (a
         // scrolled list of cards would otherwise draw every card twice on every frame).
-        if (!clipped && alpha >= 1 && transform.isIdentity()
+        const bool straight = isWholePixelShift(painter->worldTransform());
+        if (!clipped && alpha >= 1 && transform.isIdentity() && straight
             && (!m_view->shadowVisible() || m_view->shadowPath())) {
             if (m_view->shadowVisible()) {
                 const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
@@ -152,14 +153,14 @@ protected:
                 const QSize pixels(qRound(source.width() * dpr), qRound(source.height() * dpr));
                 drawShadow(painter, pixels, dpr, source.topLeft(), source.topLeft(), QPixmap());
             }
-            m_view->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            renderStraight(painter, QRegion());
             return;
         }
         // A clipped view, whole and unturned at one pixel a point, draws what lies well inside its
         // clip straight onto the painter; only the pieces along the clip's soft edge (a card's rounded
         // corners) go through pictures, cut by the kept coverage.
         const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        if (clipped && alpha >= 1 && transform.isIdentity() && deviceRatio == 1
+        if (clipped && alpha >= 1 && transform.isIdentity() && straight && deviceRatio == 1
             && (!m_view->shadowVisible() || m_view->shadowPath())
             && sourceBoundingRect(Qt::LogicalCoordinates).topLeft() == QPointF(0, 0)) {
             const QSize size = m_view->size();
@@ -168,7 +169,7 @@ protected:
                 if (m_view->shadowVisible())
                     drawShadow(painter, size, 1, QPointF(0, 0), QPointF(0, 0), QPixmap());
                 if (!m_inside.isEmpty())
-                    m_view->render(painter, m_inside.boundingRect().topLeft(), m_inside, QWidget::DrawChildren);
+                    renderStraight(painter, m_inside);
                 for (const Edge& edge : m_edges) {
                     QImage piece(edge.rect.size(), QImage::Format_ARGB32_Premultiplied);
                     piece.fill(Qt::transparent);
@@ -226,6 +227,25 @@ private:
             return t;
         return QTransform::fromTranslate(-centre.x(), -centre.y()) * t
             * QTransform::fromTranslate(centre.x(), centre.y());
+    }
+
+    static bool isWholePixelShift(const QTransform& t)
+    {
+        return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+    }
+
+    // Draws `region` of the view (all of it when empty) and what it holds straight onto the painter.
+    // The view is placed from the painter's device corner, as a paint pass places it: a view inside
+    // that draws through an effect of its own is then placed and clipped where it stands.
+    void renderStraight(QPainter* painter, const QRegion& region)
+    {
+        const QTransform t = painter->worldTransform();
+        const QPoint at(int(t.dx()), int(t.dy()));
+        painter->save();
+        painter->resetTransform();
+        m_view->render(painter, at + (region.isEmpty() ? QPoint() : region.boundingRect().topLeft()), region,
+            QWidget::DrawChildren);
+        painter->restore();
     }
 
     // Draws the clip's coverage unless the one kept is for `key`; at one pixel a point, also finds

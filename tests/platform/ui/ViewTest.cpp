@@ -514,16 +514,19 @@ TEST(ViewTest, AClippedViewDrawnWholeMatchesItsPicture)
         const char* name;
         qreal radius;
         std::optional<QPainterPath> mask;
+        bool inShadowedCard = false; // the view stands in a card that casts a shadow by a path
     } cases[] = {
         { "rounded", 9, std::nullopt },
         { "bottom corners", 0,
             View::roundedRectPath(QRectF(0, 0, 90, 70), 9, Corner::bottomLeft | Corner::bottomRight) },
         { "circle", 0, circle },
+        { "rounded, in a shadowed card", 9, std::nullopt, true },
     };
     struct Card
     {
         View root { QRectF(0, 0, 130, 110) };
-        View* card = new View(QRectF(20, 20, 90, 70));
+        View* holder = new View(QRectF(10, 10, 120, 100));
+        View* card = new View(QRectF(10, 10, 90, 70));
         View* cornerPiece = new View(QRectF(-5, -5, 30, 30)); // under the top left corner
         View* veil = new View(QRectF(30, 30, 80, 60)); // reaches past the bottom right corner
         QImage shot() { return root.snapshot().convertToFormat(QImage::Format_ARGB32); }
@@ -533,7 +536,16 @@ TEST(ViewTest, AClippedViewDrawnWholeMatchesItsPicture)
         auto make = [&](qreal alpha) {
             auto made = std::make_unique<Card>();
             made->root.setBackgroundColor(Qt::white);
-            made->root.addSubview(made->card);
+            made->root.addSubview(made->holder);
+            made->holder->addSubview(made->card);
+            if (c.inShadowedCard) {
+                made->holder->setShadowOpacity(1);
+                made->holder->setShadowRadius(3);
+                made->holder->setShadowColor(Qt::black);
+                QPainterPath away; // clear of the card
+                away.addRect(QRectF(0, 90, 10, 8));
+                made->holder->setShadowPath(away);
+            }
             made->card->setBackgroundColor(QColor(240, 240, 240));
             if (c.radius > 0) {
                 made->card->setCornerRadius(c.radius);
