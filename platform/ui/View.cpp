@@ -101,7 +101,6 @@ private:
     };
 
 public:
-public:
     explicit ViewEffect(View* view)
         : m_view(view)
     {

@@ -384,6 +384,24 @@ TEST(ViewTest, APathShadowFollowsItsPathColourAndSize)
     EXPECT_EQ(root.snapshot().convertToFormat(QImage::Format_ARGB32).pixelColor(90, 40), QColor(Qt::blue));
 }
 
+namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    EXPECT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max(
+                { worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+        }
+    return worst;
+}
+
+} // namespace
+
 // A view whose shadow is cast by a path draws its subviews straight onto the screen, not through a
 // picture of itself: what it shows is the same as the picture gives, and a subview changed under a
 // kept shadow shows its change.
@@ -416,14 +434,11 @@ TEST(ViewTest, APathShadowedViewDrawsWhatAPicturedOneDraws)
     Card byPath(true), byContent(false);
     const QImage expected = byContent.shot();
     const QImage drawn = byPath.shot();
-    int worst = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb a = drawn.pixel(x, y), b = expected.pixel(x, y);
-            worst = std::max(
-                { worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
-        }
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(largestDifference(drawn, expected), 2);
+    // At two pixels a point as well.
+    EXPECT_LE(largestDifference(byPath.root.snapshot(2).convertToFormat(QImage::Format_ARGB32),
+                  byContent.root.snapshot(2).convertToFormat(QImage::Format_ARGB32)),
+        2);
     EXPECT_EQ(drawn.pixelColor(30, 30), QColor(Qt::darkGreen));
     EXPECT_EQ(drawn.pixelColor(120, 60), QColor(Qt::white)); // the veil ends at the card's edge
 
@@ -563,14 +578,7 @@ TEST(ViewTest, AClippedViewDrawnWholeMatchesItsPicture)
         const auto whole = make(1);
         const QImage drawn = whole->shot();
         const QImage pictured = make(0.999)->shot();
-        int worst = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x) {
-                const QRgb a = drawn.pixel(x, y), b = pictured.pixel(x, y);
-                worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                    std::abs(qBlue(a) - qBlue(b)) });
-            }
-        EXPECT_LE(worst, 2);
+        EXPECT_LE(largestDifference(drawn, pictured), 2);
         EXPECT_EQ(drawn.pixelColor(125, 105), QColor(Qt::white)); // the veil ends with the card
         EXPECT_EQ(drawn.pixelColor(20, 20) == QColor(Qt::white), c.name != std::string("bottom corners"));
         EXPECT_EQ(drawn.pixelColor(20, 89), QColor(Qt::white)); // every case rounds the bottom left corner
