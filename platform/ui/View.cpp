@@ -99,9 +99,17 @@ protected:
     void draw(QPainter* painter) override
     {
         // A view that shows nothing is not drawn at all: its picture would be the whole of what it holds.
+        // That includes the ends of a fade: the raster engine blends in 256ths of the opacity, so below
+        // half a step not one pixel would change, and within half a step of opaque a view that needs no
+        // other effect is drawn straight, without a picture of it first.
         const qreal alpha = m_view->presentationAlpha();
-        if (alpha <= 0)
+        if (painter->opacity() * alpha * 256 < 0.5)
             return;
+        if (alpha * 256 > 255.5 && !m_view->shadowVisible() && m_view->presentationTransform().isIdentity()
+            && !(m_view->clipsToBounds() && m_view->cornerRadius() > 0) && !m_view->maskPath()) {
+            drawSource(painter);
+            return;
+        }
         QPoint offset;
         const QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
         if (pm.isNull())
