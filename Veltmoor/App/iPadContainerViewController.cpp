@@ -48,6 +48,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 
+#include <QEvent>
 #include <QSet>
 #include <QTimer>
 
@@ -423,6 +424,9 @@ void iPadContainerViewController::removeOpaqueOverlay()
         [self, cover](bool) {
             if (cover)
                 cover->deleteLater();
+            // A cover gone before it was ever drawn leaves the panes' first screens to show now.
+            if (self && self->m_defaultInterfacesPending)
+                self->showDefaultInterfaces();
             // A second call during the fade finds the cover still set and fades it again; only
             // the end of a fade drops it.
             if (self && self->m_opaqueOverlay == cover)
@@ -432,6 +436,37 @@ void iPadContainerViewController::removeOpaqueOverlay()
 
 void iPadContainerViewController::configureDefaultInterfaces()
 {
+    if (!m_opaqueOverlay) {
+        showDefaultInterfaces();
+        return;
+    }
+    m_defaultInterfacesPending = true;
+    m_opaqueOverlay->installEventFilter(this);
+    // With nothing to draw the cover (no display shows the window once the event loop runs), at once.
+    QPointer<iPadContainerViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_defaultInterfacesPending && !(self->m_opaqueOverlay && self->m_opaqueOverlay->isVisible()))
+            self->showDefaultInterfaces();
+    });
+}
+
+bool iPadContainerViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == m_opaqueOverlay.data() && m_defaultInterfacesPending) {
+        watched->removeEventFilter(this);
+        // Once this frame is on the display, not inside its drawing.
+        QPointer<iPadContainerViewController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_defaultInterfacesPending)
+                self->showDefaultInterfaces();
+        });
+    }
+    return platform::ViewController::eventFilter(watched, event);
+}
+
+void iPadContainerViewController::showDefaultInterfaces()
+{
+    m_defaultInterfacesPending = false;
     if (m_analyticsPane) {
         if (auto* reports = qobject_cast<MarketReportsMainViewController*>(m_analyticsPane->currentViewController()))
             m_analyticsPane->presentToView(reports);

@@ -116,7 +116,9 @@ public:
     void addOpaqueOverlay();
     // Fades the cover out and drops it; nothing without a cover.
     void removeOpaqueOverlay();
-    // Shows the panes' first screens: the market reports and the results map.
+    // Shows the panes' first screens: the market reports and the results map. Under the start-up
+    // cover they are not seen, so while a display is still to draw the cover they are made and shown
+    // once it has drawn it: the first frame costs only the container and its cover.
     void configureDefaultInterfaces();
     // Asks the server for a fresh default search and defines it through the navigation manager.
     // A failure offline shows the connection notice and runs the failed step again when the
@@ -291,8 +293,12 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showDefaultInterfaces();
+    // The panes' first screens wait for the first frame of the cover.
+    bool m_defaultInterfacesPending = false;
     void fetchInitialSearchModelDidFail();
     void defineInitialSearchModelDidFail();
     // "SOMETHING WENT WRONG!" once the progress overlay has gone.

@@ -126,9 +126,13 @@ protected:
     void draw(QPainter* painter) override
     {
         // A view that shows nothing is not drawn at all: its picture would be the whole of what it holds.
+        // That includes the ends of a fade: the raster engine blends in 256ths of the opacity, so below
+        // half a step not one pixel would change, and within half a step of opaque a view that needs no
+        // other effect is drawn straight, without a picture of it first.
         const qreal alpha = m_view->presentationAlpha();
-        if (alpha <= 0)
+        if (painter->opacity() * alpha * 256 < 0.5)
             return;
+        const bool opaque = alpha * 256 > 255.5;
         QPainterPath clip;
         bool clipped = false;
         if (m_view->clipsToBounds() && m_view->cornerRadius() > 0) {
@@ -144,7 +148,7 @@ protected:
         // painter after its shadow: nothing of what it holds goes through a picture of its own (a
         // scrolled list of cards would otherwise draw every card twice on every frame).
         const bool straight = isWholePixelShift(painter->worldTransform());
-        if (!clipped && alpha >= 1 && transform.isIdentity() && straight
+        if (!clipped && opaque && transform.isIdentity() && straight
             && (!m_view->shadowVisible() || m_view->shadowPath())) {
             if (m_view->shadowVisible()) {
                 const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
@@ -155,11 +159,15 @@ protected:
             renderStraight(painter, QRegion());
             return;
         }
+        if (!clipped && opaque && transform.isIdentity() && !m_view->shadowVisible()) {
+            drawSource(painter);
+            return;
+        }
         // A clipped view, whole and unturned at one pixel a point, draws what lies well inside its
         // clip straight onto the painter; only the pieces along the clip's soft edge (a card's rounded
         // corners) go through pictures, cut by the kept coverage.
         const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        if (clipped && alpha >= 1 && transform.isIdentity() && straight && deviceRatio == 1
+        if (clipped && opaque && transform.isIdentity() && straight && deviceRatio == 1
             && (!m_view->shadowVisible() || m_view->shadowPath())
             && sourceBoundingRect(Qt::LogicalCoordinates).topLeft() == QPointF(0, 0)) {
             const QSize size = m_view->size();

@@ -140,6 +140,76 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     save(QStringLiteral("tablet-shell-panes-tablet.png"));
 }
 
+// With a display to draw it, the first frame is the container behind its cover: the panes' first
+// screens are made and shown once that frame is drawn, and they are in place before the cover lifts,
+// also when it goes before any frame was drawn.
+TEST_F(TabletContainer, ThePanesFirstScreensAreMadeOnceTheCoverHasBeenDrawn)
+{
+    // Records, at the cover's first frame, whether the panes' first screens were made by then.
+    class FirstFrameOfTheCover : public QObject
+    {
+    public:
+        std::function<bool()> screensMade;
+        bool drawn = false;
+        bool screensMadeThen = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !drawn) {
+                drawn = true;
+                screensMadeThen = screensMade();
+            }
+            return false;
+        }
+    };
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 400 } });
+    screen->show();
+    for (const bool coverDrawn : { true, false }) {
+        SCOPED_TRACE(coverDrawn ? "the cover drawn" : "the cover gone before a frame");
+        auto* container = new iPadContainerViewController;
+        container->sessionHasRequestedPushNotifications = true;
+        window->setRootViewController(container);
+        window->makeKeyAndVisible();
+        MapPaneContainerViewController* mapPane = container->mapPaneViewController();
+        AnalyticsContainerViewController* analytics = container->analyticsPaneViewController();
+        ASSERT_TRUE(mapPane && mapPane->propertiesMapViewController());
+        ASSERT_TRUE(analytics && analytics->analyticsViewController());
+        PropertiesMapViewController* map = mapPane->propertiesMapViewController();
+        MarketReportsMainViewController* reports = analytics->analyticsViewController();
+        // The stacks hold the first screens already; nothing of them is made or shown yet.
+        EXPECT_EQ(mapPane->currentViewController(), map);
+        EXPECT_EQ(analytics->currentViewController(), reports);
+        EXPECT_FALSE(map->isViewLoaded());
+        EXPECT_FALSE(reports->isViewLoaded());
+        EXPECT_TRUE(mapPane->childViewControllers().isEmpty());
+        EXPECT_TRUE(analytics->childViewControllers().isEmpty());
+        ASSERT_TRUE(container->opaqueOverlay());
+        if (coverDrawn) {
+            FirstFrameOfTheCover spy;
+            spy.screensMade = [&] { return map->isViewLoaded() || reports->isViewLoaded(); };
+            container->opaqueOverlay()->installEventFilter(&spy);
+            ASSERT_TRUE(waitFor([&] { return !mapPane->childViewControllers().isEmpty(); }));
+            EXPECT_TRUE(spy.drawn);
+            EXPECT_FALSE(spy.screensMadeThen);
+            // Still under the cover.
+            EXPECT_TRUE(container->opaqueOverlay());
+        } else {
+            // The cover fades and goes with no event pass, so no frame, between.
+            container->removeOpaqueOverlay();
+            AnimationClock::advance(iPadContainerViewController::opaqueOverlayFadeDuration * 1000 + 100);
+            EXPECT_FALSE(container->opaqueOverlay());
+        }
+        EXPECT_EQ(mapPane->childViewControllers(), QList<platform::ViewController*> { map });
+        EXPECT_EQ(analytics->childViewControllers(), QList<platform::ViewController*> { reports });
+        EXPECT_EQ(map->view()->parentWidget(), mapPane->view());
+        EXPECT_EQ(reports->view()->parentWidget(), analytics->view());
+        NavigationManager::sharedInstance().cleanup();
+        AnimationClock::advance(2000);
+        QCoreApplication::processEvents();
+    }
+}
+
 // The panes sit where the landscape metrics put them: the inspector pane 0.31 of the width at the right
 // edge, the map and analytics panes the rest of it on the left, the map above the analytics.
 TEST_F(TabletContainer, ThePanesTakeTheLandscapeMetrics)

@@ -315,7 +315,7 @@ TEST(ViewTest, AlphaTransformShadowAndMaskUseAnEffectOnlyWhenNeeded)
 }
 
 // A view that shows nothing draws nothing of what it holds: at alpha 0 its subviews are never
-// painted, at any other alpha they are.
+// painted, at an alpha that shows they are.
 TEST(ViewTest, AViewAtAlphaZeroPaintsNoneOfItsSubviews)
 {
     struct CountingView : View
@@ -345,6 +345,57 @@ TEST(ViewTest, AViewAtAlphaZeroPaintsNoneOfItsSubviews)
     const QImage shown = root.snapshot().convertToFormat(QImage::Format_ARGB32);
     EXPECT_GT(inner->paints, 0);
     EXPECT_NEAR(shown.pixelColor(30, 30).red(), 127, 3);
+}
+
+// The ends of a fade draw what the display shows: an alpha too small to change a pixel paints nothing
+// of the view, and one within half a step of opaque gives the opaque picture, its rounded clip kept.
+TEST(ViewTest, TheEndsOfAFadeDrawWhatTheyShow)
+{
+    struct CountingView : View
+    {
+        using View::View;
+        int paints = 0;
+        void draw(QPainter& painter, const QRectF& rect) override
+        {
+            ++paints;
+            View::draw(painter, rect);
+        }
+    };
+    struct Case
+    {
+        qreal alpha;
+        bool rounded;
+        bool painted;
+        int centreRed; // the black content over the white root
+        int cornerRed;
+    };
+    const Case cases[] = {
+        { 0.001, false, false, 255, 255 },
+        { 0.01, false, true, 252, 252 },
+        { 0.5, false, true, 127, 127 },
+        { 0.9995, false, true, 0, 0 },
+        { 0.9995, true, true, 0, 255 },
+        { 1, false, true, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << (c.rounded ? ", rounded" : ""));
+        View root(QRectF(0, 0, 100, 100));
+        root.setBackgroundColor(Qt::white);
+        auto* fading = new View(QRectF(0, 0, 100, 100));
+        if (c.rounded) {
+            fading->setClipsToBounds(true);
+            fading->setCornerRadius(30);
+        }
+        root.addSubview(fading);
+        auto* content = new CountingView(QRectF(0, 0, 100, 100));
+        content->setBackgroundColor(Qt::black);
+        fading->addSubview(content);
+        fading->setAlpha(c.alpha);
+        const QImage picture = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(content->paints > 0, c.painted);
+        EXPECT_NEAR(picture.pixelColor(50, 50).red(), c.centreRed, 3);
+        EXPECT_NEAR(picture.pixelColor(1, 1).red(), c.cornerRed, 3);
+    }
 }
 
 // A path's shadow is blurred once and kept; changing the path, its colour or the view's size draws
