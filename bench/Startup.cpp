@@ -3,8 +3,8 @@
 // for the line it prints after the first paint. Set VELTMOOR_BINARY to time another build.
 // Cases: the phone and the tablet as a first start shows them (the sign-in window), the tablet with a
 // signed-in user, whose first frame is the shell's container behind its start-up cover, and the phone
-// with a signed-in user, whose first frame is its shell. The tablet has the phone's budget in both: its
-// first start no slower than the phone's, its signed-in start no slower than the phone's signed-in one.
+// with a signed-in user, whose first frame is its shell. The signed-in tablet has the phone's budget: no
+// slower than the phone's signed-in start.
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/User/UserManager.h"
 
