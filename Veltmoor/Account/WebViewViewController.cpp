@@ -56,6 +56,9 @@ WebViewViewController::~WebViewViewController()
 {
     if (m_request)
         m_request->cancelWithoutCompletion();
+    // A page that loaded after a failure took the reload screen off its view; it still belongs here.
+    if (m_noInternetScreen && !m_noInternetScreen->parent())
+        delete m_noInternetScreen.data();
 }
 
 QTextBrowser* WebViewViewController::makeBrowser(QWidget* parent)

@@ -6,9 +6,10 @@
 #include "Veltmoor/Search/SearchModel.h"
 
 namespace {
-std::unique_ptr<SearchModelManager>& instance()
+// Shared, so that a reply can tell whether the manager that asked is still there.
+std::shared_ptr<SearchModelManager>& instance()
 {
-    static std::unique_ptr<SearchModelManager> shared;
+    static std::shared_ptr<SearchModelManager> shared;
     return shared;
 }
 } // namespace
@@ -53,7 +54,13 @@ void SearchModelManager::fetchDefaultModel(std::function<void(std::shared_ptr<Se
 
 void SearchModelManager::generateNewDefaultSearch(std::function<void(std::shared_ptr<SearchModel>)> completion)
 {
-    fetchDefaultModel([this, completion = std::move(completion)](std::shared_ptr<SearchModel> search) {
+    // A reply that comes after this manager was replaced (tests start each case with a new one) finds
+    // no one to make it current.
+    const std::weak_ptr<SearchModelManager> asker = instance();
+    fetchDefaultModel([this, asker, completion = std::move(completion)](std::shared_ptr<SearchModel> search) {
+        const std::shared_ptr<SearchModelManager> alive = asker.lock();
+        if (!alive)
+            return;
         if (!search) {
             if (completion)
                 completion(nullptr);

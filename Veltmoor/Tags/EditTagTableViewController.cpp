@@ -39,6 +39,13 @@ EditTagTableViewController::~EditTagTableViewController()
 {
     if (textInputScreen)
         textInputScreen->setDelegate(nullptr);
+    // The rows are made before the table asks for them, and the table adopts only those it shows: a row
+    // it never showed (the client row of a tag shared with no one has no height) belongs to no view.
+    for (const QPointer<platform::TableViewCell>& row : { nameTableViewCell, alertTableViewCell, countTableViewCell,
+             clientTableViewCell, duplicateTableViewCell, deleteTableViewCell }) {
+        if (row && !row->parent())
+            delete row.data();
+    }
 }
 
 TagsViewModel* EditTagTableViewController::viewModel()

@@ -54,6 +54,13 @@ TagListView::~TagListView()
     if (m_collectionView) {
         m_collectionView->setDataSource(nullptr);
         m_collectionView->setDelegate(nullptr);
+        // The collection view goes after this list (it is a child) and ends the editing of a bubble's
+        // field on its way; the bubbles, the pooled ones too, must no longer report to this list then.
+        const auto cells = m_collectionView->findChildren<TagCollectionViewCell*>();
+        for (TagCollectionViewCell* cell : cells) {
+            if (cell->delegate == this)
+                cell->delegate = nullptr;
+        }
     }
 }
 

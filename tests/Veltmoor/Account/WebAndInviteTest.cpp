@@ -32,6 +32,7 @@
 #include "../App/StandInScreenTest.h"
 #include "support/TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrlQuery>
@@ -185,7 +186,10 @@ TEST_F(PagesAndInvites, AFailedPageShowsOneReloadScreenTitledByTheNetworkAndARel
             EXPECT_FALSE(page->lastLoadFailed());
             EXPECT_FALSE(reload->parentWidget());
             EXPECT_TRUE(page->pageView()->toPlainText().contains("SelvoPrice"));
+            // Off the page's view, the reload screen still goes with the page.
+            const QPointer<EmptyScreen> taken(reload);
             ui.reset();
+            EXPECT_FALSE(taken);
         }
     }
     // A transport failure (nothing listens there) while online is the same "Page unavailable".

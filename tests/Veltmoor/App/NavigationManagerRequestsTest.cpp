@@ -173,7 +173,9 @@ TEST_F(NavigationRequests, PanelRowsCloseThePanelThenPushOneStateEach)
         const NavigationManager::StatePointer before = manager.currentStatePointer();
         shell.calls.clear();
 
-        (manager.*c.row)();
+        // Through std::invoke: GCC 12's vptr check misreads a member-function pointer called on a
+        // reference member as an access through a bad fixture pointer.
+        std::invoke(c.row, manager);
         EXPECT_EQ(shell.calls, (QStringList { "dismiss user modal", "prepare " + name(c.type), c.fill }));
         ASSERT_EQ(manager.previousStates().size(), 3);
         EXPECT_EQ(manager.currentState().type, c.type);

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 namespace MultiSelect = Constants::Colors::SearchTableViewController::MultiSelectButton;
@@ -278,7 +280,9 @@ TEST_F(SearchCells, SelectorRowsKeepAnyAlone)
     {
         const char* name;
         QList<int> taps;
-        QList<int> selected;
+        // A std::vector: Qt 6.4 compares two empty lists of ints with memcmp on a null pointer when only
+        // one of them holds storage, and a row's list emptied by its taps keeps its storage.
+        std::vector<int> selected;
     };
     const QList<Case> cases {
         { "a second tap deselects", { 2, 4, 2 }, { 4 } },
@@ -304,7 +308,7 @@ TEST_F(SearchCells, SelectorRowsKeepAnyAlone)
                 ASSERT_TRUE(button);
                 button->sendActions(platform::ControlEvent::touchUpInside);
             }
-            EXPECT_EQ(row->selectedIndeces, c.selected);
+            EXPECT_EQ(std::vector<int>(row->selectedIndeces.cbegin(), row->selectedIndeces.cend()), c.selected);
             expectLooks(*row);
             // A reused row starts over.
             static_cast<platform::TableViewCell&>(*row).prepareForReuse();

@@ -10,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 
 #include "../Detail/DetailScreenTestBase.h"
@@ -126,6 +127,14 @@ TEST_F(TagEditor, RowsOfATagWithAndWithoutAClient)
         EXPECT_EQ(editor->backBarItem()->accessibilityIdentifier(), QStringLiteral("bar button: back"));
         if (c.height > 0)
             detailtest::savePage(fixture->window, QStringLiteral("edit-tag-phone.png"));
+        // Shown or not (the table never shows a row of no height), every row goes with the screen.
+        const QList<QPointer<platform::TableViewCell>> rows { editor->nameTableViewCell, editor->alertTableViewCell,
+            editor->countTableViewCell, editor->clientTableViewCell, editor->duplicateTableViewCell,
+            editor->deleteTableViewCell };
+        navigation.reset();
+        fixture.reset();
+        for (const QPointer<platform::TableViewCell>& row : rows)
+            EXPECT_FALSE(row) << row->accessibilityIdentifier().toStdString();
     }
 }
 

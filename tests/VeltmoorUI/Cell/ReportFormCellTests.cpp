@@ -25,6 +25,8 @@
 #include "KitTestSupport.h"
 #include "ReportFormTestSupport.h"
 
+#include <vector>
+
 using kittest::awake;
 
 namespace {
@@ -161,11 +163,13 @@ TEST_F(ReportFormCells, TheTextInputRowPassesReportsOnOnlyForTheFourKindsOfInput
     row->textInputViewDidEnter(row->textInputView, QStringLiteral("x"));
 
     QList<std::pair<std::optional<QString>, int>> entered;
-    QList<int> removed;
+    // A std::vector: Qt 6.4 compares an emptied QList<int> (which keeps its storage) with an empty one
+    // by memcmp on a null pointer.
+    std::vector<int> removed;
     row->didEnterTextClosure = [&entered](const std::optional<QString>& text, TextInputViewType type) {
         entered << std::make_pair(text, type.rawValue());
     };
-    row->removeTagClosure = [&removed](int index) { removed << index; };
+    row->removeTagClosure = [&removed](int index) { removed.push_back(index); };
     const QList<std::pair<int, bool>> tags { { 0, true }, { 1, true }, { 2, true }, { 3, true }, { 4, false },
         { -1, false } };
     for (const auto& [tag, passes] : tags) {
@@ -175,7 +179,7 @@ TEST_F(ReportFormCells, TheTextInputRowPassesReportsOnOnlyForTheFourKindsOfInput
         row->textInputViewDidEnter(row->textInputView, QStringLiteral("Hello"));
         row->textInputViewRemoveTagAtRow(row->textInputView, 2);
         EXPECT_EQ(entered.size(), passes ? 1 : 0) << tag;
-        EXPECT_EQ(removed, passes ? QList<int> { 2 } : QList<int> {}) << tag;
+        EXPECT_EQ(removed, passes ? std::vector<int> { 2 } : std::vector<int> {}) << tag;
         if (passes) {
             EXPECT_EQ(entered.first().second, tag);
         }
