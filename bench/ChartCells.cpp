@@ -15,6 +15,8 @@
 
 #include "WidgetBenchMain.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,6 +54,23 @@ const Kind kKinds[] = {
     { "median", "median.json", CellType::median, ChartKind::median },
 };
 
+// The turn of the event loop that follows a frame in the app: posted events delivered and the views
+// let go during the frame deleted. Without it they pile up across iterations and cases, and every later
+// widget made or destroyed pays for the pile (the posted-event queue and the gesture recognisers of views
+// still alive are searched from end to end).
+void endOfFrame()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Declared first in a case, so that what the case's views let go as they are destroyed is gone before
+// the next case starts.
+struct EndOfCase
+{
+    ~EndOfCase() { endOfFrame(); }
+};
+
 std::shared_ptr<ChartBaseModel> modelOf(const Kind& kind, const QJsonValue& answer)
 {
     auto model = ChartBaseModel::chartModelFromRawData(kind.shape, answer, kind.kind);
@@ -62,6 +81,7 @@ std::shared_ptr<ChartBaseModel> modelOf(const Kind& kind, const QJsonValue& answ
 // One tile of the row, updated from a new model and drawn into an image of the tile's size.
 void BM_ChartTile(benchmark::State& state)
 {
+    const EndOfCase end;
     const Kind& kind = kKinds[state.range(0)];
     state.SetLabel(kind.name);
     const QJsonValue answer = fixture(QString::fromLatin1(kind.fixture));
@@ -71,6 +91,7 @@ void BM_ChartTile(benchmark::State& state)
     row.setUpAppearance({ modelOf(kind, answer) });
     row.layoutIfNeeded();
     row.chartsCollection->layoutIfNeeded();
+    endOfFrame();
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         // The row hands the tile out again with the new model, as a table reload does.
@@ -81,6 +102,7 @@ void BM_ChartTile(benchmark::State& state)
         QPainter painter(&canvas);
         tile->render(&painter);
         benchmark::DoNotOptimize(canvas.bits());
+        endOfFrame();
     }
 }
 BENCHMARK(BM_ChartTile)
@@ -95,13 +117,17 @@ void BM_CarouselOfTwo(benchmark::State& state)
     const QJsonValue premium = fixture(QStringLiteral("premium_listing.json"));
     const QJsonValue bars = fixture(QStringLiteral("bar_percentiles.json"));
     const double height = UIConstants::Charts::Cell::Height;
+    const EndOfCase end;
     for (auto _ : state) {
-        AnalyticsTableViewCell row;
-        row.resize(int(UIConstants::Charts::Cell::Width()), int(2 * height + 5));
-        row.setUpAppearance({ modelOf(kKinds[4], premium), modelOf(kKinds[2], bars) });
-        row.layoutIfNeeded();
-        row.chartsCollection->layoutIfNeeded();
-        benchmark::DoNotOptimize(row.chartsCollection->visibleCells().size());
+        {
+            AnalyticsTableViewCell row;
+            row.resize(int(UIConstants::Charts::Cell::Width()), int(2 * height + 5));
+            row.setUpAppearance({ modelOf(kKinds[4], premium), modelOf(kKinds[2], bars) });
+            row.layoutIfNeeded();
+            row.chartsCollection->layoutIfNeeded();
+            benchmark::DoNotOptimize(row.chartsCollection->visibleCells().size());
+        }
+        endOfFrame();
     }
 }
 BENCHMARK(BM_CarouselOfTwo)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -363,6 +363,12 @@ screenshot() {
     pnmtopng >"$file" 2>/dev/null || echo "walk: no screenshot for $file" >&2
 }
 
+# colour_at X Y: the display's pixel there, as "r g b".
+colour_at() {
+  xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width 1 -height 1 |
+    pnmdepth 255 2>/dev/null | pnmtoplainpnm 2>/dev/null | tail -n +4 | tr -s ' \n' ' ' | sed 's/^ //;s/ $//'
+}
+
 is_pending() {
   local step
   for step in "${PENDING_STEPS[@]}"; do
@@ -1495,7 +1501,7 @@ step_market_report_limit() {
   wait_gone text="MAXIMUM 6 CHARTS ALLOWED"
 }
 
-# A chart held down: the reorder screen with its wobbling tiles; cancelled, the grid as it was.
+# A chart held down: the reorder screen with its wobbling tiles over its own grey.
 step_market_report_reorder() {
   wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
   local cx cy
@@ -1505,6 +1511,21 @@ step_market_report_reorder() {
   xdotool mouseup 1
   wait_for id=MarketReportChartReorderViewController || return 1
   wait_for id=reorderGrid || return 1
+  # Below the last row of tiles the screen shows its own grey, nothing of the report it covers.
+  local gx gy gw gh colour deadline=$((SECONDS + step_timeout))
+  read -r gx gy gw gh _ <<<"${found%%$'\t'*}"
+  # (The screen may still be sliding up.)
+  while colour=$(colour_at $((gx + 20)) $((gy + gh - 30))) && [ "$colour" != "247 247 247" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the reorder screen shows [$colour] below its tiles, not its grey"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+# The reorder screen closed without a change: the report's grid again.
+step_market_report_reorder_close() {
   click id=reorderDismiss || return 1
   wait_gone id=MarketReportChartReorderViewController || return 1
   wait_for id=chartGrid
@@ -2011,6 +2032,7 @@ walk_device() {
       run_step market-report-open step_market_report_open &&
       run_step market-report-limit step_market_report_limit &&
       run_step market-report-reorder step_market_report_reorder &&
+      run_step market-report-reorder-close step_market_report_reorder_close &&
       run_step market-report-pdf step_market_report_pdf &&
       run_step detail-list-open step_detail_list_open &&
       run_step detail-list-sort step_detail_list_sort &&

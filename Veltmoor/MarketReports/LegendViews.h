@@ -5,9 +5,14 @@
 
 #include <optional>
 
+// Set on a legend view whose model let it go while a cell still showed it: nobody will take it back,
+// so the cell frees it when it takes it out of its legend.
+inline constexpr char kLegendViewReleasedProperty[] = "legendViewReleased";
+
 // The legend views a chart model built last. The model owns them until a cell takes them into its
-// view tree (the cell's views then own them); views no cell took are deleted with the model or when
-// the model builds new ones.
+// view tree (the cell's views then own them, and hand them back when they take them out); views no
+// cell holds are deleted with the model or when the model builds new ones, and views a cell still
+// holds then are marked for that cell to free.
 template<typename View>
 class LegendViews
 {
@@ -43,7 +48,11 @@ private:
     void release()
     {
         for (const QPointer<View>& view : std::as_const(m_views)) {
-            if (view && !view->parentWidget())
+            if (!view)
+                continue;
+            if (view->parentWidget())
+                view->setProperty(kLegendViewReleasedProperty, true);
+            else
                 delete view.data();
         }
         m_views.clear();

@@ -7,6 +7,7 @@
 #include "Veltmoor/Extension/SimpleDecimalFormatter.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/MarketReports/ChartCellNoResultsView.h"
+#include "Veltmoor/MarketReports/LegendViews.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/StackView.h"
@@ -165,6 +166,10 @@ void MarketReportChartBaseTableViewCell::removeAllSubviews(platform::StackView* 
         stack->removeArrangedSubview(view);
         view->hide();
         view->setParent(nullptr);
+        // Back to the model that built it, or freed when that model is gone. Later, as the view may be
+        // the one whose tap led here.
+        if (view->property(kLegendViewReleasedProperty).toBool())
+            view->deleteLater();
     }
 }
 

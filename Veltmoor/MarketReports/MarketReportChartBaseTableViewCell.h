@@ -100,7 +100,8 @@ protected:
     void setNoResultsShown(bool shown, bool reorder = true);
     // The tile's panel as the layouts give it: white, a thin grey border, rounded corners.
     platform::View* makeBackground();
-    // Takes every view out of a stack view (the legend views belong to their models and are not deleted).
+    // Takes every view out of a stack view: legend views go back to their models, or are freed when
+    // their model is gone.
     static void removeAllSubviews(platform::StackView* stack);
     static void addArrangedView(platform::StackView* stack, QWidget* view);
     // A model's legend views, or new ones where it has none left: views go with the tile that showed

@@ -207,6 +207,25 @@ void PresentationController::layoutContainer()
         && m_presented->viewIfLoaded()->parentWidget() == m_container.data())
         m_presented->viewIfLoaded()->setFrame(frameOfPresentedViewInContainerView());
     containerViewDidLayoutSubviews();
+    updateCovering();
+}
+
+void PresentationController::updateCovering()
+{
+    if (!m_container)
+        return;
+    bool covers = false;
+    if (m_presentedAtRest && !m_transitioning && shouldRemovePresentersView() && m_presented) {
+        const View* view = m_presented->viewIfLoaded();
+        covers = view && view->parentWidget() == m_container.data() && !view->isHidden()
+            && view->geometry() == m_container->rect() && view->alpha() >= 1 && view->cornerRadius() <= 0
+            && view->backgroundColor().isValid() && view->backgroundColor().alpha() == 255;
+    }
+    // Qt paints nothing of the siblings below an opaque widget where it stands.
+    if (m_container->testAttribute(Qt::WA_OpaquePaintEvent) != covers) {
+        m_container->setAttribute(Qt::WA_OpaquePaintEvent, covers);
+        m_container->update();
+    }
 }
 
 void PresentationController::setNeedsLayout()
@@ -235,6 +254,8 @@ void PresentationController::run(
     bool presenting, bool animated, AnimatedTransitioning* animator, std::function<void()> done)
 {
     m_transitioning = true;
+    m_presentedAtRest = false;
+    updateCovering();
     if (m_dimming && m_dims) {
         QPointer<View> dimming = m_dimming;
         m_alongside.prepend([dimming, presenting](double progress) {
@@ -253,9 +274,10 @@ void PresentationController::run(
     // The completion must not hold the context: the built-in transition's animation holds it, and when that
     // animation is dropped (the presentation goes before it ends) the context goes with it, and with it the
     // caller's completion.
-    context->m_done = [self, done](bool) {
+    context->m_done = [self, done, presenting](bool) {
         if (self) {
             self->m_transitioning = false;
+            self->m_presentedAtRest = presenting;
             self->m_alongside.clear();
             self->layoutContainer();
         }

@@ -134,6 +134,9 @@ private:
     void install(QWidget* host);
     void layoutContainer();
     void outsideTap();
+    // Marks the container opaque while the presented screen covers all of it with an opaque background,
+    // so that nothing below (the presenter's screens, the window's background) is painted under it.
+    void updateCovering();
     void run(bool presenting, bool animated, AnimatedTransitioning* animator, std::function<void()> done);
     QWidget* hostWidget() const { return m_host; }
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,6 +151,7 @@ private:
     QColor m_dimmingColor = QColor(0, 0, 0, 102);
     bool m_dismissOnOutsideTap = false;
     bool m_transitioning = false;
+    bool m_presentedAtRest = false; // between the end of the presentation and the start of the dismissal
     QList<std::function<void(double)>> m_alongside;
 };
 

@@ -23,12 +23,15 @@
 #include "Veltmoor/MarketReports/TrendsChartModel.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/charts/BarChartView.h"
 #include "platform/ui/charts/PieChartView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 
@@ -234,6 +237,74 @@ TEST_F(ChartCarousel, ANewListReplacesTheOldAndEveryTileAnimatesWhenHandedOut)
     EXPECT_EQ(screen.charts.first(), pie);
     show({});
     EXPECT_EQ(row.chartsCollection->numberOfItems(0), 0);
+}
+
+// Tiles are handed out again on every reload; the legend items, labels and chart views of the chart before
+// must go with it, and nothing of a row may outlive the row.
+TEST_F(ChartCarousel, NothingOfAnEarlierChartOrOfAGoneRowStaysAlive)
+{
+    const auto drainDeletes = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto models = [] {
+        return QList<std::shared_ptr<ChartBaseModel>> {
+            shaped(std::make_shared<PieChartModel>(ChartKind::breakdown, fixture("pie_binary.json")),
+                CellType::twoPiecePie),
+            shaped(std::make_shared<PieChartModel>(ChartKind::breakdown, fixture("pie_multiple.json")),
+                CellType::multiplePiecePie),
+            shaped(std::make_shared<BarChartModel>(ChartKind::distribution, fixture("bar_percentiles.json")),
+                CellType::bar),
+            shaped(std::make_shared<MultipleBarChartModel>(ChartKind::location, fixture("location.json")),
+                CellType::bar),
+            shaped(
+                std::make_shared<PremiumForListingChartModel>(fixture("premium_listing.json")), CellType::multipleBar),
+            shaped(std::make_shared<StackedBarChartModel>(fixture("stacked_yearly.json")), CellType::stackedBar),
+            shaped(std::make_shared<TrendsChartModel>(fixture("trends_ranged.json")), CellType::lineOrTrends),
+            shaped(std::make_shared<TrendsChartModel>(fixture("trends_plain.json")), CellType::lineOrTrends),
+            shaped(std::make_shared<MedianChartModel>(fixture("median.json")), CellType::median),
+        };
+    };
+    drainDeletes();
+    const qsizetype before = QApplication::allWidgets().size();
+    {
+        AnalyticsTableViewCell other;
+        const auto showIn = [&](const QList<std::shared_ptr<ChartBaseModel>>& charts) {
+            other.setUpAppearance(charts);
+            other.resize(int(UIConstants::Charts::Cell::Width()),
+                int(UIConstants::Charts::Cell::Height * double(charts.size()) + 5));
+            other.show();
+            other.layoutIfNeeded();
+            other.chartsCollection->layoutIfNeeded();
+            drainDeletes();
+        };
+        showIn(models());
+        ASSERT_EQ(other.chartsCollection->visibleCells().size(), models().size());
+        const qsizetype shown = QApplication::allWidgets().size();
+        for (int reload = 0; reload < 3; ++reload)
+            showIn(models());
+        EXPECT_EQ(QApplication::allWidgets().size(), shown) << "widgets left behind by three reloads";
+        // The tiles taken back and handed out in another order update from charts of another shape.
+        {
+            auto reversed = models();
+            std::reverse(reversed.begin(), reversed.end());
+            showIn(reversed);
+        }
+        showIn(models());
+        EXPECT_EQ(QApplication::allWidgets().size(), shown) << "widgets left behind by a reordered reload";
+        // Charts that stay are drawn again with their legends.
+        const auto held = models();
+        showIn(held);
+        showIn(held);
+        EXPECT_EQ(QApplication::allWidgets().size(), shown);
+        auto* pie = dynamic_cast<MarketReportMultiplePiecePieChartTableViewCell*>(
+            other.chartsCollection->cellForItem(IndexPath(0, 1)));
+        ASSERT_TRUE(pie);
+        EXPECT_EQ(pie->legendStackView->arrangedSubviews().size(),
+            std::static_pointer_cast<PieChartModel>(held.at(1))->values.size());
+    }
+    drainDeletes();
+    EXPECT_EQ(QApplication::allWidgets().size(), before) << "widgets left behind by a row that is gone";
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 
 #include <memory>
@@ -476,4 +478,77 @@ TEST(Presentation, AScreenTakesNoTapWhileItSlidesInAndTakesThemOnceAtRest)
     uitest::click(second->target);
     EXPECT_EQ(second->taps, 1);
     AnimationClock::setMode(AnimationClock::Mode::instant);
+}
+
+namespace {
+// A view that counts how often it is painted.
+class PaintCountingView : public View
+{
+public:
+    using View::View;
+    int paints = 0;
+
+protected:
+    void draw(QPainter&, const QRectF&) override { ++paints; }
+};
+} // namespace
+
+// What an opaque full-screen screen covers is not painted under it once it stands, however often the
+// screen above is drawn (a wobbling grid redraws every frame); it is painted while the screen slides, under
+// one that shows through, and again once the screen goes.
+TEST(Presentation, AScreenCoveredByAnOpaqueFullScreenOneIsNotPaintedUnderIt)
+{
+    struct Case
+    {
+        const char* name;
+        DeviceProfile device;
+        ModalPresentationStyle style;
+        QColor background;
+        bool coveredAtRest;
+    };
+    const Case cases[] = {
+        { "opaque, full screen", DeviceProfile::phone(), ModalPresentationStyle::fullScreen, Qt::white, true },
+        { "translucent, full screen", DeviceProfile::phone(), ModalPresentationStyle::fullScreen,
+            QColor(255, 255, 255, 200), false },
+        { "without a background", DeviceProfile::phone(), ModalPresentationStyle::fullScreen, QColor(), false },
+        { "form sheet on a tablet", DeviceProfile::tablet(), ModalPresentationStyle::formSheet, Qt::white, false },
+        { "over the context", DeviceProfile::phone(), ModalPresentationStyle::overCurrentContext, Qt::white, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenFixture fixture(c.device);
+        auto* presenter = new ViewController;
+        fixture.show(presenter);
+        auto* below = new PaintCountingView(presenter->view());
+        below->setFrame(presenter->view()->bounds());
+        below->show();
+        QImage frame(fixture.screen->size(), QImage::Format_ARGB32_Premultiplied);
+        const auto paintsOfAFrame = [&] {
+            const int before = below->paints;
+            QPainter painter(&frame);
+            fixture.screen->render(&painter);
+            return below->paints - before;
+        };
+        ASSERT_EQ(paintsOfAFrame(), 1);
+
+        AnimationClock::setMode(AnimationClock::Mode::manual);
+        auto* presented = new ViewController;
+        presented->setModalPresentationStyle(c.style);
+        presented->view()->setBackgroundColor(c.background);
+        presenter->present(presented, true);
+        AnimationClock::advance(100);
+        EXPECT_EQ(paintsOfAFrame(), 1) << "while it slides in";
+        AnimationClock::advance(2000);
+        AnimationClock::flush();
+        EXPECT_EQ(paintsOfAFrame(), c.coveredAtRest ? 0 : 1) << "once it stands";
+        EXPECT_EQ(paintsOfAFrame(), c.coveredAtRest ? 0 : 1) << "at the next frame";
+
+        presented->dismiss(true);
+        AnimationClock::advance(100);
+        EXPECT_EQ(paintsOfAFrame(), 1) << "while it slides out";
+        AnimationClock::advance(2000);
+        AnimationClock::flush();
+        EXPECT_EQ(paintsOfAFrame(), 1) << "once it is gone";
+        AnimationClock::setMode(AnimationClock::Mode::instant);
+    }
 }
