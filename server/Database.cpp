@@ -190,10 +190,11 @@ Database::Connection* Database::takeReader()
                 return nullptr;
             }
             configure(db);
-            // It only ever reads; what it reads is mapped, so it keeps a smaller cache of its own.
+            // It only ever reads. It maps none of the file: every write that grows the file would have each
+            // reading connection unmap and map it again, and fault every page of it back in.
             runDirectly(db, "PRAGMA query_only=1");
-            runDirectly(db, "PRAGMA mmap_size=268435456");
-            runDirectly(db, "PRAGMA cache_size=-8192");
+            runDirectly(db, "PRAGMA mmap_size=0");
+            runDirectly(db, "PRAGMA cache_size=-16384");
             m_readers.push_back(std::make_unique<Connection>(db));
             return m_readers.back().get();
         }

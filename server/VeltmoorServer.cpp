@@ -28,6 +28,8 @@
 
 #include <csignal>
 
+#include <sys/socket.h>
+
 namespace standin {
 
 namespace {
@@ -100,6 +102,11 @@ bool VeltmoorServer::open(std::string& error)
     // client's delayed acknowledgement (tens of milliseconds per answer).
     m_http->set_tcp_nodelay(true);
     installRoutes();
+    // The listening socket, kept to widen its queue below.
+    m_http->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listeningSocket = socket;
+    });
 
     m_port = m_options.port == 0 ? m_http->bind_to_any_port(m_options.host)
                                  : (m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1);
@@ -107,6 +114,11 @@ bool VeltmoorServer::open(std::string& error)
         error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
     }
+    // httplib listens with a queue of five connections: clients connecting at once beyond that (a
+    // load of fifty, the app's first requests) have their handshake dropped and retried a second later,
+    // and their first request fails or waits that second. Listening again only widens the queue.
+    if (m_listeningSocket >= 0)
+        ::listen(m_listeningSocket, SOMAXCONN);
     return true;
 }
 
