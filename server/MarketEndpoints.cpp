@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace standin {
 
@@ -321,7 +322,12 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
     std::string rooted;
     rooted.reserve(text.size() + text.size() / 8);
     size_t from = 0;
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
+    // memmem rather than find: find stops at every quote of the text, a few in every ten characters.
+    auto next = [&](size_t start) -> size_t {
+        const void* found = memmem(text.data() + start, text.size() - start, placeholder.data(), placeholder.size());
+        return found ? size_t(static_cast<const char*>(found) - text.data()) : std::string::npos;
+    };
+    for (size_t at = next(0); at != std::string::npos; at = next(from)) {
         rooted.append(text, from, at - from);
         rooted += origin;
         from = at + placeholder.size();
