@@ -378,6 +378,7 @@ struct MarketSearch::Index
     Rows openToAll; // neither private nor the brokerages' pipeline
     SortedRows byPrice; // listings with a price
     SortedRows byLatitude; // listings with a position
+    std::vector<double> listDates; // of the listings with one, in order (ms since the epoch)
 
     // Answer texts of listings as made on first use, by listing and by who may be given them: reading
     // and writing a whole document again for every page cost a page several milliseconds. They go with
@@ -390,12 +391,16 @@ struct MarketSearch::Index
     // Search results by their criteria and caller, kept the same way.
     struct CachedResult
     {
-        std::mutex making; // held while the first asker works it out; later askers wait for it
+        std::mutex making; // held while an asker works it out; later askers wait for it
         std::shared_ptr<const Result> result;
+        // The clock's span over which it holds (days on the market change with the clock), in ms.
+        qint64 validFrom = 0;
+        qint64 validUntil = std::numeric_limits<qint64>::max();
+        size_t countedRows = 0; // under resultsMutex: its part of resultRows
     };
     mutable std::mutex resultsMutex;
     mutable std::unordered_map<std::string, std::shared_ptr<CachedResult>> results;
-    mutable std::deque<std::pair<std::string, size_t>> resultsInOrder; // key and rows
+    mutable std::deque<std::string> resultsInOrder; // keys, oldest first
     mutable size_t resultRows = 0;
 
     // Whether a stored listing or a short form (its stored listing looked up by id) is hidden from some.
@@ -423,6 +428,7 @@ struct MarketSearch::Index
         openToAll.clear();
         byPrice.clear();
         byLatitude.clear();
+        listDates.clear();
         byId.reserve(listings.size());
         for (size_t i = 0; i < listings.size(); ++i) {
             const Searchable& s = listings[i];
@@ -444,9 +450,12 @@ struct MarketSearch::Index
                 byPrice.emplace_back(s.price, row);
             if (s.hasLocation)
                 byLatitude.emplace_back(s.latitude, row);
+            if (s.listDate != kNoDate)
+                listDates.push_back(static_cast<double>(s.listDate));
         }
         std::sort(byPrice.begin(), byPrice.end());
         std::sort(byLatitude.begin(), byLatitude.end());
+        std::sort(listDates.begin(), listDates.end());
         for (const Searchable& s : listings) {
             for (const auto* carried : { &s.carried, &s.sales }) {
                 for (const auto& [id, owner] : *carried) {
@@ -486,9 +495,11 @@ struct Query
     bool wantPublic = true;
     bool wantOther = true;
 
-    Query(const SearchCriteria& criteria, const SearchCaller& who)
+    // `nowMs`: the instant days on the market are counted at.
+    Query(const SearchCriteria& criteria, const SearchCaller& who, qint64 nowMs)
         : c(criteria)
         , caller(who)
+        , now(nowMs)
     {
         // Short sorted lists: every listing is looked up in them, and a binary search over a few
         // values beats hashing each one.
@@ -524,7 +535,6 @@ struct Query
             openFrom = c.openHouseFrom->toMSecsSinceEpoch();
         if (c.openHouseTo)
             openTo = c.openHouseTo->toMSecsSinceEpoch();
-        now = QDateTime::currentMSecsSinceEpoch();
         terms = searchTerms(c.text);
         saleOrRental = c.saleOrRental ? c.saleOrRental->at(0).toLatin1() : 0;
 
@@ -957,38 +967,61 @@ std::shared_ptr<const MarketSearch::Result> MarketSearch::search(
     const SearchCriteria& criteria, const SearchCaller& caller)
 {
     const std::shared_ptr<const Index> index = current();
-    auto work = [&] {
-        const Query query(criteria, caller);
-        std::vector<const Searchable*> found = m_answersByScan ? scanned(*index, query) : looked(*index, query);
-        std::sort(found.begin(), found.end(), ListingOrder { criteria });
-        std::vector<std::uint32_t> rows;
-        rows.reserve(found.size());
-        for (const Searchable* s : found)
-            rows.push_back(static_cast<std::uint32_t>(s - index->listings.data()));
-        return std::make_shared<const Result>(index, std::move(rows));
-    };
-    // Days on the market change with the clock.
-    if (criteria.daysOnMarket.isSet())
-        return work();
     std::string key = resultKey(criteria, caller);
     std::shared_ptr<Index::CachedResult> entry;
     {
         std::lock_guard lock(index->resultsMutex);
         std::shared_ptr<Index::CachedResult>& slot = index->results[key];
-        if (!slot)
+        if (!slot) {
             slot = std::make_shared<Index::CachedResult>();
+            index->resultsInOrder.push_back(key);
+        }
         entry = slot;
     }
     std::lock_guard making(entry->making);
-    if (entry->result)
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (entry->result && now >= entry->validFrom && now < entry->validUntil)
         return entry->result;
-    entry->result = work();
+
+    const Query query(criteria, caller, now);
+    std::vector<const Searchable*> found = m_answersByScan ? scanned(*index, query) : looked(*index, query);
+    std::sort(found.begin(), found.end(), ListingOrder { criteria });
+    std::vector<std::uint32_t> rows;
+    rows.reserve(found.size());
+    for (const Searchable* s : found)
+        rows.push_back(static_cast<std::uint32_t>(s - index->listings.data()));
+    entry->result = std::make_shared<const Result>(index, std::move(rows));
+    entry->validFrom = now;
+    entry->validUntil = std::numeric_limits<qint64>::max();
+    if (criteria.daysOnMarket.isSet()) {
+        // A listing's days on the market reach k at its list date + k days; the range's test of it changes
+        // only when its days reach the lowest day let in or the first day past the range. The result holds
+        // until the first such instant after now, whichever listing it is.
+        constexpr double kDay = 86400000.0;
+        double until = std::numeric_limits<double>::infinity();
+        auto firstReaching = [&](double days) {
+            const double edge = static_cast<double>(now) - days * kDay; // later list dates reach it after now
+            const auto later = std::upper_bound(index->listDates.begin(), index->listDates.end(), edge);
+            if (later != index->listDates.end())
+                until = std::min(until, *later + days * kDay);
+        };
+        if (criteria.daysOnMarket.min)
+            firstReaching(std::ceil(*criteria.daysOnMarket.min));
+        if (criteria.daysOnMarket.max)
+            firstReaching(std::floor(*criteria.daysOnMarket.max) + 1);
+        if (until < 9.0e18)
+            entry->validUntil = static_cast<qint64>(std::ceil(until));
+    }
+
     std::lock_guard lock(index->resultsMutex);
-    index->resultRows += entry->result->size();
-    index->resultsInOrder.emplace_back(std::move(key), entry->result->size());
+    index->resultRows += entry->result->size() - std::min(entry->countedRows, index->resultRows);
+    entry->countedRows = entry->result->size();
     while (index->resultRows > kMaxResultRows && index->resultsInOrder.size() > 1) {
-        index->resultRows -= index->resultsInOrder.front().second;
-        index->results.erase(index->resultsInOrder.front().first);
+        const auto oldest = index->results.find(index->resultsInOrder.front());
+        if (oldest != index->results.end()) {
+            index->resultRows -= std::min(oldest->second->countedRows, index->resultRows);
+            index->results.erase(oldest);
+        }
         index->resultsInOrder.pop_front();
     }
     return entry->result;

@@ -52,7 +52,8 @@ public:
     // The listings the criteria match for `caller`, in the criteria's order (then newest id first). A
     // search asked again while the listings stay as they are is answered from the first answer (the
     // page asked of it does not matter); one that depends on the clock ("list_date_min" and
-    // "list_date_max", days on the market) is worked out anew each time.
+    // "list_date_max", days on the market) until the first instant its days would let in or leave out
+    // a listing.
     std::shared_ptr<const Result> search(const SearchCriteria& criteria, const SearchCaller& caller);
 
     // The ids of every listing the criteria match, in the criteria's order (then newest id first).

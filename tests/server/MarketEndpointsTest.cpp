@@ -2,9 +2,11 @@
 // broker-only fields, the search-index answers and the refusals.
 #include "support/StandInServer.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -506,6 +508,31 @@ TEST_F(MarketEndpoints, KeptAnswersFollowEveryWriteOfTheListings)
     first["listing_price"] = 99;
     store();
     expectAnswers({ 7404 }, { 7402, 7404 }, "Second words", true);
+}
+
+// A search by days on the market is kept only while the clock lets in and leaves out the same listings:
+// one listing's days reach the range and another's leave it a moment after the first answers.
+TEST_F(MarketEndpoints, AKeptSearchByDaysOnTheMarketFollowsTheClock)
+{
+    constexpr qint64 kDay = 86400000;
+    const qint64 soon = QDateTime::currentMSecsSinceEpoch() + 1500;
+    auto listedAt = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+    };
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
+        // Two days on the market until `soon`, three after.
+        QJsonObject { { "id", 7501 }, { "listing_price", 23456000 }, { "list_date", listedAt(soon - 3 * kDay) } },
+        // Three days until `soon`, four after.
+        QJsonObject { { "id", 7502 }, { "listing_price", 23456000 }, { "list_date", listedAt(soon - 4 * kDay) } },
+    })).status, 200);
+    const QJsonObject search { { "price_min", 23000000 }, { "price_max", 24000000 }, { "list_date_min", 3 },
+        { "list_date_max", 3 }, { "page", 1 }, { "per_page", 20 } };
+    auto listed = [&] { return idsIn(jsonOf(post("/search/fetch", search).body).toArray().at(1)); };
+    EXPECT_EQ(listed(), std::vector { 7502 });
+    EXPECT_EQ(listed(), std::vector { 7502 });
+    while (QDateTime::currentMSecsSinceEpoch() < soon + 100)
+        QThread::msleep(50);
+    EXPECT_EQ(listed(), std::vector { 7501 });
 }
 
 // Lead and future listings are the brokerages' own pipeline: only a user whose brokerage privileges
