@@ -67,6 +67,9 @@ void runClient(int number, const std::string& token, Clock::time_point until, Cl
 {
     httplib::Client client(g_host, g_port);
     client.set_keep_alive(true);
+    // As the app's network access sends: a body written apart from its headers goes out at once,
+    // rather than after the server's delayed acknowledgement of the headers (some 40 ms a POST).
+    client.set_tcp_nodelay(true);
     client.set_read_timeout(30, 0);
     const httplib::Headers headers { { "authorization", token }, { "Accept", "application/json" } };
     std::mt19937 random(std::uint32_t(1000 + number));
@@ -79,21 +82,24 @@ void runClient(int number, const std::string& token, Clock::time_point until, Cl
     std::map<std::string, std::int64_t> tagIds;
     int renames = 0;
 
+    int step = 0;
     auto timed = [&](Kind kind, auto&& send) -> httplib::Result {
         const Clock::time_point start = Clock::now();
         httplib::Result result = send();
-        run.times[kind].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        run.times[kind].push_back(ms);
         if (!result || result->status != 200) {
             ++run.failures;
             if (run.firstFailure.empty())
-                run.firstFailure = std::string(kKindNames[kind]) + ": "
+                run.firstFailure = std::string(kKindNames[kind]) + " after " + std::to_string(int(ms)) + " ms, request "
+                    + std::to_string(step + 1) + ": "
                     + (result ? std::to_string(result->status) + " " + result->body.substr(0, 200)
                               : httplib::to_string(result.error()));
         }
         return result;
     };
 
-    for (int step = 0; Clock::now() < until; ++step) {
+    for (; Clock::now() < until; ++step) {
         switch (step % 10) {
         case 0:
         case 1:

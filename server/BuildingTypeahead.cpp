@@ -31,26 +31,31 @@ QString textOf(const QJsonObject& doc, std::initializer_list<const char*> keys)
     return {};
 }
 
-// The active listings of that kind standing in the building that the caller may see. A count the building
-// record carries is never answered: it counts listings whoever asks, private and pipeline ones included.
-qint64 activeCount(
-    Database& db, const MarketSearch::Visibility& visibility, const QJsonObject& doc, const char* saleOrRental)
+// The active listings for sale and for rent standing in the building that the caller may see. A count the
+// building record carries is never answered: it counts listings whoever asks, private and pipeline ones
+// included. Each listing's status and whether it is a sale or a rental are the search's own reading of its
+// document, held in memory.
+std::pair<qint64, qint64> activeCounts(Database& db, const MarketSearch::Visibility& visibility, std::int64_t building)
 {
     constexpr std::int64_t kActive = 100;
-    qint64 count = 0;
-    db.query("SELECT id FROM listings WHERE building_id = ? AND status_code = ? "
-             "AND json_extract(doc, '$.sale_or_rental') = ?",
-        { static_cast<std::int64_t>(doc.value("id").toInteger()), kActive, std::string(saleOrRental) },
-        [&](const SqlRow& row) {
-            if (visibility.isVisible(row.integer(0)))
-                ++count;
-            return true;
-        });
-    return count;
+    std::pair<qint64, qint64> counts;
+    // The building's listings from the index of the column alone: a listing's other columns stand after its
+    // whole document in its row.
+    db.query("SELECT id FROM listings WHERE building_id = ?", { building }, [&](const SqlRow& row) {
+        const std::int64_t id = row.integer(0);
+        if (visibility.isVisible(id) && visibility.statusCode(id) == kActive) {
+            const char saleOrRental = visibility.saleOrRental(id);
+            counts.first += saleOrRental == 'S' ? 1 : 0;
+            counts.second += saleOrRental == 'R' ? 1 : 0;
+        }
+        return true;
+    });
+    return counts;
 }
 
 QJsonObject entryFor(Database& db, const MarketSearch::Visibility& visibility, const QJsonObject& doc)
 {
+    const auto [sales, rentals] = activeCounts(db, visibility, doc.value("id").toInteger());
     QString neighborhood = textOf(doc, { "neighborhood_name", "nh" });
     if (neighborhood.isEmpty() && doc.value("neighborhood").isObject())
         neighborhood = doc.value("neighborhood").toObject().value("name").toString();
@@ -60,8 +65,8 @@ QJsonObject entryFor(Database& db, const MarketSearch::Visibility& visibility, c
         { "display_name", textOf(doc, { "display_name", "name" }) },
         { "neighborhood_name", neighborhood },
         { "building_type", textOf(doc, { "building_type" }) },
-        { "active_sales", activeCount(db, visibility, doc, "S") },
-        { "active_rentals", activeCount(db, visibility, doc, "R") },
+        { "active_sales", sales },
+        { "active_rentals", rentals },
         { "img", textOf(doc, { "img", "main_img", "main_image" }) },
     };
 }
@@ -119,9 +124,15 @@ QJsonArray buildingTypeahead(Database& db, const MarketSearch::Visibility& visib
     const std::string escaped = likeEscaped(text);
     // ?1 matches anywhere in the names, ?2 at the start of one of them (the names are kept one after another,
     // each after a separator no typed text holds).
-    // The matches are chosen from the names alone; only their documents are read.
+    // The matches are chosen from the names alone; of their documents only the members an entry is made of
+    // are read (a building's document holds its recorded sales too), each as it stands in the document.
     static const std::string sql = R"sql(
-        SELECT b.doc FROM (
+        SELECT json_object('id', b.doc -> '$.id', 'display_address', b.doc -> '$.display_address',
+            'address', b.doc -> '$.address', 'display_name', b.doc -> '$.display_name', 'name', b.doc -> '$.name',
+            'neighborhood_name', b.doc -> '$.neighborhood_name', 'nh', b.doc -> '$.nh',
+            'neighborhood', b.doc -> '$.neighborhood', 'building_type', b.doc -> '$.building_type',
+            'img', b.doc -> '$.img', 'main_img', b.doc -> '$.main_img', 'main_image', b.doc -> '$.main_image')
+        FROM (
             SELECT id, (names LIKE ?2 ESCAPE '\') AS early FROM building_names
             WHERE names LIKE ?1 ESCAPE '\'
             ORDER BY early DESC, id

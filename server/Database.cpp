@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace standin {
 
@@ -31,85 +32,207 @@ std::string SqlRow::text(size_t i) const
     return {};
 }
 
-Database::Database(sqlite3* db)
-    : m_db(db)
+namespace {
+
+// Reading connections open as reads need them, up to this many; a read waits for one beyond that.
+constexpr size_t kMaxReaders = 16;
+
+std::atomic<std::uint64_t> g_nextSerial { 1 };
+
+void configure(sqlite3* db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+}
+
+// Runs a pragma or other set-up statement on a connection, ignoring any rows.
+bool runDirectly(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+// One SQLite connection and the statements prepared on it.
+struct Database::Connection
+{
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+
+    explicit Connection(sqlite3* handle)
+        : db(handle)
+    {
+    }
+    ~Connection()
+    {
+        for (auto& [sql, statement] : statements)
+            sqlite3_finalize(statement);
+        sqlite3_close_v2(db);
+    }
+    // Null when the text does not prepare (the reason is the connection's error).
+    sqlite3_stmt* prepared(const std::string& sql)
+    {
+        if (auto found = statements.find(sql); found != statements.end())
+            return found->second;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                nullptr)
+            != SQLITE_OK)
+            return nullptr;
+        statements.emplace(sql, statement);
+        return statement;
+    }
+};
+
+// What one thread is doing with one database.
+struct Database::ThreadState
+{
+    Connection* reader = nullptr; // held while `readDepth` > 0
+    int readDepth = 0;
+    bool wroteWhileReading = false;
+    int lastErrorCode = 0;
+    std::string lastError;
+};
+
+Database::Database(sqlite3* db, std::string path, bool pooled)
+    : m_path(std::move(path))
+    , m_serial(g_nextSerial++)
+    , m_pooled(pooled)
+    , m_writer(std::make_unique<Connection>(db))
 {
 }
 
-Database::~Database()
-{
-    for (auto& [sql, statement] : m_statements)
-        sqlite3_finalize(statement);
-    sqlite3_close_v2(m_db);
-}
+Database::~Database() = default;
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::string& error)
 {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         error = "cannot open database '" + path + "': " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    std::unique_ptr<Database> database(new Database(db));
-    // WAL keeps readers of another process (a test peeking at the file) from blocking writes.
-    if (path != ":memory:") {
-        database->query("PRAGMA journal_mode=WAL", {}, [](const SqlRow&) { return true; });
+    configure(db);
+    // A file can be read by further connections beside the one that writes; a private database cannot.
+    const bool file = !path.empty() && path != ":memory:" && !path.starts_with("file:");
+    std::unique_ptr<Database> database(new Database(db, path, file));
+    if (file) {
+        // WAL keeps readers (the pool, or a test peeking at the file) from blocking writes and writes
+        // from blocking them. A commit is not flushed to the disk on its own (the checkpoints are): a
+        // crash of the machine may lose the last few, never the file's consistency, and a write no
+        // longer holds every other request up for a disk flush.
+        runDirectly(db, "PRAGMA journal_mode=WAL");
+        runDirectly(db, "PRAGMA synchronous=NORMAL");
         // The market is read far more than written, a few hundred megabytes of documents for a large
         // one: pages are mapped rather than copied in by a call each, and 32 MB of them stay parsed
         // (the default 2 MB is spent by one page of answers, so every request read its lookups anew).
-        database->query("PRAGMA mmap_size=268435456", {}, [](const SqlRow&) { return true; });
-        database->execute("PRAGMA cache_size=-32768");
+        runDirectly(db, "PRAGMA mmap_size=268435456");
+        runDirectly(db, "PRAGMA cache_size=-32768");
     }
-    if (!database->execute("PRAGMA foreign_keys=ON")) {
-        error = database->lastError();
+    if (!runDirectly(db, "PRAGMA foreign_keys=ON")) {
+        error = sqlite3_errmsg(db);
         return nullptr;
     }
     return database;
 }
 
-void Database::fail(const std::string& context)
+Database::ThreadState& Database::threadState() const
 {
-    m_lastErrorCode = sqlite3_extended_errcode(m_db);
-    m_lastError = context + ": " + sqlite3_errmsg(m_db);
+    // Node-based: a reference stays valid while other databases' states are added.
+    thread_local std::unordered_map<std::uint64_t, ThreadState> states;
+    return states[m_serial];
+}
+
+void Database::failWith(int code, const std::string& message)
+{
+    ThreadState& state = threadState();
+    state.lastErrorCode = code;
+    state.lastError = message;
+}
+
+void Database::fail(Connection& connection, const std::string& context)
+{
+    failWith(sqlite3_extended_errcode(connection.db), context + ": " + sqlite3_errmsg(connection.db));
 }
 
 std::string Database::lastError() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_lastError;
+    return threadState().lastError;
 }
 
 bool Database::lastErrorWasConstraint() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_lastErrorCode == SQLITE_CONSTRAINT_UNIQUE || m_lastErrorCode == SQLITE_CONSTRAINT_PRIMARYKEY;
+    const int code = threadState().lastErrorCode;
+    return code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
-sqlite3_stmt* Database::prepared(const std::string& sql)
+size_t Database::readerCount() const
 {
-    if (auto found = m_statements.find(sql); found != m_statements.end())
-        return found->second;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(
-            m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
-        != SQLITE_OK) {
-        fail("prepare");
-        return nullptr;
+    std::lock_guard lock(m_poolMutex);
+    return m_readers.size();
+}
+
+Database::Connection* Database::takeReader()
+{
+    std::unique_lock lock(m_poolMutex);
+    for (;;) {
+        if (!m_idleReaders.empty()) {
+            Connection* reader = m_idleReaders.back();
+            m_idleReaders.pop_back();
+            return reader;
+        }
+        if (m_readers.size() < kMaxReaders) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                return nullptr;
+            }
+            configure(db);
+            // It only ever reads. It maps none of the file: every write that grows the file would have each
+            // reading connection unmap and map it again, and fault every page of it back in.
+            runDirectly(db, "PRAGMA query_only=1");
+            runDirectly(db, "PRAGMA mmap_size=0");
+            runDirectly(db, "PRAGMA cache_size=-16384");
+            m_readers.push_back(std::make_unique<Connection>(db));
+            return m_readers.back().get();
+        }
+        m_poolFreed.wait(lock);
     }
-    m_statements.emplace(sql, statement);
-    return statement;
 }
 
-bool Database::bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params)
+void Database::giveBack(Connection* reader)
 {
+    {
+        std::lock_guard lock(m_poolMutex);
+        m_idleReaders.push_back(reader);
+    }
+    m_poolFreed.notify_one();
+}
+
+bool Database::inOwnTransaction() const
+{
+    return m_transactionOwner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+bool Database::run(
+    Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params, const RowHandler* onRow)
+{
+    // Reset on every way out so the statement can be reused and holds no read lock.
+    struct Reset
+    {
+        sqlite3_stmt* s;
+        ~Reset()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset { statement };
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(statement)) {
-        m_lastErrorCode = SQLITE_RANGE;
-        m_lastError = "bind: the statement takes " + std::to_string(sqlite3_bind_parameter_count(statement))
-            + " values, " + std::to_string(params.size()) + " given";
+        failWith(SQLITE_RANGE,
+            "bind: the statement takes " + std::to_string(sqlite3_bind_parameter_count(statement)) + " values, "
+                + std::to_string(params.size()) + " given");
         return false;
     }
     for (size_t i = 0; i < params.size(); ++i) {
@@ -124,38 +247,16 @@ bool Database::bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params
         else
             rc = sqlite3_bind_null(statement, index);
         if (rc != SQLITE_OK) {
-            fail("bind");
+            fail(connection, "bind");
             return false;
         }
     }
-    return true;
-}
-
-bool Database::run(
-    const std::string& sql, const std::vector<SqlValue>& params, const std::function<bool(const SqlRow&)>* onRow)
-{
-    std::lock_guard lock(m_mutex);
-    sqlite3_stmt* statement = prepared(sql);
-    if (!statement)
-        return false;
-    // Reset on every way out so the statement can be reused and holds no read lock.
-    struct Reset
-    {
-        sqlite3_stmt* s;
-        ~Reset()
-        {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        }
-    } reset { statement };
-    if (!bind(statement, params))
-        return false;
     for (;;) {
         const int rc = sqlite3_step(statement);
         if (rc == SQLITE_DONE)
             return true;
         if (rc != SQLITE_ROW) {
-            fail("step");
+            fail(connection, "step");
             return false;
         }
         if (!onRow)
@@ -181,30 +282,86 @@ bool Database::run(
                 columns.emplace_back(nullptr);
             }
         }
-        if (!(*onRow)(SqlRow(std::move(columns))))
+        SqlRow row(std::move(columns));
+        if (!(*onRow)(row))
             return true;
     }
 }
 
+bool Database::write(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow)
+{
+    std::lock_guard lock(m_mutex);
+    ThreadState& state = threadState();
+    if (state.readDepth > 0)
+        state.wroteWhileReading = true; // conservatively: any statement on the writing connection
+    sqlite3_stmt* statement = m_writer->prepared(sql);
+    if (!statement) {
+        fail(*m_writer, "prepare");
+        return false;
+    }
+    return run(*m_writer, statement, params, onRow);
+}
+
+bool Database::read(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow)
+{
+    if (!m_pooled || inOwnTransaction())
+        return write(sql, params, onRow);
+    ThreadState& state = threadState();
+    if (state.readDepth > 0 && state.wroteWhileReading)
+        return write(sql, params, onRow);
+    Connection* reader = state.readDepth > 0 ? state.reader : takeReader();
+    if (!reader)
+        return write(sql, params, onRow);
+    // Held for the statement and any read its row handler makes; given back by the outermost.
+    struct Hold
+    {
+        Database& database;
+        ThreadState& state;
+        Connection* reader;
+        Hold(Database& d, ThreadState& s, Connection* r)
+            : database(d)
+            , state(s)
+            , reader(r)
+        {
+            state.reader = reader;
+            ++state.readDepth;
+        }
+        ~Hold()
+        {
+            if (--state.readDepth == 0) {
+                state.reader = nullptr;
+                state.wroteWhileReading = false;
+                database.giveBack(reader);
+            }
+        }
+    } hold(*this, state, reader);
+    sqlite3_stmt* statement = reader->prepared(sql);
+    // What changes the database (or does not prepare: the writer tells why) goes to the writer.
+    if (!statement || !sqlite3_stmt_readonly(statement))
+        return write(sql, params, onRow);
+    return run(*reader, statement, params, onRow);
+}
+
 bool Database::execute(const std::string& sql, const std::vector<SqlValue>& params)
 {
-    return run(sql, params, nullptr);
+    return write(sql, params, nullptr);
 }
 
 bool Database::query(
     const std::string& sql, const std::vector<SqlValue>& params, const std::function<bool(const SqlRow&)>& onRow)
 {
-    return run(sql, params, &onRow);
+    const RowHandler handler = [&onRow](SqlRow& row) { return onRow(row); };
+    return read(sql, params, &handler);
 }
 
 std::optional<SqlRow> Database::queryOne(const std::string& sql, const std::vector<SqlValue>& params)
 {
     std::optional<SqlRow> first;
-    const bool ok = query(sql, params, [&](const SqlRow& row) {
-        first = row;
+    const RowHandler handler = [&first](SqlRow& row) {
+        first.emplace(std::move(row));
         return false;
-    });
-    if (!ok)
+    };
+    if (!read(sql, params, &handler))
         return std::nullopt;
     return first;
 }
@@ -220,30 +377,32 @@ bool Database::transaction(const std::function<bool()>& body)
     }
     if (!execute("BEGIN IMMEDIATE"))
         return false;
+    m_transactionOwner = std::this_thread::get_id();
     ++m_transactionDepth;
     bool ok = body();
     --m_transactionDepth;
-    if (ok && execute("COMMIT"))
+    if (ok && execute("COMMIT")) {
+        m_transactionOwner = std::thread::id();
         return true;
-    const std::string reason = m_lastError;
-    const int code = m_lastErrorCode;
+    }
+    const ThreadState failed = threadState();
     execute("ROLLBACK");
+    m_transactionOwner = std::thread::id();
     // Keep the failure that caused the rollback, not the rollback's own outcome.
-    m_lastError = reason;
-    m_lastErrorCode = code;
+    failWith(failed.lastErrorCode, failed.lastError);
     return false;
 }
 
 std::int64_t Database::lastInsertRowId()
 {
     std::lock_guard lock(m_mutex);
-    return sqlite3_last_insert_rowid(m_db);
+    return sqlite3_last_insert_rowid(m_writer->db);
 }
 
 int Database::changes()
 {
     std::lock_guard lock(m_mutex);
-    return sqlite3_changes(m_db);
+    return sqlite3_changes(m_writer->db);
 }
 
 bool Database::executeScript(const std::string& sql)
@@ -255,8 +414,8 @@ bool Database::executeScript(const std::string& sql)
     while (next < end) {
         sqlite3_stmt* statement = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(m_db, next, static_cast<int>(end - next), &statement, &tail) != SQLITE_OK) {
-            fail("migration");
+        if (sqlite3_prepare_v2(m_writer->db, next, static_cast<int>(end - next), &statement, &tail) != SQLITE_OK) {
+            fail(*m_writer, "migration");
             return false;
         }
         next = tail;
@@ -266,7 +425,7 @@ bool Database::executeScript(const std::string& sql)
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE) {
-            fail("migration");
+            fail(*m_writer, "migration");
             return false;
         }
     }
@@ -284,7 +443,7 @@ bool Database::migrate(const std::vector<Migration>& migrations, std::string& er
     std::lock_guard lock(m_mutex);
     if (!execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
                  "applied_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now')))")) {
-        error = m_lastError;
+        error = lastError();
         return false;
     }
     std::vector<const Migration*> ordered;
@@ -307,7 +466,7 @@ bool Database::migrate(const std::vector<Migration>& migrations, std::string& er
                     "INSERT INTO schema_version (version, name) VALUES (?, ?)", { std::int64_t(m->version), m->name });
         });
         if (!ok) {
-            error = "migration " + std::to_string(m->version) + " (" + m->name + ") failed: " + m_lastError;
+            error = "migration " + std::to_string(m->version) + " (" + m->name + ") failed: " + lastError();
             return false;
         }
     }

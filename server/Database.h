@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -45,10 +48,17 @@ private:
     std::vector<SqlValue> m_columns;
 };
 
-// The server's SQLite connection. Every statement is prepared and its values bound, never spliced
-// into the text. Prepared statements are kept per SQL text and reused. Request handlers run on
-// many threads; one lock serialises use of the connection, and a transaction holds it from BEGIN
-// to COMMIT so no other thread's statements land inside it.
+// The server's SQLite database. Every statement is prepared and its values bound, never spliced
+// into the text. Prepared statements are kept per connection and SQL text and reused.
+//
+// Request handlers run on many threads. Writes go through one connection, behind one lock; a
+// transaction holds it from BEGIN to COMMIT so no other thread's statements land inside it, and the
+// statements of that thread inside it (reads too) use it. Other reads of a database file take a
+// connection of their own from a pool, so that they run side by side and never wait for a write
+// (the file is in WAL mode: a reader sees every transaction committed before its statement began).
+// A read nested in another read's row handler runs on the same connection; once such a handler has
+// written, the reads it makes go through the writing connection, so that they see what it wrote.
+// An in-memory database has the one connection only.
 class Database
 {
 public:
@@ -79,26 +89,44 @@ public:
 
     std::int64_t lastInsertRowId();
     int changes();
-    // The message of the last failure (meaningful right after a call that answered false).
+    // The message of the calling thread's last failure (meaningful right after a call that answered false).
     std::string lastError() const;
-    // Whether the last failure was a broken UNIQUE or PRIMARY KEY constraint.
+    // Whether the calling thread's last failure was a broken UNIQUE or PRIMARY KEY constraint.
     bool lastErrorWasConstraint() const;
 
-private:
-    explicit Database(sqlite3* db);
-    sqlite3_stmt* prepared(const std::string& sql);
-    bool bind(sqlite3_stmt* statement, const std::vector<SqlValue>& params);
-    bool run(
-        const std::string& sql, const std::vector<SqlValue>& params, const std::function<bool(const SqlRow&)>* onRow);
-    bool executeScript(const std::string& sql);
-    void fail(const std::string& context);
+    // How many reading connections are open besides the writing one (they open as reads need them).
+    size_t readerCount() const;
 
-    sqlite3* m_db = nullptr;
-    mutable std::recursive_mutex m_mutex;
-    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+private:
+    struct Connection;
+    struct ThreadState;
+
+    Database(sqlite3* db, std::string path, bool pooled);
+    using RowHandler = std::function<bool(SqlRow&)>;
+    bool run(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params,
+        const RowHandler* onRow);
+    bool write(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow);
+    bool read(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow);
+    bool inOwnTransaction() const;
+    ThreadState& threadState() const;
+    Connection* takeReader();
+    void giveBack(Connection* reader);
+    bool executeScript(const std::string& sql);
+    void fail(Connection& connection, const std::string& context);
+    void failWith(int code, const std::string& message);
+
+    const std::string m_path;
+    const std::uint64_t m_serial; // tells this database's per-thread state from that of one gone before it
+    const bool m_pooled; // a file, which other connections can open
+    std::unique_ptr<Connection> m_writer;
+    mutable std::recursive_mutex m_mutex; // the writing connection
+    std::atomic<std::thread::id> m_transactionOwner {};
     int m_transactionDepth = 0;
-    std::string m_lastError;
-    int m_lastErrorCode = 0;
+
+    mutable std::mutex m_poolMutex;
+    std::condition_variable m_poolFreed;
+    std::vector<std::unique_ptr<Connection>> m_readers; // every reading connection opened
+    std::vector<Connection*> m_idleReaders;
 };
 
 } // namespace standin

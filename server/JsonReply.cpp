@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace standin {
 
@@ -17,18 +18,30 @@ size_t endOfValue(const std::string& text, size_t at)
 {
     int depth = 0;
     bool inString = false;
+    const char* const base = text.data();
     for (size_t i = at; i < text.size(); ++i) {
-        const char c = text[i];
         if (inString) {
-            if (c == '\\')
+            // Straight to the quote that ends the string: the next one not escaped by an odd run of
+            // backslashes (documents hold long texts, looked through a character at a time otherwise).
+            const size_t opened = i;
+            for (;;) {
+                const void* quote = std::memchr(base + i, '"', text.size() - i);
+                if (!quote)
+                    return std::string::npos;
+                i = size_t(static_cast<const char*>(quote) - base);
+                size_t escapes = 0;
+                while (i - escapes > opened && base[i - escapes - 1] == '\\')
+                    ++escapes;
+                if (escapes % 2 == 0)
+                    break;
                 ++i;
-            else if (c == '"') {
-                inString = false;
-                if (depth == 0)
-                    return i + 1;
             }
+            inString = false;
+            if (depth == 0)
+                return i + 1;
             continue;
         }
+        const char c = text[i];
         switch (c) {
         case '"':
             inString = true;

@@ -22,12 +22,24 @@ bool isBrokerOnlyKey(const QString& key)
 
 } // namespace
 
+namespace {
+
+// The caller's stored record, read once per request.
+const std::optional<QJsonObject>& callerDocument(const ApiRequest& request, ServerContext& context)
+{
+    if (!request.knownCallerDocument) {
+        const std::optional<std::int64_t> user = optionalCaller(request, context);
+        request.knownCallerDocument = user ? context.users.document(*user) : std::nullopt;
+    }
+    return *request.knownCallerDocument;
+}
+
+} // namespace
+
 bool callerIsBroker(const ApiRequest& request, ServerContext& context)
 {
-    const std::optional<std::int64_t> caller = optionalCaller(request, context);
-    if (!caller)
-        return false;
-    return context.users.isBroker(*caller);
+    const std::optional<QJsonObject>& document = callerDocument(request, context);
+    return document && UserStore::isBrokerRecord(*document);
 }
 
 QJsonObject listingForCaller(QJsonObject listing, bool broker)
@@ -83,19 +95,17 @@ ListingOwner listingOwnerOf(const QJsonObject& listing)
 
 std::optional<std::int64_t> optionalCaller(const ApiRequest& request, ServerContext& context)
 {
-    const std::string token = request.http.get_header_value("authorization");
-    if (token.empty())
-        return std::nullopt;
-    return context.users.userForToken(token);
+    if (!request.knownCaller) {
+        const std::string token = request.http.get_header_value("authorization");
+        request.knownCaller = token.empty() ? std::nullopt : context.users.userForToken(token);
+    }
+    return *request.knownCaller;
 }
 
 SearchCaller callerOf(const ApiRequest& request, ServerContext& context)
 {
     SearchCaller caller;
-    const std::optional<std::int64_t> user = optionalCaller(request, context);
-    if (!user)
-        return caller;
-    if (const std::optional<QJsonObject> document = context.users.document(*user)) {
+    if (const std::optional<QJsonObject>& document = callerDocument(request, context)) {
         const QJsonValue brokerage = document->value("brokerage").isObject()
             ? document->value("brokerage").toObject().value("id")
             : document->value("brokerage_id");

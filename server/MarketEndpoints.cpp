@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace standin {
 
@@ -321,7 +322,12 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
     std::string rooted;
     rooted.reserve(text.size() + text.size() / 8);
     size_t from = 0;
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, from)) {
+    // memmem rather than find: find stops at every quote of the text, a few in every ten characters.
+    auto next = [&](size_t start) -> size_t {
+        const void* found = memmem(text.data() + start, text.size() - start, placeholder.data(), placeholder.size());
+        return found ? size_t(static_cast<const char*>(found) - text.data()) : std::string::npos;
+    };
+    for (size_t at = next(0); at != std::string::npos; at = next(from)) {
         rooted.append(text, from, at - from);
         rooted += origin;
         from = at + placeholder.size();
@@ -334,20 +340,15 @@ void sendMarketText(const ApiRequest& request, httplib::Response& response, cons
 std::string listingTextForCaller(
     Database& db, const MarketSearch::Visibility& visibility, bool broker, std::int64_t id)
 {
-    auto read = [&] { return db.queryOne("SELECT doc FROM listings WHERE id = ?", { id }); };
-    auto forCaller = [&](const SqlRow& row) {
-        return compactText(listingForCaller(visibility.withoutHiddenListings(parseObjectText(row.text(0))), broker));
-    };
-    if (broker) {
-        const auto row = read();
+    // A text made before is not read from the database again.
+    return visibility.listingText(id, broker, [&]() -> std::string {
+        const auto row = db.queryOne("SELECT doc FROM listings WHERE id = ?", { id });
         if (!row)
             return {};
-        return visibility.carriesHiddenListings(id) ? forCaller(*row) : row->text(0);
-    }
-    // A text made before is not read from the database again.
-    return visibility.guestText(id, [&] {
-        const auto row = read();
-        return row ? forCaller(*row) : std::string();
+        // A broker is given the stored text itself when nothing in it is hidden from them.
+        if (broker && !visibility.carriesHiddenListings(id))
+            return row->text(0);
+        return compactText(listingForCaller(visibility.withoutHiddenListings(parseObjectText(row->text(0))), broker));
     });
 }
 
@@ -376,9 +377,9 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             }
             const SearchCaller caller = callerOf(request, context);
             const size_t first = size_t(criteria->page - 1) * size_t(criteria->perPage);
-            size_t matched = 0;
-            const std::vector<std::int64_t> ids
-                = search->matchingPage(*criteria, caller, first, size_t(criteria->perPage), matched);
+            const std::shared_ptr<const MarketSearch::Result> result = search->search(*criteria, caller);
+            const std::vector<std::int64_t> ids = result->ids(first, size_t(criteria->perPage));
+            const size_t matched = result->size();
             const MarketSearch::Visibility visibility = search->visibility(caller);
             const bool broker = callerIsBroker(request, context);
             const auto total = static_cast<std::int64_t>(matched);
@@ -410,28 +411,34 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, error);
                 return;
             }
-            const std::vector<std::int64_t> ids = search->matchingIds(*criteria, callerOf(request, context));
+            const std::shared_ptr<const MarketSearch::Result> result
+                = search->search(*criteria, callerOf(request, context));
             // Written out as QJsonDocument writes the same values, without first building a tree of
-            // thousands of small objects (most of the time this answer took).
-            auto number = [](std::string& text, double value) {
-                text += std::isfinite(value)
-                    ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString()
-                    : std::string("null");
-            };
-            const std::vector<LocatedListing> located = search->located(ids);
-            std::string text = "[{\"total_entries\":" + std::to_string(ids.size()) + "},[";
-            text.reserve(text.size() + located.size() * 56);
-            for (size_t i = 0; i < located.size(); ++i) {
-                text += i == 0 ? "{\"id\":" : ",{\"id\":";
-                text += std::to_string(located[i].id);
-                text += ",\"location\":[[";
-                number(text, located[i].latitude);
-                text += "],[";
-                number(text, located[i].longitude);
-                text += "]]}";
-            }
-            text += "]]";
-            sendMarketText(request, response, text);
+            // thousands of small objects (most of the time this answer took); once for each result.
+            const std::shared_ptr<const std::string> text = result->text("located", [&result] {
+                auto number = [](std::string& text, double value) {
+                    text += std::isfinite(value)
+                        ? QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString()
+                        : std::string("null");
+                };
+                const std::vector<LocatedListing> located = result->located();
+                std::string text = "[{\"total_entries\":" + std::to_string(result->size()) + "},[";
+                text.reserve(text.size() + located.size() * 56);
+                for (size_t i = 0; i < located.size(); ++i) {
+                    text += i == 0 ? "{\"id\":" : ",{\"id\":";
+                    text += std::to_string(located[i].id);
+                    text += ",\"location\":[[";
+                    number(text, located[i].latitude);
+                    text += "],[";
+                    number(text, located[i].longitude);
+                    text += "]]}";
+                }
+                text += "]]";
+                return text;
+            });
+            // Ids and positions only: no photo address to root on the client's origin.
+            response.status = 200;
+            response.set_content(*text, kJsonContentType);
         });
 
     router.add("GET", "/search/fetchids", { Access::Public },

@@ -8,6 +8,8 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <thread>
 #include <unordered_map>
@@ -20,7 +22,10 @@ namespace {
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
 constexpr size_t kMaxAmenities = 64;
-constexpr size_t kMaxGuestTexts = 4096;
+// Answer texts of listings kept per market: enough for every page a busy client asks of a large one.
+constexpr size_t kMaxTextBytes = size_t(192) << 20;
+// Search results kept per market, counted in listings.
+constexpr size_t kMaxResultRows = size_t(8) << 20;
 
 // Where listing and building documents carry short forms of other listings.
 constexpr const char* kShortListingKeys[]
@@ -75,6 +80,8 @@ struct Searchable
     ListingOwner owner;
     // The short listings the document carries, by id and owner as they say of themselves.
     std::vector<std::pair<std::int64_t, ListingOwner>> carried;
+    // The recorded sales it carries ("historicals"), by the listing each names (-1 for none) and owner.
+    std::vector<std::pair<std::int64_t, ListingOwner>> sales;
     int sponsored = -1; // -1 unknown, 0 no, 1 yes
     bool hasLocation = false;
     double latitude = 0;
@@ -191,6 +198,13 @@ Searchable searchableOf(std::int64_t id, const QJsonObject& doc)
             const QJsonObject listing = value.toObject();
             s.carried.emplace_back(
                 static_cast<std::int64_t>(numberOf(listing.value("id")).value_or(-1)), listingOwnerOf(listing));
+        }
+    }
+    for (const QJsonValue& value : doc.value("historicals").toArray()) {
+        if (value.isObject()) {
+            const QJsonObject sale = value.toObject();
+            s.sales.emplace_back(
+                static_cast<std::int64_t>(numberOf(sale.value("listing_id")).value_or(-1)), listingOwnerOf(sale));
         }
     }
     if (doc.value("sponsored").isBool())
@@ -348,7 +362,8 @@ struct MarketSearch::Index
 {
     std::vector<Searchable> listings;
     std::unordered_map<std::int64_t, size_t> byId;
-    // Listings whose short listings include a private one: what they carry depends on who asks.
+    // Listings whose short listings or recorded sales include one hidden from some callers: what they
+    // carry depends on who asks.
     std::unordered_set<std::int64_t> carryingPrivate;
 
     // What the criteria filter on, value by value, so that a search looks only at the listings that
@@ -363,12 +378,39 @@ struct MarketSearch::Index
     Rows openToAll; // neither private nor the brokerages' pipeline
     SortedRows byPrice; // listings with a price
     SortedRows byLatitude; // listings with a position
+    std::vector<double> listDates; // of the listings with one, in order (ms since the epoch)
 
-    // Answer texts of listings for callers who are no brokers, as made on first use: reading and
-    // writing a whole document again for every page cost a page several milliseconds. They go with
-    // the index when the listings change.
+    // Answer texts of listings as made on first use, by listing and by who may be given them: reading
+    // and writing a whole document again for every page cost a page several milliseconds. They go with
+    // the index when the listings change; past their bound the oldest go first.
     mutable std::mutex textsMutex;
-    mutable std::unordered_map<std::int64_t, std::string> guestTexts;
+    mutable std::unordered_map<std::string, std::shared_ptr<const std::string>> texts;
+    mutable std::deque<std::string> textsInOrder;
+    mutable size_t textBytes = 0;
+
+    // Search results by their criteria and caller, kept the same way.
+    struct CachedResult
+    {
+        std::mutex making; // held while an asker works it out; later askers wait for it
+        std::shared_ptr<const Result> result;
+        // The clock's span over which it holds (days on the market change with the clock), in ms.
+        qint64 validFrom = 0;
+        qint64 validUntil = std::numeric_limits<qint64>::max();
+        size_t countedRows = 0; // under resultsMutex: its part of resultRows
+    };
+    mutable std::mutex resultsMutex;
+    mutable std::unordered_map<std::string, std::shared_ptr<CachedResult>> results;
+    mutable std::deque<std::string> resultsInOrder; // keys, oldest first
+    mutable size_t resultRows = 0;
+
+    // Whether a stored listing or a short form (its stored listing looked up by id) is hidden from some.
+    bool hiddenFromSome(std::int64_t id, const ListingOwner& owner) const
+    {
+        if (isHiddenFromSome(owner))
+            return true;
+        const auto stored = byId.find(id);
+        return stored != byId.end() && isHiddenFromSome(listings[stored->second].owner);
+    }
 
     // Everything but the listings themselves, made again from them (a few milliseconds for tens of
     // thousands; reading and parsing the documents is what takes long).
@@ -386,6 +428,7 @@ struct MarketSearch::Index
         openToAll.clear();
         byPrice.clear();
         byLatitude.clear();
+        listDates.clear();
         byId.reserve(listings.size());
         for (size_t i = 0; i < listings.size(); ++i) {
             const Searchable& s = listings[i];
@@ -407,15 +450,18 @@ struct MarketSearch::Index
                 byPrice.emplace_back(s.price, row);
             if (s.hasLocation)
                 byLatitude.emplace_back(s.latitude, row);
+            if (s.listDate != kNoDate)
+                listDates.push_back(static_cast<double>(s.listDate));
         }
         std::sort(byPrice.begin(), byPrice.end());
         std::sort(byLatitude.begin(), byLatitude.end());
+        std::sort(listDates.begin(), listDates.end());
         for (const Searchable& s : listings) {
-            for (const auto& [id, owner] : s.carried) {
-                const auto stored = byId.find(id);
-                if (isHiddenFromSome(owner)
-                    || (stored != byId.end() && isHiddenFromSome(listings[stored->second].owner)))
-                    carryingPrivate.insert(s.id);
+            for (const auto* carried : { &s.carried, &s.sales }) {
+                for (const auto& [id, owner] : *carried) {
+                    if (hiddenFromSome(id, owner))
+                        carryingPrivate.insert(s.id);
+                }
             }
         }
     }
@@ -449,9 +495,11 @@ struct Query
     bool wantPublic = true;
     bool wantOther = true;
 
-    Query(const SearchCriteria& criteria, const SearchCaller& who)
+    // `nowMs`: the instant days on the market are counted at.
+    Query(const SearchCriteria& criteria, const SearchCaller& who, qint64 nowMs)
         : c(criteria)
         , caller(who)
+        , now(nowMs)
     {
         // Short sorted lists: every listing is looked up in them, and a binary search over a few
         // values beats hashing each one.
@@ -487,7 +535,6 @@ struct Query
             openFrom = c.openHouseFrom->toMSecsSinceEpoch();
         if (c.openHouseTo)
             openTo = c.openHouseTo->toMSecsSinceEpoch();
-        now = QDateTime::currentMSecsSinceEpoch();
         terms = searchTerms(c.text);
         saleOrRental = c.saleOrRental ? c.saleOrRental->at(0).toLatin1() : 0;
 
@@ -820,30 +867,177 @@ std::shared_ptr<const MarketSearch::Index> MarketSearch::current()
     return m_index;
 }
 
+namespace {
+
+// Appends values to a key as their bytes: equal keys are equal criteria, whatever the values.
+struct KeyWriter
+{
+    std::string key;
+
+    template<class T> void raw(const T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void text(const QString& value)
+    {
+        raw(value.size());
+        key.append(reinterpret_cast<const char*>(value.utf16()), size_t(value.size()) * sizeof(char16_t));
+    }
+    template<class T> void optional(const std::optional<T>& value)
+    {
+        raw(value.has_value());
+        if (value)
+            one(*value);
+    }
+    template<class T> void list(const std::vector<T>& values)
+    {
+        raw(values.size());
+        for (const T& value : values)
+            one(value);
+    }
+    void one(const QString& value) { text(value); }
+    void one(const QDateTime& value) { raw(value.isValid() ? value.toMSecsSinceEpoch() : kNoDate); }
+    void one(const SearchRange& range)
+    {
+        optional(range.min);
+        optional(range.max);
+    }
+    void one(const SearchBoundary& boundary)
+    {
+        raw(boundary.vertices.size());
+        for (const auto& [lat, lng] : boundary.vertices) {
+            raw(lat);
+            raw(lng);
+        }
+    }
+    void one(const SearchSort& sort)
+    {
+        raw(sort.field);
+        raw(sort.descending);
+    }
+    template<class T> void one(const std::vector<T>& values) { list(values); }
+    template<class T> void one(const T& value) { raw(value); }
+};
+
+// What a search's result depends on: every criterion but the page asked for, and what of the caller
+// decides which listings they may see and which are their own.
+std::string resultKey(const SearchCriteria& c, const SearchCaller& caller)
+{
+    // A criterion added to the criteria must be added here too, or two searches that differ in it
+    // would share an answer.
+    static_assert(sizeof(void*) != 8 || sizeof(SearchCriteria) == 840, "every criterion must be part of the result key");
+    KeyWriter k;
+    k.list(c.neighborhoods);
+    k.list(c.boundaries);
+    k.list(c.buildingIds);
+    for (const SearchRange* range : { &c.price, &c.sqft, &c.width, &c.rooms, &c.beds, &c.baths, &c.pricePerBedroom,
+             &c.pricePerSqft, &c.daysOnMarket, &c.monthlies, &c.financing, &c.yearBuilt, &c.floor })
+        k.one(*range);
+    k.raw(c.financingIncludesNil);
+    k.raw(c.yearBuiltIncludesNil);
+    k.raw(c.floorIncludesNil);
+    k.list(c.propertyTypes);
+    k.optional(c.saleOrRental);
+    k.optional(c.brokerageScopes);
+    k.optional(c.sponsored);
+    k.list(c.listingUpdates);
+    k.optional(c.listingUpdatesFrom);
+    k.optional(c.listingUpdatesTo);
+    k.raw(c.amenities.size());
+    for (const auto& [key, wanted] : c.amenities) {
+        k.text(key);
+        k.raw(wanted);
+    }
+    k.optional(c.openHouseFrom);
+    k.optional(c.openHouseTo);
+    k.text(c.text);
+    k.raw(c.allWords);
+    k.list(c.statuses);
+    k.list(c.configurations);
+    k.list(c.sort);
+    k.optional(caller.brokerageId);
+    k.raw(caller.searchesInBrokerage);
+    return std::move(k.key);
+}
+
+} // namespace
+
+std::shared_ptr<const MarketSearch::Result> MarketSearch::search(
+    const SearchCriteria& criteria, const SearchCaller& caller)
+{
+    const std::shared_ptr<const Index> index = current();
+    std::string key = resultKey(criteria, caller);
+    std::shared_ptr<Index::CachedResult> entry;
+    {
+        std::lock_guard lock(index->resultsMutex);
+        std::shared_ptr<Index::CachedResult>& slot = index->results[key];
+        if (!slot) {
+            slot = std::make_shared<Index::CachedResult>();
+            index->resultsInOrder.push_back(key);
+        }
+        entry = slot;
+    }
+    std::lock_guard making(entry->making);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (entry->result && now >= entry->validFrom && now < entry->validUntil)
+        return entry->result;
+
+    const Query query(criteria, caller, now);
+    std::vector<const Searchable*> found = m_answersByScan ? scanned(*index, query) : looked(*index, query);
+    std::sort(found.begin(), found.end(), ListingOrder { criteria });
+    std::vector<std::uint32_t> rows;
+    rows.reserve(found.size());
+    for (const Searchable* s : found)
+        rows.push_back(static_cast<std::uint32_t>(s - index->listings.data()));
+    entry->result = std::make_shared<const Result>(index, std::move(rows));
+    entry->validFrom = now;
+    entry->validUntil = std::numeric_limits<qint64>::max();
+    if (criteria.daysOnMarket.isSet()) {
+        // A listing's days on the market reach k at its list date + k days; the range's test of it changes
+        // only when its days reach the lowest day let in or the first day past the range. The result holds
+        // until the first such instant after now, whichever listing it is.
+        constexpr double kDay = 86400000.0;
+        double until = std::numeric_limits<double>::infinity();
+        auto firstReaching = [&](double days) {
+            const double edge = static_cast<double>(now) - days * kDay; // later list dates reach it after now
+            const auto later = std::upper_bound(index->listDates.begin(), index->listDates.end(), edge);
+            if (later != index->listDates.end())
+                until = std::min(until, *later + days * kDay);
+        };
+        if (criteria.daysOnMarket.min)
+            firstReaching(std::ceil(*criteria.daysOnMarket.min));
+        if (criteria.daysOnMarket.max)
+            firstReaching(std::floor(*criteria.daysOnMarket.max) + 1);
+        if (until < 9.0e18)
+            entry->validUntil = static_cast<qint64>(std::ceil(until));
+    }
+
+    std::lock_guard lock(index->resultsMutex);
+    index->resultRows += entry->result->size() - std::min(entry->countedRows, index->resultRows);
+    entry->countedRows = entry->result->size();
+    while (index->resultRows > kMaxResultRows && index->resultsInOrder.size() > 1) {
+        const auto oldest = index->results.find(index->resultsInOrder.front());
+        if (oldest != index->results.end()) {
+            index->resultRows -= std::min(oldest->second->countedRows, index->resultRows);
+            index->results.erase(oldest);
+        }
+        index->resultsInOrder.pop_front();
+    }
+    return entry->result;
+}
+
 std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& criteria, const SearchCaller& caller)
 {
-    size_t total = 0;
-    return matchingPage(criteria, caller, 0, std::numeric_limits<size_t>::max(), total);
+    return search(criteria, caller)->ids();
 }
 
 std::vector<std::int64_t> MarketSearch::matchingPage(
     const SearchCriteria& criteria, const SearchCaller& caller, size_t first, size_t count, size_t& total)
 {
-    const std::shared_ptr<const Index> index = current();
-    const Query query(criteria, caller);
-    std::vector<const Searchable*> found = m_answersByScan ? scanned(*index, query) : looked(*index, query);
-    total = found.size();
-    const ListingOrder order { criteria };
-    // A page needs only the listings up to its end in order, not all of them.
-    const size_t end = count > found.size() - std::min(first, found.size()) ? found.size() : first + count;
-    if (end == found.size())
-        std::sort(found.begin(), found.end(), order);
-    else
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(end), found.end(), order);
-    std::vector<std::int64_t> ids;
-    for (size_t i = first; i < end; ++i)
-        ids.push_back(found[i]->id);
-    return ids;
+    const std::shared_ptr<const Result> result = search(criteria, caller);
+    total = result->size();
+    return result->ids(first, count);
 }
 
 std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t>& ids)
@@ -862,6 +1056,47 @@ std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t
     return result;
 }
 
+MarketSearch::Result::Result(std::shared_ptr<const Index> index, std::vector<std::uint32_t> rows)
+    : m_index(std::move(index))
+    , m_rows(std::move(rows))
+{
+}
+
+std::vector<std::int64_t> MarketSearch::Result::ids(size_t first, size_t count) const
+{
+    std::vector<std::int64_t> ids;
+    if (first >= m_rows.size())
+        return ids;
+    const size_t end = first + std::min(count, m_rows.size() - first);
+    ids.reserve(end - first);
+    for (size_t i = first; i < end; ++i)
+        ids.push_back(m_index->listings[m_rows[i]].id);
+    return ids;
+}
+
+std::vector<LocatedListing> MarketSearch::Result::located() const
+{
+    std::vector<LocatedListing> located;
+    located.reserve(m_rows.size());
+    for (const std::uint32_t row : m_rows) {
+        const Searchable& s = m_index->listings[row];
+        if (s.hasLocation)
+            located.push_back({ s.id, s.latitude, s.longitude });
+    }
+    return located;
+}
+
+std::shared_ptr<const std::string> MarketSearch::Result::text(
+    const std::string& name, const std::function<std::string()>& make) const
+{
+    // Made under the lock: askers of the same text wait for the first rather than each making it.
+    std::lock_guard lock(m_textsMutex);
+    std::shared_ptr<const std::string>& text = m_texts[name];
+    if (!text)
+        text = std::make_shared<const std::string>(make());
+    return text;
+}
+
 MarketSearch::Visibility MarketSearch::visibility(const SearchCaller& caller)
 {
     return Visibility(current(), caller);
@@ -877,6 +1112,18 @@ bool MarketSearch::Visibility::isVisible(std::int64_t id) const
 {
     const auto found = m_index->byId.find(id);
     return found != m_index->byId.end() && isVisibleTo(m_index->listings[found->second].owner, m_caller);
+}
+
+char MarketSearch::Visibility::saleOrRental(std::int64_t id) const
+{
+    const auto found = m_index->byId.find(id);
+    return found == m_index->byId.end() ? 0 : m_index->listings[found->second].saleOrRental;
+}
+
+int MarketSearch::Visibility::statusCode(std::int64_t id) const
+{
+    const auto found = m_index->byId.find(id);
+    return found == m_index->byId.end() ? -1 : m_index->listings[found->second].status;
 }
 
 bool MarketSearch::Visibility::isVisibleShortListing(const QJsonObject& listing) const
@@ -933,24 +1180,42 @@ QJsonObject MarketSearch::Visibility::withoutHiddenListings(QJsonObject doc) con
     return doc;
 }
 
-std::string MarketSearch::Visibility::guestText(std::int64_t id, const std::function<std::string()>& make) const
+std::string MarketSearch::Visibility::listingText(
+    std::int64_t id, bool broker, const std::function<std::string()>& make) const
 {
-    if (!m_index->byId.count(id) || m_index->carryingPrivate.count(id))
+    if (!m_index->byId.count(id))
         return make();
+    // Who is given the same text: all brokers or all others, and for a listing carrying some that are
+    // hidden from some callers, only those who may see the same of them.
+    KeyWriter key;
+    key.raw(id);
+    key.raw(broker);
+    if (m_index->carryingPrivate.count(id)) {
+        key.optional(m_caller.brokerageId);
+        key.raw(m_caller.searchesInBrokerage);
+    }
     {
         std::lock_guard lock(m_index->textsMutex);
-        const auto found = m_index->guestTexts.find(id);
-        if (found != m_index->guestTexts.end())
-            return found->second;
+        const auto found = m_index->texts.find(key.key);
+        if (found != m_index->texts.end())
+            return *found->second;
     }
     std::string text = make();
     if (text.empty())
         return text; // nothing made: nothing to keep
     std::lock_guard lock(m_index->textsMutex);
-    // Bounded: a client paging through the whole market must not keep every document twice.
-    if (m_index->guestTexts.size() >= kMaxGuestTexts)
-        m_index->guestTexts.clear();
-    m_index->guestTexts.emplace(id, text);
+    const auto [slot, added] = m_index->texts.try_emplace(key.key, std::make_shared<const std::string>(text));
+    if (added) {
+        m_index->textBytes += text.size();
+        m_index->textsInOrder.push_back(std::move(key.key));
+        // Bounded: a client paging through the whole market must not keep every document twice.
+        while (m_index->textBytes > kMaxTextBytes && m_index->textsInOrder.size() > 1) {
+            const auto oldest = m_index->texts.find(m_index->textsInOrder.front());
+            m_index->textBytes -= oldest->second->size();
+            m_index->texts.erase(oldest);
+            m_index->textsInOrder.pop_front();
+        }
+    }
     return text;
 }
 
@@ -959,12 +1224,15 @@ bool MarketSearch::Visibility::carriesHiddenListings(std::int64_t id) const
     const auto found = m_index->byId.find(id);
     if (found == m_index->byId.end())
         return true; // not known to the search: read it to be sure
-    for (const auto& [carriedId, owner] : m_index->listings[found->second].carried) {
-        if (!isVisibleTo(owner, m_caller))
-            return true;
-        const auto stored = m_index->byId.find(carriedId);
-        if (stored != m_index->byId.end() && !isVisibleTo(m_index->listings[stored->second].owner, m_caller))
-            return true;
+    const Searchable& listing = m_index->listings[found->second];
+    for (const auto* carried : { &listing.carried, &listing.sales }) {
+        for (const auto& [carriedId, owner] : *carried) {
+            if (!isVisibleTo(owner, m_caller))
+                return true;
+            const auto stored = m_index->byId.find(carriedId);
+            if (stored != m_index->byId.end() && !isVisibleTo(m_index->listings[stored->second].owner, m_caller))
+                return true;
+        }
     }
     return false;
 }

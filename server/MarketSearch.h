@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,14 @@ public:
     // the same answers; for comparing the two.
     void setAnswersByScan(bool scan);
 
+    class Result;
+    // The listings the criteria match for `caller`, in the criteria's order (then newest id first). A
+    // search asked again while the listings stay as they are is answered from the first answer (the
+    // page asked of it does not matter); one that depends on the clock ("list_date_min" and
+    // "list_date_max", days on the market) until the first instant its days would let in or leave out
+    // a listing.
+    std::shared_ptr<const Result> search(const SearchCriteria& criteria, const SearchCaller& caller);
+
     // The ids of every listing the criteria match, in the criteria's order (then newest id first).
     std::vector<std::int64_t> matchingIds(const SearchCriteria& criteria, const SearchCaller& caller);
     // The part of those ids from `first` on, at most `count` of them; `total` says how many match.
@@ -81,6 +90,27 @@ private:
     bool m_answersByScan = false;
 };
 
+// One search's matching listings, over the market as it stood when it was searched.
+class MarketSearch::Result
+{
+public:
+    Result(std::shared_ptr<const Index> index, std::vector<std::uint32_t> rows);
+
+    size_t size() const { return m_rows.size(); }
+    // The ids from `first` on, at most `count` of them.
+    std::vector<std::int64_t> ids(size_t first = 0, size_t count = std::numeric_limits<size_t>::max()) const;
+    // The matching listings that have a position, in the same order.
+    std::vector<LocatedListing> located() const;
+    // A text made of the whole result by `make`: made once for each `name`, then kept with the result.
+    std::shared_ptr<const std::string> text(const std::string& name, const std::function<std::string()>& make) const;
+
+private:
+    std::shared_ptr<const Index> m_index;
+    std::vector<std::uint32_t> m_rows; // of the index's listings
+    mutable std::mutex m_textsMutex;
+    mutable std::map<std::string, std::shared_ptr<const std::string>> m_texts;
+};
+
 // Which stored listings one caller may see, by the rule searches filter by (isVisibleTo), over the
 // market as it stood when it was taken.
 class MarketSearch::Visibility
@@ -91,6 +121,10 @@ public:
     const SearchCaller& caller() const { return m_caller; }
     // A stored listing the caller may see; false for a hidden one and for one that is not stored.
     bool isVisible(std::int64_t id) const;
+    // A stored listing's "sale_or_rental" letter as searches read it: 'S' or 'R', 0 when it has none.
+    char saleOrRental(std::int64_t id) const;
+    // A stored listing's "status_code" as searches read it; -1 when it has none or is not stored.
+    int statusCode(std::int64_t id) const;
     // The listing document as the caller may see it, or nothing when the caller may not see it at all.
     std::optional<QJsonObject> listing(const QJsonObject& doc) const;
     // A listing or building document without the short listings it carries ("similar_listings",
@@ -102,10 +136,11 @@ public:
     bool carriesHiddenListings(std::int64_t id) const;
     // A recorded sale the caller may see: not of a listing hidden from the caller.
     bool isVisibleRecordedSale(const QJsonObject& sale) const;
-    // The answer text of the stored listing `id` for a caller who is no broker: `make` makes it, and
-    // what it made is kept until the listings change, unless the listing carries private listings
-    // (its text then depends on the caller).
-    std::string guestText(std::int64_t id, const std::function<std::string()>& make) const;
+    // The answer text of the stored listing `id` for this caller, a broker or not: `make` makes it, and
+    // what it made is kept until the listings change, for every caller who would be given the same
+    // text (all brokers, or all others; for a listing carrying listings or sales hidden from some,
+    // only callers who may see the same of them).
+    std::string listingText(std::int64_t id, bool broker, const std::function<std::string()>& make) const;
 
 private:
     bool isVisibleShortListing(const QJsonObject& listing) const;

@@ -168,6 +168,7 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
             return;
         }
         api.userId = *userId;
+        api.knownCaller = userId;
         break;
     }
     }

@@ -37,6 +37,10 @@ struct ApiRequest
     std::multimap<std::string, std::string> query;
     QJsonObject body; // the JSON object sent, empty when no body came (or the route reads it raw)
     std::int64_t userId = 0; // the token's user, for Access::User routes; 0 for a guest
+    // The caller and their stored record, once a handler has looked them up (several parts of one answer
+    // ask who is calling).
+    mutable std::optional<std::optional<std::int64_t>> knownCaller;
+    mutable std::optional<std::optional<QJsonObject>> knownCallerDocument;
 
     std::string param(const std::string& name) const;
     // "http://host:port" as the client reached us (the Host header when it is well formed,

@@ -79,7 +79,9 @@ QJsonObject tagJson(const SqlRow& row)
 qint64 visibleTaggings(Database& db, const MarketSearch::Visibility& visibility, std::int64_t tagId)
 {
     qint64 count = 0;
-    db.query("SELECT t.taggable_type, t.taggable_id, EXISTS (SELECT 1 FROM buildings b WHERE b.id = t.taggable_id) "
+    // Whether a building still stands is asked of buildings only: a tag carries thousands of listings.
+    db.query("SELECT t.taggable_type, t.taggable_id, CASE WHEN t.taggable_type = 'Building' THEN "
+             "EXISTS (SELECT 1 FROM buildings b WHERE b.id = t.taggable_id) END "
              "FROM taggings t WHERE t.tag_id = ?",
         { tagId }, [&](const SqlRow& row) {
             const bool shown = row.text(0) == "Building" ? row.integer(2) != 0 : visibility.isVisible(row.integer(1));
@@ -221,11 +223,10 @@ std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
 std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
     const std::vector<std::string>& tagNames)
 {
-    // One statement for the whole list, whether each building still exists joined in. A tag carries
-    // thousands of items, and a statement per item costs a read transaction each.
-    std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at), b.id "
+    // One statement for the whole list: a tag carries thousands of items, and a statement per item costs
+    // a read transaction each. Whether each building still exists is asked after, of the buildings alone.
+    std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at) "
                       "FROM taggings t JOIN tags g ON g.id = t.tag_id "
-                      "LEFT JOIN buildings b ON t.taggable_type = 'Building' AND b.id = t.taggable_id "
                       "WHERE g.user_id = ?";
     std::vector<SqlValue> params { userId };
     if (!tagNames.empty()) {
@@ -244,10 +245,11 @@ std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility
         item.kind = row.text(0) == "Building" ? Kind::building : Kind::listing;
         item.id = row.integer(1);
         item.taggedAt = row.text(2);
-        if (item.kind == Kind::building && row.isNull(3))
-            return true;
         found.push_back(std::move(item));
         return true;
+    });
+    std::erase_if(found, [&db](const TaggedItem& item) {
+        return item.kind == Kind::building && !db.queryOne("SELECT 1 FROM buildings WHERE id = ?", { item.id });
     });
     // The market's index holds the stored listings, in memory: a listing it shows the caller is there.
     // One it does not show is judged by its document, read after the list's statement has ended (none
@@ -325,8 +327,9 @@ bool sortItems(std::vector<TaggedItem>& items, const MarketSearch::Visibility& v
         });
     }
     else if (field == "created_at")
-        std::stable_sort(items.begin(), items.end(), [&](const TaggedItem& a, const TaggedItem& b) {
-            return compareOptional(std::optional(a.taggedAt), std::optional(b.taggedAt));
+        // Every item has its date: compared in place, not copied into an optional at every comparison.
+        std::stable_sort(items.begin(), items.end(), [descending](const TaggedItem& a, const TaggedItem& b) {
+            return descending ? b.taggedAt < a.taggedAt : a.taggedAt < b.taggedAt;
         });
     else
         return false;
@@ -688,6 +691,11 @@ std::vector<Migration> tagMigrations()
                 PRIMARY KEY (tag_id, taggable_type, taggable_id)
             );
             CREATE INDEX taggings_item ON taggings(taggable_type, taggable_id);
+        )sql" },
+        // A tag's items with their dates straight from an index, rather than a row looked up for each of the
+        // thousands a tag may carry.
+        { 17, "taggings by tag with their dates", R"sql(
+            CREATE INDEX taggings_by_tag ON taggings(tag_id, taggable_type, taggable_id, created_at);
         )sql" },
     };
 }

@@ -169,7 +169,12 @@ std::optional<QJsonObject> UserStore::document(std::int64_t userId)
 bool UserStore::isBroker(std::int64_t userId)
 {
     const std::optional<QJsonObject> doc = document(userId);
-    return doc && doc->value("role").toString() == QLatin1String("broker");
+    return doc && isBrokerRecord(*doc);
+}
+
+bool UserStore::isBrokerRecord(const QJsonObject& doc)
+{
+    return doc.value("role").toString() == QLatin1String("broker");
 }
 
 std::optional<QJsonObject> UserStore::record(std::int64_t userId, const std::string& origin)

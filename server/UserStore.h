@@ -46,6 +46,8 @@ public:
     std::optional<QJsonObject> document(std::int64_t userId);
     // Whether the user's role is "broker" (an agent); false for a user the store does not know.
     bool isBroker(std::int64_t userId);
+    // Whether a stored account record is a broker's.
+    static bool isBrokerRecord(const QJsonObject& doc);
     // The user record as answered to clients: the document with "id" and every other key of the
     // record, empty ("", [], {}) where the account has none; never a password, and the token empty.
     // A "picture" that is a server path ("/api/…") is made a full address on `origin`

@@ -28,11 +28,18 @@
 
 #include <csignal>
 
+#include <sys/socket.h>
+
 namespace standin {
 
 namespace {
-// Enough workers that requests held by a delay fault do not hold up the others.
-constexpr size_t kWorkerThreads = 32;
+// A connection kept open holds a worker while it lasts: enough workers for every client of a busy
+// run (the app keeps a few connections, a load of fifty clients one each) and for requests held by a
+// delay fault, so that no connection waits in the queue behind others' whole conversations.
+constexpr size_t kWorkerThreads = 128;
+// Requests one kept connection may carry before it is closed (httplib's default of 5 had every client
+// reconnect, and wait for a worker again, every fifth request).
+constexpr size_t kKeepAliveRequests = 1000;
 constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
 } // namespace
 
@@ -90,10 +97,16 @@ bool VeltmoorServer::open(std::string& error)
     m_http->set_payload_max_length(kMaxBodyBytes);
     // Idle keep-alive connections hold a worker each and delay a stop; clients reconnect.
     m_http->set_keep_alive_timeout(1);
+    m_http->set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body go out as separate writes; without this the body waits for the
     // client's delayed acknowledgement (tens of milliseconds per answer).
     m_http->set_tcp_nodelay(true);
     installRoutes();
+    // The listening socket, kept to widen its queue below.
+    m_http->set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listeningSocket = socket;
+    });
 
     m_port = m_options.port == 0 ? m_http->bind_to_any_port(m_options.host)
                                  : (m_http->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1);
@@ -101,6 +114,11 @@ bool VeltmoorServer::open(std::string& error)
         error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
         return false;
     }
+    // httplib listens with a queue of five connections: clients connecting at once beyond that (a
+    // load of fifty, the app's first requests) have their handshake dropped and retried a second later,
+    // and their first request fails or waits that second. Listening again only widens the queue.
+    if (m_listeningSocket >= 0)
+        ::listen(m_listeningSocket, SOMAXCONN);
     return true;
 }
 

@@ -65,6 +65,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_serveEnded { false };
     int m_port = -1;
+    int m_listeningSocket = -1;
 };
 
 } // namespace standin

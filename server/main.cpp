@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <csignal>
@@ -21,6 +22,12 @@ int main(int argc, char** argv)
         std::cerr << "veltmoor-server: " << error << "\n" << ServerOptions::usage();
         return 2;
     }
+
+    // Answers of a few hundred kilobytes are made and dropped by every worker at once. Made by the
+    // allocator's own mappings, each would be mapped and unmapped again, and every unmapping stops the
+    // process's other threads at their next page fault; from the heap they are reused.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 
     // SIGINT and SIGTERM are taken by a thread of their own rather than a handler, so stopping
     // may do more than a handler is allowed to. Blocked before any thread starts, so every

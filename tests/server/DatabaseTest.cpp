@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 using standin::Database;
 using standin::Migration;
 using standin::SqlRow;
@@ -102,25 +106,121 @@ TEST(Database, ValuesAreBoundNeverSpliced)
 
 TEST(Database, TransactionsCommitOrRollBackAsAWhole)
 {
-    auto db = openDatabase(":memory:");
+    // A private database has one connection; a file is read through others beside the writing one.
+    testsupport::TempDir dir;
+    for (const std::string& path : { std::string(":memory:"), dir.filePath("t.sqlite").toStdString() }) {
+        SCOPED_TRACE(path);
+        auto db = openDatabase(path);
+        std::string error;
+        ASSERT_TRUE(db->migrate(kFirstTwo, error)) << error;
+        auto insert = [&](const std::string& name) {
+            return db->execute("INSERT INTO items (name, doc) VALUES (?, '{}')", { name });
+        };
+        auto count = [&] { return db->queryOne("SELECT COUNT(*) FROM items")->integer(0); };
+
+        EXPECT_FALSE(db->transaction([&] { return insert("a") && insert("b") && false; }));
+        EXPECT_EQ(count(), 0);
+        // A constraint failure inside aborts the whole, and says it was a constraint.
+        EXPECT_FALSE(db->transaction([&] { return insert("a") && insert("a"); }));
+        EXPECT_TRUE(db->lastErrorWasConstraint());
+        EXPECT_EQ(count(), 0);
+        // A nested transaction joins the outer one, and reads inside see what it wrote so far.
+        EXPECT_TRUE(db->transaction(
+            [&] { return insert("a") && count() == 1 && db->transaction([&] { return insert("b"); }); }));
+        EXPECT_EQ(count(), 2);
+        EXPECT_FALSE(db->transaction([&] { return insert("c") && !db->transaction([&] { return insert("d"); }); }));
+        EXPECT_EQ(count(), 2);
+    }
+}
+
+TEST(Database, ReadsOfAFileRunBesideAnOpenWriteAndSeeItOnceCommitted)
+{
+    testsupport::TempDir dir;
+    auto db = openDatabase(dir.filePath("r.sqlite").toStdString());
     std::string error;
     ASSERT_TRUE(db->migrate(kFirstTwo, error)) << error;
-    auto insert = [&](const std::string& name) {
-        return db->execute("INSERT INTO items (name, doc) VALUES (?, '{}')", { name });
-    };
     auto count = [&] { return db->queryOne("SELECT COUNT(*) FROM items")->integer(0); };
 
-    EXPECT_FALSE(db->transaction([&] { return insert("a") && insert("b") && false; }));
-    EXPECT_EQ(count(), 0);
-    // A constraint failure inside aborts the whole, and says it was a constraint.
-    EXPECT_FALSE(db->transaction([&] { return insert("a") && insert("a"); }));
-    EXPECT_TRUE(db->lastErrorWasConstraint());
-    EXPECT_EQ(count(), 0);
-    // A nested transaction joins the outer one.
-    EXPECT_TRUE(db->transaction([&] { return insert("a") && db->transaction([&] { return insert("b"); }); }));
-    EXPECT_EQ(count(), 2);
-    EXPECT_FALSE(db->transaction([&] { return insert("c") && !db->transaction([&] { return insert("d"); }); }));
-    EXPECT_EQ(count(), 2);
+    // A transaction stays open on another thread until this one has read: a read that waited for the
+    // write would never come back.
+    std::promise<void> inserted;
+    std::promise<void> read;
+    std::future<bool> committed = std::async(std::launch::async, [&] {
+        return db->transaction([&] {
+            const bool ok = db->execute("INSERT INTO items (name, doc) VALUES ('w', '{}')");
+            inserted.set_value();
+            read.get_future().wait();
+            return ok;
+        });
+    });
+    inserted.get_future().wait();
+    std::future<std::int64_t> during = std::async(std::launch::async, count);
+    const bool readAlongside = during.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    read.set_value();
+    EXPECT_TRUE(readAlongside) << "the read waited for the write";
+    EXPECT_EQ(during.get(), 0); // not committed yet
+    ASSERT_TRUE(committed.get());
+    EXPECT_EQ(count(), 1);
+    EXPECT_GE(db->readerCount(), 1u);
+}
+
+TEST(Database, AReadThatWritesInItsRowsSeesWhatItWrote)
+{
+    testsupport::TempDir dir;
+    auto db = openDatabase(dir.filePath("n.sqlite").toStdString());
+    std::string error;
+    ASSERT_TRUE(db->migrate(kFirstTwo, error)) << error;
+    ASSERT_TRUE(db->execute("INSERT INTO items (name, doc) VALUES ('a', '{}'), ('b', '{}')"));
+    // Each row copied under another name, then looked up from inside the same row handler.
+    std::vector<std::string> found;
+    ASSERT_TRUE(db->query("SELECT name FROM items WHERE name IN ('a', 'b') ORDER BY name", {}, [&](const SqlRow& row) {
+        const std::string copy = row.text(0) + "-copy";
+        EXPECT_TRUE(db->execute("INSERT INTO items (name, doc) VALUES (?, '{}')", { copy }));
+        if (const auto again = db->queryOne("SELECT name FROM items WHERE name = ?", { copy }))
+            found.push_back(again->text(0));
+        return true;
+    }));
+    EXPECT_EQ(found, (std::vector<std::string> { "a-copy", "b-copy" }));
+    // A statement that writes may come as a query too.
+    const auto added = db->queryOne("INSERT INTO items (name, doc) VALUES ('c', '{}') RETURNING id");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(db->queryOne("SELECT name FROM items WHERE id = ?", { added->integer(0) })->text(0), "c");
+}
+
+TEST(Database, ManyThreadsReadingAndWritingLoseNothing)
+{
+    testsupport::TempDir dir;
+    auto db = openDatabase(dir.filePath("m.sqlite").toStdString());
+    std::string error;
+    ASSERT_TRUE(db->migrate(kFirstTwo, error)) << error;
+    constexpr int kThreads = 24; // more than there are reading connections
+    constexpr int kRows = 40;
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRows; ++i) {
+                const std::string name = std::to_string(t) + "-" + std::to_string(i);
+                // A write, then reads of its own rows (one of them nested in another's row handler).
+                const bool ok = db->transaction(
+                    [&] { return db->execute("INSERT INTO items (name, doc) VALUES (?, '{}')", { name }); });
+                std::int64_t mine = 0;
+                db->query("SELECT COUNT(*) FROM items WHERE name LIKE ?", { std::to_string(t) + "-%" },
+                    [&](const SqlRow& row) {
+                        mine = row.integer(0);
+                        if (!db->queryOne("SELECT 1 FROM items WHERE name = ?", { name }))
+                            ++failures;
+                        return true;
+                    });
+                if (!ok || mine != i + 1)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM items")->integer(0), kThreads * kRows);
 }
 
 TEST(Database, OpeningAnUnusableFileGivesAReason)

@@ -2,9 +2,11 @@
 // broker-only fields, the search-index answers and the refusals.
 #include "support/StandInServer.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +420,119 @@ TEST_F(MarketEndpoints, AnotherBrokeragesPrivateListingIsHiddenFromEveryAnswer)
     EXPECT_EQ(items.value("total_listings").toInt(), 1);
     EXPECT_EQ(get("/api/v2/tags/items?fields=id,latitude,longitude&tags%5B%5D=Watch", other.token)
                   .json().value("total").toInt(), 1);
+}
+
+// The answers the server keeps between requests (a search's listings, a listing's answer text for each
+// kind of caller, the located results) follow every write of the listings: a price moved out of the
+// range, a description rewritten, a carried listing or a recorded sale turning private. Each caller
+// asks before and after each write, so every kept answer is there to go stale; and a recorded sale of a
+// private listing is kept from other callers even where nothing else the listing carries is hidden.
+TEST_F(MarketEndpoints, KeptAnswersFollowEveryWriteOfTheListings)
+{
+    const QJsonObject carried { { "id", 7402 } };
+    QJsonObject first { { "id", 7401 }, { "brokerage_id", 22 }, { "listing_price", 12345000 },
+        { "marketing_description", "First words" }, { "commission_amount", 4 }, { "location", QJsonArray { 40.7, -74 } },
+        { "similar_listings", QJsonArray { carried } },
+        { "historicals", QJsonArray { QJsonObject { { "listing_id", 7403 }, { "price", 1 } } } } };
+    QJsonObject second { { "id", 7402 }, { "brokerage_id", 21 }, { "listing_price", 12500000 },
+        { "location", QJsonArray { 40.71, -74 } } };
+    QJsonObject sold { { "id", 7403 }, { "brokerage_id", 21 }, { "status_code", 500 }, { "listing_price", 1 } };
+    // Carrying the sale alone.
+    const QJsonObject third { { "id", 7404 }, { "brokerage_id", 22 }, { "listing_price", 12600000 },
+        { "location", QJsonArray { 40.72, -74 } },
+        { "historicals", QJsonArray { QJsonObject { { "listing_id", 7403 }, { "price", 1 } } } } };
+    auto store = [&] {
+        ASSERT_EQ(
+            server.request("POST", "/__admin/listings", text(QJsonArray { first, second, sold, third })).status, 200);
+    };
+    store();
+
+    const auto own = server.createUser(QJsonObject { { "email", "kept-own@example.com" }, { "role", "broker" },
+        { "brokerage", QJsonObject { { "id", 21 } } } });
+    const auto other = server.createUser(QJsonObject { { "email", "kept-other@example.com" }, { "role", "broker" },
+        { "brokerage", QJsonObject { { "id", 22 } } } });
+    const auto client = server.createUser(QJsonObject { { "email", "kept-client@example.com" } });
+    struct Asker
+    {
+        const char* who;
+        QString token;
+        bool broker;
+        bool ofBrokerage21;
+    };
+    const Asker askers[] = { { "guest", QString(), false, false }, { "client", client.token, false, false },
+        { "broker of 22", other.token, true, false }, { "broker of 21", own.token, true, true } };
+    const QJsonObject search { { "price_min", 12000000 }, { "price_max", 13000000 }, { "page", 1 }, { "per_page", 20 },
+        { "columns", QJsonObject { { "0", QJsonObject { { "field", "listing_price" }, { "dir", "asc" } } } } } };
+    const QString located = "/search/fetchall?price_min=12000000&price_max=13000000&page=1&per_page=20"
+                            "&columns%5B0%5D%5Bfield%5D=listing_price&columns%5B0%5D%5Bdir%5D=asc";
+
+    // What each asker is answered now: the listed ids, the first listing as listed, the located ids.
+    auto expectAnswers = [&](const std::vector<int>& listedForAll, const std::vector<int>& listedForBrokerage21,
+                             const char* description, bool secondHidden) {
+        for (const Asker& a : askers) {
+            SCOPED_TRACE(a.who);
+            // Twice: the second answer is the kept one.
+            for (int time = 0; time < 2; ++time) {
+                const QJsonArray listed = jsonOf(post("/search/fetch", search, a.token).body).toArray().at(1).toArray();
+                const std::vector<int> expectedIds = a.ofBrokerage21 ? listedForBrokerage21 : listedForAll;
+                EXPECT_EQ(idsIn(listed), expectedIds);
+                EXPECT_EQ(idsIn(jsonOf(get(located, a.token).body).toArray().at(1)), expectedIds);
+                const bool seesHidden = !secondHidden || a.ofBrokerage21;
+                for (const QJsonValue& value : listed) {
+                    const QJsonObject listing = value.toObject();
+                    if (listing.value("id").toInt() == 7404) {
+                        EXPECT_EQ(listing.value("historicals").toArray().size(), seesHidden ? 1 : 0);
+                    }
+                    if (listing.value("id").toInt() != 7401)
+                        continue;
+                    EXPECT_EQ(listing.value("marketing_description").toString(), QString::fromLatin1(description));
+                    EXPECT_EQ(listing.contains("commission_amount"), a.broker);
+                    EXPECT_EQ(idsIn(listing.value("similar_listings")), seesHidden ? std::vector { 7402 } : std::vector<int> {});
+                    EXPECT_EQ(listing.value("historicals").toArray().size(), seesHidden ? 1 : 0);
+                }
+            }
+        }
+    };
+    expectAnswers({ 7401, 7402, 7404 }, { 7401, 7402, 7404 }, "First words", false);
+
+    // The carried listing and the sold one turn private to brokerage 21.
+    second["private"] = true;
+    sold["private"] = true;
+    store();
+    expectAnswers({ 7401, 7404 }, { 7401, 7402, 7404 }, "First words", true);
+
+    // The first is rewritten, then priced out of the range.
+    first["marketing_description"] = "Second words";
+    store();
+    expectAnswers({ 7401, 7404 }, { 7401, 7402, 7404 }, "Second words", true);
+    first["listing_price"] = 99;
+    store();
+    expectAnswers({ 7404 }, { 7402, 7404 }, "Second words", true);
+}
+
+// A search by days on the market is kept only while the clock lets in and leaves out the same listings:
+// one listing's days reach the range and another's leave it a moment after the first answers.
+TEST_F(MarketEndpoints, AKeptSearchByDaysOnTheMarketFollowsTheClock)
+{
+    constexpr qint64 kDay = 86400000;
+    const qint64 soon = QDateTime::currentMSecsSinceEpoch() + 1500;
+    auto listedAt = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs);
+    };
+    ASSERT_EQ(server.request("POST", "/__admin/listings", text(QJsonArray {
+        // Two days on the market until `soon`, three after.
+        QJsonObject { { "id", 7501 }, { "listing_price", 23456000 }, { "list_date", listedAt(soon - 3 * kDay) } },
+        // Three days until `soon`, four after.
+        QJsonObject { { "id", 7502 }, { "listing_price", 23456000 }, { "list_date", listedAt(soon - 4 * kDay) } },
+    })).status, 200);
+    const QJsonObject search { { "price_min", 23000000 }, { "price_max", 24000000 }, { "list_date_min", 3 },
+        { "list_date_max", 3 }, { "page", 1 }, { "per_page", 20 } };
+    auto listed = [&] { return idsIn(jsonOf(post("/search/fetch", search).body).toArray().at(1)); };
+    EXPECT_EQ(listed(), std::vector { 7502 });
+    EXPECT_EQ(listed(), std::vector { 7502 });
+    while (QDateTime::currentMSecsSinceEpoch() < soon + 100)
+        QThread::msleep(50);
+    EXPECT_EQ(listed(), std::vector { 7501 });
 }
 
 // Lead and future listings are the brokerages' own pipeline: only a user whose brokerage privileges
