@@ -32,6 +32,18 @@ protected:
     void tintColorDidChange() override { ++tintChanges; }
 };
 
+// A view that counts how often it is painted.
+struct PaintCountingView : View
+{
+    using View::View;
+    int paints = 0;
+    void draw(QPainter& painter, const QRectF& rect) override
+    {
+        ++paints;
+        View::draw(painter, rect);
+    }
+};
+
 // Claims a larger touch area than its bounds, as small buttons do.
 class GenerousView : public View
 {
@@ -318,21 +330,11 @@ TEST(ViewTest, AlphaTransformShadowAndMaskUseAnEffectOnlyWhenNeeded)
 // painted, at an alpha that shows they are.
 TEST(ViewTest, AViewAtAlphaZeroPaintsNoneOfItsSubviews)
 {
-    struct CountingView : View
-    {
-        using View::View;
-        int paints = 0;
-        void draw(QPainter& painter, const QRectF& rect) override
-        {
-            ++paints;
-            View::draw(painter, rect);
-        }
-    };
     View root(QRectF(0, 0, 100, 100));
     root.setBackgroundColor(Qt::white);
     auto* cover = new View(QRectF(0, 0, 100, 100));
     root.addSubview(cover);
-    auto* inner = new CountingView(QRectF(10, 10, 50, 50));
+    auto* inner = new PaintCountingView(QRectF(10, 10, 50, 50));
     inner->setBackgroundColor(Qt::black);
     cover->addSubview(inner);
 
@@ -351,16 +353,6 @@ TEST(ViewTest, AViewAtAlphaZeroPaintsNoneOfItsSubviews)
 // of the view, and one within half a step of opaque gives the opaque picture, its rounded clip kept.
 TEST(ViewTest, TheEndsOfAFadeDrawWhatTheyShow)
 {
-    struct CountingView : View
-    {
-        using View::View;
-        int paints = 0;
-        void draw(QPainter& painter, const QRectF& rect) override
-        {
-            ++paints;
-            View::draw(painter, rect);
-        }
-    };
     struct Case
     {
         qreal alpha;
@@ -387,7 +379,7 @@ TEST(ViewTest, TheEndsOfAFadeDrawWhatTheyShow)
             fading->setCornerRadius(30);
         }
         root.addSubview(fading);
-        auto* content = new CountingView(QRectF(0, 0, 100, 100));
+        auto* content = new PaintCountingView(QRectF(0, 0, 100, 100));
         content->setBackgroundColor(Qt::black);
         fading->addSubview(content);
         fading->setAlpha(c.alpha);
