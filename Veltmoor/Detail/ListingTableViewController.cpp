@@ -801,7 +801,7 @@ bool ListingTableViewController::shouldDisplayLocation(const Property&) const
 
 bool ListingTableViewController::shouldDisplayNearbyStations(const Property& listing) const
 {
-    return !listing.nearbyStations.isEmpty();
+    return !listing.nearbyStations().isEmpty();
 }
 
 bool ListingTableViewController::shouldDisplayOpenHouses(const Property& listing) const
@@ -887,7 +887,7 @@ int ListingTableViewController::rowsInSection(int index)
         rows = collapsed || !property ? 0 : int(property->moreInfoItems().size());
         break;
     case Section::station:
-        rows = collapsed || !property ? 0 : int(property->nearbyStations.size());
+        rows = collapsed || !property ? 0 : int(property->nearbyStations().size());
         break;
     case Section::buildingRules:
     case Section::brokerPrivate:

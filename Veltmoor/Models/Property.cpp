@@ -791,9 +791,8 @@ void Property::read(const QJsonObject& d, Mode mode)
     }
 
     if (auto entries = json::arrayOfObjects(d, kNearbyStationsKey)) {
-        nearbyStations.clear();
-        for (const QJsonObject& entry : *entries)
-            nearbyStations.append(Station(entry));
+        m_stations.stations.clear();
+        m_stations.unread = std::move(*entries);
     }
     if (auto entries = json::arrayOfObjects(d, kAgentsKey)) {
         agents.clear();
@@ -830,6 +829,18 @@ QList<History>& Property::histories(UnitHistories& list) const
         list.histories = History::parseUnitHistories(entries);
     }
     return list.histories;
+}
+
+// The entries read() kept, read as stations the first time they are asked for.
+QList<Station>& Property::stations() const
+{
+    if (m_stations.unread) {
+        const QList<QJsonObject> entries = std::move(*m_stations.unread);
+        m_stations.unread.reset();
+        for (const QJsonObject& entry : entries)
+            m_stations.stations.append(Station(entry));
+    }
+    return m_stations.stations;
 }
 
 // The entries read() kept, made into listings the first time the list is asked for.
@@ -1680,7 +1691,7 @@ QVariant Property::value(const QString& key) const
     }
     const std::pair<const QString*, qsizetype> lists[] = { { &kAgentsKey, agents.size() },
         { &kSimilarListingsKey, similar().size() }, { &kOtherListingsInBuildingKey, inBuilding().size() },
-        { &kNearbyStationsKey, nearbyStations.size() }, { &kTagsKey, m_tags.size() },
+        { &kNearbyStationsKey, nearbyStations().size() }, { &kTagsKey, m_tags.size() },
         { &kOpenHouseDates, openHouses.size() }, { &kHistoryKey, listingHistory.size() } };
     // Record lists answer their length: no form shows them, and the records stay with the listing.
     for (const auto& [name, size] : lists)

@@ -342,7 +342,10 @@ public:
     std::optional<double> totalCommissionPercent;
 
     // Agents, brokerage and status.
-    QList<Station> nearbyStations;
+    // The stations near the listing, read from the answer the first time they are asked for (only the
+    // listing's own screen shows them).
+    QList<Station>& nearbyStations() { return stations(); }
+    const QList<Station>& nearbyStations() const { return stations(); }
     QList<Agent> agents;
     std::optional<QString> agentPhone, agentPictureUrl, brokerageUrl;
     std::optional<qint64> brokerageID;
@@ -422,6 +425,13 @@ private:
     };
     QList<History>& histories(UnitHistories& list) const;
     mutable UnitHistories m_unitSales, m_unitRentals;
+    // The nearby stations, and the answer's entries for them until they are first asked for.
+    struct NearbyStations {
+        QList<Station> stations;
+        std::optional<QList<QJsonObject>> unread;
+    };
+    QList<Station>& stations() const;
+    mutable NearbyStations m_stations;
 
     std::shared_ptr<Images> m_images = std::make_shared<Images>();
     TagList m_tags;
