@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QEventLoop>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
@@ -180,6 +181,48 @@ inline QJsonObject defaultSearch()
         { "total_monthlies_min", 0 }, { "total_monthlies_max", 1000000 }, { "max_financing_pct_nil", "true" },
         { "year_built_nil", "true" }, { "floor_number_nil", "true" }, { "status_code", "100,200" },
         { "columns", columns("list_date", "desc") } };
+}
+
+// Every criterion of the search set at once.
+inline QJsonObject everyCriterionSearch()
+{
+    QJsonObject search = defaultSearch();
+    const QJsonObject more { { "nh", "100,101,102,103,104,105,106,107,108,109,110,111" },
+        { "custom_boundaries",
+            QJsonObject { { "0",
+                QJsonObject { { "id", 0 }, { "name", "Park & Slope" }, { "color", "#37d2be" },
+                    { "type", "custom_boundary" }, { "display_name", "Drawn area 1" },
+                    { "coordinates",
+                        QJsonArray { QJsonObject { { "lat", 40.68 }, { "lng", -74.04 } },
+                            QJsonObject { { "lat", 40.68 }, { "lng", -73.97 } },
+                            QJsonObject { { "lat", 40.76 }, { "lng", -73.97 } },
+                            QJsonObject { { "lat", 40.76 }, { "lng", -74.04 } } } } } } } },
+        { "building_id", "3,5,8" }, { "price_min", 100000 }, { "price_max", 5000000 }, { "sqft_min", 300 },
+        { "sqft_max", 5000 }, { "num_rooms_min", 2.0 }, { "num_rooms_max", 9.0 },
+        { "property_type_code", "540,550,530" }, { "sponsored", "false" }, { "beds_min", "1" }, { "beds_max", 4 },
+        { "baths_min", "1" }, { "baths_max", "3" }, { "must_have_elevator", "true" }, { "must_allow_pets", "true" },
+        { "listing_price_per_br_min", 50000 }, { "listing_price_per_br_max", 3000000 },
+        { "listing_price_per_sqft_min", 100 }, { "listing_price_per_sqft_max", 3000 }, { "list_date_min", 0 },
+        { "list_date_max", 3650 }, { "total_monthlies_min", 0 }, { "total_monthlies_max", 20000 },
+        { "max_financing_pct_min", 10 }, { "year_built_min", 1900 }, { "floor_number_max", 60 },
+        { "listing_updates", "listed,price_drop" }, { "listing_updates_min_date", "2015-01-01T00:00:00.000-0500" },
+        { "listing_updates_max_date", "2030-12-31T23:59:59.000-0500" }, { "text_search", "home" },
+        { "all_words_search", "false" }, { "columns", columns("listing_price", "asc") } };
+    for (auto it = more.begin(); it != more.end(); ++it)
+        search.insert(it.key(), it.value());
+    return search;
+}
+
+// The body of the first results page of 20 for `search`, as the results list asks for it.
+inline QByteArray pageBody(const QJsonObject& search)
+{
+    QJsonObject body = search;
+    body.insert("k", 0.08);
+    body.insert("deduction", 1);
+    body.insert("tax_rate", 0.4);
+    body.insert("page", 1);
+    body.insert("per_page", 20);
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
 // The same criteria as the map sends them: each key and value percent-encoded once.

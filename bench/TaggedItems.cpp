@@ -1,6 +1,7 @@
 // The tags screen's items pane: a page of 50 items of a tag carrying 2,000 items over the 20,000-listing
 // market, from the request to the parsed entities, through the app's own client against the stand-in
-// (budget 20 ms); and the pane appending a page of 50 to a list of 1,000 rows (rows inserted in one batch,
+// (budget 20 ms), and apart the app's share of it: the answer's bytes decoded and read into entities; and
+// the pane appending a page of 50 to a list of 1,000 rows (rows inserted in one batch,
 // the visible ones laid out; budget 5 ms).
 //
 //   bench_TaggedItems [--seed-size N]     # 20,000 listings by default
@@ -13,6 +14,7 @@
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -117,6 +119,42 @@ void PageOfFiftyFromRequestToEntities(benchmark::State& state)
     state.counters["items"] = double(model.totalEntities);
 }
 BENCHMARK(PageOfFiftyFromRequestToEntities)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The app's work on a page that has arrived: the answer's bytes decoded as the transport does, then
+// read into entities as the pane does. The bytes are those of page 2 as the stand-in gives them.
+void PageOfFiftyAnswerToEntities(benchmark::State& state)
+{
+    if (!g_tag) {
+        state.SkipWithError("the tagged market could not be prepared");
+        return;
+    }
+    TagsViewModel fetching;
+    QByteArray bytes;
+    QEventLoop loop;
+    APIClient::getTaggedItemsV2(
+        fetching.entitiesParameters(2, 50, { *g_tag }, std::nullopt),
+        [&](const QJsonObject& answer) {
+            bytes = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+            loop.quit();
+        },
+        [&](const platform::Error&) { loop.quit(); });
+    loop.exec();
+    if (bytes.isEmpty()) {
+        state.SkipWithError("no page came");
+        return;
+    }
+    qsizetype read = 0;
+    for (auto _ : state) {
+        const std::optional<QJsonValue> answer = platform::decodeJsonAnswer(bytes);
+        TagsViewModel model;
+        model.takeEntitiesAnswer(1, answer.value_or(QJsonValue()).toObject());
+        read = model.entities.size();
+        benchmark::DoNotOptimize(model.entities);
+    }
+    state.counters["entities"] = double(read);
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(PageOfFiftyAnswerToEntities)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The phone's tags screen showing 1,000 tagged items, scrolled to the end, gets the next page; twenty
 // pages in a row, so the list grows from 1,000 to 2,000 rows.

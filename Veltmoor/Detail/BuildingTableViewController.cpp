@@ -128,6 +128,9 @@ void BuildingTableViewController::setBuilding(const std::shared_ptr<Building>& b
 {
     m_building = building;
     m_hasBuildingDetails = true;
+    // Sharing from here hands on the main photo: asked for now, it is there when it is needed.
+    if (m_building)
+        m_building->requestMainImage();
 }
 
 int BuildingTableViewController::numberOfShowMorePreviewListings()

@@ -199,6 +199,9 @@ void ListingTableViewController::viewDidLoad()
     tryPrefetchBuildingLocationImage();
     if (property) {
         property->preloadImages();
+        // Sharing from here and a discussion started here hand on the thumbnail: asked for now, it is
+        // there when they need it.
+        property->loadThumbImage();
         noteAcceptedTags(property->tags());
         if (property->location) {
             mapUrl = CoordinateExtension::googlePreviewImageFromLocation(
@@ -563,6 +566,7 @@ void ListingTableViewController::loadListingDetailsDidSucceed(const std::shared_
         propertyInfoHeaderView->reloadPriceContainer(merged, true);
     merged->recalculateMoreInfoItems();
     merged->preloadSimilarAndOtherInBuildingImages();
+    merged->loadThumbImage();
     merged->buildingRules();
     // A listing handed over without its address (a building's current listings carry only the unit) has
     // its title once the record is in.
@@ -797,7 +801,7 @@ bool ListingTableViewController::shouldDisplayLocation(const Property&) const
 
 bool ListingTableViewController::shouldDisplayNearbyStations(const Property& listing) const
 {
-    return !listing.nearbyStations.isEmpty();
+    return !listing.nearbyStations().isEmpty();
 }
 
 bool ListingTableViewController::shouldDisplayOpenHouses(const Property& listing) const
@@ -883,7 +887,7 @@ int ListingTableViewController::rowsInSection(int index)
         rows = collapsed || !property ? 0 : int(property->moreInfoItems().size());
         break;
     case Section::station:
-        rows = collapsed || !property ? 0 : int(property->nearbyStations.size());
+        rows = collapsed || !property ? 0 : int(property->nearbyStations().size());
         break;
     case Section::buildingRules:
     case Section::brokerPrivate:

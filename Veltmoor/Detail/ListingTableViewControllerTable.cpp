@@ -150,9 +150,9 @@ platform::TableViewCell* ListingTableViewController::cellForRow(
                 cell->separator->setHidden(false);
                 cell->nameLabel->setText(QString());
                 cell->distanceLabel->setText(QString());
-                if (row < property->nearbyStations.size())
-                    cell->setUpAppearance(property->nearbyStations.at(row));
-                cell->separator->setHidden(row == property->nearbyStations.size() - 1);
+                if (row < property->nearbyStations().size())
+                    cell->setUpAppearance(property->nearbyStations().at(row));
+                cell->separator->setHidden(row == property->nearbyStations().size() - 1);
             });
     case Section::buildingRules:
         return filled<BuildingRulesTableViewCell>(
@@ -273,8 +273,8 @@ qreal ListingTableViewController::heightForRow(platform::TableView*, const platf
     case Section::station: {
         if (!active || !property)
             return leastHeight;
-        const bool twoRows = path.row < property->nearbyStations.size()
-            && property->nearbyStations.at(path.row).routes.size() > UIConstants::Stations::MaxIconsPerRow();
+        const bool twoRows = path.row < property->nearbyStations().size()
+            && property->nearbyStations().at(path.row).routes.size() > UIConstants::Stations::MaxIconsPerRow();
         return twoRows ? Row::StationsTwoRows : Row::StationsOneRow;
     }
     case Section::calculator:

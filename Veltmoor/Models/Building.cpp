@@ -416,7 +416,7 @@ void Building::read(const QJsonObject& d)
     readContacts(d);
 
     m_link = QStringLiteral("/building/") + objectId();
-    requestMainImage();
+    // The main photo is fetched when first asked for (mainImg(), thumbImage()), not for every building read.
     buildingAndLotItems = generateBuildingAndLotItems();
 }
 
@@ -473,16 +473,19 @@ void Building::readContacts(const QJsonObject& d)
     nonEmpty(conversionNotes, kConversionNotes);
 }
 
-void Building::requestMainImage()
+void Building::requestMainImage() const
 {
-    if (!m_mainImgURL)
+    // Asked once per address: a photo of an earlier address stays until the new one arrives.
+    if (!m_mainImgURL || m_images->requested == m_mainImgURL)
         return;
+    m_images->requested = m_mainImgURL;
     const QUrl url = *m_mainImgURL;
     std::shared_ptr<Images> images = m_images;
+    // A photo the cache holds in memory fills both before load() returns.
     platform::ImageLoader::shared()
         .load(url, platform::ImagePriority::High,
             [images, url](const platform::ImageLoadResult& result) {
-                if (!result.succeeded())
+                if (!result.succeeded() || images->requested != url)
                     return;
                 images->mainImg = result.image;
                 images->thumbImage = result.image;
@@ -493,22 +496,26 @@ void Building::requestMainImage()
 
 std::optional<QImage> Building::mainImg() const
 {
+    requestMainImage();
     return m_images->mainImg;
 }
 
 void Building::setMainImg(const std::optional<QImage>& image)
 {
     m_images->mainImg = image;
+    m_images->requested = m_mainImgURL;
 }
 
 std::optional<QImage> Building::thumbImage() const
 {
+    requestMainImage();
     return m_images->thumbImage;
 }
 
 void Building::setThumbImage(const std::optional<QImage>& image)
 {
     m_images->thumbImage = image;
+    m_images->requested = m_mainImgURL;
 }
 
 QString Building::addressDisplay() const

@@ -162,8 +162,14 @@ public:
     std::optional<QString> developer;
     std::optional<QString> conversionNotes;
     QList<QUrl> imageList;
+    // The main photo (and thumbImage(), the same photo), fetched when first asked for: the first call
+    // starts the download and answers the photo at once only when the shared cache holds it in memory.
+    // A screen that will need it (sharing) asks early with requestMainImage().
     std::optional<QImage> mainImg() const;
+    // Sets the photo for the current main address (no download then replaces it); so does setThumbImage().
     void setMainImg(const std::optional<QImage>& image);
+    // Starts the download of the main photo, once per address; nothing without one.
+    void requestMainImage() const;
     std::optional<QString> taxBenefitExp;
     std::optional<Location> location;
     std::optional<QString> landmark;
@@ -286,12 +292,12 @@ private:
     {
         std::optional<QImage> mainImg;
         std::optional<QImage> thumbImage;
+        std::optional<QUrl> requested; // the address the photo was asked for
     };
 
     void read(const QJsonObject& rawData);
     void readHistoricals(const QList<QJsonObject>& sales);
     void readContacts(const QJsonObject& rawData);
-    void requestMainImage();
 
     TagList m_tags;
     std::optional<QList<std::shared_ptr<Conversation>>> m_conversations;

@@ -791,9 +791,8 @@ void Property::read(const QJsonObject& d, Mode mode)
     }
 
     if (auto entries = json::arrayOfObjects(d, kNearbyStationsKey)) {
-        nearbyStations.clear();
-        for (const QJsonObject& entry : *entries)
-            nearbyStations.append(Station(entry));
+        m_stations.stations.clear();
+        m_stations.unread = std::move(*entries);
     }
     if (auto entries = json::arrayOfObjects(d, kAgentsKey)) {
         agents.clear();
@@ -816,11 +815,9 @@ void Property::read(const QJsonObject& d, Mode mode)
     numBedrooms = beds ? std::optional<double>(double(*beds)) : std::nullopt;
     numBaths = baths;
     computeDefaultPropertyCalculatorValues();
-    // An edit form's change never brings a photo; a full answer may. The short listings a record carries
-    // (similar, in the building) fetch no photo of their own: their rows load it when they show, and a page
-    // of fifty records carries hundreds of them.
-    if (mode == Mode::full)
-        loadThumbImage();
+    // No photo is fetched while reading: a page of fifty records would start fifty downloads that rows
+    // never shown do not need. The thumbnail loads when it is first asked for (thumbImage()), and rows
+    // load the main photo through the shared cache as they show.
 }
 
 // The entries read() kept, read as histories the first time they are asked for.
@@ -832,6 +829,18 @@ QList<History>& Property::histories(UnitHistories& list) const
         list.histories = History::parseUnitHistories(entries);
     }
     return list.histories;
+}
+
+// The entries read() kept, read as stations the first time they are asked for.
+QList<Station>& Property::stations() const
+{
+    if (m_stations.unread) {
+        const QList<QJsonObject> entries = std::move(*m_stations.unread);
+        m_stations.unread.reset();
+        for (const QJsonObject& entry : entries)
+            m_stations.stations.append(Station(entry));
+    }
+    return m_stations.stations;
 }
 
 // The entries read() kept, made into listings the first time the list is asked for.
@@ -1076,7 +1085,8 @@ std::optional<QString> Property::pricePercentChangeString() const
 void Property::setOpenHouses(const QList<std::shared_ptr<OpenHouse>>& list)
 {
     openHouses = list;
-    const QDateTime now = QDateTime::currentDateTime();
+    // Compared as instants, so the local time (a look-up of the zone at every call) is not needed.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     std::shared_ptr<OpenHouse> next;
     for (const auto& openHouse : openHouses) {
         if (openHouse && openHouse->startTime && *openHouse->startTime > now
@@ -1681,7 +1691,7 @@ QVariant Property::value(const QString& key) const
     }
     const std::pair<const QString*, qsizetype> lists[] = { { &kAgentsKey, agents.size() },
         { &kSimilarListingsKey, similar().size() }, { &kOtherListingsInBuildingKey, inBuilding().size() },
-        { &kNearbyStationsKey, nearbyStations.size() }, { &kTagsKey, m_tags.size() },
+        { &kNearbyStationsKey, nearbyStations().size() }, { &kTagsKey, m_tags.size() },
         { &kOpenHouseDates, openHouses.size() }, { &kHistoryKey, listingHistory.size() } };
     // Record lists answer their length: no form shows them, and the records stay with the listing.
     for (const auto& [name, size] : lists)
@@ -2023,26 +2033,30 @@ void Property::cleanPictures()
 
 std::optional<QImage> Property::thumbImage() const
 {
+    loadThumbImage();
     return m_images->thumbImage;
 }
 
 void Property::setThumbImage(const std::optional<QImage>& image)
 {
     m_images->thumbImage = image;
+    // A photo handed in stands for the current address: asking for it fetches nothing over it.
+    m_images->thumbUrl = mainImgURL;
 }
 
-void Property::loadThumbImage()
+void Property::loadThumbImage() const
 {
     // Images load on the main loop; a record read where there is none (a tool, a benchmark) has
     // no photo to fetch.
     if (!mainImgURL || !QCoreApplication::instance())
         return;
-    // A refill with the same address does not ask again.
+    // Asked once per address: a photo of an earlier address stays until the new one arrives.
     if (m_images->thumbUrl == mainImgURL)
         return;
     m_images->thumbUrl = mainImgURL;
     const std::weak_ptr<Images> images = m_images;
     const QUrl url = *mainImgURL;
+    // A photo the cache holds in memory fills the thumbnail before load() returns.
     platform::ImageLoader::shared()
         .load(url, platform::ImagePriority::High,
             [images, url](const platform::ImageLoadResult& result) {

@@ -254,9 +254,14 @@ public:
     QList<std::shared_ptr<ExamplePhoto>> propertyGalleryPhotos;
     // The gallery screen showing propertyGalleryPhotos, while it is open; never kept alive here.
     std::weak_ptr<platform::services::PhotoGallery> photosViewController;
-    // The main photo once the download the reader started has arrived.
+    // The main photo, fetched when first asked for: the first call starts the download and answers
+    // the photo at once only when the shared cache holds it in memory; later calls answer it once it
+    // has arrived. A screen that will need it (the chat header, sharing) asks early with loadThumbImage().
     std::optional<QImage> thumbImage() const;
+    // Sets the photo for the current main address (no download then replaces it).
     void setThumbImage(const std::optional<QImage>& image);
+    // Starts the download of the main photo for thumbImage(), once per address; nothing without one.
+    void loadThumbImage() const;
     // Downloads the main photo into the shared image cache, where cells look it up by address.
     void preloadMainImage(platform::ImagePriority priority = platform::ImagePriority::High);
     // The main photo of every listing of a page, so its rows or cards find them cached.
@@ -337,7 +342,10 @@ public:
     std::optional<double> totalCommissionPercent;
 
     // Agents, brokerage and status.
-    QList<Station> nearbyStations;
+    // The stations near the listing, read from the answer the first time they are asked for (only the
+    // listing's own screen shows them).
+    QList<Station>& nearbyStations() { return stations(); }
+    const QList<Station>& nearbyStations() const { return stations(); }
     QList<Agent> agents;
     std::optional<QString> agentPhone, agentPictureUrl, brokerageUrl;
     std::optional<qint64> brokerageID;
@@ -394,13 +402,12 @@ private:
     void resetCaches();
     static QJsonValue firstValue(const QJsonObject& fields, QStringView key);
 
-    // Where a download started while the record is read leaves the photo; a completion that
-    // arrives after the record is gone finds nothing to fill.
+    // Where the thumbnail's download leaves the photo; a completion that arrives after the record is
+    // gone finds nothing to fill.
     struct Images {
         std::optional<QImage> thumbImage;
         std::optional<QUrl> thumbUrl; // the address the thumbnail was asked for
     };
-    void loadThumbImage();
     // "recommendations" when it is a list of discussion objects.
     static std::optional<QList<std::shared_ptr<Conversation>>> conversationsFrom(const QJsonObject& rawData);
 
@@ -418,6 +425,13 @@ private:
     };
     QList<History>& histories(UnitHistories& list) const;
     mutable UnitHistories m_unitSales, m_unitRentals;
+    // The nearby stations, and the answer's entries for them until they are first asked for.
+    struct NearbyStations {
+        QList<Station> stations;
+        std::optional<QList<QJsonObject>> unread;
+    };
+    QList<Station>& stations() const;
+    mutable NearbyStations m_stations;
 
     std::shared_ptr<Images> m_images = std::make_shared<Images>();
     TagList m_tags;

@@ -5,6 +5,8 @@
 PropertyMessageContext::PropertyMessageContext(std::shared_ptr<Property> listing)
     : m_listing(listing ? std::move(listing) : std::make_shared<Property>())
 {
+    // The discussion's header shows the listing's photo: asked for now, it is there when it is applied.
+    m_listing->loadThumbImage();
 }
 
 std::optional<QString> PropertyMessageContext::agentName() const

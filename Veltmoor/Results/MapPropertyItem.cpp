@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <charconv>
+
 namespace {
 
 std::optional<double> firstNumber(const QJsonValue& value)
@@ -43,7 +45,18 @@ MapPropertyItem::MapPropertyItem(const QJsonObject& rawData)
 
 QString MapPropertyItem::locationKeyFromCoordinate(const platform::map::Coordinate& coordinate)
 {
-    return QString::asprintf("%.7f_%.7f", coordinate.latitude, coordinate.longitude);
+    // "%.7f_%.7f", written straight into a buffer: every located result of a search (thousands) gets
+    // one, and a formatted QString costs far more.
+    char text[2 * 340];
+    char* const end = text + sizeof text;
+    std::to_chars_result written = std::to_chars(text, end, coordinate.latitude, std::chars_format::fixed, 7);
+    if (written.ec != std::errc() || written.ptr == end)
+        return QString::asprintf("%.7f_%.7f", coordinate.latitude, coordinate.longitude);
+    *written.ptr++ = '_';
+    written = std::to_chars(written.ptr, end, coordinate.longitude, std::chars_format::fixed, 7);
+    if (written.ec != std::errc())
+        return QString::asprintf("%.7f_%.7f", coordinate.latitude, coordinate.longitude);
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 std::shared_ptr<MapPropertyItem> MapPropertyItem::duplicate() const

@@ -18,13 +18,25 @@ QStringList rawValues(const QList<AmenityType>& types)
 
 Amenity::Amenity() = default;
 
-Amenity::Amenity(const QString& key, const QJsonValue& state)
-    : m_type(AmenityType::fromRawValue(key).value_or(AmenityType::none))
+namespace {
+
+// A flag's value as an amenity's state: a text by its meaning, true/false (or 1/0) as it is;
+// anything else is no answer.
+BoolState stateOf(const QJsonValue& state)
 {
     if (const std::optional<QString> text = platform::json::string(state))
-        m_state = StringExtension::boolValue(*text) ? BoolState::yes : BoolState::no;
-    else if (const std::optional<bool> flag = platform::json::boolean(state))
-        m_state = *flag ? BoolState::yes : BoolState::no;
+        return StringExtension::boolValue(*text) ? BoolState::yes : BoolState::no;
+    if (const std::optional<bool> flag = platform::json::boolean(state))
+        return *flag ? BoolState::yes : BoolState::no;
+    return BoolState::ignore;
+}
+
+} // namespace
+
+Amenity::Amenity(const QString& key, const QJsonValue& state)
+    : m_type(AmenityType::fromRawValue(key).value_or(AmenityType::none))
+    , m_state(stateOf(state))
+{
 }
 
 std::shared_ptr<Amenity> Amenity::copy() const
@@ -50,8 +62,9 @@ QList<std::shared_ptr<Amenity>> Amenity::parse(const QJsonObject& object, const 
     QList<std::shared_ptr<Amenity>> amenities;
     for (const QString& key : forKeys) {
         const QJsonValue value = object.value(key);
-        if (onlyTrueState && value.isUndefined())
-            continue; // left out, so never asked for
+        // Left out or not true: never asked for. (A listing carries every flag, most of them false.)
+        if (onlyTrueState && (value.isUndefined() || stateOf(value) != BoolState::yes))
+            continue;
         auto amenity = std::make_shared<Amenity>(key, value);
         if (!onlyTrueState || amenity->state() == BoolState::yes)
             amenities.append(std::move(amenity));

@@ -9,6 +9,7 @@
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -192,15 +193,29 @@ int transportErrorCode(QNetworkReply::NetworkError error, const QList<QSslError>
     }
 }
 
-// One JSON value of any kind, a bare text, number, true/false or null included.
-std::optional<QJsonValue> decodeJsonFragment(const QByteArray& body)
+} // namespace
+
+std::optional<QJsonValue> decodeJsonAnswer(const QByteArray& body)
 {
+    // An object or a list, the answers of nearly every request, is read as it stands; any other value
+    // is read inside a list of one, which costs a copy of the body.
+    qsizetype first = 0;
+    while (first < body.size() && (body[first] == ' ' || body[first] == '\t' || body[first] == '\n' || body[first] == '\r'))
+        ++first;
     QJsonParseError error;
+    if (first < body.size() && (body[first] == '{' || body[first] == '[')) {
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    }
     const QJsonDocument document = QJsonDocument::fromJson('[' + body + ']', &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
         return std::nullopt;
     return document.array().at(0);
 }
+
+namespace {
 
 void finishFromReply(const StatePtr& state, QNetworkReply* reply)
 {
@@ -225,7 +240,7 @@ void finishFromReply(const StatePtr& state, QNetworkReply* reply)
         const bool noContent = response.statusCode == 204 || response.statusCode == 205;
         if (response.body.trimmed().isEmpty() && noContent) {
             response.json = QJsonValue(QJsonValue::Null);
-        } else if (auto value = decodeJsonFragment(response.body)) {
+        } else if (auto value = decodeJsonAnswer(response.body)) {
             response.json = *value;
         } else {
             response.errorCode = UrlError::cannotParseResponse;

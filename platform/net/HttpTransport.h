@@ -21,6 +21,10 @@ enum class HttpMethod { Get, Post, Put, Patch, Delete };
 // "GET", "POST", ...
 QByteArray httpMethodName(HttpMethod method);
 
+// An answer's body read as one JSON value of any kind (an object, a list, a bare text, number,
+// true/false or null); nothing when it is not JSON.
+std::optional<QJsonValue> decodeJsonAnswer(const QByteArray& body);
+
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 // A multipart/form-data body: the file part (when there is one) goes first, then the text

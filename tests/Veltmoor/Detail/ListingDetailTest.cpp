@@ -515,7 +515,7 @@ TEST_F(ListingDetailTable, RowCountsAndTheLeastHeightOfWhatIsNotShown)
     EXPECT_EQ(screen->rowsInSection(int(Section::teaser)), 1);
     EXPECT_EQ(screen->rowsInSection(int(Section::teaserTitle)), 0);
     EXPECT_EQ(screen->rowsInSection(17), 0);
-    EXPECT_EQ(screen->rowsInSection(int(Section::station)), screen->property->nearbyStations.size());
+    EXPECT_EQ(screen->rowsInSection(int(Section::station)), screen->property->nearbyStations().size());
     EXPECT_EQ(screen->rowsInSection(int(Section::propertyFeaturesAndAmenities)),
         screen->property->amenitiesWithImages().size() + 1);
     screen->activeSections.remove(Section::agentInformation);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -481,6 +482,26 @@ TEST(Building, GalleryPhotosArriveAtTheirPositions)
     viewer.reset();
     b->preloadImages();
     ASSERT_TRUE(testsupport::waitUntil([&] { return b->buildingGalleryPhotos[2]->image.has_value(); }));
+}
+
+TEST(Building, ReadingFetchesNoPhotoTheMainPhotoIsFetchedWhenFirstAskedFor)
+{
+    testsupport::TempDir dir;
+    const QString main = writePicture(dir, QStringLiteral("lazy.png"), Qt::cyan);
+    const QString key = platform::ImageLoader::cacheKey(QUrl(main));
+    auto b = std::make_shared<Building>(QJsonObject { { "id", 3 }, { "main_image", main } });
+    QTest::qWait(100);
+    platform::ImageLoader::shared().waitForDiskOperations();
+    EXPECT_TRUE(platform::ImageLoader::shared().imageFromMemory(key).isNull());
+
+    b->requestMainImage();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return b->mainImg().has_value(); }));
+    EXPECT_EQ(b->thumbImage()->pixelColor(0, 0), QColor(Qt::cyan));
+
+    // Another building with the same photo answers it from memory at the first ask.
+    const Building other(QJsonObject { { "id", 4 }, { "main_image", main } });
+    ASSERT_TRUE(other.thumbImage());
+    EXPECT_EQ(other.mainImg()->pixelColor(0, 0), QColor(Qt::cyan));
 }
 
 TEST(Building, TheMainPhotoArrivesAfterConstruction)

@@ -65,8 +65,48 @@ TEST_F(PropertyImages, TheReaderFetchesTheMainPhotoAsThumbnail)
     // A listing gone before its photo arrives is simply not filled.
     const QUrl other = photo(QStringLiteral("other.png"), Qt::blue);
     auto gone = std::make_shared<Property>(QJsonObject { { "main_img", other.toString() } });
+    gone->loadThumbImage();
     gone.reset();
     EXPECT_TRUE(testsupport::waitUntil([&] { return !cached(other).isNull(); }));
+}
+
+TEST_F(PropertyImages, ReadingFetchesNoPhotoTheThumbnailIsFetchedWhenFirstAskedFor)
+{
+    const QUrl first = photo(QStringLiteral("first.png"), Qt::red);
+    const QUrl second = photo(QStringLiteral("second.png"), Qt::blue);
+    auto listing = std::make_shared<Property>(QJsonObject { { "id", 5 }, { "main_img", first.toString() } });
+    // A record read for a page starts no download of its own.
+    QTest::qWait(100);
+    platform::ImageLoader::shared().waitForDiskOperations();
+    EXPECT_TRUE(cached(first).isNull());
+
+    // The first ask starts it; the photo follows.
+    EXPECT_FALSE(listing->thumbImage());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listing->thumbImage().has_value(); }));
+    EXPECT_EQ(listing->thumbImage()->pixelColor(0, 0), QColor(Qt::red));
+
+    // A new main address (a record read again) is fetched at the next ask; the old photo stands meanwhile.
+    listing->mainImgURL = second;
+    ASSERT_TRUE(listing->thumbImage());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return listing->thumbImage()->pixelColor(0, 0) == QColor(Qt::blue); }));
+
+    // A photo the cache holds in memory (a row showed it) is answered at the first ask.
+    auto shown = std::make_shared<Property>(QJsonObject { { "id", 6 }, { "main_img", second.toString() } });
+    ASSERT_TRUE(shown->thumbImage());
+    EXPECT_EQ(shown->thumbImage()->pixelColor(0, 0), QColor(Qt::blue));
+
+    // A photo handed in is kept: asking fetches nothing over it.
+    auto handed = std::make_shared<Property>(QJsonObject { { "id", 7 }, { "main_img", first.toString() } });
+    handed->setThumbImage(std::nullopt);
+    QTest::qWait(100);
+    EXPECT_FALSE(handed->thumbImage());
+
+    // A discussion about a listing asks for its photo as it is made.
+    platform::ImageLoader::shared().clearMemory();
+    auto discussed = std::make_shared<Property>(QJsonObject { { "id", 8 }, { "main_img", first.toString() } });
+    PropertyMessageContext context(discussed);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !cached(first).isNull(); }));
+    EXPECT_TRUE(context.thumbImage());
 }
 
 TEST_F(PropertyImages, MainImagesArePreloadedIntoTheSharedCache)

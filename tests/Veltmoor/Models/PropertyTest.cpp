@@ -94,7 +94,7 @@ TEST(PropertyReading, AFullDetailAnswer)
     EXPECT_EQ(p.commissionType(), QStringLiteral("LANDLORD"));
     EXPECT_EQ(p.isSponsorSale, true);
     EXPECT_EQ(p.buildingShareCount, 350);
-    EXPECT_EQ(p.nearbyStations.size(), 1);
+    EXPECT_EQ(p.nearbyStations().size(), 1);
     EXPECT_EQ(p.listingHistory.size(), 3);
     // The two newest prices are equal: no price change.
     EXPECT_FALSE(p.lastPriceChangePct);
@@ -406,6 +406,31 @@ TEST(PropertyReading, UnitHistoriesAskedForLateFollowTheSameChanges)
         // A copy reads its own.
         const Property copy = p;
         EXPECT_EQ(datesOf(copy.unitSaleHistories()), QStringList { "2021-05-05" });
+    }
+}
+
+TEST(PropertyReading, StationsAskedForLateFollowTheSameChanges)
+{
+    const auto namesOf = [](const QList<Station>& stations) {
+        QStringList names;
+        for (const Station& station : stations)
+            names.append(station.name.value_or(QStringLiteral("?")));
+        return names;
+    };
+    const QJsonObject answer = object(
+        R"({"id": 7002, "nearby_stations": [{"station_name": "Quay Road", "distance": "0.2"}, {"station_name": "Mill Lane"}]})");
+    for (const bool askEarly : { true, false }) {
+        SCOPED_TRACE(askEarly);
+        Property p(answer);
+        if (askEarly)
+            ASSERT_EQ(namesOf(p.nearbyStations()), QStringList({ "Quay Road", "Mill Lane" }));
+        // A change without stations keeps them; one that brings them replaces them.
+        p.mergeProperty(object(R"({"marketing_description": "Edited"})"));
+        EXPECT_EQ(namesOf(p.nearbyStations()), QStringList({ "Quay Road", "Mill Lane" }));
+        const Property copy = p;
+        p.mergeProperty(object(R"({"nearby_stations": [{"station_name": "Dock Street"}]})"));
+        EXPECT_EQ(namesOf(p.nearbyStations()), QStringList { "Dock Street" });
+        EXPECT_EQ(namesOf(copy.nearbyStations()), QStringList({ "Quay Road", "Mill Lane" }));
     }
 }
 

@@ -51,7 +51,7 @@ TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
             (listing.isRental ? sawRental : sawSale) = true;
             sawOpenHouse = sawOpenHouse || !listing.openHouses.isEmpty();
             sawHistory = sawHistory || !listing.listingHistory.isEmpty();
-            sawStation = sawStation || !listing.nearbyStations.isEmpty();
+            sawStation = sawStation || !listing.nearbyStations().isEmpty();
         }
     }
     EXPECT_EQ(checked, 120);

@@ -115,9 +115,17 @@ TEST(MapPropertyItem, LocationKeyHasSevenDecimals)
         { { -0.00000001, 0 }, "-0.0000000_0.0000000" },
         { { 0, 0 }, "0.0000000_0.0000000" },
         { { 12345.5, 1e-8 }, "12345.5000000_0.0000000" },
+        // Halves: the binary value decides, as printf rounds it.
+        { { 0.00000005, -0.00000015 }, "0.0000000_-0.0000001" },
+        { { 1.00000005, 2.00000025 }, "1.0000000_2.0000002" },
+        { { -90, 180 }, "-90.0000000_180.0000000" },
+        { { 1e300, -1e-300 }, "" },
     };
-    for (const auto& [coordinate, key] : cases)
-        EXPECT_EQ(MapPropertyItem::locationKeyFromCoordinate(coordinate), QLatin1String(key));
+    for (const auto& [coordinate, key] : cases) {
+        const QString expected = *key ? QString::fromLatin1(key)
+                                      : QString::asprintf("%.7f_%.7f", coordinate.latitude, coordinate.longitude);
+        EXPECT_EQ(MapPropertyItem::locationKeyFromCoordinate(coordinate), expected);
+    }
 }
 
 TEST(MapPropertyList, GroupsItemsByLocationKeyInListOrder)
