@@ -9,6 +9,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
@@ -126,6 +127,9 @@ void AppendAPageToAThousandRows(benchmark::State& state)
 
         state.PauseTiming();
         longList.reset();
+        // What the list let go is deleted on the event loop's next turn, as in the app: a pile of
+        // deferred deletes left behind would slow every case after this one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
