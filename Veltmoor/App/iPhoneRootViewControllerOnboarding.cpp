@@ -141,10 +141,7 @@ platform::CoachMark iPhoneRootViewController::coachMarkAt(platform::CoachMarksCo
     } else if (tour == Tour::charts && index >= 0 && index <= 2) {
         mark = index == 0 ? underSearchBar() : chartsPoint();
     }
-    if (const auto margin = utils::hotizontalMarginAdjustmentForCoachmark(mark, view()->frame()))
-        mark.horizontalMargin = *margin;
-    mark.gapBetweenCoachMarkAndCutoutPath = 6;
-    mark.gapBetweenBodyAndArrow = 0;
+    utils::placeHintOfCoachmark(mark, view()->frame());
     return mark;
 }
 

@@ -17,4 +17,12 @@ std::optional<double> hotizontalMarginAdjustmentForCoachmark(
     return proposal;
 }
 
+void placeHintOfCoachmark(platform::CoachMark& coachMark, const QRectF& forContainerFrame)
+{
+    if (const auto margin = hotizontalMarginAdjustmentForCoachmark(coachMark, forContainerFrame))
+        coachMark.horizontalMargin = *margin;
+    coachMark.gapBetweenCoachMarkAndCutoutPath = 6;
+    coachMark.gapBetweenBodyAndArrow = 0;
+}
+
 } // namespace utils

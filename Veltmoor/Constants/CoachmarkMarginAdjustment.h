@@ -15,4 +15,8 @@ namespace utils {
 std::optional<double> hotizontalMarginAdjustmentForCoachmark(
     const platform::CoachMark& coachMark, const QRectF& forContainerFrame);
 
+// The placing every screen's hints share: the margin above when it applies, the body 6 points from the
+// cut-out and its arrow against it.
+void placeHintOfCoachmark(platform::CoachMark& coachMark, const QRectF& forContainerFrame);
+
 } // namespace utils

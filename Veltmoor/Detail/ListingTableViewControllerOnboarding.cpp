@@ -25,10 +25,7 @@ platform::CoachMark ListingTableViewController::coachMarkAt(platform::CoachMarks
     } else {
         mark = controller->makeCoachMark();
     }
-    if (const auto margin = utils::hotizontalMarginAdjustmentForCoachmark(mark, view()->frame()))
-        mark.horizontalMargin = *margin;
-    mark.gapBetweenCoachMarkAndCutoutPath = 6;
-    mark.gapBetweenBodyAndArrow = 0;
+    utils::placeHintOfCoachmark(mark, view()->frame());
     return mark;
 }
 

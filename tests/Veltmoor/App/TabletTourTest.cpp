@@ -269,6 +269,23 @@ protected:
             return ::testing::AssertionFailure() << "the home button did not bring the shell home";
         return ::testing::AssertionSuccess();
     }
+    // The first row of the home results list tapped, once the list has its page: the listing its
+    // inspector then shows, with its table filled.
+    ::testing::AssertionResult openFirstListing(ListingTableViewController*& listing)
+    {
+        if (!waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }))
+            return ::testing::AssertionFailure() << "the home results list has no page";
+        settle(1500);
+        if (auto tapped = tap(Query { .className = QStringLiteral("ListingTableViewCell") }); !tapped)
+            return tapped;
+        if (!waitFor([&] {
+                mapComesToRest();
+                listing = qobject_cast<ListingTableViewController*>(inspected());
+                return listing && listing->tableView && listing->tableView->numberOfSections() > 0;
+            }))
+            return ::testing::AssertionFailure() << "the row opened no listing";
+        return ::testing::AssertionSuccess();
+    }
     // What a step left over the panes (a modal, a sheet) put away, so the next step starts from the panes.
     void backToTheShell()
     {
@@ -402,14 +419,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     // 8. A row of the results list opens its listing in the inspector.
     ListingTableViewController* listing = nullptr;
     TOUR_STEP({
-        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
-        settle(1500);
-        ASSERT_TRUE(tap(Query { .className = QStringLiteral("ListingTableViewCell") }));
-        ASSERT_TRUE(waitFor([&] {
-            mapComesToRest();
-            listing = qobject_cast<ListingTableViewController*>(inspected());
-            return listing && listing->tableView && listing->tableView->numberOfSections() > 0;
-        }));
+        ASSERT_TRUE(openFirstListing(listing));
         EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
         ASSERT_TRUE(waitForView(byId(QStringLiteral("iPadNavigationBarBack"))));
         settle(2500);
@@ -576,13 +586,7 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     // 19. A listing's monthly payment: the mortgage calculator.
     TOUR_STEP({
         ASSERT_TRUE(goHome());
-        ASSERT_TRUE(waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }));
-        ASSERT_TRUE(tap(Query { .className = QStringLiteral("ListingTableViewCell") }));
-        ASSERT_TRUE(waitFor([&] {
-            mapComesToRest();
-            listing = qobject_cast<ListingTableViewController*>(inspected());
-            return listing && listing->tableView && listing->tableView->numberOfSections() > 0;
-        }));
+        ASSERT_TRUE(openFirstListing(listing));
         settle(1500);
         ASSERT_TRUE(scrollTo(listing->tableView, Query { .id = QStringLiteral("totalMonthlyPayment"), .pattern = "^\\$[0-9,]+$" }));
         clickAt(found->frame.center());
