@@ -1812,30 +1812,29 @@ step_tablet_tags() {
   wait_for id=iPadNavigationBarTitle text="MY TAGS"
 }
 
+# From home, the bar's user button's panel, then one of its rows: the state it opens, the panel gone.
+tablet_panel_row() {
+  tablet_to_home || return 1
+  tap_until id=iPadNavigationBarUser -- id="$1" || return 1
+  click id="$1" || return 1
+  wait_gone id=accountWrapperView
+}
+
 # The panel's CLIENTS: the contacts state with the demo agent's clients.
 step_tablet_contacts() {
-  tablet_to_home || return 1
-  tap_until id=iPadNavigationBarUser -- id=accountActionView || return 1
-  click id=accountActionView || return 1
-  wait_gone id=accountWrapperView || return 1
+  tablet_panel_row accountActionView || return 1
   wait_for id=userNameLabel
 }
 
 # The panel's DISCUSSIONS: the discussions state with the demo discussions.
 step_tablet_discussions() {
-  tablet_to_home || return 1
-  tap_until id=iPadNavigationBarUser -- id=discussionsActionView || return 1
-  click id=discussionsActionView || return 1
-  wait_gone id=accountWrapperView || return 1
+  tablet_panel_row discussionsActionView || return 1
   wait_for id=messagePreview
 }
 
 # The panel's MY LISTINGS: the agent's grid, its new-listing tile first.
 step_tablet_my_listings() {
-  tablet_to_home || return 1
-  tap_until id=iPadNavigationBarUser -- id=myListingsActionView || return 1
-  click id=myListingsActionView || return 1
-  wait_gone id=accountWrapperView || return 1
+  tablet_panel_row myListingsActionView || return 1
   wait_for id=iPadNavigationBarTitle text="MY LISTINGS"
 }
 
