@@ -155,6 +155,7 @@ set(FUZZ_APP_SOURCES
   platform/core/FileCredentialStore.cpp
   platform/core/FileLocations.cpp
   platform/core/Json.cpp
+  platform/core/JsonDocumentReader.cpp
   platform/core/KeychainCredentialStore.cpp
   platform/core/KeyedArchiver.cpp
   platform/core/KeyedUnarchiver.cpp

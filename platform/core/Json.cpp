@@ -1,5 +1,7 @@
 #include "platform/core/Json.h"
 
+#include "platform/core/JsonDocumentReader.h"
+
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -128,6 +130,8 @@ bool isNull(const QJsonObject& o, QStringView key)
 
 std::optional<QJsonValue> parse(const QByteArray& text, bool allowFragments, QString* error)
 {
+    if (std::optional<QJsonValue> value = readDocument(text))
+        return value;
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error == QJsonParseError::NoError) {

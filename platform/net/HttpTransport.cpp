@@ -1,5 +1,7 @@
 #include "platform/net/HttpTransport.h"
 
+#include "platform/core/JsonDocumentReader.h"
+
 #include <algorithm>
 
 #include "platform/core/Dispatch.h"
@@ -204,6 +206,8 @@ std::optional<QJsonValue> decodeJsonAnswer(const QByteArray& body)
         ++first;
     QJsonParseError error;
     if (first < body.size() && (body[first] == '{' || body[first] == '[')) {
+        if (std::optional<QJsonValue> value = json::readDocument(body))
+            return value;
         const QJsonDocument document = QJsonDocument::fromJson(body, &error);
         if (error.error != QJsonParseError::NoError)
             return std::nullopt;

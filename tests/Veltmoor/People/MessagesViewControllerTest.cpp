@@ -703,9 +703,12 @@ TEST_F(Inbox, TheClientRepliesFromTheInboxAndTheAgentFindsIt)
         settle();
         return inbox->displayedMessages.isEmpty();
     }));
-    settle();
-    ASSERT_TRUE(loadStore());
-    EXPECT_FALSE(idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr)).contains(started->objectId()));
+    // The row goes at once; the stand-in forgets the discussion when the delete request lands.
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return loadStore()
+            && !idsOf(ConversationsManager::SharedManager().conversationsForContext(nullptr)).contains(started->objectId());
+    }));
 }
 
 TEST_F(Inbox, TabletGalleryOfTheSearchAndAnEmptyScope)
