@@ -199,8 +199,9 @@ int transportErrorCode(QNetworkReply::NetworkError error, const QList<QSslError>
 
 std::optional<QJsonValue> decodeJsonAnswer(const QByteArray& body)
 {
-    // An object or a list, the answers of nearly every request, is read as it stands; any other value
-    // is read inside a list of one, which costs a copy of the body.
+    // An object or a list, the answers of nearly every request, is read as it stands (by the app's
+    // reader, and by Qt's parser when that leaves it); any other value is read inside a list of one,
+    // which costs a copy of the body.
     qsizetype first = 0;
     while (first < body.size() && (body[first] == ' ' || body[first] == '\t' || body[first] == '\n' || body[first] == '\r'))
         ++first;
