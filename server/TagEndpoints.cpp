@@ -570,7 +570,7 @@ std::string itemsText(Database& db, TaggedItemsView& view, const MarketSearch::V
             pointers.push_back(&item);
         std::vector<std::string> made = itemTexts(db, visibility, broker, userId, pointers, counts);
         // Past this much text a view keeps no more (the market's own texts are kept apart).
-        constexpr size_t kKeptTextBytes = size_t(64) << 20;
+        constexpr size_t kKeptTextBytes = size_t(32) << 20;
         std::lock_guard lock(view.mutex);
         view.counts.merge(counts);
         size_t next = 0;
