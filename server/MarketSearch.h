@@ -141,6 +141,9 @@ public:
     // text (all brokers, or all others; for a listing carrying listings or sales hidden from some,
     // only callers who may see the same of them).
     std::string listingText(std::int64_t id, bool broker, const std::function<std::string()>& make) const;
+    // The market this was taken over, for answers kept beside it: it no longer locks once a listing has
+    // changed since.
+    std::weak_ptr<const void> market() const { return m_index; }
 
 private:
     bool isVisibleShortListing(const QJsonObject& listing) const;

@@ -15,6 +15,8 @@ struct ServerContext
     UserStore& users;
     FaultTable& faults;
     MarketSearch& market; // searches, and who may see which listing
+    // Tagged-items pages are made afresh for every request, keeping nothing between them.
+    bool plainTaggedItems = false;
 };
 
 } // namespace standin

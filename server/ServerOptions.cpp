@@ -32,6 +32,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             options.seed = true;
         } else if (arg == "--search-by-scan") {
             options.searchByScan = true;
+        } else if (arg == "--plain-tagged-items") {
+            options.plainTaggedItems = true;
         } else if (arg == "--fast-hash") {
             options.fastHash = true;
         } else if (arg == "--fault") {
@@ -97,11 +99,13 @@ std::string ServerOptions::usage()
 {
     return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n"
            "                       [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]\n"
-           "                       [--demo-password TEXT] [--search-by-scan]\n"
+           "                       [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]\n"
            "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
            "  --fast-hash hashes passwords with the least costly limits (tests only);\n"
            "  --search-by-scan tests every listing for each search instead of using the\n"
            "  search's lookups, to compare the two (tests only);\n"
+           "  --plain-tagged-items works every tagged-items page out from the database\n"
+           "  instead of keeping the lists between requests, to compare the two (tests only);\n"
            "  --demo-password sets the password of the demo accounts --seed creates (else\n"
            "  VELTMOOR_DEMO_PASSWORD, else one generated and kept in <db>.demo-password).\n";
 }

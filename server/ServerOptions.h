@@ -9,7 +9,7 @@
 // The command line of veltmoor-server:
 //   veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]
 //                   [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]
-//                   [--demo-password TEXT] [--search-by-scan]
+//                   [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -29,6 +29,9 @@ struct ServerOptions
     // Searches test every listing instead of using the search's lookups (which must answer the
     // same), so that tests can compare the two.
     bool searchByScan = false;
+    // Tagged-items pages are worked out from the database for each request instead of from the lists and
+    // texts kept between requests (which must answer the same), so that tests can compare the two.
+    bool plainTaggedItems = false;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

@@ -16,7 +16,10 @@
 #include <cmath>
 #include <charconv>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace standin {
@@ -360,9 +363,10 @@ std::optional<int> boundedQueryNumber(
 
 using ItemKey = std::pair<std::string, std::int64_t>; // kind text and id
 
-// The user's tags on each of `items`, with their counts, read in one query for a whole page.
+// The user's tags on each of `items`, with their counts, read in one query for a whole page. `counts`
+// holds the counts already worked out for the same caller, and gains the ones this needed.
 std::map<ItemKey, QJsonArray> tagsOnItems(Database& db, const MarketSearch::Visibility& visibility,
-    std::int64_t userId, const std::vector<const TaggedItem*>& items)
+    std::int64_t userId, const std::vector<const TaggedItem*>& items, TaggingCounts& counts)
 {
     std::map<ItemKey, QJsonArray> tags;
     if (items.empty())
@@ -385,7 +389,6 @@ std::map<ItemKey, QJsonArray> tagsOnItems(Database& db, const MarketSearch::Visi
                 found.emplace_back(std::move(key), tagJson(row));
             return true;
         });
-    TaggingCounts counts;
     for (auto& [key, tag] : found)
         tags[key].append(counted(std::move(tag), db, visibility, &counts));
     return tags;
@@ -417,20 +420,180 @@ std::string itemText(const MarketSearch::Visibility& visibility, bool broker, co
     return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString();
 }
 
-// The items of one page, written one by one: nesting whole documents in one JSON tree copies them over
-// and over.
-std::string itemsText(Database& db, const ApiRequest& request, ServerContext& context,
-    const MarketSearch::Visibility& visibility, const std::vector<const TaggedItem*>& items)
+// The answer texts of `items`, in order: nesting whole documents in one JSON tree copies them over and
+// over, so each is written on its own.
+std::vector<std::string> itemTexts(Database& db, const MarketSearch::Visibility& visibility, bool broker,
+    std::int64_t userId, const std::vector<const TaggedItem*>& items, TaggingCounts& counts)
 {
-    const bool broker = callerIsBroker(request, context);
-    const std::map<ItemKey, QJsonArray> tags = tagsOnItems(db, visibility, request.userId, items);
-    std::string text = "[";
+    const std::map<ItemKey, QJsonArray> tags = tagsOnItems(db, visibility, userId, items, counts);
+    std::vector<std::string> texts;
+    texts.reserve(items.size());
     for (const TaggedItem* item : items) {
         const auto found = tags.find({ kindText(item->kind), item->id });
-        text += text.size() > 1 ? "," : "";
-        text += itemText(visibility, broker, *item, kindText(item->kind), found == tags.end() ? QJsonArray() : found->second);
+        texts.push_back(
+            itemText(visibility, broker, *item, kindText(item->kind), found == tags.end() ? QJsonArray() : found->second));
     }
-    return text + "]";
+    return texts;
+}
+
+// The change counter of what tagged-items answers are made of besides the listings: tags, taggings,
+// buildings and accounts. Read before anything an answer is made of, so that what is kept under it is
+// never older than it says.
+std::int64_t tagRevisionOf(Database& db)
+{
+    return db.queryOne("SELECT revision FROM tag_revision WHERE id = 1").value_or(SqlRow({ std::int64_t(-2) })).integer(0);
+}
+
+// One user's tagged items as one kind of caller is shown them, kept between requests while nothing they
+// are made of changes: the order of the items for each choice of tags and sort, and each item's text.
+struct TaggedItemsView
+{
+    using Item = std::pair<Kind, std::int64_t>;
+    struct Order
+    {
+        std::vector<Item> items; // sorted
+        std::ptrdiff_t listings = 0;
+    };
+    // The tag names chosen (none: all the user's tags), the sort field and its direction.
+    using OrderKey = std::tuple<std::set<std::string>, std::string, std::string>;
+
+    std::int64_t tagRevision = 0;
+    std::weak_ptr<const void> market;
+    std::uint64_t lastUse = 0;
+
+    std::mutex mutex; // for what follows
+    std::map<OrderKey, std::shared_ptr<const Order>> orders;
+    std::map<Item, std::shared_ptr<const std::string>> texts;
+    size_t textBytes = 0;
+    TaggingCounts counts;
+};
+
+// The views kept of the users who asked for tagged items lately.
+class KeptTaggedItems
+{
+public:
+    explicit KeptTaggedItems(bool keeps)
+        : m_keeps(keeps)
+    {
+    }
+
+    // The view of `userId`'s items as `visibility`'s caller (a broker or not) sees them: the one kept
+    // when neither the tags (`tagRevision`) nor the market have changed since it was made, else a new
+    // one. A server that keeps nothing gives a new one every time.
+    std::shared_ptr<TaggedItemsView> view(
+        std::int64_t userId, const MarketSearch::Visibility& visibility, bool broker, std::int64_t tagRevision)
+    {
+        auto fresh = [&] {
+            auto made = std::make_shared<TaggedItemsView>();
+            made->tagRevision = tagRevision;
+            made->market = visibility.market();
+            return made;
+        };
+        if (!m_keeps)
+            return fresh();
+        const Key key { userId, visibility.caller().brokerageId, visibility.caller().searchesInBrokerage, broker };
+        std::lock_guard lock(m_mutex);
+        std::shared_ptr<TaggedItemsView>& slot = m_views[key];
+        const auto market = visibility.market().lock();
+        if (!slot || slot->tagRevision != tagRevision || !market || slot->market.lock() != market)
+            slot = fresh();
+        slot->lastUse = ++m_uses;
+        std::shared_ptr<TaggedItemsView> found = slot;
+        // A few users' items are kept: the one asked of least lately goes.
+        while (m_views.size() > kKeptViews) {
+            const auto oldest = std::min_element(m_views.begin(), m_views.end(),
+                [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
+            m_views.erase(oldest);
+        }
+        return found;
+    }
+
+private:
+    static constexpr size_t kKeptViews = 8;
+    using Key = std::tuple<std::int64_t, std::optional<std::int64_t>, bool, bool>;
+
+    const bool m_keeps;
+    std::mutex m_mutex;
+    std::map<Key, std::shared_ptr<TaggedItemsView>> m_views;
+    std::uint64_t m_uses = 0;
+};
+
+// The user's items under any of `tagNames` (all of them when there are none) in the order of `field` and
+// `direction`, from `view` when it has them; nothing for an unknown sort.
+std::shared_ptr<const TaggedItemsView::Order> orderedItems(Database& db, TaggedItemsView& view,
+    const MarketSearch::Visibility& visibility, std::int64_t userId, const std::vector<std::string>& tagNames,
+    const std::string& field, const std::string& direction)
+{
+    TaggedItemsView::OrderKey key { { tagNames.begin(), tagNames.end() }, field, direction };
+    {
+        std::lock_guard lock(view.mutex);
+        if (const auto found = view.orders.find(key); found != view.orders.end())
+            return found->second;
+    }
+    std::vector<TaggedItem> items = taggedItems(db, visibility, userId, tagNames);
+    if (!sortItems(items, visibility, field, direction))
+        return nullptr;
+    auto order = std::make_shared<TaggedItemsView::Order>();
+    order->items.reserve(items.size());
+    for (const TaggedItem& item : items) {
+        order->items.emplace_back(item.kind, item.id);
+        order->listings += item.kind == Kind::listing ? 1 : 0;
+    }
+    constexpr size_t kKeptOrders = 64; // choices of tags and sorts
+    std::lock_guard lock(view.mutex);
+    if (view.orders.size() >= kKeptOrders)
+        view.orders.clear();
+    return view.orders.emplace(std::move(key), std::move(order)).first->second;
+}
+
+// The "taggables" array of `items`, each item's text taken from `view` or made and kept there.
+std::string itemsText(Database& db, TaggedItemsView& view, const MarketSearch::Visibility& visibility, bool broker,
+    std::int64_t userId, const std::vector<TaggedItemsView::Item>& items)
+{
+    std::vector<std::shared_ptr<const std::string>> texts(items.size());
+    std::vector<TaggedItem> missing;
+    TaggingCounts counts;
+    {
+        std::lock_guard lock(view.mutex);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (const auto found = view.texts.find(items[i]); found != view.texts.end())
+                texts[i] = found->second;
+            else
+                missing.push_back(TaggedItem { items[i].first, items[i].second, {}, &db });
+        }
+        if (!missing.empty())
+            counts = view.counts;
+    }
+    if (!missing.empty()) {
+        std::vector<const TaggedItem*> pointers;
+        for (const TaggedItem& item : missing)
+            pointers.push_back(&item);
+        std::vector<std::string> made = itemTexts(db, visibility, broker, userId, pointers, counts);
+        // Past this much text a view keeps no more (the market's own texts are kept apart).
+        constexpr size_t kKeptTextBytes = size_t(32) << 20;
+        std::lock_guard lock(view.mutex);
+        view.counts.merge(counts);
+        size_t next = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (texts[i])
+                continue;
+            auto text = std::make_shared<const std::string>(std::move(made[next++]));
+            if (view.textBytes + text->size() <= kKeptTextBytes && view.texts.emplace(items[i], text).second)
+                view.textBytes += text->size();
+            texts[i] = std::move(text);
+        }
+    }
+    size_t size = 2;
+    for (const auto& text : texts)
+        size += text->size() + 1;
+    std::string joined;
+    joined.reserve(size);
+    joined += "[";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        joined += i ? "," : "";
+        joined += *texts[i];
+    }
+    return joined + "]";
 }
 
 // Latitude and longitude from the shapes listing and building documents use.
@@ -507,9 +670,34 @@ std::optional<std::vector<std::int64_t>> mailTags(Database& db, std::int64_t use
 void registerItemRoutes(Router& router, ServerContext& context)
 {
     Database& db = context.database;
+    auto kept = std::make_shared<KeptTaggedItems>(!context.plainTaggedItems);
+
+    // The items of the user's tags named by "tags[]" in the order asked for, and the view of them the
+    // page's texts come from; nothing (and the error sent) for an unknown sort.
+    struct Ordered
+    {
+        std::shared_ptr<TaggedItemsView> view;
+        std::shared_ptr<const TaggedItemsView::Order> order;
+        MarketSearch::Visibility visibility;
+        bool broker = false;
+    };
+    auto ordered = [&context, &db, kept](
+                       const ApiRequest& request, httplib::Response& response) -> std::optional<Ordered> {
+        const std::int64_t revision = tagRevisionOf(db);
+        Ordered found { nullptr, nullptr, visibilityFor(request, context), callerIsBroker(request, context) };
+        found.view = kept->view(request.userId, found.visibility, found.broker, revision);
+        found.order = orderedItems(db, *found.view, found.visibility, request.userId, queryValues(request, "tags[]"),
+            request.queryValue("sort_by").value_or("created_at"), request.queryValue("order").value_or("desc"));
+        if (!found.order) {
+            sendError(
+                response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
+            return std::nullopt;
+        }
+        return found;
+    };
 
     router.add(
-        "GET", "/api/v3/tags/items", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
+        "GET", "/api/v3/tags/items", { Access::User }, [&db, ordered](const ApiRequest& request, httplib::Response& response) {
             const auto page = boundedQueryNumber(request, "current_page", 1, 1, 1000000);
             const auto pageSize = boundedQueryNumber(request, "page_size", 50, 1, kLargestPage);
             if (!page || !pageSize) {
@@ -526,38 +714,34 @@ void registerItemRoutes(Router& router, ServerContext& context)
                     return;
                 }
             }
-            const MarketSearch::Visibility visibility = visibilityFor(request, context);
-            std::vector<TaggedItem> items
-                = taggedItems(db, visibility, request.userId, queryValues(request, "tags[]"));
-            if (!sortItems(items, visibility, request.queryValue("sort_by").value_or("created_at"),
-                    request.queryValue("order").value_or("desc"))) {
-                sendError(
-                    response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
+            const std::optional<Ordered> found = ordered(request, response);
+            if (!found)
                 return;
-            }
-            const auto listings = std::count_if(
-                items.begin(), items.end(), [](const TaggedItem& item) { return item.kind == Kind::listing; });
-            std::vector<const TaggedItem*> chosen;
-            for (const TaggedItem& item : items)
-                if (!onlyKind || item.kind == *onlyKind)
-                    chosen.push_back(&item);
+            const std::vector<TaggedItemsView::Item>& items = found->order->items;
+            std::vector<TaggedItemsView::Item> chosen;
+            for (const TaggedItemsView::Item& item : items)
+                if (!onlyKind || item.first == *onlyKind)
+                    chosen.push_back(item);
             const size_t first = size_t(*page - 1) * size_t(*pageSize);
-            const std::vector<const TaggedItem*> shown(chosen.begin() + std::ptrdiff_t(std::min(first, chosen.size())),
+            const std::vector<TaggedItemsView::Item> shown(
+                chosen.begin() + std::ptrdiff_t(std::min(first, chosen.size())),
                 chosen.begin() + std::ptrdiff_t(std::min(first + size_t(*pageSize), chosen.size())));
+            const std::ptrdiff_t listings = found->order->listings;
             sendMarketText(request, response,
-                "{\"taggables\":" + itemsText(db, request, context, visibility, shown) + ",\"total_buildings\":"
-                    + std::to_string(std::ptrdiff_t(items.size()) - listings)
+                "{\"taggables\":" + itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown)
+                    + ",\"total_buildings\":" + std::to_string(std::ptrdiff_t(items.size()) - listings)
                     + ",\"total_listings\":" + std::to_string(listings) + "}");
         });
 
     // Two forms: with "fields" only where the items are (kinds "Property"/"Building"); otherwise the items.
     router.add(
-        "GET", "/api/v2/tags/items", { Access::User }, [&context, &db](const ApiRequest& request, httplib::Response& response) {
-            const MarketSearch::Visibility visibility = visibilityFor(request, context);
-            std::vector<TaggedItem> items
-                = taggedItems(db, visibility, request.userId, queryValues(request, "tags[]"));
-            QJsonArray taggables;
+        "GET", "/api/v2/tags/items", { Access::User },
+        [&context, &db, ordered](const ApiRequest& request, httplib::Response& response) {
             if (request.queryValue("fields")) {
+                const MarketSearch::Visibility visibility = visibilityFor(request, context);
+                const std::vector<TaggedItem> items
+                    = taggedItems(db, visibility, request.userId, queryValues(request, "tags[]"));
+                QJsonArray taggables;
                 for (const TaggedItem& item : items) {
                     QJsonObject located {
                         { "id", double(item.id) },
@@ -579,18 +763,15 @@ void registerItemRoutes(Router& router, ServerContext& context)
                     response, 400, "\"current_page\" and \"page_size\" must be whole numbers (page_size up to 2000)");
                 return;
             }
-            if (!sortItems(items, visibility, request.queryValue("sort_by").value_or("created_at"),
-                    request.queryValue("order").value_or("desc"))) {
-                sendError(
-                    response, 400, "Unknown sort: use status_code, open_house_dates, created_at or price, asc or desc");
+            const std::optional<Ordered> found = ordered(request, response);
+            if (!found)
                 return;
-            }
-            const size_t first = size_t(*page - 1) * size_t(*pageSize);
-            std::vector<const TaggedItem*> shown;
-            for (size_t i = first; i < items.size() && i < first + size_t(*pageSize); ++i)
-                shown.push_back(&items[i]);
+            const std::vector<TaggedItemsView::Item>& items = found->order->items;
+            const size_t first = std::min(items.size(), size_t(*page - 1) * size_t(*pageSize));
+            const std::vector<TaggedItemsView::Item> shown(items.begin() + std::ptrdiff_t(first),
+                items.begin() + std::ptrdiff_t(std::min(items.size(), first + size_t(*pageSize))));
             sendMarketText(request, response,
-                "{\"taggables\":" + itemsText(db, request, context, visibility, shown)
+                "{\"taggables\":" + itemsText(db, *found->view, found->visibility, found->broker, request.userId, shown)
                     + ",\"total\":" + std::to_string(items.size()) + "}");
         });
 
@@ -696,6 +877,40 @@ std::vector<Migration> tagMigrations()
         // thousands a tag may carry.
         { 17, "taggings by tag with their dates", R"sql(
             CREATE INDEX taggings_by_tag ON taggings(tag_id, taggable_type, taggable_id, created_at);
+        )sql" },
+        // Tagged-items answers are kept between requests; this counter tells them when to be made again. It
+        // counts the writes of everything they are made of but the listings (which have their own): tags,
+        // taggings, buildings, and the accounts whose names shared tags show.
+        { 18, "tag change counter for the kept tagged items", R"sql(
+            CREATE TABLE tag_revision (
+                id INTEGER PRIMARY KEY CHECK (id = 1),
+                revision INTEGER NOT NULL
+            );
+            INSERT INTO tag_revision (id, revision) VALUES (1, 0);
+            CREATE TRIGGER tags_tag_revision_insert AFTER INSERT ON tags
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER tags_tag_revision_update AFTER UPDATE ON tags
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER tags_tag_revision_delete AFTER DELETE ON tags
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER taggings_tag_revision_insert AFTER INSERT ON taggings
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER taggings_tag_revision_update AFTER UPDATE ON taggings
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER taggings_tag_revision_delete AFTER DELETE ON taggings
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER buildings_tag_revision_insert AFTER INSERT ON buildings
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER buildings_tag_revision_update AFTER UPDATE ON buildings
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER buildings_tag_revision_delete AFTER DELETE ON buildings
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER users_tag_revision_insert AFTER INSERT ON users
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER users_tag_revision_update AFTER UPDATE OF doc ON users
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
+            CREATE TRIGGER users_tag_revision_delete AFTER DELETE ON users
+                BEGIN UPDATE tag_revision SET revision = revision + 1 WHERE id = 1; END;
         )sql" },
     };
 }

@@ -126,7 +126,7 @@ void VeltmoorServer::installRoutes()
 {
     m_router.setAuthenticator([this](const std::string& token) { return m_users->userForToken(token); });
     static_assert(std::is_aggregate_v<ServerContext>);
-    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market });
+    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market, m_options.plainTaggedItems });
     registerUserEndpoints(m_router, *context);
     registerAccountEndpoints(m_router, *context);
     registerMarketEndpoints(m_router, *context);

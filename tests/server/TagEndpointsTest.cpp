@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using testsupport::StandInServer;
@@ -489,6 +492,230 @@ TEST_F(TagEndpoints, ATagSharedWithAClientCarriesTheClientsName)
     const QJsonObject renamed
         = call(ann, "PATCH", QStringLiteral("/tags/%1").arg(shared), json({ { "name", "Cara's picks" } })).json();
     EXPECT_EQ(renamed.value("full_name"), QJsonValue("Cara Diaz"));
+}
+
+} // namespace
+
+namespace {
+
+// The server keeps each user's tagged items between requests (their order for each choice of tags and
+// sort, and each item's text); a second server on the same file, told to keep nothing, works every page
+// out from the database. Both must give the same bytes, also right after any write.
+class KeptTaggedItems : public TagEndpoints
+{
+protected:
+    static constexpr int kFirst = 1000;
+    static constexpr int kListings = 40;
+    static constexpr int kBrokerage = 77;
+
+    static QJsonObject listing(int i)
+    {
+        const int id = kFirst + i;
+        QJsonObject doc { { "id", id }, { "slug", QStringLiteral("kept-%1").arg(id) },
+            { "address_with_unit", QStringLiteral("%1 Kept Row").arg(id) },
+            { "main_img", QStringLiteral("http://photos.sample-market.invalid/photos/listing/%1/1.jpg").arg(id) },
+            { "commission_total", 1000 + i } };
+        // Ties, gaps and text numbers, so that every sort has items without its field and equal keys.
+        if (i % 7 != 3)
+            doc["listing_price"] = 500000 + (i * 13 % 9) * 25000;
+        if (i % 11 == 5)
+            doc["listing_price"] = QString::number(640000);
+        if (i % 5 != 1)
+            doc["status_code"] = i % 3 == 0 ? 100 : 200;
+        if (i % 4 == 0)
+            doc["open_houses"] = QJsonArray { QJsonObject {
+                { "start_time", QStringLiteral("2026-12-%1T13:00:00.000-0500").arg(10 + i % 6) } } };
+        // One of the brokerage's private listings among the similar ones: its text depends on who asks.
+        if (i % 6 == 0)
+            doc["similar_listings"] = QJsonArray { QJsonObject { { "id", kFirst + 2 }, { "private", true },
+                { "brokerage_id", kBrokerage } } };
+        if (i == 2 || i == 20) {
+            doc["private"] = true;
+            doc["brokerage_id"] = kBrokerage;
+        }
+        return doc;
+    }
+
+    void SetUp() override
+    {
+        TagEndpoints::SetUp();
+        QJsonArray listings;
+        for (int i = 0; i < kListings; ++i)
+            listings.append(listing(i));
+        ASSERT_EQ(server.request("POST", "/__admin/listings", QJsonDocument(listings).toJson()).status, 200);
+        broker = server.createUser(QJsonObject { { "email", "kept-broker@agents.example" }, { "role", "broker" },
+            { "brokerage", QJsonObject { { "id", kBrokerage } } } });
+        for (int i = 0; i < kListings; ++i) {
+            const QStringList tags = i % 3 == 0 ? QStringList { "Kept", "Other & co" } : QStringList { "Kept" };
+            if (i != 2 && i != 20)
+                tagItem(ann, "Listing", kFirst + i, tags);
+            tagItem(broker, "Listing", kFirst + i, tags);
+        }
+        for (const StandInServer::Account* who : { &ann, &broker }) {
+            tagItem(*who, "Building", 501, { "Kept" });
+            tagItem(*who, "Building", 502, { "Other & co" });
+        }
+        plain = std::make_unique<StandInServer>(QStringList { "--db", server.databasePath(), "--plain-tagged-items" });
+        ASSERT_TRUE(plain->isRunning());
+    }
+
+    // The answer of `server` to `path` with its address taken out (photo addresses name it).
+    static QByteArray answer(StandInServer& from, const StandInServer::Account& who, const QString& path)
+    {
+        const StandInServer::Reply reply = from.request("GET", path, {}, { { "authorization", who.token.toUtf8() } });
+        return QByteArray::number(reply.status) + " " + QByteArray(reply.body).replace(from.rootURL().toUtf8(), "ORIGIN");
+    }
+
+    // Pages of every sort in both directions, for several choices of tags and kinds.
+    static QStringList allPaths()
+    {
+        QStringList paths;
+        for (const char* field : { "created_at", "price", "status_code", "open_house_dates", "colour" }) {
+            for (const char* order : { "desc", "asc" }) {
+                const QString sort = QStringLiteral("sort_by=%1&order=%2").arg(field, order);
+                for (const QString& tags : { QStringLiteral("&tags%5B%5D=Kept"),
+                         "&tags%5B%5D=" + encoded("Other & co") + "&tags%5B%5D=Kept", QString() }) {
+                    for (const char* type : { "", "&type=Listing", "&type=Building" }) {
+                        for (int page : { 1, 2, 5 })
+                            paths << QStringLiteral("/api/v3/tags/items?page_size=9&current_page=%1&").arg(page) + sort
+                                    + tags + type;
+                    }
+                    paths << "/api/v2/tags/items?page_size=9&current_page=2&" + sort + tags;
+                }
+            }
+        }
+        return paths;
+    }
+
+    // What a write is checked against: the pages read before it, so that the kept server holds them.
+    static QStringList somePaths()
+    {
+        QStringList paths;
+        for (const char* sort : { "sort_by=created_at&order=desc", "sort_by=price&order=asc",
+                 "sort_by=open_house_dates&order=desc" }) {
+            for (int page : { 1, 2, 3, 4, 5 })
+                paths << QStringLiteral("/api/v3/tags/items?page_size=9&current_page=%1&tags%5B%5D=Kept&").arg(page)
+                        + sort;
+        }
+        paths << "/api/v3/tags/items?page_size=50&tags%5B%5D=" + encoded("Other & co");
+        paths << "/api/v2/tags/items?sort_by=price&order=desc";
+        return paths;
+    }
+
+    // Each path's answer from the kept server, read twice (the second from what it kept), and from the
+    // plain one; all three alike. The kept server's answers, joined.
+    QByteArray expectSame(const StandInServer::Account& who, const QStringList& paths)
+    {
+        QByteArray all;
+        for (const QString& path : paths) {
+            SCOPED_TRACE(path.toStdString());
+            const QByteArray kept = answer(server, who, path);
+            EXPECT_EQ(kept, answer(server, who, path));
+            EXPECT_EQ(kept, answer(*plain, who, path));
+            all += kept + "\n";
+        }
+        return all;
+    }
+
+    StandInServer::Account broker;
+    std::unique_ptr<StandInServer> plain;
+};
+
+TEST_F(KeptTaggedItems, PagesAreTheSameAsWorkedOutAfresh)
+{
+    for (const StandInServer::Account* who : { &ann, &broker }) {
+        SCOPED_TRACE(who->email.toStdString());
+        const QByteArray answers = expectSame(*who, allPaths());
+        // The pages are not empty, and the broker's are written for a broker.
+        EXPECT_TRUE(answers.contains("\"id\":1039,"));
+        EXPECT_EQ(answers.contains("\"commission_total\""), who == &broker);
+        EXPECT_EQ(answers.contains("\"id\":1020,"), who == &broker);
+    }
+}
+
+TEST_F(KeptTaggedItems, EveryWriteShowsInTheNextRead)
+{
+    const int kept = tagId(ann, "Kept");
+    const int brokersKept = tagId(broker, "Kept");
+    ASSERT_GT(kept, 0);
+    auto post = [&](StandInServer& to, const StandInServer::Account& who, const QByteArray& method,
+                    const QString& path, const QJsonObject& body) {
+        const StandInServer::Reply reply
+            = to.request(method, path, json(body), { { "authorization", who.token.toUtf8() } });
+        EXPECT_EQ(reply.status, 200) << reply.body.constData();
+    };
+    auto storeListing = [&](StandInServer& to, QJsonObject doc) {
+        EXPECT_EQ(to.request("POST", "/__admin/listings", QJsonDocument(QJsonArray { doc }).toJson()).status, 200);
+    };
+    struct Write
+    {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Write writes[] = {
+        { "a tag put on a listing",
+            [&] { tagItem(ann, "Listing", kFirst + 1, { "Kept", "Other & co", "New" }); } },
+        { "a tag taken off a listing", [&] {
+             post(server, ann, "POST", "/tags/set_tag",
+                 { { "tag",
+                     QJsonObject { { "type", "Listing" }, { "id", QJsonArray { QString::number(kFirst + 4) } },
+                         { "name", "Kept" }, { "add", false } } } });
+         } },
+        { "a tag renamed", [&] { post(server, ann, "PATCH", QStringLiteral("/tags/%1").arg(kept), { { "name", "Keep" } }); } },
+        { "the name given back by the other server",
+            [&] { post(*plain, ann, "PATCH", QStringLiteral("/tags/%1").arg(kept), { { "name", "Kept" } }); } },
+        { "a tag shared with a client", [&] {
+             EXPECT_EQ(server.request("POST", QStringLiteral("/__admin/tags/%1/client").arg(kept),
+                               json({ { "client_id", bob.id.toInt() } }))
+                           .status,
+                 200);
+         } },
+        { "a listing's price changed", [&] {
+             QJsonObject doc = listing(7);
+             doc["listing_price"] = 100;
+             storeListing(server, doc);
+         } },
+        { "a listing changed by the other server", [&] {
+             QJsonObject doc = listing(8);
+             doc["open_houses"] = QJsonArray { QJsonObject { { "start_time", "2026-12-31T10:00:00.000-0500" } } };
+             storeListing(*plain, doc);
+         } },
+        { "a listing turned private", [&] {
+             QJsonObject doc = listing(9);
+             doc["private"] = true;
+             doc["brokerage_id"] = kBrokerage;
+             storeListing(server, doc);
+         } },
+        { "a private listing made public", [&] {
+             QJsonObject doc = listing(20);
+             doc.remove("private");
+             storeListing(server, doc);
+         } },
+        { "a building changed", [&] {
+             EXPECT_EQ(server.request("POST", "/__admin/buildings",
+                               QJsonDocument(QJsonArray { QJsonObject { { "id", 501 }, { "slug", "the-aster" },
+                                   { "name", "The Aster, renamed" } } })
+                                   .toJson())
+                           .status,
+                 200);
+         } },
+        { "another user's tag deleted", [&] {
+             post(server, broker, "DELETE", QStringLiteral("/tags/%1").arg(brokersKept), {});
+         } },
+        { "a tag deleted", [&] { post(server, ann, "DELETE", QStringLiteral("/tags/%1").arg(kept), {}); } },
+    };
+    // Each write follows on reads the kept server answered from what it kept.
+    QByteArray annBefore = expectSame(ann, somePaths());
+    QByteArray brokerBefore = expectSame(broker, somePaths());
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        write.write();
+        const QByteArray annAfter = expectSame(ann, somePaths());
+        const QByteArray brokerAfter = expectSame(broker, somePaths());
+        EXPECT_TRUE(annAfter != annBefore || brokerAfter != brokerBefore);
+        annBefore = annAfter;
+        brokerBefore = brokerAfter;
+    }
 }
 
 } // namespace
