@@ -17,11 +17,11 @@
 #include "platform/map/CameraUpdate.h"
 #include "platform/map/MapView.h"
 #include "platform/map/Marker.h"
+#include "platform/net/HttpTransport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -54,10 +54,12 @@ void ServerFetchAll(benchmark::State& state, const QString& url)
     state.counters["answer_bytes"] = double(bytes);
 }
 
-// The answer read by the client's own reader of located results.
+// The answer decoded as the app's transport decodes it, then read by the client's own reader of
+// located results.
 std::shared_ptr<MapPropertyList> readAnswer(const QByteArray& body)
 {
-    return APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(body).array());
+    const std::optional<QJsonValue> answer = platform::decodeJsonAnswer(body);
+    return answer ? APIClient::locatedItemsFromAnswer(*answer) : nullptr;
 }
 
 // Lets whatever the last round left running end (old markers fading, drop-ins), outside the timing.

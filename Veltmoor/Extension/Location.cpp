@@ -8,6 +8,10 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace CoordinateExtension {
 
 namespace {
@@ -15,6 +19,22 @@ namespace {
 // The shortest round-trip text, with ".0" on whole numbers (-74 is "-74.0").
 QString shortestText(double value)
 {
+    // Degrees of latitude and longitude: within this range the shortest text is the plain decimal,
+    // written straight into a buffer (a map titles thousands of spots at once).
+    const double magnitude = std::abs(value);
+    if (magnitude >= 1e-3 && magnitude < 1e5) {
+        char buffer[32];
+        const std::to_chars_result written
+            = std::to_chars(buffer, buffer + sizeof buffer - 2, value, std::chars_format::fixed);
+        if (written.ec == std::errc()) {
+            char* end = written.ptr;
+            if (std::find(buffer, end, '.') == end) {
+                *end++ = '.';
+                *end++ = '0';
+            }
+            return QString::fromLatin1(buffer, end - buffer);
+        }
+    }
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
         text += QStringLiteral(".0");

@@ -217,15 +217,22 @@ std::shared_ptr<MapPropertyList> APIClient::locatedItemsFromAnswer(const QJsonVa
         return nullptr;
     const std::optional<QJsonObject> head = platform::json::object(list->at(0));
     const auto total = head ? platform::json::integer(*head, MapPropertyList::kTotalEntriesKey) : std::nullopt;
-    const auto entries = platform::json::arrayOfObjects(list->at(1));
+    const QJsonValue entries = list->at(1);
     // A count below zero is no count: the answer is not one the server sends.
-    if (!total || *total < 0 || !entries)
+    if (!total || *total < 0 || !entries.isArray())
         return nullptr;
+    // The entries are read in place (a located search has thousands); one that is not an object
+    // refuses the whole answer.
+    const QJsonArray entryList = entries.toArray();
+    MapPropertyList::Items items;
+    items.reserve(entryList.size());
+    for (const QJsonValueConstRef entry : entryList) {
+        if (!entry.isObject())
+            return nullptr;
+        items.append(std::make_shared<MapPropertyItem>(entry.toObject()));
+    }
     auto result = std::make_shared<MapPropertyList>(*total);
-    QList<std::shared_ptr<MapPropertyItem>> items;
-    for (const QJsonObject& entry : *entries)
-        items.append(std::make_shared<MapPropertyItem>(entry));
-    result->locationItems = items;
+    result->locationItems = std::move(items);
     return result;
 }
 

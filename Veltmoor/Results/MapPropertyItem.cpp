@@ -9,37 +9,47 @@
 
 namespace {
 
+// The first number of a list holding numbers only.
 std::optional<double> firstNumber(const QJsonValue& value)
 {
-    const std::optional<QJsonArray> list = platform::json::array(value);
-    if (!list || list->isEmpty())
+    if (!value.isArray())
         return std::nullopt;
-    for (const QJsonValue& element : *list) {
+    const QJsonArray list = value.toArray();
+    if (list.isEmpty())
+        return std::nullopt;
+    for (const QJsonValueConstRef element : list) {
         if (!element.isDouble())
             return std::nullopt;
     }
-    return list->first().toDouble();
+    return list.at(0).toDouble();
 }
 
 } // namespace
 
 MapPropertyItem::MapPropertyItem(const QJsonObject& rawData)
 {
-    const QJsonValue id = rawData.value(kIdKey);
-    if (id.isString())
-        itemId = platform::text::parseWholeNumber(id.toString());
-    else
-        itemId = platform::json::integer(id);
+    // Thousands of items come in one answer: the lists are read in place, not copied out.
+    const auto id = rawData.constFind(kIdKey);
+    if (id != rawData.constEnd()) {
+        const QJsonValue value = *id;
+        if (value.isString())
+            itemId = platform::text::parseWholeNumber(value.toString());
+        else
+            itemId = platform::json::integer(value);
+    }
 
-    const std::optional<QJsonArray> location = platform::json::array(rawData, kLocationKey);
-    if (location && location->size() >= 2) {
-        const std::optional<double> latitude = firstNumber(location->at(0));
-        const std::optional<double> longitude = firstNumber(location->at(1));
-        // A position off the globe places no marker: the item is kept without one.
-        if (latitude && longitude && platform::map::Coordinate { *latitude, *longitude }.isValid()) {
-            itemLocation = platform::map::Coordinate { *latitude, *longitude };
-            itemLocationCoordinate = itemLocation;
-        }
+    const auto location = rawData.constFind(kLocationKey);
+    if (location == rawData.constEnd() || !location->isArray())
+        return;
+    const QJsonArray pair = location->toArray();
+    if (pair.size() < 2)
+        return;
+    const std::optional<double> latitude = firstNumber(pair.at(0));
+    const std::optional<double> longitude = firstNumber(pair.at(1));
+    // A position off the globe places no marker: the item is kept without one.
+    if (latitude && longitude && platform::map::Coordinate { *latitude, *longitude }.isValid()) {
+        itemLocation = platform::map::Coordinate { *latitude, *longitude };
+        itemLocationCoordinate = itemLocation;
     }
 }
 

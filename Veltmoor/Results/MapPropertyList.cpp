@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <cstring>
+
 MapPropertyList::MapPropertyList(
     qint64 totalEntriesCount, const Items& locationItems, const Groups& coupledLocationItems)
     : totalEntriesCount(totalEntriesCount)
@@ -63,15 +65,57 @@ std::shared_ptr<MapPropertyList> MapPropertyList::copiedMapPropertyList(const Ma
     return copy;
 }
 
+namespace {
+
+// An exact position, by the bits of its two numbers.
+struct Spot
+{
+    quint64 latitude;
+    quint64 longitude;
+
+    explicit Spot(const platform::map::Coordinate& at)
+    {
+        std::memcpy(&latitude, &at.latitude, sizeof latitude);
+        std::memcpy(&longitude, &at.longitude, sizeof longitude);
+    }
+    friend bool operator==(const Spot& a, const Spot& b)
+    {
+        return a.latitude == b.latitude && a.longitude == b.longitude;
+    }
+    friend size_t qHash(const Spot& spot, size_t seed = 0) { return qHashMulti(seed, spot.latitude, spot.longitude); }
+};
+
+} // namespace
+
 void MapPropertyList::coupleLocationItems()
 {
     if (!locationItems)
         return;
-    Groups groups;
+    // The listings of one building share a spot, so a search's thousands of items stand on far fewer
+    // spots: each exact position gets its key written and looked up once, and the items are gathered
+    // per key before the groups are made (keys in order of first appearance, items in list order).
+    QHash<Spot, qsizetype> groupOfSpot;
+    QHash<QString, qsizetype> groupOfKey;
+    QList<std::pair<QString, Items>> gathered;
     for (const auto& item : *locationItems) {
         if (!item || !item->itemLocation)
             continue;
-        groups[MapPropertyItem::locationKeyFromCoordinate(*item->itemLocation)].append(item);
+        const Spot spot(*item->itemLocation);
+        auto known = groupOfSpot.constFind(spot);
+        if (known == groupOfSpot.constEnd()) {
+            const QString key = MapPropertyItem::locationKeyFromCoordinate(*item->itemLocation);
+            auto group = groupOfKey.constFind(key);
+            if (group == groupOfKey.constEnd()) {
+                group = groupOfKey.insert(key, gathered.size());
+                gathered.append({ key, Items() });
+            }
+            known = groupOfSpot.insert(spot, *group);
+        }
+        gathered[*known].second.append(item);
     }
+    Groups groups;
+    groups.reserve(gathered.size());
+    for (auto& [key, items] : gathered)
+        groups.insert(key, std::move(items));
     coupledLocationItems = std::move(groups);
 }

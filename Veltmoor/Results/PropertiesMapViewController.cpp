@@ -133,6 +133,7 @@ void PropertiesMapViewController::setMapPropertyList(std::shared_ptr<MapProperty
     visibleMapAnnotations.clear();
     if (!m_mapPropertyList || !m_mapPropertyList->coupledLocationItems)
         return;
+    visibleMapAnnotations.reserve(m_mapPropertyList->coupledLocationItems->size());
     for (const MapPropertyList::Items& items : std::as_const(*m_mapPropertyList->coupledLocationItems)) {
         if (items.isEmpty() || !items.first() || !items.first()->itemLocation)
             continue;

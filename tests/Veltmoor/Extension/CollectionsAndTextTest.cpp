@@ -13,10 +13,13 @@
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 TEST(DictionaryExtensionTest, UpdateReplacesAndKeeps)
@@ -103,6 +106,29 @@ TEST(CoordinateExtensionTest, TitleAndEquality)
         QStringLiteral("40.7237558_-74.0026127"));
     EXPECT_EQ(CoordinateExtension::titleFromCoordinate({ 40.7, -74 }), QStringLiteral("40.7_-74.0"));
     EXPECT_NE((platform::map::Coordinate { 40, 1.0 }), (platform::map::Coordinate { 40, 1.0000001 }));
+
+    // Each number is its shortest round-trip text, ".0" added to whole ones: checked against that rule
+    // over the edges of plain decimals and a spread of positions.
+    const auto shortest = [](double value) {
+        QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+        if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+            text += QStringLiteral(".0");
+        return text;
+    };
+    QList<double> values { 0.0, -0.0, 1e-3, 9.99e-4, 0.00123, -0.001, 1e-4, 99999.99, 1e5, -1e5, 123456.0, 1e21,
+        5e-324, 180.0, -90.0, 0.1, 1.0 / 3, 40.7237558, -74.0026127, std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity() };
+    std::uint64_t state = 42;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double degrees = double(state >> 11) / double(1ull << 53) * 360.0 - 180.0;
+        values << degrees << std::round(degrees * 1e7) / 1e7 << std::round(degrees * 100) / 100 << std::round(degrees);
+    }
+    for (double latitude : values) {
+        const platform::map::Coordinate coordinate { latitude, -latitude };
+        ASSERT_EQ(CoordinateExtension::titleFromCoordinate(coordinate), shortest(latitude) + u'_' + shortest(-latitude))
+            << latitude;
+    }
 }
 
 TEST(CoordinateExtensionTest, StaticMapAddressFromSettings)

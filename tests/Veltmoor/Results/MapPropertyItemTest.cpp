@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
 namespace {
 
 QJsonObject object(const char* json)
@@ -159,6 +162,39 @@ TEST(MapPropertyList, GroupsItemsByLocationKeyInListOrder)
     EXPECT_EQ(list.coupledLocationItems->size(), 1);
 }
 
+// Items on many spots, some sharing one exactly, some apart by less than the key's seven places, with
+// both zeros: the groups match a plain grouping by key, item for item and in list order.
+TEST(MapPropertyList, GroupsMatchAGroupingByKeyOfEveryItem)
+{
+    const platform::map::Coordinate spots[] = { { 40.7237558, -74.0026127 }, { 40.72375584, -74.00261266 },
+        { 40.72375576, -74.0026127 }, { 0.0, 0.0 }, { -0.0, 0.0 }, { 0.0, -0.0 }, { 40.8, -73.9 },
+        { 40.80000001, -73.9 }, { -33.8688, 151.2093 } };
+    Items items;
+    std::uint32_t state = 7;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const auto& at = spots[(state >> 8) % std::size(spots)];
+        if ((state >> 20) % 11 == 0)
+            items.append(std::make_shared<MapPropertyItem>(QJsonObject { { "id", i } })); // no position
+        else
+            items.append(located(i, at.latitude, at.longitude));
+    }
+    MapPropertyList list(400, items, {});
+    list.coupleLocationItems();
+
+    MapPropertyList::Groups expected;
+    for (const auto& item : items) {
+        if (item->itemLocation)
+            expected[MapPropertyItem::locationKeyFromCoordinate(*item->itemLocation)].append(item);
+    }
+    ASSERT_TRUE(list.coupledLocationItems.has_value());
+    EXPECT_EQ(*list.coupledLocationItems, expected);
+    // Both zeros keep their own keys.
+    EXPECT_TRUE(list.coupledLocationItems->contains("-0.0000000_0.0000000"));
+    EXPECT_TRUE(list.coupledLocationItems->contains("0.0000000_-0.0000000"));
+    EXPECT_EQ(list.coupledLocationItems->size(), 6);
+}
+
 TEST(MapPropertyList, CopySharesTheItems)
 {
     const auto a = located(1, 40.7, -74.0);
@@ -242,6 +278,40 @@ TEST(MapPropertyList, FullCopyHoldsItsOwnItemsOfTheSameKindInTheSourcesGroups)
     ASSERT_TRUE(bareCopy->locationItems.has_value());
     EXPECT_TRUE(bareCopy->locationItems->isEmpty());
     EXPECT_TRUE(bareCopy->coupledLocationItems->isEmpty());
+}
+
+TEST(MapPropertyList, ReaderTakesEveryEntryInOrderOrRefusesTheAnswer)
+{
+    struct Case
+    {
+        const char* answer;
+        std::optional<QList<qint64>> ids; // nothing: the answer is refused
+    };
+    const Case cases[] = {
+        { R"([{"total_entries": 9}, [{"id": 3, "location": [[40.7], [-74]]}, {"id": "1"}, {}, {"id": 2}]])",
+            QList<qint64> { 3, 1, -1, 2 } },
+        { R"([{"total_entries": 0}, []])", QList<qint64> {} },
+        { R"([{"total_entries": 2}, [{"id": 1}, 2]])", std::nullopt },
+        { R"([{"total_entries": 2}, [{"id": 1}, [{"id": 2}]]])", std::nullopt },
+        { R"([{"total_entries": 2}, [null]])", std::nullopt },
+        { R"([{"total_entries": 2}, {"id": 1}])", std::nullopt },
+        { R"([{"total_entries": "2"}, [{"id": 1}]])", std::nullopt },
+        { R"([[{"total_entries": 2}], [{"id": 1}]])", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const auto list = APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(c.answer).array());
+        ASSERT_EQ(bool(list), c.ids.has_value());
+        if (!list)
+            continue;
+        QList<qint64> ids;
+        for (const auto& item : *list->locationItems)
+            ids.append(item->itemId.value_or(-1));
+        EXPECT_EQ(ids, *c.ids);
+    }
+    const auto first = APIClient::locatedItemsFromAnswer(QJsonDocument::fromJson(cases[0].answer).array());
+    EXPECT_EQ(first->totalEntriesCount, 9);
+    EXPECT_EQ(first->locationItems->first()->itemLocation, (platform::map::Coordinate { 40.7, -74 }));
 }
 
 // Answers of "/search/fetchall" that once gave items no map can place (found by fuzzing the reader).
