@@ -17,14 +17,19 @@ POIItem::POIItem(const platform::map::Coordinate& position, std::optional<qint64
 {
 }
 
-POIItem::POIItem(const MapPropertyItem& mapPropertyItem)
-    : id(mapPropertyItem.itemId)
+platform::map::Coordinate POIItem::positionOf(const MapPropertyItem& mapPropertyItem)
 {
     // Every item handed to the map has a position; one without stands at an invalid place, which
     // the map leaves out.
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    m_position = mapPropertyItem.itemLocationCoordinate.value_or(
+    return mapPropertyItem.itemLocationCoordinate.value_or(
         mapPropertyItem.itemLocation.value_or(platform::map::Coordinate { nan, nan }));
+}
+
+POIItem::POIItem(const MapPropertyItem& mapPropertyItem)
+    : id(mapPropertyItem.itemId)
+    , m_position(positionOf(mapPropertyItem))
+{
     if (const auto* entity = dynamic_cast<const MapEntityItem*>(&mapPropertyItem))
         isProperty = entity->type == MapEntityItem::Type::property;
 }

@@ -18,6 +18,8 @@ public:
     POIItem(const platform::map::Coordinate& position, std::optional<qint64> id);
     // The position is itemLocationCoordinate, else itemLocation; an entity item also gives its kind.
     explicit POIItem(const MapPropertyItem& mapPropertyItem);
+    // The position an item of `mapPropertyItem` has, without making the item.
+    static platform::map::Coordinate positionOf(const MapPropertyItem& mapPropertyItem);
 
     platform::map::Coordinate position() const override { return m_position; }
 

@@ -189,6 +189,8 @@ public:
     void zoom(const QList<std::shared_ptr<MapPropertyItem>>& mapPropertyItems);
     void zoom(const QList<std::shared_ptr<POIItem>>& poiItems);
     void zoom(const platform::map::MapRect& mapRect);
+    // The fit of `positions`, as the two before end in.
+    void zoomToPositions(const QList<platform::map::Coordinate>& positions);
     void moveTo(const platform::map::Coordinate& position, float zoom);
     void moveTo(const platform::map::CameraPosition& camera);
     static platform::map::CoordinateBounds bounds(const platform::map::MapRect& rect);

@@ -370,22 +370,29 @@ void PropertiesMapViewController::mapIdleAtCamera(MapModel&, const CameraPositio
 
 void PropertiesMapViewController::zoom(const QList<std::shared_ptr<MapPropertyItem>>& mapPropertyItems)
 {
-    QList<std::shared_ptr<POIItem>> items;
+    // The positions the map's items will have, without making the items (thousands per search).
+    QList<Coordinate> positions;
+    positions.reserve(mapPropertyItems.size());
     for (const auto& item : mapPropertyItems) {
         if (item)
-            items.append(std::make_shared<POIItem>(*item));
+            positions.append(POIItem::positionOf(*item));
     }
-    zoom(items);
+    zoomToPositions(positions);
 }
 
 void PropertiesMapViewController::zoom(const QList<std::shared_ptr<POIItem>>& poiItems)
 {
-    if (poiItems.isEmpty() || !googleMapView)
-        return;
     QList<Coordinate> positions;
     positions.reserve(poiItems.size());
     for (const auto& item : poiItems)
         positions.append(item->position());
+    zoomToPositions(positions);
+}
+
+void PropertiesMapViewController::zoomToPositions(const QList<Coordinate>& positions)
+{
+    if (positions.isEmpty() || !googleMapView)
+        return;
     // Bounds off the main thread; the last call's fit is the one the camera ends on.
     MapViewHelpers::zoomToCoordinates(*googleMapView, positions);
 }
