@@ -97,7 +97,7 @@ TEST(PropertyReading, AFullDetailAnswer)
     EXPECT_EQ(p.nearbyStations().size(), 1);
     EXPECT_EQ(p.listingHistory.size(), 3);
     // The two newest prices are equal: no price change.
-    EXPECT_FALSE(p.lastPriceChangePct);
+    EXPECT_FALSE(p.lastPriceChangePct());
     EXPECT_EQ(p.pricePercentChange, -0.0525);
     EXPECT_TRUE(p.listDate && p.saleDate);
 }
