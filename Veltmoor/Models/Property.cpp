@@ -741,10 +741,15 @@ void Property::read(const QJsonObject& d, Mode mode)
     setText(neighborhood, kNeighborhoodCodeKey);
 
     // The photo lists are made into addresses when first asked for; the main photo, which rows show,
-    // is made now. `photosHeld` says whether the list holds an address, without making the others.
+    // is made now: "main_img" when it is an address, else the list's first address. `photosHeld` says
+    // whether the list holds an address, without making the others.
+    const QJsonValue mainText = d.value(kMainImgKey);
+    const std::optional<QUrl> mainUrl = mainText.isString() ? urlFrom(mainText.toString()) : std::nullopt;
     std::optional<bool> photosHeld;
     const auto takePhotos = [&](const QJsonValue& texts) {
         imageList.readWhenAsked(texts, readUrls);
+        if (mainUrl)
+            return;
         const std::optional<QUrl> first = firstUrl(texts);
         photosHeld = first.has_value();
         if (first)
@@ -754,11 +759,11 @@ void Property::read(const QJsonObject& d, Mode mode)
         takePhotos(texts);
     if (const QJsonValue texts = d.value(kImageListWithoutFloorplansKey); isListOfStrings(texts))
         imageListWithoutFloorplans.readWhenAsked(texts, readUrls);
-    if (auto text = json::string(d, kMainImgKey)) {
+    if (mainText.isString()) {
         // A text that is no address leaves the first photo of the list as the main image, so a
         // listing reads back from its archive (which holds the image only) as it was.
-        if (auto url = urlFrom(*text); url || !photosHeld.value_or(!imageList.isEmpty()))
-            mainImgURL = url;
+        if (mainUrl || !photosHeld.value_or(!imageList.isEmpty()))
+            mainImgURL = mainUrl;
     } else if (const QJsonValue texts = d.value(kESImageListLargeKey);
                isListOfStrings(texts) && !texts.toArray().isEmpty()) {
         // An empty list is no list of photos: the photos already held stay.
@@ -840,10 +845,12 @@ void Property::read(const QJsonObject& d, Mode mode)
         m_stations.stations.clear();
         m_stations.unread = entries.toArray();
     }
-    if (auto entries = json::arrayOfObjects(d, kAgentsKey)) {
-        agents.clear();
-        for (const QJsonObject& entry : *entries)
-            agents.append(Agent(entry));
+    if (const QJsonValue entries = d.value(kAgentsKey); isListOfObjects(entries)) {
+        agents.readWhenAsked(entries, [](const QJsonValue& source, QList<Agent>& list) {
+            list.clear();
+            for (const QJsonValue& entry : source.toArray())
+                list.append(Agent(entry.toObject()));
+        });
     }
     if (json::string(d, kSaleOrRentalKey) == QStringLiteral("R"))
         isRental = true;

@@ -350,7 +350,8 @@ public:
     // listing's own screen shows them).
     QList<Station>& nearbyStations() { return stations(); }
     const QList<Station>& nearbyStations() const { return stations(); }
-    QList<Agent> agents;
+    // Read from the answer when first asked for: the listing's own screens show them.
+    ReadWhenAsked<QList<Agent>> agents;
     std::optional<QString> agentPhone, agentPictureUrl, brokerageUrl;
     std::optional<qint64> brokerageID;
     std::optional<bool> coexclusive;

@@ -63,6 +63,8 @@ public:
     auto size() const { return get().size(); }
     bool isEmpty() const { return get().isEmpty(); }
     decltype(auto) at(qsizetype i) const { return get().at(i); }
+    decltype(auto) operator[](qsizetype i) { return get()[i]; }
+    decltype(auto) operator[](qsizetype i) const { return get()[i]; }
     decltype(auto) first() { return get().first(); }
     decltype(auto) first() const { return get().first(); }
     auto begin() { return get().begin(); }
