@@ -434,7 +434,7 @@ TEST(PropertyReading, StationsAskedForLateFollowTheSameChanges)
     }
 }
 
-// The photo addresses, amenities, sales' parties and price history are read when first asked for:
+// The agents, photo addresses, amenities, sales' parties and price history are read when first asked for:
 // asked after every change or only at the end, each follows the same changes to the same end, a copy
 // reads its own, and a list of the wrong kind of elements is refused as before.
 TEST(PropertyReading, ListsAskedForLateFollowTheSameChanges)
@@ -480,7 +480,20 @@ TEST(PropertyReading, ListsAskedForLateFollowTheSameChanges)
         prices.append(p.lastPriceChangePct() ? QString::number(*p.lastPriceChangePct()) : QStringLiteral("none"));
         return prices;
     };
+    const Describe agents = [](const Property& p) {
+        QStringList names;
+        for (const Agent& agent : p.agents)
+            names.append(agent.firstName.value_or(QStringLiteral("?")));
+        return names;
+    };
     const Case cases[] = {
+        { "agents: a later list replaces them; a list holding a text is refused", agents,
+            { { R"({"id": 1, "agents": [{"first_name": "Ada"}, {"first_name": "Bea"}]})", false },
+                { R"({"agents": [{"first_name": "Cal"}]})", true }, { R"({"agents": [{"first_name": "Dee"}, "x"]})", true },
+                { R"({"marketing_description": "Edited"})", true } },
+            { "Cal" } },
+        { "agents: an empty list clears them", agents,
+            { { R"({"id": 1, "agents": [{"first_name": "Ada"}]})", false }, { R"({"agents": []})", true } }, {} },
         { "photos: a text that is no address is skipped, the main photo is the first address", photos,
             { { R"({"id": 1, "image_list_original": ["", "nope", "https://a.example/1.jpg", "https://a.example/2.jpg"],
                    "image_list_without_floorplans": ["https://a.example/1.jpg"], "main_img": "no address"})",
