@@ -660,9 +660,9 @@ void Property::read(const QJsonObject& d, Mode mode)
     setFlag(garden, kGardenKey, flagOrTruth);
 
     if (auto text = json::string(d, kListDateKey))
-        listDate = ServiceTimestamp::read(d, kListDateKey);
+        listDate = ServiceTimestamp::fromText(*text);
     if (auto text = json::string(d, kSaleDateKey))
-        saleDate = ServiceTimestamp::read(d, kSaleDateKey);
+        saleDate = ServiceTimestamp::fromText(*text);
 
     setFlag(unitLaundry, kUnitLaundryKey, flagOrYes);
     setFlag(fireplace, kFireplaceKey, flagOrYes);
@@ -680,10 +680,8 @@ void Property::read(const QJsonObject& d, Mode mode)
         taxBenefit = *text == QLatin1String("Yes");
     setText(taxDeductibleExp, kTaxBenefitDescKey);
 
-    if (has(kListingPricePerSqFtKey)) {
-        if (auto value = looseNumber(d.value(kListingPricePerSqFtKey)))
-            listingPricePerSqFt = decimalOf(*value);
-    }
+    if (auto value = looseNumber(d.value(kListingPricePerSqFtKey)))
+        listingPricePerSqFt = decimalOf(*value);
 
     if (auto code = json::integer(d, kStatusCodeKey))
         statusCode = ListingStatusCode::fromRawValue(int(*code)).value_or(ListingStatusCode::unknown);
@@ -692,7 +690,9 @@ void Property::read(const QJsonObject& d, Mode mode)
 
     // Bathrooms: "num_baths", else "num_bathrooms"; "baths" only when neither holds a number or text.
     // A count text that is no number counts no rooms there; under "baths" it says nothing.
-    const QJsonValue bathValue = has(kNumBathsKey) ? d.value(kNumBathsKey) : d.value(kNumBathroomsKey);
+    QJsonValue bathValue = d.value(kNumBathsKey);
+    if (bathValue.isUndefined())
+        bathValue = d.value(kNumBathroomsKey);
     if (bathValue.isDouble())
         baths = bathValue.toDouble();
     else if (bathValue.isString())
@@ -803,10 +803,8 @@ void Property::read(const QJsonObject& d, Mode mode)
     if (auto text = json::string(d, kMarketingDescription))
         marketingDescription = QString(*text).remove(u'\n').remove(u'\r');
     setInt(yearBuilt, kYearBuiltKey);
-    if (has(kHOAKey)) {
-        if (auto value = looseNumber(d.value(kHOAKey)))
-            hoaFee = decimalOf(*value);
-    }
+    if (auto value = looseNumber(d.value(kHOAKey)))
+        hoaFee = decimalOf(*value);
     setInt(taxDeductible, kTaxDeductibleKey);
     setInt(buildingId, kBuildingIDKey);
     setInt(realEstateTax, kRealEstateTaxKey);
