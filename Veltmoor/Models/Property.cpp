@@ -265,6 +265,44 @@ QList<QUrl> urlList(const QStringList& texts)
     return urls;
 }
 
+// A list of texts read as addresses when first asked for.
+void readUrls(const QJsonValue& texts, QList<QUrl>& urls)
+{
+    QStringList list;
+    for (const QJsonValue& text : texts.toArray())
+        list.append(text.toString());
+    urls = urlList(list);
+}
+
+// A list whose every element is a text (an empty list too).
+// A list whose every element is an object (an empty list too).
+bool isListOfObjects(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray list = value.toArray();
+    return std::all_of(list.begin(), list.end(), [](const QJsonValue& element) { return element.isObject(); });
+}
+
+bool isListOfStrings(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray list = value.toArray();
+    return std::all_of(list.begin(), list.end(), [](const QJsonValue& element) { return element.isString(); });
+}
+
+// The first of the texts that forms an address: what urlList() would answer first.
+std::optional<QUrl> firstUrl(const QJsonValue& texts)
+{
+    for (const QJsonValue& text : texts.toArray()) {
+        const QList<QUrl> urls = urlList({ text.toString() });
+        if (!urls.isEmpty())
+            return urls.first();
+    }
+    return std::nullopt;
+}
+
 std::optional<QUrl> urlFrom(const QString& text)
 {
     const QList<QUrl> urls = urlList({ text });
@@ -450,8 +488,7 @@ void Property::readSearchHit(const QJsonObject& fields)
     }
     if (auto taxValue = whole(kRealEstateTaxKey); taxValue && *taxValue > 0)
         realEstateTax = taxValue;
-    if (auto entries = json::arrayOfObjects(fields, kHistoryKey); entries && !entries->isEmpty())
-        updateListingHistoryArray(*entries);
+    updateListingHistory(fields);
     dropNegativeCounts({ &beds, &sqft });
     if (beds)
         numBedrooms = double(*beds);
@@ -529,15 +566,18 @@ void Property::read(const QJsonObject& d, Mode mode)
     // The amenity keys, listed once: every listing of a page reads all of them.
     static const QStringList amenityKeys = Amenity::listingKeys();
     if (full) {
-        amenities = Amenity::parse(d, amenityKeys, true);
+        amenities.readWhenAsked(d, [](const QJsonValue& listing, QList<std::shared_ptr<Amenity>>& list) {
+            list = Amenity::parse(listing.toObject(), amenityKeys, true);
+        });
     } else {
         for (const QString& key : amenityKeys) {
             if (!has(key))
                 continue;
             auto changed = std::make_shared<Amenity>(key, d.value(key));
             const auto sameType = [&](const std::shared_ptr<Amenity>& a) { return a->type() == changed->type(); };
-            const bool held = std::any_of(amenities.cbegin(), amenities.cend(), sameType);
-            if (changed->state() == BoolState::yes && !held)
+            QList<std::shared_ptr<Amenity>>& held = amenities;
+            const bool isHeld = std::any_of(held.cbegin(), held.cend(), sameType);
+            if (changed->state() == BoolState::yes && !isHeld)
                 amenities.append(std::move(changed));
             else if (changed->state() != BoolState::yes)
                 amenities.removeIf(sameType);
@@ -620,9 +660,9 @@ void Property::read(const QJsonObject& d, Mode mode)
     setFlag(garden, kGardenKey, flagOrTruth);
 
     if (auto text = json::string(d, kListDateKey))
-        listDate = ServiceTimestamp::read(d, kListDateKey);
+        listDate = ServiceTimestamp::fromText(*text);
     if (auto text = json::string(d, kSaleDateKey))
-        saleDate = ServiceTimestamp::read(d, kSaleDateKey);
+        saleDate = ServiceTimestamp::fromText(*text);
 
     setFlag(unitLaundry, kUnitLaundryKey, flagOrYes);
     setFlag(fireplace, kFireplaceKey, flagOrYes);
@@ -640,10 +680,8 @@ void Property::read(const QJsonObject& d, Mode mode)
         taxBenefit = *text == QLatin1String("Yes");
     setText(taxDeductibleExp, kTaxBenefitDescKey);
 
-    if (has(kListingPricePerSqFtKey)) {
-        if (auto value = looseNumber(d.value(kListingPricePerSqFtKey)))
-            listingPricePerSqFt = decimalOf(*value);
-    }
+    if (auto value = looseNumber(d.value(kListingPricePerSqFtKey)))
+        listingPricePerSqFt = decimalOf(*value);
 
     if (auto code = json::integer(d, kStatusCodeKey))
         statusCode = ListingStatusCode::fromRawValue(int(*code)).value_or(ListingStatusCode::unknown);
@@ -652,7 +690,9 @@ void Property::read(const QJsonObject& d, Mode mode)
 
     // Bathrooms: "num_baths", else "num_bathrooms"; "baths" only when neither holds a number or text.
     // A count text that is no number counts no rooms there; under "baths" it says nothing.
-    const QJsonValue bathValue = has(kNumBathsKey) ? d.value(kNumBathsKey) : d.value(kNumBathroomsKey);
+    QJsonValue bathValue = d.value(kNumBathsKey);
+    if (bathValue.isUndefined())
+        bathValue = d.value(kNumBathroomsKey);
     if (bathValue.isDouble())
         baths = bathValue.toDouble();
     else if (bathValue.isString())
@@ -700,23 +740,34 @@ void Property::read(const QJsonObject& d, Mode mode)
     }
     setText(neighborhood, kNeighborhoodCodeKey);
 
-    if (auto texts = json::arrayOfStrings(d, kImageListKey)) {
-        imageList = urlList(*texts);
-        if (!imageList.isEmpty())
-            mainImgURL = imageList.first();
-    }
-    if (auto texts = json::arrayOfStrings(d, kImageListWithoutFloorplansKey))
-        imageListWithoutFloorplans = urlList(*texts);
-    if (auto text = json::string(d, kMainImgKey)) {
+    // The photo lists are made into addresses when first asked for; the main photo, which rows show,
+    // is made now: "main_img" when it is an address, else the list's first address. `photosHeld` says
+    // whether the list holds an address, without making the others.
+    const QJsonValue mainText = d.value(kMainImgKey);
+    const std::optional<QUrl> mainUrl = mainText.isString() ? urlFrom(mainText.toString()) : std::nullopt;
+    std::optional<bool> photosHeld;
+    const auto takePhotos = [&](const QJsonValue& texts) {
+        imageList.readWhenAsked(texts, readUrls);
+        if (mainUrl)
+            return;
+        const std::optional<QUrl> first = firstUrl(texts);
+        photosHeld = first.has_value();
+        if (first)
+            mainImgURL = first;
+    };
+    if (const QJsonValue texts = d.value(kImageListKey); isListOfStrings(texts))
+        takePhotos(texts);
+    if (const QJsonValue texts = d.value(kImageListWithoutFloorplansKey); isListOfStrings(texts))
+        imageListWithoutFloorplans.readWhenAsked(texts, readUrls);
+    if (mainText.isString()) {
         // A text that is no address leaves the first photo of the list as the main image, so a
         // listing reads back from its archive (which holds the image only) as it was.
-        if (auto url = urlFrom(*text); url || imageList.isEmpty())
-            mainImgURL = url;
-    } else if (auto texts = json::arrayOfStrings(d, kESImageListLargeKey); texts && !texts->isEmpty()) {
+        if (mainUrl || !photosHeld.value_or(!imageList.isEmpty()))
+            mainImgURL = mainUrl;
+    } else if (const QJsonValue texts = d.value(kESImageListLargeKey);
+               isListOfStrings(texts) && !texts.toArray().isEmpty()) {
         // An empty list is no list of photos: the photos already held stay.
-        imageList = urlList(*texts);
-        if (!imageList.isEmpty())
-            mainImgURL = imageList.first();
+        takePhotos(texts);
     }
 
     setText(link, kLinkKey);
@@ -752,10 +803,8 @@ void Property::read(const QJsonObject& d, Mode mode)
     if (auto text = json::string(d, kMarketingDescription))
         marketingDescription = QString(*text).remove(u'\n').remove(u'\r');
     setInt(yearBuilt, kYearBuiltKey);
-    if (has(kHOAKey)) {
-        if (auto value = looseNumber(d.value(kHOAKey)))
-            hoaFee = decimalOf(*value);
-    }
+    if (auto value = looseNumber(d.value(kHOAKey)))
+        hoaFee = decimalOf(*value);
     setInt(taxDeductible, kTaxDeductibleKey);
     setInt(buildingId, kBuildingIDKey);
     setInt(realEstateTax, kRealEstateTaxKey);
@@ -781,23 +830,25 @@ void Property::read(const QJsonObject& d, Mode mode)
     }
     if (mode != Mode::related) {
         auto keep = [&](const QString& key, RelatedListings& list) {
-            if (auto entries = json::arrayOfObjects(d, key)) {
+            if (const QJsonValue entries = d.value(key); isListOfObjects(entries)) {
                 list.listings.clear();
-                list.unread = std::move(*entries);
+                list.unread = entries.toArray();
             }
         };
         keep(kSimilarListingsKey, m_similar);
         keep(kOtherListingsInBuildingKey, m_inBuilding);
     }
 
-    if (auto entries = json::arrayOfObjects(d, kNearbyStationsKey)) {
+    if (const QJsonValue entries = d.value(kNearbyStationsKey); isListOfObjects(entries)) {
         m_stations.stations.clear();
-        m_stations.unread = std::move(*entries);
+        m_stations.unread = entries.toArray();
     }
-    if (auto entries = json::arrayOfObjects(d, kAgentsKey)) {
-        agents.clear();
-        for (const QJsonObject& entry : *entries)
-            agents.append(Agent(entry));
+    if (const QJsonValue entries = d.value(kAgentsKey); isListOfObjects(entries)) {
+        agents.readWhenAsked(entries, [](const QJsonValue& source, QList<Agent>& list) {
+            list.clear();
+            for (const QJsonValue& entry : source.toArray())
+                list.append(Agent(entry.toObject()));
+        });
     }
     if (json::string(d, kSaleOrRentalKey) == QStringLiteral("R"))
         isRental = true;
@@ -835,10 +886,10 @@ QList<History>& Property::histories(UnitHistories& list) const
 QList<Station>& Property::stations() const
 {
     if (m_stations.unread) {
-        const QList<QJsonObject> entries = std::move(*m_stations.unread);
+        const QJsonArray entries = std::move(*m_stations.unread);
         m_stations.unread.reset();
-        for (const QJsonObject& entry : entries)
-            m_stations.stations.append(Station(entry));
+        for (const QJsonValue& entry : entries)
+            m_stations.stations.append(Station(entry.toObject()));
     }
     return m_stations.stations;
 }
@@ -847,9 +898,10 @@ QList<Station>& Property::stations() const
 QList<std::shared_ptr<Property>>& Property::related(RelatedListings& list) const
 {
     if (list.unread) {
-        const QList<QJsonObject> entries = std::move(*list.unread);
+        const QJsonArray entries = std::move(*list.unread);
         list.unread.reset();
-        for (const QJsonObject& entry : entries) {
+        for (const QJsonValue& value : entries) {
+            const QJsonObject entry = value.toObject();
             auto listing = std::make_shared<Property>();
             listing->setObjectId(BaseModel(entry).objectId());
             listing->read(entry, Mode::related);
@@ -861,8 +913,18 @@ QList<std::shared_ptr<Property>>& Property::related(RelatedListings& list) const
 
 void Property::updateListingHistory(const QJsonObject& rawData)
 {
-    if (auto entries = json::arrayOfObjects(rawData, kHistoryKey); entries && !entries->isEmpty())
-        updateListingHistoryArray(*entries);
+    const QJsonValue entries = rawData.value(kHistoryKey);
+    if (!entries.isArray())
+        return;
+    const QJsonArray list = entries.toArray();
+    if (list.isEmpty() || !std::all_of(list.begin(), list.end(), [](const QJsonValue& e) { return e.isObject(); }))
+        return;
+    listingHistory.readWhenAsked(entries, [](const QJsonValue& source, QList<std::shared_ptr<ListingHistory>>& history) {
+        QList<QJsonObject> objects;
+        for (const QJsonValue& entry : source.toArray())
+            objects.append(entry.toObject());
+        history = ListingHistory::historyList(objects);
+    });
 }
 
 void Property::updateBuildingRules(const QJsonObject& d)
@@ -904,15 +966,24 @@ void Property::updateBrokerPrivateInformation(const QJsonObject& d)
 
 void Property::updateParties(const QJsonObject& d)
 {
-    auto entries = json::arrayOfObjects(d, kPartiesKey);
-    if (!entries)
+    const QJsonValue entries = d.value(kPartiesKey);
+    if (!entries.isArray())
         return;
-    QList<TransactionParties> made;
-    for (const QJsonObject& entry : *entries)
-        if (auto one = TransactionParties::fromJson(entry))
-            made.append(*one);
-    if (!made.isEmpty())
-        parties = made;
+    const QJsonArray list = entries.toArray();
+    if (!std::all_of(list.begin(), list.end(), [](const QJsonValue& entry) { return entry.isObject(); }))
+        return;
+    // Read when first asked for; a list without one sale's parties leaves those held before.
+    parties.readWhenAsked(
+        entries,
+        [](const QJsonValue& source, QList<TransactionParties>& held) {
+            QList<TransactionParties> made;
+            for (const QJsonValue& entry : source.toArray())
+                if (auto one = TransactionParties::fromJson(entry.toObject()))
+                    made.append(*one);
+            if (!made.isEmpty())
+                held = made;
+        },
+        true);
 }
 
 // --- Features, compare flag, position, amenities ---
@@ -1005,8 +1076,12 @@ QList<std::shared_ptr<Amenity>> Property::amenitiesWithoutImages() const
 void Property::updateListingHistoryArray(const QList<QJsonObject>& entries)
 {
     listingHistory = ListingHistory::historyList(entries);
+}
+
+std::optional<double> Property::lastPriceChangePct() const
+{
     // Worked out from the current history only, so a refreshed listing shows no stale change.
-    lastPriceChangePct = ListingHistory::lastPriceChangePercent(listingHistory);
+    return ListingHistory::lastPriceChangePercent(listingHistory);
 }
 
 void Property::computeDefaultPropertyCalculatorValues()
@@ -1664,9 +1739,9 @@ QVariant Property::value(const QString& key) const
     if (key == kMainImgKey)
         return opt(mainImgURL);
     if (key == kESImageListLargeKey)
-        return QVariant::fromValue(imageList);
+        return QVariant::fromValue(imageList.get());
     if (key == kImageListWithoutFloorplansKey)
-        return QVariant::fromValue(imageListWithoutFloorplans);
+        return QVariant::fromValue(imageListWithoutFloorplans.get());
     if (key == kNorthernExposureKey || key == kSouthernExposureKey || key == kEasternExposureKey
         || key == kWesternExposureKey) {
         QStringList members;

@@ -4,6 +4,7 @@
 #include "Veltmoor/Models/History.h"
 #include "Veltmoor/Models/ListingHistory.h"
 #include "Veltmoor/Models/OpenHouse.h"
+#include "Veltmoor/Models/ReadWhenAsked.h"
 #include "Veltmoor/Models/Station.h"
 #include "Veltmoor/Models/TaggedRecord.h"
 #include "Veltmoor/Models/TransactionParties.h"
@@ -22,6 +23,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -279,7 +281,8 @@ public:
     // Set once a full detail answer has been read into the record.
     bool detailsFullyLoaded = false;
     QList<std::shared_ptr<OpenHouse>> openHouses;
-    QList<std::shared_ptr<ListingHistory>> listingHistory;
+    // Newest first; read from the answer's "history" when first asked for.
+    ReadWhenAsked<QList<std::shared_ptr<ListingHistory>>> listingHistory;
     // The price in whole dollars when the answer gives it as a whole number.
     std::optional<qint64> listingPrice;
     // The address as shown: the hashed address, else "address" and "unit_number", else the
@@ -335,7 +338,8 @@ public:
     std::optional<bool> parentsCanBuyForKids, sublettingAllowed, rentingAllowed, isSponsorSale, hasLiveInSuper,
         boardApprovalNeeded, buildingPets;
     std::optional<QString> nextOpenHouse;
-    std::optional<double> lastPriceChangePct;
+    // The last price change of the current history.
+    std::optional<double> lastPriceChangePct() const;
     double pricePercentChange = 0;
     std::optional<double> buyerCommissionPercent;
     std::optional<QString> commissionRemarks;
@@ -346,7 +350,8 @@ public:
     // listing's own screen shows them).
     QList<Station>& nearbyStations() { return stations(); }
     const QList<Station>& nearbyStations() const { return stations(); }
-    QList<Agent> agents;
+    // Read from the answer when first asked for: the listing's own screens show them.
+    ReadWhenAsked<QList<Agent>> agents;
     std::optional<QString> agentPhone, agentPictureUrl, brokerageUrl;
     std::optional<qint64> brokerageID;
     std::optional<bool> coexclusive;
@@ -362,8 +367,10 @@ public:
     std::optional<qint64> propertyTypeCode;
     std::optional<QString> propertyType;
     bool isRental = false;
-    QList<QUrl> imageList;
-    QList<QUrl> imageListWithoutFloorplans;
+    // The photo addresses, made from the answer's texts when first asked for (rows show the main photo
+    // only, which is made while reading).
+    ReadWhenAsked<QList<QUrl>> imageList;
+    ReadWhenAsked<QList<QUrl>> imageListWithoutFloorplans;
     std::optional<QUrl> mainImgURL;
     std::optional<QString> addressWithUnit;
     std::optional<QString> neighborhood;
@@ -390,8 +397,10 @@ public:
     QList<History>& unitRentalHistories() { return histories(m_unitRentals); }
     const QList<History>& unitRentalHistories() const { return histories(m_unitRentals); }
     bool isSelected = false;
-    QList<std::shared_ptr<Amenity>> amenities;
-    QList<TransactionParties> parties;
+    // The amenity flags that read as true, and the sales' parties: read from the answer when first asked
+    // for, as only a listing's detail screen shows them.
+    ReadWhenAsked<QList<std::shared_ptr<Amenity>>> amenities;
+    ReadWhenAsked<QList<TransactionParties>> parties;
 
 private:
     // The plain keyed fields, by kind: one list for their values and for their kinds.
@@ -414,7 +423,7 @@ private:
     // A list of short listings, and the answer's entries for it until the list is first asked for.
     struct RelatedListings {
         QList<std::shared_ptr<Property>> listings;
-        std::optional<QList<QJsonObject>> unread;
+        std::optional<QJsonArray> unread;
     };
     QList<std::shared_ptr<Property>>& related(RelatedListings& list) const;
     mutable RelatedListings m_similar, m_inBuilding;
@@ -428,7 +437,7 @@ private:
     // The nearby stations, and the answer's entries for them until they are first asked for.
     struct NearbyStations {
         QList<Station> stations;
-        std::optional<QList<QJsonObject>> unread;
+        std::optional<QJsonArray> unread;
     };
     QList<Station>& stations() const;
     mutable NearbyStations m_stations;

@@ -97,7 +97,7 @@ TEST(PropertyReading, AFullDetailAnswer)
     EXPECT_EQ(p.nearbyStations().size(), 1);
     EXPECT_EQ(p.listingHistory.size(), 3);
     // The two newest prices are equal: no price change.
-    EXPECT_FALSE(p.lastPriceChangePct);
+    EXPECT_FALSE(p.lastPriceChangePct());
     EXPECT_EQ(p.pricePercentChange, -0.0525);
     EXPECT_TRUE(p.listDate && p.saleDate);
 }
@@ -431,6 +431,149 @@ TEST(PropertyReading, StationsAskedForLateFollowTheSameChanges)
         p.mergeProperty(object(R"({"nearby_stations": [{"station_name": "Dock Street"}]})"));
         EXPECT_EQ(namesOf(p.nearbyStations()), QStringList { "Dock Street" });
         EXPECT_EQ(namesOf(copy.nearbyStations()), QStringList({ "Quay Road", "Mill Lane" }));
+    }
+}
+
+// The agents, photo addresses, amenities, sales' parties and price history are read when first asked for:
+// asked after every change or only at the end, each follows the same changes to the same end, a copy
+// reads its own, and a list of the wrong kind of elements is refused as before.
+TEST(PropertyReading, ListsAskedForLateFollowTheSameChanges)
+{
+    using Describe = std::function<QStringList(const Property&)>;
+    const auto urls = [](const QList<QUrl>& list) {
+        QStringList texts;
+        for (const QUrl& url : list)
+            texts.append(url.toString());
+        return texts;
+    };
+    struct Step {
+        const char* json;
+        bool merge;
+    };
+    struct Case {
+        const char* name;
+        Describe describe;
+        QList<Step> steps;
+        QStringList expected;
+    };
+    const Describe photos = [&](const Property& p) {
+        return urls(p.imageList) + QStringList { "|" } + urls(p.imageListWithoutFloorplans) + QStringList { "|" }
+            + QStringList { p.mainImgURL ? p.mainImgURL->toString() : QStringLiteral("-") };
+    };
+    const Describe amenities = [](const Property& p) {
+        QStringList types;
+        for (const auto& amenity : p.amenities)
+            types.append(amenity->type().rawValue());
+        return types;
+    };
+    const Describe parties = [](const Property& p) {
+        QStringList names;
+        for (const TransactionParties& sale : p.parties)
+            for (const TransactionParty& buyer : sale.buyers)
+                names.append(buyer.name.value_or(QStringLiteral("?")));
+        return names;
+    };
+    const Describe history = [](const Property& p) {
+        QStringList prices;
+        for (const auto& entry : p.listingHistory)
+            prices.append(entry->price ? QString::number(*entry->price) : QStringLiteral("-"));
+        prices.append(p.lastPriceChangePct() ? QString::number(*p.lastPriceChangePct()) : QStringLiteral("none"));
+        return prices;
+    };
+    const Describe agents = [](const Property& p) {
+        QStringList names;
+        for (const Agent& agent : p.agents)
+            names.append(agent.firstName.value_or(QStringLiteral("?")));
+        return names;
+    };
+    const Case cases[] = {
+        { "agents: a later list replaces them; a list holding a text is refused", agents,
+            { { R"({"id": 1, "agents": [{"first_name": "Ada"}, {"first_name": "Bea"}]})", false },
+                { R"({"agents": [{"first_name": "Cal"}]})", true }, { R"({"agents": [{"first_name": "Dee"}, "x"]})", true },
+                { R"({"marketing_description": "Edited"})", true } },
+            { "Cal" } },
+        { "agents: an empty list clears them", agents,
+            { { R"({"id": 1, "agents": [{"first_name": "Ada"}]})", false }, { R"({"agents": []})", true } }, {} },
+        { "photos: a text that is no address is skipped, the main photo is the first address", photos,
+            { { R"({"id": 1, "image_list_original": ["", "nope", "https://a.example/1.jpg", "https://a.example/2.jpg"],
+                   "image_list_without_floorplans": ["https://a.example/1.jpg"], "main_img": "no address"})",
+                false } },
+            { "https://a.example/1.jpg", "https://a.example/2.jpg", "|", "https://a.example/1.jpg", "|",
+                "https://a.example/1.jpg" } },
+        { "photos: a change without photos keeps them; a list holding a number is refused", photos,
+            { { R"({"id": 1, "image_list_original": ["https://a.example/1.jpg"]})", false },
+                { R"({"marketing_description": "Edited", "main_img": "no address"})", true },
+                { R"({"image_list_original": ["https://b.example/1.jpg", 4]})", true } },
+            { "https://a.example/1.jpg", "|", "|", "https://a.example/1.jpg" } },
+        { "photos: no address at all leaves no main photo", photos,
+            { { R"({"id": 1, "image_list_original": ["nope"], "main_img": "no address"})", false } },
+            { "|", "|", "-" } },
+        { "photos: the search index's list stands in without a main photo; an empty one changes nothing", photos,
+            { { R"({"id": 1, "image_list_large": ["https://c.example/1.jpg", "https://c.example/2.jpg"]})", false },
+                { R"({"image_list_large": []})", true } },
+            { "https://c.example/1.jpg", "https://c.example/2.jpg", "|", "|", "https://c.example/1.jpg" } },
+        { "photos: a later full answer replaces them", photos,
+            { { R"({"id": 1, "image_list_original": ["https://a.example/1.jpg"]})", false },
+                { R"({"id": 1, "image_list_original": ["https://d.example/9.jpg"]})", false } },
+            { "https://d.example/9.jpg", "|", "|", "https://d.example/9.jpg" } },
+        { "amenities: only the true flags (true, 1, a truth text), in list order", amenities,
+            { { R"({"id": 1, "building_pool": "true", "building_gym": false, "building_doorman": 1,
+                   "building_elevator": 0})",
+                false } },
+            { "building_doorman", "building_pool" } },
+        { "amenities: a change touches only the flags it names", amenities,
+            { { R"({"id": 1, "building_doorman": true, "building_pool": true})", false },
+                { R"({"building_pool": false, "building_gym": true})", true } },
+            { "building_doorman", "building_gym" } },
+        { "amenities: a full answer without them clears them", amenities,
+            { { R"({"id": 1, "building_doorman": true})", false }, { R"({"id": 1})", false } }, {} },
+        { "parties: a list without one sale's parties keeps those before", parties,
+            { { R"({"id": 1, "parties": [{"buyers": [{"name": "Ann"}], "sellers": []}]})", false },
+                { R"({"parties": []})", true }, { R"({"parties": [{"buyers": [], "sellers": []}]})", true },
+                { R"({"parties": [{"buyers": [{"name": "Bo"}]}, 3]})", true } },
+            { "Ann" } },
+        { "parties: a list with a sale replaces them", parties,
+            { { R"({"id": 1, "parties": [{"buyers": [{"name": "Ann"}], "sellers": []}]})", false },
+                { R"({"parties": [{"buyers": [{"name": "Cy"}], "sellers": []}, {"buyers": []}]})", true } },
+            { "Cy" } },
+        { "history: newest first with the last price change; an empty or mixed list keeps it", history,
+            { { R"({"id": 1, "history": [
+                   {"id": 1, "price": 1000000, "status_code": 100, "created_at": "2026-02-02T10:00:00.000-0500"},
+                   {"id": 2, "price": 900000, "status_code": 240, "created_at": "2026-03-02T10:00:00.000-0500"}]})",
+                  false },
+                { R"({"history": []})", true }, { R"({"history": [{"id": 3, "price": 5}, "x"]})", true } },
+            { "900000", "1000000", "-10" } },
+        { "history: a later one replaces it", history,
+            { { R"({"id": 1, "history": [{"id": 1, "price": 1000000, "status_code": 100,
+                   "created_at": "2026-02-02T10:00:00.000-0500"}]})",
+                  false },
+                { R"({"history": [{"id": 4, "price": 7, "status_code": 100,
+                   "created_at": "2026-04-02T10:00:00.000-0400"}]})",
+                    true } },
+            { "7", "none" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool askEarly : { true, false }) {
+            SCOPED_TRACE(askEarly);
+            Property p;
+            std::optional<Property> copy;
+            for (const Step& step : c.steps) {
+                if (step.merge)
+                    p.mergeProperty(object(step.json));
+                else
+                    p.updateProperty(object(step.json));
+                if (askEarly)
+                    c.describe(p);
+                if (!copy)
+                    copy = p;
+            }
+            EXPECT_EQ(c.describe(p), c.expected);
+            // The copy made after the first answer reads that answer, whatever the record read since.
+            Property first;
+            first.updateProperty(object(c.steps.first().json));
+            EXPECT_EQ(c.describe(*copy), c.describe(first));
+        }
     }
 }
 
