@@ -345,9 +345,12 @@ TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
     swipe(inbox, 0);
     EXPECT_EQ(inbox->conversationsTable()->numberOfRows(0), 1);
     EXPECT_TRUE(row(inbox, 0)->isNoResultsCell);
-    ASSERT_TRUE(loadStore());
+    // The next load agrees once the delete request has landed.
     const PropertyMessageContext subject(listing);
-    EXPECT_TRUE(ConversationsManager::SharedManager().conversationsForContext(&subject).isEmpty());
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return loadStore() && ConversationsManager::SharedManager().conversationsForContext(&subject).isEmpty();
+    }));
 }
 
 TEST_F(Inbox, ContactSearchThroughTheWindow)
