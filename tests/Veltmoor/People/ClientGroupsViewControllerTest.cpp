@@ -151,9 +151,13 @@ protected:
             return nullptr;
         }
         list->groupsButton()->trigger();
-        settle();
-        auto* stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
-        EXPECT_TRUE(stack);
+        platform::NavigationController* stack = nullptr;
+        // Presented once its transition has run, which a loaded machine can delay past one settle.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            stack = qobject_cast<platform::NavigationController*>(navigation->presentedViewController());
+            return stack != nullptr;
+        }));
         return stack ? qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0)) : nullptr;
     }
 };
@@ -170,12 +174,15 @@ TEST_F(ClientGroupsOnTheService, TheGroupsScreenFiltersTheListAndRenamesAGroupOn
         const bool phone = device() == "phone";
         const QString before = list->sectionTitlesByIndex.join(",");
         list->groupsButton()->trigger();
-        settle();
         ClientGroupsViewController* screen = nullptr;
-        platform::NavigationController* stack = phone
-            ? qobject_cast<platform::NavigationController*>(navigation->presentedViewController())
-            : qobject_cast<platform::NavigationController*>(shell.inspector.get());
-        ASSERT_TRUE(stack);
+        platform::NavigationController* stack = nullptr;
+        // Shown once its transition has run, which a loaded machine can delay past one settle.
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            stack = phone ? qobject_cast<platform::NavigationController*>(navigation->presentedViewController())
+                          : qobject_cast<platform::NavigationController*>(shell.inspector.get());
+            return stack != nullptr;
+        }));
         screen = qobject_cast<ClientGroupsViewController*>(stack->viewControllers().value(0));
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->parentVC.data(), list);
