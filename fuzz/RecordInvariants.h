@@ -23,6 +23,12 @@ template<class T> void checkAllPresent(const QList<std::shared_ptr<T>>& related)
         FUZZ_CHECK(record);
 }
 
+// A list read when first asked for: the same promise, once read.
+template<class T> void checkAllPresent(const ReadWhenAsked<QList<std::shared_ptr<T>>>& related)
+{
+    checkAllPresent(related.get());
+}
+
 inline void checkProperty(const Property& property, int depth = 0)
 {
     FUZZ_CHECK(ListingStatusCode::fromRawValue(property.statusCode.rawValue()));
