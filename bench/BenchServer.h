@@ -138,10 +138,10 @@ inline int runWithSeededServer(
     return 0;
 }
 
-// One request through the app's transport, with the headers the app sends; the decoded answer, or
-// nothing when no 200 answer came.
-inline std::optional<QJsonValue> send(
-    const QString& rootURL, platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
+// One request through the app's transport, with the headers the app sends; its answer, or nothing
+// when no 200 answer came.
+inline std::optional<platform::HttpResponse> exchange(const QString& rootURL, platform::HttpMethod method,
+    const QString& pathAndQuery, const QByteArray& body, platform::HttpRequest::ResponseMode mode)
 {
     platform::HttpRequest request;
     request.method = method;
@@ -149,16 +149,34 @@ inline std::optional<QJsonValue> send(
     request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
     if (method == platform::HttpMethod::Post)
         request.body = body;
-    request.responseMode = platform::HttpRequest::ResponseMode::Json;
+    request.responseMode = mode;
     QEventLoop loop;
-    std::optional<QJsonValue> answer;
+    std::optional<platform::HttpResponse> answer;
     platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
         if (response.succeeded() && response.statusCode == 200)
-            answer = response.json;
+            answer = response;
         loop.quit();
     });
     loop.exec();
     return answer;
+}
+
+// The decoded answer of one request, or nothing when no 200 answer came.
+inline std::optional<QJsonValue> send(
+    const QString& rootURL, platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
+{
+    const std::optional<platform::HttpResponse> response
+        = exchange(rootURL, method, pathAndQuery, body, platform::HttpRequest::ResponseMode::Json);
+    return response ? std::optional<QJsonValue>(response->json) : std::nullopt;
+}
+
+// The answer's bytes of one request, undecoded; empty when no 200 answer came.
+inline QByteArray answerBytes(
+    const QString& rootURL, platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
+{
+    const std::optional<platform::HttpResponse> response
+        = exchange(rootURL, method, pathAndQuery, body, platform::HttpRequest::ResponseMode::Data);
+    return response ? response->body : QByteArray();
 }
 
 // A sort order as the app sends it: the field, then newest id first.

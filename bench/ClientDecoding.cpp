@@ -30,20 +30,8 @@ QByteArray g_everyCriterionPage;
 // The bytes of the first results page for `search`, undecoded; empty when no answer came.
 QByteArray pageBytes(const QJsonObject& search)
 {
-    platform::HttpRequest request;
-    request.method = platform::HttpMethod::Post;
-    request.url = QUrl(g_rootURL + QStringLiteral("/search/fetch"));
-    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
-    request.body = benchserver::pageBody(search);
-    QEventLoop loop;
-    QByteArray bytes;
-    platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
-        if (response.succeeded() && response.statusCode == 200)
-            bytes = response.body;
-        loop.quit();
-    });
-    loop.exec();
-    return bytes;
+    return benchserver::answerBytes(
+        g_rootURL, platform::HttpMethod::Post, QStringLiteral("/search/fetch"), benchserver::pageBody(search));
 }
 
 bool havePage(benchmark::State& state, const QByteArray& bytes)

@@ -120,38 +120,18 @@ void BM_SearchPageEveryCriterionThroughAPIClient(benchmark::State& state)
     runPageThroughAPIClient(state, fullSearch());
 }
 
-// The answer bytes of one request, undecoded.
-QByteArray answerBytes(platform::HttpMethod method, const QString& pathAndQuery, const QByteArray& body = {})
-{
-    platform::HttpRequest request;
-    request.method = method;
-    request.url = QUrl(g_rootURL + pathAndQuery);
-    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
-    if (method == platform::HttpMethod::Post)
-        request.body = body;
-    QEventLoop loop;
-    QByteArray bytes;
-    platform::HttpTransport::shared().send(std::move(request), [&](const platform::HttpResponse& response) {
-        if (response.succeeded() && response.statusCode == 200)
-            bytes = response.body;
-        loop.quit();
-    });
-    loop.exec();
-    return bytes;
-}
-
 // Decoding the default page as the transport does for the app.
 void BM_SearchPageDefaultDecoding(benchmark::State& state)
 {
     const QByteArray bytes = g_rootURL.isEmpty()
         ? QByteArray()
-        : answerBytes(platform::HttpMethod::Post, QStringLiteral("/search/fetch"), pageBody(defaultSearch()));
+        : benchserver::answerBytes(g_rootURL, platform::HttpMethod::Post, QStringLiteral("/search/fetch"), pageBody(defaultSearch()));
     if (bytes.isEmpty()) {
         state.SkipWithError("no page came");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+        benchmark::DoNotOptimize(platform::decodeJsonAnswer(bytes));
     state.counters["bytes"] = double(bytes.size());
 }
 
