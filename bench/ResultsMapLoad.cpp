@@ -54,10 +54,12 @@ void ServerFetchAll(benchmark::State& state, const QString& url)
     state.counters["answer_bytes"] = double(bytes);
 }
 
-// The answer decoded as the app's transport decodes it, then read by the client's own reader of
-// located results.
+// The answer read as the app reads it: straight from its bytes when they are the server's plain
+// form, as they are here; otherwise decoded as the transport decodes it and read from the tree.
 std::shared_ptr<MapPropertyList> readAnswer(const QByteArray& body)
 {
+    if (std::shared_ptr<MapPropertyList> list = APIClient::locatedItemsFromAnswerText(body))
+        return list;
     const std::optional<QJsonValue> answer = platform::decodeJsonAnswer(body);
     return answer ? APIClient::locatedItemsFromAnswer(*answer) : nullptr;
 }

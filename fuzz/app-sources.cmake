@@ -70,6 +70,7 @@ set(FUZZ_APP_SOURCES
   Veltmoor/Network/APIClientUser.cpp
   Veltmoor/Network/APIClientVeltmoorClients.cpp
   Veltmoor/Network/BaseModel.cpp
+  Veltmoor/Network/LocatedAnswerText.cpp
   Veltmoor/Network/NetworkAPI.cpp
   Veltmoor/Network/RequestErrorLog.cpp
   Veltmoor/Network/ViewModelError.cpp

@@ -10,6 +10,7 @@
 #include "Veltmoor/User/AuthenticationResponse.h"
 #include "platform/core/Error.h"
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -346,6 +347,11 @@ public:
         const QJsonValue& answer, bool withSource, qint64* total = nullptr);
     // The located results of a "/search/fetchall" answer, or nothing when its shape is wrong.
     static std::shared_ptr<MapPropertyList> locatedItemsFromAnswer(const QJsonValue& answer);
+    // The same read straight from the answer's text when it is in the plain form the server writes
+    // ([{"total_entries":n},[{"id":n,"location":[[lat,…],[lng,…]]},…]], whole numbers as integers,
+    // keys in plain letters): what locatedItemsFromAnswer makes of the decoded text. Any other text,
+    // readable or not, gives nothing, and is left to the decoder and that reader.
+    static std::shared_ptr<MapPropertyList> locatedItemsFromAnswerText(QByteArrayView body);
 
     // ---- Saved searches: the list, one search state, a fresh default search, save as, overwrite, rename,
     // delete and alerts (APIClientSavedSearches.cpp) ----

@@ -246,6 +246,12 @@ APIClient::RequestHandle APIClient::requestListAllPropertiesForMap(
             if (std::shared_ptr<MapPropertyList> result = locatedItemsFromAnswer(answer))
                 return result;
             return std::nullopt;
+        },
+        // Thousands of entries: read from the bytes without a decoded tree when they are the plain form.
+        [](const QByteArray& text) -> std::optional<std::shared_ptr<MapPropertyList>> {
+            if (std::shared_ptr<MapPropertyList> result = locatedItemsFromAnswerText(text))
+                return result;
+            return std::nullopt;
         });
 }
 

@@ -177,7 +177,7 @@ QMap<QString, QString> NetworkAPI::requestHeaders(const QString& url) const
 
 NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, const QString& URLString,
     const std::optional<QJsonObject>& parameters, const std::optional<QMap<QString, QString>>& additionalHeadersParam,
-    bool returnDataDirectly, SuccessHandler successHandler, ErrorHandler errorHandler)
+    bool returnDataDirectly, SuccessHandler successHandler, ErrorHandler errorHandler, BodyReader bodyReader)
 {
     const QString url = decoratedURL(URLString);
     QMap<QString, QString> headers = requestHeaders(url);
@@ -199,6 +199,7 @@ NetworkAPI::RequestHandle NetworkAPI::makeRequest(platform::HttpMethod method, c
         request.body = QByteArray();
     request.timeoutMs = timeoutMs();
     request.responseMode = HttpRequest::ResponseMode::Json;
+    request.successBodyReader = std::move(bodyReader);
 
     const QString logURL = loggableURL(url);
     QElapsedTimer sent;

@@ -46,6 +46,9 @@ public:
 
     using SuccessHandler = std::function<void(const Response&)>;
     using ErrorHandler = std::function<void(const ErrorResponse&)>;
+    // Offered a successful answer's bytes before they are decoded; when it takes them (gives true), the
+    // success handler gets an undefined value.
+    using BodyReader = std::function<bool(const QByteArray& body)>;
 
     // Seconds without data before a request fails with -1001.
     static constexpr int timoutInterval = 30;
@@ -59,11 +62,13 @@ public:
     void setVersionURLComponent(const QString& component);
 
     // An ordinary request: `parameters` become the JSON body whatever the method; additional headers
-    // replace standard ones of the same name.
+    // replace standard ones of the same name. `bodyReader`, when given, may read a successful answer
+    // itself.
     RequestHandle makeRequest(platform::HttpMethod method, const QString& URLString,
         const std::optional<QJsonObject>& parameters = std::nullopt,
         const std::optional<QMap<QString, QString>>& additionalHeadersParam = std::nullopt,
-        bool returnDataDirectly = false, SuccessHandler successHandler = {}, ErrorHandler errorHandler = {});
+        bool returnDataDirectly = false, SuccessHandler successHandler = {}, ErrorHandler errorHandler = {},
+        BodyReader bodyReader = {});
 
     // The multipart upload: only the token header, the URL as given. The picture (when both it and its
     // form name are given) goes first, then the text fields in order; a null text is left out. A URL that

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The road of the calls that read their answer themselves instead of through the response envelope.
 namespace rawanswer {
@@ -21,7 +22,7 @@ template<typename T>
 APIClient::RequestHandle sendJudged(platform::HttpMethod method, const QString& verb, const QString& url,
     const QString& loggedURL, const std::optional<QJsonObject>& body, Cancellation cancellation,
     std::function<void(APIResponse<T>)> completion, std::function<APIResponse<T>(const QJsonValue&)> judge,
-    std::function<platform::Error(const platform::Error&)> onFailure = {})
+    std::function<platform::Error(const platform::Error&)> onFailure = {}, NetworkAPI::BodyReader bodyReader = {})
 {
     using Result = APIResponse<T>;
     APIClient::logRequest(verb, loggedURL);
@@ -42,22 +43,39 @@ APIClient::RequestHandle sendJudged(platform::HttpMethod method, const QString& 
                 return;
             if (*shared)
                 (*shared)(Result::error(onFailure ? onFailure(failure.Error) : failure.Error));
-        });
+        },
+        std::move(bodyReader));
 }
 
 // As sendJudged, for a `read` that makes the value or nothing: nothing is the parse error, with the
-// answer attached.
+// answer attached. `readText`, when given, first tries a successful answer's bytes as they came: what
+// it makes of them must be what `read` makes of them decoded, and the bytes it gives nothing for are
+// decoded and read by `read`.
 template<typename T>
 APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, const QString& url,
     const QString& loggedURL, const std::optional<QJsonObject>& body, Cancellation cancellation,
-    std::function<void(APIResponse<T>)> completion, std::function<std::optional<T>(const QJsonValue&)> read)
+    std::function<void(APIResponse<T>)> completion, std::function<std::optional<T>(const QJsonValue&)> read,
+    std::function<std::optional<T>(const QByteArray&)> readText = {})
 {
+    auto readFromText = std::make_shared<std::optional<T>>();
+    NetworkAPI::BodyReader bodyReader;
+    if (readText) {
+        bodyReader = [readFromText, readText = std::move(readText)](const QByteArray& text) {
+            *readFromText = readText(text);
+            return readFromText->has_value();
+        };
+    }
     return sendJudged<T>(method, verb, url, loggedURL, body, cancellation, std::move(completion),
-        [read = std::move(read)](const QJsonValue& answer) {
+        [read = std::move(read), readFromText](const QJsonValue& answer) {
+            if (*readFromText) {
+                std::optional<T> value = std::exchange(*readFromText, std::nullopt);
+                return APIResponse<T>::success(std::move(*value));
+            }
             if (std::optional<T> value = read(answer))
                 return APIResponse<T>::success(std::move(*value));
             return APIResponse<T>::error(APIClient::couldNotParseError(answer));
-        });
+        },
+        {}, std::move(bodyReader));
 }
 
 // The usual case: `path` below the root URL, logged as sent under the method's name (or `verb`, where a

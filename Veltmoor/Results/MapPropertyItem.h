@@ -19,6 +19,13 @@ public:
     // "location": [[lat, …], [lng, …]]: the first number of each inner list; any other shape (a flat
     // pair included) leaves no position.
     explicit MapPropertyItem(const QJsonObject& rawData);
+    // An item read some other way: its id and its position (on the globe), when it has them.
+    MapPropertyItem(std::optional<qint64> id, std::optional<platform::map::Coordinate> location)
+        : itemId(id)
+        , itemLocation(location)
+        , itemLocationCoordinate(location)
+    {
+    }
     virtual ~MapPropertyItem() = default;
     MapPropertyItem(const MapPropertyItem&) = delete;
     MapPropertyItem& operator=(const MapPropertyItem&) = delete;

@@ -56,6 +56,7 @@ struct HttpRequestHandle::State
     HttpCompletion completion;
     QPointer<QNetworkReply> reply;
     HttpRequest::ResponseMode responseMode = HttpRequest::ResponseMode::Data;
+    std::function<bool(const QByteArray&)> successBodyReader;
     QList<QSslError> sslErrors;
     std::atomic<bool> finished { false };
     std::atomic<bool> cancelled { false };
@@ -69,6 +70,7 @@ void deliver(const StatePtr& state, const HttpResponse& response)
 {
     HttpCompletion completion = std::move(state->completion);
     state->completion = nullptr;
+    state->successBodyReader = nullptr;
     if (completion)
         completion(response);
 }
@@ -92,8 +94,10 @@ void cancelOnMain(const StatePtr& state, bool report)
     if (state->finished.exchange(true))
         return;
     state->cancelled = true;
-    if (!report)
+    if (!report) {
         state->completion = nullptr;
+        state->successBodyReader = nullptr;
+    }
     // abort() emits finished() at once; the handler sees the request already finished.
     if (state->reply)
         state->reply->abort();
@@ -243,8 +247,12 @@ void finishFromReply(const StatePtr& state, QNetworkReply* reply)
                                                                       : reply->errorString();
     } else if (state->responseMode == HttpRequest::ResponseMode::Json) {
         const bool noContent = response.statusCode == 204 || response.statusCode == 205;
+        const bool success = response.statusCode >= 200 && response.statusCode < 300;
         if (response.body.trimmed().isEmpty() && noContent) {
             response.json = QJsonValue(QJsonValue::Null);
+        } else if (success && state->successBodyReader && state->successBodyReader(response.body)) {
+            response.bodyTakenByReader = true;
+            response.json = QJsonValue(QJsonValue::Undefined);
         } else if (auto value = decodeJsonAnswer(response.body)) {
             response.json = *value;
         } else {
@@ -439,6 +447,7 @@ std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, Http
     state->url = request.url;
     state->completion = std::move(completion);
     state->responseMode = request.responseMode;
+    state->successBodyReader = std::move(request.successBodyReader);
     auto handle = std::make_shared<HttpRequestHandle>(state);
 
     if (isMainThread()) {

@@ -64,6 +64,11 @@ struct HttpRequest
     int timeoutMs = defaultTimeoutMs;
     ResponseMode responseMode = ResponseMode::Data;
     Priority priority = Priority::Normal;
+    // With ResponseMode::Json, for a caller that can read its answer straight from the bytes: a body
+    // with a success status (2xx) is first offered to it, on the main thread, before the completion.
+    // When it takes the body (gives true), the body is not decoded and `json` stays undefined;
+    // otherwise (and for any other status) the body is decoded as usual.
+    std::function<bool(const QByteArray& body)> successBodyReader;
 };
 
 // What a finished request hands up. The HTTP status and body are passed on unjudged:
@@ -76,6 +81,7 @@ struct HttpResponse
     HttpHeaders headers;
     QByteArray body;
     QJsonValue json; // the decoded body, with ResponseMode::Json
+    bool bodyTakenByReader = false; // the request's successBodyReader took the body: `json` is undefined
     QUrl url; // where the answer came from, after redirects
 
     bool succeeded() const { return errorCode == 0; }

@@ -334,6 +334,8 @@ TEST_F(APIClientListings, LocationsAndIdentifiersOfASearch)
         { R"([{"total_entries": "24"}, []])", true, true },
         { R"([{"total_entries": 2}])", true, true },
         { R"([{"total_entries": 2}, [{"id": "12", "location": [40.7, -74.0]}]])", false, true },
+        // The server's plain form, read from the text: a position off the globe is none.
+        { R"([{"total_entries":2},[{"id":12,"location":[[91],[-74.0]]}]])", false, true },
         { "[1, 2, 3]", true, false },
     };
     for (const Case& c : cases) {

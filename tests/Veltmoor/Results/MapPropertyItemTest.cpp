@@ -1,6 +1,8 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Results/MapEntityItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
+#include "platform/net/HttpTransport.h"
+#include "support/StandInServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -338,6 +343,184 @@ TEST(MapPropertyList, InputsThatBrokeTheReader)
         EXPECT_GE(*list->totalEntriesCount, 0);
         for (const auto& item : *list->locationItems)
             EXPECT_TRUE(!item->itemLocation || item->itemLocation->isValid());
+    }
+}
+
+// ---- The answer read straight from its text ----
+
+// What the transport's decoder and the tree reader make of a text.
+std::shared_ptr<MapPropertyList> readDecoded(const QByteArray& text)
+{
+    const std::optional<QJsonValue> value = platform::decodeJsonAnswer(text);
+    return value ? APIClient::locatedItemsFromAnswer(*value) : nullptr;
+}
+
+// A list as text: its total, then each item's id and both positions to the bit (a zero's sign too).
+std::string described(const MapPropertyList& list)
+{
+    auto bits = [](double value) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &value, sizeof b);
+        return std::to_string(b);
+    };
+    auto position = [&](const std::optional<platform::map::Coordinate>& at) {
+        return at ? bits(at->latitude) + "/" + bits(at->longitude) : std::string("none");
+    };
+    std::string text = list.totalEntriesCount ? std::to_string(*list.totalEntriesCount) : "no total";
+    if (!list.locationItems)
+        return text + " no items";
+    for (const auto& item : *list.locationItems) {
+        text += "; " + (item->itemId ? std::to_string(*item->itemId) : std::string("no id")) + " "
+            + position(item->itemLocation) + " " + position(item->itemLocationCoordinate);
+    }
+    return text;
+}
+
+// Whatever the text reader gives is what the decoded answer gives; `taken` says whether it must give
+// anything (the plain form) or must leave the text to the decoder.
+void expectReadAlike(const QByteArray& text, bool taken)
+{
+    SCOPED_TRACE(text.left(300).toStdString());
+    const std::shared_ptr<MapPropertyList> fromText = APIClient::locatedItemsFromAnswerText(text);
+    EXPECT_EQ(bool(fromText), taken);
+    if (!fromText)
+        return;
+    const std::shared_ptr<MapPropertyList> decoded = readDecoded(text);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(described(*fromText), described(*decoded));
+}
+
+TEST(LocatedAnswerText, ThePlainFormIsReadAsDecodedAndEveryOtherTextIsLeftToTheDecoder)
+{
+    struct Case
+    {
+        const char* answer;
+        bool taken;
+    };
+    const Case cases[] = {
+        // The server's own form, and the plain form with spaces and its keys in the other order.
+        { R"([{"total_entries":3},[{"id":7,"location":[[40.7237558],[-74.0026127]]},{"id":8,"location":[[40.5],[-74]]},{"id":9,"location":[[1e-05],[-1.5e+2]]}]])",
+            true },
+        { " \r\n[ { \"total_entries\" : 2 } ,\t[ { \"location\" : [ [ 40.5 , 1 ] , [ -74.25 ] ] , \"id\" : -3 } ] ] \n", true },
+        { R"([{"total_entries":0},[]])", true },
+        { R"([{"total_entries":5},[ ]])", true },
+        // Zeros without their sign, whole numbers in any spelling, off the globe, a huge id.
+        { R"([{"total_entries":1},[{"id":0,"location":[[-0],[-0.0]]},{"id":-0,"location":[[-0e3],[0.000]]}]])", true },
+        { R"([{"total_entries":1},[{"id":1,"location":[[40E0],[-7.4e1]]},{"id":2,"location":[[4.07e+1],[-740e-1]]}]])", true },
+        { R"([{"total_entries":1},[{"id":1,"location":[[90.5],[-74]]},{"id":2,"location":[[1e308],[-1e308]]}]])", true },
+        { R"([{"total_entries":9223372036854775807},[{"id":-9223372036854775808,"location":[[1],[2]]}]])", true },
+        { R"([{"total_entries":1},[{"id":1,"location":[[9007199254740993],[0.1234567890123456789]]}]])", true },
+        // Readable, but not the plain form: the decoder decides.
+        { R"([{"total_entries":1},[{"id":"12","location":[[40.5],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":12.0,"location":[[40.5],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1e3,"location":[[40.5],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"location":[[40.5],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[40.5],[-74]],"price":5}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"id":2,"location":[[40.5],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[40.5,-74]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[40.5],[-74],[3]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[40.5],[null]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"i\u0064":1,"location":[[40.5],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1e-310],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1e999],[-74]]}]])", false },
+        { R"([{"total_entries":1},[{"id":99999999999999999999,"location":[[1],[2]]}]])", false },
+        { R"([{"total_entries":"1"},[]])", false },
+        { R"([{"total_entries":1,"page":1},[]])", false },
+        { R"([{"total_entries":1},[],{}])", false },
+        { "\xEF\xBB\xBF[{\"total_entries\":1},[]]", false },
+        // Not answers the map takes at all.
+        { R"([{"total_entries":-1},[]])", false },
+        { R"([{"total_entries":1},[{"id":01,"location":[[1],[2]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[.5],[2]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1.],[2]]}]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1],[2]]},]])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1],[2]]}]]x)", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1],[2]]}])", false },
+        { R"([{"total_entries":1},[{"id":1,"location":[[1],[2]]})", false },
+        { "", false },
+    };
+    for (const Case& c : cases)
+        expectReadAlike(QByteArray(c.answer), c.taken);
+}
+
+// Random answers in the plain form, numbers written every way a writer might, read as decoded; and
+// damaged copies of one, each either left to the decoder or read as decoded.
+TEST(LocatedAnswerText, RandomAnswersAndDamagedOnesReadAsDecoded)
+{
+    std::mt19937_64 random(20261219);
+    auto space = [&random] {
+        static const char* const spaces[] = { "", "", "", " ", "\n", "\t ", "\r\n" };
+        return QByteArray(spaces[random() % std::size(spaces)]);
+    };
+    auto number = [&random](double low, double high) {
+        const double value = std::uniform_real_distribution<double>(low, high)(random);
+        switch (random() % 5) {
+        case 0:
+            return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+        case 1:
+            return QByteArray::number(value, 'e', int(random() % 20));
+        case 2:
+            return QByteArray::number(value, 'f', int(random() % 20));
+        case 3:
+            return QByteArray::number(qint64(value));
+        default:
+            return QByteArray::number(value, 'g', 17);
+        }
+    };
+    QByteArray answer = "[" + space() + "{\"total_entries\":" + space() + "2000}," + space() + "[";
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray id = "\"id\"" + space() + ":" + space() + QByteArray::number(qint64(random()) >> (random() % 64));
+        QByteArray location = "\"location\":[" + space() + "[" + number(-100, 100);
+        for (int more = int(random() % 3); more > 0; --more)
+            location += "," + space() + number(-1, 1);
+        location += "]," + space() + "[" + number(-200, 200) + "]" + space() + "]";
+        answer += QByteArray(i == 0 ? "" : ",") + space() + "{" + (random() % 4 == 0 ? location + "," + id : id + "," + location) + "}";
+    }
+    answer += "]" + space() + "]" + space();
+    expectReadAlike(answer, true);
+
+    const QByteArray small = R"([{"total_entries":4},[{"id":1,"location":[[40.5],[-74]]},{"id":22,"location":[[-0.5e1],[7]]},{"id":3,"location":[[1],[2,3]]}]])";
+    const QByteArray alphabet = "[]{}\",:.-+eE0123456789 \\ul";
+    int taken = 0;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray damaged = small;
+        for (int change = 1 + int(random() % 3); change > 0; --change) {
+            const qsizetype at = qsizetype(random() % quint64(damaged.size()));
+            switch (random() % 3) {
+            case 0:
+                damaged[at] = alphabet[qsizetype(random() % quint64(alphabet.size()))];
+                break;
+            case 1:
+                damaged.remove(at, 1);
+                break;
+            default:
+                damaged.insert(at, alphabet[qsizetype(random() % quint64(alphabet.size()))]);
+                break;
+            }
+        }
+        const std::shared_ptr<MapPropertyList> fromText = APIClient::locatedItemsFromAnswerText(damaged);
+        if (!fromText)
+            continue;
+        ++taken;
+        const std::shared_ptr<MapPropertyList> decoded = readDecoded(damaged);
+        ASSERT_TRUE(decoded) << damaged.constData();
+        ASSERT_EQ(described(*fromText), described(*decoded)) << damaged.constData();
+    }
+    // Many damaged copies are still plain answers (a digit for a digit): the comparison saw them.
+    EXPECT_GT(taken, 100);
+}
+
+// The stand-in's own answers are the plain form, so the app reads them without decoding.
+TEST(LocatedAnswerText, TheStandInAnswersInThePlainForm)
+{
+    testsupport::StandInServer server;
+    ASSERT_TRUE(server.isRunning());
+    for (const char* query : { "page=1&per_page=20", "page=1&per_page=20&price_min=490000000&price_max=500000000" }) {
+        const testsupport::StandInServer::Reply reply = server.request("GET", QStringLiteral("/search/fetchall?") + query);
+        ASSERT_EQ(reply.status, 200);
+        expectReadAlike(reply.body, true);
     }
 }
 

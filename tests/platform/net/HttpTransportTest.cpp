@@ -184,6 +184,63 @@ TEST_F(HttpTransportTest, JsonModeAcceptsBareValuesAndRejectsOtherText)
     }
 }
 
+// A caller that reads its answer from the bytes is offered only successful bodies; what it takes is
+// not decoded, what it leaves is decoded as ever.
+TEST_F(HttpTransportTest, ASuccessBodyReaderIsOfferedSuccessfulBodiesOnly)
+{
+    struct Case
+    {
+        int status;
+        QByteArray body;
+        bool takes;
+        bool offered;
+        int expectedError;
+    };
+    const Case cases[] = {
+        { 200, "[1,2]", true, true, 0 },
+        { 201, "not json at all", true, true, 0 }, // taken as it stands: the reader vouches for it
+        { 200, "[1,2]", false, true, 0 },
+        { 200, "not json", false, true, UrlError::cannotParseResponse },
+        { 404, R"({"error":"no"})", true, false, 0 },
+        { 500, "[1,2]", true, false, 0 },
+        { 204, "", true, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.body.constData() << " takes " << c.takes);
+        server.setHandler([&](const ReceivedRequest&) { return CannedResponse { c.status, {}, c.body }; });
+        auto offered = std::make_shared<QList<QByteArray>>();
+        HttpRequest request;
+        request.url = server.url();
+        request.responseMode = HttpRequest::ResponseMode::Json;
+        request.successBodyReader = [offered, takes = c.takes](const QByteArray& body) {
+            offered->append(body);
+            return takes;
+        };
+        const auto outcome = sendAndWait(request);
+        EXPECT_EQ(outcome->response.errorCode, c.expectedError);
+        EXPECT_EQ(*offered, c.offered ? QList<QByteArray> { c.body } : QList<QByteArray>());
+        const bool taken = c.offered && c.takes;
+        EXPECT_EQ(outcome->response.bodyTakenByReader, taken);
+        EXPECT_EQ(outcome->response.body, c.body);
+        if (taken) {
+            EXPECT_TRUE(outcome->response.json.isUndefined());
+        } else if (c.expectedError == 0 && !c.body.isEmpty()) {
+            EXPECT_FALSE(outcome->response.json.isUndefined());
+        }
+    }
+    // Once the request has ended, nothing of the reader is held.
+    auto held = std::make_shared<int>(0);
+    HttpRequest request;
+    request.url = server.url();
+    request.responseMode = HttpRequest::ResponseMode::Json;
+    request.successBodyReader = [held](const QByteArray&) { return true; };
+    server.setHandler([](const ReceivedRequest&) { return CannedResponse { 200, {}, "[]" }; });
+    auto outcome = std::make_shared<Outcome>();
+    const std::shared_ptr<HttpRequestHandle> handle = transport.send(std::move(request), recordInto(outcome));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 3000));
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST_F(HttpTransportTest, DataModeHandsTheBytesUnchanged)
 {
     QByteArray bytes;
