@@ -6,6 +6,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Results/MapPropertyItem.h"
 #include "Veltmoor/Results/MapPropertyList.h"
+#include "platform/core/JsonDocumentReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -172,32 +173,9 @@ private:
     {
         skipSpace();
         const char* start = m_at;
-        const char* at = m_at;
-        if (at != m_end && *at == '-')
-            ++at;
-        if (at == m_end || !isDigit(*at))
+        const char* at = platform::json::scanNumber(m_at, m_end);
+        if (!at)
             return false;
-        if (*at == '0')
-            ++at;
-        else
-            while (at != m_end && isDigit(*at))
-                ++at;
-        if (at != m_end && *at == '.') {
-            ++at;
-            if (at == m_end || !isDigit(*at))
-                return false;
-            while (at != m_end && isDigit(*at))
-                ++at;
-        }
-        if (at != m_end && (*at == 'e' || *at == 'E')) {
-            ++at;
-            if (at != m_end && (*at == '+' || *at == '-'))
-                ++at;
-            if (at == m_end || !isDigit(*at))
-                return false;
-            while (at != m_end && isDigit(*at))
-                ++at;
-        }
         const auto [end, error] = std::from_chars(start, at, value);
         if (error != std::errc() || end != at || (value != 0 && std::abs(value) < std::numeric_limits<double>::min()))
             return false;

@@ -473,45 +473,16 @@ private:
         }
     }
 
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-    // A number as JSON writes it: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?. Its value is
-    // Qt's: an integer when it has no exponent, its fraction is all zeros and it fits 64 bits;
-    // otherwise the double, which is an integer again when it has a whole value that fits.
+    // A number as JSON writes it (see scanNumber). Its value is Qt's: an integer when it has no
+    // exponent, its fraction is all zeros and it fits 64 bits; otherwise the double, which is an
+    // integer again when it has a whole value that fits.
     bool readNumber(Gathering& into)
     {
         const char* start = m_at;
-        const char* at = m_at;
-        if (at != m_end && *at == '-')
-            ++at;
-        if (at == m_end || !isDigit(*at))
-            return false;
-        if (*at == '0') {
-            ++at;
-        } else {
-            while (at != m_end && isDigit(*at))
-                ++at;
-        }
         bool whole = true;
-        if (at != m_end && *at == '.') {
-            ++at;
-            if (at == m_end || !isDigit(*at))
-                return false;
-            while (at != m_end && isDigit(*at)) {
-                whole = whole && *at == '0';
-                ++at;
-            }
-        }
-        if (at != m_end && (*at == 'e' || *at == 'E')) {
-            whole = false;
-            ++at;
-            if (at != m_end && (*at == '+' || *at == '-'))
-                ++at;
-            if (at == m_end || !isDigit(*at))
-                return false;
-            while (at != m_end && isDigit(*at))
-                ++at;
-        }
+        const char* at = scanNumber(m_at, m_end, &whole);
+        if (!at)
+            return false;
         // What follows a number must end it.
         if (at == m_end || !(isSpace(*at) || *at == ',' || *at == ']' || *at == '}'))
             return false;
@@ -580,5 +551,43 @@ std::optional<QJsonValue> readDocument(QByteArrayView)
 }
 
 #endif
+
+const char* scanNumber(const char* at, const char* end, bool* whole)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    bool wholeValue = true;
+    if (at != end && *at == '-')
+        ++at;
+    if (at == end || !isDigit(*at))
+        return nullptr;
+    if (*at == '0') {
+        ++at;
+    } else {
+        while (at != end && isDigit(*at))
+            ++at;
+    }
+    if (at != end && *at == '.') {
+        ++at;
+        if (at == end || !isDigit(*at))
+            return nullptr;
+        while (at != end && isDigit(*at)) {
+            wholeValue = wholeValue && *at == '0';
+            ++at;
+        }
+    }
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        wholeValue = false;
+        ++at;
+        if (at != end && (*at == '+' || *at == '-'))
+            ++at;
+        if (at == end || !isDigit(*at))
+            return nullptr;
+        while (at != end && isDigit(*at))
+            ++at;
+    }
+    if (whole)
+        *whole = wholeValue;
+    return at;
+}
 
 } // namespace platform::json

@@ -19,4 +19,10 @@ namespace platform::json {
 // which then gives its own answer or its own error. Whatever this gives is what that would give.
 std::optional<QJsonValue> readDocument(QByteArrayView text);
 
+// The end of the number that starts at `at`, written as JSON writes numbers
+// (-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?), or nullptr when none starts there. What
+// follows it is not looked at. `whole`, when given, tells whether the number has no exponent and
+// only zeros after its point.
+const char* scanNumber(const char* at, const char* end, bool* whole = nullptr);
+
 } // namespace platform::json
