@@ -3,10 +3,12 @@
 // results ("/search/fetchall", query string), for the app's default search and for a search with
 // every criterion set. Requests go through the app's own transport as the app sends them (one network
 // session with its connections kept open, the compression Qt offers, the JSON decoded), so what is
-// measured is what the app waits for; pages also go the whole way through APIClient. Apart: decoding
+// measured is what the app waits for; pages also go the whole way through APIClient, and the located
+// results only that way (read into the map's items as the results map asks for them). Apart: decoding
 // a page, the record the app keeps of a successful answer, and the first page of a server started
 // afresh on the stored market (its time to listen reported beside). The aggregates report the median.
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Results/MapPropertyList.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/services/CrashReporter.h"
 
@@ -72,15 +74,23 @@ void runLocated(benchmark::State& state, const QJsonObject& search)
         state.SkipWithError("the stand-in server did not start");
         return;
     }
-    const QString path = QStringLiteral("/search/fetchall?") + queryOf(search);
+    // As the results map asks: through APIClient, which reads the answer's text into the map's items.
+    const QString query = queryOf(search);
     qsizetype located = 0;
     for (auto _ : state) {
-        const std::optional<QJsonValue> answer = send(platform::HttpMethod::Get, path);
-        if (!answer) {
+        QEventLoop loop;
+        std::shared_ptr<MapPropertyList> list;
+        APIClient::sharedClient().requestListAllPropertiesForMap(query, [&](APIResponse<std::shared_ptr<MapPropertyList>> answer) {
+            if (answer.isSuccess())
+                list = answer.value();
+            loop.quit();
+        });
+        loop.exec();
+        if (!list || !list->locationItems) {
             state.SkipWithError("a search failed");
             return;
         }
-        located = answer->toArray().at(1).toArray().size();
+        located = list->locationItems->size();
     }
     state.counters["located"] = double(located);
 }
