@@ -35,7 +35,8 @@ public:
     // it, and operations that read the answer themselves may ignore it.
     struct Response
     {
-        QJsonValue value = QJsonValue(QJsonValue::Undefined); // the decoded JSON; undefined for a failed upload
+        // The decoded JSON; undefined for a failed upload, and for an answer the request's body reader took.
+        QJsonValue value = QJsonValue(QJsonValue::Undefined);
         QByteArray data; // the body bytes, with returnDataDirectly
         int statusCode = 0; // 0 when no answer came
         // The transport's error when the upload got no usable answer (ordinary requests report failures
