@@ -19,8 +19,9 @@ namespace testsupport {
 class StandInServer
 {
 public:
-    // A seeded market of many listings takes longer than the default start time-out.
-    explicit StandInServer(const QStringList& extraArgs = {}, int startTimeoutMs = 10000);
+    // The wait for the server's port ends as soon as it is reported, so its bound only matters on a
+    // loaded machine, where seeding even a few thousand listings can take well over ten seconds.
+    explicit StandInServer(const QStringList& extraArgs = {}, int startTimeoutMs = 60000);
     ~StandInServer();
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;

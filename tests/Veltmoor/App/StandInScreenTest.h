@@ -34,7 +34,7 @@ namespace screentest {
 class StandInScreenTest : public networktest::NetworkTestBase
 {
 protected:
-    static void startServer(const QStringList& args = {}, int startTimeoutMs = 10000)
+    static void startServer(const QStringList& args = {}, int startTimeoutMs = 60000)
     {
         server = new testsupport::StandInServer(args, startTimeoutMs);
     }

@@ -6,6 +6,7 @@
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Report/ReportWizardViewController.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagsViewController.h"
@@ -16,7 +17,9 @@
 
 #include "support/TestSupport.h"
 
+#include <QHostAddress>
 #include <QJsonArray>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -163,8 +166,25 @@ TEST_F(ScreenNavigationTest, PhoneDetailScreensArePushed)
     EXPECT_EQ(wizard->entities().first().objectId(), "9");
 }
 
+// The service, for as long as it lives, as a loopback peer that takes every connection and never answers:
+// a load sent to it stays pending however fast or slow the machine is.
+struct SilentService
+{
+    SilentService()
+        : previous(APIClient::rootURL())
+    {
+        if (peer.listen(QHostAddress::LocalHost, 0))
+            APIClient::setRootURL(QStringLiteral("http://127.0.0.1:%1").arg(peer.serverPort()));
+    }
+    ~SilentService() { APIClient::setRootURL(previous); }
+    QTcpServer peer;
+    QString previous;
+};
+
 TEST_F(ScreenNavigationTest, TabletHandsDetailsToTheShell)
 {
+    SilentService service;
+    ASSERT_TRUE(service.peer.isListening());
     useDevice(platform::DeviceProfile::tablet());
     RecordingShell shell;
     NavigationManager::sharedInstance().setContainer(&shell);

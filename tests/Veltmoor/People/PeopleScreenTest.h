@@ -178,11 +178,17 @@ protected:
         uitest::ScreenFixture::settle();
         QCoreApplication::processEvents();
     }
+    // Loaded: the contacts are in and, for an agent with clients, the groups too. The two come from two
+    // requests that may answer in either order, so the groups can still be on their way when the contacts
+    // have landed.
     static bool loaded(VeltmoorUserListViewController* list)
     {
         return testsupport::waitUntil([list] {
             settle();
-            return !list->isWaitingForContacts && list->didLoadContacts;
+            if (list->isWaitingForContacts || !list->didLoadContacts)
+                return false;
+            const bool agent = UserManager::sharedManager().currentUserRole() == Role::Broker;
+            return !agent || list->allContacts.isEmpty() || list->groupMembershipsCounted;
         });
     }
     // The contact list on a new screen of the device, as the account panel opens it.
