@@ -250,9 +250,10 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
         : screen->chartSelectorPanelController->templateAt(platform::IndexPath(0, 0));
     ASSERT_TRUE(element);
     screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { made = ok; });
-    // A new search loads while the chart is still on its way.
-    server->clearFaults();
+    // A new search loads while the chart is still on its way: at once, as a call to the stand-in first
+    // would run the event loop, and on a loaded machine the chart's answer could come in meanwhile.
     load(other, 1);
+    server->clearFaults();
     QTest::qWait(1200);
     settle();
     EXPECT_FALSE(made.has_value());
