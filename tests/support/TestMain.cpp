@@ -4,6 +4,32 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// When a suite's one-time set-up fails (a stand-in server that never started, say), Google Test
+// marks each of its tests skipped, and ctest, which runs one test per program, then counts a
+// skip, not a failure. The program ends here instead, before the skip is written, so the test
+// fails as it should.
+class SuiteSetUpFailureEndsTheRun : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo& test) override
+    {
+        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        if (!suite || !suite->ad_hoc_test_result().Failed())
+            return;
+        std::fprintf(stderr, "[  FAILED  ] %s.%s: its suite failed outside its tests (in its set-up, see above), so it did not run\n",
+            test.test_suite_name(), test.name());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -12,5 +38,6 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("VeltmoorTests"));
     QApplication::setApplicationName(QStringLiteral("tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SuiteSetUpFailureEndsTheRun);
     return RUN_ALL_TESTS();
 }
