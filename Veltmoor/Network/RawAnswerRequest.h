@@ -57,9 +57,11 @@ APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, 
     std::function<void(APIResponse<T>)> completion, std::function<std::optional<T>(const QJsonValue&)> read,
     std::function<std::optional<T>(const QByteArray&)> readText = {})
 {
-    auto readFromText = std::make_shared<std::optional<T>>();
+    // Only a call that reads text keeps a place for what it read.
+    std::shared_ptr<std::optional<T>> readFromText;
     NetworkAPI::BodyReader bodyReader;
     if (readText) {
+        readFromText = std::make_shared<std::optional<T>>();
         bodyReader = [readFromText, readText = std::move(readText)](const QByteArray& text) {
             *readFromText = readText(text);
             return readFromText->has_value();
@@ -67,7 +69,7 @@ APIClient::RequestHandle send(platform::HttpMethod method, const QString& verb, 
     }
     return sendJudged<T>(method, verb, url, loggedURL, body, cancellation, std::move(completion),
         [read = std::move(read), readFromText](const QJsonValue& answer) {
-            if (*readFromText) {
+            if (readFromText && *readFromText) {
                 std::optional<T> value = std::exchange(*readFromText, std::nullopt);
                 return APIResponse<T>::success(std::move(*value));
             }
