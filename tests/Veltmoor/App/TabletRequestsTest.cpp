@@ -85,12 +85,14 @@ protected:
     }
     platform::ViewController* inspected() const { return container->inspectorViewController(); }
     // A click through the window once nothing lies over the shell: the app's own questions answered and the
-    // progress HUD (a window above, shown while a record loads) gone.
+    // progress HUD (a window above, shown while a record loads) gone. Both are looked at last, right before
+    // the click, since either can come up while the shell settles.
     void tap(QWidget* widget, std::optional<QPointF> at = std::nullopt)
     {
+        settle(300);
         answerQuestions();
         ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
-        settle(300);
+        answerQuestions();
         uitest::click(widget, at);
     }
     // The app's own questions that come when they like (the map's location question) answered, so a tap
