@@ -69,6 +69,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 namespace {
 
 using platform::AnimationClock;
@@ -244,6 +246,10 @@ protected:
     static bool loads(PropertiesMapViewController& map)
     {
         const bool ended = testsupport::waitUntil([&] { return !map.completePropertyListRequest; }, 10000);
+        // The camera's fit and the markers' items are worked out off the main thread, once the posted
+        // drawing of the locations has started them; a loaded machine may not have handed them back yet.
+        settle();
+        QThreadPool::globalInstance()->waitForDone();
         settle();
         return ended && markersPlaced(map);
     }
