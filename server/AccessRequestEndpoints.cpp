@@ -19,7 +19,12 @@ namespace standin {
 
 namespace {
 
-const QString preGeo = QStringLiteral("pre-geo");
+// The prompts the app asks before the platform's own question: location ("pre-geo") and
+// notifications ("pre-push"). Each is answered per type, so one prompt's answer never governs the other.
+bool isPrePrompt(const QString& type)
+{
+    return type == QLatin1String("pre-geo") || type == QLatin1String("pre-push");
+}
 
 struct Recorded
 {
@@ -41,10 +46,10 @@ struct AccessRequests
     {
         if (const auto set = answers.find({ type, vendorId }); set != answers.end())
             return set->second;
-        if (type != preGeo)
+        if (!isPrePrompt(type))
             return false;
         for (const Recorded& kept : recorded) {
-            if (kept.type == preGeo && kept.vendorId == vendorId)
+            if (kept.type == type && kept.vendorId == vendorId)
                 return false;
         }
         return true;

@@ -5,10 +5,10 @@
 
 namespace standin {
 
-// The app's own permission pre-prompts (for now the location one, "pre-geo"), open to guests:
+// The app's own permission pre-prompts (location "pre-geo", notifications "pre-push"), open to guests:
 //   GET  /api/access_requests/show_pre?r_type=<type>&vendor_id=<id>
-//        → {"show_pre": bool}. "pre-geo" is true until that vendor identifier answered a "pre-geo"
-//        prompt; any other type is false. An empty vendor identifier is one identifier like any
+//        → {"show_pre": bool}. Either type is true until that vendor identifier answered a prompt of
+//        the same type; any other type is false. An empty vendor identifier is one identifier like any
 //        other. Without "r_type": 400.
 //   POST /api/access_requests/add  {"access_request": {"r_type", "vendor_id", "result" (Boolean),
 //        "device_type"}} → {"success": true}; kept with the signed-in user when a known token came.

@@ -24,7 +24,7 @@ void checkForPushNotificationPermissions(
     if (!host || (alreadyAsked && alreadyAsked()))
         return;
     QPointer<platform::ViewController> weakHost(host);
-    APIClient::sharedClient().requestShouldShowLocationPermissionAlert(QStringLiteral("pre-geo"),
+    APIClient::sharedClient().requestShouldShowLocationPermissionAlert(QString::fromLatin1(prePushType),
         [weakHost, alreadyAsked = std::move(alreadyAsked), didAsk = std::move(didAsk)](APIResponse<bool> response) {
             if (!weakHost || !response.isSuccess())
                 return;
@@ -46,10 +46,12 @@ void presentAlertPermissionsPrompt(platform::ViewController* host)
     ViewControllerExtension::prompt(host, QStringLiteral("Would you like to receive notifications from Veltmoor?"),
         QString(), QStringLiteral("Yes"),
         [] {
+            APIClient::sharedClient().updateAccessRequest(QString::fromLatin1(prePushType), true, nullptr);
             if (auto* delegate = dynamic_cast<AppDelegate*>(platform::Application::shared().delegate()))
                 delegate->requestAlertPushNotifications(&platform::Application::shared());
         },
-        QStringLiteral("Not Now"));
+        QStringLiteral("Not Now"),
+        [] { APIClient::sharedClient().updateAccessRequest(QString::fromLatin1(prePushType), false, nullptr); });
 }
 
 } // namespace PushPermissionPrompt

@@ -111,7 +111,7 @@ QJsonValue showPre(const StandInServer& server, const QString& query)
 
 } // namespace
 
-TEST_F(PushRegistrationEndpoints, ThePreGeoPromptShowsUntilThatVendorAnswered)
+TEST_F(PushRegistrationEndpoints, EachPrePromptShowsUntilThatVendorAnsweredThatPrompt)
 {
     // Per vendor identifier and type; an empty identifier is one like any other.
     const struct
@@ -123,7 +123,8 @@ TEST_F(PushRegistrationEndpoints, ThePreGeoPromptShowsUntilThatVendorAnswered)
         { "r_type=pre-geo&vendor_id=", true },
         { "r_type=pre-geo", true },
         { "r_type=geo&vendor_id=V1", false },
-        { "r_type=pre-push&vendor_id=V1", false },
+        { "r_type=pre-push&vendor_id=V1", true },
+        { "r_type=push&vendor_id=V1", false },
         { "vendor_id=V1", 400 },
     };
     for (const auto& row : before)
@@ -142,6 +143,11 @@ TEST_F(PushRegistrationEndpoints, ThePreGeoPromptShowsUntilThatVendorAnswered)
     ASSERT_EQ(answer("V2", true, "geo").status, 200);
     EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V1"), QJsonValue(false));
     EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id="), QJsonValue(false));
+    EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V2"), QJsonValue(true));
+    // The location prompt's answer says nothing about the notifications prompt, nor the other way round.
+    EXPECT_EQ(showPre(server, "r_type=pre-push&vendor_id=V1"), QJsonValue(true));
+    ASSERT_EQ(answer("V2", false, "pre-push").status, 200);
+    EXPECT_EQ(showPre(server, "r_type=pre-push&vendor_id=V2"), QJsonValue(false));
     EXPECT_EQ(showPre(server, "r_type=pre-geo&vendor_id=V2"), QJsonValue(true));
 
     // A test sets the answer per pair; a null lifts it.

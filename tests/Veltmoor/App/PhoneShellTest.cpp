@@ -721,6 +721,14 @@ TEST_F(PhoneShell, AsksForNotificationsOnceAfterASearch)
     runAction(alertOn(root), QStringLiteral("NOT NOW"));
     ui->settle();
     EXPECT_EQ(push->requests, 0);
+    // The answer is kept under the prompt's own type.
+    const auto answers = [&](const char* type) {
+        int count = 0;
+        for (const QJsonValue& kept : server->adminGet(QStringLiteral("/__admin/access_requests")).value("requests").toArray())
+            count += kept["r_type"] == QLatin1String(type) && kept["result"] == false ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return answers("pre-push") == 1; }, 10000));
     EXPECT_TRUE(define(root, std::make_shared<SearchModel>(*root->searchModel())));
     QCoreApplication::processEvents();
     ui->settle();

@@ -40,6 +40,7 @@
 #include "Veltmoor/Account/AccountViewController.h"
 #include "Veltmoor/Account/ActionableView.h"
 #include "Veltmoor/App/iPhoneRootViewController.h"
+#include "platform/ui/Device.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/services/Push.h"
@@ -54,6 +55,7 @@
 #include "Veltmoor/Network/APIClient.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -1212,16 +1214,31 @@ TEST_F(TabletShell, TheNotificationsQuestionFollowsItsSteps)
         { "server says no, prompted before", {}, false, true, Answer::no, false },
         { "no answer, never prompted", {}, false, false, Answer::failure, false },
     };
-    bool recorded = false;
+    // The location prompt answered on this device decides nothing about this one.
+    std::optional<bool> added;
+    APIClient::sharedClient().updateAccessRequest(
+        QStringLiteral("pre-geo"), false, [&](APIResponse<bool> r) { added = r.isSuccess(); });
+    ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+    ASSERT_TRUE(*added);
+    const QString vendor = platform::Device::current().identifierForVendor();
+    const auto pushAnswers = [&] {
+        QList<bool> results;
+        for (const QJsonValue& kept : server->adminGet(QStringLiteral("/__admin/access_requests")).value("requests").toArray()) {
+            if (kept["r_type"] == QLatin1String("pre-push") && kept["vendor_id"] == vendor)
+                results.append(kept["result"].toBool());
+        }
+        return results;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.answer == Answer::no && !recorded) {
-            std::optional<bool> added;
-            APIClient::sharedClient().updateAccessRequest(
-                QStringLiteral("pre-geo"), false, [&](APIResponse<bool> r) { added = r.isSuccess(); });
-            ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
-            ASSERT_TRUE(*added);
-            recorded = true;
+        // The server's answer for this prompt, whatever this device answered before.
+        if (c.answer != Answer::failure) {
+            ASSERT_EQ(server->request("POST", QStringLiteral("/__admin/access_requests/show_pre"),
+                          QJsonDocument(QJsonObject { { "r_type", "pre-push" }, { "vendor_id", vendor },
+                                            { "show_pre", c.answer == Answer::yes } })
+                              .toJson())
+                          .status,
+                200);
         }
         if (c.answer == Answer::failure)
             server->setFault(QStringLiteral("/api/access_requests/show_pre"), QJsonObject { { "status", 500 } });
@@ -1250,9 +1267,13 @@ TEST_F(TabletShell, TheNotificationsQuestionFollowsItsSteps)
         EXPECT_TRUE(
             platform::PreferenceStore::standard().boolValue(Constants::PushNotifications::UserPrompted).value_or(false));
         const int before = push->requests;
+        const qsizetype answersBefore = pushAnswers().size();
         tapAlertButton(alert, QStringLiteral("YES"));
         ASSERT_TRUE(waitFor([&] { return !presentedAlert(container); }));
         EXPECT_EQ(push->requests, before + 1);
+        // The answer is kept under the prompt's own type.
+        ASSERT_TRUE(waitFor([&] { return pushAnswers().size() == answersBefore + 1; }));
+        EXPECT_TRUE(pushAnswers().constLast());
     }
 }
 
