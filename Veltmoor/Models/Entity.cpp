@@ -186,11 +186,17 @@ std::optional<QJsonValue> listingValue(const QString& key, const QString& typed)
             const std::optional<qint64> count = platform::numbers::exactInteger(*number);
             if (!count)
                 return std::nullopt;
+            // The listing reads its short bedroom key from a count's text only.
+            if (key == Property::kBedsKey)
+                return QJsonValue(QString::number(*count));
             return QJsonValue(*count);
         }
         if (key == Property::kPriceKey)
             // The listing reads an asking price under this key from a currency text only.
             return QJsonValue(u'$' + QString::number(*number, 'f', QLocale::FloatingPointShortest));
+        if (key == Property::kBathsKey)
+            // And its short bathroom key from a number's text only.
+            return QJsonValue(QString::number(*number, 'f', QLocale::FloatingPointShortest));
         return QJsonValue(*number);
     }
     case Property::ValueKind::date:

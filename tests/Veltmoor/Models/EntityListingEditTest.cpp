@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -267,6 +268,24 @@ TEST(EntityListingEdit, AnItemFromAFormReadsTheFormsValues)
     EXPECT_EQ(item.property()->listDate->toLocalTime().date(), QDate(2026, 1, 15));
     EXPECT_FALSE(item.property()->yearBuilt);
     EXPECT_FALSE(item.property()->floorNumber);
+}
+
+// The short room keys are read by the listing from texts only: an edit under them still reaches it,
+// whether the form builds a new listing or changes one.
+TEST(EntityListingEdit, EditsUnderTheShortRoomKeysReachTheListing)
+{
+    Form form;
+    form.elements = { Element(UIType::singleLine, QStringLiteral("subject.beds"), QStringLiteral("3")),
+        Element(UIType::singleLine, QStringLiteral("subject.baths"), QStringLiteral(" 2.5 ")) };
+    const Entity item(form);
+    ASSERT_TRUE(item.property());
+    EXPECT_EQ(item.property()->beds, 3);
+    EXPECT_EQ(item.property()->baths, 2.5);
+
+    auto listing = std::make_shared<Property>(QJsonDocument::fromJson(R"({"id": 7, "num_bedrooms": 1})").object());
+    listing->updateProperty(Entity::listingJson(form));
+    EXPECT_EQ(listing->beds, 3);
+    EXPECT_EQ(listing->baths, 2.5);
 }
 
 TEST(EntityListingEdit, ASubjectListingBuiltFromItsOwnFormKeepsItsValues)
