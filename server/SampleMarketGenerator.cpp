@@ -819,7 +819,9 @@ QJsonObject SampleMarketGenerator::listing(size_t index) const
         images.append(photo("listing", id, n));
         withoutPlans.append(photo("listing", id, n));
     }
-    images.append(photo("floorplan", id, 1));
+    // The app tells a floor plan from a photo by its file name alone, so the plan is numbered after
+    // the photos rather than starting again at 1.
+    images.append(photo("floorplan", id, plan.photos + 1));
     doc.insert("image_list_original", images);
     doc.insert("image_list_large", images);
     doc.insert("image_list_without_floorplans", withoutPlans);

@@ -1,5 +1,7 @@
 #include "Veltmoor/Models/Property.h"
 
+#include "Veltmoor/Models/Entity.h"
+
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
@@ -26,8 +28,13 @@ TEST(SeededMarketProperty, EveryListingOfASeededMarketBuildsACompleteRecord)
         ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
         const QJsonArray listings = QJsonDocument::fromJson(reply.body).array().at(1).toArray();
         for (const QJsonValue& value : listings) {
-            const Property listing(value.toObject());
+            const auto shared = std::make_shared<Property>(value.toObject());
+            const Property& listing = *shared;
             SCOPED_TRACE(listing.objectId().toStdString());
+            // Its floor plan shows as one, told from the photos as the app tells them apart.
+            const Entity item(shared);
+            EXPECT_EQ(item.floorplanImageUrls().size(), 1);
+            EXPECT_EQ(item.photoUrls().size(), listing.imageListWithoutFloorplans.size());
             ++checked;
             EXPECT_GT(listing.objectId().toLongLong(), 0);
             EXPECT_GT(listing.price, platform::Decimal(0));
