@@ -167,7 +167,7 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
         });
 
     // Both forms: the screens wrap the fields in "contact"; the batch form sends them flat.
-    router.add("POST", "/contact_broker_with_listing", { Access::User },
+    router.add("POST", "/contact_broker_with_listing", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const QJsonObject fields
                 = request.body.value("contact").isObject() ? request.body.value("contact").toObject() : request.body;
@@ -204,7 +204,7 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
-    router.add("POST", "/contact_brokers_with_listings", { Access::User },
+    router.add("POST", "/contact_brokers_with_listings", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const QJsonObject fields
                 = request.body.value("contact").isObject() ? request.body.value("contact").toObject() : request.body;

@@ -29,7 +29,9 @@ protected:
     {
         ASSERT_TRUE(server.isRunning());
         ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
-        ann = server.createUser(QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" } });
+        // Mail to listing agents is an agent's: Ann is one.
+        ann = server.createUser(
+            QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" }, { "role", "broker" } });
     }
 
     StandInServer::Reply post(const QString& path, const QJsonObject& body)
@@ -147,6 +149,25 @@ TEST_F(SharingEndpoints, MailToTheAgentsOfSeveralListings)
     EXPECT_EQ(
         post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "" } } } }).status, 400);
     EXPECT_EQ(outbox().size(), 1);
+}
+
+TEST_F(SharingEndpoints, OnlyAgentsMailListingAgents)
+{
+    const StandInServer::Account client
+        = server.createUser(QJsonObject { { "email", "cal@example.com" }, { "role", "user" } });
+    const StandInServer::Account unknown = server.createUser(QJsonObject { { "email", "uma@example.com" } });
+    for (const StandInServer::Account* who : { &client, &unknown }) {
+        for (const auto& [path, body] : { std::pair { "/contact_broker_with_listing", QJsonObject { { "contact", oneListingForm() } } },
+                 { "/contact_broker_with_listing", oneListingForm() },
+                 { "/contact_brokers_with_listings",
+                     QJsonObject { { "contact", QJsonObject { { "listing_ids", "101" }, { "subject", "s" } } } } } }) {
+            const StandInServer::Reply reply
+                = server.request("POST", path, json(body), { { "authorization", who->token.toUtf8() } });
+            EXPECT_EQ(reply.status, 403) << who->email.toStdString() << ' ' << path << ' ' << reply.body.constData();
+            EXPECT_EQ(reply.json().value("success"), QJsonValue(false));
+        }
+    }
+    EXPECT_TRUE(outbox().isEmpty());
 }
 
 TEST_F(SharingEndpoints, ASenderIsStoppedAfterTwentyMailsAMinute)
