@@ -1,7 +1,7 @@
 #pragma once
 
 // The stand-in server of the server targets: a small seeded market in a temporary folder, its
-// routes answered in-process (no socket is served), and the token of a signed-in agent. Requests
+// routes answered in-process (no socket is served), and the tokens of a signed-in agent and client. Requests
 // are made the way the HTTP library makes them: the path percent-decoded, the query items split
 // and decoded.
 
@@ -40,7 +40,8 @@ public:
     const std::string& token() const { return m_token; }
 
     // Answers one request; every answer is JSON with a status the route may send.
-    void answer(const std::string& method, const std::string& target, const std::string& body, bool signedIn)
+    void answer(const std::string& method, const std::string& target, const std::string& body, bool signedIn,
+        bool asClient = false)
     {
         httplib::Request request;
         request.method = method;
@@ -53,7 +54,7 @@ public:
         request.local_addr = "127.0.0.1";
         request.local_port = 8787;
         if (signedIn)
-            request.headers.emplace("authorization", m_token);
+            request.headers.emplace("authorization", asClient ? m_clientToken : m_token);
         if (!body.empty())
             request.headers.emplace("Content-Type", "application/json");
         httplib::Response response;
@@ -81,23 +82,31 @@ private:
             std::fprintf(stderr, "cannot open the stand-in server: %s\n", error.c_str());
             std::abort();
         }
+        m_token = signIn("agent@veltmoor.example");
+        m_clientToken = signIn("client@veltmoor.example");
+    }
+
+    std::string signIn(const std::string& email)
+    {
         httplib::Request request;
         request.method = "POST";
         request.path = "/accounts/sign_in";
-        request.body = R"({"user":{"email":"agent@veltmoor.example","password":"fuzz-demo-password"}})";
+        request.body = R"({"user":{"email":")" + email + R"(","password":"fuzz-demo-password"}})";
         httplib::Response response;
         router().dispatch(request, response);
         const QJsonObject user = QJsonDocument::fromJson(QByteArray::fromStdString(response.body)).object();
-        m_token = user.value(QStringLiteral("authentication_token")).toString().toStdString();
-        if (m_token.empty()) {
+        const std::string token = user.value(QStringLiteral("authentication_token")).toString().toStdString();
+        if (token.empty()) {
             std::fprintf(stderr, "cannot sign in to the stand-in server: %s\n", response.body.c_str());
             std::abort();
         }
+        return token;
     }
 
     QTemporaryDir m_folder;
     std::unique_ptr<standin::VeltmoorServer> m_server;
     std::string m_token;
+    std::string m_clientToken;
 };
 
 } // namespace fuzz

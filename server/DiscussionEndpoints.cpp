@@ -275,11 +275,6 @@ void share(ServerContext& context, const ApiRequest& request, httplib::Response&
         return;
     }
     Database& db = context.database;
-    const bool agent = context.users.isBroker(request.userId);
-    if (agent != toClient) {
-        sendError(response, 403, toClient ? "Only agents share with clients" : "Only clients share with agents");
-        return;
-    }
     // The other party must already be the caller's client (or agent), with an account.
     const std::string key = UserStore::emailKey(shared->recipient.toStdString());
     std::optional<SqlRow> link = toClient
@@ -579,9 +574,9 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
-    router.add("POST", "/api/v2/share_with_client", { Access::User },
+    router.add("POST", "/api/v2/share_with_client", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) { share(context, request, response, true); });
-    router.add("POST", "/share_with_agent", { Access::User },
+    router.add("POST", "/share_with_agent", { Access::Client },
         [&context](const ApiRequest& request, httplib::Response& response) { share(context, request, response, false); });
 }
 

@@ -81,15 +81,6 @@ bool ownList(Database& db, std::int64_t agentId, std::int64_t listId)
     return db.queryOne("SELECT 1 FROM client_lists WHERE id = ? AND agent_id = ?", { listId, agentId }).has_value();
 }
 
-// The refusal of a route that is an agent's: a client (or another role) may not call it.
-bool requireAgent(ServerContext& context, const ApiRequest& request, httplib::Response& response)
-{
-    if (context.users.isBroker(request.userId))
-        return true;
-    sendError(response, 403, "Only agents have clients");
-    return false;
-}
-
 } // namespace
 
 std::optional<ClientInvitation> readClientInvitation(const QJsonObject& body, std::string& error)
@@ -202,9 +193,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         sendJson(response, 200, contacts);
     });
 
-    router.add("GET", "/api/clients", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
-        if (!requireAgent(context, request, response))
-            return;
+    router.add("GET", "/api/clients", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         QJsonArray clients;
         context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
             [&](const SqlRow& row) {
@@ -225,9 +214,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         sendJson(response, 200, agents);
     });
 
-    router.add("GET", "/api/lists", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
-        if (!requireAgent(context, request, response))
-            return;
+    router.add("GET", "/api/lists", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         if (!ungroupedList(context.database, request.userId)) {
             sendError(response, 500, "The lists could not be read");
             return;
@@ -241,9 +228,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         sendJson(response, 200, lists);
     });
 
-    router.add("POST", "/api/clients", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
-        if (!requireAgent(context, request, response))
-            return;
+    router.add("POST", "/api/clients", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         std::string error;
         const auto invitation = readClientInvitation(request.body, error);
         if (!invitation) {
@@ -291,10 +276,8 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         sendJson(response, 200, clientJson(context, request, *row));
     });
 
-    router.add("DELETE", "/api/clients/:id", { Access::User },
+    router.add("DELETE", "/api/clients/:id", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            if (!requireAgent(context, request, response))
-                return;
             const auto client = ownClient(context.database, request.userId, request.param("id"));
             if (!client) {
                 sendError(response, 404, "No such client");
@@ -307,10 +290,8 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
-    router.add("PUT", "/api/clients/:id", { Access::User },
+    router.add("PUT", "/api/clients/:id", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            if (!requireAgent(context, request, response))
-                return;
             Database& db = context.database;
             const auto client = ownClient(db, request.userId, request.param("id"));
             if (!client) {
@@ -335,7 +316,9 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendJson(response, 200, clientJson(context, request, *row));
         });
 
-    router.add("POST", "/invite_agent", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
+    // A client invites their agent. An agent may not: an agent who already has an account takes the
+    // caller on as a client at once, and an agent is never another agent's client.
+    router.add("POST", "/invite_agent", { Access::Client }, [&context](const ApiRequest& request, httplib::Response& response) {
         std::string error;
         const auto invitation = readAgentInvitation(request.body, error);
         if (!invitation) {
@@ -377,9 +360,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendJson(response, 200, QJsonObject { { "success", true } });
     });
 
-    router.add("PUT", "/api/lists/:id", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
-        if (!requireAgent(context, request, response))
-            return;
+    router.add("PUT", "/api/lists/:id", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         const auto id = positiveId(request.param("id"));
         if (!id || !ownList(context.database, request.userId, *id)) {
             sendError(response, 404, "No such list");

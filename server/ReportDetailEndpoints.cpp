@@ -167,12 +167,8 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
                 kJsonContentType);
         });
 
-    router.add("POST", "/report/details.pdf", { Access::User },
+    router.add("POST", "/report/details.pdf", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
-            if (!context.users.isBroker(request.userId)) {
-                sendError(response, 403, "Only agents may mail detail lists");
-                return;
-            }
             std::string error;
             const auto query = DetailQuery::read(request.body, error);
             if (query && !mayReadChartData(context, request.userId, query->index, query->category)) {

@@ -177,14 +177,10 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
             sendJson(response, 200, QJsonObject { { "report_types", types }, { "report_data", data } });
         });
 
-    router.add("POST", "/api/report_wizard/reports", { Access::User },
+    router.add("POST", "/api/report_wizard/reports", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
             if (request.http.body.size() > kMaxReportBodyBytes) {
                 sendError(response, 413, "A report may be at most 256 KB");
-                return;
-            }
-            if (!context.users.isBroker(request.userId)) {
-                sendError(response, 403, "Only brokers make reports");
                 return;
             }
             const ReportBody read = readReportBody(request.body, servedIdentifiers(context.database));

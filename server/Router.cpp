@@ -13,6 +13,25 @@
 
 namespace standin {
 
+const char* accessName(Access access)
+{
+    switch (access) {
+    case Access::Public:
+        return "Public";
+    case Access::User:
+        return "User";
+    case Access::UserOrGuest:
+        return "UserOrGuest";
+    case Access::Broker:
+        return "Broker";
+    case Access::Client:
+        return "Client";
+    case Access::Admin:
+        return "Admin";
+    }
+    return "?";
+}
+
 std::string ApiRequest::param(const std::string& name) const
 {
     auto found = pathParams.find(name);
@@ -79,14 +98,14 @@ void Router::add(const std::string& method, const std::string& pattern, RouteOpt
     m_routes.push_back(Route { method, split(pattern), options, std::move(handler) });
 }
 
-std::vector<std::pair<std::string, std::string>> Router::routeTable() const
+std::vector<Router::RouteInfo> Router::routeTable() const
 {
-    std::vector<std::pair<std::string, std::string>> table;
+    std::vector<RouteInfo> table;
     for (const Route& route : m_routes) {
         std::string pattern;
         for (const std::string& segment : route.segments)
             pattern += "/" + segment;
-        table.emplace_back(route.method, pattern);
+        table.push_back(RouteInfo { route.method, pattern, route.options.access });
     }
     return table;
 }
@@ -153,7 +172,9 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
         }
         break;
     case Access::User:
-    case Access::UserOrGuest: {
+    case Access::UserOrGuest:
+    case Access::Broker:
+    case Access::Client: {
         // The bare token, no scheme word; the caller is whoever the token belongs to.
         const std::string token = request.get_header_value("authorization");
         if (token.empty() && chosen->options.access == Access::UserOrGuest)
@@ -166,6 +187,15 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
         if (!userId) {
             sendError(response, 401, "Invalid authentication token");
             return;
+        }
+        // The role is decided here, before the body is read, so a refused caller learns nothing
+        // from the validation of what they sent and changes nothing.
+        if (chosen->options.access == Access::Broker || chosen->options.access == Access::Client) {
+            const bool wantsBroker = chosen->options.access == Access::Broker;
+            if (!m_isBroker || m_isBroker(*userId) != wantsBroker) {
+                sendError(response, 403, wantsBroker ? "Only agents may do this" : "Only clients may do this");
+                return;
+            }
         }
         api.userId = *userId;
         api.knownCaller = userId;

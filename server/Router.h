@@ -17,15 +17,20 @@ class Server;
 
 namespace standin {
 
-// Who may call a route.
+// Who may call a route. Every route declares one; what is the caller's own (a search, a tag, a
+// client) the handler still checks, answering 404 for another user's.
 enum class Access {
     Public,
     User, // an "authorization" header holding a known token; the caller is that token's user
     // Open to guests (no "authorization" header: userId 0); a token that comes must be known, as for
     // User, so a stale session is told so instead of being served as a guest.
     UserOrGuest,
+    Broker, // as User, and the user is an agent; anyone else is refused with 403
+    Client, // as User, and the user is not an agent (an agent is refused with 403)
     Admin, // loopback peers only
 };
+
+const char* accessName(Access access);
 
 // A request as a handler sees it.
 struct ApiRequest
@@ -58,14 +63,31 @@ public:
     using Handler = std::function<void(const ApiRequest&, httplib::Response&)>;
     // The user id a token belongs to, if any.
     using Authenticator = std::function<std::optional<std::int64_t>(const std::string& token)>;
+    // Whether a user is an agent, for the Broker and Client routes.
+    using BrokerCheck = std::function<bool(std::int64_t userId)>;
 
+    // There is no default rule: a route says who may call it, or it does not compile.
     struct RouteOptions
     {
-        Access access = Access::Public;
-        bool jsonBody = true; // false: the handler reads the raw body (an upload)
+        RouteOptions(Access access, bool jsonBody = true)
+            : access(access)
+            , jsonBody(jsonBody)
+        {
+        }
+        Access access;
+        bool jsonBody; // false: the handler reads the raw body (an upload)
+    };
+
+    struct RouteInfo
+    {
+        std::string method;
+        std::string pattern;
+        Access access;
     };
 
     void setAuthenticator(Authenticator authenticator) { m_authenticator = std::move(authenticator); }
+    // Without one, Broker and Client routes refuse everyone.
+    void setBrokerCheck(BrokerCheck check) { m_isBroker = std::move(check); }
 
     // `pattern` is a path such as "/api/users/:id/image_url". Routes are added before serving
     // starts; the table is read without a lock.
@@ -74,8 +96,8 @@ public:
     // Answers one request.
     void dispatch(const httplib::Request& request, httplib::Response& response) const;
 
-    // The method and path pattern of every route, in the order they were added.
-    std::vector<std::pair<std::string, std::string>> routeTable() const;
+    // The method, path pattern and rule of every route, in the order they were added.
+    std::vector<RouteInfo> routeTable() const;
 
     // The query items every request of the app carries, which no endpoint reads.
     static bool isCommonQueryItem(const std::string& name);
@@ -95,6 +117,7 @@ private:
 
     std::vector<Route> m_routes;
     Authenticator m_authenticator;
+    BrokerCheck m_isBroker;
 };
 
 } // namespace standin

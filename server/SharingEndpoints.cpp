@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <algorithm>
 #include <charconv>
 
 namespace standin {
@@ -83,35 +84,48 @@ QString senderAddress(ServerContext& context, std::int64_t userId)
 
 bool recordMail(ServerContext& context, std::int64_t userId, const OutgoingMail& mail, httplib::Response& response)
 {
-    if (mail.to.isEmpty()) {
-        sendError(response, 422, "The mail has no recipient");
-        return false;
-    }
-    for (const QStringList* list : { &mail.to, &mail.cc }) {
-        for (const QString& address : *list) {
-            if (!UserStore::isPlausibleEmail(address.toStdString())) {
-                sendError(response, 422, "Not an e-mail address: " + address.toStdString());
-                return false;
+    return recordMails(context, userId, { mail }, response);
+}
+
+bool recordMails(
+    ServerContext& context, std::int64_t userId, const std::vector<OutgoingMail>& mails, httplib::Response& response)
+{
+    for (const OutgoingMail& mail : mails) {
+        if (mail.to.isEmpty()) {
+            sendError(response, 422, "The mail has no recipient");
+            return false;
+        }
+        for (const QStringList* list : { &mail.to, &mail.cc }) {
+            for (const QString& address : *list) {
+                if (!UserStore::isPlausibleEmail(address.toStdString())) {
+                    sendError(response, 422, "Not an e-mail address: " + address.toStdString());
+                    return false;
+                }
             }
         }
     }
     Database& db = context.database;
+    const QString from = senderAddress(context, userId);
     bool limited = false;
     const bool stored = db.transaction([&] {
         auto recent = db.queryOne("SELECT COUNT(*) FROM outbox WHERE user_id = ? AND created_at > "
                                   "strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-60 seconds')",
             { userId });
-        if (recent && recent->integer(0) >= kMailsPerMinute) {
+        if (recent && recent->integer(0) + std::int64_t(mails.size()) > kMailsPerMinute) {
             limited = true;
             return false;
         }
-        QJsonObject doc = mail.content;
-        doc["from"] = senderAddress(context, userId);
-        doc["to"] = QJsonArray::fromStringList(mail.to);
-        doc["cc"] = QJsonArray::fromStringList(mail.cc);
-        return db.execute("INSERT INTO outbox (user_id, kind, doc, created_at) VALUES (?, ?, ?, "
-                          "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
-            { userId, mail.kind, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString() });
+        for (const OutgoingMail& mail : mails) {
+            QJsonObject doc = mail.content;
+            doc["from"] = from;
+            doc["to"] = QJsonArray::fromStringList(mail.to);
+            doc["cc"] = QJsonArray::fromStringList(mail.cc);
+            if (!db.execute("INSERT INTO outbox (user_id, kind, doc, created_at) VALUES (?, ?, ?, "
+                            "strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+                    { userId, mail.kind, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString() }))
+                return false;
+        }
+        return true;
     });
     if (limited) {
         sendError(response, 429, "Too many mails; try again in a minute");
@@ -167,7 +181,7 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
         });
 
     // Both forms: the screens wrap the fields in "contact"; the batch form sends them flat.
-    router.add("POST", "/contact_broker_with_listing", { Access::User },
+    router.add("POST", "/contact_broker_with_listing", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const QJsonObject fields
                 = request.body.value("contact").isObject() ? request.body.value("contact").toObject() : request.body;
@@ -204,7 +218,10 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendJson(response, 200, QJsonObject { { "success", true } });
         });
 
-    router.add("POST", "/contact_brokers_with_listings", { Access::User },
+    // One mail for each listing, to that listing's agents only: an agent never sees who else was
+    // written to about another listing. The sender is copied on every mail, whatever the form left
+    // in "cc" (the form shows the sender's own address as a copy and leaves it out of the request).
+    router.add("POST", "/contact_brokers_with_listings", { Access::Broker },
         [&context](const ApiRequest& request, httplib::Response& response) {
             const QJsonObject fields
                 = request.body.value("contact").isObject() ? request.body.value("contact").toObject() : request.body;
@@ -214,8 +231,20 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"listing_ids\" must list listings, joined by \",\"");
                 return;
             }
-            QJsonArray ids;
-            QStringList to;
+            const auto given = fields.contains("cc") ? addressList(fields.value("cc")) : QStringList();
+            if (!given) {
+                sendError(response, 400, "\"cc\" must hold e-mail addresses");
+                return;
+            }
+            QStringList cc;
+            const QString sender = senderAddress(context, request.userId).trimmed();
+            if (!sender.isEmpty())
+                cc.append(sender);
+            for (const QString& address : *given)
+                if (!cc.contains(address, Qt::CaseInsensitive))
+                    cc.append(address);
+            std::vector<std::int64_t> seen;
+            std::vector<OutgoingMail> mails;
             for (const QString& text : idTexts) {
                 const auto id = positiveId(text);
                 const auto found = id ? listing(request, context, *id) : std::nullopt;
@@ -223,25 +252,22 @@ void registerSharingEndpoints(Router& router, ServerContext& context)
                     sendError(response, 404, "No such listing: " + text.toStdString());
                     return;
                 }
-                ids.append(double(found->id));
-                for (const QString& agent : agentAddresses(found->doc))
-                    if (!to.contains(agent, Qt::CaseInsensitive))
-                        to.append(agent);
+                if (std::find(seen.begin(), seen.end(), found->id) != seen.end())
+                    continue;
+                seen.push_back(found->id);
+                const QStringList to = agentAddresses(found->doc);
+                if (to.isEmpty())
+                    continue; // nobody to write to about this one; the others still go
+                mails.push_back(OutgoingMail { "contact_brokers_with_listings", to, cc,
+                    QJsonObject { { "subject", fields.value("subject").toString() },
+                        { "message", fields.value("message").toString() }, { "sender_name", fields.value("name") },
+                        { "listing_ids", QJsonArray { double(found->id) } } } });
             }
-            const auto cc = fields.contains("cc") ? addressList(fields.value("cc")) : QStringList();
-            if (!cc) {
-                sendError(response, 400, "\"cc\" must hold e-mail addresses");
-                return;
-            }
-            if (to.isEmpty()) {
+            if (mails.empty()) {
                 sendError(response, 422, "These listings have no agent to write to");
                 return;
             }
-            OutgoingMail mail { "contact_brokers_with_listings", to, *cc,
-                QJsonObject { { "subject", fields.value("subject").toString() },
-                    { "message", fields.value("message").toString() }, { "sender_name", fields.value("name") },
-                    { "listing_ids", ids } } };
-            if (recordMail(context, request.userId, mail, response))
+            if (recordMails(context, request.userId, mails, response))
                 sendJson(response, 200, QJsonObject { { "success", true } });
         });
 

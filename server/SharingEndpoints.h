@@ -29,5 +29,9 @@ struct OutgoingMail
 // Records a mail from `userId` after checking every address; refuses a sender who mailed too much in
 // the last minute. Answers the error itself and gives false when it refuses or fails.
 bool recordMail(ServerContext& context, std::int64_t userId, const OutgoingMail& mail, httplib::Response& response);
+// Several mails of one request: all of them are recorded, or none (a bad address in any, or a batch
+// that would take the sender over the limit, refuses the whole request).
+bool recordMails(
+    ServerContext& context, std::int64_t userId, const std::vector<OutgoingMail>& mails, httplib::Response& response);
 
 } // namespace standin

@@ -125,6 +125,7 @@ bool VeltmoorServer::open(std::string& error)
 void VeltmoorServer::installRoutes()
 {
     m_router.setAuthenticator([this](const std::string& token) { return m_users->userForToken(token); });
+    m_router.setBrokerCheck([this](std::int64_t userId) { return m_users->isBroker(userId); });
     static_assert(std::is_aggregate_v<ServerContext>);
     auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market, m_options.plainTaggedItems });
     registerUserEndpoints(m_router, *context);

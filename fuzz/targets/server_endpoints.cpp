@@ -1,6 +1,7 @@
 // One request to a route of the stand-in, chosen by the first byte (in the order the routes were
 // added, the administration routes left out); the second byte says whether
-// it carries the token of a signed-in user. Then come the values of the path's ":name" segments
+// it carries the token of a signed-in user (a client's for the routes only clients may call, which refuse
+// an agent before reading anything; an agent's for the others). Then come the values of the path's ":name" segments
 // (one line, separated by "/"), the query (one line) and the body, so every input reaches an
 // endpoint's own reading of its body and query.
 #include "ServerFixture.h"
@@ -17,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The administration routes are test hooks (loopback only), left out here.
     static const auto routes = [&fixture] {
         auto table = fixture.router().routeTable();
-        std::erase_if(table, [](const auto& route) { return route.second.starts_with("/__admin/"); });
+        std::erase_if(table, [](const auto& route) { return route.pattern.starts_with("/__admin/"); });
         return table;
     }();
-    const auto& [method, pattern] = routes.at(data[0] % routes.size());
+    const std::string& method = routes.at(data[0] % routes.size()).method;
+    const std::string& pattern = routes.at(data[0] % routes.size()).pattern;
     const bool signedIn = !(data[1] & 1);
+    const bool asClient = routes.at(data[0] % routes.size()).access == standin::Access::Client;
     std::istringstream input(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
     std::string values, query;
     std::getline(input, values);
@@ -46,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!query.empty())
         target += "?" + query;
-    fixture.answer(method, target, body, signedIn);
+    fixture.answer(method, target, body, signedIn, asClient);
     return 0;
 }

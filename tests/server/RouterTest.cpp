@@ -132,6 +132,65 @@ TEST_F(RouterTest, HandlersGetParametersTheirOwnQueryTheBodyAndTheTokensUser)
     EXPECT_EQ(dispatch(makeRequest("POST", "/mine/1/detail", {}, kToken)).status, 200);
 }
 
+TEST(RouterRoles, AgentAndClientRoutesAnswerTheRoleBeforeReadingTheBody)
+{
+    const std::string agent = "agent-token";
+    const std::string client = "client-token";
+    Router router;
+    router.setAuthenticator([&](const std::string& token) -> std::optional<std::int64_t> {
+        if (token == agent)
+            return 1;
+        if (token == client)
+            return 2;
+        return std::nullopt;
+    });
+    int handled = 0;
+    auto count = [&handled](const ApiRequest&, httplib::Response& response) {
+        ++handled;
+        response.status = 200;
+    };
+    router.add("POST", "/agents", { Access::Broker }, count);
+    router.add("POST", "/clients", { Access::Client }, count);
+    auto status = [&router](const std::string& path, const std::string& token, const std::string& body = "{}") {
+        httplib::Response response;
+        router.dispatch(makeRequest("POST", path, body, token), response);
+        return response.status;
+    };
+    // Without a way to tell roles apart, both kinds of route refuse everyone.
+    EXPECT_EQ(status("/agents", agent), 403);
+    EXPECT_EQ(status("/clients", client), 403);
+    EXPECT_EQ(handled, 0);
+
+    router.setBrokerCheck([](std::int64_t userId) { return userId == 1; });
+    struct Case
+    {
+        const char* path;
+        std::string token;
+        std::string body;
+        int status;
+    };
+    const Case cases[] = {
+        { "/agents", {}, "{}", 401 },
+        { "/agents", "bad-token", "{}", 401 },
+        { "/agents", client, "{}", 403 },
+        { "/agents", client, "{broken", 403 }, // the body of a refused caller is never read
+        { "/agents", agent, "{}", 200 },
+        { "/agents", agent, "{broken", 400 },
+        { "/clients", agent, "{}", 403 },
+        { "/clients", client, "{}", 200 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(status(c.path, c.token, c.body), c.status) << c.path << ' ' << c.token << ' ' << c.body;
+    EXPECT_EQ(handled, 2);
+
+    // The table says who may call each route.
+    const auto table = router.routeTable();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].pattern, "/agents");
+    EXPECT_EQ(table[0].access, Access::Broker);
+    EXPECT_EQ(table[1].access, Access::Client);
+}
+
 TEST(RouterAddresses, OnlyLoopbackPeersCountAsLoopback)
 {
     struct Case

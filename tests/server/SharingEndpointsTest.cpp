@@ -29,7 +29,9 @@ protected:
     {
         ASSERT_TRUE(server.isRunning());
         ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
-        ann = server.createUser(QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" } });
+        // Mail to listing agents is an agent's: Ann is one.
+        ann = server.createUser(
+            QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" }, { "role", "broker" } });
     }
 
     StandInServer::Reply post(const QString& path, const QJsonObject& body)
@@ -123,30 +125,70 @@ TEST_F(SharingEndpoints, RefusesMailThatCouldReachAnyoneElse)
     EXPECT_TRUE(outbox().isEmpty());
 }
 
-TEST_F(SharingEndpoints, MailToTheAgentsOfSeveralListings)
+TEST_F(SharingEndpoints, MailToTheAgentsOfSeveralListingsIsOneMailPerListingEachCopiedToTheSender)
 {
+    // The form leaves the sender's own address out of "cc": the server copies the sender on every mail.
     const StandInServer::Reply sent = post("/contact_brokers_with_listings",
         { { "contact",
-            QJsonObject { { "name", "Ann" }, { "listing_ids", "101,102" }, { "subject", "Two flats" },
-                { "message", "Both, please" } } } });
+            QJsonObject { { "name", "Ann" }, { "listing_ids", "101,102,101" }, { "subject", "Two flats" },
+                { "message", "Both, please" }, { "cc", "boss@example.com,ANN@example.com" } } } });
     ASSERT_EQ(sent.status, 200) << sent.body.constData();
     const QJsonArray mails = outbox();
-    ASSERT_EQ(mails.size(), 1);
-    // Each agent once, although Ida lists both flats.
-    EXPECT_EQ(mails.at(0).toObject().value("to"),
-        QJsonValue(QJsonArray { "ida.park@agents.example", "ole.berg@agents.example" }));
-    EXPECT_EQ(mails.at(0).toObject().value("listing_ids"), QJsonValue(QJsonArray { 101, 102 }));
-    EXPECT_EQ(mails.at(0).toObject().value("from"), QJsonValue("ann@example.com"));
+    ASSERT_EQ(mails.size(), 2);
+    // Each listing's agents on their own mail: nobody sees who was written to about the other flat.
+    const QJsonObject first = mails.at(0).toObject();
+    const QJsonObject second = mails.at(1).toObject();
+    EXPECT_EQ(first.value("to"), QJsonValue(QJsonArray { "ida.park@agents.example" }));
+    EXPECT_EQ(first.value("listing_ids"), QJsonValue(QJsonArray { 101 }));
+    EXPECT_EQ(second.value("to"), QJsonValue(QJsonArray { "ole.berg@agents.example", "ida.park@agents.example" }));
+    EXPECT_EQ(second.value("listing_ids"), QJsonValue(QJsonArray { 102 }));
+    for (const QJsonObject& mail : { first, second }) {
+        EXPECT_EQ(mail.value("kind"), QJsonValue("contact_brokers_with_listings"));
+        EXPECT_EQ(mail.value("cc"), QJsonValue(QJsonArray { "ann@example.com", "boss@example.com" }));
+        EXPECT_EQ(mail.value("from"), QJsonValue("ann@example.com"));
+        EXPECT_EQ(mail.value("subject"), QJsonValue("Two flats"));
+        EXPECT_EQ(mail.value("message"), QJsonValue("Both, please"));
+    }
 
+    // A listing without agents is passed over; with none left there is nobody to write to.
+    ASSERT_EQ(post("/contact_brokers_with_listings",
+                  { { "contact", QJsonObject { { "listing_ids", "103,101" }, { "subject", "s" }, { "message", "m" } } } })
+                  .status,
+        200);
+    EXPECT_EQ(outbox().size(), 3);
     EXPECT_EQ(
         post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "103" } } } }).status,
         422);
+    // One bad listing or one bad copy address stops them all.
     EXPECT_EQ(
         post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "101,998" } } } }).status,
         404);
+    EXPECT_EQ(post("/contact_brokers_with_listings",
+                  { { "contact", QJsonObject { { "listing_ids", "101,102" }, { "cc", "boss@example.com,nobody" } } } })
+                  .status,
+        422);
     EXPECT_EQ(
         post("/contact_brokers_with_listings", { { "contact", QJsonObject { { "listing_ids", "" } } } }).status, 400);
-    EXPECT_EQ(outbox().size(), 1);
+    EXPECT_EQ(outbox().size(), 3);
+}
+
+TEST_F(SharingEndpoints, OnlyAgentsMailListingAgents)
+{
+    const StandInServer::Account client
+        = server.createUser(QJsonObject { { "email", "cal@example.com" }, { "role", "user" } });
+    const StandInServer::Account unknown = server.createUser(QJsonObject { { "email", "uma@example.com" } });
+    for (const StandInServer::Account* who : { &client, &unknown }) {
+        for (const auto& [path, body] : { std::pair { "/contact_broker_with_listing", QJsonObject { { "contact", oneListingForm() } } },
+                 { "/contact_broker_with_listing", oneListingForm() },
+                 { "/contact_brokers_with_listings",
+                     QJsonObject { { "contact", QJsonObject { { "listing_ids", "101" }, { "subject", "s" } } } } } }) {
+            const StandInServer::Reply reply
+                = server.request("POST", path, json(body), { { "authorization", who->token.toUtf8() } });
+            EXPECT_EQ(reply.status, 403) << who->email.toStdString() << ' ' << path << ' ' << reply.body.constData();
+            EXPECT_EQ(reply.json().value("success"), QJsonValue(false));
+        }
+    }
+    EXPECT_TRUE(outbox().isEmpty());
 }
 
 TEST_F(SharingEndpoints, ASenderIsStoppedAfterTwentyMailsAMinute)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <arpa/inet.h>
@@ -15,10 +18,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <future>
+#include <map>
+#include <set>
 #include <thread>
+#include <variant>
 
 using standin::VeltmoorServer;
 
@@ -397,4 +405,649 @@ TEST_F(VeltmoorServerTest, AnswersGoOutUncompressedWhateverTheClientOffers)
         EXPECT_FALSE(result->has_header("Content-Encoding"));
         EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).isNull());
     }
+}
+
+// ---- Who may call each route ----
+//
+// One row per route the server registers, one column per caller: nobody (no token), a client, an agent
+// who owns nothing here, and the owner of what the route names (an agent, or for the routes only clients
+// call, that agent's client). Each cell is the answer the contract gives; a route registered without a
+// row fails the table, so every new route states who may call it. A refused call changes nothing: every
+// table and the outbox read the same before and after it.
+
+namespace {
+
+using standin::Access;
+
+enum Caller { Nobody, AClient, AnotherBroker, TheOwner };
+const char* const kCallerNames[] = { "no token", "a client", "another agent", "the owner" };
+constexpr int k2xx = 2; // any 2xx answer
+
+using Cells = std::array<int, 4>;
+constexpr Cells kAnyone { k2xx, k2xx, k2xx, k2xx };
+constexpr Cells kSignedIn { 401, k2xx, k2xx, k2xx };
+constexpr Cells kOwnerOnly { 401, 404, 404, k2xx };
+constexpr Cells kAgents { 401, 403, k2xx, k2xx };
+constexpr Cells kOwningAgent { 401, 403, 404, k2xx };
+
+struct Call
+{
+    std::string method;
+    std::string target; // path and query
+    std::string body;
+    std::string type = "application/json";
+};
+
+// What the table's rows point at, made by the owners through the routes themselves.
+struct World
+{
+    struct Person
+    {
+        std::int64_t id = 0;
+        std::string email;
+        std::string token;
+    };
+    Person cal; // a client of nobody here
+    Person bo; // an agent with nothing of his own
+    Person bea; // the agent who owns everything below
+    Person cara; // Bea's client
+    std::int64_t search = 0, doomedSearch = 0, reportlessSearch = 0;
+    std::int64_t report = 0, clearedReport = 0, doomedTile = 0;
+    std::int64_t tag = 0, doomedTag = 0;
+    std::int64_t client = 0, doomedClient = 0, list = 0;
+    std::int64_t discussion = 0, doomedDiscussion = 0, doomedComment = 0;
+    std::int64_t draft = 0, image = 0;
+    std::string wizardReport;
+    QJsonObject chart; // a catalogue template
+};
+
+struct Row
+{
+    const char* method;
+    const char* pattern;
+    Access rule;
+    Cells cells;
+    std::function<Call(const World&, Caller)> call;
+    bool ownerIsTheClient = false; // the owner column is Cara, Bea's client
+};
+
+std::string text(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+std::string id(std::int64_t value)
+{
+    return std::to_string(value);
+}
+Call get(std::string target)
+{
+    return Call { "GET", std::move(target), {} };
+}
+Call del(std::string target)
+{
+    return Call { "DELETE", std::move(target), {} };
+}
+Call with(const char* method, std::string target, const QJsonObject& body)
+{
+    return Call { method, std::move(target), text(body) };
+}
+// A text that differs for each caller, for routes that make one thing per caller (an account, a client).
+QString per(Caller caller, const char* stem)
+{
+    return QStringLiteral("%1.%2@example.com").arg(QLatin1String(stem)).arg(int(caller));
+}
+
+QByteArray png()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::vector<Row> accessTable()
+{
+    using W = const World&;
+    auto always = [](Call call) { return [call](W, Caller) { return call; }; };
+    const QJsonObject oneListingMail { { "contact",
+        QJsonObject { { "name", "Bea" }, { "addressee_name", "Ida Park" },
+            { "addressee", QJsonArray { "ida.park@agents.example" } }, { "subject", "12 Elm Street #4B" },
+            { "message", "Is it still available?" }, { "email", "bea@example.com" }, { "listing_id", "101" } } } };
+    const QJsonObject severalListingsMail { { "contact",
+        QJsonObject { { "name", "Bea" }, { "listing_ids", "101,102" }, { "subject", "Two flats" },
+            { "message", "Both, please" } } } };
+    const std::string multipart = "--b\r\nContent-Disposition: form-data; name=\"user[company]\"\r\n\r\nHarbor\r\n--b--\r\n";
+
+    return {
+        // Open to anyone: accounts, the market, maps, pictures, pages.
+        { "GET", "/api/access_requests/show_pre", Access::Public, kAnyone,
+            always(get("/api/access_requests/show_pre?r_type=pre-geo&vendor_id=v1")) },
+        { "POST", "/api/access_requests/add", Access::Public, kAnyone,
+            always(with("POST", "/api/access_requests/add",
+                { { "access_request",
+                    QJsonObject { { "r_type", "pre-geo" }, { "vendor_id", "v1" }, { "result", true },
+                        { "device_type", "tablet" } } } })) },
+        { "POST", "/accounts", Access::Public, kAnyone,
+            [](W, Caller c) {
+                return with("POST", "/accounts",
+                    { { "user",
+                        QJsonObject { { "email", per(c, "new") }, { "password", "a long password" },
+                            { "name", "New Person" } } } });
+            } },
+        { "POST", "/accounts/sign_in", Access::Public, kAnyone,
+            always(with("POST", "/accounts/sign_in",
+                { { "user", QJsonObject { { "email", "cal@example.com" }, { "password", "a long password" } } } })) },
+        { "POST", "/accounts/auth/google_oauth2_access_token/callback", Access::Public, kAnyone,
+            always(with("POST", "/accounts/auth/google_oauth2_access_token/callback?access_token=local-identity-token", {})) },
+        { "POST", "/accounts/password", Access::Public, kAnyone,
+            always(Call { "POST", "/accounts/password?email=nobody%40example.com", {} }) },
+        { "GET", "/locked", Access::Public, kAnyone, always(get("/locked")) },
+        { "GET", "/tiles/:z/:x/:file", Access::Public, kAnyone, always(get("/tiles/3/2/3.png")) },
+        { "GET", "/maps/api/staticmap", Access::Public, kAnyone,
+            always(get("/maps/api/staticmap?center=40.72,-74.0&zoom=12&size=64x64")) },
+        { "POST", "/search/fetch", Access::Public, kAnyone,
+            always(with("POST", "/search/fetch", { { "page", 1 }, { "per_page", 20 } })) },
+        { "GET", "/search/fetchall", Access::Public, kAnyone, always(get("/search/fetchall?page=1&per_page=20")) },
+        { "GET", "/search/fetchids", Access::Public, kAnyone, always(get("/search/fetchids")) },
+        { "POST", "/report/search", Access::Public, kAnyone,
+            always(with("POST", "/report/search",
+                { { "index", "listings" },
+                    { "query",
+                        QJsonObject { { "filtered",
+                            QJsonObject { { "filter",
+                                QJsonObject { { "terms", QJsonObject { { "id", QJsonArray { 101 } } } } } } } } } },
+                    { "from", 0 }, { "size", 20 }, { "fields", QJsonArray { "id" } } })) },
+        { "GET", "/api/v3/listings/:id", Access::Public, kAnyone, always(get("/api/v3/listings/101")) },
+        { "GET", "/api/listings/:id/upcoming_open_houses", Access::Public, kAnyone,
+            always(get("/api/listings/101/upcoming_open_houses")) },
+        { "POST", "/listings/:id/calculate_with_params", Access::Public, kAnyone,
+            always(with("POST", "/listings/101/calculate_with_params",
+                { { "deduction", 1 }, { "tax_rate", 0.4 }, { "k", 0.08 } })) },
+        { "POST", "/buildings/building_typeahead", Access::Public, kAnyone,
+            always(with("POST", "/buildings/building_typeahead", { { "query", "" } })) },
+        { "GET", "/api/buildings/small/:id", Access::Public, kAnyone, always(get("/api/buildings/small/501")) },
+        { "GET", "/building/:idOrSlug", Access::Public, kAnyone, always(get("/building/501?slug=0")) },
+        { "POST", "/report/listing_graph", Access::Public, kAnyone,
+            always(with("POST", "/report/listing_graph", { { "property_id", "101" }, { "index", 0 } })) },
+        { "POST", "/report/building_graph", Access::Public, kAnyone,
+            always(with("POST", "/report/building_graph", { { "property_id", "501" }, { "index", 0 } })) },
+        { "POST", "/push/token", Access::Public, kAnyone,
+            always(with("POST", "/push/token",
+                { { "token", "ab12cd" }, { "user_id", "x" }, { "push_type", "alert" }, { "device_id", "dev" } })) },
+        { "GET", "/photos/:kind/:id/:file", Access::Public, kAnyone, always(get("/photos/agent/5117/1.png")) },
+        { "GET", "/api/geographies", Access::Public, kAnyone, always(get("/api/geographies")) },
+        { "GET", "/terms", Access::Public, kAnyone, always(get("/terms?nochrome=1")) },
+        { "GET", "/selvoprice", Access::Public, kAnyone, always(get("/selvoprice")) },
+        { "GET", "/api/users/:id/picture", Access::Public, kAnyone,
+            [](W w, Caller) { return get("/api/users/" + id(w.bea.id) + "/picture"); } },
+
+        // Guests too.
+        { "GET", "/api/search/state", Access::UserOrGuest, kAnyone, always(get("/api/search/state?new_search=true")) },
+        { "POST", "/report/details", Access::UserOrGuest, kAnyone,
+            always(with("POST", "/report/details", { { "index", "listings" }, { "page", 1 } })) },
+        { "GET", "/api/chart_selections", Access::UserOrGuest, kAnyone, always(get("/api/chart_selections")) },
+        { "POST", "/api/report/fetch", Access::UserOrGuest, kAnyone,
+            [](W w, Caller) {
+                QJsonObject chart = w.chart;
+                chart["state"] = QJsonObject { { "search_params", QJsonObject {} }, { "is_saved", "false" } };
+                return with("POST", "/api/report/fetch", chart);
+            } },
+
+        // The caller's own account.
+        { "POST", "/api/user/show", Access::User, kSignedIn, always(Call { "POST", "/api/user/show", {} }) },
+        { "GET", "/api/users/:id/image_url", Access::User, Cells { 401, 403, 403, k2xx },
+            [](W w, Caller) { return get("/api/users/" + id(w.bea.id) + "/image_url"); } },
+        { "PUT", "/api/user/update", Access::User, kSignedIn,
+            always(Call { "PUT", "/api/user/update", multipart, "multipart/form-data; boundary=b" }) },
+
+        // Discussions: Bea's with Cara.
+        { "GET", "/api/notifications.json", Access::User, kSignedIn,
+            always(get("/api/notifications.json?sent=both&version=2&sort_by=updated_at")) },
+        { "GET", "/api/v2/notifications", Access::User, kSignedIn,
+            always(get("/api/v2/notifications?current_page=1&unique=true&sent=both&n_type=LISTINGS&sort_by=created_at"
+                       "&page_size=10")) },
+        { "GET", "/api/notifications/count", Access::User, kSignedIn, always(get("/api/notifications/count")) },
+        { "POST", "/api/notifications/mark_as_read/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return Call { "POST", "/api/notifications/mark_as_read/" + id(w.discussion), {} }; } },
+        { "DELETE", "/api/notifications/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return del("/api/notifications/" + id(w.doomedDiscussion)); } },
+        { "GET", "/api/notifications/contacts", Access::User, kSignedIn,
+            always(get("/api/notifications/contacts?content=101&sent=both&n_type=LISTINGS")) },
+        { "GET", "/api/comments", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return get("/api/comments?commentable_id=" + id(w.discussion) + "&commentable_type=Notification");
+            } },
+        { "POST", "/api/comments", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/api/comments",
+                    { { "body", "Hello" }, { "commentable_id", QString::number(w.discussion) },
+                        { "commentable_type", "Notification" } });
+            } },
+        { "DELETE", "/api/comments/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return del("/api/comments/" + id(w.doomedComment)); } },
+        { "POST", "/api/v2/share_with_client", Access::Broker, kOwningAgent,
+            [](W w, Caller) {
+                return with("POST", "/api/v2/share_with_client",
+                    { { "broker_share",
+                        QJsonObject { { "broker_id", QString::number(w.bea.id) },
+                            { "clients", QString::fromStdString(w.cara.email) }, { "message", "This one" },
+                            { "resources", QJsonArray { "listings, 101" } }, { "cc", "0" }, { "external_link", "0" } } } });
+            } },
+        // Cal is a client, but not Bea's.
+        { "POST", "/share_with_agent", Access::Client, Cells { 401, 404, 403, k2xx },
+            [](W w, Caller) {
+                return with("POST", "/share_with_agent",
+                    { { "broker_share",
+                        QJsonObject { { "clients", QString::fromStdString(w.bea.email) }, { "message", "And this" },
+                            { "resources", QJsonArray { "listings,102" } } } } });
+            },
+            true },
+
+        // Clients, groups and agents.
+        { "GET", "/api/contacts", Access::User, kSignedIn, always(get("/api/contacts")) },
+        { "GET", "/api/clients", Access::Broker, kAgents, always(get("/api/clients")) },
+        { "GET", "/my_agents", Access::User, kSignedIn, always(get("/my_agents")) },
+        { "GET", "/api/lists", Access::Broker, kAgents, always(get("/api/lists")) },
+        { "POST", "/api/clients", Access::Broker, kAgents,
+            [](W, Caller c) {
+                return with("POST", "/api/clients",
+                    { { "name", "New Client" }, { "email", per(c, "client") }, { "message", "" }, { "list_id", 0 } });
+            } },
+        { "DELETE", "/api/clients/:id", Access::Broker, kOwningAgent,
+            [](W w, Caller) { return del("/api/clients/" + id(w.doomedClient)); } },
+        { "PUT", "/api/clients/:id", Access::Broker, kOwningAgent,
+            [](W w, Caller) { return with("PUT", "/api/clients/" + id(w.client), { { "list_id", qint64(w.list) } }); } },
+        { "PUT", "/api/lists/:id", Access::Broker, kOwningAgent,
+            [](W w, Caller) { return with("PUT", "/api/lists/" + id(w.list), { { "name", "Buyers" } }); } },
+        // Clients invite their agents; an agent inviting another would become that agent's client.
+        { "POST", "/invite_agent", Access::Client, Cells { 401, k2xx, 403, k2xx },
+            [](W, Caller c) {
+                return with("POST", "/invite_agent",
+                    { { "invitation", QJsonObject { { "friend_email", per(c, "agent") }, { "notes", "" } } } });
+            },
+            true },
+
+        // Listing drafts and the agent's own listings.
+        { "GET", "/api/my_listings", Access::User, kSignedIn, always(get("/api/my_listings")) },
+        { "GET", "/api/listing_drafts", Access::User, kSignedIn, always(get("/api/listing_drafts")) },
+        { "POST", "/api/listing_drafts", Access::User, kSignedIn, always(with("POST", "/api/listing_drafts", {})) },
+        { "PUT", "/api/listing_drafts/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return with("PUT", "/api/listing_drafts/" + id(w.draft), {}); } },
+        { "POST", "/api/listing_drafts/:id/images", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return Call { "POST", "/api/listing_drafts/" + id(w.draft) + "/images?kind=photo", png().toStdString(),
+                    "image/png" };
+            } },
+        { "GET", "/api/listing_drafts/:id/images/:image", Access::User, kOwnerOnly,
+            [](W w, Caller) { return get("/api/listing_drafts/" + id(w.draft) + "/images/" + id(w.image)); } },
+
+        // Reports and their mail.
+        { "POST", "/report/details.pdf", Access::Broker, kAgents,
+            always(with("POST", "/report/details.pdf", { { "index", "listings" } })) },
+        { "POST", "/report/email", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/report/email",
+                    { { "email", "bea@example.com" }, { "cc", true }, { "id", QString::number(w.report) } });
+            } },
+        { "GET", "/api/report_wizard_configurations", Access::User, kSignedIn,
+            always(get("/api/report_wizard_configurations")) },
+        { "POST", "/api/report_wizard/reports", Access::Broker, kAgents,
+            always(with("POST", "/api/report_wizard/reports",
+                { { "identifier", "cma_sale" }, { "title", "Sale CMA" },
+                    { "listing_edit", QJsonArray { QJsonObject { { "id", "101" }, { "description", "Bright" } } } } })) },
+        { "GET", "/api/report_wizard/reports/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return get("/api/report_wizard/reports/" + w.wizardReport); } },
+
+        // Saved searches and their market reports.
+        { "GET", "/api/favorites/searches", Access::User, kSignedIn,
+            always(get("/api/favorites/searches?current_page=1&page_size=1000&order=desc&sort_by=created_at")) },
+        { "GET", "/api/search/state/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return get("/api/search/state/" + id(w.search)); } },
+        { "PUT", "/api/search/state/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("PUT", "/api/search/state/" + id(w.search),
+                    { { "search_params", QJsonObject {} }, { "name", "Kept" }, { "is_saved", "true" } });
+            } },
+        { "DELETE", "/api/search/state/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return del("/api/search/state/" + id(w.doomedSearch)); } },
+        { "POST", "/api/search/state/:id/save_as", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/api/search/state/" + id(w.search) + "/save_as",
+                    { { "search_params", QJsonObject {} }, { "name", "Copy" }, { "is_saved", "true" } });
+            } },
+        { "POST", "/search/rename_saved_search", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/search/rename_saved_search", { { "name", "Renamed" }, { "id", qint64(w.search) } });
+            } },
+        { "POST", "/api/search/state/alert", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/api/search/state/alert",
+                    { { "search_state", QJsonObject { { "id", qint64(w.search) }, { "alert", true } } } });
+            } },
+        { "POST", "/api/visual_reports", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/api/visual_reports",
+                    { { "name", "Report" }, { "search_state_id", qint64(w.reportlessSearch) } });
+            } },
+        { "POST", "/api/visual_reports/:rid/tiles", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return with("POST", "/api/visual_reports/" + id(w.report) + "/tiles", { { "position", 7 }, { "label", "x" } });
+            } },
+        { "GET", "/api/visual_reports/:rid/tiles", Access::User, kOwnerOnly,
+            [](W w, Caller) { return get("/api/visual_reports/" + id(w.report) + "/tiles"); } },
+        { "DELETE", "/api/visual_reports/:rid/tiles/:tileId", Access::User, kOwnerOnly,
+            [](W w, Caller) { return del("/api/visual_reports/" + id(w.report) + "/tiles/" + id(w.doomedTile)); } },
+        { "DELETE", "/api/visual_report/clear/:rid", Access::User, kOwnerOnly,
+            [](W w, Caller) { return del("/api/visual_report/clear/" + id(w.clearedReport)); } },
+
+        // Listing links and mail to listing agents: agents write to agents.
+        { "POST", "/show/listing", Access::User, kSignedIn,
+            always(with("POST", "/show/listing", { { "listing_id", "101" } })) },
+        { "POST", "/contact_broker_with_listing", Access::Broker, kAgents,
+            always(with("POST", "/contact_broker_with_listing", oneListingMail)) },
+        { "POST", "/contact_brokers_with_listings", Access::Broker, kAgents,
+            always(with("POST", "/contact_brokers_with_listings", severalListingsMail)) },
+
+        // Tags: everyone's own.
+        { "GET", "/api/v3/tags/items", Access::User, kSignedIn,
+            always(get("/api/v3/tags/items?current_page=1&page_size=50&sort_by=created_at&order=desc")) },
+        { "GET", "/api/v2/tags/items", Access::User, kSignedIn,
+            always(get("/api/v2/tags/items?fields=id,latitude,longitude")) },
+        { "GET", "/conversations/mail", Access::User, kOwnerOnly,
+            [](W w, Caller) {
+                return get("/conversations/mail?label=Mine&email=bea%40example.com&first_name=Bea&tags=" + id(w.tag)
+                    + "&sort_field=price&sort_order=asc&external_link=0");
+            } },
+        { "GET", "/tags", Access::User, kSignedIn, always(get("/tags")) },
+        { "GET", "/api/v2/tags/all", Access::User, kSignedIn, always(get("/api/v2/tags/all")) },
+        { "GET", "/api/v2/tags/tags_for_id", Access::User, kSignedIn,
+            always(get("/api/v2/tags/tags_for_id?taggable_id=101&type=Listing")) },
+        { "POST", "/tags/set_tag", Access::User, kSignedIn,
+            always(with("POST", "/tags/set_tag",
+                { { "tag",
+                    QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "102" } }, { "name", "Fresh" },
+                        { "add", true } } } })) },
+        { "POST", "/tags/add_tag", Access::User, kSignedIn,
+            always(with("POST", "/tags/add_tag",
+                { { "tag", QJsonObject { { "type", "Listing" }, { "id", "102" }, { "tags", QJsonArray { "Mine" } } } } })) },
+        { "POST", "/tags/copy_tag/", Access::User, kOwnerOnly,
+            always(with("POST", "/tags/copy_tag/",
+                { { "tag", QJsonObject { { "context", "tag" }, { "name", "Keep" }, { "new_name", "Keep too" } } } })) },
+        { "PATCH", "/tags/:id", Access::User, kOwnerOnly,
+            [](W w, Caller) { return with("PATCH", "/tags/" + id(w.tag), { { "name", "Keep" }, { "alert", true } }); } },
+        { "DELETE", "/tags/:id", Access::User, kOwnerOnly, [](W w, Caller) { return del("/tags/" + id(w.doomedTag)); } },
+    };
+}
+
+class RouteAccessTest : public VeltmoorServerTest
+{
+protected:
+    httplib::Result send(const Call& call, const std::string& token) const
+    {
+        httplib::Request request;
+        request.method = call.method;
+        request.path = call.target;
+        request.body = call.body;
+        if (!call.body.empty() || call.method != "GET")
+            request.set_header("Content-Type", call.type);
+        if (!token.empty())
+            request.set_header("authorization", token);
+        return client().send(request);
+    }
+    QJsonObject as(const World::Person& person, const Call& call) const
+    {
+        auto result = send(call, person.token);
+        EXPECT_TRUE(result && result->status / 100 == 2)
+            << call.method << ' ' << call.target << ": " << (result ? result->body : "no answer");
+        return json(result);
+    }
+    World::Person person(const char* email, const char* role)
+    {
+        auto result = client().Post("/__admin/users",
+            body({ { "email", email }, { "password", "a long password" }, { "role", role },
+                { "first_name", QString::fromLatin1(email).section('@', 0, 0) } }),
+            "application/json");
+        EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
+        const QJsonObject answer = json(result);
+        return { answer.value("user").toObject().value("id").toInteger(), email,
+            answer.value("authentication_token").toString().toStdString() };
+    }
+
+    // Every table, row by row; tables the server fills once at start are left out.
+    std::map<std::string, std::string> snapshot()
+    {
+        standin::Database& db = server->database();
+        std::vector<std::string> tables;
+        db.query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", {}, [&](const standin::SqlRow& row) {
+            tables.push_back(row.text(0));
+            return true;
+        });
+        std::map<std::string, std::string> all;
+        for (const std::string& table : tables) {
+            if (table == "report_wizard_types" || table == "report_wizard_configurations")
+                continue;
+            std::string& rows = all[table];
+            db.query("SELECT * FROM \"" + table + "\" ORDER BY rowid", {}, [&](const standin::SqlRow& row) {
+                for (size_t i = 0; i < row.size(); ++i) {
+                    const standin::SqlValue& value = row.value(i);
+                    if (std::holds_alternative<std::int64_t>(value))
+                        rows += std::to_string(std::get<std::int64_t>(value));
+                    else if (std::holds_alternative<double>(value))
+                        rows += std::to_string(std::get<double>(value));
+                    else if (std::holds_alternative<std::string>(value))
+                        rows += std::get<std::string>(value);
+                    rows += '|';
+                }
+                rows += '\n';
+                return true;
+            });
+        }
+        return all;
+    }
+
+    void makeWorld()
+    {
+        auto fixture = [](const char* name) {
+            QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+        };
+        for (const char* kind : { "listings", "buildings" }) {
+            auto loaded = client().Post(std::string("/__admin/") + kind, fixture((std::string(kind) + ".json").c_str()),
+                "application/json");
+            ASSERT_TRUE(loaded && loaded->status == 200) << (loaded ? loaded->body : "no answer");
+        }
+        w.cal = person("cal@example.com", "user");
+        w.bo = person("bo@example.com", "broker");
+        w.bea = person("bea@example.com", "broker");
+        w.cara = person("cara@example.com", "user");
+
+        auto states = client().Post("/__admin/searches",
+            body({ { "user_id", qint64(w.bea.id) },
+                { "states",
+                    QJsonArray { QJsonObject { { "name", "Kept" } }, QJsonObject { { "name", "Doomed" } },
+                        QJsonObject { { "name", "Without report" } }, QJsonObject { { "name", "Cleared" } } } } }),
+            "application/json");
+        ASSERT_TRUE(states && states->status == 201) << (states ? states->body : "no answer");
+        const QJsonArray ids = json(states).value("ids").toArray();
+        ASSERT_EQ(ids.size(), 4);
+        w.search = ids.at(0).toInteger();
+        w.doomedSearch = ids.at(1).toInteger();
+        w.reportlessSearch = ids.at(2).toInteger();
+        w.report = as(w.bea, with("POST", "/api/visual_reports", { { "name", "R" }, { "search_state_id", qint64(w.search) } }))
+                       .value("id")
+                       .toString()
+                       .toLongLong();
+        w.clearedReport = as(w.bea,
+            with("POST", "/api/visual_reports", { { "name", "C" }, { "search_state_id", ids.at(3).toInteger() } }))
+                              .value("id")
+                              .toString()
+                              .toLongLong();
+        as(w.bea, with("POST", "/api/visual_reports/" + id(w.report) + "/tiles", { { "position", 0 } }));
+        w.doomedTile
+            = as(w.bea, with("POST", "/api/visual_reports/" + id(w.report) + "/tiles", { { "position", 1 } })).value("id").toInteger();
+        as(w.bea, with("POST", "/api/visual_reports/" + id(w.clearedReport) + "/tiles", { { "position", 0 } }));
+
+        auto tag = [this](const char* name) {
+            return as(w.bea,
+                with("POST", "/tags/set_tag",
+                    { { "tag",
+                        QJsonObject { { "type", "Listing" }, { "id", QJsonArray { "101" } }, { "name", name },
+                            { "add", true } } } }))
+                .value("tag_id")
+                .toInteger();
+        };
+        w.tag = tag("Keep");
+        w.doomedTag = tag("Doomed");
+
+        auto invite = [this](const std::string& email) {
+            return as(w.bea,
+                with("POST", "/api/clients",
+                    { { "name", "A Client" }, { "email", QString::fromStdString(email) }, { "message", "" },
+                        { "list_id", 0 } }))
+                .value("id")
+                .toInteger();
+        };
+        w.client = invite(w.cara.email);
+        w.doomedClient = invite("dora@example.com");
+        auto lists = send(get("/api/lists"), w.bea.token);
+        ASSERT_TRUE(lists);
+        w.list = QJsonDocument::fromJson(QByteArray::fromStdString(lists->body)).array().at(0)["id"].toInteger();
+
+        auto share = [this](const char* resource) {
+            return as(w.bea,
+                with("POST", "/api/v2/share_with_client",
+                    { { "broker_share",
+                        QJsonObject { { "broker_id", "" }, { "clients", QString::fromStdString(w.cara.email) },
+                            { "message", "Look" }, { "resources", QJsonArray { resource } }, { "cc", "0" },
+                            { "external_link", "0" } } } }))
+                .value("id")
+                .toInteger();
+        };
+        w.discussion = share("listings, 101");
+        w.doomedDiscussion = share("building, 501");
+        w.doomedComment = as(w.bea,
+            with("POST", "/api/comments",
+                { { "body", "To go" }, { "commentable_id", QString::number(w.discussion) },
+                    { "commentable_type", "Notification" } }))
+                              .value("id")
+                              .toInteger();
+
+        w.draft = as(w.bea, with("POST", "/api/listing_drafts", {})).value("id").toInteger();
+        w.image = as(w.bea,
+            Call { "POST", "/api/listing_drafts/" + id(w.draft) + "/images?kind=photo", png().toStdString(), "image/png" })
+                      .value("id")
+                      .toInteger();
+        w.wizardReport = as(w.bea,
+            with("POST", "/api/report_wizard/reports",
+                { { "identifier", "cma_sale" }, { "title", "Sale CMA" },
+                    { "listing_edit", QJsonArray { QJsonObject { { "id", "101" } } } } }))
+                             .value("id")
+                             .toString()
+                             .toStdString();
+        auto catalogue = send(get("/api/chart_selections"), {});
+        ASSERT_TRUE(catalogue);
+        w.chart = QJsonDocument::fromJson(QByteArray::fromStdString(catalogue->body)).array().at(0).toObject();
+        for (std::int64_t value : { w.search, w.report, w.clearedReport, w.doomedTile, w.tag, w.client, w.doomedClient,
+                 w.list, w.discussion, w.doomedDiscussion, w.doomedComment, w.draft, w.image })
+            ASSERT_GT(value, 0);
+        ASSERT_FALSE(w.wizardReport.empty());
+        ASSERT_FALSE(w.chart.isEmpty());
+    }
+
+    World w;
+};
+
+} // namespace
+
+TEST_F(RouteAccessTest, EveryRouteAnswersEachCallerAsTheContractSaysAndARefusalChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWorld());
+    const std::vector<Row> table = accessTable();
+
+    // One row for every route, stating the rule the route was registered with.
+    std::map<std::pair<std::string, std::string>, Access> registered;
+    for (const auto& route : server->router().routeTable())
+        registered[{ route.method, route.pattern }] = route.access;
+    std::set<std::pair<std::string, std::string>> rows;
+    for (const Row& row : table) {
+        const std::pair<std::string, std::string> key { row.method, row.pattern };
+        EXPECT_TRUE(rows.insert(key).second) << "two rows for " << row.method << ' ' << row.pattern;
+        const auto found = registered.find(key);
+        if (found == registered.end()) {
+            ADD_FAILURE() << "no route " << row.method << ' ' << row.pattern;
+            continue;
+        }
+        EXPECT_EQ(standin::accessName(found->second), std::string(standin::accessName(row.rule)))
+            << row.method << ' ' << row.pattern;
+    }
+    for (const auto& [key, access] : registered) {
+        // The administration routes are the test harness's own; their row is the peer check below.
+        const bool admin = key.second.rfind("/__admin/", 0) == 0;
+        EXPECT_EQ(admin, access == Access::Admin) << key.first << ' ' << key.second;
+        if (!admin) {
+            EXPECT_TRUE(rows.count(key)) << "no row for " << key.first << ' ' << key.second
+                                         << ": say who may call it in the table";
+        }
+    }
+
+    for (const Row& row : table) {
+        for (Caller caller : { Nobody, AClient, AnotherBroker, TheOwner }) {
+            const World::Person* who = caller == Nobody ? nullptr
+                : caller == AClient                     ? &w.cal
+                : caller == AnotherBroker               ? &w.bo
+                : row.ownerIsTheClient                  ? &w.cara
+                                                        : &w.bea;
+            const Call call = row.call(w, caller);
+            SCOPED_TRACE(row.method + std::string(" ") + call.target + " as " + kCallerNames[caller]);
+            const int expected = row.cells[caller];
+            const auto before = expected == k2xx ? std::map<std::string, std::string>() : snapshot();
+            auto result = send(call, who ? who->token : std::string());
+            ASSERT_TRUE(result);
+            // Nothing of the owner's reaches anyone else, in an answer or in a refusal.
+            const World::Person& owner = row.ownerIsTheClient ? w.cara : w.bea;
+            if (caller != TheOwner) {
+                EXPECT_EQ(result->body.find(owner.email), std::string::npos) << result->body.substr(0, 400);
+            }
+            if (expected == k2xx) {
+                EXPECT_EQ(result->status / 100, 2) << result->status << ' ' << result->body;
+                continue;
+            }
+            EXPECT_EQ(result->status, expected) << result->body;
+            EXPECT_EQ(json(result).value("success"), QJsonValue(false)) << result->body;
+            const auto after = snapshot();
+            for (const auto& [table, rowsBefore] : before)
+                EXPECT_TRUE(rowsBefore == after.at(table)) << "the refused call changed " << table;
+        }
+    }
+}
+
+TEST_F(RouteAccessTest, AdministrationAnswersLoopbackPeersOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(makeWorld());
+    int admin = 0;
+    for (const auto& route : server->router().routeTable()) {
+        if (route.access != Access::Admin)
+            continue;
+        ++admin;
+        // Each ":name" segment becomes an id: the rule is decided before any is looked at.
+        std::string path;
+        for (const QString& segment : QString::fromStdString(route.pattern).split('/', Qt::SkipEmptyParts))
+            path += "/" + (segment.startsWith(':') ? std::string("1") : segment.toStdString());
+        SCOPED_TRACE(route.method + " " + path);
+        httplib::Request request;
+        request.method = route.method;
+        request.path = path;
+        request.body = "{}";
+        request.remote_addr = "192.0.2.7";
+        request.set_header("authorization", w.bea.token);
+        const auto before = snapshot();
+        httplib::Response response;
+        server->router().dispatch(request, response);
+        EXPECT_EQ(response.status, 403);
+        EXPECT_TRUE(before == snapshot()) << "the refused call changed the database";
+    }
+    EXPECT_GE(admin, 10);
 }

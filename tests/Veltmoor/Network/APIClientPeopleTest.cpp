@@ -460,7 +460,8 @@ TEST_F(APIClientPeople, AnswerShapes)
 
 TEST_F(APIClientPeople, EmailAgentsCompletesOnceAndLogsNoAddress)
 {
-    as(client);
+    // Agents write to listing agents (a client is refused before anything is sent).
+    as(agent);
     // Listing 101's agents, from the fixture, and one address that is no agent of it.
     const Contact good { "cleo@example.com", "Cleo", { "ida.park@agents.example" }, "Ida", "", "Hi", "12 Elm" };
     Contact bad = good;

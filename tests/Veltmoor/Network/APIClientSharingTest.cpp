@@ -67,9 +67,11 @@ protected:
         NetworkTestBase::SetUp();
         ASSERT_TRUE(server.isRunning());
         ASSERT_EQ(server.request("POST", "/__admin/listings", fixture("listings.json")).status, 200);
-        const auto account = server.createUser(QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" } });
-        auto user = std::make_shared<User>(account.user);
-        user->setAuthToken(account.token);
+        // Only agents write to listing agents: Ann is one.
+        ann = server.createUser(
+            QJsonObject { { "email", "ann@example.com" }, { "first_name", "Ann" }, { "role", "broker" } });
+        auto user = std::make_shared<User>(ann.user);
+        user->setAuthToken(ann.token);
         UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
         APIClient::setRootURL(server.rootURL());
     }
@@ -104,6 +106,7 @@ protected:
     }
 
     StandInServer server;
+    StandInServer::Account ann;
     RecordingHttpServer recorder;
 };
 
@@ -132,9 +135,13 @@ TEST_F(APIClientSharing, AgainstTheServer)
         true);
     ASSERT_TRUE(several.wait());
     EXPECT_EQ(several.text, "success");
+    // One mail for each listing, each copied to the sender and to the copies asked for.
     const QJsonArray mails = server.adminGet("/__admin/outbox").value("mails").toArray();
-    ASSERT_EQ(mails.size(), 2);
-    EXPECT_EQ(mails.at(1).toObject().value("cc"), QJsonValue(QJsonArray { "me@example.com" }));
+    ASSERT_EQ(mails.size(), 3);
+    for (int i : { 1, 2 }) {
+        EXPECT_EQ(mails.at(i).toObject().value("cc"), QJsonValue(QJsonArray { "ann@example.com", "me@example.com" }));
+        EXPECT_EQ(mails.at(i).toObject().value("listing_ids"), QJsonValue(QJsonArray { i == 1 ? 101 : 102 }));
+    }
 
     // The server's refusal reaches the error callback with its status and words.
     Ending refused;
@@ -156,6 +163,25 @@ TEST_F(APIClientSharing, AgainstTheServer)
 
 TEST_F(APIClientSharing, RefusalsFromTheServer)
 {
+    // A client may not write to listing agents: both forms end in the refusal and nothing is sent.
+    const auto client = server.createUser(QJsonObject { { "email", "cal@example.com" }, { "role", "user" } });
+    auto user = std::make_shared<User>(client.user);
+    user->setAuthToken(client.token);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+    for (bool several : { false, true }) {
+        Ending refused;
+        contact(refused,
+            several ? QJsonObject { { "contact", QJsonObject { { "listing_ids", "101" }, { "subject", "s" } } } }
+                    : oneListingContact(),
+            several);
+        ASSERT_TRUE(refused.wait());
+        EXPECT_EQ(refused.text, "error 403") << several;
+    }
+    EXPECT_TRUE(server.adminGet("/__admin/outbox").value("mails").toArray().isEmpty());
+    auto agent = std::make_shared<User>(ann.user);
+    agent->setAuthToken(ann.token);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(agent);
+
     Ending noAgents;
     contact(noAgents, QJsonObject { { "contact", QJsonObject { { "name", "Ann" }, { "listing_ids", "103" } } } }, true);
     ASSERT_TRUE(noAgents.wait());

@@ -385,7 +385,7 @@ TEST_F(ListingAgentForms, OnlyAnAgentsTapOnTheAgentRowOpensTheFormAGuestIsAskedT
     EXPECT_EQ(navigation->topViewController(), listing);
 }
 
-TEST_F(ListingAgentForms, TheSeveralListingsFormSendsOneRequestWithTheCopiesAndKeepsItsInputOnFailure)
+TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheCopiesItShowsAndKeepsItsInputOnFailure)
 {
     signIn(agentEmail);
     ContactListingAgentsViewController* form = openSeveral();
@@ -439,27 +439,31 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsOneRequestWithTheCopiesAndK
     EXPECT_TRUE(form->sendButton->isEnabled());
     EXPECT_TRUE(newMails().isEmpty());
 
-    // Again, slow enough for a second tap while the first request is out: one mail.
+    // Again, slow enough for a second tap while the first request is out: one request, a mail per listing.
     server->setFault("/contact_brokers_with_listings", QJsonObject { { "delay_ms", 600 } });
     QPointer<ContactListingAgentsViewController> shown(form);
     uitest::click(form->sendButton);
     EXPECT_TRUE(form->isSending());
     EXPECT_FALSE(form->sendButton->isEnabled());
     uitest::click(form->sendButton);
-    ASSERT_TRUE(mailsArrive(1));
+    ASSERT_TRUE(mailsArrive(2));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         settle();
         return !shown || navigation->topViewController() != shown.data();
     }));
     QTest::qWait(800);
+    // What the form said: separate mails to each listing's agents, each copied to the addresses it showed.
     const QList<QJsonObject> mails = newMails();
-    ASSERT_EQ(mails.size(), 1);
-    EXPECT_EQ(mails.at(0).value("kind").toString(), "contact_brokers_with_listings");
-    EXPECT_EQ(texts(mails.at(0).value("to")), (QStringList { ida, ole, desk, bea }));
-    EXPECT_EQ(texts(mails.at(0).value("cc")), QStringList { "boss@harbor.example" });
-    EXPECT_EQ(mails.at(0).value("from").toString(), agentEmail);
-    EXPECT_EQ(mails.at(0).value("subject").toString(), "Inquiry about your listing");
-    EXPECT_EQ(mails.at(0).value("message").toString(), typed);
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(texts(mails.at(0).value("to")), (QStringList { ida, ole, desk }));
+    EXPECT_EQ(texts(mails.at(1).value("to")), QStringList { bea });
+    for (const QJsonObject& mail : mails) {
+        EXPECT_EQ(mail.value("kind").toString(), "contact_brokers_with_listings");
+        EXPECT_EQ(texts(mail.value("cc")), (QStringList { agentEmail, "boss@harbor.example" }));
+        EXPECT_EQ(mail.value("from").toString(), agentEmail);
+        EXPECT_EQ(mail.value("subject").toString(), "Inquiry about your listing");
+        EXPECT_EQ(mail.value("message").toString(), typed);
+    }
 }
 
 TEST_F(ListingAgentForms, OnTheTabletTheFormsAreModalsWithTheirOwnSendAndClose)
@@ -544,11 +548,27 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormOnTheTabletHidesSendUnderTheKeyb
     save("contact-listing-agents-failed-tablet.png");
     tapAlertButton(failed, "OK");
     EXPECT_EQ(form->viewModel().message, typed);
+    EXPECT_TRUE(newMails().isEmpty());
 
+    // The form shows the agent's own address as the copy; each listing's agents get a mail of their
+    // own, and the agent is copied on each.
+    EXPECT_EQ(form->viewModel().ccEmails, QStringList { agentEmail });
+    server->clearFaults();
     shell.calls.clear();
-    form->cancel();
-    settle();
-    EXPECT_TRUE(shell.calls.contains("dismiss modal"));
+    uitest::click(form->sendButton);
+    ASSERT_TRUE(mailsArrive(2));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return shell.calls.contains("dismiss modal");
+    }));
+    const QList<QJsonObject> mails = newMails();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(texts(mails.at(0).value("to")), (QStringList { ida, ole, desk }));
+    EXPECT_EQ(texts(mails.at(1).value("to")), QStringList { bea });
+    for (const QJsonObject& mail : mails) {
+        EXPECT_EQ(texts(mail.value("cc")), QStringList { agentEmail });
+        EXPECT_EQ(mail.value("message").toString(), typed);
+    }
 }
 
 TEST_F(ListingAgentForms, TitlesDefaultsTagHeightAndTheRoomAboveTheKeyboardFollowTheInput)
