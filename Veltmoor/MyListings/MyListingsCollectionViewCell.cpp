@@ -131,10 +131,9 @@ void MyListingsCollectionViewCell::configureForListing(const Property& listing)
 {
     showListingFace();
     draftStatusLabel->setHidden(true);
-    if (listing.address)
-        UILabelExtension::setSuperscriptedText(listingTitleLabel, listing.address->toUpper());
-    if (listing.neighborhood)
-        neighborhoodLabel->setText(listing.neighborhood->toUpper());
+    // A reused tile shows nothing of the listing it showed before: what this listing lacks is blank.
+    UILabelExtension::setSuperscriptedText(listingTitleLabel, listing.address.value_or(QString()).toUpper());
+    neighborhoodLabel->setText(listing.neighborhood.value_or(QString()).toUpper());
     UILabelExtension::setScaledText(listingPriceLabel, priceText(listing.price));
     if (listing.mainImgURL)
         ImageViewExtension::sd_setImageWithURLWithFade(listingImage, *listing.mainImgURL, placeholder());

@@ -37,6 +37,21 @@ void tapTile(MyListingsViewController* grid, int item)
     MyListingsScreens::settle(grid);
 }
 
+// A tile reused for a listing without an address or neighbourhood keeps nothing of the one before.
+TEST(MyListingsTile, AReusedTileShowsOnlyWhatItsNewListingHas)
+{
+    MyListingsCollectionViewCell cell;
+    Property before(QJsonObject { { "id", 1 }, { "listing_price", 900000 } });
+    before.address = QStringLiteral("5 Quay Row #2");
+    before.neighborhood = QStringLiteral("Harbor");
+    cell.configureForListing(before);
+    ASSERT_FALSE(titleOf(cell.listingTitleLabel).isEmpty());
+    ASSERT_FALSE(cell.neighborhoodLabel->text().isEmpty());
+    cell.configureForListing(Property(QJsonObject { { "id", 2 }, { "listing_price", 500000 } }));
+    EXPECT_EQ(titleOf(cell.listingTitleLabel), QString());
+    EXPECT_EQ(cell.neighborhoodLabel->text(), QString());
+}
+
 TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstThenTheDraftsNewestChangeFirst)
 {
     storeDraft({ { "address", "1 Older Draft" }, { "neighborhood", "Old Town" },
