@@ -39,6 +39,10 @@ TagSearchView::TagSearchView(const QRectF& frame, QWidget* parent)
     tagContainerView = new TagListView(QRectF(0, 0, frame.width(), m_tagContainerHeight), this);
     tagContainerView->set(TagListViewMode(TagListViewMode::typeAddition));
     tagContainerView->set(UIColor::tradewindLight());
+    const QColor listBackground = UIColor::rgb(252, 252, 253);
+    if (platform::CollectionView* bubbles = tagContainerView->collectionView())
+        bubbles->setBackgroundColor(listBackground);
+    tagContainerView->setBackgroundColor(listBackground);
 
     applyButton = new platform::Button(platform::Button::Type::custom, this);
     applyButton->setObjectName(QStringLiteral("applyButton"));

@@ -1,6 +1,7 @@
 #include "Veltmoor/Tags/TagsContainerTableViewCell.h"
 
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Label.h"
 
 TagsContainerTableViewCell::TagsContainerTableViewCell(QWidget* parent)
@@ -16,6 +17,7 @@ TagsContainerTableViewCell::TagsContainerTableViewCell(QWidget* parent)
     tagListView->dataSource = this;
     messageLabel = new platform::Label(QStringLiteral("Tap to add tags"), contentView());
     messageLabel->setTextColor(UIColor::grayImage());
+    messageLabel->setFont(UIFont::semiBoldFont(12));
 }
 
 void TagsContainerTableViewCell::reloadData(bool animated)

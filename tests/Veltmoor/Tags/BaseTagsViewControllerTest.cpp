@@ -204,6 +204,10 @@ TEST_F(TagScreens, TheFourBars)
 {
     TestTagsScreen& s = make();
     TagSearchView* search = s.tagSearchView();
+    // The strip of chosen tags and its bubbles' list stand on their own light background.
+    EXPECT_EQ(search->tagContainerView->backgroundColor(), QColor(252, 252, 253));
+    ASSERT_TRUE(search->tagContainerView->collectionView());
+    EXPECT_EQ(search->tagContainerView->collectionView()->backgroundColor(), QColor(252, 252, 253));
     const double stripBottom = search->tagContainerHeight();
     // Before any bar: none.
     s.showCurrentBarView(false);

@@ -6,6 +6,7 @@
 #include "Veltmoor/Tags/TagSearchTableViewCell.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
 #include "Veltmoor/Tags/TagsContainerTableViewCell.h"
+#include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
@@ -171,6 +172,9 @@ TEST_F(TagCells, DetailCellsWithAndWithoutTheirSource)
 {
     TagsContainerTableViewCell tags;
     TagListView* list = tags.tagListView;
+    // The message stands where the bubbles would, in semi-bold 12 over a clear list.
+    EXPECT_EQ(tags.messageLabel->font(), UIFont::semiBoldFont(12));
+    EXPECT_EQ(list->backgroundColor(), QColor(Qt::transparent));
     // The cell answers its list's questions.
     TagListViewDataSource* asked = list->dataSource;
     ASSERT_TRUE(asked);
