@@ -159,9 +159,6 @@ void MarketReportsMainViewController::viewDidLoad()
     configureChartClassCollectionView();
     setUpNotifications();
     hideRibbon();
-    // Nothing to add to yet: the add button shows once the report has a chart or a creation starts.
-    addChartFloatingButton->setHidden(true);
-    addChartFloatingButton->setAlpha(0);
 }
 
 void MarketReportsMainViewController::viewDidAppear(bool animated)

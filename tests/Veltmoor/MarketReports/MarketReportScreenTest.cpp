@@ -56,6 +56,9 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
         ASSERT_TRUE(search && search->visualReportID());
         for (const bool tablet : { false, true }) {
             show(tablet);
+            // The add button is on show as soon as the screen is, while its report loads.
+            EXPECT_FALSE(screen->addChartFloatingButton->isHidden());
+            EXPECT_EQ(screen->addChartFloatingButton->alpha(), 1.0);
             load(search, 6);
             QSet<int> kinds;
             for (int index = 0; index < screen->chartCount(); ++index) {
