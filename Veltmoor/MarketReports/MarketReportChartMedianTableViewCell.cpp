@@ -110,7 +110,9 @@ void MarketReportChartMedianTableViewCell::updateCellContent(
     const double all = model->values.value(QStringLiteral("all"));
     const double filtered = model->values.value(QStringLiteral("filtered"));
     // -1 marks a figure the service could not work out: one missing figure is nothing to compare.
-    if (all == -1 || filtered == -1 || !std::isfinite(all) || !std::isfinite(filtered)) {
+    // Nor is a market median of 0 against another figure: there is no ratio to tell, and "$0" for the
+    // whole market would be a figure nobody can trust.
+    if (all == -1 || filtered == -1 || !std::isfinite(all) || !std::isfinite(filtered) || (all == 0 && filtered != 0)) {
         showEmptyState();
         return;
     }
@@ -135,7 +137,6 @@ void MarketReportChartMedianTableViewCell::updateCellContent(
 
     QString relation;
     double size = relationFontSize;
-    // With a market median of 0 there is no ratio to tell: both figures show, the relation stays empty.
     const double ratio = std::round(100 * filtered / all);
     if (filtered == all) {
         relation = QStringLiteral("EQUAL TO");

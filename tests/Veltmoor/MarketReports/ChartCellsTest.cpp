@@ -768,7 +768,7 @@ TEST_F(ChartCells, TheMedianSaysHowTheSearchComparesWithTheMarket)
         double size;
     } cases[] = { { 1000000, 1000000, "EQUAL TO", 46 }, { 995, 1000, "ABOUT EQUAL TO", small },
         { 985, 1000, "ABOUT EQUAL TO", small }, { 1005, 1000, "1% ABOVE", 46 }, { 984, 1000, "2% BELOW", 46 },
-        { 1500, 1000, "50% ABOVE", 46 }, { 500, 1000, "50% BELOW", 46 }, { 5, 0, "", 46 }, { 0, 0, "EQUAL TO", 46 } };
+        { 1500, 1000, "50% ABOVE", 46 }, { 500, 1000, "50% BELOW", 46 }, { 0, 0, "EQUAL TO", 46 } };
     std::unique_ptr<MarketReportChartMedianTableViewCell> cell(MarketReportChartMedianTableViewCell::fromNib());
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.filtered) + " / " + std::to_string(c.all));
@@ -788,7 +788,7 @@ TEST_F(ChartCells, AMissingMedianShowsTheEmptyPanel)
 {
     std::unique_ptr<MarketReportChartMedianTableViewCell> cell(MarketReportChartMedianTableViewCell::fromNib());
     const std::pair<std::optional<double>, std::optional<double>> missing[]
-        = { { -1, -1 }, { 5, -1 }, { -1, 5 }, { std::nullopt, 5 }, { 5, std::nullopt } };
+        = { { -1, -1 }, { 5, -1 }, { -1, 5 }, { std::nullopt, 5 }, { 5, std::nullopt }, { 5, 0 }, { -5, 0 } };
     for (const auto& [filtered, all] : missing) {
         cell->updateCellContent(median(1, 2), false, IndexPath(0, 0));
         cell->updateCellContent(median(filtered, all), false, IndexPath(0, 0));
