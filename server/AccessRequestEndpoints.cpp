@@ -26,53 +26,43 @@ bool isPrePrompt(const QString& type)
     return type == QLatin1String("pre-geo") || type == QLatin1String("pre-push");
 }
 
-struct Recorded
-{
-    QString type;
-    QString vendorId;
-    bool result = false;
-    QString deviceType;
-    std::optional<std::int64_t> userId;
-};
-
-struct AccessRequests
+// Answers a test set, by (type, vendor identifier). What devices answered is kept in the database,
+// so that a prompt once answered is not asked again after the stand-in restarts.
+struct SetAnswers
 {
     std::mutex mutex;
-    std::vector<Recorded> recorded;
-    // Answers a test set, by (type, vendor identifier).
     std::map<std::pair<QString, QString>, bool> answers;
-
-    bool showPre(const QString& type, const QString& vendorId)
-    {
-        if (const auto set = answers.find({ type, vendorId }); set != answers.end())
-            return set->second;
-        if (!isPrePrompt(type))
-            return false;
-        for (const Recorded& kept : recorded) {
-            if (kept.type == type && kept.vendorId == vendorId)
-                return false;
-        }
-        return true;
-    }
 };
+
+bool showPre(SetAnswers& set, Database& db, const QString& type, const QString& vendorId)
+{
+    {
+        std::lock_guard lock(set.mutex);
+        if (const auto found = set.answers.find({ type, vendorId }); found != set.answers.end())
+            return found->second;
+    }
+    if (!isPrePrompt(type))
+        return false;
+    return !db.queryOne("SELECT 1 FROM access_requests WHERE r_type = ? AND vendor_id = ? LIMIT 1",
+        { type.toStdString(), vendorId.toStdString() });
+}
 
 } // namespace
 
 void registerAccessRequestEndpoints(Router& router, ServerContext& context)
 {
-    auto requests = std::make_shared<AccessRequests>();
+    auto requests = std::make_shared<SetAnswers>();
 
     router.add("GET", "/api/access_requests/show_pre", { Access::Public },
-        [requests](const ApiRequest& request, httplib::Response& response) {
+        [requests, &context](const ApiRequest& request, httplib::Response& response) {
             const std::optional<std::string> type = request.queryValue("r_type");
             if (!type) {
                 sendError(response, 400, "\"r_type\" is required");
                 return;
             }
             const QString vendorId = QString::fromStdString(request.queryValue("vendor_id").value_or(std::string()));
-            std::lock_guard lock(requests->mutex);
             sendJson(response, 200,
-                QJsonObject { { "show_pre", requests->showPre(QString::fromStdString(*type), vendorId) } });
+                QJsonObject { { "show_pre", showPre(*requests, context.database, QString::fromStdString(*type), vendorId) } });
         });
 
     router.add("POST", "/api/access_requests/add", { Access::Public },
@@ -93,11 +83,15 @@ void registerAccessRequestEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, "\"result\" must be a Boolean");
                 return;
             }
-            Recorded made { type.toString(), body.value(QStringLiteral("vendor_id")).toString(), result.toBool(),
-                body.value(QStringLiteral("device_type")).toString(), optionalCaller(request, context) };
-            {
-                std::lock_guard lock(requests->mutex);
-                requests->recorded.push_back(std::move(made));
+            const std::optional<std::int64_t> userId = optionalCaller(request, context);
+            if (!context.database.execute("INSERT INTO access_requests (r_type, vendor_id, result, device_type, user_id, "
+                                          "created_at) VALUES (?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+                    { type.toString().toStdString(), body.value(QStringLiteral("vendor_id")).toString().toStdString(),
+                        std::int64_t(result.toBool() ? 1 : 0),
+                        body.value(QStringLiteral("device_type")).toString().toStdString(),
+                        userId ? SqlValue(*userId) : SqlValue(nullptr) })) {
+                sendError(response, 500, "The answer could not be kept");
+                return;
             }
             sendJson(response, 200, QJsonObject { { "success", true } });
         });
@@ -120,15 +114,37 @@ void registerAccessRequestEndpoints(Router& router, ServerContext& context)
         });
 
     router.add("GET", "/__admin/access_requests", { Access::Admin },
-        [requests](const ApiRequest&, httplib::Response& response) {
+        [&context](const ApiRequest&, httplib::Response& response) {
             QJsonArray all;
-            std::lock_guard lock(requests->mutex);
-            for (const Recorded& kept : requests->recorded)
-                all.append(QJsonObject { { "r_type", kept.type }, { "vendor_id", kept.vendorId },
-                    { "result", kept.result }, { "device_type", kept.deviceType },
-                    { "user_id", kept.userId ? QJsonValue(qint64(*kept.userId)) : QJsonValue() } });
+            context.database.query(
+                "SELECT r_type, vendor_id, result, device_type, user_id FROM access_requests ORDER BY id", {},
+                [&](const SqlRow& row) {
+                    all.append(QJsonObject { { "r_type", QString::fromStdString(row.text(0)) },
+                        { "vendor_id", QString::fromStdString(row.text(1)) }, { "result", row.integer(2) != 0 },
+                        { "device_type", QString::fromStdString(row.text(3)) },
+                        { "user_id", row.isNull(4) ? QJsonValue() : QJsonValue(qint64(row.integer(4))) } });
+                    return true;
+                });
             sendJson(response, 200, QJsonObject { { "requests", all } });
         });
+}
+
+std::vector<Migration> accessRequestMigrations()
+{
+    return {
+        { 19, "answers to the app's permission prompts", R"sql(
+            CREATE TABLE access_requests (
+                id INTEGER PRIMARY KEY AUTOINCREMENT,
+                r_type TEXT NOT NULL,
+                vendor_id TEXT NOT NULL,
+                result INTEGER NOT NULL,
+                device_type TEXT NOT NULL,
+                user_id INTEGER,
+                created_at TEXT NOT NULL
+            );
+            CREATE INDEX access_requests_prompt ON access_requests(r_type, vendor_id);
+        )sql" },
+    };
 }
 
 } // namespace standin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Database.h"
 #include "Router.h"
 #include "ServerContext.h"
+
+#include <vector>
 
 namespace standin {
 
@@ -17,5 +20,7 @@ namespace standin {
 //        that pair (a null "show_pre" lifts it); GET /__admin/access_requests → {"requests": [...]},
 //        every answer recorded, oldest first.
 void registerAccessRequestEndpoints(Router& router, ServerContext& context);
+// The answers devices gave are kept in the database, so they outlive a restart.
+std::vector<Migration> accessRequestMigrations();
 
 } // namespace standin

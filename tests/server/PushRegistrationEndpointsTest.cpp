@@ -198,3 +198,28 @@ TEST_F(PushRegistrationEndpoints, AccessRequestAnswersKeepTheUserAndRefuseWhatTh
             << QJsonDocument(bad).toJson(QJsonDocument::Compact).toStdString();
     EXPECT_EQ(server.adminGet("/__admin/access_requests").value("requests").toArray().size(), 2);
 }
+
+// A prompt answered on a device stays answered when the stand-in starts again on the same database.
+TEST(PushRegistrationRestart, APromptsAnswerOutlivesARestart)
+{
+    testsupport::TempDir dir;
+    const QStringList sameDatabase { "--db", dir.filePath("market.sqlite") };
+    {
+        StandInServer first(sameDatabase);
+        ASSERT_TRUE(first.isRunning());
+        EXPECT_EQ(showPre(first, "r_type=pre-geo&vendor_id=V7"), QJsonValue(true));
+        ASSERT_EQ(first.request("POST", "/api/access_requests/add",
+                            json(accessRequest({ { "r_type", "pre-geo" }, { "vendor_id", "V7" }, { "result", false },
+                                { "device_type", "iPad" } })))
+                      .status,
+            200);
+    }
+    StandInServer second(sameDatabase);
+    ASSERT_TRUE(second.isRunning());
+    EXPECT_EQ(showPre(second, "r_type=pre-geo&vendor_id=V7"), QJsonValue(false));
+    EXPECT_EQ(showPre(second, "r_type=pre-push&vendor_id=V7"), QJsonValue(true));
+    const QJsonArray kept = second.adminGet("/__admin/access_requests").value("requests").toArray();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0)["r_type"], QJsonValue("pre-geo"));
+    EXPECT_EQ(kept.at(0)["result"], QJsonValue(false));
+}
