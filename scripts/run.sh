@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-preset=${VELTMOOR_PRESET:-debug}
+# An optimized build: a user of this command never waits at a debug build's speed. The test command
+# keeps its debug build (and VELTMOOR_PRESET=debug runs that one here).
+preset=${VELTMOOR_PRESET:-release}
 cmake --preset "$preset"
 # Only the two programs this command runs; the tests and benchmarks are the test command's.
 cmake --build --preset "$preset" -j "$(nproc)" --target veltmoor veltmoor-server
