@@ -294,19 +294,17 @@ void EditTagsViewController::didSelectRow(platform::TableView* table, const plat
     if (m_rowsWaiting.contains(tag.originalName))
         return;
     const bool add = !selectedTagNameSet.contains(tag.originalName);
-    addTag(tag, add, true);
+    const TagChange change = addTag(tag, add, true);
     BaseEditTagViewController::didSelectRow(table, path);
     m_rowsWaiting.insert(tag.originalName);
     reloadTableViewData();
     QPointer<EditTagsViewController> self(this);
-    setTag(tag.originalName, add, [self, tag, add, path](bool success) {
+    setTag(tag.originalName, add, [self, tag, change, path](bool success) {
         if (!self)
             return;
         self->m_rowsWaiting.remove(tag.originalName);
         if (!success) {
-            // The tag as the model holds it now, so the count goes back from where the change took it.
-            const Tag current = self->tagByName(tag.originalName).value_or(tag);
-            self->addTag(current, !add, true);
+            self->undoTag(change, true);
             self->BaseEditTagViewController::didSelectRow(self->tableView(), path);
         }
         self->reloadTableViewData();
@@ -322,20 +320,22 @@ void EditTagsViewController::tagListViewRemoveTagAtRow(TagListView* tagListView,
     const std::optional<Tag> tag = tagByName(name);
     if (!tag)
         return;
-    addTag(*tag, false, false);
+    const TagChange change = addTag(*tag, false, false);
     BaseEditTagViewController::tagListViewRemoveTagAtRow(tagListView, row);
     QPointer<EditTagsViewController> self(this);
-    setTag(name, false, [self, name](bool success) {
+    setTag(name, false, [self, change](bool success) {
         if (!self || success)
             return;
-        if (const std::optional<Tag> current = self->tagByName(name))
-            self->addTag(*current, true, true);
+        self->undoTag(change, true);
         self->reloadAllTagData();
     });
 }
 
-void EditTagsViewController::addTag(const Tag& tag, bool add, bool updateBase)
+BaseEditTagViewController::TagChange EditTagsViewController::addTag(const Tag& tag, bool add, bool updateBase)
 {
+    TagChange change;
+    change.name = tag.originalName;
+    change.add = add;
     const QString name = tag.originalName;
     if (add)
         selectedTagNameSet.insert(name);
@@ -344,8 +344,30 @@ void EditTagsViewController::addTag(const Tag& tag, bool add, bool updateBase)
     allEntityTags = generateNewEntityTagListFrom(selectedTagNameSet);
     const std::optional<Tag> found = tagByName(name);
     if (!found)
+        return change;
+    const Tag updated = addOrRemoveTag(*found, add, true, &change);
+    if (updateBase)
+        addOrRemove(add, updated, true);
+    viewModel()->updateTags(updated);
+    notifyListingTagChange(updated, add, listingEntityIDs() + buildingEntityIDs());
+    return change;
+}
+
+void EditTagsViewController::undoTag(const TagChange& change, bool updateBase)
+{
+    // Doing the opposite to every item would also tag items that never had the tag (or untag ones
+    // that kept it): only what the change did is taken back.
+    const bool add = !change.add;
+    if (add)
+        selectedTagNameSet.insert(change.name);
+    else
+        selectedTagNameSet.remove(change.name);
+    allEntityTags = generateNewEntityTagListFrom(selectedTagNameSet);
+    // The tag as the model holds it now, so the count goes back from where the change took it.
+    const std::optional<Tag> found = tagByName(change.name);
+    if (!found)
         return;
-    const Tag updated = addOrRemoveTag(*found, add, true);
+    const Tag updated = undoTagChange(*found, change);
     if (updateBase)
         addOrRemove(add, updated, true);
     viewModel()->updateTags(updated);
