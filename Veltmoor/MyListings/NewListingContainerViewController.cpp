@@ -193,13 +193,13 @@ void NewListingContainerViewController::askToExit(std::function<void(bool closed
     auto* alert = new AlertController(QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"),
         QStringLiteral("ANY UNSAVED WORK WILL BE LOST"), AlertControllerStyle::alert);
     alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive,
-        [answered](AlertAction&) {
+    alert->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("CANCEL"), AlertActionStyle::destructive, [answered](AlertAction&) {
             if (answered)
                 answered(false);
         }));
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CONTINUE"), AlertActionStyle::normal,
-        [answered](AlertAction&) {
+    alert->addAction(
+        std::make_shared<AlertAction>(QStringLiteral("CONTINUE"), AlertActionStyle::normal, [answered](AlertAction&) {
             NavigationManager::sharedInstance().didDismissModal();
             if (answered)
                 answered(true);

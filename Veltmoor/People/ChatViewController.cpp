@@ -418,9 +418,11 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
     // A message that failed after its thread had left the screen waits in the store for the thread.
     if (messageInputTextView) {
         if (conversation)
-            restoreText(ConversationsManager::SharedManager().takeUnsentText(ConversationsManager::threadKey(*conversation)));
+            restoreText(
+                ConversationsManager::SharedManager().takeUnsentText(ConversationsManager::threadKey(*conversation)));
         else if (context && chatPartner)
-            restoreText(ConversationsManager::SharedManager().takeUnsentText(ConversationsManager::threadKey(*context, *chatPartner)));
+            restoreText(ConversationsManager::SharedManager().takeUnsentText(
+                ConversationsManager::threadKey(*context, *chatPartner)));
     }
     if (!tableView)
         return;
@@ -732,8 +734,7 @@ bool ChatViewController::textViewShouldChangeText(platform::TextView* textView, 
     return true;
 }
 
-template<class T>
-platform::Error ChatViewController::sendError(const APIResponse<T>& result)
+template<class T> platform::Error ChatViewController::sendError(const APIResponse<T>& result)
 {
     return result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error();
 }
@@ -761,33 +762,35 @@ void ChatViewController::sendButtonTapped()
         // The answer belongs to the discussion and to the user whether or not the thread is still on
         // screen when it comes: the store hears of an accepted reply, and a refused one is told and its
         // text kept for the thread.
-        APIClient::sharedClient().postComment(discussion, text, [self, comment, text, discussion, senderId](APIResponse<std::shared_ptr<Comment>> result) {
-            const bool shown = self && self->m_conversation == discussion;
-            if (self)
-                self->m_sendingMessage = false;
-            if (!result.isSuccess() || !result.value()) {
+        APIClient::sharedClient().postComment(discussion, text,
+            [self, comment, text, discussion, senderId](APIResponse<std::shared_ptr<Comment>> result) {
+                const bool shown = self && self->m_conversation == discussion;
+                if (self)
+                    self->m_sendingMessage = false;
+                if (!result.isSuccess() || !result.value()) {
+                    if (shown)
+                        self->sendFailed(comment, text, sendError(result));
+                    else
+                        sendFailedOffScreen(
+                            ConversationsManager::threadKey(*discussion), text, senderId, sendError(result));
+                    return;
+                }
+                // The bubble becomes the server's message, id included, so it can be deleted.
+                *comment = *result.value();
+                if (shown) {
+                    if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
+                        self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
+                }
+                ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
+                discussion->updatedDate = QDateTime::currentDateTimeUtc();
                 if (shown)
-                    self->sendFailed(comment, text, sendError(result));
-                else
-                    sendFailedOffScreen(ConversationsManager::threadKey(*discussion), text, senderId, sendError(result));
-                return;
-            }
-            // The bubble becomes the server's message, id included, so it can be deleted.
-            *comment = *result.value();
-            if (shown) {
-                if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
-                    self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
-            }
-            ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
-            discussion->updatedDate = QDateTime::currentDateTimeUtc();
-            if (shown)
-                discussion->comments = self->m_rows;
-            // Also when the bubble is not (or not yet) a row: the discussion holds the accepted message.
-            if (discussion->comments
-                && std::none_of(discussion->comments->begin(), discussion->comments->end(),
-                    [&](const auto& held) { return held == comment || (held->id && held->id == comment->id); }))
-                discussion->comments->append(comment);
-        });
+                    discussion->comments = self->m_rows;
+                // Also when the bubble is not (or not yet) a row: the discussion holds the accepted message.
+                if (discussion->comments
+                    && std::none_of(discussion->comments->begin(), discussion->comments->end(),
+                        [&](const auto& held) { return held == comment || (held->id && held->id == comment->id); }))
+                    discussion->comments->append(comment);
+            });
     } else {
         // A new discussion needs its subject and partner; the typed text stays meanwhile.
         if (!context || !chatPartner)
@@ -806,40 +809,41 @@ void ChatViewController::sendButtonTapped()
         const bool isProperty = context->contextType() == ContextType::Property;
         const std::shared_ptr<MessageContext> subject = context;
         const QString thread = ConversationsManager::threadKey(*context, *chatPartner);
-        auto completion = [self, comment, text, subject, thread, senderId](APIResponse<std::shared_ptr<Conversation>> result) {
-            // Still on screen: the screen shows the same new discussion it was sent from.
-            const bool shown = self && !self->m_conversation && self->context == subject && self->chatPartner
-                && ConversationsManager::threadKey(*subject, *self->chatPartner) == thread;
-            if (self)
-                self->m_sendingMessage = false;
-            if (!result.isSuccess() || !result.value()) {
-                if (shown)
-                    self->sendFailed(comment, text, sendError(result));
-                else
-                    sendFailedOffScreen(thread, text, senderId, sendError(result));
-                return;
-            }
-            if (!shown) {
-                // The store learns of the new discussion as it would from the screen.
-                const std::shared_ptr<Conversation> started = result.value();
-                started->addDummyCommentIfNecessary();
-                ConversationsManager::SharedManager().addConversation(started);
-                return;
-            }
-            // From now on a send is a reply. The rows become the new discussion's messages at once, so no
-            // later row is inserted into a table that still shows the old ones.
-            if (!self->m_rows.contains(comment))
-                self->m_withdrawn.append(comment);
-            self->setConversation(result.value());
-            self->m_conversation->comments = self->m_rows;
-            ConversationsManager::SharedManager().addConversation(self->m_conversation);
-            if (self->tableView) {
-                self->tableView->reloadData();
-                self->scrollTableViewToBottom(false);
-            }
-            if (text.isEmpty() && iPhone())
-                self->backButtonTapped();
-        };
+        auto completion
+            = [self, comment, text, subject, thread, senderId](APIResponse<std::shared_ptr<Conversation>> result) {
+                  // Still on screen: the screen shows the same new discussion it was sent from.
+                  const bool shown = self && !self->m_conversation && self->context == subject && self->chatPartner
+                      && ConversationsManager::threadKey(*subject, *self->chatPartner) == thread;
+                  if (self)
+                      self->m_sendingMessage = false;
+                  if (!result.isSuccess() || !result.value()) {
+                      if (shown)
+                          self->sendFailed(comment, text, sendError(result));
+                      else
+                          sendFailedOffScreen(thread, text, senderId, sendError(result));
+                      return;
+                  }
+                  if (!shown) {
+                      // The store learns of the new discussion as it would from the screen.
+                      const std::shared_ptr<Conversation> started = result.value();
+                      started->addDummyCommentIfNecessary();
+                      ConversationsManager::SharedManager().addConversation(started);
+                      return;
+                  }
+                  // From now on a send is a reply. The rows become the new discussion's messages at once, so no
+                  // later row is inserted into a table that still shows the old ones.
+                  if (!self->m_rows.contains(comment))
+                      self->m_withdrawn.append(comment);
+                  self->setConversation(result.value());
+                  self->m_conversation->comments = self->m_rows;
+                  ConversationsManager::SharedManager().addConversation(self->m_conversation);
+                  if (self->tableView) {
+                      self->tableView->reloadData();
+                      self->scrollTableViewToBottom(false);
+                  }
+                  if (text.isEmpty() && iPhone())
+                      self->backButtonTapped();
+              };
         if (UserManager::sharedManager().currentUserRole() == Role::Broker)
             APIClient::sharedClient().shareWithClient(context->objectId(), user->objectId(), text, chatPartner->email, false,
                 isProperty, m_ccSender, completion);
@@ -859,7 +863,8 @@ void ChatViewController::sendFailedOffScreen(
         return;
     ConversationsManager::SharedManager().keepUnsentText(thread, text);
     AlertController* alert = Constants::NoConnectivityAlert();
-    alert->setMessage(serverMessage(error).value_or(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION")));
+    alert->setMessage(
+        serverMessage(error).value_or(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION")));
     alert->present(true);
 }
 

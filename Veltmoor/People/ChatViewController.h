@@ -158,10 +158,10 @@ private:
     void sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error);
     // A send that failed once its thread had left the screen: the user is told, and the text waits in the
     // store until the thread is opened again (not when another user signed in meanwhile).
-    static void sendFailedOffScreen(const QString& thread, const QString& text, const QString& senderId, const platform::Error& error);
+    static void sendFailedOffScreen(
+        const QString& thread, const QString& text, const QString& senderId, const platform::Error& error);
     // Why an answer that gave no value failed.
-    template<class T>
-    static platform::Error sendError(const APIResponse<T>& result);
+    template<class T> static platform::Error sendError(const APIResponse<T>& result);
     // Puts a text that was not sent back into the input, before what is typed there.
     void restoreText(const QString& text);
     bool isSameDayAsPrevious(int row) const;

@@ -240,7 +240,8 @@ QString ConversationsManager::threadKey(const Conversation& conversation)
 
 QString ConversationsManager::threadKey(const MessageContext& context, const ShortContact& partner)
 {
-    return QStringLiteral("new:%1:%2:%3").arg(context.contextType().rawValue(), context.objectId(), partner.email.toLower());
+    return QStringLiteral("new:%1:%2:%3")
+        .arg(context.contextType().rawValue(), context.objectId(), partner.email.toLower());
 }
 
 void ConversationsManager::keepUnsentText(const QString& thread, const QString& text)

@@ -126,8 +126,10 @@ Tag BaseEditTagViewController::undoTagChange(const Tag& tag, const TagChange& ch
     Tag result = tag;
     qint64 restored = 0;
     for (const TagChange::Item& item : change.items) {
-        const auto entity = std::find_if(selectedEntities.begin(), selectedEntities.end(),
-            [&item](const Entity& candidate) { return candidate.type() == item.type && candidate.objectId() == item.objectId; });
+        const auto entity
+            = std::find_if(selectedEntities.begin(), selectedEntities.end(), [&item](const Entity& candidate) {
+                  return candidate.type() == item.type && candidate.objectId() == item.objectId;
+              });
         if (entity == selectedEntities.end())
             continue;
         TagList list = entity->tags();

@@ -535,12 +535,15 @@ TEST_F(EditTagsScreen, SeveralItemsAtOnce)
 // bubble taken away.
 TEST_F(EditTagsScreen, ARefusedTapOnSeveralItemsRestoresEachItemAsItWas)
 {
-    ASSERT_EQ(server.request("POST", "/__admin/listings", R"([{"id": 6, "status": "Active", "building_id": 5}])").status, 200);
+    ASSERT_EQ(
+        server.request("POST", "/__admin/listings", R"([{"id": 6, "status": "Active", "building_id": 5}])").status,
+        200);
     auto first = listing();
     auto second = std::make_shared<Property>(QJsonObject { { "id", 6 } });
     auto building = std::make_shared<Building>(QJsonObject { { "id", 5 } });
     TagList buildingTags;
-    for (const QJsonValue& tag : QJsonDocument::fromJson(get("/api/v2/tags/tags_for_id?taggable_id=5&type=Building").body).array())
+    for (const QJsonValue& tag :
+        QJsonDocument::fromJson(get("/api/v2/tags/tags_for_id?taggable_id=5&type=Building").body).array())
         if (const std::optional<Tag> made = Tag::fromRawData(tag.toObject()))
             buildingTags.append(std::make_shared<Tag>(*made));
     building->setTags(buildingTags);
