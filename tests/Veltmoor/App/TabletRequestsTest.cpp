@@ -278,11 +278,29 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
                 ++questions;
         return questions;
     };
+    // The app's other questions (the map's location question comes when it likes) answered, so that a
+    // click reaches the exit question.
+    auto otherQuestion = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
+                && alert->alertTitle().value_or(QString()) != QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"))
+                return alert;
+        return nullptr;
+    };
+    auto answerOtherQuestions = [&] {
+        return waitFor([&] {
+            if (AlertController* other = otherQuestion(); other && !other->isBeingDismissed())
+                other->platform::ViewController::dismiss(false);
+            settle(100);
+            return !otherQuestion();
+        });
+    };
     auto answer = [&](const QString& title) {
-        AlertController* alert = question();
-        ASSERT_TRUE(alert);
         // The progress window of the address look-up lies above everything while it shows.
         ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+        ASSERT_TRUE(answerOtherQuestions());
+        AlertController* alert = question();
+        ASSERT_TRUE(alert);
         for (const auto& action : alert->actions())
             if (action->title().value_or(QString()) == title) {
                 uitest::click(alert->buttonForAction(action.get()));
@@ -304,9 +322,6 @@ TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
     uitest::type(address, QStringLiteral("12 Quay"));
     settle();
     ASSERT_EQ(flow->listingBuildingVC->addressText(), QStringLiteral("12 Quay"));
-    // The typed address's look-up table goes with the field's editing.
-    address->resignFirstResponder();
-    settle();
     const NavigationManager::StatePointer before = navigation().currentStatePointer();
 
     // The link asks; the flow is still up behind the question.
