@@ -124,13 +124,19 @@ Tag BaseEditTagViewController::addOrRemoveTag(const Tag& tag, bool add, bool upd
 Tag BaseEditTagViewController::undoTagChange(const Tag& tag, const TagChange& change)
 {
     Tag result = tag;
+    const qint64 restored = undoTagChangeOn(selectedEntities, tag, change);
+    result.taggingsCount = change.add ? tag.taggingsCount - restored : tag.taggingsCount + restored;
+    updateTags(result);
+    return result;
+}
+
+qint64 BaseEditTagViewController::undoTagChangeOn(QList<Entity>& items, const Tag& tag, const TagChange& change)
+{
     qint64 restored = 0;
     for (const TagChange::Item& item : change.items) {
-        const auto entity
-            = std::find_if(selectedEntities.begin(), selectedEntities.end(), [&item](const Entity& candidate) {
-                  return candidate.type() == item.type && candidate.objectId() == item.objectId;
-              });
-        if (entity == selectedEntities.end())
+        const auto entity = std::find_if(items.begin(), items.end(),
+            [&item](const Entity& candidate) { return candidate.type() == item.type && candidate.objectId() == item.objectId; });
+        if (entity == items.end())
             continue;
         TagList list = entity->tags();
         const auto held = std::find_if(list.begin(), list.end(),
@@ -146,9 +152,7 @@ Tag BaseEditTagViewController::undoTagChange(const Tag& tag, const TagChange& ch
         entity->resetTags(list);
         ++restored;
     }
-    result.taggingsCount = change.add ? tag.taggingsCount - restored : tag.taggingsCount + restored;
-    updateTags(result);
-    return result;
+    return restored;
 }
 
 void BaseEditTagViewController::updateTags(const Tag& tag)

@@ -73,6 +73,9 @@ public:
     // those items only, a tag taken off goes back onto them in its old place, and the count moves back by
     // the number of items restored. Returns the tag with that count.
     Tag undoTagChange(const Tag& tag, const TagChange& change);
+    // The same on any list of items (the records they hold are the ones changed); answers how many
+    // items were restored.
+    static qint64 undoTagChangeOn(QList<Entity>& items, const Tag& tag, const TagChange& change);
     // How many of the items' tags are this tag: the same id, or for a tag not yet on the server (id 0)
     // an equal one.
     int countNumberOfExistingTag(const Tag& tag, const QList<Entity>& entities) const;
@@ -129,9 +132,10 @@ protected:
     // Lays the screen out again along with the keyboard as it comes and goes.
     void followKeyboard();
 
-private:
     // Whether the item carries the tag (same id, or equal for a tag with id 0).
     static bool carries(const Tag& held, const Tag& tag);
+
+private:
 
     bool m_tableViewIsScrolling = false;
     QSet<QString> m_alertsWaiting;

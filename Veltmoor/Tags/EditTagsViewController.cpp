@@ -299,9 +299,12 @@ void EditTagsViewController::didSelectRow(platform::TableView* table, const plat
     m_rowsWaiting.insert(tag.originalName);
     reloadTableViewData();
     QPointer<EditTagsViewController> self(this);
-    setTag(tag.originalName, add, [self, tag, change, path](bool success) {
-        if (!self)
+    setTag(tag.originalName, add, [self, tag, change, path, left = leftBehind(tag.originalName)](bool success) {
+        if (!self) {
+            if (!success)
+                undoAfterLeaving(left, change);
             return;
+        }
         self->m_rowsWaiting.remove(tag.originalName);
         if (!success) {
             self->undoTag(change, true);
@@ -323,9 +326,13 @@ void EditTagsViewController::tagListViewRemoveTagAtRow(TagListView* tagListView,
     const TagChange change = addTag(*tag, false, false);
     BaseEditTagViewController::tagListViewRemoveTagAtRow(tagListView, row);
     QPointer<EditTagsViewController> self(this);
-    setTag(name, false, [self, change](bool success) {
-        if (!self || success)
+    setTag(name, false, [self, change, left = leftBehind(name)](bool success) {
+        if (success)
             return;
+        if (!self) {
+            undoAfterLeaving(left, change);
+            return;
+        }
         self->undoTag(change, true);
         self->reloadAllTagData();
     });
@@ -384,6 +391,38 @@ void EditTagsViewController::setTag(const QString& name, bool addTag, std::funct
                 successClosure(true);
         },
         failedRequest(self, tagActionFailedTitle, successClosure));
+}
+
+EditTagsViewController::LeftBehind EditTagsViewController::leftBehind(const QString& name) const
+{
+    return { selectedEntities, tagByName(name), parentVC, !parentIsUpdatedDirectly(), listingEntityIDs() + buildingEntityIDs() };
+}
+
+void EditTagsViewController::undoAfterLeaving(const LeftBehind& left, const TagChange& change)
+{
+    QList<Entity> items = left.items;
+    const qint64 restored = left.tag ? undoTagChangeOn(items, *left.tag, change) : 0;
+    platform::ViewController* parent = left.parent.data();
+    if (auto* listing = qobject_cast<ListingTableViewController*>(parent))
+        listing->itemTagsDidChange();
+    else if (auto* buildingScreen = qobject_cast<BuildingTableViewController*>(parent))
+        buildingScreen->itemTagsDidChange();
+    else if (auto* results = qobject_cast<PropertiesTableViewController*>(parent); results && results->tableView)
+        results->tableView->reloadData();
+    else if (auto* tagsScreen = dynamic_cast<TagsViewController*>(parent))
+        tagsScreen->refetchTags = true;
+    if (left.notify && left.tag && restored > 0) {
+        Tag tag = *left.tag;
+        tag.taggingsCount = change.add ? tag.taggingsCount - restored : tag.taggingsCount + restored;
+        platform::Notification notification;
+        notification.name = Constants::NotificationKey::AddedOrRemovedTags;
+        notification.userInfo = QVariantMap { { QStringLiteral("tag"), QVariant::fromValue(std::make_shared<Tag>(tag)) },
+            { QStringLiteral("addTag"), !change.add }, { QStringLiteral("listingIDs"), left.ids } };
+        platform::NotificationCenter::defaultCenter().post(notification);
+    }
+    platform::ViewController* over = parent ? parent : platform::ViewController::topMostViewController();
+    if (over)
+        ViewControllerExtension::presentMessageAlert(over, tagActionFailedTitle, tryAgain, okTitle);
 }
 
 bool EditTagsViewController::parentIsUpdatedDirectly() const

@@ -606,6 +606,36 @@ TEST_F(EditTagsScreen, ARefusedTapOnSeveralItemsRestoresEachItemAsItWas)
     EXPECT_EQ(tagsOn("Listing", 6), QStringList());
 }
 
+// A tap refused once the screen has gone is still taken back on the item, said, and announced.
+TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
+{
+    auto property = listing();
+    const QStringList before = names(property->tags());
+    QPointer<EditTagsViewController> screen = open({ Entity(property) });
+    QList<bool> notices;
+    const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::AddedOrRemovedTags,
+        [&](const platform::Notification& notification) { notices << notification.userInfo.value("addTag").toBool(); });
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 600 } });
+    uitest::click(row(screen, QStringLiteral("Garden")));
+    ASSERT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen.isNull();
+    }));
+    // Handed back on the way out: the listing carries the tag until the answer.
+    EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
+    EXPECT_EQ(names(property->tags()), before);
+    EXPECT_EQ(notices, (QList<bool> { true, false }));
+    server.clearFaults();
+}
+
 // "AddedOrRemovedTags" goes to other screens only when the parent is not updated directly.
 TEST_F(EditTagsScreen, TheNoticePerParentKind)
 {
