@@ -371,6 +371,8 @@ void ChatViewController::layoutInputBar()
 
 void ChatViewController::updateForConversation(std::shared_ptr<Conversation> conversation, bool shouldReloadTable)
 {
+    // A bubble still waiting behind an animation belongs to the thread shown before.
+    ++m_threadGeneration;
     std::shared_ptr<MessageContext> header;
     const bool tablet = !iPhone();
     if (conversation) {
@@ -903,8 +905,8 @@ void ChatViewController::addSentMessageToUI(const std::shared_ptr<Comment>& comm
     if (last && m_rows.last()->userIsOwner == comment->userIsOwner) {
         QPointer<ChatViewController> self(this);
         QPointer<ChatCell> cell(last);
-        last->updateToHideIcon([self, cell, comment](bool) {
-            if (!self)
+        last->updateToHideIcon([self, cell, comment, generation = m_threadGeneration](bool) {
+            if (!self || self->m_threadGeneration != generation)
                 return;
             if (cell)
                 cell->bubbleBottomInsetActive = false;
@@ -954,8 +956,8 @@ void ChatViewController::hideCCBarAndAddMessageToTable(const std::shared_ptr<Com
             if (self && self->ccContainer)
                 self->ccContainer->setAlpha(0);
         },
-        [self, comment](bool) {
-            if (!self)
+        [self, comment, generation = m_threadGeneration](bool) {
+            if (!self || self->m_threadGeneration != generation)
                 return;
             self->hideCCBar();
             self->addSentMessageToUI(comment);

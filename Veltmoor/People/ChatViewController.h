@@ -177,6 +177,8 @@ private:
     // Local messages whose send failed before their bubble was added (behind an animation): they are
     // never added.
     QList<std::shared_ptr<Comment>> m_withdrawn;
+    // Bumped each time the screen is pointed at a thread.
+    quint64 m_threadGeneration = 0;
     platform::ObserverToken m_newCommentObserver;
     platform::ObserverToken m_deletedObserver;
     platform::ObserverToken m_keyboardObserver;
