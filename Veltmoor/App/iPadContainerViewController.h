@@ -325,9 +325,16 @@ private:
     // The link that came before the start-up search was settled (defined, or the user went on without
     // it): it opens then, since the define goes home and would close it.
     void openLinkAwaitingStartUp();
+    // The link held while a modal asked, once the modal has closed.
+    void openLinkAwaitingModal();
     // Clears the screen and opens the link's listing or building; true when it opened.
     bool openUniversalLink(const UniversalLink& link);
     std::optional<UniversalLink> m_linkAwaitingStartUp;
+    // The link that came while a modal asked whether to close (it would lose what was typed): it opens
+    // once the modal has closed, and goes when the user chose to stay.
+    std::optional<UniversalLink> m_linkAwaitingModal;
+    // Set while a link cancels the modal: a modal that closes at once leaves its link to that call.
+    bool m_cancellingForLink = false;
     bool m_startUpSettled = false;
 
     QPointer<MapPaneContainerViewController> m_mapPane;

@@ -148,8 +148,10 @@ void iPadContainerViewController::hideTransparentOverlay()
     // The modal in hand has closed: nothing later (a tap, a link) may cancel it again.
     m_currentModal = nullptr;
     m_currentModalObject = nullptr;
-    if (!m_transparentOverlay)
+    if (!m_transparentOverlay) {
+        openLinkAwaitingModal();
         return;
+    }
     QPointer<platform::View> overlay = m_transparentOverlay;
     QList<QPointer<QWidget>> leaving;
     for (QWidget* subview : overlay->subviews())
@@ -197,6 +199,8 @@ void iPadContainerViewController::hideTransparentOverlay()
             if (platform::View* root = self->viewIfLoaded())
                 root->sendSubviewToBack(overlay);
         });
+    // A link that waited for the modal's answer goes on now that the modal closed.
+    openLinkAwaitingModal();
 }
 
 // ---- Modals

@@ -4,6 +4,7 @@
 
 #include "Veltmoor/App/AppDelegate.h"
 #include "Veltmoor/App/InterfaceState.h"
+#include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Models/Property.h"
@@ -87,6 +88,26 @@ bool iPadContainerViewController::openUniversalLink(const UniversalLink& link)
     NavigationManager& navigation = NavigationManager::sharedInstance();
     // The screen is cleared first: the account panel, the search menu and a modal close.
     navigation.shouldDismissUserModal();
+    if (ModalViewController* modal = currentModalViewController()) {
+        // Only the modal's own cancel closes it, and one that would lose what was typed asks first:
+        // the link waits for the answer rather than closing the modal behind the question.
+        showSearchMenu(false);
+        const bool asked = m_linkAwaitingModal.has_value();
+        m_linkAwaitingModal = link;
+        if (asked)
+            return true;
+        QPointer<iPadContainerViewController> self(this);
+        m_cancellingForLink = true;
+        modal->cancelAnswering([self](bool closed) {
+            if (self && !closed)
+                self->m_linkAwaitingModal.reset();
+        });
+        m_cancellingForLink = false;
+        if (currentModalViewController() || !m_linkAwaitingModal)
+            return true;
+        const UniversalLink waiting = *std::exchange(m_linkAwaitingModal, std::nullopt);
+        return openUniversalLink(waiting);
+    }
     transparentOverlayTapped();
     navigation.didDismissModal();
     const NavigationManager::StatePointer before = navigation.currentStatePointer();
@@ -95,6 +116,14 @@ bool iPadContainerViewController::openUniversalLink(const UniversalLink& link)
     else if (property)
         navigation.willNavigateToProperty(property, false);
     return navigation.currentStatePointer() != before;
+}
+
+void iPadContainerViewController::openLinkAwaitingModal()
+{
+    if (!m_linkAwaitingModal || m_cancellingForLink)
+        return;
+    const UniversalLink link = *std::exchange(m_linkAwaitingModal, std::nullopt);
+    openUniversalLink(link);
 }
 
 void iPadContainerViewController::openLinkAwaitingStartUp()

@@ -183,14 +183,27 @@ void NewListingContainerViewController::presentAlert(platform::ViewController* a
 
 void NewListingContainerViewController::dismiss(QObject*)
 {
+    askToExit({});
+}
+
+void NewListingContainerViewController::askToExit(std::function<void(bool closed)> answered)
+{
     if (DeviceManager::sharedInstance().iPhone())
         return;
     auto* alert = new AlertController(QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"),
         QStringLiteral("ANY UNSAVED WORK WILL BE LOST"), AlertControllerStyle::alert);
     alert->setVisualStyle(DeviceManager::sharedInstance().AlertVisualStyle());
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CANCEL"), AlertActionStyle::destructive));
-    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("CONTINUE"), AlertActionStyle::normal,
-        [](AlertAction&) { NavigationManager::sharedInstance().didDismissModal(); }));
+    alert->addAction(std::make_shared<AlertAction>(
+        QStringLiteral("CANCEL"), AlertActionStyle::destructive, [answered](AlertAction&) {
+            if (answered)
+                answered(false);
+        }));
+    alert->addAction(
+        std::make_shared<AlertAction>(QStringLiteral("CONTINUE"), AlertActionStyle::normal, [answered](AlertAction&) {
+            NavigationManager::sharedInstance().didDismissModal();
+            if (answered)
+                answered(true);
+        }));
     presentAlert(alert);
 }
 

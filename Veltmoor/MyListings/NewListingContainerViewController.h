@@ -52,6 +52,7 @@ public:
     // Every step fills itself in from the listing (the flow's own when none is given).
     virtual void autopopulateContainedViews(std::shared_ptr<Listing> withListing = nullptr);
     void cancel() override { dismiss(); }
+    void cancelAnswering(std::function<void(bool closed)> answered) override { askToExit(std::move(answered)); }
 
     bool isSaving() const { return m_saving; }
 
@@ -64,6 +65,8 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // The exit question; `answered`, when given, hears whether the flow closed.
+    void askToExit(std::function<void(bool closed)> answered);
     void save(ListingDraft::Status status);
     ListingDraft collectDraft(ListingDraft::Status status) const;
     void uploadNextImage(ListingDraft::Status status);

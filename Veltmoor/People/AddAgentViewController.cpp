@@ -244,9 +244,12 @@ void AddAgentViewController::handleAddAgent(QObject*)
     }
     setSending(true);
     QPointer<AddAgentViewController> self(this);
-    APIClient::sharedClient().addAgent(email, m_messageTextView->text(), [self, email](APIResponse<bool> response) {
-        if (!self)
+    QPointer<VeltmoorUserListViewController> list = delegate;
+    APIClient::sharedClient().addAgent(email, m_messageTextView->text(), [self, list, email](APIResponse<bool> response) {
+        if (!self) {
+            answeredAfterLeaving(list, response.isError(), QStringLiteral("Error adding agent. Please try again."));
             return;
+        }
         self->setSending(false);
         if (response.isError()) {
             platform::dispatchMain(self, [self] {

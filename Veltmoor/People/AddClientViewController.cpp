@@ -355,10 +355,13 @@ void AddClientViewController::handleAddClient(QObject*)
         return;
     }
     QPointer<AddClientViewController> self(this);
+    QPointer<VeltmoorUserListViewController> list = delegate;
     APIClient::sharedClient().addClient(email, name, m_messageTextView->text(), *selectedGroupId, false,
-        [self, email, name](APIResponse<std::shared_ptr<VeltmoorContact>> response) {
-            if (!self)
+        [self, list, email, name](APIResponse<std::shared_ptr<VeltmoorContact>> response) {
+            if (!self) {
+                answeredAfterLeaving(list, response.isError(), QStringLiteral("Error adding client. Please try again."));
                 return;
+            }
             if (response.isError()) {
                 self->setSending(false);
                 platform::dispatchMain(self, [self] {

@@ -45,6 +45,8 @@
 #include <QDate>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 using platform::IndexPath;
@@ -369,6 +371,8 @@ void ChatViewController::layoutInputBar()
 
 void ChatViewController::updateForConversation(std::shared_ptr<Conversation> conversation, bool shouldReloadTable)
 {
+    // A bubble still waiting behind an animation belongs to the thread shown before.
+    ++m_threadGeneration;
     std::shared_ptr<MessageContext> header;
     const bool tablet = !iPhone();
     if (conversation) {
@@ -413,6 +417,15 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
     }
     if (header)
         applyHeader(header);
+    // A message that failed after its thread had left the screen waits in the store for the thread.
+    if (messageInputTextView) {
+        if (conversation)
+            restoreText(
+                ConversationsManager::SharedManager().takeUnsentText(ConversationsManager::threadKey(*conversation)));
+        else if (context && chatPartner)
+            restoreText(ConversationsManager::SharedManager().takeUnsentText(
+                ConversationsManager::threadKey(*context, *chatPartner)));
+    }
     if (!tableView)
         return;
     if (shouldReloadTable) {
@@ -723,15 +736,9 @@ bool ChatViewController::textViewShouldChangeText(platform::TextView* textView, 
     return true;
 }
 
-template<class T>
-bool ChatViewController::sendAnswered(
-    const APIResponse<std::shared_ptr<T>>& result, const std::shared_ptr<Comment>& comment, const QString& text)
+template<class T> platform::Error ChatViewController::sendError(const APIResponse<T>& result)
 {
-    m_sendingMessage = false;
-    if (result.isSuccess() && result.value())
-        return true;
-    sendFailed(comment, text, result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error());
-    return false;
+    return result.isSuccess() ? APIClient::couldNotParseError(QJsonValue()) : result.error();
 }
 
 void ChatViewController::sendButtonTapped()
@@ -745,6 +752,8 @@ void ChatViewController::sendButtonTapped()
     const QString text = messageInputTextView->text();
     QPointer<ChatViewController> self(this);
     std::shared_ptr<Comment> comment;
+    const std::shared_ptr<User> sender = UserManager::sharedManager().currentUser();
+    const QString senderId = sender ? sender->objectId() : QString();
     if (m_conversation) {
         if (text.isEmpty())
             return;
@@ -752,18 +761,38 @@ void ChatViewController::sendButtonTapped()
         comment = Comment::local(text);
         addSentMessageToUI(comment);
         const std::shared_ptr<Conversation> discussion = m_conversation;
-        APIClient::sharedClient().postComment(discussion, text, [self, comment, text, discussion](APIResponse<std::shared_ptr<Comment>> result) {
-            if (!self || !self->sendAnswered(result, comment, text))
-                return;
-            // The bubble becomes the server's message, id included, so it can be deleted.
-            *comment = *result.value();
-            if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
-                self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
-            ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
-            discussion->updatedDate = QDateTime::currentDateTimeUtc();
-            if (self->m_conversation == discussion)
-                discussion->comments = self->m_rows;
-        });
+        // The answer belongs to the discussion and to the user whether or not the thread is still on
+        // screen when it comes: the store hears of an accepted reply, and a refused one is told and its
+        // text kept for the thread.
+        APIClient::sharedClient().postComment(discussion, text,
+            [self, comment, text, discussion, senderId](APIResponse<std::shared_ptr<Comment>> result) {
+                const bool shown = self && self->m_conversation == discussion;
+                if (self)
+                    self->m_sendingMessage = false;
+                if (!result.isSuccess() || !result.value()) {
+                    if (shown)
+                        self->sendFailed(comment, text, sendError(result));
+                    else
+                        sendFailedOffScreen(
+                            ConversationsManager::threadKey(*discussion), text, senderId, sendError(result));
+                    return;
+                }
+                // The bubble becomes the server's message, id included, so it can be deleted.
+                *comment = *result.value();
+                if (shown) {
+                    if (const qsizetype row = self->m_rows.indexOf(comment); row >= 0 && self->tableView)
+                        self->tableView->reloadRows({ IndexPath { 0, int(row) } }, RowAnimation::none);
+                }
+                ConversationsManager::SharedManager().addCommentToConversation(comment, discussion);
+                discussion->updatedDate = QDateTime::currentDateTimeUtc();
+                if (shown)
+                    discussion->comments = self->m_rows;
+                // Also when the bubble is not (or not yet) a row: the discussion holds the accepted message.
+                if (discussion->comments
+                    && std::none_of(discussion->comments->begin(), discussion->comments->end(),
+                        [&](const auto& held) { return held == comment || (held->id && held->id == comment->id); }))
+                    discussion->comments->append(comment);
+            });
     } else {
         // A new discussion needs its subject and partner; the typed text stays meanwhile.
         if (!context || !chatPartner)
@@ -780,23 +809,43 @@ void ChatViewController::sendButtonTapped()
         else
             addSentMessageToUI(comment);
         const bool isProperty = context->contextType() == ContextType::Property;
-        auto completion = [self, comment, text](APIResponse<std::shared_ptr<Conversation>> result) {
-            if (!self || !self->sendAnswered(result, comment, text))
-                return;
-            // From now on a send is a reply. The rows become the new discussion's messages at once, so no
-            // later row is inserted into a table that still shows the old ones.
-            if (!self->m_rows.contains(comment))
-                self->m_withdrawn.append(comment);
-            self->setConversation(result.value());
-            self->m_conversation->comments = self->m_rows;
-            ConversationsManager::SharedManager().addConversation(self->m_conversation);
-            if (self->tableView) {
-                self->tableView->reloadData();
-                self->scrollTableViewToBottom(false);
-            }
-            if (text.isEmpty() && iPhone())
-                self->backButtonTapped();
-        };
+        const std::shared_ptr<MessageContext> subject = context;
+        const QString thread = ConversationsManager::threadKey(*context, *chatPartner);
+        auto completion
+            = [self, comment, text, subject, thread, senderId](APIResponse<std::shared_ptr<Conversation>> result) {
+                  // Still on screen: the screen shows the same new discussion it was sent from.
+                  const bool shown = self && !self->m_conversation && self->context == subject && self->chatPartner
+                      && ConversationsManager::threadKey(*subject, *self->chatPartner) == thread;
+                  if (self)
+                      self->m_sendingMessage = false;
+                  if (!result.isSuccess() || !result.value()) {
+                      if (shown)
+                          self->sendFailed(comment, text, sendError(result));
+                      else
+                          sendFailedOffScreen(thread, text, senderId, sendError(result));
+                      return;
+                  }
+                  if (!shown) {
+                      // The store learns of the new discussion as it would from the screen.
+                      const std::shared_ptr<Conversation> started = result.value();
+                      started->addDummyCommentIfNecessary();
+                      ConversationsManager::SharedManager().addConversation(started);
+                      return;
+                  }
+                  // From now on a send is a reply. The rows become the new discussion's messages at once, so no
+                  // later row is inserted into a table that still shows the old ones.
+                  if (!self->m_rows.contains(comment))
+                      self->m_withdrawn.append(comment);
+                  self->setConversation(result.value());
+                  self->m_conversation->comments = self->m_rows;
+                  ConversationsManager::SharedManager().addConversation(self->m_conversation);
+                  if (self->tableView) {
+                      self->tableView->reloadData();
+                      self->scrollTableViewToBottom(false);
+                  }
+                  if (text.isEmpty() && iPhone())
+                      self->backButtonTapped();
+              };
         if (UserManager::sharedManager().currentUserRole() == Role::Broker)
             APIClient::sharedClient().shareWithClient(context->objectId(), user->objectId(), text, chatPartner->email, false,
                 isProperty, m_ccSender, completion);
@@ -807,18 +856,37 @@ void ChatViewController::sendButtonTapped()
     textViewDidChange(messageInputTextView);
 }
 
+void ChatViewController::sendFailedOffScreen(
+    const QString& thread, const QString& text, const QString& senderId, const platform::Error& error)
+{
+    // Someone else signed in meanwhile: the message and its failure are not theirs to see.
+    const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
+    if (!user || user->objectId() != senderId)
+        return;
+    ConversationsManager::SharedManager().keepUnsentText(thread, text);
+    AlertController* alert = Constants::NoConnectivityAlert();
+    alert->setMessage(
+        serverMessage(error).value_or(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION")));
+    alert->present(true);
+}
+
+void ChatViewController::restoreText(const QString& text)
+{
+    if (text.isEmpty() || !messageInputTextView)
+        return;
+    // The failed text goes back first; whatever was typed since follows on its own line.
+    const QString typed = messageInputTextView->text();
+    messageInputTextView->setText(typed.isEmpty() ? text : text + u'\n' + typed);
+    textViewDidChange(messageInputTextView);
+}
+
 void ChatViewController::sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error)
 {
     if (m_rows.contains(comment))
         removeSentMessageFromUI(comment);
     else
         m_withdrawn.append(comment);
-    if (!text.isEmpty() && messageInputTextView) {
-        // The failed text goes back first; whatever was typed since follows on its own line.
-        const QString typed = messageInputTextView->text();
-        messageInputTextView->setText(typed.isEmpty() ? text : text + u'\n' + typed);
-        textViewDidChange(messageInputTextView);
-    }
+    restoreText(text);
     AlertController* alert = Constants::NoConnectivityAlert();
     if (const std::optional<QString> message = serverMessage(error))
         alert->setMessage(*message);
@@ -837,8 +905,8 @@ void ChatViewController::addSentMessageToUI(const std::shared_ptr<Comment>& comm
     if (last && m_rows.last()->userIsOwner == comment->userIsOwner) {
         QPointer<ChatViewController> self(this);
         QPointer<ChatCell> cell(last);
-        last->updateToHideIcon([self, cell, comment](bool) {
-            if (!self)
+        last->updateToHideIcon([self, cell, comment, generation = m_threadGeneration](bool) {
+            if (!self || self->m_threadGeneration != generation)
                 return;
             if (cell)
                 cell->bubbleBottomInsetActive = false;
@@ -888,8 +956,8 @@ void ChatViewController::hideCCBarAndAddMessageToTable(const std::shared_ptr<Com
             if (self && self->ccContainer)
                 self->ccContainer->setAlpha(0);
         },
-        [self, comment](bool) {
-            if (!self)
+        [self, comment, generation = m_threadGeneration](bool) {
+            if (!self || self->m_threadGeneration != generation)
                 return;
             self->hideCCBar();
             self->addSentMessageToUI(comment);
@@ -985,9 +1053,15 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
     if (!id)
         return;
     QPointer<ChatViewController> self(this);
-    APIClient::sharedClient().deleteMessage(*id, [self, id](APIResponse<bool> result) {
-        if (!self)
+    const std::shared_ptr<Conversation> discussion = m_conversation;
+    APIClient::sharedClient().deleteMessage(*id, [self, id, discussion](APIResponse<bool> result) {
+        if (!self || self->m_conversation != discussion) {
+            // The thread left the screen: the discussion still loses the deleted message, so the
+            // discussions list never shows it as the last one.
+            if (result.isSuccess() && discussion && discussion->comments)
+                discussion->comments->removeIf([&](const auto& comment) { return comment->id == id; });
             return;
+        }
         if (!result.isSuccess()) {
             AlertController* alert = Constants::NoConnectivityAlert();
             if (const std::optional<QString> message = serverMessage(result.error()))

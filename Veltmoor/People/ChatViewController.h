@@ -156,9 +156,14 @@ private:
     // A send that did not go through: its bubble goes, its text comes back into the input and the user
     // is told why.
     void sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error);
-    // A send's answer came: the send is over; without a value the send failed (as above) and this is false.
-    template<class T>
-    bool sendAnswered(const APIResponse<std::shared_ptr<T>>& result, const std::shared_ptr<Comment>& comment, const QString& text);
+    // A send that failed once its thread had left the screen: the user is told, and the text waits in the
+    // store until the thread is opened again (not when another user signed in meanwhile).
+    static void sendFailedOffScreen(
+        const QString& thread, const QString& text, const QString& senderId, const platform::Error& error);
+    // Why an answer that gave no value failed.
+    template<class T> static platform::Error sendError(const APIResponse<T>& result);
+    // Puts a text that was not sent back into the input, before what is typed there.
+    void restoreText(const QString& text);
     bool isSameDayAsPrevious(int row) const;
     void layoutInputBar();
 
@@ -172,6 +177,8 @@ private:
     // Local messages whose send failed before their bubble was added (behind an animation): they are
     // never added.
     QList<std::shared_ptr<Comment>> m_withdrawn;
+    // Bumped each time the screen is pointed at a thread.
+    quint64 m_threadGeneration = 0;
     platform::ObserverToken m_newCommentObserver;
     platform::ObserverToken m_deletedObserver;
     platform::ObserverToken m_keyboardObserver;

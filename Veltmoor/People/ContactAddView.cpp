@@ -150,6 +150,22 @@ void ContactAddView::finishAdd(const QString& email, const std::optional<QString
     NavigationManager::sharedInstance().didDismissModal();
 }
 
+void ContactAddView::answeredAfterLeaving(
+    const QPointer<VeltmoorUserListViewController>& list, bool failed, const QString& failure)
+{
+    if (failed) {
+        if (platform::ViewController* top = platform::ViewController::topMostViewController())
+            top->present(Constants::Alert(failure, QString(), QStringLiteral("Ok")), true);
+        return;
+    }
+    if (!list)
+        return;
+    // The list that showed again before the answer has not got the new contact yet.
+    list->refreshData = true;
+    if (list->isAppeared())
+        list->refresh();
+}
+
 void ContactAddView::addFailure(const QString& message)
 {
     contactAddScreen()->present(Constants::Alert(message, QString(), QStringLiteral("Ok")), true);

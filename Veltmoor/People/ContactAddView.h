@@ -58,6 +58,9 @@ public:
     void finishAdd(const QString& email, const std::optional<QString>& name = std::nullopt);
     // The failure alert over the form; the form stays with what was typed.
     void addFailure(const QString& message);
+    // The service answered once the form had gone: the list still learns of a new contact, and a
+    // refusal is still said (as `failure`), over whatever is shown now.
+    static void answeredAfterLeaving(const QPointer<VeltmoorUserListViewController>& list, bool failed, const QString& failure);
     // Portrait on the phone, the two landscapes on the tablet.
     int supportedInterfaceOrientations() const;
 

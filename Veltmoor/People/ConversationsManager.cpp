@@ -226,10 +226,35 @@ void ConversationsManager::clearConversations()
 {
     ++m_generation;
     m_conversations.reset();
+    m_unsentTexts.clear();
     m_loaded = false;
     const auto pending = std::exchange(m_pendingLoads, {});
     for (const auto& request : pending)
         request->cancelWithoutCompletion();
+}
+
+QString ConversationsManager::threadKey(const Conversation& conversation)
+{
+    return QStringLiteral("discussion:") + conversation.objectId();
+}
+
+QString ConversationsManager::threadKey(const MessageContext& context, const ShortContact& partner)
+{
+    return QStringLiteral("new:%1:%2:%3")
+        .arg(context.contextType().rawValue(), context.objectId(), partner.email.toLower());
+}
+
+void ConversationsManager::keepUnsentText(const QString& thread, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QString& kept = m_unsentTexts[thread];
+    kept = kept.isEmpty() ? text : kept + u'\n' + text;
+}
+
+QString ConversationsManager::takeUnsentText(const QString& thread)
+{
+    return m_unsentTexts.take(thread);
 }
 
 void ConversationsManager::setConversationsForTesting(const QList<std::shared_ptr<Conversation>>& conversations)

@@ -3,7 +3,9 @@
 #include "Veltmoor/People/Conversation.h"
 #include "Veltmoor/People/ShortContact.h"
 
+#include <QHash>
 #include <QList>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -63,8 +65,18 @@ public:
     void addConversation(const std::shared_ptr<Conversation>& conversation);
     // An accepted message: added to the held discussion (once), which is dated now and moves first.
     void addCommentToConversation(const std::shared_ptr<Comment>& comment, const std::shared_ptr<Conversation>& commentedconversation);
-    // Sign-out: forgets the list, marks it not loaded and cancels pending loads.
+    // Sign-out: forgets the list, marks it not loaded and cancels pending loads, and forgets unsent texts.
     void clearConversations();
+
+    // The text of a message whose send failed after its thread left the screen waits here, so the thread
+    // shows it in its input when it is opened again. A thread is a discussion, or before there is one
+    // the subject and partner of the new discussion.
+    static QString threadKey(const Conversation& conversation);
+    static QString threadKey(const MessageContext& context, const ShortContact& partner);
+    // Keeps a text for the thread, after any text already waiting there.
+    void keepUnsentText(const QString& thread, const QString& text);
+    // The thread's waiting text, now no longer kept; empty when there is none.
+    QString takeUnsentText(const QString& thread);
 
     // Benchmarks: the list as a successful load leaves it, without the server.
     void setConversationsForTesting(const QList<std::shared_ptr<Conversation>>& conversations);
@@ -82,6 +94,7 @@ private:
     // Bumped at sign-out: answers of an older generation are dropped.
     quint64 m_generation = 0;
     QList<std::shared_ptr<platform::HttpRequestHandle>> m_pendingLoads;
+    QHash<QString, QString> m_unsentTexts;
     // Completions that outlive the store (a test resets it) find this gone and do nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

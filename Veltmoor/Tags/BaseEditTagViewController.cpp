@@ -85,9 +85,14 @@ int BaseEditTagViewController::countNumberOfExistingTag(const Tag& tag, const QL
     return int(std::min<qint64>(count, INT_MAX));
 }
 
-Tag BaseEditTagViewController::addOrRemoveTag(const Tag& tag, bool add, bool updateTaggingsCount)
+Tag BaseEditTagViewController::addOrRemoveTag(const Tag& tag, bool add, bool updateTaggingsCount, TagChange* change)
 {
     Tag result = tag;
+    if (change) {
+        change->name = tag.originalName;
+        change->add = add;
+        change->items.clear();
+    }
     // Only the items whose tags change move the count, so an item already carrying the tag is neither
     // counted twice nor given a second copy.
     qint64 changed = 0;
@@ -98,7 +103,11 @@ Tag BaseEditTagViewController::addOrRemoveTag(const Tag& tag, bool add, bool upd
         if (add && held == list.end()) {
             entity.addTag(std::make_shared<Tag>(result));
             ++changed;
+            if (change)
+                change->items.append({ entity.type(), entity.objectId(), -1, nullptr });
         } else if (!add && held != list.end()) {
+            if (change)
+                change->items.append({ entity.type(), entity.objectId(), qsizetype(held - list.begin()), *held });
             list.erase(held);
             entity.resetTags(list);
             ++changed;
@@ -110,6 +119,40 @@ Tag BaseEditTagViewController::addOrRemoveTag(const Tag& tag, bool add, bool upd
         allTags.append(result);
     updateTags(result);
     return result;
+}
+
+Tag BaseEditTagViewController::undoTagChange(const Tag& tag, const TagChange& change)
+{
+    Tag result = tag;
+    const qint64 restored = undoTagChangeOn(selectedEntities, tag, change);
+    result.taggingsCount = change.add ? tag.taggingsCount - restored : tag.taggingsCount + restored;
+    updateTags(result);
+    return result;
+}
+
+qint64 BaseEditTagViewController::undoTagChangeOn(QList<Entity>& items, const Tag& tag, const TagChange& change)
+{
+    qint64 restored = 0;
+    for (const TagChange::Item& item : change.items) {
+        const auto entity = std::find_if(items.begin(), items.end(),
+            [&item](const Entity& candidate) { return candidate.type() == item.type && candidate.objectId() == item.objectId; });
+        if (entity == items.end())
+            continue;
+        TagList list = entity->tags();
+        const auto held = std::find_if(list.begin(), list.end(),
+            [&tag](const std::shared_ptr<Tag>& candidate) { return candidate && carries(*candidate, tag); });
+        if (change.add && held != list.end()) {
+            list.erase(held);
+        } else if (!change.add && held == list.end()) {
+            const std::shared_ptr<Tag> back = item.carried ? item.carried : std::make_shared<Tag>(tag);
+            list.insert(std::clamp<qsizetype>(item.index, 0, list.size()), back);
+        } else {
+            continue;
+        }
+        entity->resetTags(list);
+        ++restored;
+    }
+    return restored;
 }
 
 void BaseEditTagViewController::updateTags(const Tag& tag)

@@ -48,10 +48,34 @@ public:
     QStringList listingEntityIDs() const;
     QStringList buildingEntityIDs() const;
 
+    // What putting a tag on (or taking it off) the selected items changed: which items, and for a tag
+    // taken off, the copy each carried and where in its list, so that a refused change can be taken back
+    // item by item rather than by doing the opposite to every item.
+    struct TagChange
+    {
+        QString name;
+        bool add = false;
+        struct Item
+        {
+            EntityType type = EntityType::property;
+            QString objectId;
+            qsizetype index = -1;
+            std::shared_ptr<Tag> carried;
+        };
+        QList<Item> items;
+    };
+
     // Puts the tag on the selected items that do not carry it yet (or takes it off those that do) and
     // moves its count by that many; the tag joins allTags when no equal tag is there. Returns the tag with
-    // its new count.
-    Tag addOrRemoveTag(const Tag& tag, bool add, bool updateTaggingsCount = true);
+    // its new count; `change`, when given, learns which items changed.
+    Tag addOrRemoveTag(const Tag& tag, bool add, bool updateTaggingsCount = true, TagChange* change = nullptr);
+    // Takes back exactly what `change` did to the items that are still selected: a tag put on comes off
+    // those items only, a tag taken off goes back onto them in its old place, and the count moves back by
+    // the number of items restored. Returns the tag with that count.
+    Tag undoTagChange(const Tag& tag, const TagChange& change);
+    // The same on any list of items (the records they hold are the ones changed); answers how many
+    // items were restored.
+    static qint64 undoTagChangeOn(QList<Entity>& items, const Tag& tag, const TagChange& change);
     // How many of the items' tags are this tag: the same id, or for a tag not yet on the server (id 0)
     // an equal one.
     int countNumberOfExistingTag(const Tag& tag, const QList<Entity>& entities) const;
@@ -108,9 +132,10 @@ protected:
     // Lays the screen out again along with the keyboard as it comes and goes.
     void followKeyboard();
 
-private:
     // Whether the item carries the tag (same id, or equal for a tag with id 0).
     static bool carries(const Tag& held, const Tag& tag);
+
+private:
 
     bool m_tableViewIsScrolling = false;
     QSet<QString> m_alertsWaiting;

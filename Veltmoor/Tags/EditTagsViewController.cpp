@@ -294,19 +294,20 @@ void EditTagsViewController::didSelectRow(platform::TableView* table, const plat
     if (m_rowsWaiting.contains(tag.originalName))
         return;
     const bool add = !selectedTagNameSet.contains(tag.originalName);
-    addTag(tag, add, true);
+    const TagChange change = addTag(tag, add, true);
     BaseEditTagViewController::didSelectRow(table, path);
     m_rowsWaiting.insert(tag.originalName);
     reloadTableViewData();
     QPointer<EditTagsViewController> self(this);
-    setTag(tag.originalName, add, [self, tag, add, path](bool success) {
-        if (!self)
+    setTag(tag.originalName, add, [self, tag, change, path, left = leftBehind(tag.originalName)](bool success) {
+        if (!self) {
+            if (!success)
+                undoAfterLeaving(left, change);
             return;
+        }
         self->m_rowsWaiting.remove(tag.originalName);
         if (!success) {
-            // The tag as the model holds it now, so the count goes back from where the change took it.
-            const Tag current = self->tagByName(tag.originalName).value_or(tag);
-            self->addTag(current, !add, true);
+            self->undoTag(change, true);
             self->BaseEditTagViewController::didSelectRow(self->tableView(), path);
         }
         self->reloadTableViewData();
@@ -322,20 +323,26 @@ void EditTagsViewController::tagListViewRemoveTagAtRow(TagListView* tagListView,
     const std::optional<Tag> tag = tagByName(name);
     if (!tag)
         return;
-    addTag(*tag, false, false);
+    const TagChange change = addTag(*tag, false, false);
     BaseEditTagViewController::tagListViewRemoveTagAtRow(tagListView, row);
     QPointer<EditTagsViewController> self(this);
-    setTag(name, false, [self, name](bool success) {
-        if (!self || success)
+    setTag(name, false, [self, change, left = leftBehind(name)](bool success) {
+        if (success)
             return;
-        if (const std::optional<Tag> current = self->tagByName(name))
-            self->addTag(*current, true, true);
+        if (!self) {
+            undoAfterLeaving(left, change);
+            return;
+        }
+        self->undoTag(change, true);
         self->reloadAllTagData();
     });
 }
 
-void EditTagsViewController::addTag(const Tag& tag, bool add, bool updateBase)
+BaseEditTagViewController::TagChange EditTagsViewController::addTag(const Tag& tag, bool add, bool updateBase)
 {
+    TagChange change;
+    change.name = tag.originalName;
+    change.add = add;
     const QString name = tag.originalName;
     if (add)
         selectedTagNameSet.insert(name);
@@ -344,8 +351,30 @@ void EditTagsViewController::addTag(const Tag& tag, bool add, bool updateBase)
     allEntityTags = generateNewEntityTagListFrom(selectedTagNameSet);
     const std::optional<Tag> found = tagByName(name);
     if (!found)
+        return change;
+    const Tag updated = addOrRemoveTag(*found, add, true, &change);
+    if (updateBase)
+        addOrRemove(add, updated, true);
+    viewModel()->updateTags(updated);
+    notifyListingTagChange(updated, add, listingEntityIDs() + buildingEntityIDs());
+    return change;
+}
+
+void EditTagsViewController::undoTag(const TagChange& change, bool updateBase)
+{
+    // Doing the opposite to every item would also tag items that never had the tag (or untag ones
+    // that kept it): only what the change did is taken back.
+    const bool add = !change.add;
+    if (add)
+        selectedTagNameSet.insert(change.name);
+    else
+        selectedTagNameSet.remove(change.name);
+    allEntityTags = generateNewEntityTagListFrom(selectedTagNameSet);
+    // The tag as the model holds it now, so the count goes back from where the change took it.
+    const std::optional<Tag> found = tagByName(change.name);
+    if (!found)
         return;
-    const Tag updated = addOrRemoveTag(*found, add, true);
+    const Tag updated = undoTagChange(*found, change);
     if (updateBase)
         addOrRemove(add, updated, true);
     viewModel()->updateTags(updated);
@@ -362,6 +391,38 @@ void EditTagsViewController::setTag(const QString& name, bool addTag, std::funct
                 successClosure(true);
         },
         failedRequest(self, tagActionFailedTitle, successClosure));
+}
+
+EditTagsViewController::LeftBehind EditTagsViewController::leftBehind(const QString& name) const
+{
+    return { selectedEntities, tagByName(name), parentVC, !parentIsUpdatedDirectly(), listingEntityIDs() + buildingEntityIDs() };
+}
+
+void EditTagsViewController::undoAfterLeaving(const LeftBehind& left, const TagChange& change)
+{
+    QList<Entity> items = left.items;
+    const qint64 restored = left.tag ? undoTagChangeOn(items, *left.tag, change) : 0;
+    platform::ViewController* parent = left.parent.data();
+    if (auto* listing = qobject_cast<ListingTableViewController*>(parent))
+        listing->itemTagsDidChange();
+    else if (auto* buildingScreen = qobject_cast<BuildingTableViewController*>(parent))
+        buildingScreen->itemTagsDidChange();
+    else if (auto* results = qobject_cast<PropertiesTableViewController*>(parent); results && results->tableView)
+        results->tableView->reloadData();
+    else if (auto* tagsScreen = dynamic_cast<TagsViewController*>(parent))
+        tagsScreen->refetchTags = true;
+    if (left.notify && left.tag && restored > 0) {
+        Tag tag = *left.tag;
+        tag.taggingsCount = change.add ? tag.taggingsCount - restored : tag.taggingsCount + restored;
+        platform::Notification notification;
+        notification.name = Constants::NotificationKey::AddedOrRemovedTags;
+        notification.userInfo = QVariantMap { { QStringLiteral("tag"), QVariant::fromValue(std::make_shared<Tag>(tag)) },
+            { QStringLiteral("addTag"), !change.add }, { QStringLiteral("listingIDs"), left.ids } };
+        platform::NotificationCenter::defaultCenter().post(notification);
+    }
+    platform::ViewController* over = parent ? parent : platform::ViewController::topMostViewController();
+    if (over)
+        ViewControllerExtension::presentMessageAlert(over, tagActionFailedTitle, tryAgain, okTitle);
 }
 
 bool EditTagsViewController::parentIsUpdatedDirectly() const

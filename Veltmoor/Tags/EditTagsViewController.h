@@ -53,8 +53,25 @@ public:
     TagList generateNewEntityTagListFrom(const QSet<QString>& names) const;
     void createTag(const QString& name, std::function<void(bool)> successClosure);
     // Puts the tag on the items locally (or takes it off); a tag missing from the loaded list changes
-    // only the selection.
-    void addTag(const Tag& tag, bool add, bool updateBase);
+    // only the selection. Answers what changed on the items.
+    TagChange addTag(const Tag& tag, bool add, bool updateBase);
+    // A refused change taken back: the selection, the bubble, and on exactly the items it changed the
+    // tag and its count, as they were before.
+    void undoTag(const TagChange& change, bool updateBase);
+    // What a refused change needs once the screen has gone: the items (their records are the ones
+    // shown elsewhere), the tag as the change left it, the parent and whether it hears by notice.
+    struct LeftBehind
+    {
+        QList<Entity> items;
+        std::optional<Tag> tag;
+        QPointer<platform::ViewController> parent;
+        bool notify = false;
+        QStringList ids;
+    };
+    LeftBehind leftBehind(const QString& name) const;
+    // A change refused after the screen went: taken back on the items, the parent shown the items'
+    // tags again (or told by notice), and the user told.
+    static void undoAfterLeaving(const LeftBehind& left, const TagChange& change);
     void setTag(const QString& name, bool addTag, std::function<void(bool)> successClosure);
     void notifyListingTagChange(const Tag& tag, bool addTag, const QStringList& listingIDs);
     void saveNewTagsLocally(const TagList& tags);

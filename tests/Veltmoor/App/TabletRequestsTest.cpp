@@ -3,18 +3,23 @@
 // tablet never offers.
 #include "Veltmoor/App/iPadContainerViewController.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DismissableNavigationController.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/NavigationManager.h"
+#include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/App/UniversalLink.h"
 #include "Veltmoor/App/iPadNavigationBar.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Models/Building.h"
 #include "Veltmoor/Models/Entity.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/MyListings/NewListingBuildingViewController.h"
+#include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
 #include "Veltmoor/People/ContactListingAgentsViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
@@ -29,6 +34,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowInput.h"
 
@@ -250,6 +256,115 @@ TEST_F(TabletRequests, AKeptLinkOpensInTheContainerAfterItsStartUp)
 
 // The agents' e-mail and the tag editor are sheets of the platform over the container; a tap outside
 // them, on the panes, leaves them up with what was typed.
+// A link that comes while the new-listing flow is open waits for the flow's exit question: told to stay,
+// the flow keeps what was typed and the link is dropped; a confirmed exit goes on to the link.
+TEST_F(TabletRequests, ALinkWaitsForTheNewListingFlowsExitQuestion)
+{
+    startHome();
+    const std::shared_ptr<Property> listing = homeList()->properties().first();
+    const UniversalLink link = linkTo(UniversalLink::UniversalLinkType::Listing, Entity(listing));
+    auto question = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
+                && alert->alertTitle().value_or(QString()) == QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"))
+                return alert;
+        return nullptr;
+    };
+    auto questionCount = [] {
+        int questions = 0;
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
+                && alert->alertTitle().value_or(QString()) == QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"))
+                ++questions;
+        return questions;
+    };
+    // The app's other questions (the map's location question comes when it likes) answered, so that a
+    // click reaches the exit question.
+    auto otherQuestion = []() -> AlertController* {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+            if (auto* alert = qobject_cast<AlertController*>(screen); alert && alert->presentingViewController()
+                && alert->alertTitle().value_or(QString()) != QStringLiteral("ARE YOU SURE YOU WANT TO EXIT?"))
+                return alert;
+        return nullptr;
+    };
+    auto answerOtherQuestions = [&] {
+        return waitFor([&] {
+            if (AlertController* other = otherQuestion(); other && !other->isBeingDismissed())
+                other->platform::ViewController::dismiss(false);
+            settle(100);
+            return !otherQuestion();
+        });
+    };
+    auto answer = [&](const QString& title) {
+        // The progress window of the address look-up lies above everything while it shows.
+        ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+        ASSERT_TRUE(answerOtherQuestions());
+        AlertController* alert = question();
+        ASSERT_TRUE(alert);
+        for (const auto& action : alert->actions())
+            if (action->title().value_or(QString()) == title) {
+                uitest::click(alert->buttonForAction(action.get()));
+                settle();
+                return;
+            }
+        FAIL() << "no " << title.toStdString();
+    };
+    NewListingContainerViewController* flow = Storyboard::Instantiate::MyListings::New::VC();
+    ASSERT_TRUE(flow);
+    QPointer<NewListingContainerViewController> guard(flow);
+    navigation().shouldPresentModalIn(
+        new platform::NavigationController(flow), UIConstants::iPad::Modal::NewListing::Frame.value());
+    settle();
+    ASSERT_TRUE(flow->listingBuildingVC);
+    platform::TextField* address = flow->listingBuildingVC->addressSearchBar();
+    ASSERT_TRUE(address);
+    uitest::click(address);
+    uitest::type(address, QStringLiteral("12 Quay"));
+    settle();
+    ASSERT_EQ(flow->listingBuildingVC->addressText(), QStringLiteral("12 Quay"));
+    const NavigationManager::StatePointer before = navigation().currentStatePointer();
+
+    // The link asks; the flow is still up behind the question.
+    EXPECT_TRUE(container->handleUniversalLink(link));
+    settle();
+    ASSERT_EQ(questionCount(), 1);
+    ASSERT_TRUE(guard);
+    EXPECT_EQ(container->currentModalViewController(), flow);
+    EXPECT_FALSE(container->transparentOverlay()->isHidden());
+    EXPECT_EQ(navigation().currentStatePointer(), before);
+    // A second link meanwhile asks no second question.
+    EXPECT_TRUE(container->handleUniversalLink(link));
+    settle();
+    EXPECT_EQ(questionCount(), 1);
+
+    // Staying: the flow and its text stay, the link is dropped, also when the flow closes later.
+    answer(QStringLiteral("CANCEL"));
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(waitFor([&] {
+        settle(100);
+        return questionCount() == 0;
+    }));
+    EXPECT_EQ(container->currentModalViewController(), flow);
+    EXPECT_FALSE(container->transparentOverlay()->isHidden());
+    EXPECT_EQ(flow->listingBuildingVC->addressText(), QStringLiteral("12 Quay"));
+    EXPECT_EQ(navigation().currentStatePointer(), before);
+
+    // Leaving: the flow closes, then the listing opens.
+    EXPECT_TRUE(container->handleUniversalLink(link));
+    settle();
+    answer(QStringLiteral("CONTINUE"));
+    ASSERT_TRUE(waitFor([&] {
+        settle(100);
+        return navigation().currentState().type == Type::propertyDetail;
+    }));
+    EXPECT_EQ(navigation().currentState().entityID.value_or(QString()), listing->objectId());
+    EXPECT_EQ(container->currentModalViewController(), nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        settle(100);
+        return container->transparentOverlay()->isHidden();
+    }));
+}
+
 TEST_F(TabletRequests, TheSheetsIgnoreATapOutside)
 {
     startHome();

@@ -406,6 +406,59 @@ TEST_F(AddContactOnTheService, ARefusedInvitationKeepsTheFormAndItsInput)
     EXPECT_FALSE(serviceClientGroups().contains("kim.park@example.com"));
 }
 
+// An answer that comes after the user left the form still counts: an accepted client shows in the list
+// that is back on screen, a refusal is said over it.
+TEST_F(AddContactOnTheService, AnAnswerAfterTheFormWasLeftStillCounts)
+{
+    signIn(agentEmail);
+    VeltmoorUserListViewController* list = openList();
+    ASSERT_TRUE(loaded(list));
+    auto listed = [&](const QString& email) {
+        platform::TableView* table = list->clientsTable();
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            for (int row = 0; row < table->numberOfRows(section); ++row)
+                if (const auto contact = list->contactAt(IndexPath { section, row });
+                    contact && contact->user && contact->user->email() == email)
+                    return true;
+        return false;
+    };
+    auto sendAndLeave = [&](const QString& email) {
+        list->handleAddClient();
+        QPointer<AddClientViewController> form = waitForTop<AddClientViewController>();
+        ASSERT_TRUE(form);
+        form->clientNameField()->setText("Robin Late");
+        form->clientEmailField()->setText(email);
+        form->updateCurrentGroupAs(serviceGroups().value("Buyers"));
+        server->setFault("/api/clients", QJsonObject { { "delay_ms", 800 } });
+        form->handleAddClient();
+        ASSERT_TRUE(form->attemptingClientAdd);
+        // The list's own reload on its return would race the delayed answer: only the answer may bring
+        // the new client here.
+        list->refreshData = false;
+        form->backButtonTapped();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return form.isNull();
+        }));
+        ASSERT_EQ(waitForTop<VeltmoorUserListViewController>(), list);
+    };
+
+    sendAndLeave("robin.late@example.com");
+    EXPECT_FALSE(listed("robin.late@example.com"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return listed("robin.late@example.com");
+    }));
+    EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
+
+    // Already a client: refused after the form went, and said.
+    sendAndLeave("jordan.lee@example.com");
+    AlertController* refused = waitForAlert();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(screentest::upperTitle(refused), "ERROR ADDING CLIENT. PLEASE TRY AGAIN.");
+    tapAlertButton(refused, "OK");
+}
+
 TEST_F(AddContactOnTheService, OnTheTabletTheFormIsAModalThatReloadsTheListAndCloses)
 {
     signIn(agentEmail);

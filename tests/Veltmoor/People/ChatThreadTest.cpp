@@ -476,3 +476,27 @@ TEST_F(ChatThread, AFirstMessageThatFailsBehindTheCCBarsFadeNeverShowsAndComesBa
     ASSERT_TRUE(alert());
     EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
 }
+
+// A reply whose bubble still waits behind the previous bubble's fade when the tablet's pane is pointed at
+// another discussion never lands in that discussion.
+TEST_F(ChatThread, ABubbleBehindAFadeStaysWithItsThread)
+{
+    signIn();
+    auto first = discussion({ { true, "Mine", 5 } });
+    auto second = discussion({ { false, "Theirs", 3 } }, QJsonObject { { "id", 78 } });
+    ChatViewController* chat = open(platform::DeviceProfile::tablet(), [&](ChatViewController* c) { c->setConversation(first); });
+    chat->networkStatusChanged();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+    chat->messageInputTextView->setText("Behind the fade");
+    chat->sendButtonTapped();
+    chat->updateForConversation(second, true);
+    platform::AnimationClock::advance(2000);
+    QCoreApplication::processEvents();
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    settle();
+    QStringList bodies;
+    for (const auto& comment : chat->tableViewDataSourceArray())
+        bodies << comment->body;
+    EXPECT_EQ(bodies, QStringList { "Theirs" });
+    EXPECT_EQ(chat->tableView->numberOfRows(0), 1);
+}

@@ -212,9 +212,17 @@ TEST_F(DiscussionStore, SignOutForgetsTheListAndDropsAnswersStillOnTheirWay)
 {
     signIn(agentEmail);
     ASSERT_TRUE(load());
+    // A text that waits for its thread is kept in order per thread, taken once, and forgotten at sign-out.
+    const QString thread = ConversationsManager::threadKey(*store().conversations()->first());
+    store().keepUnsentText(thread, "First");
+    store().keepUnsentText(thread, "Second");
+    EXPECT_EQ(store().takeUnsentText(thread), "First\nSecond");
+    EXPECT_EQ(store().takeUnsentText(thread), "");
+    store().keepUnsentText(thread, "Not for the next user");
     store().clearConversations();
     EXPECT_FALSE(store().conversations());
     EXPECT_FALSE(store().conversationsLoaded());
+    EXPECT_EQ(store().takeUnsentText(thread), "");
 
     // A load under way when the user signs out never fills the store.
     Heard heard;

@@ -12,6 +12,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
 #include "Veltmoor/App/PushNotificationsManager.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
@@ -21,6 +22,7 @@
 #include "Veltmoor/People/SharingContactCell.h"
 #include "Veltmoor/People/SharingViewController.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -373,6 +375,99 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
         EXPECT_EQ(chat->tableView->numberOfRows(0), before + 1);
         EXPECT_TRUE(chat->tableViewDataSourceArray().last()->id);
     }
+}
+
+// A reply whose answer comes once the user has left its thread: accepted, the store hears of it as from
+// an open thread (the discussion first, its last message the reply, "DidAddConversation"); refused, the
+// user is told and the text waits in the thread's input when it is opened again. On the tablet the thread
+// pane pointed at another discussion meanwhile takes no part: neither the text nor the failure is its.
+TEST_F(DiscussionFlow, AReplyAnsweredAfterItsThreadWasLeftStillCounts)
+{
+    signIn(clientEmail);
+    // A second discussion, so that the replied one is not first in the store.
+    std::shared_ptr<Conversation> started;
+    APIClient::sharedClient().shareWithAgent(freshListing()->objectId(), "Another one", agentEmail, true,
+        [&](auto result) { started = result.isSuccess() ? result.value() : nullptr; });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return started != nullptr; }));
+    ASSERT_TRUE(loadStore());
+    const auto& store = ConversationsManager::SharedManager();
+    ASSERT_GE(store.conversations()->size(), 2);
+    const auto held = store.conversations()->last();
+    const auto other = store.conversations()->first();
+    int added = 0;
+    const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::DidAddConversation, [&](const platform::Notification&) { ++added; });
+    auto openThread = [&](const std::shared_ptr<Conversation>& conversation) {
+        auto* chat = Storyboard::Instantiate::ChatVC(conversation);
+        navigation->pushViewController(chat, false);
+        settle();
+        return QPointer<ChatViewController>(chat);
+    };
+    auto leave = [&](QPointer<ChatViewController> chat) {
+        navigation->popViewController(false);
+        return testsupport::waitUntil([&] {
+            settle();
+            return chat.isNull();
+        });
+    };
+    openListing(freshListing());
+
+    // Accepted after the thread was left.
+    server->setFault("/api/comments", QJsonObject { { "delay_ms", 800 } });
+    QPointer<ChatViewController> chat = openThread(held);
+    typeAndSend(chat, "Late but there");
+    ASSERT_TRUE(chat->sendingMessage());
+    ASSERT_TRUE(leave(chat));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return store.conversations()->first()->objectId() == held->objectId();
+    }));
+    EXPECT_GE(added, 1);
+    const auto first = store.conversations()->first();
+    ASSERT_TRUE(first->comments && !first->comments->isEmpty());
+    EXPECT_EQ(first->comments->last()->body, "Late but there");
+    EXPECT_TRUE(first->comments->last()->id);
+    EXPECT_FALSE(alert());
+
+    // Refused after the thread was left: said, and the text is back when the thread opens again.
+    server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 800 } });
+    chat = openThread(other);
+    typeAndSend(chat, "Lost on the way?");
+    ASSERT_TRUE(leave(chat));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or("").toUpper(), "SOMETHING WENT WRONG!");
+    alert()->platform::ViewController::dismiss(false);
+    settle();
+    server->clearFaults();
+    chat = openThread(other);
+    EXPECT_EQ(chat->messageInputTextView->text(), "Lost on the way?");
+    EXPECT_EQ(rows(chat).filter("Lost on the way?").size(), 0);
+    chat->messageInputTextView->setText(QString());
+    ASSERT_TRUE(leave(chat));
+
+    // The tablet's pane pointed at another discussion while the reply was out.
+    openListing(freshListing(), platform::DeviceProfile::tablet());
+    chat = openThread(held);
+    server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 800 } });
+    typeAndSend(chat, "Meant for the first");
+    ASSERT_TRUE(chat->sendingMessage());
+    chat->updateForConversation(other, true);
+    settle();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_FALSE(chat->sendingMessage());
+    EXPECT_EQ(chat->messageInputTextView->text(), "");
+    alert()->platform::ViewController::dismiss(false);
+    settle();
+    server->clearFaults();
+    chat->updateForConversation(held, true);
+    settle();
+    EXPECT_EQ(chat->messageInputTextView->text(), "Meant for the first");
 }
 
 TEST_F(DiscussionFlow, AFailedLookupBehindABubbleOpensNothingOnEitherDevice)

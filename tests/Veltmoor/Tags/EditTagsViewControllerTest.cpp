@@ -530,6 +530,112 @@ TEST_F(EditTagsScreen, SeveralItemsAtOnce)
     EXPECT_EQ(serviceTag(QStringLiteral("Favourites")).value("taggings_count").toInt(), 3);
 }
 
+// A refused tap on several items takes back only what the tap did: the tag returns to the items that
+// carried it, in its place, never to the items that did not, and its count is what it was; so for a
+// bubble taken away.
+TEST_F(EditTagsScreen, ARefusedTapOnSeveralItemsRestoresEachItemAsItWas)
+{
+    ASSERT_EQ(
+        server.request("POST", "/__admin/listings", R"([{"id": 6, "status": "Active", "building_id": 5}])").status,
+        200);
+    auto first = listing();
+    auto second = std::make_shared<Property>(QJsonObject { { "id", 6 } });
+    auto building = std::make_shared<Building>(QJsonObject { { "id", 5 } });
+    TagList buildingTags;
+    for (const QJsonValue& tag :
+        QJsonDocument::fromJson(get("/api/v2/tags/tags_for_id?taggable_id=5&type=Building").body).array())
+        if (const std::optional<Tag> made = Tag::fromRawData(tag.toObject()))
+            buildingTags.append(std::make_shared<Tag>(*made));
+    building->setTags(buildingTags);
+    EditTagsViewController* screen = open({ Entity(first), Entity(second), Entity(building) });
+    // Each item's tags in their order, as the screen's items hold them.
+    auto held = [&] {
+        QList<QStringList> items;
+        for (const Entity& entity : screen->selectedEntities) {
+            QStringList tags;
+            for (const auto& tag : entity.tags())
+                tags << tag->originalName;
+            items << tags;
+        }
+        return items;
+    };
+    const QList<QStringList> before = held();
+    ASSERT_EQ(before.size(), 3);
+    ASSERT_TRUE(before.at(1).isEmpty());
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 } });
+    struct Case
+    {
+        const char* what;
+        QString tag;
+        bool bubble;
+    };
+    const Case cases[] = {
+        { "a row of a tag on the first listing only", QStringLiteral("Open house"), false },
+        { "a row of a tag on the building only", QStringLiteral("Doorman"), false },
+        { "the bubble of a tag on the first listing only", QStringLiteral("Waterfront"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 count = screen->tagByName(c.tag)->taggingsCount;
+        const qint64 modelCount = screen->viewModel()->tagHashByName().value(c.tag).taggingsCount;
+        ASSERT_TRUE(screen->selectedTagNameSet.contains(c.tag));
+        if (c.bubble) {
+            const qsizetype bubble = screen->tagNames().indexOf(c.tag);
+            ASSERT_GE(bubble, 1);
+            screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, int(bubble));
+        } else {
+            uitest::click(row(screen, c.tag));
+        }
+        // At once: off the one item that carried it.
+        EXPECT_FALSE(screen->selectedTagNameSet.contains(c.tag));
+        EXPECT_EQ(screen->tagByName(c.tag)->taggingsCount, count - 1);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return alert() != nullptr;
+        }));
+        ASSERT_TRUE(answered(screen, c.tag));
+        EXPECT_EQ(held(), before);
+        EXPECT_EQ(screen->tagByName(c.tag)->taggingsCount, count);
+        EXPECT_EQ(screen->viewModel()->tagHashByName().value(c.tag).taggingsCount, modelCount);
+        EXPECT_TRUE(screen->selectedTagNameSet.contains(c.tag));
+        EXPECT_TRUE(bubbles(screen).contains(c.tag));
+        alert()->dismiss(false);
+        settle();
+    }
+    server.clearFaults();
+    EXPECT_EQ(tagsOn("Listing", 6), QStringList());
+}
+
+// A tap refused once the screen has gone is still taken back on the item, said, and announced.
+TEST_F(EditTagsScreen, ARefusalAfterTheScreenWentIsStillUndoneAndSaid)
+{
+    auto property = listing();
+    const QStringList before = names(property->tags());
+    QPointer<EditTagsViewController> screen = open({ Entity(property) });
+    QList<bool> notices;
+    const platform::ObserverToken observer = platform::NotificationCenter::defaultCenter().addObserver(
+        Constants::NotificationKey::AddedOrRemovedTags,
+        [&](const platform::Notification& notification) { notices << notification.userInfo.value("addTag").toBool(); });
+    server.setFault("/tags/set_tag", QJsonObject { { "status", 500 }, { "delay_ms", 600 } });
+    uitest::click(row(screen, QStringLiteral("Garden")));
+    ASSERT_TRUE(screen->isRowWaiting(QStringLiteral("Garden")));
+    navigation->popViewController(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return screen.isNull();
+    }));
+    // Handed back on the way out: the listing carries the tag until the answer.
+    EXPECT_TRUE(names(property->tags()).contains(QStringLiteral("Garden")));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return alert() != nullptr;
+    }));
+    EXPECT_EQ(alert()->alertTitle().value_or(QString()).toUpper(), QStringLiteral("TAG/UNTAG ACTION NOT COMPLETED"));
+    EXPECT_EQ(names(property->tags()), before);
+    EXPECT_EQ(notices, (QList<bool> { true, false }));
+    server.clearFaults();
+}
+
 // "AddedOrRemovedTags" goes to other screens only when the parent is not updated directly.
 TEST_F(EditTagsScreen, TheNoticePerParentKind)
 {
