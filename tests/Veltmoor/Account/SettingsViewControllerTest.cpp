@@ -299,6 +299,57 @@ TEST_F(ProfileEditor, ASaveWithAPickedPictureIsStoredOnBothSidesOnlyOnSuccess)
     EXPECT_NEAR(middle.red(), 0x20, 8);
 }
 
+// The control the layout shows for an identifier, as a display shows it.
+platform::View* shownView(QWidget* screen, const QString& identifier)
+{
+    for (platform::View* view : screen->findChildren<platform::View*>())
+        if (view->accessibilityIdentifier() == identifier && view->isVisible())
+            return view;
+    return nullptr;
+}
+
+// A last name or a company emptied in the form reaches the service as empty, so the next load (here a
+// refresh, then the editor opened again after a relaunch) shows it empty rather than bringing the old
+// value back under a "saved" alert.
+TEST_F(ProfileEditor, AnEmptiedLastNameOrCompanyIsSavedEmptyAndStaysEmptyAfterAFreshLoad)
+{
+    signInNew({ { "company", "Own Co" } });
+    open();
+    ASSERT_EQ(editor->nameTextField->text(), "Ann Lee");
+    uitest::click(editor->nameTextField);
+    settle();
+    ASSERT_TRUE(editor->nameTextField->isEditing());
+    QTest::keyClick(uitest::windowHandleOf(editor->nameTextField), Qt::Key_A, Qt::ControlModifier);
+    uitest::type(editor->nameTextField, "Cher");
+    EXPECT_EQ(editor->nameTextField->text(), "Cher");
+    // The company of their own, emptied while the field still has the keyboard.
+    editor->companyTextField->setText(QString());
+    platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
+    ASSERT_TRUE(save);
+    uitest::click(save);
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
+
+    const QJsonObject shown = shownOnServer();
+    EXPECT_EQ(shown.value("first_name").toString(), "Cher");
+    EXPECT_EQ(shown.value("last_name"), QJsonValue(QString()));
+    EXPECT_EQ(shown.value("company"), QJsonValue(QString()));
+
+    closeAlerts(editor->navigationController());
+    editor.clear();
+    ui.reset();
+    auto& manager = UserManager::sharedManager();
+    manager.refreshCurrentUser();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const auto user = manager.currentUser();
+        return user && user->lastName() == QString() && user->company() == QString();
+    }));
+    UserManager::resetSharedForTesting();
+    open();
+    EXPECT_EQ(editor->nameTextField->text(), "Cher");
+    EXPECT_EQ(editor->companyTextField->text(), "");
+}
+
 TEST_F(ProfileEditor, ATakenAddressIsRefusedAndLeavesTheUserAsItWasEverywhere)
 {
     const auto other = server->createUser({ { "email", "taken@example.com" }, { "first_name", "Tom" }, { "role", "user" } });
