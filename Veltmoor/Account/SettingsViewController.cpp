@@ -431,8 +431,8 @@ void SettingsViewController::saveButtonTapped(QObject*)
     const std::optional<QImage> picture = m_pendingPicture;
     // The answer may come after a sign-out, or after someone else signed in: it then writes nothing.
     const UserManager::Session session = UserManager::sharedManager().session();
-    APIClient::sharedClient().updateUser(*edited, fileKey, imageData, form.parameters,
-        [self, edited, picture, session](APIResponse<bool> response) {
+    APIClient::sharedClient().updateUser(
+        *edited, fileKey, imageData, form.parameters, [self, edited, picture, session](APIResponse<bool> response) {
             std::optional<QString> failure;
             if (response.isError()) {
                 const platform::Error& error = response.error();

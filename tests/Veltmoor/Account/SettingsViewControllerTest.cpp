@@ -7,13 +7,13 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
-#include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/ForgotPasswordViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/User.h"
@@ -385,11 +385,10 @@ TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing
             },
             [&] { return editor && !editor->isSaving(); } },
         { "refresh", true, [] { return QStringLiteral("/api/user/show"); },
-            [] { UserManager::sharedManager().refreshCurrentUser(); },
-            [&] { return answered("/api/user/show"); } },
-        { "picture address", true, [&] { return QStringLiteral("/api/users/") + account.id + QStringLiteral("/image_url"); },
-            [] { UserManager::sharedManager().fetchUpdatedProfilePicture(); },
-            [&] { return answered("/image_url"); } },
+            [] { UserManager::sharedManager().refreshCurrentUser(); }, [&] { return answered("/api/user/show"); } },
+        { "picture address", true,
+            [&] { return QStringLiteral("/api/users/") + account.id + QStringLiteral("/image_url"); },
+            [] { UserManager::sharedManager().fetchUpdatedProfilePicture(); }, [&] { return answered("/image_url"); } },
         { "sign-in", false, [] { return QStringLiteral("/accounts/sign_in"); },
             [&] {
                 ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
@@ -405,15 +404,17 @@ TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing
     };
     int round = 0;
     const auto storedToken = [] {
-        return platform::CredentialStore::standard().read(UserManager::credentialService(), UserManager::credentialAccount());
+        return platform::CredentialStore::standard().read(
+            UserManager::credentialService(), UserManager::credentialAccount());
     };
     for (const Completion& c : completions) {
         for (const Meanwhile meanwhile : { Meanwhile::signOut, Meanwhile::otherSignsIn }) {
-            SCOPED_TRACE(testing::Message() << c.what << (meanwhile == Meanwhile::signOut ? ", signed out" : ", another signs in"));
+            SCOPED_TRACE(testing::Message()
+                << c.what << (meanwhile == Meanwhile::signOut ? ", signed out" : ", another signs in"));
             ++round;
-            account = server->createUser({ { "email", QStringLiteral("late%1@example.com").arg(round) },
-                { "password", "late-secret-1" }, { "first_name", "Ann" }, { "last_name", "Lee" },
-                { "role", "broker" } });
+            account = server->createUser(
+                { { "email", QStringLiteral("late%1@example.com").arg(round) }, { "password", "late-secret-1" },
+                    { "first_name", "Ann" }, { "last_name", "Lee" }, { "role", "broker" } });
             if (c.signedInFirst) {
                 // Without a picture address of its own, so that a late one would show on it.
                 QJsonObject record = account.user;
@@ -437,10 +438,12 @@ TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing
                 otherToken = second.token;
                 UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(other);
             }
-            ASSERT_TRUE(testsupport::waitUntil([&] {
-                settle();
-                return c.landed();
-            }, 15000));
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    settle();
+                    return c.landed();
+                },
+                15000));
             server->clearFaults();
             settle();
 

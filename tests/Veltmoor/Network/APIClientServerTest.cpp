@@ -488,8 +488,8 @@ TEST_F(APIClientServer, UploadSendsOnlyTheTokenAndTheFormInOrder)
     std::optional<NetworkAPI::Response> answer;
     NetworkAPI::sharedAPI().makeUploadRequest(
         platform::HttpMethod::Put, service.rootURL() + "/api/user/update",
-        QList<QPair<QString, QString>> {
-            { "first_name", "Ann" }, { "last_name", QString() }, { "company", QStringLiteral("") }, { "phone", "555" } },
+        QList<QPair<QString, QString>> { { "first_name", "Ann" }, { "last_name", QString() },
+            { "company", QStringLiteral("") }, { "phone", "555" } },
         QByteArray("JPEGBYTES"), QStringLiteral("picture"), [&](const NetworkAPI::Response& r) { answer = r; },
         [](const NetworkAPI::ErrorResponse&) { ADD_FAILURE(); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
