@@ -1113,6 +1113,43 @@ step_client_add_agent() {
   wait_for text="MY AGENTS"
 }
 
+# ---- The profile editor: the client's name cut to its first word empties the last name; the save
+# says so only once the service has it, so after the app starts again in a fresh home and the client
+# signs in again, the panel and the editor show the first name alone.
+step_profile_empty_last_name() {
+  tap_until id="Account Bar Button" -- id=accountWrapperView || return 1
+  tap_until id=accountName -- id=settingsName || return 1
+  wait_for id=settingsName re='^[^ ]+ [^ ]' || return 1
+  profile_first_name=$(cut -f2 <<<"$found" | awk '{ print $1 }')
+  click id=settingsName || return 1
+  wait_for class=QLineEdit flag=focused || return 1
+  xdotool key ctrl+a
+  type_text "$profile_first_name"
+  wait_for id=settingsName text="$profile_first_name" || return 1
+  click id=settingsSave || return 1
+  wait_for text="SUCCESSFULLY SAVED" || return 1
+  click text="OK" || return 1
+  wait_gone text="SUCCESSFULLY SAVED" || return 1
+  click id=settingsBack || return 1
+  wait_gone id=settingsName || return 1
+  wait_for id=accountName text="$profile_first_name" || return 1
+  close_panel
+}
+
+step_profile_after_restart() {
+  sign_in_as "client@veltmoor.example" || return 1
+  dismiss_prompt "Would you like to receive notifications"
+  walk_hints "EDIT SEARCH FILTERS" "MANAGE YOUR PROFILE" "TRANSFORM DATA INTO MARKET INSIGHTS" \
+    "EXPLORE SEARCH RESULTS BY LOCATION" || return 1
+  tap_until id="Account Bar Button" -- id=accountWrapperView || return 1
+  wait_for id=accountName text="$profile_first_name" || return 1
+  tap_until id=accountName -- id=settingsName || return 1
+  wait_for id=settingsName text="$profile_first_name" || return 1
+  click id=settingsBack || return 1
+  wait_gone id=settingsName || return 1
+  close_panel
+}
+
 # ---- Quick compare: two listings added from their detail screens, the account panel's QUICK
 # COMPARE with their columns, one column swiped up and removed.
 
@@ -2042,14 +2079,26 @@ walk_device() {
       run_step account-invite step_account_invite &&
       run_step account-settings step_account_settings &&
       run_step account-close step_account_close || true
+    profile_saved=no
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&
       run_step client-welcome-tour step_welcome_tour &&
+        run_step client-profile-empty-last-name step_profile_empty_last_name &&
         run_step client-agent-card step_client_agent_card &&
-        run_step client-add-agent step_client_add_agent || true
+        run_step client-add-agent step_client_add_agent &&
+        profile_saved=yes || true
     else
       echo "walk: $device: the app did not start again: $reason" >&2
       failures=$((failures + 1))
+    fi
+    # Only a save that went through can be looked for after a restart.
+    if [ "${profile_saved:-no}" = yes ]; then
+      if restart_app "$device" client-home-again; then
+        run_step client-profile-after-restart step_profile_after_restart || true
+      else
+        echo "walk: $device: the app did not start again: $reason" >&2
+        failures=$((failures + 1))
+      fi
     fi
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true

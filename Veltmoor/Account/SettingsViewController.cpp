@@ -429,8 +429,10 @@ void SettingsViewController::saveButtonTapped(QObject*)
     setSaving(true);
     QPointer<SettingsViewController> self(this);
     const std::optional<QImage> picture = m_pendingPicture;
-    APIClient::sharedClient().updateUser(*edited, fileKey, imageData, form.parameters,
-        [self, edited, picture](APIResponse<bool> response) {
+    // The answer may come after a sign-out, or after someone else signed in: it then writes nothing.
+    const UserManager::Session session = UserManager::sharedManager().session();
+    APIClient::sharedClient().updateUser(
+        *edited, fileKey, imageData, form.parameters, [self, edited, picture, session](APIResponse<bool> response) {
             std::optional<QString> failure;
             if (response.isError()) {
                 const platform::Error& error = response.error();
@@ -438,10 +440,10 @@ void SettingsViewController::saveButtonTapped(QObject*)
                     ? error.userInfo.value(ViewModelError::messageKey).toString()
                     : QString();
             }
-            if (!failure && picture)
+            // The picture is stored (and announced) only for the user who is current once it is taken.
+            if (!failure && UserManager::sharedManager().updateCurrentUserWithEditedUserData(edited, session)
+                && picture)
                 edited->setImage(*picture);
-            if (!failure)
-                UserManager::sharedManager().updateCurrentUserWithEditedUserData(edited);
             if (self)
                 self->saveFinished(edited, failure);
         });

@@ -264,12 +264,10 @@ void NetworkAPI::makeUploadRequest(platform::HttpMethod method, const QString& U
     platform::MultipartForm form;
     if (imageData && fileKeyPath)
         form.file = platform::MultipartForm::File { *fileKeyPath, *fileKeyPath, "image/jpeg", *imageData };
-    if (parametersParam) {
-        for (const auto& [name, value] : *parametersParam) {
-            if (!value.isNull())
-                form.fields.append({ name, value });
-        }
-    }
+    // Every field given goes, an empty text as an empty part: whether a QString is null or merely
+    // empty says nothing about whether the caller meant to send it.
+    if (parametersParam)
+        form.fields = *parametersParam;
 
     HttpRequest request;
     request.method = method;

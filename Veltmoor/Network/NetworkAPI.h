@@ -72,9 +72,11 @@ public:
         BodyReader bodyReader = {});
 
     // The multipart upload: only the token header, the URL as given. The picture (when both it and its
-    // form name are given) goes first, then the text fields in order; a null text is left out. A URL that
-    // cannot carry the form gives errorResponse "UploadRequestFailed" (90002); any other failure ends in
-    // successHandler with an undefined value.
+    // form name are given) goes first, then every text field in order, an empty one (null or not) as an
+    // empty part: a field is left out only by not passing it, since a dropped field keeps the service's
+    // old value while the caller believes it sent the new one. A URL that cannot carry the form gives
+    // errorResponse "UploadRequestFailed" (90002); any other failure ends in successHandler with an
+    // undefined value.
     void makeUploadRequest(platform::HttpMethod method, const QString& URLString,
         const std::optional<QList<QPair<QString, QString>>>& parametersParam,
         const std::optional<QByteArray>& imageData, const std::optional<QString>& fileKeyPath,

@@ -618,8 +618,10 @@ void LandingViewController::googleLogin(const QString& accessToken, APIClient::A
     m_tokenRequestRunning = true;
     m_googleButton->setEnabled(false);
     QPointer<LandingViewController> self(this);
+    // An answer after someone signed in or out meanwhile must not replace them.
+    const UserManager::Session session = UserManager::sharedManager().session();
     APIClient::sharedClient().authenticateUser(
-        QJsonObject(), accessToken, authType, [self](const APIResponse<AuthenticationResponse>& response) {
+        QJsonObject(), accessToken, authType, [self, session](const APIResponse<AuthenticationResponse>& response) {
             if (!self)
                 return;
             self->m_tokenRequestRunning = false;
@@ -634,7 +636,8 @@ void LandingViewController::googleLogin(const QString& accessToken, APIClient::A
             const AuthenticationResponse& answer = response.value();
             if (std::shared_ptr<User> user = answer.authenticatedUser) {
                 user->setLoginMethod(LoginMethod::Google);
-                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+                if (!UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user, session))
+                    return;
                 platform::NotificationCenter::defaultCenter().post(
                     Constants::NotificationKey::AuthenticatedSuccessfully,
                     QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });

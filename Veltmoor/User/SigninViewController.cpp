@@ -169,8 +169,10 @@ void SigninViewController::login()
     m_requestRunning = true;
     m_signInButton->setEnabled(false);
     QPointer<SigninViewController> self(this);
+    // An answer after someone signed in or out meanwhile must not replace them.
+    const UserManager::Session session = UserManager::sharedManager().session();
     APIClient::sharedClient().authenticateUser(parameters, std::nullopt, APIClient::AuthType::login,
-        [self](const APIResponse<AuthenticationResponse>& response) {
+        [self, session](const APIResponse<AuthenticationResponse>& response) {
             if (!self)
                 return;
             self->requestFinished();
@@ -183,7 +185,8 @@ void SigninViewController::login()
             const AuthenticationResponse& answer = response.value();
             if (std::shared_ptr<User> user = answer.authenticatedUser) {
                 user->setLoginMethod(LoginMethod::Email);
-                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+                if (!UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user, session))
+                    return;
                 platform::NotificationCenter::defaultCenter().post(
                     Constants::NotificationKey::AuthenticatedSuccessfully,
                     QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });

@@ -224,8 +224,10 @@ void SignupViewController::signup()
     m_requestRunning = true;
     m_signupButton->setEnabled(false);
     QPointer<SignupViewController> self(this);
+    // An answer after someone signed in or out meanwhile must not replace them.
+    const UserManager::Session session = UserManager::sharedManager().session();
     APIClient::sharedClient().authenticateUser(parameters, std::nullopt, APIClient::AuthType::signup,
-        [self](const APIResponse<AuthenticationResponse>& response) {
+        [self, session](const APIResponse<AuthenticationResponse>& response) {
             if (!self)
                 return;
             self->requestFinished();
@@ -237,7 +239,8 @@ void SignupViewController::signup()
             const AuthenticationResponse& answer = response.value();
             if (std::shared_ptr<User> user = answer.authenticatedUser) {
                 user->setLoginMethod(LoginMethod::Email);
-                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+                if (!UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user, session))
+                    return;
                 platform::NotificationCenter::defaultCenter().post(
                     Constants::NotificationKey::AuthenticatedSuccessfully,
                     QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });

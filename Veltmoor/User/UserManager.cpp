@@ -24,6 +24,10 @@ std::unique_ptr<UserManager>& sharedInstance()
 
 const QString startupEvent = QStringLiteral("Initilized user with name!");
 
+// Sessions are numbered across instances, so an answer for the manager before a relaunch never
+// matches a session of the one after it.
+UserManager::Session lastSession = 0;
+
 } // namespace
 
 UserManager& UserManager::sharedManager()
@@ -56,6 +60,7 @@ QString UserManager::storageKey()
 
 UserManager::UserManager()
 {
+    beginSession();
     bool tokenWasInArchive = false;
     // The first assignment leaves the features empty: the archive does not carry them.
     m_currentUser = loadUserFromUserDefaults(tokenWasInArchive);
@@ -80,44 +85,55 @@ void UserManager::setCurrentUser(std::shared_ptr<User> user)
         reporter.setUserIdentity({}, {}, {});
 }
 
-void UserManager::replaceCurrentUser(std::shared_ptr<User> user)
+void UserManager::beginSession()
 {
+    m_session = ++lastSession;
+}
+
+bool UserManager::replaceCurrentUser(std::shared_ptr<User> user, Session startedIn)
+{
+    if (!user || !isCurrentSession(startedIn))
+        return false;
     removeUserFromUserDefaults();
     setCurrentUser(std::move(user));
     saveCurrentUserToUserDefaults();
+    return true;
 }
 
-void UserManager::updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user)
+bool UserManager::updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user)
 {
-    if (!user)
-        return;
-    replaceCurrentUser(std::move(user));
+    return updateCurrentUserWithSuccessfullyLoggedInUser(std::move(user), m_session);
 }
 
-void UserManager::updateCurrentUserWithEditedUserData(std::shared_ptr<User> user)
+bool UserManager::updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user, Session startedIn)
 {
-    if (!user)
-        return;
-    if (user->authToken().isEmpty() && m_currentUser)
+    if (!replaceCurrentUser(std::move(user), startedIn))
+        return false;
+    beginSession();
+    return true;
+}
+
+bool UserManager::updateCurrentUserWithEditedUserData(std::shared_ptr<User> user, Session startedIn)
+{
+    if (!user || !m_currentUser || !isCurrentSession(startedIn))
+        return false;
+    if (user->authToken().isEmpty())
         user->setAuthToken(m_currentUser->authToken());
-    replaceCurrentUser(std::move(user));
+    return replaceCurrentUser(std::move(user), startedIn);
 }
 
-void UserManager::updateCurrentUserWithUserStateResponse(std::shared_ptr<User> user)
+bool UserManager::updateCurrentUserWithUserStateResponse(std::shared_ptr<User> user, Session startedIn)
 {
-    if (!user || !m_currentUser)
-        return;
+    if (!user || !m_currentUser || !isCurrentSession(startedIn))
+        return false;
     if (user->email() != m_currentUser->email())
-        return;
-    const LoginMethod loginMethod = m_currentUser->loginMethod();
+        return false;
     // The refresh answer does not repeat the token; losing it would sign the user out of the
     // server while the app still shows them signed in.
     if (user->authToken().isEmpty())
         user->setAuthToken(m_currentUser->authToken());
-    removeUserFromUserDefaults();
-    setCurrentUser(user);
-    m_currentUser->setLoginMethod(loginMethod);
-    saveCurrentUserToUserDefaults();
+    user->setLoginMethod(m_currentUser->loginMethod());
+    return replaceCurrentUser(std::move(user), startedIn);
 }
 
 void UserManager::updateLocationServicesEnabledStatusForUser(bool enabled)
@@ -130,10 +146,12 @@ void UserManager::updateLocationServicesEnabledStatusForUser(bool enabled)
 
 void UserManager::refreshCurrentUser()
 {
-    APIClient::sharedClient().requestGetUserState([](APIResponse<std::shared_ptr<User>> response) {
+    const Session startedIn = m_session;
+    APIClient::sharedClient().requestGetUserState([startedIn](APIResponse<std::shared_ptr<User>> response) {
         if (const auto* user = response.valueIfSuccess()) {
-            // Through the shared instance: a sign-out in between leaves nobody to refresh.
-            UserManager::sharedManager().updateCurrentUserWithUserStateResponse(*user);
+            // Through the shared instance, in the session it was asked in: a sign-out in between
+            // leaves nobody to refresh, and a sign-in in between has a user of its own.
+            UserManager::sharedManager().updateCurrentUserWithUserStateResponse(*user, startedIn);
             return;
         }
         const platform::Error error = response.error();
@@ -147,9 +165,11 @@ void UserManager::fetchUpdatedProfilePicture()
     if (!m_currentUser)
         return;
     std::shared_ptr<User> user = m_currentUser;
-    APIClient::sharedClient().fetchUserImageURL(user->objectId(), [user](APIResponse<QString> response) {
+    const Session startedIn = m_session;
+    APIClient::sharedClient().fetchUserImageURL(user->objectId(), [user, startedIn](APIResponse<QString> response) {
         const QString* address = response.valueIfSuccess();
-        if (!address)
+        // After a sign-out the picture would be stored again for someone no longer here.
+        if (!address || !UserManager::sharedManager().isCurrentSession(startedIn))
             return;
         user->setImgURL(*address);
         const QUrl url(*address, QUrl::StrictMode);
@@ -184,6 +204,7 @@ bool UserManager::hasPrivilege(Privilege privilege) const
 
 void UserManager::purgeCurrentUser()
 {
+    beginSession();
     setCurrentUser(nullptr);
     removeUserFromUserDefaults();
     User::removePictureCache();
@@ -192,6 +213,7 @@ void UserManager::purgeCurrentUser()
 void UserManager::logoutCurrentUser()
 {
     platform::services::SocialNetwork::shared().logOut();
+    beginSession();
     setCurrentUser(nullptr);
     removeUserFromUserDefaults();
     User::removePictureCache();

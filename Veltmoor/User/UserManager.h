@@ -39,21 +39,34 @@ public:
     bool isAttemptingLogin() const { return m_isAttemptingLogin; }
     void setIsAttemptingLogin(bool attempting) { m_isAttemptingLogin = attempting; }
 
-    // The user a sign-in or sign-up returned becomes current and is stored. A null user is ignored.
-    void updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user);
-    // The user the profile editor got back. The server's answer carries no token, so the
-    // current one is kept unless the answer brings one.
-    void updateCurrentUserWithEditedUserData(std::shared_ptr<User> user);
-    // A refresh answer: taken only when its e-mail equals the current user's exactly (letter case
-    // counts); the current sign-in method and token are kept.
-    void updateCurrentUserWithUserStateResponse(std::shared_ptr<User> user);
+    // One signed-in stretch (or one signed-out one): every sign-in, sign-out and purge begins a new
+    // session. Work done for the signed-in user takes the session when it starts and hands it back
+    // with what its answer writes; an answer that lands in a later session writes nothing, so a
+    // sign-out or another user's sign-in in between is never undone by a request of the one before.
+    using Session = quint64;
+    Session session() const { return m_session; }
+    bool isCurrentSession(Session startedIn) const { return startedIn == m_session; }
+
+    // The user a sign-in or sign-up returned becomes current and is stored, in a new session. A null
+    // user is ignored. With `startedIn`, the session the sign-in request was sent in: an answer that
+    // comes after someone else signed in or out meanwhile is refused. True when the user was taken.
+    bool updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user);
+    bool updateCurrentUserWithSuccessfullyLoggedInUser(std::shared_ptr<User> user, Session startedIn);
+    // The user the profile editor got back, for the save sent in `startedIn`. The server's answer
+    // carries no token, so the current one is kept unless the answer brings one. True when taken.
+    bool updateCurrentUserWithEditedUserData(std::shared_ptr<User> user, Session startedIn);
+    // A refresh answer for the request sent in `startedIn`: taken only when its e-mail equals the
+    // current user's exactly (letter case counts); the current sign-in method and token are kept.
+    bool updateCurrentUserWithUserStateResponse(std::shared_ptr<User> user, Session startedIn);
     // Remembers the answer about location services with the current user and stores it.
     void updateLocationServicesEnabledStatusForUser(bool enabled);
 
     // Asks the server for the current user's record and takes it in as a refresh answer; a
-    // failure leaves everything as it was (one line on the development console).
+    // failure, or an answer after a sign-out or sign-in, leaves everything as it was (one line
+    // on the development console for a failure).
     void refreshCurrentUser();
-    // Asks the server for the current user's picture address and downloads the picture.
+    // Asks the server for the current user's picture address and downloads the picture, unless
+    // the user signed out (or someone else in) before the address came.
     void fetchUpdatedProfilePicture();
 
     // Broker or Client when a testing switch is on (Broker first); Unknown without a user;
@@ -83,12 +96,16 @@ private:
     UserManager();
 
     void setCurrentUser(std::shared_ptr<User> user);
-    void replaceCurrentUser(std::shared_ptr<User> user);
+    // The one way an answer writes the current user, its token and its archive: nothing when the
+    // session it was asked in is over.
+    bool replaceCurrentUser(std::shared_ptr<User> user, Session startedIn);
+    void beginSession();
     std::shared_ptr<User> loadUserFromUserDefaults(bool& tokenWasInArchive);
     void saveCurrentUserToUserDefaults();
     void removeUserFromUserDefaults();
 
     bool m_isAttemptingLogin = false;
+    Session m_session = 0;
     std::shared_ptr<User> m_currentUser;
     UserManagerFeatureSet m_enabledFeatures;
 };

@@ -27,8 +27,8 @@ std::optional<QJsonValue> decodeJsonAnswer(const QByteArray& body);
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-// A multipart/form-data body: the file part (when there is one) goes first, then the text
-// fields in the order given.
+// A multipart/form-data body: the file part (when there is one) goes first, then every text
+// field in the order given, an empty (or null) text as a part with an empty body.
 struct MultipartForm
 {
     struct File

@@ -7,17 +7,20 @@
 #include "Veltmoor/Account/WebViewViewController.h"
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
-#include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/ForgotPasswordViewController.h"
+#include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/core/CredentialStore.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/services/LocalImagePicker.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
@@ -297,6 +300,177 @@ TEST_F(ProfileEditor, ASaveWithAPickedPictureIsStoredOnBothSidesOnlyOnSuccess)
     const QColor middle = stored.pixelColor(500, 500);
     EXPECT_NEAR(middle.green(), 0x90, 8);
     EXPECT_NEAR(middle.red(), 0x20, 8);
+}
+
+// The control the layout shows for an identifier, as a display shows it.
+platform::View* shownView(QWidget* screen, const QString& identifier)
+{
+    for (platform::View* view : screen->findChildren<platform::View*>())
+        if (view->accessibilityIdentifier() == identifier && view->isVisible())
+            return view;
+    return nullptr;
+}
+
+// A last name or a company emptied in the form reaches the service as empty, so the next load (here a
+// refresh, then the editor opened again after a relaunch) shows it empty rather than bringing the old
+// value back under a "saved" alert.
+TEST_F(ProfileEditor, AnEmptiedLastNameOrCompanyIsSavedEmptyAndStaysEmptyAfterAFreshLoad)
+{
+    signInNew({ { "company", "Own Co" } });
+    open();
+    ASSERT_EQ(editor->nameTextField->text(), "Ann Lee");
+    uitest::click(editor->nameTextField);
+    settle();
+    ASSERT_TRUE(editor->nameTextField->isEditing());
+    QTest::keyClick(uitest::windowHandleOf(editor->nameTextField), Qt::Key_A, Qt::ControlModifier);
+    uitest::type(editor->nameTextField, "Cher");
+    EXPECT_EQ(editor->nameTextField->text(), "Cher");
+    // The company of their own, emptied while the field still has the keyboard.
+    editor->companyTextField->setText(QString());
+    platform::View* save = shownView(ui->screen.get(), QStringLiteral("settingsSave"));
+    ASSERT_TRUE(save);
+    uitest::click(save);
+    ASSERT_TRUE(saved());
+    EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
+
+    const QJsonObject shown = shownOnServer();
+    EXPECT_EQ(shown.value("first_name").toString(), "Cher");
+    EXPECT_EQ(shown.value("last_name"), QJsonValue(QString()));
+    EXPECT_EQ(shown.value("company"), QJsonValue(QString()));
+
+    closeAlerts(editor->navigationController());
+    editor.clear();
+    ui.reset();
+    auto& manager = UserManager::sharedManager();
+    manager.refreshCurrentUser();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const auto user = manager.currentUser();
+        return user && user->lastName() == QString() && user->company() == QString();
+    }));
+    UserManager::resetSharedForTesting();
+    open();
+    EXPECT_EQ(editor->nameTextField->text(), "Cher");
+    EXPECT_EQ(editor->companyTextField->text(), "");
+}
+
+// Every answer that writes the signed-in user, its token or its archive, held back by the stand-in while
+// the user signs out or someone else signs in: when it lands it writes nothing, so nobody is signed back in
+// and the one who signed in meanwhile stays, with their own token, also after a relaunch.
+TEST_F(ProfileEditor, AnAnswerThatLandsAfterASignOutOrAnotherSignInWritesNothing)
+{
+    enum class Meanwhile { signOut, otherSignsIn };
+    struct Completion
+    {
+        const char* what;
+        bool signedInFirst; // the request is sent for a signed-in user (else by a visitor signing in)
+        std::function<QString()> path; // what the stand-in holds back
+        std::function<void()> start;
+        std::function<bool()> landed;
+    };
+    QPointer<SigninViewController> signin;
+    std::shared_ptr<User> first;
+    auto answered = [this](const QString& path) {
+        for (const QString& crumb : crashReporter->breadcrumbs)
+            if (crumb.startsWith("Receiving") && crumb.contains(path))
+                return true;
+        return false;
+    };
+    const QList<Completion> completions = {
+        { "profile save", true, [] { return QStringLiteral("/api/user/update"); },
+            [&] {
+                open();
+                editor->nameTextField->setText("Late Name");
+                editor->saveButtonTapped();
+                EXPECT_TRUE(editor->isSaving());
+            },
+            [&] { return editor && !editor->isSaving(); } },
+        { "refresh", true, [] { return QStringLiteral("/api/user/show"); },
+            [] { UserManager::sharedManager().refreshCurrentUser(); }, [&] { return answered("/api/user/show"); } },
+        { "picture address", true,
+            [&] { return QStringLiteral("/api/users/") + account.id + QStringLiteral("/image_url"); },
+            [] { UserManager::sharedManager().fetchUpdatedProfilePicture(); }, [&] { return answered("/image_url"); } },
+        { "sign-in", false, [] { return QStringLiteral("/accounts/sign_in"); },
+            [&] {
+                ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+                DeviceManager::sharedInstance().reset();
+                signin = new SigninViewController;
+                ui->show(new platform::NavigationController(signin));
+                signin->emailTextField()->setText(account.email);
+                signin->passwordTextField()->setText("late-secret-1");
+                signin->login();
+                EXPECT_TRUE(signin->isRequestRunning());
+            },
+            [&] { return signin && !signin->isRequestRunning(); } },
+    };
+    int round = 0;
+    const auto storedToken = [] {
+        return platform::CredentialStore::standard().read(
+            UserManager::credentialService(), UserManager::credentialAccount());
+    };
+    for (const Completion& c : completions) {
+        for (const Meanwhile meanwhile : { Meanwhile::signOut, Meanwhile::otherSignsIn }) {
+            SCOPED_TRACE(testing::Message()
+                << c.what << (meanwhile == Meanwhile::signOut ? ", signed out" : ", another signs in"));
+            ++round;
+            account = server->createUser(
+                { { "email", QStringLiteral("late%1@example.com").arg(round) }, { "password", "late-secret-1" },
+                    { "first_name", "Ann" }, { "last_name", "Lee" }, { "role", "broker" } });
+            if (c.signedInFirst) {
+                // Without a picture address of its own, so that a late one would show on it.
+                QJsonObject record = account.user;
+                record.remove("picture");
+                first = std::make_shared<User>(record);
+                first->setAuthToken(account.token);
+                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(first);
+            }
+            crashReporter->breadcrumbs.clear();
+            server->setFault(c.path(), { { "delay_ms", 1500 } });
+            c.start();
+            std::shared_ptr<User> other;
+            QString otherToken;
+            if (meanwhile == Meanwhile::signOut) {
+                UserManager::sharedManager().logoutCurrentUser();
+            } else {
+                const auto second = server->createUser({ { "email", QStringLiteral("other%1@example.com").arg(round) },
+                    { "first_name", "Otto" }, { "role", "broker" } });
+                other = std::make_shared<User>(second.user);
+                other->setAuthToken(second.token);
+                otherToken = second.token;
+                UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(other);
+            }
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    settle();
+                    return c.landed();
+                },
+                15000));
+            server->clearFaults();
+            settle();
+
+            if (meanwhile == Meanwhile::signOut) {
+                EXPECT_EQ(UserManager::sharedManager().currentUser(), nullptr);
+                EXPECT_FALSE(storedToken());
+                EXPECT_FALSE(platform::PreferenceStore::standard().dataValue(UserManager::storageKey()));
+            } else {
+                EXPECT_EQ(UserManager::sharedManager().currentUser(), other);
+                EXPECT_EQ(storedToken().value_or(QString()), otherToken);
+                UserManager::resetSharedForTesting();
+                ASSERT_TRUE(UserManager::sharedManager().currentUser());
+                EXPECT_EQ(UserManager::sharedManager().currentUser()->email(), other->email());
+                EXPECT_EQ(UserManager::sharedManager().currentUser()->authToken(), otherToken);
+            }
+            if (first)
+                EXPECT_TRUE(first->imgURL().isEmpty()) << first->imgURL().toStdString();
+
+            if (editor)
+                closeAlerts(editor->navigationController());
+            editor.clear();
+            signin.clear();
+            ui.reset();
+            first.reset();
+            UserManager::sharedManager().purgeCurrentUser();
+        }
+    }
 }
 
 TEST_F(ProfileEditor, ATakenAddressIsRefusedAndLeavesTheUserAsItWasEverywhere)

@@ -488,7 +488,8 @@ TEST_F(APIClientServer, UploadSendsOnlyTheTokenAndTheFormInOrder)
     std::optional<NetworkAPI::Response> answer;
     NetworkAPI::sharedAPI().makeUploadRequest(
         platform::HttpMethod::Put, service.rootURL() + "/api/user/update",
-        QList<QPair<QString, QString>> { { "first_name", "Ann" }, { "last_name", QString() }, { "phone", "555" } },
+        QList<QPair<QString, QString>> { { "first_name", "Ann" }, { "last_name", QString() },
+            { "company", QStringLiteral("") }, { "phone", "555" } },
         QByteArray("JPEGBYTES"), QStringLiteral("picture"), [&](const NetworkAPI::Response& r) { answer = r; },
         [](const NetworkAPI::ErrorResponse&) { ADD_FAILURE(); });
     ASSERT_TRUE(testsupport::waitUntil([&] { return answer.has_value(); }));
@@ -510,7 +511,15 @@ TEST_F(APIClientServer, UploadSendsOnlyTheTokenAndTheFormInOrder)
     EXPECT_TRUE(request.body.contains("filename=\"picture\""));
     EXPECT_TRUE(request.body.contains("image/jpeg"));
     EXPECT_TRUE(request.body.contains("JPEGBYTES"));
-    EXPECT_FALSE(request.body.contains("last_name"));
+    // An emptied field goes as an empty part, whether its text is null or only empty: left out, the
+    // service would keep the old value while the app counts the edit as saved.
+    for (const QByteArray name : { QByteArray("last_name"), QByteArray("company") }) {
+        const qsizetype header = request.body.indexOf("name=\"" + name + "\"");
+        ASSERT_GE(header, 0) << name.toStdString();
+        const qsizetype start = request.body.indexOf("\r\n\r\n", header);
+        ASSERT_GE(start, 0);
+        EXPECT_TRUE(request.body.mid(start + 4).startsWith("\r\n--")) << name.toStdString();
+    }
     EXPECT_TRUE(analytics->events.isEmpty());
 
     // a picture without its form name is left out; an address that cannot carry a form fails at once

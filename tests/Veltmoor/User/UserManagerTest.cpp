@@ -215,15 +215,15 @@ TEST_F(UserManagerTest, RefreshAnswerIsTakenOnlyForTheSameEmail)
     EXPECT_TRUE(manager.enabledFeatures().isEmpty());
 
     // The e-mail compares exactly: another letter case is another person.
-    manager.updateCurrentUserWithUserStateResponse(
-        userWith({ { "email", "ann.lee@example.com" }, { "company", "Elsewhere" } }));
+    EXPECT_FALSE(manager.updateCurrentUserWithUserStateResponse(
+        userWith({ { "email", "ann.lee@example.com" }, { "company", "Elsewhere" } }), manager.session()));
     EXPECT_EQ(manager.currentUser()->company(), QStringLiteral("Northgate Realty"));
 
     // The same e-mail: new fields and features, the old sign-in method, and the token kept
     // although the answer does not repeat it.
     auto answer = userWith({ { "company", "Southgate" }, { "login_method", "email" },
         { "authentication_token", QJsonValue() }, { "user_flag_set", QJsonArray { "search_alert_feature" } } });
-    manager.updateCurrentUserWithUserStateResponse(answer);
+    EXPECT_TRUE(manager.updateCurrentUserWithUserStateResponse(answer, manager.session()));
     EXPECT_EQ(manager.currentUser(), answer);
     EXPECT_EQ(manager.currentUser()->company(), QStringLiteral("Southgate"));
     EXPECT_EQ(manager.currentUser()->loginMethod(), LoginMethod::Google);
@@ -234,7 +234,8 @@ TEST_F(UserManagerTest, RefreshAnswerIsTakenOnlyForTheSameEmail)
 
     // Nobody signed in: nothing to refresh.
     UserManager::sharedManager().purgeCurrentUser();
-    UserManager::sharedManager().updateCurrentUserWithUserStateResponse(answer);
+    EXPECT_FALSE(UserManager::sharedManager().updateCurrentUserWithUserStateResponse(
+        answer, UserManager::sharedManager().session()));
     EXPECT_EQ(UserManager::sharedManager().currentUser(), nullptr);
 }
 
@@ -242,8 +243,8 @@ TEST_F(UserManagerTest, EditedProfileKeepsTheToken)
 {
     auto& manager = UserManager::sharedManager();
     manager.updateCurrentUserWithSuccessfullyLoggedInUser(broker());
-    manager.updateCurrentUserWithEditedUserData(
-        userWith({ { "first_name", "Anna" }, { "authentication_token", QJsonValue() } }));
+    EXPECT_TRUE(manager.updateCurrentUserWithEditedUserData(
+        userWith({ { "first_name", "Anna" }, { "authentication_token", QJsonValue() } }), manager.session()));
     EXPECT_EQ(manager.currentUser()->firstName(), QStringLiteral("Anna"));
     EXPECT_EQ(storedToken(), QStringLiteral("tok-42-secret"));
     manager.updateCurrentUserWithSuccessfullyLoggedInUser(nullptr);
