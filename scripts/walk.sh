@@ -1870,15 +1870,28 @@ step_tablet_saved_searches() {
 
 # A listing of the results, then its building from the listing's building row: the building's
 # blocks in the inspector pane.
+# The next step opens the building's closings, so the listings are tried from the top until one's
+# building has some: which buildings the saved search's first listings stand in depends on the market.
 step_tablet_building() {
-  tablet_to_home || return 1
-  tap_until class=ListingTableViewCell -- id=plane_icon_circle || return 1
-  inspector_scroll_area || return 1
-  scroll_to "$inspector_x" "$inspector_y" "$inspector_top" "$inspector_bottom" prefix="Sales: " || return 1
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
-  wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
-  wait_for id=iPadNavigationBarBack
+  local row cell
+  for row in 1 2 3 4 5; do
+    tablet_to_home || return 1
+    wait_for class=ListingTableViewCell || return 1
+    cell=$(matches class=ListingTableViewCell | awk -v left="$window_x" '$1 >= left' | sort -n -k2 | sed -n "${row}p")
+    [ -n "$cell" ] || break
+    # shellcheck disable=SC2046
+    click_at $(center_of "$cell")
+    wait_for id=plane_icon_circle || return 1
+    inspector_scroll_area || return 1
+    scroll_to "$inspector_x" "$inspector_y" "$inspector_top" "$inspector_bottom" prefix="Sales: " || return 1
+    # shellcheck disable=SC2046
+    click_at $(center_of "$found")
+    wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
+    wait_for id=iPadNavigationBarBack || return 1
+    shows re='^closings?$' && return 0
+  done
+  reason="none of the first listings' buildings shows closings"
+  return 1
 }
 
 # The building's closings block (CLOSING for one) opens its recorded sales (buyer and seller each); with more than a
@@ -1889,7 +1902,8 @@ step_tablet_recorded_sales() {
   wait_for text=SELLER || return 1
   if shows re='^view all [0-9,]+ acris closings$'; then
     click re='^view all [0-9,]+ acris closings$' || return 1
-    wait_gone re='^view all [0-9,]+ acris closings$' || return 1
+    # (The building stays in the pane's stack, under the list, so its button stays in the dump.)
+    wait_for text="ACRIS CLOSINGS" || return 1
     wait_for re='search by unit, date, price, buyer or seller' || return 1
   else
     echo "walk: $device: this building has a few recorded sales only: they show inline, with no list to open" >&2
