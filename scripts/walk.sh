@@ -1497,9 +1497,9 @@ step_report_leave() {
 }
 
 # ---- The market report: the demo search's six charts, the limit, the reorder screen, the PDF menu.
-# The demo agent's first saved search, from the bar's menu, and the charts tab: its report's charts.
-step_market_report_open() {
-  # Back out of whatever stands over the shell: a listing, the account panel.
+# Backs out of whatever stands over the shell (a listing, the account panel) and opens the demo
+# agent's first saved search from the bar's menu.
+open_demo_saved_search() {
   local _try
   for _try in 1 2 3 4 5 6 7 8; do
     # Topmost first: the listing's back, the tags screen's close, then the panel's own close (the
@@ -1521,11 +1521,105 @@ step_market_report_open() {
   tap_until id=SavedSearchBar -- id="My Saved Searches Button" || return 1
   tap_until id="My Saved Searches Button" -- id=SavedSearchesTableViewController || return 1
   click re="^Two bedrooms under three million$" || return 1
-  wait_gone id=SavedSearchesTableViewController || return 1
+  wait_gone id=SavedSearchesTableViewController
+}
+
+# The saved search opens with every criterion it holds: its list counts two bedrooms and up, and its
+# form has the bedrooms' 2+ chip chosen. Closed again unchanged.
+saved_search_count=""
+step_saved_search_open() {
+  open_demo_saved_search || return 1
+  click id=listViewButton || true
+  wait_for text="Two bedrooms under three million" || return 1
+  # The list's count once the search's first page is in: the same on two dumps in a row.
+  local count before="" deadline=$((SECONDS + step_timeout))
+  while :; do
+    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$' || return 1
+    count=$(cut -f2 <<<"$found" | tr -dc '0-9')
+    [ "$count" = "$before" ] && break
+    before=$count
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the list's count does not settle"
+      return 1
+    fi
+    sleep 0.5
+  done
+  saved_search_count=$count
+  click text="Tap to edit or save" || return 1
+  click text="Edit search" || return 1
+  wait_for re="reset filters$" || return 1
+  # The bedroom chips are the form's first "1+", "2+" and "3+"; the chosen one is filled with the
+  # form's colour, the others with their grey (sampled beside the chip's text).
+  wait_for text="2+" || return 1
+  local chip colour two one three
+  for chip in 1+ 2+ 3+; do
+    found=$(matches text="$chip" | head -n 1)
+    [ -n "$found" ] || {
+      reason="the form shows no bedroom chip $chip"
+      return 1
+    }
+    local x y w h
+    read -r x y w h _ <<<"${found%%$'\t'*}"
+    colour=$(colour_at $((x + 5)) $((y + h / 2)))
+    case $chip in
+      1+) one=$colour ;;
+      2+) two=$colour ;;
+      3+) three=$colour ;;
+    esac
+  done
+  if [ "$two" = "$one" ] || [ "$one" != "$three" ]; then
+    reason="the saved search's form does not have its 2+ bedroom chip chosen ([$one] [$two] [$three])"
+    return 1
+  fi
+  # The form's X: the bar's leftmost button (its item's identifier does not reach the button it shows).
+  local close
+  close=$(awk -F'\t' -v bottom=$((window_y + 91)) -v left=$((window_x + 60)) \
+    '$5 == "platform::Button" && $1 < left && $2 < bottom && $3 <= 44 { print $1 " " $2 " " $3 " " $4 }' "$dump" | tail -n 1)
+  [ -n "$close" ] || {
+    reason="the form's bar shows no close button"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$close")
+  wait_gone re="reset filters$" || return 1
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$'
+}
+
+# The demo agent's first saved search and the charts tab: its report's charts.
+step_market_report_open() {
+  open_demo_saved_search || return 1
   tap_until id=analyticsButton -- id=chartGrid || return 1
   wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
   if shows prefix="THIS CHART COULD NOT LOAD"; then
     reason="a chart of the demo report did not load"
+    return 1
+  fi
+}
+
+# The report's doorman doughnut counts the listings of the search on screen: the list's count.
+step_market_report_count() {
+  [ -n "$saved_search_count" ] || {
+    reason="no count of the saved search's list to compare with"
+    return 1
+  }
+  wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
+  # The doughnut's figure counts up to its total: read it once it stands still.
+  local cx cy cw ch total before="" deadline=$((SECONDS + step_timeout))
+  read -r cx cy cw ch _ <<<"${found%%$'\t'*}"
+  while :; do
+    dump_now || return 1
+    total=$(awk -F'\t' -v x="$cx" -v y="$cy" -v r=$((cx + cw)) -v b=$((cy + ch)) \
+      '$5 == "CountingLabel" && $1 >= x && $2 >= y && $1 + $3 <= r && $2 + $4 <= b { print $6 }' "$dump" | tail -n 1 | tr -dc '0-9')
+    [ -n "$total" ] && [ "$total" = "$before" ] && break
+    before=$total
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the doughnut shows no steady total"
+      return 1
+    fi
+    sleep 0.5
+  done
+  if [ "$total" != "$saved_search_count" ]; then
+    reason="the doughnut counts $total listings, the list $saved_search_count"
     return 1
   fi
 }
@@ -1813,15 +1907,28 @@ step_tablet_saved_searches() {
 
 # A listing of the results, then its building from the listing's building row: the building's
 # blocks in the inspector pane.
+# The next step opens the building's closings, so the listings are tried from the top until one's
+# building has some: which buildings the saved search's first listings stand in depends on the market.
 step_tablet_building() {
-  tablet_to_home || return 1
-  tap_until class=ListingTableViewCell -- id=plane_icon_circle || return 1
-  inspector_scroll_area || return 1
-  scroll_to "$inspector_x" "$inspector_y" "$inspector_top" "$inspector_bottom" prefix="Sales: " || return 1
-  # shellcheck disable=SC2046
-  click_at $(center_of "$found")
-  wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
-  wait_for id=iPadNavigationBarBack
+  local row cell
+  for row in 1 2 3 4 5; do
+    tablet_to_home || return 1
+    wait_for class=ListingTableViewCell || return 1
+    cell=$(matches class=ListingTableViewCell | awk -v left="$window_x" '$1 >= left' | sort -n -k2 | sed -n "${row}p")
+    [ -n "$cell" ] || break
+    # shellcheck disable=SC2046
+    click_at $(center_of "$cell")
+    wait_for id=plane_icon_circle || return 1
+    inspector_scroll_area || return 1
+    scroll_to "$inspector_x" "$inspector_y" "$inspector_top" "$inspector_bottom" prefix="Sales: " || return 1
+    # shellcheck disable=SC2046
+    click_at $(center_of "$found")
+    wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
+    wait_for id=iPadNavigationBarBack || return 1
+    shows re='^closings?$' && return 0
+  done
+  reason="none of the first listings' buildings shows closings"
+  return 1
 }
 
 # The building's closings block (CLOSING for one) opens its recorded sales (buyer and seller each); with more than a
@@ -1832,7 +1939,8 @@ step_tablet_recorded_sales() {
   wait_for text=SELLER || return 1
   if shows re='^view all [0-9,]+ acris closings$'; then
     click re='^view all [0-9,]+ acris closings$' || return 1
-    wait_gone re='^view all [0-9,]+ acris closings$' || return 1
+    # (The building stays in the pane's stack, under the list, so its button stays in the dump.)
+    wait_for text="ACRIS CLOSINGS" || return 1
     wait_for re='search by unit, date, price, buyer or seller' || return 1
   else
     echo "walk: $device: this building has a few recorded sales only: they show inline, with no list to open" >&2
@@ -2065,7 +2173,9 @@ walk_device() {
       run_step report-generate step_report_generate &&
       run_step report-created step_report_created &&
       run_step report-leave step_report_leave &&
+      run_step saved-search-open step_saved_search_open &&
       run_step market-report-open step_market_report_open &&
+      run_step market-report-count step_market_report_count &&
       run_step market-report-limit step_market_report_limit &&
       run_step market-report-reorder step_market_report_reorder &&
       run_step market-report-reorder-close step_market_report_reorder_close &&

@@ -582,7 +582,10 @@ bool seedDemoSavedSearches(Database& database, std::int64_t userId, std::string&
     QJsonObject twoBedrooms = defaultSearchParams();
     twoBedrooms["price_min"] = 1000000;
     twoBedrooms["price_max"] = 3000000;
-    twoBedrooms["beds_min"] = 2;
+    // Both ends, as the app saves a bedroom choice: its reader takes the pair or nothing, and "2 and up"
+    // ends at the top of the scale.
+    twoBedrooms["beds_min"] = "2";
+    twoBedrooms["beds_max"] = 4;
     QJsonObject drawn = defaultSearchParams();
     drawn["custom_boundaries"] = QJsonObject { { "0", boundary } };
     QJsonObject rentals = defaultSearchParams();

@@ -21,6 +21,9 @@ platform::DateFormatter ChartSelectionElement::timestampFormatter()
 {
     platform::DateFormatter formatter(kTimestampPattern);
     formatter.setLocale(QStringLiteral("en_US_POSIX"));
+    // A range is whole years where it was chosen: read in another zone, 1 January at midnight in
+    // New York would be 31 December of the year before, and saved again from there it would stay so.
+    formatter.setKeepsOffsets(true);
     return formatter;
 }
 

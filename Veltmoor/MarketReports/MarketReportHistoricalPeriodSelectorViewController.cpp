@@ -41,7 +41,8 @@ QDateTime MarketReportHistoricalPeriodSelectorViewController::endOfYear(int year
 
 int MarketReportHistoricalPeriodSelectorViewController::yearOf(const QDateTime& date)
 {
-    return date.toLocalTime().date().year();
+    // The year where the range was chosen, as the chart's header shows it.
+    return date.date().year();
 }
 
 void MarketReportHistoricalPeriodSelectorViewController::viewDidLoad()

@@ -67,7 +67,8 @@ public:
     // The first instant of a year and the last, in the device's zone: a range of whole years.
     static QDateTime startOfYear(int year);
     static QDateTime endOfYear(int year);
-    // The year a range's date falls in, read in the device's zone with the Gregorian calendar.
+    // The year a range's date falls in at the offset the date carries (the one it was written with),
+    // with the Gregorian calendar: the same year in every zone.
     static int yearOf(const QDateTime& date);
 
     int numberOfComponents(platform::PickerView*) override { return 1; }

@@ -109,10 +109,13 @@ APIClient::RequestHandle APIClient::getChartSelections(
 
 namespace {
 
-// The search's filters as every chart request carries them.
+// The search's filters as every chart request carries them: built from the criteria on screen, so a
+// chart counts what the list shows, not what the search held when it was loaded. Written from a copy:
+// the caller's search stays as it is.
 QJsonObject stateOf(const SearchModel& searchModel)
 {
-    return searchModel.jsonParams(false, false);
+    SearchModel copy(searchModel);
+    return copy.jsonParams(std::nullopt, false, false);
 }
 
 } // namespace

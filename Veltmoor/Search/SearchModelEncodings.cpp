@@ -14,6 +14,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/Numbers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -477,6 +478,14 @@ QJsonObject SearchModel::jsonParams(std::optional<PropertySortingKey> sorting, b
     state.insert(APIkUIStateKey, QStringLiteral("Grid"));
     state.insert(APIkDescriptionKey, QStringLiteral("Saved from Mobile App"));
     state.insert(APIkSearchParamsKey, search);
+    // The chosen buildings' outlines go beside the criteria: the search object names them by id only,
+    // and a loaded state finds its buildings (and so their ids) in these outlines.
+    if (!m_buildings.isEmpty()) {
+        QJsonArray outlines;
+        for (int i = 0; i < m_buildings.size(); ++i)
+            outlines.append(m_buildings.at(i).json(i));
+        state.insert(QStringLiteral("buildings"), outlines);
+    }
     if (const QString user = currentUserID(); !user.isEmpty())
         state.insert(APIkUserIDKey, user);
     DebugManager::debug(

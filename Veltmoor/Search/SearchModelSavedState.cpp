@@ -336,8 +336,13 @@ void SearchModel::readSearchParams(const QJsonObject& params)
         m_listingActivityTypes = activities;
     }
 
+    // The save writes the mode as the text "true" or "false", as every flag of the search object goes;
+    // read back only as a boolean it was lost, and an all-words search came back as any word.
     if (const std::optional<bool> allWords = boolean(params, APIkTextSearchTypeKey))
         m_textSearchAllWords = *allWords;
+    else if (const std::optional<QString> text = string(params, APIkTextSearchTypeKey);
+             text && (*text == u"true" || *text == u"false"))
+        m_textSearchAllWords = *text == u"true";
     if (const std::optional<QString> terms = string(params, APIkTextSearchTermsKey))
         m_textSearchTerms = *terms;
 

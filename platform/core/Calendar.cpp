@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <mutex>
 #include <utility>
 
@@ -172,6 +173,13 @@ Calendar Calendar::current()
     auto impl = Impl::make(QString());
     // ICU falls back to GMT itself when the host zone is unreadable, so this is a last resort.
     return Calendar(impl ? std::move(impl) : Impl::make(QStringLiteral("UTC")));
+}
+
+void Calendar::systemTimeZoneDidChange()
+{
+    tzset();
+    // ICU keeps the zone it detected first for good, unless handed a new one.
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
 }
 
 Calendar Calendar::utc()

@@ -54,6 +54,10 @@ public:
 
     // The system's zone.
     static Calendar current();
+    // Reads the system's zone again (the TZ variable, else the host's setting) after it changed:
+    // calendars and formatters of the system's zone made from then on follow the new one, as
+    // Qt's local time does. Those already made keep the zone they were made with.
+    static void systemTimeZoneDidChange();
     static Calendar utc();
     // An IANA zone id ("America/New_York") or "UTC"; empty for an unknown id.
     static std::optional<Calendar> withTimeZone(const QString& zoneId);

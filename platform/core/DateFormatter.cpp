@@ -8,6 +8,7 @@
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
 #include <unicode/parsepos.h>
+#include <unicode/simpletz.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -70,6 +71,7 @@ struct DateFormatter::Impl
     QString zoneId;
     QTimeZone qtZone; // the zone parsed dates are expressed in, when one is set
     bool lenient = false;
+    bool keepsOffsets = false;
 
     mutable std::mutex mutex;
     // Built on first use after a settings change; null when the settings cannot be built.
@@ -127,6 +129,7 @@ void DateFormatter::Impl::copySettings(const Impl& other)
     zoneId = other.zoneId;
     qtZone = other.qtZone;
     lenient = other.lenient;
+    keepsOffsets = other.keepsOffsets;
     dirty = true;
 }
 
@@ -259,6 +262,18 @@ void DateFormatter::setLenient(bool lenient)
     d->dirty = true;
 }
 
+bool DateFormatter::keepsOffsets() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->keepsOffsets;
+}
+
+void DateFormatter::setKeepsOffsets(bool keeps)
+{
+    std::lock_guard lock(d->mutex);
+    d->keepsOffsets = keeps;
+}
+
 QString DateFormatter::string(const QDateTime& date) const
 {
     if (!date.isValid())
@@ -268,6 +283,21 @@ QString DateFormatter::string(const QDateTime& date) const
     if (!fmt)
         return {};
     icu::UnicodeString out;
+    if (d->keepsOffsets) {
+        // The date's own offset stands in for the formatter's zone, for this one text.
+        std::unique_ptr<icu::Calendar> calendar(fmt->getCalendar()->clone());
+        UErrorCode status = U_ZERO_ERROR;
+        if (calendar) {
+            calendar->adoptTimeZone(
+                new icu::SimpleTimeZone(date.offsetFromUtc() * 1000, icu::UnicodeString(u"Written")));
+            calendar->setTime(static_cast<UDate>(date.toMSecsSinceEpoch()), status);
+        }
+        if (!calendar || U_FAILURE(status))
+            return {};
+        icu::FieldPosition position;
+        fmt->format(*calendar, out, position);
+        return fromIcu(out);
+    }
     fmt->format(static_cast<UDate>(date.toMSecsSinceEpoch()), out);
     return fromIcu(out);
 }
@@ -302,11 +332,28 @@ std::optional<QDateTime> DateFormatter::date(const QString& text) const
         return std::nullopt;
     const icu::UnicodeString input = toIcu(text);
     icu::ParsePosition position(0);
-    const UDate when = fmt->parse(input, position);
-    // The whole text must be the date; a matching start followed by anything else is no match.
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length() || !std::isfinite(when))
+    // Parsed into a calendar of our own, which takes on the zone the text names, if it names one.
+    std::unique_ptr<icu::Calendar> calendar(fmt->getCalendar()->clone());
+    if (!calendar)
         return std::nullopt;
-    return d->toDateTime(static_cast<qint64>(std::floor(when)));
+    calendar->clear();
+    fmt->parse(input, *calendar, position);
+    // The whole text must be the date; a matching start followed by anything else is no match.
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate when = calendar->getTime(status);
+    if (U_FAILURE(status) || !std::isfinite(when))
+        return std::nullopt;
+    const qint64 msecs = static_cast<qint64>(std::floor(when));
+    if (d->keepsOffsets && calendar->getTimeZone() != fmt->getCalendar()->getTimeZone()) {
+        int32_t raw = 0;
+        int32_t dst = 0;
+        calendar->getTimeZone().getOffset(when, false, raw, dst, status);
+        if (U_SUCCESS(status))
+            return QDateTime::fromMSecsSinceEpoch(msecs, QTimeZone((raw + dst) / 1000));
+    }
+    return d->toDateTime(msecs);
 }
 
 QStringList DateFormatter::monthSymbols() const

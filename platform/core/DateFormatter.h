@@ -49,10 +49,17 @@ public:
     bool isLenient() const;
     void setLenient(bool lenient);
 
+    // Off by default. When on, a text that writes its own offset ("…T05:00:00.000Z", "…-0500")
+    // reads as the instant at that offset, not moved into the formatter's zone, and a date is
+    // written at its own offset (a local date at the device's). So the calendar fields of a
+    // stored timestamp — its year, its day — come back as they were written, in every zone.
+    bool keepsOffsets() const;
+    void setKeepsOffsets(bool keeps);
+
     // Empty text for an invalid date.
     QString string(const QDateTime& date) const;
-    // The instant the text names, expressed in the formatter's zone; empty when the text does
-    // not match.
+    // The instant the text names, expressed in the formatter's zone (or, with keepsOffsets, at
+    // the offset the text wrote); empty when the text does not match.
     std::optional<QDateTime> date(const QString& text) const;
 
     // Names in the formatter's locale: "January"..., "Jan"..., "Sunday"..., "Sun"...

@@ -236,6 +236,76 @@ TEST_F(MarketCharts, TheSearchNarrowsEveryDataSet)
     EXPECT_LE(cheap[4]["value"].toDouble(), 900000);
 }
 
+// A chart over listings counts what the list of the same search finds, criterion by criterion, with
+// every key as the app writes it into the state.
+TEST_F(MarketCharts, AListingChartCountsWhatTheListOfItsSearchFinds)
+{
+    const QJsonObject ring { { "id", 0 }, { "name", "polygon_0" }, { "type", "custom_boundary" },
+        { "coordinates",
+            QJsonArray { QJsonObject { { "lat", 40.70 }, { "lng", -74.02 } },
+                QJsonObject { { "lat", 40.75 }, { "lng", -74.02 } },
+                QJsonObject { { "lat", 40.75 }, { "lng", -73.98 } },
+                QJsonObject { { "lat", 40.70 }, { "lng", -73.98 } } } } };
+    const struct
+    {
+        const char* name;
+        QJsonObject params;
+    } cases[] = {
+        { "the defaults", {} },
+        { "a neighborhood", { { "nh", "105" } } },
+        { "a drawn boundary", { { "custom_boundaries", QJsonObject { { "0", ring } } } } },
+        { "a price range", { { "price_min", 1000000 }, { "price_max", 3000000 } } },
+        { "two bedrooms and up", { { "beds_min", "2" }, { "beds_max", 4 } } },
+        { "one to two bedrooms", { { "beds_min", "1" }, { "beds_max", "2" } } },
+        { "baths", { { "baths_min", "1.5" }, { "baths_max", "1.5" } } },
+        { "square feet", { { "sqft_min", 800 }, { "sqft_max", 2000 } } },
+        { "rooms", { { "num_rooms_min", 3 }, { "num_rooms_max", 6 } } },
+        { "coops", { { "property_type_code", "550" } } },
+        { "rentals", { { "sale_or_rental", "R" } } },
+        { "public listings", { { "brokerage_scope", "public" } } },
+        { "sponsor units", { { "sponsored", "true" } } },
+        { "a doorman", { { "must_have_doorman", "true" } } },
+        { "price per bedroom", { { "listing_price_per_br_min", 400000 }, { "listing_price_per_br_max", 900000 } } },
+        { "price per foot", { { "listing_price_per_sqft_min", 1000 }, { "listing_price_per_sqft_max", 2000 } } },
+        { "days on market", { { "list_date_min", 0 }, { "list_date_max", 60 } } },
+        { "monthlies", { { "total_monthlies_min", 0 }, { "total_monthlies_max", 4000 } } },
+        { "financing",
+            { { "max_financing_pct_min", 50 }, { "max_financing_pct_max", 80 },
+                { "max_financing_pct_nil", "false" } } },
+        { "year built", { { "year_built_min", 1900 }, { "year_built_max", 1950 }, { "year_built_nil", "false" } } },
+        { "floor", { { "floor_number_min", 3 }, { "floor_number_max", 10 }, { "floor_number_nil", "false" } } },
+        { "text", { { "text_search", "park" } } },
+        { "sold", { { "status_code", "500,600" } } },
+        { "lofts", { { "configuration", "loft" } } },
+    };
+    // The template's range takes in every listing date, so only the search narrows.
+    QJsonObject doormen = entry(1);
+    doormen["date_start"] = "1990-01-01T00:00:00.000-0500";
+    doormen["date_end"] = "2100-01-01T00:00:00.000-0500";
+    int narrowed = 0;
+    qint64 everything = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject body = c.params;
+        body["page"] = 1;
+        body["per_page"] = 1;
+        const auto listed = post(agent->token, "/search/fetch", body);
+        ASSERT_EQ(listed.status, 200) << listed.body.constData();
+        const qint64 total = QJsonDocument::fromJson(listed.body).array().at(0)["total_entries"].toInteger(-1);
+        qint64 counted = 0;
+        for (const QJsonValue& piece :
+            fetch(agent->token, doormen, QJsonObject { { "search_params", c.params } }).toArray())
+            counted += piece["value"].toInteger();
+        EXPECT_EQ(counted, total);
+        if (everything < 0)
+            everything = total;
+        else if (total < everything)
+            ++narrowed;
+    }
+    // Nearly every criterion narrows the sample market (the rentals' prices and types are another list).
+    EXPECT_GE(narrowed, int(std::size(cases)) - 3);
+}
+
 TEST_F(MarketCharts, TownhouseAndBrokerageDataNeedTheirPrivileges)
 {
     const QJsonObject brokerage { { "id", 1 }, { "name", "Veltmoor Realty" } };

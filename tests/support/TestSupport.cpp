@@ -2,6 +2,7 @@
 
 #include "support/Slowdown.h"
 
+#include "platform/core/Calendar.h"
 #include "platform/core/PreferenceStore.h"
 
 #include <QDir>
@@ -25,6 +26,23 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 TempDir::TempDir()
 {
     m_dir.setAutoRemove(true);
+}
+
+DeviceTimeZone::DeviceTimeZone(const QByteArray& zoneId)
+    : m_previous(qgetenv("TZ"))
+    , m_hadOne(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", zoneId);
+    platform::Calendar::systemTimeZoneDidChange();
+}
+
+DeviceTimeZone::~DeviceTimeZone()
+{
+    if (m_hadOne)
+        qputenv("TZ", m_previous);
+    else
+        qunsetenv("TZ");
+    platform::Calendar::systemTimeZoneDidChange();
 }
 
 QString galleryFolder()

@@ -24,6 +24,22 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The device's time zone moved to `zoneId` ("America/Los_Angeles") for the object's life: the TZ
+// variable, Qt's local time and the platform's calendars and formatters made meanwhile all follow
+// it. The zone before is put back when the object goes.
+class DeviceTimeZone
+{
+public:
+    explicit DeviceTimeZone(const QByteArray& zoneId);
+    ~DeviceTimeZone();
+    DeviceTimeZone(const DeviceTimeZone&) = delete;
+    DeviceTimeZone& operator=(const DeviceTimeZone&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_hadOne = false;
+};
+
 // gallery/ beside the test program, made if missing, with its trailing slash: where the test run
 // writes its pictures for a look by eye.
 QString galleryFolder();

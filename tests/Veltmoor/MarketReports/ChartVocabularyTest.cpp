@@ -6,10 +6,12 @@
 #include "Veltmoor/MarketReports/BarChartModel.h"
 #include "Veltmoor/MarketReports/BetaChartModel.h"
 #include "Veltmoor/MarketReports/CellType.h"
+#include "Veltmoor/MarketReports/ChartCellHeader.h"
 #include "Veltmoor/MarketReports/ChartKind.h"
 #include "Veltmoor/MarketReports/ChartListingType.h"
 #include "Veltmoor/MarketReports/MarketReportBarChartTableViewCell.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
+#include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportStackedBarChartTableViewCell.h"
 #include "Veltmoor/MarketReports/MedianChartModel.h"
 #include "Veltmoor/MarketReports/MultipleBarChartModel.h"
@@ -18,10 +20,11 @@
 #include "Veltmoor/MarketReports/StackedBarChartModel.h"
 #include "Veltmoor/MarketReports/StackedChartValueFormatter.h"
 #include "Veltmoor/MarketReports/TrendsChartModel.h"
+#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
-#include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/core/Clock.h"
+#include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -437,7 +440,7 @@ TEST_F(ChartVocabulary, ParametersAreTwelveKeysWithFixedDigitTimestampsAndNeverT
     EXPECT_EQ(params.value("script"), QJsonValue(2));
     EXPECT_EQ(params.value("beta"), QJsonValue(true));
     EXPECT_EQ(params.value("field_y"), QJsonValue("listing_price"));
-    // Written in the device's zone with its offset; read back, the instants are the template's.
+    // Written at the offset the template was read with; read back, the instants are the template's.
     const platform::DateFormatter reader = ChartSelectionElement::timestampFormatter();
     EXPECT_EQ(reader.date(params.value("date_start").toString()), entry->dateStart);
     EXPECT_EQ(reader.date(params.value("date_end").toString()), entry->dateEnd);
@@ -458,6 +461,57 @@ TEST_F(ChartVocabulary, ParametersAreTwelveKeysWithFixedDigitTimestampsAndNeverT
     const QJsonObject bare = element(QJsonObject())->jsonParams();
     EXPECT_EQ(bare.size(), 12);
     EXPECT_EQ(bare.value("label"), QJsonValue(""));
+}
+
+// A template's years are the ones it was written with, on a device in any zone: the header's, the
+// picker's, and those of the template saved again from that device.
+TEST_F(ChartVocabulary, ATemplatesYearsAreTheSameInEveryZone)
+{
+    platform::Clock::setNow(QDateTime(QDate(2026, 6, 15), QTime(12, 0), QTimeZone::utc()));
+    const struct
+    {
+        const char* name;
+        const char* start;
+        const char* end;
+    } ranges[] = {
+        { "New York midnight", "2014-01-01T00:00:00.000-0500", "2018-01-01T00:00:00.000-0500" },
+        { "05:00 UTC", "2014-01-01T05:00:00.000Z", "2018-01-01T05:00:00.000Z" },
+        { "whole years east of UTC", "2014-01-01T00:00:00.000+1400", "2018-12-31T23:59:59.999+1400" },
+    };
+    for (const char* zoneId : { "America/Los_Angeles", "Pacific/Kiritimati", "America/New_York", "UTC" }) {
+        testsupport::DeviceTimeZone zone(zoneId);
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(std::string(zoneId) + ", " + range.name);
+            const auto read = element(QJsonObject { { "chart_type", "trends" }, { "search_index", "historicals" },
+                { "date_start", range.start }, { "date_end", range.end } });
+            EXPECT_EQ(ChartCellHeader::twoDigitYear(read->dateStart), QStringLiteral("14"));
+            EXPECT_EQ(ChartCellHeader::twoDigitYear(read->dateEnd), QStringLiteral("18"));
+            MarketReportHistoricalPeriodSelectorViewController picker;
+            picker.preselectDates(read->dateStart, read->dateEnd);
+            EXPECT_EQ(picker.preselectedFromYear, 2014);
+            EXPECT_EQ(picker.preselectedToYear, 2018);
+            // Saved from this device and read again, wherever: the same instants and the same years.
+            const QJsonObject saved = read->jsonParams();
+            const ChartSelectionElement again(saved);
+            EXPECT_EQ(again.dateStart, read->dateStart);
+            EXPECT_EQ(again.dateEnd, read->dateEnd);
+            EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(again.dateStart), 2014);
+            EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(again.dateEnd), 2018);
+        }
+        // The default range and a range chosen on the picker are whole years of this device.
+        const auto fresh = element(QJsonObject { { "chart_type", "trends" } });
+        EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(fresh->dateStart), 2022) << zoneId;
+        EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(fresh->dateEnd), 2026) << zoneId;
+        const ChartSelectionElement chosen(QJsonObject { { "chart_type", "trends" },
+            { "date_start",
+                ChartSelectionElement::timestampFormatter().string(
+                    MarketReportHistoricalPeriodSelectorViewController::startOfYear(2016)) },
+            { "date_end",
+                ChartSelectionElement::timestampFormatter().string(
+                    MarketReportHistoricalPeriodSelectorViewController::endOfYear(2016)) } });
+        EXPECT_EQ(ChartCellHeader::twoDigitYear(chosen.dateStart), QStringLiteral("16")) << zoneId;
+        EXPECT_EQ(ChartCellHeader::twoDigitYear(chosen.dateEnd), QStringLiteral("16")) << zoneId;
+    }
 }
 
 TEST_F(ChartVocabulary, IdenticalTemplatesIgnoreCaseChartAndCategory)

@@ -226,6 +226,53 @@ TEST_F(MarketReportEditing, YearRangesAreWholeYearsAppliedOnlyWithTheirChart)
     }
 }
 
+// A range saved with offsets shows and preselects its own years on a device in any zone, and the picker
+// confirmed as it opened asks for the same years again.
+TEST_F(MarketReportEditing, ASavedRangeKeepsItsYearsInEveryZone)
+{
+    const QJsonObject saved { { "date_start", "2014-01-01T05:00:00.000Z" },
+        { "date_end", "2018-01-01T00:00:00.000-0500" } };
+    for (const char* zoneId : { "America/Los_Angeles", "Pacific/Kiritimati" }) {
+        SCOPED_TRACE(zoneId);
+        testsupport::DeviceTimeZone zone(zoneId);
+        token = signInDemo(agentEmail, demoPassword);
+        const auto search = reportOf({ 28 }, QStringLiteral("Drawn around the park"), saved);
+        SearchModelManager::sharedManager().setCurrentSearch(search);
+        show();
+        load(search, 1);
+        auto header = [&] {
+            auto* tile = dynamic_cast<MarketReportChartBaseTableViewCell*>(
+                screen->chartsCollectionDataSourceArray.at(0).cell.data());
+            return tile ? tile->headerView : nullptr;
+        };
+        ASSERT_TRUE(header() && header()->timeRangeButton);
+        EXPECT_EQ(header()->timeRangeButton->title(platform::ControlState::normal), QStringLiteral("'14  \u2014 '18"));
+
+        uitest::click(header()->timeRangeButton);
+        settle();
+        MarketReportHistoricalPeriodSelectorViewController* years = picker();
+        ASSERT_TRUE(years);
+        EXPECT_EQ(years->years.at(years->fromPicker->selectedRow(0)), 2014);
+        EXPECT_EQ(years->years.at(years->toPicker->selectedRow(0)), 2018);
+
+        const std::shared_ptr<ChartBaseModel> before = screen->chartsCollectionDataSourceArray.at(0).model;
+        uitest::click(years->confirmButton);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                const auto& entry = screen->chartsCollectionDataSourceArray.at(0);
+                return entry.model != before && entry.model->chartSelection.has_value()
+                    && !screen->placeholderCellVisible;
+            },
+            10000));
+        settle();
+        const auto& range = *screen->chartsCollectionDataSourceArray.at(0).model->chartSelection;
+        EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateStart), 2014);
+        EXPECT_EQ(MarketReportHistoricalPeriodSelectorViewController::yearOf(range.dateEnd), 2018);
+        ASSERT_TRUE(header());
+        EXPECT_EQ(header()->timeRangeButton->title(platform::ControlState::normal), QStringLiteral("'14  \u2014 '18"));
+    }
+}
+
 TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
 {
     // Nobody signed in: the PDF needs an account.

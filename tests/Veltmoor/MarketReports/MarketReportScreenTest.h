@@ -133,8 +133,10 @@ protected:
         return nullptr;
     }
 
-    // A new report of the given catalogue templates on a search of the account's.
-    std::shared_ptr<SearchModel> reportOf(const QList<qint64>& templates, const QString& name = demoSearchName)
+    // A new report of the given catalogue templates on a search of the account's; each tile also
+    // holds `tileKeys` (a saved range, say).
+    std::shared_ptr<SearchModel> reportOf(
+        const QList<qint64>& templates, const QString& name = demoSearchName, const QJsonObject& tileKeys = {})
     {
         auto search = savedSearch(name);
         const QJsonObject report = QJsonDocument::fromJson(authorized("POST", "/api/visual_reports",
@@ -149,6 +151,8 @@ protected:
                 QJsonObject tile = entry.toObject();
                 tile.remove("id");
                 tile.insert("position", position++);
+                for (auto key = tileKeys.begin(); key != tileKeys.end(); ++key)
+                    tile.insert(key.key(), key.value());
                 authorized("POST", QStringLiteral("/api/visual_reports/%1/tiles").arg(id), tile);
             }
         }

@@ -317,6 +317,73 @@ TEST_F(APIClientReports, AnswerShapes)
     }
 }
 
+// The criteria on screen, not those the search was loaded with, go with every chart request: a loaded
+// search narrowed since (two bedrooms and up, a lower price ceiling) and one widened (no more text).
+TEST_F(APIClientReports, EveryChartRequestCarriesTheCriteriaOnScreen)
+{
+    auto loaded = std::make_shared<SearchModel>(QJsonObject { { "id", 31 },
+        { "search_params",
+            QJsonObject { { "price_min", 1000000 }, { "price_max", 3000000 }, { "text_search", "loft" } } } });
+    loaded->setBedrooms(QList<SearchModel::BedroomsValues> { SearchModel::BedroomsValues::two });
+    loaded->setUseBedroomsRange(true);
+    loaded->setAskingPriceRange(VLRange<qint64>(1000000, 2000000));
+    loaded->setTextSearchTerms(QString());
+    const QJsonObject expected = SearchModel(*loaded).jsonParams(std::nullopt, false, false);
+    ASSERT_EQ(expected.value("search_params")["beds_min"], QJsonValue("2"));
+    ASSERT_EQ(expected.value("search_params")["price_max"].toInteger(), 2000000);
+    ASSERT_NE(expected.value("search_params"), loaded->searchParams());
+
+    auto template_ = std::make_shared<ChartSelectionElement>(QJsonObject { { "label", "A" }, { "chart_type", "pie" } });
+    auto chart = std::make_shared<ChartBaseModel>(ChartKind::placeholder);
+    chart->chartSelection = ChartSelection(template_);
+    peer.answerEach([](const RecordingHttpServer::Request& request) {
+        return request.target.startsWith("/api/visual_reports/")
+            ? QPair<int, QByteArray>(200, R"([{"id": 1, "position": 0, "data": null, "label": "A"}])")
+            : QPair<int, QByteArray>(200, R"([{"key": "T", "value": 1}])");
+    });
+    const struct
+    {
+        const char* name;
+        std::function<void(std::function<void()>)> call;
+    } calls[] {
+        { "one chart",
+            [&](auto done) {
+                api().fetchFilteredChartForCurrentSearchParameters(
+                    template_->jsonParams(), *loaded, [done](auto) { done(); });
+            } },
+        { "a new chart",
+            [&](auto done) {
+                api().requestCreateChartModelWithCurrentSearchFilters(
+                    ChartSelection(template_), *loaded, [done](auto) { done(); });
+            } },
+        { "the charts on screen",
+            [&](auto done) {
+                api().refreshChartsWithCurrentFilters({ chart }, *loaded, [done](auto, auto) { done(); });
+            } },
+        { "a report's tiles",
+            [&](auto done) { api().requestChartsForSearchModel(loaded, "5", [done](auto, auto) { done(); }); } },
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = peer.requests.size();
+        bool finished = false;
+        c.call([&] { finished = true; });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return finished; }));
+        bool sent = false;
+        for (qsizetype i = before; i < peer.requests.size(); ++i) {
+            if (!peer.requests.at(i).target.startsWith("/api/report/fetch?"))
+                continue;
+            sent = true;
+            const QJsonObject state
+                = QJsonDocument::fromJson(peer.requests.at(i).body).object().value("state").toObject();
+            EXPECT_EQ(state, expected);
+        }
+        EXPECT_TRUE(sent);
+    }
+    // Asking leaves the search as it was: what it was loaded with stays for a save that has not read the form.
+    EXPECT_EQ(loaded->searchParams().value("text_search"), QJsonValue("loft"));
+}
+
 TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
 {
     // Nothing to fetch: success with nothing, after the call has returned, and no request.

@@ -4,6 +4,11 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/NetworkAPI.h"
 #include "Veltmoor/Network/ViewModelError.h"
+#include "Veltmoor/Search/Amenity.h"
+#include "Veltmoor/Search/Configuration.h"
+#include "Veltmoor/Search/DateRange.h"
+#include "Veltmoor/Search/ListingActivityType.h"
+#include "Veltmoor/Search/Polygon.h"
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/ShortSavedSearch.h"
 
@@ -16,6 +21,8 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -312,6 +319,196 @@ TEST_F(APIClientSavedSearches, ALoadedSearchSavesBackAsANewSearchAndOverwritesIn
     ASSERT_EQ(firstPoints.size(), 3);
     EXPECT_EQ(firstPoints.at(0).toObject().value("lat").toDouble(), 40.74);
     EXPECT_EQ(firstPoints.at(2).toObject().value("lat").toDouble(), 40.76);
+}
+
+// A search saved with any one criterion opens with it: saved to the stand-in, loaded back, its list and
+// its map ask for exactly what the search asked for before the save.
+TEST_F(APIClientSavedSearches, EveryCriterionSurvivesASaveAndALoad)
+{
+    using Beds = SearchModel::BedroomsValues;
+    using Baths = SearchModel::BathroomsValues;
+    const QDateTime from(QDate(2026, 12, 1), QTime(0, 0));
+    const QDateTime to(QDate(2027, 1, 10), QTime(23, 59, 59));
+    struct Case
+    {
+        const char* name;
+        std::function<void(SearchModel&)> set;
+    };
+    const Case cases[] {
+        { "the defaults", [](SearchModel&) {} },
+        { "neighborhoods",
+            [](SearchModel& s) {
+                s.setNeighborhoods(QList<qint64> { 105, 12 });
+            } },
+        { "a drawn boundary",
+            [](SearchModel& s) {
+                s.setCustomBoundaries(
+                    { Polygon("Around the park", { { 40.71, -74.01 }, { 40.73, -74.01 }, { 40.73, -73.99 } },
+                        QColor("#37d2be"), TagViewMode::labelAndButton, "custom") });
+            } },
+        { "a building",
+            [](SearchModel& s) {
+                Polygon building("12 Quay Street", { { 40.720, -74.000 }, { 40.721, -74.000 }, { 40.721, -73.999 } },
+                    QColor("#808080"), TagViewMode::labelAndButton, "building");
+                building.id = 4242;
+                s.setBuildings({ building });
+            } },
+        { "a price range", [](SearchModel& s) { s.setAskingPriceRange(VLRange<qint64>(1000000, 3000000)); } },
+        { "two bedrooms and up",
+            [](SearchModel& s) {
+                s.setBedrooms(QList<Beds> { Beds::two });
+                s.setUseBedroomsRange(true);
+            } },
+        { "one to three bedrooms",
+            [](SearchModel& s) {
+                s.setBedrooms(QList<Beds> { Beds::one, Beds::two, Beds::three });
+                s.setUseBedroomsRange(false);
+            } },
+        { "a studio",
+            [](SearchModel& s) {
+                s.setBedrooms(QList<Beds> { Beds::studio });
+                s.setUseBedroomsRange(false);
+            } },
+        { "one and a half baths",
+            [](SearchModel& s) {
+                s.setBathrooms(QList<Baths> { Baths::oneAndHalf });
+                s.setUseBathroomsRange(false);
+            } },
+        { "two baths and up",
+            [](SearchModel& s) {
+                s.setBathrooms(QList<Baths> { Baths::two });
+                s.setUseBathroomsRange(true);
+            } },
+        { "square feet", [](SearchModel& s) { s.setSqFeetRange(VLRange<qint64>(800, 2000)); } },
+        { "rooms", [](SearchModel& s) { s.setTotalRoomsRange(VLRange<double>(3, 6)); } },
+        { "width", [](SearchModel& s) { s.setWidthRange(VLRange<qint64>(18, 30)); } },
+        { "coops", [](SearchModel& s) { s.setPropertyTypes({ *PropertyType::fromRawValue(550) }); } },
+        { "rentals", [](SearchModel& s) { s.setSaleOrRental("R"); } },
+        { "public listings only",
+            [](SearchModel& s) {
+                s.setBrokerageVisibility(
+                    QSet<SearchModel::BrokerageVisibility> { SearchModel::BrokerageVisibility::internalPublic });
+            } },
+        { "sponsor units", [](SearchModel& s) { s.setResaleFilter(SearchModel::ResaleFilterValue::sponsor); } },
+        { "resales", [](SearchModel& s) { s.setResaleFilter(SearchModel::ResaleFilterValue::resale); } },
+        { "a doorman and no garage",
+            [](SearchModel& s) {
+                s.amenities().append(std::make_shared<Amenity>("must_have_doorman", QJsonValue(true)));
+                s.amenities().append(std::make_shared<Amenity>("must_have_garage", QJsonValue(false)));
+            } },
+        { "price per bedroom", [](SearchModel& s) { s.setAskingPriceBedroom(VLRange<qint64>(400000, 900000)); } },
+        { "price per foot", [](SearchModel& s) { s.setAskingPriceSqFt(VLRange<qint64>(1000, 2000)); } },
+        { "days on market", [](SearchModel& s) { s.setDaysOnMarket(VLRange<qint64>(0, 30)); } },
+        { "monthlies", [](SearchModel& s) { s.setMonthlies(VLRange<qint64>(0, 5000)); } },
+        { "financing without unknowns", [](SearchModel& s) { s.setFinancing(VLRange<qint64>(50, 80, false)); } },
+        { "year built", [](SearchModel& s) { s.setYearBuilt(1900, 1950, false); } },
+        { "floor", [](SearchModel& s) { s.setFloorNumber(3, 10, true); } },
+        { "open houses", [=](SearchModel& s) { s.setOpenHouseRange(DateRange(from, to)); } },
+        { "price drops in a period",
+            [=](SearchModel& s) {
+                s.setListingActivityTypes({ ListingActivityType::PriceDrop, ListingActivityType::Listed });
+                s.setListingActivityDateRange(DateRange(from, to));
+            } },
+        { "all the words",
+            [](SearchModel& s) {
+                s.setTextSearchTerms(QStringLiteral("roof deck"));
+                s.setTextSearchAllWords(true);
+            } },
+        { "any of the words",
+            [](SearchModel& s) {
+                s.setTextSearchTerms(QStringLiteral("garden"));
+                s.setTextSearchAllWords(false);
+            } },
+        { "sold and off the market",
+            [](SearchModel& s) {
+                s.setAcceptedListingStatuses(
+                    { *ListingStatusCode::fromRawValue(500), *ListingStatusCode::fromRawValue(600) });
+            } },
+        { "lofts and duplexes",
+            [](SearchModel& s) {
+                s.setConfigurations({ Configuration::loft, Configuration::duplex });
+            } },
+    };
+
+    // A small market, so that what each query finds can be compared as well as how it is written.
+    testsupport::StandInServer market({ "--seed", "--seed-size", "200" });
+    ASSERT_TRUE(market.isRunning());
+    APIClient::setRootURL(market.rootURL());
+    signInAs(market.createUser(QJsonObject { { "email", "ann@example.com" }, { "password", "correct horse" } }));
+    // The listings a query finds: the list's pages or the map's one answer.
+    auto listed = [&](const QJsonObject& body) {
+        QList<qint64> ids;
+        for (int page = 1; page < 10; ++page) {
+            QJsonObject paged = body;
+            paged["page"] = page;
+            paged["per_page"] = 100;
+            const auto reply
+                = market.request("POST", "/search/fetch", QJsonDocument(paged).toJson(QJsonDocument::Compact));
+            EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+            const QJsonArray hits = QJsonDocument::fromJson(reply.body).array().at(1).toArray();
+            for (const QJsonValue& hit : hits)
+                ids << hit["id"].toInteger();
+            if (hits.size() < 100)
+                break;
+        }
+        return ids;
+    };
+    auto mapped = [&](const QString& query) {
+        QList<qint64> ids;
+        const auto reply = market.request("GET", "/search/fetchall?" + query);
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        for (const QJsonValue& hit : QJsonDocument::fromJson(reply.body).array().at(1).toArray())
+            ids << hit["id"].toInteger();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    // A value as the service reads it: a number written as text is that number, and a list joined by
+    // "," holds its members in any order.
+    auto meaning = [](const QJsonValue& value) -> std::string {
+        if (value.isString()) {
+            QStringList pieces = value.toString().split(u',');
+            std::sort(pieces.begin(), pieces.end());
+            return pieces.join(u',').toStdString();
+        }
+        if (value.isDouble())
+            return QString::number(value.toDouble(), 'g', 17).toStdString();
+        return QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact).toStdString();
+    };
+
+    Outcome<std::shared_ptr<SearchModel>> fresh;
+    APIClient::sharedClient().createNewDefaultSearch(fresh.callback());
+    ASSERT_TRUE(fresh.wait());
+    ASSERT_TRUE(fresh->isSuccess()) << errorText(*fresh).toStdString();
+    const qint64 freshId = fresh->value()->searchId();
+    int finding = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchModel search;
+        search.setName(QString::fromLatin1(c.name));
+        c.set(search);
+        const QJsonObject listBody = SearchModel(search).searchJsonParams(1, PropertySortingKey::dateAdded);
+        const QString mapQuery = SearchModel(search).httpParams(1, 20, PropertySortingKey::dateAdded);
+
+        Outcome<qint64> saved;
+        APIClient::sharedClient().saveSearchStateAsNewSearch(freshId, search, saved.callback());
+        ASSERT_TRUE(saved.wait());
+        ASSERT_TRUE(saved->isSuccess()) << errorText(*saved).toStdString();
+        Outcome<std::shared_ptr<SearchModel>> loaded;
+        APIClient::sharedClient().requestGetSearchModelForSearchId(saved->value(), loaded.callback());
+        ASSERT_TRUE(loaded.wait());
+        ASSERT_TRUE(loaded->isSuccess()) << errorText(*loaded).toStdString();
+        SearchModel& back = *loaded->value();
+        EXPECT_EQ(back.name(), QString::fromLatin1(c.name));
+        const QJsonObject backBody = back.searchJsonParams(1, PropertySortingKey::dateAdded);
+        for (const QString& key : listBody.keys() + backBody.keys())
+            EXPECT_EQ(meaning(backBody.value(key)), meaning(listBody.value(key))) << key.toStdString();
+        const QList<qint64> before = listed(listBody);
+        EXPECT_EQ(listed(backBody), before);
+        EXPECT_EQ(mapped(back.httpParams(1, 20, PropertySortingKey::dateAdded)), mapped(mapQuery));
+        finding += before.isEmpty() ? 0 : 1;
+    }
+    // The sample market is small: most criteria still find something there.
+    EXPECT_GT(finding, int(std::size(cases)) / 2);
 }
 
 TEST_F(APIClientSavedSearches, AFreshDefaultSearchIsUnsavedUntilSavedAs)

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kSeedSize = 200;
+const QString kDemoPassword = QStringLiteral("round-trip-demo");
 
 using Predicate = std::function<bool(const QJsonObject&)>;
 using Beds = SearchModel::BedroomsValues;
@@ -45,7 +46,8 @@ class SearchRoundTrip : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        server = new testsupport::StandInServer({ "--seed", "--seed-size", QString::number(kSeedSize) });
+        server = new testsupport::StandInServer(
+            { "--seed", "--seed-size", QString::number(kSeedSize), "--demo-password", kDemoPassword });
         ASSERT_TRUE(server->isRunning());
         // The whole market, read page by page with no criteria at all.
         market = new std::vector<QJsonObject>();
@@ -229,5 +231,50 @@ TEST_F(SearchRoundTrip, ListAndMapReturnWhatTheMarketSays)
         std::sort(map.begin(), map.end());
         EXPECT_EQ(listSet, want);
         EXPECT_EQ(map, want);
+    }
+}
+
+// The demo account's saved searches open with every criterion they were stored with: the list the app
+// asks for counts what the stored search counts.
+TEST_F(SearchRoundTrip, TheDemoSearchesOpenWithEveryCriterionTheyHold)
+{
+    const QJsonObject signIn { { "user",
+        QJsonObject { { "email", "agent@veltmoor.example" }, { "password", kDemoPassword } } } };
+    const auto signedIn = server->request("POST", "/accounts/sign_in", QJsonDocument(signIn).toJson());
+    ASSERT_EQ(signedIn.status, 200) << signedIn.body.toStdString();
+    const QByteArray token = signedIn.json().value("authentication_token").toString().toUtf8();
+    auto get = [&](const QString& path) {
+        const auto reply = server->request("GET", path, {}, { { "authorization", token } });
+        EXPECT_EQ(reply.status, 200) << path.toStdString() << " " << reply.body.toStdString();
+        return reply.json();
+    };
+    auto total = [&](const QJsonObject& body) {
+        const auto reply = server->request("POST", "/search/fetch", QJsonDocument(body).toJson(QJsonDocument::Compact),
+            { { "authorization", token } });
+        EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+        return QJsonDocument::fromJson(reply.body).array().at(0).toObject().value("total_entries").toInteger(-1);
+    };
+    const QJsonArray searches = get("/api/favorites/searches").value("searches").toArray();
+    ASSERT_EQ(searches.size(), 3);
+    for (const QJsonValue& entry : searches) {
+        const QString name = entry.toObject().value("name").toString();
+        SCOPED_TRACE(name.toStdString());
+        const QJsonObject state
+            = get(QStringLiteral("/api/search/state/%1").arg(entry.toObject().value("id").toInteger()));
+        SearchModel search(state);
+        QJsonObject stored = state.value("search_params").toObject();
+        stored.insert("page", 1);
+        stored.insert("per_page", 20);
+        const qint64 storedTotal = total(stored);
+        EXPECT_GT(storedTotal, 0);
+        EXPECT_EQ(total(search.searchJsonParams(1)), storedTotal);
+        if (name == QStringLiteral("Two bedrooms under three million")) {
+            // The form's chip: two bedrooms and up.
+            EXPECT_EQ(search.bedrooms(), (QList<Beds> { Beds::two }));
+            EXPECT_TRUE(search.useBedroomsRange());
+            stored.remove("beds_min");
+            stored.remove("beds_max");
+            EXPECT_LT(storedTotal, total(stored));
+        }
     }
 }

@@ -1,5 +1,8 @@
 #include "platform/core/DateFormatter.h"
+#include "platform/core/Calendar.h"
 #include "platform/core/DateComponentsFormatter.h"
+
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,76 @@ TEST(DateFormatterTest, RoundTripsTimestamps)
     for (const QDateTime& d : { utc(1999, 12, 31, 23, 59, 59, 999), utc(2021, 3, 28, 1, 30), utc(1970, 1, 1) }) {
         SCOPED_TRACE(d.toString(Qt::ISODateWithMs).toStdString());
         EXPECT_EQ(f.date(f.string(d)), d);
+    }
+}
+
+// A stored timestamp keeps the calendar fields it was written with: the same year and day in every
+// zone the reader is in, and written again it is the same text.
+TEST(DateFormatterTest, KeepingOffsetsReadsAndWritesTheOffsetOfTheText)
+{
+    const QString pattern = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ");
+    const struct
+    {
+        const char* text;
+        int offset; // seconds east of UTC
+        const char* writtenBack;
+    } texts[] = {
+        { "2014-01-01T05:00:00.000Z", 0, "2014-01-01T05:00:00.000+0000" },
+        { "2014-01-01T00:00:00.000-0500", -5 * 3600, "2014-01-01T00:00:00.000-0500" },
+        { "2014-01-01T00:00:00.000+1400", 14 * 3600, "2014-01-01T00:00:00.000+1400" },
+        { "2014-12-31T23:59:59.999-0800", -8 * 3600, "2014-12-31T23:59:59.999-0800" },
+    };
+    for (const char* zone : { "America/Los_Angeles", "Pacific/Kiritimati", "America/New_York", "UTC" }) {
+        DateFormatter f = formatter(pattern, QString::fromLatin1(zone), u"en_US_POSIX"_s);
+        f.setKeepsOffsets(true);
+        const DateFormatter copy = f; // the setting travels with copies
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(zone) + " " + t.text);
+            const auto read = copy.date(QString::fromLatin1(t.text));
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->offsetFromUtc(), t.offset);
+            EXPECT_EQ(read->date().year(), 2014);
+            EXPECT_EQ(copy.string(*read), QString::fromLatin1(t.writtenBack));
+            // Without the setting the instant is the same, moved into the formatter's zone.
+            const auto moved
+                = formatter(pattern, QString::fromLatin1(zone), u"en_US_POSIX"_s).date(QString::fromLatin1(t.text));
+            ASSERT_TRUE(moved);
+            EXPECT_EQ(*moved, *read);
+        }
+        // A text that names no zone reads in the formatter's, and a date is written at its own offset.
+        DateFormatter day = formatter(QStringLiteral("yyyy-MM-dd"), QString::fromLatin1(zone), u"en_US_POSIX"_s);
+        day.setKeepsOffsets(true);
+        const auto plain = day.date(QStringLiteral("2014-01-01"));
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->date(), QDate(2014, 1, 1));
+        EXPECT_EQ(plain->time(), QTime(0, 0));
+        EXPECT_EQ(
+            f.string(QDateTime(QDate(2014, 1, 1), QTime(0, 0), QTimeZone(-5 * 3600))), "2014-01-01T00:00:00.000-0500");
+        EXPECT_FALSE(f.date(QStringLiteral("2014-01-01T00:00:00.000")));
+        EXPECT_EQ(f.string(QDateTime()), QString());
+    }
+}
+
+// The device's zone, changed while the program runs, reaches the calendars and formatters made after.
+TEST(DateFormatterTest, AChangedDeviceZoneReachesFormattersMadeAfterIt)
+{
+    const QDateTime instant = utc(2014, 1, 1, 5);
+    const struct
+    {
+        const char* zone;
+        const char* written;
+    } zones[] = { { "America/Los_Angeles", "2013-12-31T21:00:00.000-0800" },
+        { "Pacific/Kiritimati", "2014-01-01T19:00:00.000+1400" },
+        { "America/New_York", "2014-01-01T00:00:00.000-0500" } };
+    for (const auto& z : zones) {
+        testsupport::DeviceTimeZone zone(z.zone);
+        DateFormatter f(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.SSSZ"));
+        f.setLocale(u"en_US_POSIX"_s);
+        EXPECT_EQ(f.string(instant), QString::fromLatin1(z.written)) << z.zone;
+        EXPECT_EQ(platform::Calendar::current().timeZoneId(), QString::fromLatin1(z.zone));
+        // Qt's local time follows too, so a local date is written at the device's offset.
+        f.setKeepsOffsets(true);
+        EXPECT_EQ(f.string(instant.toLocalTime()), QString::fromLatin1(z.written)) << z.zone;
     }
 }
 
