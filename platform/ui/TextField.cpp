@@ -752,8 +752,10 @@ void TextField::placeAccessory(bool show)
     if (!m_accessory)
         return;
     if (!show) {
-        m_accessory->hide();
-        m_accessory->setParent(this);
+        // Hidden where it stands, in the window it was shown in, never moved back into the field: editing may
+        // end while the field's screen is torn down, when the field's window (a detached container that Qt is
+        // deleting) is no window a widget may move into any more, and Qt would link the accessory's focus chain
+        // into it. The field still owns it and deletes it with itself.
         m_accessory->hide();
         return;
     }

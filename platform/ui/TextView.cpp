@@ -395,7 +395,8 @@ void TextView::placeAccessory(bool show)
     if (!m_accessory)
         return;
     if (!show) {
-        m_accessory->setParent(this);
+        // Hidden where it stands, never moved back into this view: editing may end while the view's screen is
+        // torn down, when its window is no window a widget may move into any more (see TextField).
         m_accessory->hide();
         return;
     }
