@@ -3,6 +3,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
@@ -10,6 +11,7 @@
 
 #include "RecordingViewController.h"
 #include "WindowInput.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace platform;
@@ -654,5 +657,109 @@ TEST(TextInputTeardown, AFieldEndsWhileItsScreensViewIsWholeWhenAnOuterScreenGoe
         EXPECT_EQ(TextInput::current(), nullptr);
         EXPECT_EQ(seen.ends, 1);
         EXPECT_TRUE(seen.viewWhole);
+    }
+}
+
+namespace {
+
+// A form as the app presents one in a navigation stack: a field and a text view, each with an accessory bar
+// that holds widgets taking the focus (a line edit and a button), and a field delegate that refuses to end
+// the editing (as a form does with a range it finds wrong), so the input still edits when the form goes.
+class AccessoryForm : public ViewController, public TextFieldDelegate, public TextViewDelegate
+{
+public:
+    struct Seen
+    {
+        int fieldEnds = 0;
+        int noteEnds = 0;
+        QList<QPointer<QWidget>> bars;
+    };
+    explicit AccessoryForm(Seen* seen)
+        : m_seen(seen)
+    {
+    }
+    TextField* field = nullptr;
+    TextView* note = nullptr;
+
+    bool textFieldShouldEndEditing(TextField*) override { return false; }
+    void textFieldDidEndEditing(TextField*, EndReason) override { ++m_seen->fieldEnds; }
+    void textViewDidEndEditing(TextView*) override { ++m_seen->noteEnds; }
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        field = new TextField(view());
+        field->setFrame(QRectF(20, 150, 300, 34));
+        field->setKeyboardType(KeyboardType::numberPad);
+        field->setDelegate(this);
+        field->setInputAccessoryView(bar());
+        note = new TextView(view());
+        note->setFrame(QRectF(20, 200, 300, 100));
+        note->setDelegate(this);
+        note->setInputAccessoryView(bar());
+    }
+
+private:
+    QWidget* bar()
+    {
+        auto* bar = new View;
+        bar->resize(390, 44);
+        auto* edit = new QLineEdit(bar);
+        edit->setGeometry(8, 6, 200, 32);
+        auto* button = new QPushButton(QStringLiteral("Done"), bar);
+        button->setGeometry(300, 6, 80, 32);
+        button->setFocusPolicy(Qt::StrongFocus);
+        m_seen->bars.append(bar);
+        return bar;
+    }
+    Seen* m_seen;
+};
+
+} // namespace
+
+// A field or text view still editing, its accessory bar shown in the window with widgets that take the
+// focus, goes with its form when the presented stack holding the form is dismissed and released: the input
+// ends its editing during that teardown, and nothing is moved into the window Qt is taking down.
+TEST(TextInputTeardown, AnInputWithAFocusableAccessoryEndsWhileItsDismissedStackIsReleased)
+{
+    for (const bool textView : { false, true }) {
+        SCOPED_TRACE(textView ? "text view" : "field");
+        uitest::ScreenFixture fixture;
+        auto* root = new ViewController;
+        fixture.show(root);
+        fixture.screen->show();
+        fixture.screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        AccessoryForm::Seen seen;
+        auto* form = new AccessoryForm(&seen);
+        QPointer<AccessoryForm> alive(form);
+        root->present(new NavigationController(form), false);
+        uitest::ScreenFixture::settle();
+        QWidget* input = textView ? static_cast<QWidget*>(form->note) : form->field;
+        uitest::click(input);
+        ASSERT_EQ(TextInput::currentWidget(), input);
+        if (!textView)
+            uitest::type(input, "5000000");
+        QPointer<QWidget> bar = seen.bars.value(textView ? 1 : 0);
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->window(), fixture.screen.get());
+
+        root->dismiss(false);
+        // The stack goes on a later turn.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return alive.isNull(); }));
+        EXPECT_EQ(TextInput::current(), nullptr);
+        EXPECT_EQ(textView ? seen.noteEnds : seen.fieldEnds, 1);
+        EXPECT_TRUE(bar.isNull()) << "the input takes its accessory along";
+
+        // The screen still takes input: a new field edits and types.
+        auto* next = new TextField(root->view());
+        next->setFrame(QRectF(20, 400, 300, 34));
+        next->show();
+        uitest::click(next);
+        uitest::type(next, "ok");
+        EXPECT_EQ(next->text(), QStringLiteral("ok"));
+        TextInput::endEditing(nullptr, true);
     }
 }
