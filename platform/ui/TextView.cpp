@@ -115,7 +115,11 @@ protected:
             return;
         if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
             if (m_owner->m_delegate && !m_owner->m_delegate->textViewShouldEndEditing(m_owner)) {
-                QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+                // Unless the click went into another input, which began editing and so ended this one.
+                QTimer::singleShot(0, this, [this] {
+                    if (m_owner->m_editing && TextInput::current() == m_owner)
+                        setFocus(Qt::OtherFocusReason);
+                });
                 return;
             }
             m_owner->finishEditing();

@@ -763,3 +763,58 @@ TEST(TextInputTeardown, AnInputWithAFocusableAccessoryEndsWhileItsDismissedStack
         TextInput::endEditing(nullptr, true);
     }
 }
+
+// A field whose delegate will not let it end (a Min above its Max) keeps its editing when a click goes
+// elsewhere, but a click into another field moves the editing there for good: the keys the window gets
+// next type into the field clicked, and the first field does not take the focus back.
+TEST(TextInputFromTheWindow, AClickIntoAnotherFieldMovesTheEditingThereWhenTheFirstRefusesToEnd)
+{
+    uitest::ScreenFixture fixture;
+    auto* root = new ViewController;
+    fixture.show(root);
+    RecordingDelegate refusing;
+    refusing.allowEnd = false;
+    RecordingDelegate alsoRefusing;
+    alsoRefusing.allowEnd = false;
+    auto* min = new TextField(root->view());
+    min->setFrame(QRectF(20, 100, 150, 34));
+    min->setDelegate(&refusing);
+    auto* max = new TextField(root->view());
+    max->setFrame(QRectF(200, 100, 150, 34));
+    max->setDelegate(&alsoRefusing);
+    auto* background = new Button(Button::Type::custom, root->view());
+    background->setFrame(QRectF(20, 300, 300, 60));
+    for (QWidget* w : std::initializer_list<QWidget*> { min, max, background })
+        w->show();
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+
+    uitest::click(min);
+    uitest::type(min, "5000000");
+    ASSERT_TRUE(min->isEditing());
+    // A click beside the fields: the refusing field keeps its editing and the keys.
+    uitest::click(background);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(min->isEditing());
+    EXPECT_EQ(TextInput::currentWidget(), min);
+
+    uitest::click(max);
+    // Turns of the event loop, so whatever the refusals scheduled runs: the editing never goes back to the
+    // first field (it used to go to and fro between the two on every turn).
+    bool wentBack = false;
+    for (int turn = 0; turn < 6; ++turn) {
+        QCoreApplication::processEvents();
+        wentBack = wentBack || min->isEditing();
+    }
+    EXPECT_FALSE(wentBack);
+    EXPECT_TRUE(max->isEditing());
+    EXPECT_FALSE(min->isEditing());
+    EXPECT_EQ(TextInput::currentWidget(), max);
+    EXPECT_TRUE(max->lineEdit()->hasFocus());
+    uitest::type(max, "3000000");
+    EXPECT_EQ(max->text(), QStringLiteral("3000000"));
+    EXPECT_EQ(min->text(), QStringLiteral("5000000"));
+    TextInput::endEditing(nullptr, true);
+}
