@@ -5,6 +5,7 @@
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -140,11 +141,30 @@ void Keyboard::focusChanged(QWidget* old, QWidget* now)
     Screen* screen = Screen::main();
     const bool inside = now && screen && now->window() == screen;
     if (inside && isTextInput(now)) {
+        const QRectF frame = frameForEditingInput();
         if (!m_visible)
-            simulateShow();
+            simulateShow(frame);
+        else if (frame != m_frame)
+            simulateFrameChange(frame);
     } else if (m_visible && (!now || !screen || now->window() == screen)) {
         simulateHide();
     }
+}
+
+QRectF Keyboard::frameForEditingInput() const
+{
+    // As on the devices, the keyboard's frame takes in the bar that the input being edited shows above it, so a
+    // screen that keeps its views clear of the keyboard keeps them clear of the bar too.
+    const QRectF keyboard = shownFrame();
+    QWidget* input = TextInput::currentWidget();
+    QWidget* bar = nullptr;
+    if (auto* field = qobject_cast<TextField*>(input))
+        bar = field->inputAccessoryView();
+    else if (auto* view = qobject_cast<TextView*>(input))
+        bar = view->inputAccessoryView();
+    if (!bar || !bar->isVisible() || bar->height() <= 0)
+        return keyboard;
+    return keyboard.adjusted(0, -bar->height(), 0, 0);
 }
 
 void Keyboard::simulateShow(const QRectF& endFrame, double duration, int curve)

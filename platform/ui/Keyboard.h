@@ -55,6 +55,9 @@ public:
     // The current frame: on screen while visible, just below the screen otherwise.
     QRectF frame() const;
     QRectF shownFrame() const; // where the keyboard of this device would sit
+    // The frame that focus on the input being edited brings up: shownFrame() and, above it, the input's
+    // accessory bar while that shows.
+    QRectF frameForEditingInput() const;
     QRectF hiddenFrame() const;
 
     // Whether focus on `widget` brings the keyboard up.
