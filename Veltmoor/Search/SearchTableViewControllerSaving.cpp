@@ -478,6 +478,11 @@ void SearchTableViewController::adjustForKeyboard(const QString& notificationNam
         }
         m_tableView->setContentInset(insets);
         m_tableView->setScrollIndicatorInsets(insets);
+        // The row being edited stands whole above the keyboard and its bar, with the message under its fields.
+        if (notificationName != platform::Keyboard::willHideNotification) {
+            if (const std::optional<platform::IndexPath> path = rowOfEditedField())
+                m_tableView->scrollToRow(*path, platform::TableView::ScrollPosition::none, true);
+        }
         return;
     }
     if (const std::optional<platform::IndexPath> path = rowOfEditedField())
