@@ -783,8 +783,9 @@ step_price_picker() {
   }
 }
 
-# Max above Min and then a Min above that Max: the Min field keeps its editing (the form refuses the
-# range), and the form's X closes the form all the same: the app lives on, back on its results.
+# A Max, and then a Min above that Max: the form refuses the range and says so above the pad's bar; a click
+# into the Max moves the editing there; back in the Min, still editing, the form's X closes the form all
+# the same: the app lives on, back on its results.
 step_price_min_above_max() {
   click id="Asking Price Maximum Value Input" || return 1
   wait_for id=numberPad || return 1
@@ -794,6 +795,24 @@ step_price_min_above_max() {
   wait_for id="Asking Price Minimum Value Input" flag=focused || wait_for class=QLineEdit flag=focused || return 1
   type_text 5000000
   wait_for re='^\$?5,?000,?000$' || return 1
+  # The form says why, above the number pad's bar, where it can be read.
+  wait_for text="Min must be less than max" || return 1
+  local message bar my mh by
+  message=${found%%$'\t'*}
+  wait_for class=platform::Toolbar || return 1
+  bar=${found%%$'\t'*}
+  read -r _ my _ mh _ <<<"$message"
+  read -r _ by _ <<<"$bar"
+  if [ $((my + mh)) -gt "$by" ]; then
+    reason="the message ends at y $((my + mh)), under the pad's bar at $by"
+    return 1
+  fi
+  # A click into the Max moves the editing there: the next digit lands in the Max, not in the Min.
+  click id="Asking Price Maximum Value Input" || return 1
+  type_text 0
+  wait_for id="Asking Price Maximum Value Input" re='^\$?30,?000,?000$' || return 1
+  wait_for id="Asking Price Minimum Value Input" re='^\$?5,?000,?000$' || return 1
+  click id="Asking Price Minimum Value Input" || return 1
   # The X: the button at the left end of the form's navigation bar.
   wait_for id=NavigationBar || return 1
   local bar close

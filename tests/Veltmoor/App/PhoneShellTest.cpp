@@ -51,6 +51,7 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -1152,6 +1153,25 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     uitest::type(min, QStringLiteral("5000000"));
     EXPECT_EQ(digits(min->text()), QStringLiteral("5000000"));
     ASSERT_TRUE(min->inputAccessoryView() && min->inputAccessoryView()->isVisible());
+    // The form says why, above the number pad's bar where it can be read.
+    ui->settle();
+    platform::Label* message = nullptr;
+    for (platform::Label* label : form->view()->findChildren<platform::Label*>())
+        if (label->text() == QStringLiteral("Min must be less than max") && label->isVisible())
+            message = label;
+    ASSERT_TRUE(message);
+    const int messageBottom = message->mapTo(ui->screen.get(), QPoint(0, message->height())).y();
+    const int barTop = min->inputAccessoryView()->mapTo(ui->screen.get(), QPoint(0, 0)).y();
+    EXPECT_LE(messageBottom, barTop);
+    // A click into the Max moves the editing there: its keys no longer reach the Min.
+    click(max);
+    EXPECT_TRUE(max->isEditing());
+    EXPECT_FALSE(min->isEditing());
+    uitest::type(max, QStringLiteral("0"));
+    EXPECT_EQ(digits(min->text()), QStringLiteral("5000000"));
+    EXPECT_EQ(digits(max->text()), QStringLiteral("30000000"));
+    click(min);
+    ASSERT_TRUE(min->isEditing());
 
     auto* close = form->navigationItem()->leftBarButtonItem()
         ? form->navigationItem()->leftBarButtonItem()->customView()

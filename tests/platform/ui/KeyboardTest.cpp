@@ -297,3 +297,49 @@ TEST(Keyboard, AScreensObserversSeeOnlyTheirOwnResponderAndHearNothingWhileTheSc
     EXPECT_EQ(heard.owned, 0);
     EXPECT_TRUE(heard.origins.isEmpty());
 }
+
+// As on the devices, the frame the keyboard comes up with takes in the bar the edited input shows above it.
+TEST(Keyboard, TheFrameTakesInTheEditedInputsAccessoryBar)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    auto* plain = new TextField(root->view());
+    plain->setFrame(QRectF(20, 100, 200, 36));
+    auto* barred = new TextField(root->view());
+    barred->setFrame(QRectF(20, 160, 200, 36));
+    auto* bar = new View;
+    bar->resize(390, 50);
+    barred->setInputAccessoryView(bar);
+    for (QWidget* w : std::initializer_list<QWidget*> { plain, barred })
+        w->show();
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+    ScreenFixture::settle();
+    if (Keyboard::shared().isVisible())
+        Keyboard::shared().simulateHide();
+    ScreenFixture::settle();
+
+    KeyboardLog log;
+    // The end frame of the last will-change-frame notification.
+    const auto lastEnd = [&log]() -> std::optional<QRectF> {
+        for (qsizetype i = log.received.size() - 1; i >= 0; --i)
+            if (log.received.at(i).name == Keyboard::willChangeFrameNotification)
+                return log.received.at(i).userInfo.value(Keyboard::frameEndKey).toRectF();
+        return std::nullopt;
+    };
+    uitest::click(plain);
+    ASSERT_TRUE(lastEnd());
+    EXPECT_EQ(*lastEnd(), Keyboard::shared().shownFrame());
+    log.received.clear();
+    uitest::click(barred);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(lastEnd()) << "moving to a field with a bar changes the frame";
+    const QRectF end = *lastEnd();
+    EXPECT_EQ(end.top(), Keyboard::shared().shownFrame().top() - 50);
+    EXPECT_EQ(end.bottom(), Keyboard::shared().shownFrame().bottom());
+    EXPECT_EQ(bar->mapTo(fixture.screen.get(), QPoint(0, 0)).y(), int(end.top()));
+    TextInput::endEditing(nullptr, true);
+    ScreenFixture::settle();
+}
