@@ -827,7 +827,7 @@ step_price_min_above_max() {
   }
   # shellcheck disable=SC2046
   click_at $(center_of "$close")
-  wait_gone re="reset filters$" || return 1
+  wait_gone id="Apply search" || return 1
   wait_for id=saveSearchButton
 }
 
@@ -858,16 +858,16 @@ step_neighbourhood_group() {
   click text=Quayside || return 1
   wait_for text=Quayside || return 1
   click id=NavigationBar.back || return 1
-  wait_for re="reset filters$" || return 1
+  wait_for id="Apply search" || return 1
   wait_for text=Quayside
 }
 
 # After the pending neighbourhood steps, whatever they left: back on the form.
 leave_neighbourhoods() {
-  if shows id=NavigationBar.back && ! shows re="reset filters$"; then
+  if shows id=NavigationBar.back && ! shows id="Apply search"; then
     click id=NavigationBar.back || return 1
   fi
-  wait_for re="reset filters$"
+  wait_for id="Apply search"
 }
 
 step_bedrooms() {
@@ -883,7 +883,7 @@ step_bedrooms() {
 
 step_apply() {
   click text=Show || return 1
-  wait_gone re="reset filters$" || return 1
+  wait_gone id="Apply search" || return 1
   # The narrower search finds fewer listings, or none at all in the walk's small market, which the
   # list says with its empty state.
   local count
