@@ -78,11 +78,13 @@ void InputTextView::setUp()
     // The nib's content fills the view, so the text view's bottom is pinned to this view's.
     UIViewExtension::loadNib(this, this, QStringLiteral("InputTextView"));
     setBackgroundColor(Qt::white);
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    m_showObserver = center.addObserver(platform::Keyboard::willShowNotification,
-        [this](const platform::Notification& notification) { keyboardWillShow(notification); });
-    m_hideObserver = center.addObserver(platform::Keyboard::willHideNotification,
-        [this](const platform::Notification& notification) { keyboardWillHide(notification); });
+    // Heard only while this view stands whole.
+    m_showObserver = platform::Keyboard::observe(
+        this, [this](const platform::KeyboardTransition& change) { keyboardWillShow(change.notification()); },
+        { platform::Keyboard::willShowNotification });
+    m_hideObserver = platform::Keyboard::observe(
+        this, [this](const platform::KeyboardTransition& change) { keyboardWillHide(change.notification()); },
+        { platform::Keyboard::willHideNotification });
     textView->setDelegate(this);
     textView->setInputAccessoryView(toolbar());
 }

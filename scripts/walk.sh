@@ -783,6 +783,62 @@ step_price_picker() {
   }
 }
 
+# A Max, and then a Min above that Max: the form refuses the range and says so above the pad's bar; a click
+# into the Max moves the editing there; back in the Min, still editing, the form's X closes the form all
+# the same: the app lives on, back on its results.
+step_price_min_above_max() {
+  click id="Asking Price Maximum Value Input" || return 1
+  wait_for id=numberPad || return 1
+  type_text 3000000
+  wait_for id="Asking Price Maximum Value Input" re='^\$?3,?000,?000$' || return 1
+  click id="Asking Price Minimum Value Input" || return 1
+  wait_for id="Asking Price Minimum Value Input" flag=focused || wait_for class=QLineEdit flag=focused || return 1
+  type_text 5000000
+  wait_for re='^\$?5,?000,?000$' || return 1
+  # The form says why, above the number pad's bar, where it can be read.
+  wait_for text="Min must be less than max" || return 1
+  local message bar my mh by
+  message=${found%%$'\t'*}
+  wait_for class=platform::Toolbar || return 1
+  bar=${found%%$'\t'*}
+  read -r _ my _ mh _ <<<"$message"
+  read -r _ by _ <<<"$bar"
+  if [ $((my + mh)) -gt "$by" ]; then
+    reason="the message ends at y $((my + mh)), under the pad's bar at $by"
+    return 1
+  fi
+  # A click into the Max moves the editing there: the next digit lands in the Max, not in the Min.
+  click id="Asking Price Maximum Value Input" || return 1
+  type_text 0
+  wait_for id="Asking Price Maximum Value Input" re='^\$?30,?000,?000$' || return 1
+  wait_for id="Asking Price Minimum Value Input" re='^\$?5,?000,?000$' || return 1
+  click id="Asking Price Minimum Value Input" || return 1
+  # The X: the button at the left end of the form's navigation bar.
+  wait_for id=NavigationBar || return 1
+  local bar close
+  bar=${found%%$'\t'*}
+  close=$(matches class=platform::Button | awk -v bar="$bar" '{
+      split(bar, b, " ")
+      if ($1 < b[1] + 60 && $2 >= b[2] && $2 + $4 <= b[2] + b[4]) print $1 " " $2 " " $3 " " $4
+    }' | tail -n 1)
+  [ -n "$close" ] || {
+    reason="no close button at the left of the form's bar"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$close")
+  wait_gone id="Apply search" || return 1
+  wait_for id=saveSearchButton
+}
+
+# The form again, after the X: the bar's status says whether the search was touched, either way it opens.
+step_edit_search_again() {
+  click re='^(tap to edit or save|unsaved)$' || return 1
+  click text="Edit search" || return 1
+  wait_for re="reset filters$" || return 1
+  wait_for text=Location
+}
+
 step_neighbourhoods() {
   tap_until id="Add Button: NEIGHBORHOODS" -- re='^port averell \([0-9]+\)$' || return 1
   wait_for text="[Type a neighborhood]"
@@ -802,16 +858,16 @@ step_neighbourhood_group() {
   click text=Quayside || return 1
   wait_for text=Quayside || return 1
   click id=NavigationBar.back || return 1
-  wait_for re="reset filters$" || return 1
+  wait_for id="Apply search" || return 1
   wait_for text=Quayside
 }
 
 # After the pending neighbourhood steps, whatever they left: back on the form.
 leave_neighbourhoods() {
-  if shows id=NavigationBar.back && ! shows re="reset filters$"; then
+  if shows id=NavigationBar.back && ! shows id="Apply search"; then
     click id=NavigationBar.back || return 1
   fi
-  wait_for re="reset filters$"
+  wait_for id="Apply search"
 }
 
 step_bedrooms() {
@@ -827,7 +883,7 @@ step_bedrooms() {
 
 step_apply() {
   click text=Show || return 1
-  wait_gone re="reset filters$" || return 1
+  wait_gone id="Apply search" || return 1
   # The narrower search finds fewer listings, or none at all in the walk's small market, which the
   # list says with its empty state.
   local count
@@ -2062,6 +2118,38 @@ step_tablet_save_name() {
   wait_gone text="CANCEL"
 }
 
+# The form's price fields take the keys through the window: a click into Min and then Max, typed into
+# each; the backdrop closes the form.
+step_tablet_search_price() {
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  sleep 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  click id="Asking Price Minimum Value Input" || return 1
+  type_text 500000
+  wait_for id="Asking Price Minimum Value Input" re='^\$?500,?000$' || return 1
+  click id="Asking Price Maximum Value Input" || return 1
+  type_text 2000000
+  wait_for id="Asking Price Maximum Value Input" re='^\$?2,?000,?000$' || return 1
+  # Done ends the editing; the backdrop beside the form closes it.
+  click text=Done || return 1
+  wait_gone id=numberPad || return 1
+  click_at $((window_x + 60)) $((window_y + window_h - 60))
+  wait_gone id="Apply search"
+}
+
+# The name prompt of the bar's SAVE takes a click into its field and the name typed there; CANCEL
+# closes it.
+step_tablet_save_name_type() {
+  click id=iPadNavigationBarSave || return 1
+  wait_for text="CANCEL" || return 1
+  tap_until class=platform::TextField -- class=QLineEdit flag=focused || return 1
+  type_text "Walk tablet search"
+  wait_for class=platform::TextField text="Walk tablet search" || return 1
+  click text="CANCEL" || return 1
+  wait_gone text="CANCEL"
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -2102,6 +2190,8 @@ walk_device() {
       run_step tablet-search-menu-close step_tablet_search_menu_close &&
       run_step tablet-search-form step_tablet_search_form &&
       run_step tablet-save-name step_tablet_save_name &&
+      run_step tablet-save-name-type step_tablet_save_name_type &&
+      run_step tablet-search-price step_tablet_search_price &&
       run_step tablet-saved-searches step_tablet_saved_searches &&
       run_step tablet-building step_tablet_building &&
       run_step tablet-recorded-sales step_tablet_recorded_sales &&
@@ -2145,6 +2235,8 @@ walk_device() {
       run_step results-discuss step_results_discuss &&
       run_step contact-agents step_contact_agents &&
       run_step edit-search step_edit_search &&
+      run_step price-min-above-max step_price_min_above_max &&
+      run_step edit-search-again step_edit_search_again &&
       run_step price-picker step_price_picker &&
       run_step neighbourhoods step_neighbourhoods &&
       run_step neighbourhood-group step_neighbourhood_group &&

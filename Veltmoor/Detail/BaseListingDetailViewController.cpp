@@ -390,13 +390,14 @@ void BaseListingDetailViewController::observeKeyboard()
 {
     m_keyboardObservers.clear();
     QPointer<BaseListingDetailViewController> self(this);
-    const auto adjust = [self](const platform::Notification& notification) {
-        if (self)
-            self->adjustForKeyboard(notification);
-    };
-    for (const QString& name :
-        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification })
-        m_keyboardObservers.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, adjust));
+    // Heard only while this screen stands whole.
+    m_keyboardObservers.push_back(platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
+            if (self)
+                self->adjustForKeyboard(change.notification());
+        },
+        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }));
 }
 
 void BaseListingDetailViewController::stopObservingKeyboard()

@@ -305,11 +305,14 @@ void HistoricalTransactionsViewController::configureTableView()
 void HistoricalTransactionsViewController::setUpNotifications()
 {
     QPointer<HistoricalTransactionsViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+    // Heard only while this screen stands whole.
+    m_keyboardObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
             if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+                self->keyboardWillChangeFrame(change.userInfo);
+        },
+        { platform::Keyboard::willChangeFrameNotification });
 }
 
 int HistoricalTransactionsViewController::supportedOrientations() const

@@ -299,11 +299,14 @@ void ChatViewController::viewWillAppear(bool animated)
         }
     }
     QPointer<ChatViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+    // Heard only while this screen stands whole.
+    m_keyboardObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
             if (self)
-                self->keyboardWillChangeFrame(notification);
-        });
+                self->keyboardWillChangeFrame(change.notification());
+        },
+        { platform::Keyboard::willChangeFrameNotification });
     scrollTableViewToBottom(true);
 }
 

@@ -300,11 +300,14 @@ void MessagesViewController::configureTableView()
     m_loadingSpinner = new LoadingFooter(QRectF(0, 0, view()->bounds().width(), loadingFooterHeight), view());
     m_loadingSpinner->setHidden(true);
     QPointer<MessagesViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+    // Heard only while this screen stands whole.
+    m_keyboardObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
             if (self)
-                self->keyboardWillChangeFrame(notification);
-        });
+                self->keyboardWillChangeFrame(change.notification());
+        },
+        { platform::Keyboard::willChangeFrameNotification });
 }
 
 void MessagesViewController::setUpTransparentOverlay()

@@ -81,18 +81,22 @@ void BaseReportViewController::viewWillAppear(bool animated)
     // Once is enough: the tokens live as long as the screen.
     if (m_keyboardShowObserver.isActive())
         return;
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     QPointer<BaseReportViewController> self(this);
-    m_keyboardShowObserver
-        = center.addObserver(platform::Keyboard::willShowNotification, [self](const platform::Notification& note) {
-              if (self)
-                  self->keyboardWillShow(note);
-          });
-    m_keyboardHideObserver
-        = center.addObserver(platform::Keyboard::willHideNotification, [self](const platform::Notification& note) {
-              if (self)
-                  self->keyboardWillHide(note);
-          });
+    // Heard only while this screen stands whole.
+    m_keyboardShowObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
+            if (self)
+                self->keyboardWillShow(change.notification());
+        },
+        { platform::Keyboard::willShowNotification });
+    m_keyboardHideObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
+            if (self)
+                self->keyboardWillHide(change.notification());
+        },
+        { platform::Keyboard::willHideNotification });
 }
 
 void BaseReportViewController::setupSubview()

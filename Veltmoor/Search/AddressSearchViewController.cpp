@@ -166,11 +166,14 @@ void AddressSearchViewController::configureNotifications()
 void AddressSearchViewController::configureTableView()
 {
     QPointer<AddressSearchViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+    // Heard only while this screen stands whole.
+    m_keyboardObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
             if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+                self->keyboardWillChangeFrame(change.userInfo);
+        },
+        { platform::Keyboard::willChangeFrameNotification });
     m_tableView->registerCellClass<AddressSearchTableViewCell>(
         Constants::CellIdentifiers::AddressSearchsCellReuseIdentifier);
     m_tableView->setDataSource(this);

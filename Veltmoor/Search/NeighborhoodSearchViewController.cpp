@@ -112,11 +112,14 @@ void NeighborhoodSearchViewController::layoutContent()
 void NeighborhoodSearchViewController::configureTableView()
 {
     QPointer<NeighborhoodSearchViewController> self(this);
-    m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
+    // Heard only while this screen stands whole.
+    m_keyboardObserver = platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
             if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        });
+                self->keyboardWillChangeFrame(change.userInfo);
+        },
+        { platform::Keyboard::willChangeFrameNotification });
     m_tableView->registerCellClass<NeighborhoodSelectorTableViewCell>(kNeighborhoodCell);
     m_tableView->registerCell(kGroupCell, [] { return new NeighborhoodGroupSelectorTableViewCell(kGroupCell); });
     m_tableView->registerCell(kCityCell, [] { return new NeighborhoodGroupSelectorTableViewCell(kCityCell); });

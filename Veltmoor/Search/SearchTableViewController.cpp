@@ -30,6 +30,7 @@
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/SceneRegistry.h"
@@ -339,7 +340,8 @@ void SearchTableViewController::resetData(const std::shared_ptr<SearchModel>& mo
 
 void SearchTableViewController::resetView()
 {
-    if (auto* field = qobject_cast<platform::TextField*>(ResponderExtension::firstResponder()))
+    // The form's own field being edited, never another screen's.
+    if (auto* field = qobject_cast<platform::TextField*>(platform::Keyboard::responderIn(view())))
         field->setText(QString());
     showSaveBarButton(m_viewModel.canSaveModel());
 }

@@ -183,6 +183,8 @@ public:
     void keyboardWillChangeFrame(const QVariantMap& userInfo);
     QRectF keyboardHeight(const QVariantMap& userInfo);
     double minMaxKeyboardOffset() const;
+    // The row of the form's own field being edited, if one is.
+    std::optional<platform::IndexPath> rowOfEditedField() const;
     void textInputViewController(
         TextInputViewController* controller, const QString& title, const std::optional<QString>& description) override;
     void textInputViewControllerCancelButtonTapped(TextInputViewController* controller) override;

@@ -426,19 +426,18 @@ void SearchTableViewController::removeTextInputViewController()
 
 void SearchTableViewController::configureNotifications()
 {
-    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    // Heard only while this form stands whole: the keyboard may go down while the form is torn down.
     QPointer<SearchTableViewController> self(this);
-    for (const QString& name : { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }) {
-        m_keyboardObservers.push_back(center.addObserver(name, [self, name](const platform::Notification& notification) {
-            if (self)
-                self->adjustForKeyboard(name, notification.userInfo);
-        }));
-    }
-    m_keyboardObservers.push_back(center.addObserver(
-        platform::Keyboard::willChangeFrameNotification, [self](const platform::Notification& notification) {
-            if (self)
-                self->keyboardWillChangeFrame(notification.userInfo);
-        }));
+    m_keyboardObservers.push_back(platform::Keyboard::observe(
+        view(),
+        [self](const platform::KeyboardTransition& change) {
+            if (!self)
+                return;
+            self->adjustForKeyboard(change.name, change.userInfo);
+            if (change.name == platform::Keyboard::willChangeFrameNotification)
+                self->keyboardWillChangeFrame(change.userInfo);
+        },
+        { platform::Keyboard::willHideNotification, platform::Keyboard::willChangeFrameNotification }));
 }
 
 QRectF SearchTableViewController::keyboardHeight(const QVariantMap& userInfo)
@@ -447,13 +446,20 @@ QRectF SearchTableViewController::keyboardHeight(const QVariantMap& userInfo)
     return view()->window() ? view()->convertRectFrom(end, view()->window()) : end;
 }
 
+std::optional<platform::IndexPath> SearchTableViewController::rowOfEditedField() const
+{
+    // Only a field of this form's rows: the keyboard also comes up for the name prompt laid over the form, or
+    // for another screen's field.
+    auto* field = m_tableView ? qobject_cast<platform::TextField*>(platform::Keyboard::responderIn(m_tableView))
+                              : nullptr;
+    if (!field)
+        return std::nullopt;
+    return m_tableView->indexPathForRow(m_tableView->contentView()->convertPointFrom(QPointF(0, 0), field));
+}
+
 double SearchTableViewController::minMaxKeyboardOffset() const
 {
-    auto* field = qobject_cast<platform::TextField*>(ResponderExtension::firstResponder());
-    if (!field || !m_tableView)
-        return 0;
-    const QPointF origin = m_tableView->contentView()->mapFrom(field, QPointF(0, 0));
-    const std::optional<platform::IndexPath> path = m_tableView->indexPathForRow(origin);
+    const std::optional<platform::IndexPath> path = rowOfEditedField();
     if (!path)
         return 0;
     auto* cell = dynamic_cast<MinMaxTableViewCell*>(m_tableView->cellForRow(*path));
@@ -462,6 +468,8 @@ double SearchTableViewController::minMaxKeyboardOffset() const
 
 void SearchTableViewController::adjustForKeyboard(const QString& notificationName, const QVariantMap& userInfo)
 {
+    if (!m_tableView)
+        return;
     if (DeviceManager::sharedInstance().iPhone()) {
         platform::EdgeInsets insets;
         if (notificationName != platform::Keyboard::willHideNotification) {
@@ -470,13 +478,14 @@ void SearchTableViewController::adjustForKeyboard(const QString& notificationNam
         }
         m_tableView->setContentInset(insets);
         m_tableView->setScrollIndicatorInsets(insets);
+        // The row being edited stands whole above the keyboard and its bar, with the message under its fields.
+        if (notificationName != platform::Keyboard::willHideNotification) {
+            if (const std::optional<platform::IndexPath> path = rowOfEditedField())
+                m_tableView->scrollToRow(*path, platform::TableView::ScrollPosition::none, true);
+        }
         return;
     }
-    auto* field = qobject_cast<platform::TextField*>(ResponderExtension::firstResponder());
-    if (!field)
-        return;
-    const QPointF origin = m_tableView->contentView()->mapFrom(field, QPointF(0, 0));
-    if (const std::optional<platform::IndexPath> path = m_tableView->indexPathForRow(origin))
+    if (const std::optional<platform::IndexPath> path = rowOfEditedField())
         m_tableView->scrollToRow(*path, platform::TableView::ScrollPosition::top, true);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -53,6 +55,63 @@ bool Keyboard::isTextInput(const QWidget* widget)
     return false;
 }
 
+bool KeyboardTransition::hides() const
+{
+    return name == Keyboard::willHideNotification || name == Keyboard::didHideNotification
+        || endFrame.top() >= Device::current().screenSize().height();
+}
+
+QWidget* Keyboard::responderIn(const QWidget* scope)
+{
+    if (!scope)
+        return nullptr;
+    QWidget* responder = TextInput::currentWidget();
+    if (!responder) {
+        QWidget* focused = QApplication::focusWidget();
+        responder = isTextInput(focused) ? focused : nullptr;
+    }
+    return responder && (responder == scope || scope->isAncestorOf(responder)) ? responder : nullptr;
+}
+
+bool Keyboard::isLiveScope(const QWidget* scope)
+{
+    for (const QWidget* w = scope; w; w = w->parentWidget()) {
+        // A view marks itself when its destruction begins.
+        if (w->property("platform.tearingDown").toBool())
+            return false;
+        // A screen marks its root while it lives and unmarks it when it goes.
+        const QVariant live = w->property("platform.rootOfLiveScreen");
+        if (live.isValid() && !live.toBool())
+            return false;
+    }
+    return scope != nullptr;
+}
+
+ObserverToken Keyboard::observe(QWidget* scope, Observer observer, const QStringList& names)
+{
+    const QStringList observed
+        = names.isEmpty() ? QStringList { willShowNotification, willHideNotification, willChangeFrameNotification } : names;
+    QPointer<QWidget> guard(scope);
+    auto shared = std::make_shared<Observer>(std::move(observer));
+    // One token for every name: a handler that forwards each of them.
+    return NotificationCenter::defaultCenter().addObserver(QString(), [guard, shared, observed](const Notification& note) {
+        if (!observed.contains(note.name))
+            return;
+        QWidget* scope = guard.data();
+        if (!scope || !isLiveScope(scope))
+            return;
+        KeyboardTransition change;
+        change.name = note.name;
+        change.beginFrame = note.userInfo.value(frameBeginKey).toRectF();
+        change.endFrame = note.userInfo.value(frameEndKey).toRectF();
+        change.duration = note.userInfo.value(animationDurationKey, defaultDuration).toDouble();
+        change.curve = note.userInfo.value(animationCurveKey, defaultCurve).toInt();
+        change.responder = responderIn(scope);
+        change.userInfo = note.userInfo;
+        (*shared)(change);
+    });
+}
+
 QRectF Keyboard::shownFrame() const
 {
     const QSizeF screen = Device::current().screenSize();
@@ -82,11 +141,30 @@ void Keyboard::focusChanged(QWidget* old, QWidget* now)
     Screen* screen = Screen::main();
     const bool inside = now && screen && now->window() == screen;
     if (inside && isTextInput(now)) {
+        const QRectF frame = frameForEditingInput();
         if (!m_visible)
-            simulateShow();
+            simulateShow(frame);
+        else if (frame != m_frame)
+            simulateFrameChange(frame);
     } else if (m_visible && (!now || !screen || now->window() == screen)) {
         simulateHide();
     }
+}
+
+QRectF Keyboard::frameForEditingInput() const
+{
+    // As on the devices, the keyboard's frame takes in the bar that the input being edited shows above it, so a
+    // screen that keeps its views clear of the keyboard keeps them clear of the bar too.
+    const QRectF keyboard = shownFrame();
+    QWidget* input = TextInput::currentWidget();
+    QWidget* bar = nullptr;
+    if (auto* field = qobject_cast<TextField*>(input))
+        bar = field->inputAccessoryView();
+    else if (auto* view = qobject_cast<TextView*>(input))
+        bar = view->inputAccessoryView();
+    if (!bar || !bar->isVisible() || bar->height() <= 0)
+        return keyboard;
+    return keyboard.adjusted(0, -bar->height(), 0, 0);
 }
 
 void Keyboard::simulateShow(const QRectF& endFrame, double duration, int curve)

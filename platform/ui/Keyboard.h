@@ -1,14 +1,39 @@
 #pragma once
 
+#include "platform/core/NotificationCenter.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+
+#include <functional>
 
 class QWidget;
 
 namespace platform {
+
+// One keyboard notification as a screen reads it: the frames in Screen points, the animation, and the
+// text input that is editing when it lies inside the screen that observes (null for an input of another
+// screen, or none).
+struct KeyboardTransition
+{
+    QString name;
+    QRectF beginFrame;
+    QRectF endFrame;
+    double duration = 0;
+    int curve = 0;
+    QPointer<QWidget> responder;
+    // The notification's user info as posted.
+    QVariantMap userInfo;
+
+    // Whether the keyboard goes away: the will-hide notification, or an end frame below the screen.
+    bool hides() const;
+    // The notification as posted, for handlers written for one.
+    Notification notification() const { return Notification { name, nullptr, QVariant(), userInfo }; }
+};
 
 // The on-screen keyboard a phone or tablet would show. A desktop has none, so this posts the
 // notifications screens expect whenever a text input inside the Screen gains focus (show) or
@@ -30,10 +55,28 @@ public:
     // The current frame: on screen while visible, just below the screen otherwise.
     QRectF frame() const;
     QRectF shownFrame() const; // where the keyboard of this device would sit
+    // The frame that focus on the input being edited brings up: shownFrame() and, above it, the input's
+    // accessory bar while that shows.
+    QRectF frameForEditingInput() const;
     QRectF hiddenFrame() const;
 
     // Whether focus on `widget` brings the keyboard up.
     static bool isTextInput(const QWidget* widget);
+
+    // The text input editing now (or, where none edits, the text input holding the focus), when it lies
+    // inside `scope`; null otherwise. A screen reads its own responder through this, never the
+    // application's: the keyboard may have come up for another screen's field (a prompt laid over it).
+    static QWidget* responderIn(const QWidget* scope);
+
+    using Observer = std::function<void(const KeyboardTransition&)>;
+    // Observes the keyboard's will-show, will-hide and will-change-frame notifications (or `names`) on
+    // behalf of the screen whose view is `scope`, for as long as the token lives. The observer is called
+    // only while `scope` is whole and its screen lives: never once `scope`, one of its superviews or its
+    // screen has begun to go (a notification posted by an input that ends its editing during that
+    // teardown), and it sees the responder only when that lies inside `scope`.
+    [[nodiscard]] static ObserverToken observe(QWidget* scope, Observer observer, const QStringList& names = {});
+    // Whether `scope` can still hear the keyboard: it and every superview whole, no screen of theirs gone.
+    static bool isLiveScope(const QWidget* scope);
 
     // Posts the notifications directly. An empty frame means the device's shownFrame().
     void simulateShow(const QRectF& endFrame = {}, double duration = defaultDuration, int curve = defaultCurve);

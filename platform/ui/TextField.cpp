@@ -333,7 +333,12 @@ protected:
         // and then it takes the focus back.
         if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
             if (m_owner->m_delegate && !m_owner->m_delegate->textFieldShouldEndEditing(m_owner)) {
-                QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+                // Unless the click went into another input, which began editing and so ended this one: the
+                // input clicked is where the keys go.
+                QTimer::singleShot(0, this, [this] {
+                    if (m_owner->m_editing && TextInput::current() == m_owner)
+                        setFocus(Qt::OtherFocusReason);
+                });
                 return;
             }
             m_owner->finishEditing(TextFieldDelegate::EndReason::committed);
@@ -752,8 +757,10 @@ void TextField::placeAccessory(bool show)
     if (!m_accessory)
         return;
     if (!show) {
-        m_accessory->hide();
-        m_accessory->setParent(this);
+        // Hidden where it stands, in the window it was shown in, never moved back into the field: editing may
+        // end while the field's screen is torn down, when the field's window (a detached container that Qt is
+        // deleting) is no window a widget may move into any more, and Qt would link the accessory's focus chain
+        // into it. The field still owns it and deletes it with itself.
         m_accessory->hide();
         return;
     }

@@ -115,7 +115,11 @@ protected:
             return;
         if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
             if (m_owner->m_delegate && !m_owner->m_delegate->textViewShouldEndEditing(m_owner)) {
-                QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+                // Unless the click went into another input, which began editing and so ended this one.
+                QTimer::singleShot(0, this, [this] {
+                    if (m_owner->m_editing && TextInput::current() == m_owner)
+                        setFocus(Qt::OtherFocusReason);
+                });
                 return;
             }
             m_owner->finishEditing();
@@ -395,7 +399,8 @@ void TextView::placeAccessory(bool show)
     if (!m_accessory)
         return;
     if (!show) {
-        m_accessory->setParent(this);
+        // Hidden where it stands, never moved back into this view: editing may end while the view's screen is
+        // torn down, when its window is no window a widget may move into any more (see TextField).
         m_accessory->hide();
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include "platform/core/NotificationCenter.h"
+
 #include "platform/ui/AnchorConstraint.h"
 #include "platform/ui/AnchorLayout.h"
 #include "platform/ui/Animation.h"
@@ -407,6 +409,10 @@ View::~View()
     if (QWidget* editing = TextInput::currentWidget();
         editing && editing != this && isAncestorOf(editing) && property("platform.rootOfLiveScreen").toBool())
         TextInput::endEditing(this, true);
+    // From here on this view is going: whoever hears of what its teardown sets off (the keyboard going down
+    // with a field inside) must not read it.
+    setProperty("platform.tearingDown", true);
+    NotificationCenter::defaultCenter().removeObservers(this);
     // The effect reads this view while Qt tears the widget down; take it away first.
     if (m_effect)
         setGraphicsEffect(nullptr);

@@ -39,6 +39,10 @@ ViewController::ViewController(QObject* parent)
 
 ViewController::~ViewController()
 {
+    // What this screen observes for as long as it lives is not called while it goes: the view's teardown
+    // below sets notifications off (the keyboard going down with a field inside) that would reach a screen
+    // whose own parts are gone already.
+    NotificationCenter::defaultCenter().removeObservers(this);
     liveControllers().removeAll(this);
     if (m_parent)
         m_parent->m_children.removeAll(QPointer<ViewController>(this));

@@ -50,6 +50,9 @@
 #include "platform/services/Push.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -64,6 +67,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1106,4 +1110,108 @@ TEST_F(PhoneShell, SearchContainerTitlesTheCurrentSearch)
     }
     container->removeTextInputViewController();
     picture(QStringLiteral("search-container-tablet.png"));
+}
+
+// ---- The search form's price fields through the window
+
+// Max typed, then a Min above it, both clicked and typed in the active window: the form keeps the Min editing
+// (it refuses a range whose low end is above its high end), and the form's X closes the form all the same;
+// the field ends its editing while its stack is torn down, and the shell goes on taking input.
+TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ui->screen->show();
+    ui->screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !ZarHUD::sharedHUD().isVisible();
+    }, 10000));
+    QTest::qWait(100);
+    click(root->savedSearchBar());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    ASSERT_TRUE(root->isSearchMenuOpen());
+    click(root->searchMenuView()->editSearch);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+    ui->settle();
+    auto* stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(stack);
+    QPointer<SearchTableViewController> form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    form->view()->layoutIfNeeded();
+    auto field = [&](const QString& identifier) -> platform::TextField* {
+        for (platform::TextField* f : form->view()->findChildren<platform::TextField*>())
+            if (f->accessibilityIdentifier() == identifier && f->isVisible())
+                return f;
+        return nullptr;
+    };
+    QPointer<platform::TextField> max = field(QStringLiteral("Asking Price Maximum Value Input"));
+    QPointer<platform::TextField> min = field(QStringLiteral("Asking Price Minimum Value Input"));
+    ASSERT_TRUE(max && min);
+    const auto digits = [](const QString& text) { return QString(text).remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+
+    click(max);
+    ASSERT_TRUE(max->isEditing());
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    uitest::type(max, QStringLiteral("3000000"));
+    EXPECT_EQ(digits(max->text()), QStringLiteral("3000000"));
+    click(min);
+    ASSERT_TRUE(min->isEditing());
+    uitest::type(min, QStringLiteral("5000000"));
+    EXPECT_EQ(digits(min->text()), QStringLiteral("5000000"));
+    ASSERT_TRUE(min->inputAccessoryView() && min->inputAccessoryView()->isVisible());
+    // The form says why, above the number pad's bar where it can be read.
+    ui->settle();
+    platform::Label* message = nullptr;
+    for (platform::Label* label : form->view()->findChildren<platform::Label*>())
+        if (label->text() == QStringLiteral("Min must be less than max") && label->isVisible())
+            message = label;
+    ASSERT_TRUE(message);
+    const int messageBottom = message->mapTo(ui->screen.get(), QPoint(0, message->height())).y();
+    const int barTop = min->inputAccessoryView()->mapTo(ui->screen.get(), QPoint(0, 0)).y();
+    EXPECT_LE(messageBottom, barTop);
+    // A click into the Max moves the editing there: its keys no longer reach the Min.
+    click(max);
+    EXPECT_TRUE(max->isEditing());
+    EXPECT_FALSE(min->isEditing());
+    uitest::type(max, QStringLiteral("0"));
+    EXPECT_EQ(digits(min->text()), QStringLiteral("5000000"));
+    EXPECT_EQ(digits(max->text()), QStringLiteral("30000000"));
+    click(min);
+    ASSERT_TRUE(min->isEditing());
+
+    auto* close = form->navigationItem()->leftBarButtonItem()
+        ? form->navigationItem()->leftBarButtonItem()->customView()
+        : nullptr;
+    ASSERT_TRUE(close);
+    click(close);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !root->presentedViewController() && form.isNull();
+    }, 10000));
+    EXPECT_EQ(platform::TextInput::current(), nullptr);
+    EXPECT_TRUE(min.isNull());
+
+    // The shell lives on: the search form opens again and its field types.
+    QTest::qWait(100);
+    click(root->savedSearchBar());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    ASSERT_TRUE(root->isSearchMenuOpen());
+    click(root->searchMenuView()->editSearch);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
+    ui->settle();
+    stack = qobject_cast<platform::NavigationController*>(root->presentedViewController());
+    ASSERT_TRUE(stack);
+    form = qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0));
+    ASSERT_TRUE(form);
+    form->view()->layoutIfNeeded();
+    min = field(QStringLiteral("Asking Price Minimum Value Input"));
+    ASSERT_TRUE(min);
+    click(min);
+    uitest::type(min, QStringLiteral("750000"));
+    EXPECT_EQ(digits(min->text()), QStringLiteral("750000"));
+    platform::TextInput::endEditing(nullptr, true);
+    root->platform::ViewController::dismiss(false);
+    ui->settle();
 }

@@ -30,6 +30,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GradientLayer.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SegueRegistry.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/WindowInput.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -708,3 +710,74 @@ TEST_F(TabletSearch, TheFormsHooksReachTheBarThePanesAndTheCharts)
 }
 
 } // namespace
+
+namespace {
+
+platform::TextField* fieldNamed(QWidget* root, const QString& identifier)
+{
+    for (platform::TextField* field : root->findChildren<platform::TextField*>())
+        if (field->accessibilityIdentifier() == identifier && field->isVisible())
+            return field;
+    return nullptr;
+}
+
+} // namespace
+
+// In the active window, as the user has it: a click into the name field of the bar SAVE's prompt brings the
+// keyboard up while the bare saving form lies under the prompt, and the name types; then EDIT SEARCH's price
+// fields take a click and keys each, the form following the keyboard for its own rows only.
+TEST_F(TabletSearch, TheNamePromptAndThePriceFieldsTypeThroughTheActiveWindow)
+{
+    startHome();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    searches().currentSearchIsUnnamed = true;
+    searches().currentSearch()->name().reset();
+
+    clickSave();
+    settle(500);
+    SearchTableViewController* saving = container->modalForm();
+    ASSERT_TRUE(saving);
+    TextInputViewController* input = saving->textInputViewController();
+    ASSERT_TRUE(input);
+    answerQuestions();
+    uitest::click(input->textField());
+    EXPECT_TRUE(input->textField()->isEditing());
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    uitest::type(input->textField(), QStringLiteral("Corner lots"));
+    EXPECT_EQ(input->textField()->text(), QStringLiteral("Corner lots"));
+    settle(600);
+    answerQuestions();
+    uitest::click(input->cancelButton());
+    settle(500);
+    EXPECT_FALSE(container->modal());
+
+    navigation().showSearchMenu();
+    settle(1000);
+    answerQuestions();
+    uitest::click(container->searchMenuView()->editSearch.data());
+    settle(1500);
+    ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+    SearchTableViewController* form = container->modalForm();
+    ASSERT_TRUE(form);
+    form->view()->layoutIfNeeded();
+    const struct
+    {
+        const char* identifier;
+        const char* typed;
+    } prices[] = { { "Asking Price Minimum Value Input", "500000" }, { "Asking Price Maximum Value Input", "2000000" } };
+    for (const auto& price : prices) {
+        SCOPED_TRACE(price.identifier);
+        platform::TextField* field = fieldNamed(form->view(), QString::fromLatin1(price.identifier));
+        ASSERT_TRUE(field);
+        answerQuestions();
+        uitest::click(field);
+        EXPECT_TRUE(field->isEditing());
+        EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+        uitest::type(field, QString::fromLatin1(price.typed));
+        EXPECT_EQ(QString(field->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString::fromLatin1(price.typed));
+        settle(600);
+    }
+    platform::TextInput::endEditing(nullptr, true);
+    settle(500);
+}

@@ -1,4 +1,5 @@
 #include "RecordingViewController.h"
+#include "WindowInput.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
@@ -182,4 +183,163 @@ TEST(Keyboard, FieldsEditOnlyWhenTappedOrAskedAndATableEndsItsEditingWhileWhole)
     delete table;
     EXPECT_EQ(visibleRowsRead, 0);
     EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+namespace {
+// A screen as the app's forms are: a table whose rows hold fields, and keyboard observers of both kinds (one
+// for its view, one registered for its lifetime) that read what they are given.
+class KeyboardScreen : public ViewController
+{
+public:
+    struct Heard
+    {
+        int changes = 0;
+        int owned = 0;
+        QList<QPointer<QWidget>> responders;
+        QList<QPointF> origins;
+    };
+    explicit KeyboardScreen(Heard* heard)
+        : m_heard(heard)
+    {
+    }
+    TableView* table = nullptr;
+    TextField* rowField = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        table = new TableView(QRectF(0, 300, 390, 300), TableView::Style::plain, view());
+        rowField = new TextField(table->contentView());
+        rowField->setFrame(QRectF(20, 40, 200, 36));
+        Heard* heard = m_heard;
+        TableView* rows = table;
+        m_token = Keyboard::observe(view(), [heard, rows](const KeyboardTransition& change) {
+            ++heard->changes;
+            heard->responders.append(change.responder);
+            // What a form does with its responder: where it lies in the rows.
+            if (change.responder)
+                heard->origins.append(rows->contentView()->convertPointFrom(QPointF(0, 0), change.responder));
+        });
+        NotificationCenter::defaultCenter().addObserver(
+            this, Keyboard::willHideNotification, [heard, rows](const Notification&) {
+                ++heard->owned;
+                // Reading its own parts, as a screen does.
+                heard->origins.append(rows->contentView()->pos());
+            });
+    }
+
+private:
+    Heard* m_heard;
+    ObserverToken m_token;
+};
+} // namespace
+
+// A screen's keyboard observer sees the responder only where it lies inside the screen (a field of a prompt
+// laid beside or over the screen is not the screen's), and no observer of a screen is called once the screen
+// has begun to go, although its field ending its editing in that teardown brings the keyboard down.
+TEST(Keyboard, AScreensObserversSeeOnlyTheirOwnResponderAndHearNothingWhileTheScreenGoes)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    KeyboardScreen::Heard heard;
+    auto* screen = new KeyboardScreen(&heard);
+    QPointer<KeyboardScreen> alive(screen);
+    root->addChild(screen);
+    root->view()->addSubview(screen->view());
+    screen->view()->setFrame(QRectF(0, 0, 390, 700));
+    screen->didMove(root);
+    // The prompt's field: in the same window, outside the screen's view.
+    auto* prompt = new TextField(root->view());
+    prompt->setFrame(QRectF(20, 720, 300, 36));
+    prompt->show();
+    screen->view()->show();
+    screen->table->show();
+    screen->rowField->show();
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+    ScreenFixture::settle();
+    if (Keyboard::shared().isVisible())
+        Keyboard::shared().simulateHide();
+    heard = {};
+
+    uitest::click(prompt);
+    ASSERT_TRUE(prompt->isEditing());
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    ASSERT_GE(heard.changes, 1) << "the screen hears the keyboard come up for the prompt";
+    EXPECT_EQ(Keyboard::responderIn(screen->view()), nullptr);
+    for (const QPointer<QWidget>& responder : heard.responders)
+        EXPECT_EQ(responder, nullptr) << "the prompt's field is not the screen's";
+
+    // Into the screen's own row.
+    prompt->resignFirstResponder();
+    ScreenFixture::settle();
+    heard = {};
+    uitest::click(screen->rowField);
+    ASSERT_TRUE(screen->rowField->isEditing());
+    ASSERT_GE(heard.changes, 1);
+    EXPECT_EQ(heard.responders.last(), screen->rowField);
+    ASSERT_FALSE(heard.origins.isEmpty());
+    EXPECT_EQ(heard.origins.last(), QPointF(20, 40));
+    EXPECT_EQ(Keyboard::responderIn(screen->view()), screen->rowField);
+    EXPECT_EQ(Keyboard::responderIn(screen->table), screen->rowField);
+
+    // The screen goes while its row edits: the keyboard goes down, and neither observer is called.
+    KeyboardLog log;
+    heard = {};
+    delete screen;
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_TRUE(log.names().contains(Keyboard::willHideNotification));
+    EXPECT_EQ(heard.changes, 0);
+    EXPECT_EQ(heard.owned, 0);
+    EXPECT_TRUE(heard.origins.isEmpty());
+}
+
+// As on the devices, the frame the keyboard comes up with takes in the bar the edited input shows above it.
+TEST(Keyboard, TheFrameTakesInTheEditedInputsAccessoryBar)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* root = new ViewController;
+    fixture.show(root);
+    auto* plain = new TextField(root->view());
+    plain->setFrame(QRectF(20, 100, 200, 36));
+    auto* barred = new TextField(root->view());
+    barred->setFrame(QRectF(20, 160, 200, 36));
+    auto* bar = new View;
+    bar->resize(390, 50);
+    barred->setInputAccessoryView(bar);
+    for (QWidget* w : std::initializer_list<QWidget*> { plain, barred })
+        w->show();
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+    ScreenFixture::settle();
+    if (Keyboard::shared().isVisible())
+        Keyboard::shared().simulateHide();
+    ScreenFixture::settle();
+
+    KeyboardLog log;
+    // The end frame of the last will-change-frame notification.
+    const auto lastEnd = [&log]() -> std::optional<QRectF> {
+        for (qsizetype i = log.received.size() - 1; i >= 0; --i)
+            if (log.received.at(i).name == Keyboard::willChangeFrameNotification)
+                return log.received.at(i).userInfo.value(Keyboard::frameEndKey).toRectF();
+        return std::nullopt;
+    };
+    uitest::click(plain);
+    ASSERT_TRUE(lastEnd());
+    EXPECT_EQ(*lastEnd(), Keyboard::shared().shownFrame());
+    log.received.clear();
+    uitest::click(barred);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(lastEnd()) << "moving to a field with a bar changes the frame";
+    const QRectF end = *lastEnd();
+    EXPECT_EQ(end.top(), Keyboard::shared().shownFrame().top() - 50);
+    EXPECT_EQ(end.bottom(), Keyboard::shared().shownFrame().bottom());
+    EXPECT_EQ(bar->mapTo(fixture.screen.get(), QPoint(0, 0)).y(), int(end.top()));
+    TextInput::endEditing(nullptr, true);
+    ScreenFixture::settle();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextView.h"
@@ -10,6 +11,7 @@
 
 #include "RecordingViewController.h"
 #include "WindowInput.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace platform;
@@ -655,4 +658,163 @@ TEST(TextInputTeardown, AFieldEndsWhileItsScreensViewIsWholeWhenAnOuterScreenGoe
         EXPECT_EQ(seen.ends, 1);
         EXPECT_TRUE(seen.viewWhole);
     }
+}
+
+namespace {
+
+// A form as the app presents one in a navigation stack: a field and a text view, each with an accessory bar
+// that holds widgets taking the focus (a line edit and a button), and a field delegate that refuses to end
+// the editing (as a form does with a range it finds wrong), so the input still edits when the form goes.
+class AccessoryForm : public ViewController, public TextFieldDelegate, public TextViewDelegate
+{
+public:
+    struct Seen
+    {
+        int fieldEnds = 0;
+        int noteEnds = 0;
+        QList<QPointer<QWidget>> bars;
+    };
+    explicit AccessoryForm(Seen* seen)
+        : m_seen(seen)
+    {
+    }
+    TextField* field = nullptr;
+    TextView* note = nullptr;
+
+    bool textFieldShouldEndEditing(TextField*) override { return false; }
+    void textFieldDidEndEditing(TextField*, EndReason) override { ++m_seen->fieldEnds; }
+    void textViewDidEndEditing(TextView*) override { ++m_seen->noteEnds; }
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        field = new TextField(view());
+        field->setFrame(QRectF(20, 150, 300, 34));
+        field->setKeyboardType(KeyboardType::numberPad);
+        field->setDelegate(this);
+        field->setInputAccessoryView(bar());
+        note = new TextView(view());
+        note->setFrame(QRectF(20, 200, 300, 100));
+        note->setDelegate(this);
+        note->setInputAccessoryView(bar());
+    }
+
+private:
+    QWidget* bar()
+    {
+        auto* bar = new View;
+        bar->resize(390, 44);
+        auto* edit = new QLineEdit(bar);
+        edit->setGeometry(8, 6, 200, 32);
+        auto* button = new QPushButton(QStringLiteral("Done"), bar);
+        button->setGeometry(300, 6, 80, 32);
+        button->setFocusPolicy(Qt::StrongFocus);
+        m_seen->bars.append(bar);
+        return bar;
+    }
+    Seen* m_seen;
+};
+
+} // namespace
+
+// A field or text view still editing, its accessory bar shown in the window with widgets that take the
+// focus, goes with its form when the presented stack holding the form is dismissed and released: the input
+// ends its editing during that teardown, and nothing is moved into the window Qt is taking down.
+TEST(TextInputTeardown, AnInputWithAFocusableAccessoryEndsWhileItsDismissedStackIsReleased)
+{
+    for (const bool textView : { false, true }) {
+        SCOPED_TRACE(textView ? "text view" : "field");
+        uitest::ScreenFixture fixture;
+        auto* root = new ViewController;
+        fixture.show(root);
+        fixture.screen->show();
+        fixture.screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+        AccessoryForm::Seen seen;
+        auto* form = new AccessoryForm(&seen);
+        QPointer<AccessoryForm> alive(form);
+        root->present(new NavigationController(form), false);
+        uitest::ScreenFixture::settle();
+        QWidget* input = textView ? static_cast<QWidget*>(form->note) : form->field;
+        uitest::click(input);
+        ASSERT_EQ(TextInput::currentWidget(), input);
+        if (!textView)
+            uitest::type(input, "5000000");
+        QPointer<QWidget> bar = seen.bars.value(textView ? 1 : 0);
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->window(), fixture.screen.get());
+
+        root->dismiss(false);
+        // The stack goes on a later turn.
+        EXPECT_TRUE(testsupport::waitUntil([&] { return alive.isNull(); }));
+        EXPECT_EQ(TextInput::current(), nullptr);
+        EXPECT_EQ(textView ? seen.noteEnds : seen.fieldEnds, 1);
+        EXPECT_TRUE(bar.isNull()) << "the input takes its accessory along";
+
+        // The screen still takes input: a new field edits and types.
+        auto* next = new TextField(root->view());
+        next->setFrame(QRectF(20, 400, 300, 34));
+        next->show();
+        uitest::click(next);
+        uitest::type(next, "ok");
+        EXPECT_EQ(next->text(), QStringLiteral("ok"));
+        TextInput::endEditing(nullptr, true);
+    }
+}
+
+// A field whose delegate will not let it end (a Min above its Max) keeps its editing when a click goes
+// elsewhere, but a click into another field moves the editing there for good: the keys the window gets
+// next type into the field clicked, and the first field does not take the focus back.
+TEST(TextInputFromTheWindow, AClickIntoAnotherFieldMovesTheEditingThereWhenTheFirstRefusesToEnd)
+{
+    uitest::ScreenFixture fixture;
+    auto* root = new ViewController;
+    fixture.show(root);
+    RecordingDelegate refusing;
+    refusing.allowEnd = false;
+    RecordingDelegate alsoRefusing;
+    alsoRefusing.allowEnd = false;
+    auto* min = new TextField(root->view());
+    min->setFrame(QRectF(20, 100, 150, 34));
+    min->setDelegate(&refusing);
+    auto* max = new TextField(root->view());
+    max->setFrame(QRectF(200, 100, 150, 34));
+    max->setDelegate(&alsoRefusing);
+    auto* background = new Button(Button::Type::custom, root->view());
+    background->setFrame(QRectF(20, 300, 300, 60));
+    for (QWidget* w : std::initializer_list<QWidget*> { min, max, background })
+        w->show();
+    fixture.screen->show();
+    fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.screen.get()));
+
+    uitest::click(min);
+    uitest::type(min, "5000000");
+    ASSERT_TRUE(min->isEditing());
+    // A click beside the fields: the refusing field keeps its editing and the keys.
+    uitest::click(background);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(min->isEditing());
+    EXPECT_EQ(TextInput::currentWidget(), min);
+
+    uitest::click(max);
+    // Turns of the event loop, so whatever the refusals scheduled runs: the editing never goes back to the
+    // first field (it used to go to and fro between the two on every turn).
+    bool wentBack = false;
+    for (int turn = 0; turn < 6; ++turn) {
+        QCoreApplication::processEvents();
+        wentBack = wentBack || min->isEditing();
+    }
+    EXPECT_FALSE(wentBack);
+    EXPECT_TRUE(max->isEditing());
+    EXPECT_FALSE(min->isEditing());
+    EXPECT_EQ(TextInput::currentWidget(), max);
+    EXPECT_TRUE(max->lineEdit()->hasFocus());
+    uitest::type(max, "3000000");
+    EXPECT_EQ(max->text(), QStringLiteral("3000000"));
+    EXPECT_EQ(min->text(), QStringLiteral("5000000"));
+    TextInput::endEditing(nullptr, true);
 }
