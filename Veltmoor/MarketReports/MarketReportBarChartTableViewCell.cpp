@@ -3,6 +3,7 @@
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Constants/UIConstantsReports.h"
+#include "Veltmoor/MarketReports/BarChartCellParts.h"
 #include "Veltmoor/MarketReports/BarChartModel.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
@@ -56,13 +57,7 @@ MarketReportBarChartTableViewCell* MarketReportBarChartTableViewCell::fromNib()
 {
     auto* cell = new MarketReportBarChartTableViewCell;
     platform::View* panel = cell->makeBackground();
-    cell->chartView = new BarChartView(panel);
-    cell->legendStackView = new platform::StackView(panel);
-    cell->legendStackView->setDistribution(platform::StackView::Distribution::fillEqually);
-    cell->cellMessageLabel = new platform::Label(panel);
-    cell->cellMessageLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->cellMessageLabel->setTextColor(Qt::gray);
-    cell->cellMessageLabel->setHidden(true);
+    BarChartCellParts::make(panel, cell->chartView, cell->legendStackView, cell->cellMessageLabel);
     cell->awakeFromNib();
     return cell;
 }
@@ -71,7 +66,6 @@ void MarketReportBarChartTableViewCell::awakeFromNib()
 {
     MarketReportChartBaseTableViewCell::awakeFromNib();
     configureChartView();
-    chartView->descriptionText = QString();
     if (const auto font = UIConstants::Charts::Bar::Font::Message())
         cellMessageLabel->setFont(*font);
 }
@@ -83,11 +77,7 @@ void MarketReportBarChartTableViewCell::configureChartView()
         if (self)
             self->chartValueSelected(view, entry, highlight);
     });
-    chartView->drawBarShadowEnabled = false;
-    chartView->drawValueAboveBarEnabled = true;
-    chartView->drawGridBackgroundEnabled = false;
-    chartView->gridBackgroundColor = Qt::white;
-    chartView->borderColor = Qt::white;
+    BarChartCellParts::configurePlain(chartView);
     chartView->xAxis.drawGridLines = chartView->leftAxis.drawGridLines = chartView->rightAxis.drawGridLines = false;
     chartView->legendEnabled = false;
     chartView->leftAxis.enabled = chartView->rightAxis.enabled = chartView->xAxis.enabled = false;
@@ -95,7 +85,6 @@ void MarketReportBarChartTableViewCell::configureChartView()
     chartView->highlightPerDragEnabled = false;
     chartView->dragEnabled = false;
     chartView->doubleTapToZoomEnabled = false;
-    chartView->pinchZoomEnabled = false;
     chartView->scaleXEnabled = chartView->scaleYEnabled = false;
 }
 

@@ -8,16 +8,12 @@
 #include "Veltmoor/MarketReports/PieChartModel.h"
 #include "Veltmoor/Views/CountingLabel.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/charts/PieChartView.h"
 
 using platform::charts::PieChartView;
 
 MarketReportMultiplePiecePieChartTableViewCell::MarketReportMultiplePiecePieChartTableViewCell(QWidget* parent)
-    : MarketReportChartBaseTableViewCell(parent)
-    , colors(UIConstants::Charts::Pie::Multiple::Colors())
-    , valueFont(UIConstants::Charts::Pie::Font::Value())
-    , titleFont(UIConstants::Charts::Pie::Font::Title())
+    : MarketReportPieChartTableViewCell(UIConstants::Charts::Pie::Multiple::Colors(), parent)
     , stackViewSpacing(UIConstants::Charts::Pie::Multiple::Legend::Spacing)
 {
 }
@@ -27,11 +23,7 @@ MarketReportMultiplePiecePieChartTableViewCell* MarketReportMultiplePiecePieChar
     auto* cell = new MarketReportMultiplePiecePieChartTableViewCell;
     platform::View* panel = cell->makeBackground();
     cell->chartView = new PieChartView(panel);
-    cell->chartTypeValueLabel = new CountingLabel(panel);
-    cell->chartTypeValueLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->chartTypeTitleLabel = new platform::Label(panel);
-    cell->chartTypeTitleLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->chartTypeTitleLabel->setTextColor(Qt::gray);
+    cell->makeCenterLabels(panel);
     cell->chartTypeTitleLabel->setAdjustsFontSizeToFitWidth(true);
     cell->legendStackView = new platform::StackView(panel);
     cell->legendStackView->setAxis(platform::StackView::Axis::vertical);
@@ -42,12 +34,8 @@ MarketReportMultiplePiecePieChartTableViewCell* MarketReportMultiplePiecePieChar
 
 void MarketReportMultiplePiecePieChartTableViewCell::awakeFromNib()
 {
-    MarketReportChartBaseTableViewCell::awakeFromNib();
-    QPointer<MarketReportMultiplePiecePieChartTableViewCell> self(this);
-    chartView->setSelectionHandler([self](auto* view, const auto& entry, const auto& highlight) {
-        if (self)
-            self->chartValueSelected(view, entry, highlight);
-    });
+    MarketReportPieChartTableViewCell::awakeFromNib();
+    handleSliceSelection(chartView);
     chartView->drawHoleEnabled = true;
     chartView->holeRadiusPercent = 0.58;
     chartView->transparentCircleRadiusPercent = 0;
@@ -56,20 +44,8 @@ void MarketReportMultiplePiecePieChartTableViewCell::awakeFromNib()
     chartView->rotationAngle = 0;
     chartView->rotationEnabled = false;
     chartView->setUserInteractionEnabled(true);
-    if (valueFont)
-        chartTypeValueLabel->setFont(*valueFont);
-    if (titleFont)
-        chartTypeTitleLabel->setFont(*titleFont);
     if (DeviceManager::sharedInstance().screenType() == platform::ScreenClass::smallPhone)
         chartTypeTitleLabelTopConstraint = -20;
-    for (platform::Label* label :
-        { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
-        label->setUserInteractionEnabled(true);
-        label->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-            if (self)
-                self->cellTapped();
-        }));
-    }
 }
 
 void MarketReportMultiplePiecePieChartTableViewCell::layoutChart(const QRectF& area)
@@ -85,11 +61,7 @@ void MarketReportMultiplePiecePieChartTableViewCell::layoutChart(const QRectF& a
         rows * UIConstants::Charts::Pie::Multiple::Legend::Element::Height() + (rows - 1) * stackViewSpacing);
     legendStackView->setFrame(QRectF(legendLeft, area.center().y() - legendHeight / 2,
         std::max(0.0, area.right() - margin - legendLeft), legendHeight));
-    const double hole = 0.58 * 0.95 * side;
-    const QPointF middle = pie.center();
-    chartTypeValueLabel->setFrame(QRectF(middle.x() - hole / 2, middle.y() - hole * 0.3, hole, hole * 0.35));
-    chartTypeTitleLabel->setFrame(QRectF(
-        middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
+    layoutCenterLabels(pie.center(), side);
 }
 
 void MarketReportMultiplePiecePieChartTableViewCell::updateCellContent(
@@ -144,46 +116,14 @@ void MarketReportMultiplePiecePieChartTableViewCell::updateCellContentWithModel(
 void MarketReportMultiplePiecePieChartTableViewCell::updateCellLegendWithModel(
     const std::shared_ptr<PieChartModel>& model)
 {
-    removeAllSubviews(legendStackView);
-    const QList<DotLabelView*> items
-        = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForMultiplePie(); });
-    for (DotLabelView* item : items) {
-        item->delegate = this;
-        addArrangedView(legendStackView, item);
-    }
+    fillLegend(keptOr(model->legendViews(), [&] { return model->configureLegendViewsForMultiplePie(); }));
     legendStackView->setSpacing(stackViewSpacing);
 }
 
-DetailQuery MarketReportMultiplePiecePieChartTableViewCell::detailQuery(qsizetype index) const
+DetailQuery MarketReportMultiplePiecePieChartTableViewCell::detailQuery(qsizetype index, PieceSource) const
 {
     const PieChartModelValue& value = pieChartModel->values.at(index);
     return DetailQuery { colors.isEmpty() ? QColor() : colors.at(index % colors.size()),
         MarketReportTwoPiecePieChartTableViewCell::sliceTitle(*pieChartModel, index, true, false), value.detailQuery,
         value.value != 0 };
-}
-
-QList<DetailQuery>
-MarketReportMultiplePiecePieChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
-{
-    QList<DetailQuery> pieces;
-    if (!pieChartModel)
-        return pieces;
-    for (qsizetype i = 0; i < pieChartModel->values.size(); ++i)
-        pieces.append(detailQuery(i));
-    return pieces;
-}
-
-void MarketReportMultiplePiecePieChartTableViewCell::chartValueSelected(platform::charts::ChartViewBase*,
-    const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
-{
-    if (!pieChartModel || !(highlight.x >= 0) || double(pieChartModel->values.size()) <= highlight.x)
-        return;
-    reportPiece(detailQuery(qsizetype(highlight.x)), pieChartModel);
-}
-
-void MarketReportMultiplePiecePieChartTableViewCell::dotLabelTapped(int index)
-{
-    if (!pieChartModel || index < 0 || pieChartModel->values.size() <= index)
-        return;
-    reportPiece(detailQuery(index), pieChartModel);
 }

@@ -3,6 +3,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Constants/UIConstantsReports.h"
+#include "Veltmoor/MarketReports/BarChartCellParts.h"
 #include "Veltmoor/MarketReports/StackedBarChartModel.h"
 #include "Veltmoor/Views/Label/DotLabelView.h"
 #include "Veltmoor/Views/Label/MultiLineLabelView.h"
@@ -53,13 +54,7 @@ MarketReportStackedBarChartTableViewCell* MarketReportStackedBarChartTableViewCe
     platform::View* panel = cell->makeBackground();
     cell->houseTypeLegendStackView = new platform::StackView(panel);
     cell->houseTypeLegendStackView->setDistribution(platform::StackView::Distribution::fillEqually);
-    cell->chartView = new BarChartView(panel);
-    cell->legendStackView = new platform::StackView(panel);
-    cell->legendStackView->setDistribution(platform::StackView::Distribution::fillEqually);
-    cell->cellMessageLabel = new platform::Label(panel);
-    cell->cellMessageLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->cellMessageLabel->setTextColor(Qt::gray);
-    cell->cellMessageLabel->setHidden(true);
+    BarChartCellParts::make(panel, cell->chartView, cell->legendStackView, cell->cellMessageLabel);
     cell->awakeFromNib();
     return cell;
 }
@@ -67,13 +62,7 @@ MarketReportStackedBarChartTableViewCell* MarketReportStackedBarChartTableViewCe
 void MarketReportStackedBarChartTableViewCell::awakeFromNib()
 {
     MarketReportChartBaseTableViewCell::awakeFromNib();
-    chartView->descriptionText = QString();
-    chartView->drawBarShadowEnabled = false;
-    chartView->drawValueAboveBarEnabled = true;
-    chartView->pinchZoomEnabled = false;
-    chartView->drawGridBackgroundEnabled = false;
-    chartView->gridBackgroundColor = Qt::white;
-    chartView->borderColor = Qt::white;
+    BarChartCellParts::configurePlain(chartView);
     if (const auto font = UIConstants::Charts::Bar::Font::Message())
         cellMessageLabel->setFont(*font);
     houseTypeLegendStackViewHeightConstraint = legendElementHeight;

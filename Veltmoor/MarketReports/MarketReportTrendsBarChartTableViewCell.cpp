@@ -3,6 +3,7 @@
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/Constants/UIConstantsReports.h"
 #include "Veltmoor/Extension/ShortCurrencyFormatter.h"
+#include "Veltmoor/MarketReports/BarChartCellParts.h"
 #include "Veltmoor/MarketReports/MarketReportLineChartTableViewCell.h"
 #include "Veltmoor/MarketReports/TrendsChartModel.h"
 #include "Veltmoor/Views/Label/MultiLineLabelView.h"
@@ -30,13 +31,7 @@ MarketReportTrendsBarChartTableViewCell* MarketReportTrendsBarChartTableViewCell
 {
     auto* cell = new MarketReportTrendsBarChartTableViewCell;
     platform::View* panel = cell->makeBackground();
-    cell->chartView = new BarChartView(panel);
-    cell->legendStackView = new platform::StackView(panel);
-    cell->legendStackView->setDistribution(platform::StackView::Distribution::fillEqually);
-    cell->cellMessageLabel = new platform::Label(panel);
-    cell->cellMessageLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->cellMessageLabel->setTextColor(Qt::gray);
-    cell->cellMessageLabel->setHidden(true);
+    BarChartCellParts::make(panel, cell->chartView, cell->legendStackView, cell->cellMessageLabel);
     cell->awakeFromNib();
     return cell;
 }
@@ -44,13 +39,7 @@ MarketReportTrendsBarChartTableViewCell* MarketReportTrendsBarChartTableViewCell
 void MarketReportTrendsBarChartTableViewCell::awakeFromNib()
 {
     MarketReportChartBaseTableViewCell::awakeFromNib();
-    chartView->descriptionText = QString();
-    chartView->drawBarShadowEnabled = false;
-    chartView->drawValueAboveBarEnabled = true;
-    chartView->pinchZoomEnabled = false;
-    chartView->drawGridBackgroundEnabled = false;
-    chartView->gridBackgroundColor = Qt::white;
-    chartView->borderColor = Qt::white;
+    BarChartCellParts::configurePlain(chartView);
     if (messageLabelFont)
         cellMessageLabel->setFont(*messageLabelFont);
 }

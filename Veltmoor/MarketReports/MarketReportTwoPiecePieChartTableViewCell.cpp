@@ -7,7 +7,6 @@
 #include "Veltmoor/MarketReports/PieChartModel.h"
 #include "Veltmoor/Views/CountingLabel.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/charts/PieChartView.h"
 
 #include <QRegularExpression>
@@ -17,10 +16,7 @@
 using platform::charts::PieChartView;
 
 MarketReportTwoPiecePieChartTableViewCell::MarketReportTwoPiecePieChartTableViewCell(QWidget* parent)
-    : MarketReportChartBaseTableViewCell(parent)
-    , colors(UIConstants::Charts::Pie::Binary::Colors())
-    , valueFont(UIConstants::Charts::Pie::Font::Value())
-    , titleFont(UIConstants::Charts::Pie::Font::Title())
+    : MarketReportPieChartTableViewCell(UIConstants::Charts::Pie::Binary::Colors(), parent)
     , legendElementHeight(UIConstants::Charts::Pie::Binary::Legend::Element::Height())
 {
 }
@@ -32,11 +28,7 @@ MarketReportTwoPiecePieChartTableViewCell* MarketReportTwoPiecePieChartTableView
     cell->chartContainerView = new platform::View(panel);
     cell->secondChartView = new PieChartView(cell->chartContainerView);
     cell->chartView = new PieChartView(cell->chartContainerView);
-    cell->chartTypeValueLabel = new CountingLabel(panel);
-    cell->chartTypeValueLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->chartTypeTitleLabel = new platform::Label(panel);
-    cell->chartTypeTitleLabel->setTextAlignment(platform::TextAlignment::Center);
-    cell->chartTypeTitleLabel->setTextColor(Qt::gray);
+    cell->makeCenterLabels(panel);
     cell->legendStackView = new platform::StackView(panel);
     cell->legendStackView->setDistribution(platform::StackView::Distribution::fillEqually);
     cell->awakeFromNib();
@@ -45,15 +37,11 @@ MarketReportTwoPiecePieChartTableViewCell* MarketReportTwoPiecePieChartTableView
 
 void MarketReportTwoPiecePieChartTableViewCell::awakeFromNib()
 {
-    MarketReportChartBaseTableViewCell::awakeFromNib();
-    QPointer<MarketReportTwoPiecePieChartTableViewCell> self(this);
+    MarketReportPieChartTableViewCell::awakeFromNib();
     const double holes[] = { 0.58, 0.63 };
     int i = 0;
     for (PieChartView* pie : { chartView.data(), secondChartView.data() }) {
-        pie->setSelectionHandler([self](auto* view, const auto& entry, const auto& highlight) {
-            if (self)
-                self->chartValueSelected(view, entry, highlight);
-        });
+        handleSliceSelection(pie);
         pie->usePercentValuesEnabled = true;
         pie->drawHoleEnabled = true;
         pie->holeColor = Qt::transparent;
@@ -62,10 +50,6 @@ void MarketReportTwoPiecePieChartTableViewCell::awakeFromNib()
         pie->rotationEnabled = false;
         pie->rotationAngle = 270;
     }
-    if (valueFont)
-        chartTypeValueLabel->setFont(*valueFont);
-    if (titleFont)
-        chartTypeTitleLabel->setFont(*titleFont);
     if (DeviceManager::sharedInstance().screenType() == platform::ScreenClass::smallPhone) {
         chartTypeTitleLabelTopConstraint = -20;
         trailNeg = -5;
@@ -74,14 +58,6 @@ void MarketReportTwoPiecePieChartTableViewCell::awakeFromNib()
         bottomNeg = -5;
     }
     legendHeightConstraint = legendElementHeight;
-    for (platform::Label* label :
-        { static_cast<platform::Label*>(chartTypeValueLabel.data()), chartTypeTitleLabel.data() }) {
-        label->setUserInteractionEnabled(true);
-        label->addGestureRecognizer(new platform::TapGestureRecognizer([self](platform::GestureRecognizer&) {
-            if (self)
-                self->cellTapped();
-        }));
-    }
 }
 
 void MarketReportTwoPiecePieChartTableViewCell::layoutChart(const QRectF& area)
@@ -97,11 +73,7 @@ void MarketReportTwoPiecePieChartTableViewCell::layoutChart(const QRectF& area)
     chartView->setFrame(pies);
     secondChartView->setFrame(pies);
     // The figure and its title sit in the ring's hole.
-    const double hole = 0.58 * 0.95 * side;
-    const QPointF middle = container.center();
-    chartTypeValueLabel->setFrame(QRectF(middle.x() - hole / 2, middle.y() - hole * 0.3, hole, hole * 0.35));
-    chartTypeTitleLabel->setFrame(QRectF(
-        middle.x() - hole / 2, middle.y() + hole * 0.08 + chartTypeTitleLabelTopConstraint * 0.25, hole, hole * 0.2));
+    layoutCenterLabels(container.center(), side);
 }
 
 void MarketReportTwoPiecePieChartTableViewCell::updateCellContent(
@@ -159,13 +131,7 @@ void MarketReportTwoPiecePieChartTableViewCell::updateCellContentWithModel(
 
 void MarketReportTwoPiecePieChartTableViewCell::updateCellLegendWithModel(const std::shared_ptr<PieChartModel>& model)
 {
-    removeAllSubviews(legendStackView);
-    const QList<DotLabelView*> items
-        = keptOr(model->legendViews(), [&] { return model->configureLegendViewsForBinaryPie(); });
-    for (DotLabelView* item : items) {
-        item->delegate = this;
-        addArrangedView(legendStackView, item);
-    }
+    fillLegend(keptOr(model->legendViews(), [&] { return model->configureLegendViewsForBinaryPie(); }));
 }
 
 QString MarketReportTwoPiecePieChartTableViewCell::sliceTitle(
@@ -190,35 +156,9 @@ QString MarketReportTwoPiecePieChartTableViewCell::sliceTitle(
     return title.toUpper();
 }
 
-DetailQuery MarketReportTwoPiecePieChartTableViewCell::detailQuery(qsizetype index, bool feetStep) const
+DetailQuery MarketReportTwoPiecePieChartTableViewCell::detailQuery(qsizetype index, PieceSource source) const
 {
     const PieChartModelValue& value = pieChartModel->values.at(index);
     return DetailQuery { colors.isEmpty() ? QColor() : colors.at(index % colors.size()),
-        sliceTitle(*pieChartModel, index, feetStep, true), value.detailQuery, value.value != 0 };
-}
-
-QList<DetailQuery>
-MarketReportTwoPiecePieChartTableViewCell::marketReportResultDetailItemSelectorVCTableViewDataSource() const
-{
-    QList<DetailQuery> pieces;
-    if (!pieChartModel)
-        return pieces;
-    for (qsizetype i = 0; i < pieChartModel->values.size(); ++i)
-        pieces.append(detailQuery(i, false));
-    return pieces;
-}
-
-void MarketReportTwoPiecePieChartTableViewCell::chartValueSelected(platform::charts::ChartViewBase*,
-    const platform::charts::ChartDataEntry&, const platform::charts::Highlight& highlight)
-{
-    if (!pieChartModel || !(highlight.x >= 0) || double(pieChartModel->values.size()) <= highlight.x)
-        return;
-    reportPiece(detailQuery(qsizetype(highlight.x), true), pieChartModel);
-}
-
-void MarketReportTwoPiecePieChartTableViewCell::dotLabelTapped(int index)
-{
-    if (!pieChartModel || index < 0 || pieChartModel->values.size() <= index)
-        return;
-    reportPiece(detailQuery(index, false), pieChartModel);
+        sliceTitle(*pieChartModel, index, source == PieceSource::slice, true), value.detailQuery, value.value != 0 };
 }

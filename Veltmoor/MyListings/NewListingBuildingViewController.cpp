@@ -57,13 +57,12 @@ NewListingBuildingViewController::~NewListingBuildingViewController()
 
 NewListingContainerViewController* NewListingBuildingViewController::container() const
 {
-    return qobject_cast<NewListingContainerViewController*>(parentViewController());
+    return NewListingStepViews::containerOf(this);
 }
 
 void NewListingBuildingViewController::loadView()
 {
-    auto* root = new platform::View;
-    root->setBackgroundColor(Qt::white);
+    platform::View* root = NewListingStepViews::makeRoot();
     NewListingStepViews::addTitle(root, QStringLiteral("stepTitle"), QStringLiteral("BUILDING"));
     m_addressSearchBar = new platform::TextField(root);
     m_addressSearchBar->setPlaceholder(QStringLiteral("Type the building's address"));
@@ -73,11 +72,8 @@ void NewListingBuildingViewController::loadView()
     m_addressUnderline->setBackgroundColor(Qt::lightGray);
     NewListingStepViews::addFeatureGrid(root, m_featureGrid);
     m_tableView = new platform::TableView(platform::TableView::Style::plain, root);
-    QPointer<NewListingBuildingViewController> self(this);
-    m_nextButton = NewListingStepViews::addButton(root, QStringLiteral("NEXT"), [self] {
-        if (self)
-            self->nextButtonTapped();
-    });
+    m_nextButton = NewListingStepViews::addButton(
+        root, QStringLiteral("NEXT"), this, &NewListingBuildingViewController::nextButtonTapped);
     setView(root);
 }
 
@@ -99,8 +95,7 @@ void NewListingBuildingViewController::viewDidLayoutSubviews()
         return;
     const QRectF bounds = root->bounds();
     const double width = bounds.width() - 2 * kPadding;
-    if (auto* title = root->findChild<platform::Label*>(QStringLiteral("stepTitle"), Qt::FindDirectChildrenOnly))
-        title->setFrame(QRectF(kPadding, 20, width, 24));
+    NewListingStepViews::layoutTitle(root, QStringLiteral("stepTitle"), QRectF(kPadding, 20, width, 24));
     m_addressSearchBar->setFrame(QRectF(kPadding, 52, width, kFieldHeight));
     // A hairline along the field's bottom, one point in from each end.
     m_addressUnderline->setFrame(QRectF(1, kFieldHeight - 0.5, width - 2, 0.5));

@@ -1,5 +1,6 @@
 #include "Veltmoor/MyListings/NewListingStepViews.h"
 
+#include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/MyListings/NewListingFeatureGrid.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "platform/ui/Button.h"
@@ -8,6 +9,24 @@
 #include "platform/ui/Label.h"
 
 namespace NewListingStepViews {
+
+NewListingContainerViewController* containerOf(const platform::ViewController* step)
+{
+    return qobject_cast<NewListingContainerViewController*>(step->parentViewController());
+}
+
+platform::View* makeRoot()
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Qt::white);
+    return root;
+}
+
+void layoutTitle(platform::View* root, const QString& objectName, const QRectF& frame)
+{
+    if (auto* title = root->findChild<platform::Label*>(objectName, Qt::FindDirectChildrenOnly))
+        title->setFrame(frame);
+}
 
 platform::Label* addTitle(platform::View* root, const QString& objectName, const QString& text)
 {

@@ -68,13 +68,12 @@ NewListingSubmitViewController::~NewListingSubmitViewController()
 
 NewListingContainerViewController* NewListingSubmitViewController::container() const
 {
-    return qobject_cast<NewListingContainerViewController*>(parentViewController());
+    return NewListingStepViews::containerOf(this);
 }
 
 void NewListingSubmitViewController::loadView()
 {
-    auto* root = new platform::View;
-    root->setBackgroundColor(Qt::white);
+    platform::View* root = NewListingStepViews::makeRoot();
     const std::pair<const char*, const char*> titles[]
         = { { "photosTitle", "PHOTOS" }, { "floorplansTitle", "FLOOR PLANS" }, { "descriptionTitle", "DESCRIPTION" } };
     for (const auto& [name, text] : titles)
@@ -90,15 +89,10 @@ void NewListingSubmitViewController::loadView()
     m_descriptionTextView->setFont(UIFont::regularFont(15));
     m_descriptionTextView->setBorderWidth(0.5);
     m_descriptionTextView->setBorderColor(Qt::lightGray);
-    QPointer<NewListingSubmitViewController> self(this);
-    m_backButton = NewListingStepViews::addButton(root, QStringLiteral("BACK"), [self] {
-        if (self)
-            self->backButtonTapped();
-    });
-    m_submitButton = NewListingStepViews::addButton(root, QStringLiteral("SUBMIT"), [self] {
-        if (self)
-            self->submitButtonTapped();
-    });
+    m_backButton = NewListingStepViews::addButton(
+        root, QStringLiteral("BACK"), this, &NewListingSubmitViewController::backButtonTapped);
+    m_submitButton = NewListingStepViews::addButton(
+        root, QStringLiteral("SUBMIT"), this, &NewListingSubmitViewController::submitButtonTapped);
     setView(root);
 }
 

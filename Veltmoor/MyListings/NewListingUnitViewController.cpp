@@ -74,7 +74,7 @@ NewListingUnitViewController::NewListingUnitViewController(QObject* parent)
 
 NewListingContainerViewController* NewListingUnitViewController::container() const
 {
-    return qobject_cast<NewListingContainerViewController*>(parentViewController());
+    return NewListingStepViews::containerOf(this);
 }
 
 const std::array<QString, 8>& NewListingUnitViewController::fieldTitles()
@@ -92,8 +92,7 @@ std::array<platform::TextField*, 8> NewListingUnitViewController::textFields() c
 
 void NewListingUnitViewController::loadView()
 {
-    auto* root = new platform::View;
-    root->setBackgroundColor(Qt::white);
+    platform::View* root = NewListingStepViews::makeRoot();
     NewListingStepViews::addTitle(root, QStringLiteral("stepTitle"), QStringLiteral("UNIT"));
     QPointer<platform::TextField>* fields[] = { &textA1, &textA2, &textA3, &textA4, &textB1, &textB2, &textB3, &textB4 };
     for (size_t i = 0; i < 8; ++i) {
@@ -110,15 +109,10 @@ void NewListingUnitViewController::loadView()
         m_underlines[i]->setBackgroundColor(Qt::lightGray);
     }
     NewListingStepViews::addFeatureGrid(root, m_featureGrid);
-    QPointer<NewListingUnitViewController> self(this);
-    m_backButton = NewListingStepViews::addButton(root, QStringLiteral("BACK"), [self] {
-        if (self)
-            self->backButtonTapped();
-    });
-    m_nextButton = NewListingStepViews::addButton(root, QStringLiteral("NEXT"), [self] {
-        if (self)
-            self->nextButtonTapped();
-    });
+    m_backButton = NewListingStepViews::addButton(
+        root, QStringLiteral("BACK"), this, &NewListingUnitViewController::backButtonTapped);
+    m_nextButton = NewListingStepViews::addButton(
+        root, QStringLiteral("NEXT"), this, &NewListingUnitViewController::nextButtonTapped);
     setView(root);
 }
 
@@ -139,8 +133,7 @@ void NewListingUnitViewController::viewDidLayoutSubviews()
         return;
     const QRectF bounds = root->bounds();
     const double width = bounds.width() - 2 * kPadding;
-    if (auto* title = root->findChild<platform::Label*>(QStringLiteral("stepTitle"), Qt::FindDirectChildrenOnly))
-        title->setFrame(QRectF(kPadding, 20, width, 24));
+    NewListingStepViews::layoutTitle(root, QStringLiteral("stepTitle"), QRectF(kPadding, 20, width, 24));
     // Two rows of four: A1–A4 above B1–B4.
     const double gap = 24;
     const double fieldWidth = (width - 3 * gap) / 4;

@@ -691,53 +691,48 @@ void ReportViewModel::loadPropertyDetail(
     loadPropertyDetail(*found, std::move(entityClosure), std::move(errorClosure));
 }
 
-void ReportViewModel::loadPropertyDetail(const Entity& entity, EntityClosure entityClosure, ErrorClosure errorClosure)
+template<typename Record>
+auto ReportViewModel::detailsAnswer(const Entity& entity, void (Entity::*store)(std::shared_ptr<Record>),
+    bool refilesSections, EntityClosure entityClosure, ErrorClosure errorClosure)
 {
     std::weak_ptr<int> alive = m_alive;
+    return [this, alive, entity, store, refilesSections, entityClosure, errorClosure](
+               APIResponse<std::shared_ptr<Record>> response) {
+        if (alive.expired())
+            return;
+        if (response.isError()) {
+            if (errorClosure)
+                errorClosure(response.error());
+            return;
+        }
+        // The answered record replaces the one in the report's own item too.
+        Entity loaded = entity;
+        (loaded.*store)(response.value());
+        if (const std::optional<int> index = entityIndex(entity))
+            (entities[*index].*store)(response.value());
+        if (refilesSections)
+            m_sectionLists.valid = false;
+        if (entityClosure)
+            entityClosure(loaded);
+    };
+}
+
+void ReportViewModel::loadPropertyDetail(const Entity& entity, EntityClosure entityClosure, ErrorClosure errorClosure)
+{
     if (const std::shared_ptr<Property> property = entity.property()) {
         if (property->detailsFullyLoaded) {
             if (entityClosure)
                 entityClosure(entity);
             return;
         }
+        // The full record may file the listing under another status.
         APIClient::sharedClient().propertyDetailsAppend(property,
-            [this, alive, entity, entityClosure, errorClosure](APIResponse<std::shared_ptr<Property>> response) {
-                if (alive.expired())
-                    return;
-                if (response.isError()) {
-                    if (errorClosure)
-                        errorClosure(response.error());
-                    return;
-                }
-                Entity loaded = entity;
-                loaded.setProperty(response.value());
-                if (const std::optional<int> index = entityIndex(entity))
-                    entities[*index].setProperty(response.value());
-                // The full record may file the listing under another status.
-                m_sectionLists.valid = false;
-                if (entityClosure)
-                    entityClosure(loaded);
-            });
+            detailsAnswer(entity, &Entity::setProperty, true, std::move(entityClosure), std::move(errorClosure)));
         return;
     }
     if (const std::shared_ptr<Building> building = entity.building()) {
         APIClient::sharedClient().buildingDetails(building->objectId(), false,
-            [this, alive, entity, entityClosure, errorClosure](APIResponse<std::shared_ptr<Building>> response) {
-                if (alive.expired())
-                    return;
-                if (response.isError()) {
-                    if (errorClosure)
-                        errorClosure(response.error());
-                    return;
-                }
-                // The answered record replaces the building in the report's own item too.
-                Entity loaded = entity;
-                loaded.setBuilding(response.value());
-                if (const std::optional<int> index = entityIndex(entity))
-                    entities[*index].setBuilding(response.value());
-                if (entityClosure)
-                    entityClosure(loaded);
-            });
+            detailsAnswer(entity, &Entity::setBuilding, false, std::move(entityClosure), std::move(errorClosure)));
         return;
     }
     if (errorClosure)

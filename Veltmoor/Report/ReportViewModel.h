@@ -147,6 +147,11 @@ private:
     std::optional<Form>* formOfStep(ReportStep step);
     QList<Tag> removeExistingTagsByNewTags(const QList<Tag>& chosen);
     QList<Tag> insertTagsByNewTags(const QList<Tag>& chosen);
+    // The answer of a details call for `entity`: `store` puts the loaded record into the item
+    // handed on and into the report's own copy of it.
+    template<typename Record>
+    auto detailsAnswer(const Entity& entity, void (Entity::*store)(std::shared_ptr<Record>), bool refilesSections,
+        EntityClosure entityClosure, ErrorClosure errorClosure);
     void fetchTaggedPage(int page, quint64 generation, const QList<Tag>& added, const QList<Tag>& chosen,
         std::shared_ptr<QList<Entity>> fetched, SuccessClosure successClosure, ErrorClosure errorClosure);
 

@@ -31,7 +31,7 @@ QString text(const char* english)
 } // namespace
 
 ForgotPasswordViewController::ForgotPasswordViewController(QObject* parent)
-    : VeltmoorViewController(parent)
+    : AuthFormViewController(parent)
 {
 }
 
@@ -67,18 +67,10 @@ void ForgotPasswordViewController::loadView()
 
 void ForgotPasswordViewController::layoutRoot()
 {
-    platform::View* root = viewIfLoaded();
-    if (!root)
+    const std::optional<FormFrame> frame = layoutHeader();
+    if (!frame)
         return;
-    const double width = root->frame().width();
-    const double height = root->frame().height();
-    const platform::EdgeInsets safe = safeAreaInsets();
-    const double headerTop = safe.top;
-    const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
-    AuthScreenStyle::layoutHeader(m_backButton, m_titleLabel, headerTop, width);
-
-    const double formWidth = AuthScreenStyle::formWidth(width);
-    const double left = (width - formWidth) / 2;
+    const auto [width, height, safe, headerBottom, formWidth, left] = *frame;
     const double instructionsHeight = 66;
     const double formHeight
         = instructionsHeight + 20 + AuthScreenStyle::fieldHeight + 32 + AuthScreenStyle::buttonHeight;
@@ -173,16 +165,6 @@ void ForgotPasswordViewController::showConfirmation()
         navigation->pushViewController(confirmation, true);
 }
 
-void ForgotPasswordViewController::backButtonTapped()
-{
-    AuthScreenStyle::goBack(this);
-}
-
-void ForgotPasswordViewController::dismissKeyboard()
-{
-    AuthScreenStyle::endEditing(view());
-}
-
 void ForgotPasswordViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
     const auto change = KeyboardChange::fromUserInfo(userInfo);
@@ -192,10 +174,4 @@ void ForgotPasswordViewController::keyboardWillChangeFrame(const QVariantMap& us
     const bool leaving = qFuzzyCompare(change->endFrame.top() + 1, DeviceManager::sharedInstance().screenHeight() + 1);
     m_containerBottom = leaving ? 0 : change->endFrame.height();
     AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
-}
-
-void ForgotPasswordViewController::showErrorView(const QString& message)
-{
-    AuthScreenStyle::showErrorBanner(m_errorView, message);
-    layoutRoot();
 }

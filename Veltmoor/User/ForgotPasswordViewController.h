@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/User/AuthFormViewController.h"
 
 #include <QVariantMap>
 
@@ -20,7 +20,7 @@ class AuthErrorBanner;
 // fixed. The address is sent trimmed after the e-mail check; the submit button is disabled while the request
 // runs. Whether the service knew the address or not, the confirmation screen follows, so the answer reveals no
 // account; a failed request (no connection, an unreadable answer) stays here with an error instead.
-class ForgotPasswordViewController : public VeltmoorViewController
+class ForgotPasswordViewController : public AuthFormViewController
 {
     Q_OBJECT
 
@@ -34,16 +34,11 @@ public:
     platform::TextField* emailAddressTextField() const { return m_emailAddressTextField; }
     platform::Button* submitButton() const { return m_submitButton; }
     platform::Label* instructionsText() const { return m_instructionsText; }
-    AuthErrorBanner* errorView() const { return m_errorView; }
     // The form's distance from the bottom: 0 without a keyboard, the keyboard's height with one.
     double containerBottomConstant() const { return m_containerBottom; }
-    bool isRequestRunning() const { return m_requestRunning; }
 
     void handleSubmitButton();
-    void backButtonTapped();
-    void dismissKeyboard();
     void keyboardWillChangeFrame(const QVariantMap& userInfo);
-    void showErrorView(const QString& message);
 
 protected:
     void loadView() override;
@@ -51,19 +46,15 @@ protected:
     void viewDidAppear(bool animated) override;
 
 private:
-    void layoutRoot();
+    void layoutRoot() override;
     void configureTextField();
     void sendResetPasswordRequestToServer(const QString& email);
     void showConfirmation();
 
-    platform::Button* m_backButton = nullptr;
-    platform::Label* m_titleLabel = nullptr;
-    AuthErrorBanner* m_errorView = nullptr;
     platform::View* m_containerView = nullptr;
     platform::Label* m_instructionsText = nullptr;
     platform::TextField* m_emailAddressTextField = nullptr;
     platform::View* m_underline = nullptr;
     platform::Button* m_submitButton = nullptr;
     double m_containerBottom = 0;
-    bool m_requestRunning = false;
 };

@@ -47,7 +47,7 @@ QString invalidCredentialsMessage()
 } // namespace
 
 SigninViewController::SigninViewController(QObject* parent)
-    : VeltmoorViewController(parent)
+    : AuthFormViewController(parent)
 {
 }
 
@@ -92,19 +92,11 @@ void SigninViewController::loadView()
 
 void SigninViewController::layoutRoot()
 {
-    platform::View* root = viewIfLoaded();
-    if (!root)
+    const std::optional<FormFrame> frame = layoutHeader();
+    if (!frame)
         return;
-    const double width = root->frame().width();
-    const double height = root->frame().height();
-    const platform::EdgeInsets safe = safeAreaInsets();
-    const double headerTop = safe.top;
-    AuthScreenStyle::layoutHeader(m_backButton, m_titleLabel, headerTop, width);
-
-    const double formWidth = AuthScreenStyle::formWidth(width);
-    const double left = (width - formWidth) / 2;
+    const auto [width, height, safe, headerBottom, formWidth, left] = *frame;
     const double formHeight = 2 * (AuthScreenStyle::fieldHeight + 14) + 24 + AuthScreenStyle::buttonHeight;
-    const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
     // The form sits in the upper part of the screen, so the keyboard leaves it clear.
     const bool phone = DeviceManager::sharedInstance().iPhone();
     const double formTop = phone ? headerBottom + 96 : headerBottom + std::max(96.0, height * 0.18);
@@ -205,16 +197,6 @@ void SigninViewController::requestFinished()
     m_signInButton->setEnabled(true);
 }
 
-void SigninViewController::backButtonTapped()
-{
-    AuthScreenStyle::goBack(this);
-}
-
-void SigninViewController::dismissKeyboard()
-{
-    AuthScreenStyle::endEditing(view());
-}
-
 void SigninViewController::forgotPasswordTapped()
 {
     platform::NavigationController* navigation = navigationController();
@@ -256,22 +238,7 @@ void SigninViewController::textFieldDidEndEditing(platform::TextField* field, En
 
 void SigninViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
-    const auto change = KeyboardChange::fromUserInfo(userInfo);
-    platform::View* root = viewIfLoaded();
-    if (!change || !root)
-        return;
-    const double keyboardTop = change->endFrame.top() - root->frame().top();
-    if (qFuzzyCompare(keyboardTop + 1, DeviceManager::sharedInstance().screenHeight() + 1))
-        m_forgotPasswordBottom = 8;
-    else if (m_forgotPasswordButton->frame().bottom() > keyboardTop)
-        m_forgotPasswordBottom = change->endFrame.height();
-    AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
-}
-
-void SigninViewController::showErrorView(const QString& message)
-{
-    AuthScreenStyle::showErrorBanner(m_errorView, message);
-    layoutRoot();
+    moveLinkWithKeyboard(m_forgotPasswordButton, m_forgotPasswordBottom, userInfo);
 }
 
 void SigninViewController::hideErrorView()

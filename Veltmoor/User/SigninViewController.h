@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/User/AuthFormViewController.h"
 #include "platform/ui/TextField.h"
 
 #include <QVariantMap>
@@ -19,7 +19,7 @@ class AuthErrorBanner;
 // message, a refusal or an unreadable answer "Invalid email or password. Please try again."; an accepted
 // sign-in stores the user and posts "AuthenticatedSuccessfully" with the user under "user", and a closed-service
 // notice shows its alert. The forgot-password link opens the password-reset screen.
-class SigninViewController : public VeltmoorViewController, public platform::TextFieldDelegate
+class SigninViewController : public AuthFormViewController, public platform::TextFieldDelegate
 {
     Q_OBJECT
 
@@ -32,19 +32,14 @@ public:
     platform::Button* signInButton() const { return m_signInButton; }
     platform::Button* forgotPasswordButton() const { return m_forgotPasswordButton; }
     platform::Button* backButton() const { return m_backButton; }
-    AuthErrorBanner* errorView() const { return m_errorView; }
     // The forgot-password link's distance from the bottom: 8 without a keyboard, the keyboard's height while
     // it would cover the link.
     double forgotPasswordBottomConstant() const { return m_forgotPasswordBottom; }
-    bool isRequestRunning() const { return m_requestRunning; }
 
     void login();
-    void backButtonTapped();
-    void dismissKeyboard();
     void forgotPasswordTapped();
     void displayStandardErrorMessage();
     void keyboardWillChangeFrame(const QVariantMap& userInfo);
-    void showErrorView(const QString& message);
     void hideErrorView();
 
     bool textFieldShouldReturn(platform::TextField* field) override;
@@ -58,12 +53,9 @@ protected:
 
 private:
     class RootView;
-    void layoutRoot();
+    void layoutRoot() override;
     void requestFinished();
 
-    platform::Button* m_backButton = nullptr;
-    platform::Label* m_titleLabel = nullptr;
-    AuthErrorBanner* m_errorView = nullptr;
     platform::View* m_formContainerView = nullptr;
     platform::TextField* m_emailTextField = nullptr;
     platform::TextField* m_passwordTextField = nullptr;
@@ -72,5 +64,4 @@ private:
     platform::Button* m_signInButton = nullptr;
     platform::Button* m_forgotPasswordButton = nullptr;
     double m_forgotPasswordBottom = 8;
-    bool m_requestRunning = false;
 };

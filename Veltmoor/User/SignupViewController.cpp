@@ -58,7 +58,7 @@ bool passwordLongEnough(const QString& typed)
 } // namespace
 
 SignupViewController::SignupViewController(QObject* parent)
-    : VeltmoorViewController(parent)
+    : AuthFormViewController(parent)
 {
 }
 
@@ -115,18 +115,10 @@ void SignupViewController::loadView()
 
 void SignupViewController::layoutRoot()
 {
-    platform::View* root = viewIfLoaded();
-    if (!root)
+    const std::optional<FormFrame> frame = layoutHeader();
+    if (!frame)
         return;
-    const double width = root->frame().width();
-    const double height = root->frame().height();
-    const platform::EdgeInsets safe = safeAreaInsets();
-    const double headerTop = safe.top;
-    const double headerBottom = headerTop + AuthScreenStyle::headerHeight;
-    AuthScreenStyle::layoutHeader(m_backButton, m_titleLabel, headerTop, width);
-
-    const double formWidth = AuthScreenStyle::formWidth(width);
-    const double left = (width - formWidth) / 2;
+    const auto [width, height, safe, headerBottom, formWidth, left] = *frame;
     constexpr double hintHeight = 20;
     constexpr double rowHeight = AuthScreenStyle::fieldHeight + 1 + hintHeight + 4;
     const double formHeight = 3 * rowHeight + 20 + AuthScreenStyle::buttonHeight;
@@ -270,16 +262,6 @@ void SignupViewController::requestFinished()
     m_signupButton->setEnabled(true);
 }
 
-void SignupViewController::dismissKeyboard()
-{
-    AuthScreenStyle::endEditing(view());
-}
-
-void SignupViewController::backButtonTapped()
-{
-    AuthScreenStyle::goBack(this);
-}
-
 void SignupViewController::termsAndPrivacyTapped()
 {
     platform::NavigationController* navigation = navigationController();
@@ -292,22 +274,7 @@ void SignupViewController::termsAndPrivacyTapped()
     navigation->pushViewController(web, true);
 }
 
-void SignupViewController::showErrorView(const QString& message)
-{
-    AuthScreenStyle::showErrorBanner(m_errorView, message);
-    layoutRoot();
-}
-
 void SignupViewController::keyboardWillChangeFrame(const QVariantMap& userInfo)
 {
-    const auto change = KeyboardChange::fromUserInfo(userInfo);
-    platform::View* root = viewIfLoaded();
-    if (!change || !root)
-        return;
-    const double keyboardTop = change->endFrame.top() - root->frame().top();
-    if (qFuzzyCompare(keyboardTop + 1, DeviceManager::sharedInstance().screenHeight() + 1))
-        m_termsBottom = 8;
-    else if (m_termsAndPrivacyButton->frame().bottom() > keyboardTop)
-        m_termsBottom = change->endFrame.height();
-    AuthScreenStyle::animateLayoutWithKeyboard(root, *change);
+    moveLinkWithKeyboard(m_termsAndPrivacyButton, m_termsBottom, userInfo);
 }

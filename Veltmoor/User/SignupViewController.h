@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Veltmoor/Network/VeltmoorViewController.h"
+#include "Veltmoor/User/AuthFormViewController.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -20,7 +20,7 @@ class AuthErrorBanner;
 // password as typed. The sign-up button is disabled while the request runs. An accepted sign-up stores the user
 // and posts "AuthenticatedSuccessfully"; a refusal shows "Retry or log in if you've already signed up." and then
 // asks whether the service is closed, showing its notice when it is.
-class SignupViewController : public VeltmoorViewController
+class SignupViewController : public AuthFormViewController
 {
     Q_OBJECT
 
@@ -38,9 +38,7 @@ public:
     platform::Label* passwordErrorLabel() const { return m_passwordErrorLabel; }
     platform::Button* signupButton() const { return m_signupButton; }
     platform::Button* termsAndPrivacyButton() const { return m_termsAndPrivacyButton; }
-    AuthErrorBanner* errorView() const { return m_errorView; }
     double termsAndPrivacyBottomConstant() const { return m_termsBottom; }
-    bool isRequestRunning() const { return m_requestRunning; }
 
     // The terms page: "/terms?nochrome=1" on the market web site (the setting "MarketSiteURL", else the
     // service's own origin).
@@ -48,13 +46,10 @@ public:
 
     void handleSignupButton();
     void signup();
-    void dismissKeyboard();
-    void backButtonTapped();
     void fullNameEditingChanged();
     void emailEditingChanged();
     void passwordEditingChanged();
     void termsAndPrivacyTapped();
-    void showErrorView(const QString& message);
     void keyboardWillChangeFrame(const QVariantMap& userInfo);
 
 protected:
@@ -64,13 +59,10 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void layoutRoot();
+    void layoutRoot() override;
     void requestFinished();
     void checkServiceAfterRefusal();
 
-    platform::Button* m_backButton = nullptr;
-    platform::Label* m_titleLabel = nullptr;
-    AuthErrorBanner* m_errorView = nullptr;
     platform::View* m_formContainerView = nullptr;
     platform::TextField* m_fullNameTextField = nullptr;
     platform::TextField* m_emailTextField = nullptr;
@@ -84,5 +76,4 @@ private:
     platform::Button* m_signupButton = nullptr;
     platform::Button* m_termsAndPrivacyButton = nullptr;
     double m_termsBottom = 8;
-    bool m_requestRunning = false;
 };
