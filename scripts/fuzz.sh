@@ -38,8 +38,11 @@ jobs=${VELTMOOR_JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
+start=$SECONDS
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+# The time of the build, for scripts/ci-time.sh, which times the check as a whole.
+[ -z "${VELTMOOR_STAGE_LOG:-}" ] || echo "fuzz-build $((SECONDS - start))" >>"$VELTMOOR_STAGE_LOG"
 
 fuzzdir=build/fuzz/fuzz
 if [ "$target" = all ]; then
