@@ -2,7 +2,9 @@
 # Times the continuous integration run (.ci/run) as it runs on a developer's small machine: a fresh
 # clone of the current commit in a temporary folder, pinned to two cores (so that nproc answers 2)
 # and, unless told otherwise, with an empty compiler cache. Prints the time of every stage and the
-# total; the clone, its build trees and the empty cache are removed at the end.
+# total, each with the processor time its processes used (which other work on the machine hardly
+# changes, where it stretches the elapsed time). The clone, its build trees and the empty cache are
+# removed at the end.
 #
 #   scripts/ci-time.sh [--cores LIST] [--ccache DIR] [--log FILE] [REF]
 #
@@ -46,7 +48,8 @@ git clone --quiet --no-checkout "$(git rev-parse --path-format=absolute --git-co
 git -C "$tmp/clone" checkout --quiet --detach "$commit"
 
 echo "ci-time: $(git log -1 --format='%h %s' "$commit" | cut -c1-90)"
-echo "ci-time: $kind cache ($cache), cores $cores ($(taskset -c "$cores" nproc) for nproc), started $(date -u +%H:%M:%S) UTC"
+echo "ci-time: $kind cache ($cache), cores $cores ($(taskset -c "$cores" nproc) for nproc), started $(date -u +%H:%M:%S) UTC,"
+echo "ci-time: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores (other work stretches the times, hardly the cpu times)"
 stages=$tmp/stages
 : >"$stages"
 start=$SECONDS
@@ -62,17 +65,20 @@ for tree in debug fuzz; do
 done >"$tmp/sizes"
 
 mmss() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
-seconds() { awk -v s="$1" '$1 == s { t += $2 } END { print t + 0 }' "$stages"; }
-fuzz=$(seconds fuzz)
-fuzzbuild=$(seconds fuzz-build)
+# A stage's seconds (column 2) or processor seconds (column 3), over every line with its name.
+sum() { awk -v s="$1" -v c="$2" '$1 == s { t += $c } END { print t + 0 }' "$stages"; }
+line() { printf 'ci-time: %-12s %8s %10s\n' "$1" "$(mmss "$2")" "$(mmss "$3")"; }
+printf 'ci-time: %-12s %8s %10s\n' stage time "cpu time"
 for s in deps configure build tests walk; do
-  grep -q "^$s " "$stages" && printf 'ci-time: %-12s %8s\n' "$s" "$(mmss "$(seconds "$s")")"
+  grep -q "^$s " "$stages" && line "$s" "$(sum "$s" 2)" "$(sum "$s" 3)"
 done
 if grep -q '^fuzz ' "$stages"; then
-  printf 'ci-time: %-12s %8s\n' "fuzz build" "$(mmss "$fuzzbuild")"
-  printf 'ci-time: %-12s %8s\n' "fuzz check" "$(mmss $((fuzz - fuzzbuild)))"
+  line "fuzz build" "$(sum fuzz-build 2)" "$(sum fuzz-build 3)"
+  line "fuzz check" $(($(sum fuzz 2) - $(sum fuzz-build 2))) $(($(sum fuzz 3) - $(sum fuzz-build 3)))
 fi
-printf 'ci-time: %-12s %8s\n' total "$(mmss "$total")"
+times >"$tmp/times"
+line total "$total" "$(tail -n 1 "$tmp/times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')"
+echo "ci-time: load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores"
 sed 's/^size /ci-time: size of /' "$tmp/sizes"
 if [ "$status" -ne 0 ]; then
   echo "ci-time: the run FAILED (exit $status); its end:" >&2

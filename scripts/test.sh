@@ -4,12 +4,22 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # `stage NAME command...` runs a command as one stage of the run; with VELTMOOR_STAGE_LOG set (as
-# scripts/ci-time.sh does) it adds the stage's name and its seconds to that file.
+# scripts/ci-time.sh does) it adds the stage's name, its seconds and the processor seconds its
+# processes used to that file.
 stage() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS before after
   shift
+  [ -z "${VELTMOOR_STAGE_LOG:-}" ] || { times >"$VELTMOOR_STAGE_LOG.times"; before=$(cpu_seconds); }
   "$@"
-  [ -z "${VELTMOOR_STAGE_LOG:-}" ] || echo "$name $((SECONDS - start))" >>"$VELTMOOR_STAGE_LOG"
+  [ -z "${VELTMOOR_STAGE_LOG:-}" ] || {
+    times >"$VELTMOOR_STAGE_LOG.times"
+    after=$(cpu_seconds)
+    echo "$name $((SECONDS - start)) $((after - before))" >>"$VELTMOOR_STAGE_LOG"
+  }
+}
+# The user and system seconds of the finished child processes, from the last line `times` wrote.
+cpu_seconds() {
+  tail -n 1 "$VELTMOOR_STAGE_LOG.times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }'
 }
 
 stage deps bash scripts/install-deps.sh
