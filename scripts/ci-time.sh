@@ -43,6 +43,10 @@ else
 fi
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
+# A new cache gets room for a whole run (ccache's default of 5 GB would drop its first objects).
+if [ "$kind" = cold ] && command -v ccache >/dev/null; then
+  CCACHE_DIR=$cache ccache --set-config max_size=20G
+fi
 
 git clone --quiet --no-checkout "$(git rev-parse --path-format=absolute --git-common-dir)" "$tmp/clone"
 git -C "$tmp/clone" checkout --quiet --detach "$commit"
