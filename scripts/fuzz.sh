@@ -38,8 +38,16 @@ jobs=${VELTMOOR_JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
+start=$SECONDS
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+# The build's seconds and processor seconds, for scripts/ci-time.sh (which times the check as a whole).
+if [ -n "${VELTMOOR_STAGE_LOG:-}" ]; then
+  times >"$VELTMOOR_STAGE_LOG.fuzz-times"
+  cpu=$(tail -n 1 "$VELTMOOR_STAGE_LOG.fuzz-times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')
+  rm -f "$VELTMOOR_STAGE_LOG.fuzz-times"
+  echo "fuzz-build $((SECONDS - start)) $cpu" >>"$VELTMOOR_STAGE_LOG"
+fi
 
 fuzzdir=build/fuzz/fuzz
 if [ "$target" = all ]; then

@@ -3,7 +3,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# `stage NAME command...` runs a command as one stage of the run; with VELTMOOR_STAGE_LOG set (as
+# scripts/ci-time.sh does) it adds the stage's name, its seconds and the processor seconds its
+# processes used to that file.
+stage() {
+  local name=$1 start=$SECONDS before after
+  shift
+  [ -z "${VELTMOOR_STAGE_LOG:-}" ] || { times >"$VELTMOOR_STAGE_LOG.times"; before=$(cpu_seconds); }
+  "$@"
+  [ -z "${VELTMOOR_STAGE_LOG:-}" ] || {
+    times >"$VELTMOOR_STAGE_LOG.times"
+    after=$(cpu_seconds)
+    echo "$name $((SECONDS - start)) $((after - before))" >>"$VELTMOOR_STAGE_LOG"
+  }
+}
+# The user and system seconds of the finished child processes, from the last line `times` wrote.
+cpu_seconds() {
+  tail -n 1 "$VELTMOOR_STAGE_LOG.times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }'
+}
+
+stage deps bash scripts/install-deps.sh
 
 # `scripts/test.sh --asan`: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 # instead (the asan preset, its own full build in build/asan); any report fails the run.
@@ -18,20 +37,20 @@ fi
 preset=${VELTMOOR_PRESET:-debug}
 jobs=${VELTMOOR_JOBS:-$(nproc)}
 
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$jobs"
+stage configure cmake --preset "$preset"
+stage build cmake --build --preset "$preset" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-ctest --preset "$preset" -j "$jobs"
+stage tests ctest --preset "$preset" -j "$jobs"
 
 # Then the walk of the run command: the real program under a virtual display, driven from outside
 # on the phone's main road and the tablet's first screen (screenshots in build/<preset>/walk/).
-bash scripts/walk.sh --no-build phone tablet
+stage walk bash scripts/walk.sh --no-build phone tablet
 
 # Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept
 # findings among it, and runs VELTMOOR_FUZZ_RUNS executions (10000 by default; 0 skips the check)
 # from a fixed seed. The same sources give the same answer on every run, so the check fails only
 # where the sources changed; open-ended fuzzing is scripts/fuzz.sh.
 if [ "${VELTMOOR_FUZZ_RUNS:-}" != 0 ]; then
-  bash scripts/fuzz.sh --check all
+  stage fuzz bash scripts/fuzz.sh --check all
 fi

@@ -61,7 +61,8 @@ cleanup() {
   done
   pids=()
 }
-trap cleanup EXIT
+# A device's scratch folder goes too when the walk stops early (a failed start, an interrupt).
+trap 'cleanup; [ -z "${work:-}" ] || rm -rf "$work"' EXIT
 
 # Starts Xvfb on a free display of the given size: Xvfb picks the number itself and tells it, unless
 # VELTMOOR_WALK_DISPLAY names one (a number).
