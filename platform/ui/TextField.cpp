@@ -317,6 +317,18 @@ protected:
         QLineEdit::focusInEvent(event);
         if (m_owner->m_editing)
             return;
+        // Focus that comes by a press or a Tab while another input edits: that input is asked first, and one
+        // that refuses to end keeps its editing (its own focus-out takes the focus back). Beginning here
+        // regardless would end it by force, past its refusal, with the value its screen refused.
+        if (!m_owner->m_beginApproved) {
+            if (TextInput* other = TextInput::current(); other && other != m_owner && !other->resignFirstResponder()) {
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_owner->m_editing)
+                        clearFocus();
+                });
+                return;
+            }
+        }
         if (!m_owner->m_beginApproved && m_owner->m_delegate
             && !m_owner->m_delegate->textFieldShouldBeginEditing(m_owner)) {
             QTimer::singleShot(0, this, [this] { clearFocus(); });

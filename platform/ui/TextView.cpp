@@ -101,6 +101,16 @@ protected:
         QPlainTextEdit::focusInEvent(event);
         if (m_owner->m_editing || !m_owner->m_editable)
             return;
+        // As a field does: another input that refuses to end keeps its editing against a press or a Tab here.
+        if (!m_owner->m_beginApproved) {
+            if (TextInput* other = TextInput::current(); other && other != m_owner && !other->resignFirstResponder()) {
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_owner->m_editing)
+                        clearFocus();
+                });
+                return;
+            }
+        }
         if (!m_owner->m_beginApproved && m_owner->m_delegate
             && !m_owner->m_delegate->textViewShouldBeginEditing(m_owner)) {
             QTimer::singleShot(0, this, [this] { clearFocus(); });

@@ -763,3 +763,37 @@ TEST(TextInputTeardown, AnInputWithAFocusableAccessoryEndsWhileItsDismissedStack
         TextInput::endEditing(nullptr, true);
     }
 }
+
+// A field whose screen refuses to let it end (a value it does not take) keeps its editing whichever way the
+// user tries to move on: a Tab to the window, a click into another field. The other field does not begin, the
+// refusing field hears no end, and the keys still go to it.
+TEST(TextInputFromTheWindow, AFieldThatRefusesToEndKeepsItsEditingAgainstATabAndAClick)
+{
+    WindowForm form;
+    form.fixture.screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.fixture.screen.get()));
+    RecordingDelegate refusing;
+    refusing.allowEnd = false;
+    form.email->setDelegate(&refusing);
+    uitest::click(form.email);
+    ASSERT_TRUE(form.email->isEditing());
+    refusing.calls.clear();
+
+    for (const char* way : { "tab", "click" }) {
+        SCOPED_TRACE(way);
+        if (QLatin1String(way) == QLatin1String("tab"))
+            uitest::key(form.email, Qt::Key_Tab);
+        else
+            uitest::click(form.password);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(form.email->isEditing());
+        EXPECT_FALSE(form.password->isEditing());
+        EXPECT_EQ(TextInput::current(), form.email);
+        EXPECT_FALSE(refusing.calls.contains("didEnd")) << refusing.calls.join(' ').toStdString();
+        uitest::type(form.email, "a");
+    }
+    EXPECT_EQ(form.email->text(), "aa");
+    EXPECT_EQ(form.password->text(), "");
+    form.email->setDelegate(nullptr);
+}
