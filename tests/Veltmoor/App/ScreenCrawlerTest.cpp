@@ -783,9 +783,11 @@ QList<Entry> phoneShellEntries()
 class PhoneCrawl : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000); }
+    // One seeded stand-in for each device and role: what one role's crawl leaves on the server (its typing into
+    // the search and contact fields) never reaches the next.
     void SetUp() override
     {
+        startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000);
         StandInScreenTest::SetUp();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         testsupport::markFirstTimeToursShown();
@@ -797,6 +799,7 @@ protected:
         server->clearFaults();
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
         StandInScreenTest::TearDown();
+        TearDownTestSuite();
     }
     void run(Role role)
     {
@@ -1013,10 +1016,10 @@ QList<Entry> tabletShellEntries()
 class TabletCrawl : public screentest::StandInScreenTest
 {
 protected:
-    static void SetUpTestSuite() { startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000); }
     void SetUp() override
     {
         useLandscapeTablet();
+        startServer({ "--seed", "--seed-size", "300", "--demo-password", demoPassword }, 60000);
         StandInScreenTest::SetUp();
         platform::Reachability::shared().setStatusForTesting(platform::Reachability::Status::Wifi);
         testsupport::markFirstTimeToursShown();
@@ -1039,6 +1042,7 @@ protected:
         platform::Reachability::shared().setStatusForTesting(std::nullopt);
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
         StandInScreenTest::TearDown();
+        TearDownTestSuite();
         platform::Device::configure(platform::DeviceProfile::phone());
     }
     void run(Role role)
