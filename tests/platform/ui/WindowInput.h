@@ -31,13 +31,15 @@ inline void click(const QWidget* widget, std::optional<QPointF> local = std::nul
     QTest::mouseClick(windowHandleOf(widget), Qt::LeftButton, {}, windowPoint(widget, at));
 }
 
-// Keys for each character of `text`, sent to the window that holds `widget`: whatever has its focus types.
+// Keys for each character of `text`, sent to the window that holds `widget`: whatever has its focus types. A
+// character beyond 16 bits (an emoji) comes in one key event with both halves, as a display delivers it.
 inline void type(const QWidget* widget, const QString& text)
 {
     QWindow* window = windowHandleOf(widget);
-    for (const QChar c : text) {
-        const char ascii = c.toLatin1();
-        QTest::sendKeyEvent(QTest::Click, window, ascii ? QTest::asciiToKey(ascii) : Qt::Key_unknown, QString(c),
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        const char ascii = codePoint < 0x80 ? char(codePoint) : 0;
+        QTest::sendKeyEvent(QTest::Click, window, ascii ? QTest::asciiToKey(ascii) : Qt::Key_unknown, character,
             Qt::NoModifier);
     }
 }
