@@ -50,6 +50,7 @@
 #include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -587,13 +588,13 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
 {
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
-    server->setFault(itemsPath, QJsonObject { { "delay_ms", 1500 } });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(4);
     ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
     screen->sortOptionChanged(3);
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
-    QTest::qWait(1700);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
     ASSERT_GE(screen->entities.size(), 2);
@@ -607,13 +608,13 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     }
 
     // A bubble taken away while a page loads: the items of the remaining tag only, and the mail names it alone.
-    server->setFault(itemsPath, QJsonObject { { "delay_ms", 800 } });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(2);
     ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
     screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 2);
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
-    QTest::qWait(1000);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour" }));
     EXPECT_EQ(screen->viewModel()->selectedTags, screen->selectedTagNameSet);
@@ -621,12 +622,12 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     EXPECT_EQ(screen->totalEntitiesForSearch, serviceTag("Open house tour").value("taggings_count").toInt());
 
     // A refresh that replaces a page still out reports no failure.
-    server->setFault(itemsPath, QJsonObject { { "delay_ms", 800 } });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(2);
     screen->pullToRefresh();
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
-    QTest::qWait(1000);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_FALSE(alert());
     // A refresh that fails says so.
