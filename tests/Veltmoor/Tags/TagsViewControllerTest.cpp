@@ -231,19 +231,20 @@ protected:
     // Starts a drag of the items list from its middle: near the end it asks for the next page. On a busy
     // machine the first drag can land while the rows are still settling (their photos failing to load), so,
     // as a user would, it drags again until the list asks, `attempts` times at most.
-    static void dragNearEnd(TagsViewController* screen, int attempts = 3)
+    // One drag up from the end of the list, as a user reaches for more. The list is laid out first, so
+    // that its end is where its rows put it, and the drag starts within the paging distance of it.
+    static void dragNearEnd(TagsViewController* screen)
     {
         platform::TableView* table = screen->tableView();
-        const int page = screen->currentPage;
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-            settle();
-            const QPointF middle(table->width() / 2, table->height() / 2);
-            uitest::drag(table, middle, middle - QPointF(0, 60));
-            settle();
-            if (screen->currentlyFetchingEntities || screen->currentPage != page)
-                return;
-        }
+        table->layoutIfNeeded();
+        table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
+        settle();
+        table->layoutIfNeeded();
+        const double left = table->contentSize().height() - table->frame().height() - table->contentOffset().y();
+        EXPECT_LE(left, TagsViewController::pagingDistance) << "the drag starts short of the list's end";
+        const QPointF middle(table->width() / 2, table->height() / 2);
+        uitest::drag(table, middle, middle - QPointF(0, 60));
+        settle();
     }
     AlertController* alert() const
     {
@@ -569,7 +570,7 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour") });
     server->setFault(itemsPath, QJsonObject { { "status", 500 } });
-    dragNearEnd(screen, 1);
+    dragNearEnd(screen);
     AlertController* shown = waitForAlert();
     ASSERT_TRUE(shown);
     EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
