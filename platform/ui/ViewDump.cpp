@@ -157,6 +157,9 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
     // mark to go, as a screen that looks still can be in the last, slowest part of its slide.
     if (transitionTiming::isSliding(widget))
         flags << QStringLiteral("sliding");
+    // One that fades in or out takes presses meant for what lies under it.
+    if (transitionTiming::isFading(widget))
+        flags << QStringLiteral("fading");
     QString identifier;
     if (auto* view = qobject_cast<View*>(widget))
         identifier = view->accessibilityIdentifier();

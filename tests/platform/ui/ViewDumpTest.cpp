@@ -133,9 +133,10 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
     EXPECT_LT(dump.indexOf(QStringLiteral("\tplatform::View\t")), dump.indexOf(QStringLiteral("\tCut\t")));
 }
 
-// A view that slides takes no press until it stands, however still it looks near the end of its slide:
-// the dump marks it and what it holds, so the walk clicks only once the mark has gone.
-TEST(ViewDump, MarksTheViewsThatSlide)
+// A view that slides takes no press until it stands, however still it looks near the end of its slide,
+// and one that fades takes presses meant for what lies under it: the dump marks them and what they hold,
+// so the walk clicks only once the marks have gone.
+TEST(ViewDump, MarksTheViewsThatSlideOrFade)
 {
     AnimationClock::setMode(AnimationClock::Mode::manual);
     View window;
@@ -159,5 +160,11 @@ TEST(ViewDump, MarksTheViewsThatSlide)
     EXPECT_FALSE(flagsOf(QStringLiteral("Still")).contains(QStringLiteral("sliding")));
     AnimationClock::advance(310);
     EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("sliding")));
+
+    // A fade is marked the same way, as one: a view may slide and fade at once.
+    transitionTiming::markFading(sliding, 0.2);
+    EXPECT_EQ(flagsOf(QStringLiteral("Inside")).filter(QStringLiteral("ing")), QStringList { QStringLiteral("fading") });
+    transitionTiming::clearFading(sliding);
+    EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("fading")));
     AnimationClock::setMode(AnimationClock::Mode::realTime);
 }
