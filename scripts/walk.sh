@@ -165,7 +165,8 @@ dump_now() {
 
 # The views of the last dump that match a query, as "x y w h<TAB>text" lines, topmost last.
 # Queries: text=T (the whole text, any case), prefix=T, re=REGEX (on the text, any case),
-# id=I (identifier), idprefix=I, class=C, flag=F (one of the flags); several queries must all match.
+# id=I (identifier), idprefix=I, class=C, flag=F (one of the flags), noflag=F (not among the flags);
+# several queries must all match.
 matches() {
   # Through the environment: awk -v would take the backslashes of a regex for escapes.
   WALK_QUERIES="$(printf '%s\n' "$@")" awk -F'\t' '
@@ -183,6 +184,7 @@ matches() {
         if (key == "idprefix" && index($7, value) != 1) next
         if (key == "class" && $5 != value) next
         if (key == "flag" && index(" " $8 " ", " " value " ") == 0) next
+        if (key == "noflag" && index(" " $8 " ", " " value " ") != 0) next
       }
       print $1 " " $2 " " $3 " " $4 "\t" $6
     }' "$dump"
@@ -261,33 +263,35 @@ click() {
     wait_for "$@" || return 1
     [ -n "$found" ] || found=$wanted
   fi
-  # A view still sliding in would take the click somewhere else: wait until it stands still.
+  # A view still moving (a list scrolling to rest) would take the click somewhere else: wait until it
+  # stands still. Then until no screen slides or fades anywhere: a sliding one takes no press at all (the
+  # app drops it, as what the finger aimed at moves on), however still it looks near the end of its slide,
+  # and one fading in or out over the view takes the press meant for it.
   local before="" deadline=$((SECONDS + step_timeout))
   while [ "${found%%$'\t'*}" != "$before" ] && [ $SECONDS -lt $deadline ]; do
     before=${found%%$'\t'*}
     sleep 0.1
     wait_for "$@" || return 1
   done
+  wait_gone flag=sliding || return 1
+  wait_gone flag=fading || return 1
+  wait_for "$@" || return 1
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
 }
 
-# tap_until CLICK-QUERIES... -- EXPECTED-QUERIES...: clicks the view until what it leads to shows
-# (a screen that is still fading in or settling may let a click go by), five times at most (twice in
-# a pending step).
+# tap_until CLICK-QUERIES... -- EXPECTED-QUERIES...: clicks the view once it can take the click (see
+# click) and waits for what it leads to.
 tap_until() {
-  local clicked=() expected=() _try
+  local clicked=() expected=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     clicked+=("$1")
     shift
   done
   shift
   expected=("$@")
-  for _try in $(seq 1 "${tap_tries:-5}"); do
-    click "${clicked[@]}" || return 1
-    local step_timeout=3
-    wait_for "${expected[@]}" && return 0
-  done
+  click "${clicked[@]}" || return 1
+  wait_for "${expected[@]}" && return 0
   reason="clicking [${clicked[*]}] never led to [${expected[*]}]"
   return 1
 }
@@ -389,8 +393,8 @@ run_step() {
   # A permission prompt left from the step before stands in the way of this one.
   dump_now && answer_prompts
   # A pending step is expected to fail: it waits less for what does not come.
-  local step_timeout=$step_timeout tap_tries=5
-  is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6)) && tap_tries=2
+  local step_timeout=$step_timeout
+  is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6))
   if "$fn"; then
     # The screenshot shows what the dump checked.
     screenshot "$shot"
@@ -1151,12 +1155,8 @@ step_client_agent_card() {
   wait_for text=CANCEL || return 1
   click text=CANCEL || return 1
   wait_gone text=CALL || return 1
-  # The call sheet may still be fading out and take the first click: try the back again.
-  local _try
-  for _try in 1 2 3; do
-    click id=clientDetailBack || return 1
-    step_timeout=4 wait_gone text="AGENT DETAIL" && break
-  done
+  # (The click waits for the call sheet to have faded out.)
+  click id=clientDetailBack || return 1
   wait_gone text="AGENT DETAIL" || return 1
   wait_for text="MY AGENTS"
 }
@@ -1216,22 +1216,20 @@ step_compare_add() {
   local nth row added=0
   for nth in 1 2 3 4 5 6; do
     [ "$added" -lt 2 ] || break
-    # The nth item row whose photo shows below the bars; a click on its photo opens it. A list that
-    # is still sliding in takes no click, so the click is tried again on the row where it then stands.
-    local rx ry rw rh try opened=no
-    for try in 1 2 3; do
-      wait_for class=ListingTableViewCell || return 1
-      row=$(matches class=ListingTableViewCell |
-        awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
-        sed -n "${nth}p")
-      [ -n "$row" ] || break
+    # The nth item row whose photo shows below the bars; a click on its photo opens it. A list that is
+    # still sliding in takes no click: the row is looked up once nothing slides or fades any more.
+    local rx ry rw rh opened=no
+    wait_gone flag=sliding || return 1
+    wait_gone flag=fading || return 1
+    wait_for class=ListingTableViewCell || return 1
+    row=$(matches class=ListingTableViewCell |
+      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
+      sed -n "${nth}p")
+    if [ -n "$row" ]; then
       read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
       click_at $((rx + rw / 2)) $((ry + 80))
-      if step_timeout=7 wait_for id=NavigationBar.back; then
-        opened=yes
-        break
-      fi
-    done
+      wait_for id=NavigationBar.back && opened=yes
+    fi
     [ -n "$row" ] || break
     [ "$opened" = yes ] || {
       reason="a click on the photo of item row $nth opened nothing"
@@ -1401,8 +1399,8 @@ step_contact_agent_sent() {
       return 1
     }
   fi
-  click text=OK || true
-  # The form closes two seconds after the answer.
+  # The form closes two seconds after the answer, with the alert: a click on its OK could land, as the
+  # form goes, on the listing under it.
   wait_gone id=sendMessageButton || return 1
   wait_for re='^(asking|rent)'
 }

@@ -176,15 +176,22 @@ bool FaultTable::apply(const httplib::Request& request, httplib::Response& respo
     if (!fault)
         return false;
     if (fault->delayMs > 0) {
-        // In short slices, so a stopping server is not held up by a long delay.
+        // In short slices, so a stopping server is not held up by a long delay, and an answer held back
+        // goes as soon as its path's delay is lifted: a test that needs an answer to wait until it has
+        // looked sets a long delay and lifts it, rather than guessing how long its looking takes.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fault->delayMs);
+        ++m_delayed;
         while (!m_released) {
+            const auto now = find(request.path);
+            if (!now || now->delayMs == 0)
+                break;
             const auto left = until - std::chrono::steady_clock::now();
             if (left <= std::chrono::steady_clock::duration::zero())
                 break;
             std::this_thread::sleep_for(
                 std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
         }
+        --m_delayed;
     }
     if (fault->drop) {
         Connections::closeConnectionOf(request);

@@ -20,7 +20,7 @@ namespace standin {
 // broken answers from a real server.
 struct Fault
 {
-    int delayMs = 0; // wait this long before doing anything else
+    int delayMs = 0; // wait this long before doing anything else, or until the path's delay is lifted
     int status = 0; // answer this HTTP status with the error body (0: no status fault)
     bool garble = false; // answer 200 with a body that is not JSON
     bool drop = false; // close the connection without answering
@@ -54,8 +54,12 @@ public:
     // Ends every delay now and for good: the server is stopping. Safe in a signal handler.
     void release();
 
+    // How many requests are waiting out a delay now.
+    int delayedNow() const { return m_delayed.load(); }
+
 private:
     std::atomic<bool> m_released { false };
+    mutable std::atomic<int> m_delayed { 0 };
     mutable std::mutex m_mutex;
     std::map<std::string, Fault> m_faults;
 };

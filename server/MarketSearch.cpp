@@ -358,6 +358,13 @@ using SortedRows = std::vector<std::pair<double, std::uint32_t>>;
 
 } // namespace
 
+struct MarketSearch::Result::Found
+{
+    std::vector<std::uint32_t> rows; // of the index's listings
+    std::mutex textsMutex;
+    std::map<std::string, std::shared_ptr<const std::string>> texts;
+};
+
 struct MarketSearch::Index
 {
     std::vector<Searchable> listings;
@@ -388,11 +395,12 @@ struct MarketSearch::Index
     mutable std::deque<std::string> textsInOrder;
     mutable size_t textBytes = 0;
 
-    // Search results by their criteria and caller, kept the same way.
+    // Search results by their criteria and caller, kept the same way. What is kept is only what was
+    // found: a kept Result would own the index that keeps it, and neither would ever go.
     struct CachedResult
     {
         std::mutex making; // held while an asker works it out; later askers wait for it
-        std::shared_ptr<const Result> result;
+        std::shared_ptr<Result::Found> found;
         // The clock's span over which it holds (days on the market change with the clock), in ms.
         qint64 validFrom = 0;
         qint64 validUntil = std::numeric_limits<qint64>::max();
@@ -980,8 +988,8 @@ std::shared_ptr<const MarketSearch::Result> MarketSearch::search(
     }
     std::lock_guard making(entry->making);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (entry->result && now >= entry->validFrom && now < entry->validUntil)
-        return entry->result;
+    if (entry->found && now >= entry->validFrom && now < entry->validUntil)
+        return std::make_shared<const Result>(index, entry->found);
 
     const Query query(criteria, caller, now);
     std::vector<const Searchable*> found = m_answersByScan ? scanned(*index, query) : looked(*index, query);
@@ -990,7 +998,8 @@ std::shared_ptr<const MarketSearch::Result> MarketSearch::search(
     rows.reserve(found.size());
     for (const Searchable* s : found)
         rows.push_back(static_cast<std::uint32_t>(s - index->listings.data()));
-    entry->result = std::make_shared<const Result>(index, std::move(rows));
+    entry->found = std::make_shared<Result::Found>();
+    entry->found->rows = std::move(rows);
     entry->validFrom = now;
     entry->validUntil = std::numeric_limits<qint64>::max();
     if (criteria.daysOnMarket.isSet()) {
@@ -1014,8 +1023,8 @@ std::shared_ptr<const MarketSearch::Result> MarketSearch::search(
     }
 
     std::lock_guard lock(index->resultsMutex);
-    index->resultRows += entry->result->size() - std::min(entry->countedRows, index->resultRows);
-    entry->countedRows = entry->result->size();
+    index->resultRows += entry->found->rows.size() - std::min(entry->countedRows, index->resultRows);
+    entry->countedRows = entry->found->rows.size();
     while (index->resultRows > kMaxResultRows && index->resultsInOrder.size() > 1) {
         const auto oldest = index->results.find(index->resultsInOrder.front());
         if (oldest != index->results.end()) {
@@ -1024,7 +1033,7 @@ std::shared_ptr<const MarketSearch::Result> MarketSearch::search(
         }
         index->resultsInOrder.pop_front();
     }
-    return entry->result;
+    return std::make_shared<const Result>(index, entry->found);
 }
 
 std::vector<std::int64_t> MarketSearch::matchingIds(const SearchCriteria& criteria, const SearchCaller& caller)
@@ -1056,29 +1065,34 @@ std::vector<LocatedListing> MarketSearch::located(const std::vector<std::int64_t
     return result;
 }
 
-MarketSearch::Result::Result(std::shared_ptr<const Index> index, std::vector<std::uint32_t> rows)
+MarketSearch::Result::Result(std::shared_ptr<const Index> index, std::shared_ptr<Found> found)
     : m_index(std::move(index))
-    , m_rows(std::move(rows))
+    , m_found(std::move(found))
 {
+}
+
+size_t MarketSearch::Result::size() const
+{
+    return m_found->rows.size();
 }
 
 std::vector<std::int64_t> MarketSearch::Result::ids(size_t first, size_t count) const
 {
     std::vector<std::int64_t> ids;
-    if (first >= m_rows.size())
+    if (first >= m_found->rows.size())
         return ids;
-    const size_t end = first + std::min(count, m_rows.size() - first);
+    const size_t end = first + std::min(count, m_found->rows.size() - first);
     ids.reserve(end - first);
     for (size_t i = first; i < end; ++i)
-        ids.push_back(m_index->listings[m_rows[i]].id);
+        ids.push_back(m_index->listings[m_found->rows[i]].id);
     return ids;
 }
 
 std::vector<LocatedListing> MarketSearch::Result::located() const
 {
     std::vector<LocatedListing> located;
-    located.reserve(m_rows.size());
-    for (const std::uint32_t row : m_rows) {
+    located.reserve(m_found->rows.size());
+    for (const std::uint32_t row : m_found->rows) {
         const Searchable& s = m_index->listings[row];
         if (s.hasLocation)
             located.push_back({ s.id, s.latitude, s.longitude });
@@ -1090,8 +1104,8 @@ std::shared_ptr<const std::string> MarketSearch::Result::text(
     const std::string& name, const std::function<std::string()>& make) const
 {
     // Made under the lock: askers of the same text wait for the first rather than each making it.
-    std::lock_guard lock(m_textsMutex);
-    std::shared_ptr<const std::string>& text = m_texts[name];
+    std::lock_guard lock(m_found->textsMutex);
+    std::shared_ptr<const std::string>& text = m_found->texts[name];
     if (!text)
         text = std::make_shared<const std::string>(make());
     return text;

@@ -94,9 +94,12 @@ private:
 class MarketSearch::Result
 {
 public:
-    Result(std::shared_ptr<const Index> index, std::vector<std::uint32_t> rows);
+    // What a search found, kept in its index's cache: it names the index's listings by row and holds
+    // no owner of the index, which holds it.
+    struct Found;
+    Result(std::shared_ptr<const Index> index, std::shared_ptr<Found> found);
 
-    size_t size() const { return m_rows.size(); }
+    size_t size() const;
     // The ids from `first` on, at most `count` of them.
     std::vector<std::int64_t> ids(size_t first = 0, size_t count = std::numeric_limits<size_t>::max()) const;
     // The matching listings that have a position, in the same order.
@@ -106,9 +109,7 @@ public:
 
 private:
     std::shared_ptr<const Index> m_index;
-    std::vector<std::uint32_t> m_rows; // of the index's listings
-    mutable std::mutex m_textsMutex;
-    mutable std::map<std::string, std::shared_ptr<const std::string>> m_texts;
+    std::shared_ptr<Found> m_found;
 };
 
 // Which stored listings one caller may see, by the rule searches filter by (isVisibleTo), over the

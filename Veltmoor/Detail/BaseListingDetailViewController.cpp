@@ -45,7 +45,8 @@ struct BaseListingDetailViewController::TagUpdates
     std::optional<TagList> accepted;
     bool inFlight = false;
     std::optional<TagList> waiting;
-    APIClient::RequestHandle request;
+    // No handle of the request under way is kept here: its completion owns these updates, and a handle
+    // kept back would make the two own each other.
 };
 
 BaseListingDetailViewController::BaseListingDetailViewController(QObject* parent)
@@ -265,10 +266,9 @@ void BaseListingDetailViewController::sendTagUpdate(
     updates->inFlight = true;
     const Entity entity = updates->entity;
     const EntityType type = entity.building() ? EntityType::building : EntityType::property;
-    updates->request = APIClient::sharedClient().updateTags(
+    APIClient::sharedClient().updateTags(
         list, entity.objectId(), type, [updates, self, list](APIResponse<bool> result) {
             updates->inFlight = false;
-            updates->request = {};
             QTextStream(stdout) << (result.isSuccess() ? "success" : "death") << Qt::endl;
             if (result.isSuccess() && result.value()) {
                 updates->accepted = list;

@@ -1,4 +1,5 @@
 #include "platform/net/HttpTransport.h"
+#include "platform/net/HttpActivity.h"
 
 #include "platform/core/JsonDocumentReader.h"
 
@@ -66,6 +67,17 @@ namespace {
 
 using StatePtr = std::shared_ptr<HttpRequestHandle::State>;
 
+std::atomic<int> unfinishedCount { 0 };
+
+// Marks the request finished; true the first time only, when it was still under way.
+bool markFinished(const StatePtr& state)
+{
+    if (state->finished.exchange(true))
+        return false;
+    --unfinishedCount;
+    return true;
+}
+
 void deliver(const StatePtr& state, const HttpResponse& response)
 {
     HttpCompletion completion = std::move(state->completion);
@@ -79,7 +91,7 @@ void deliver(const StatePtr& state, const HttpResponse& response)
 // always on a later turn of the main loop.
 void failLater(const StatePtr& state, int code, const QString& text)
 {
-    state->finished = true;
+    markFinished(state);
     dispatchMain([state, code, text] {
         HttpResponse response;
         response.errorCode = code;
@@ -91,7 +103,7 @@ void failLater(const StatePtr& state, int code, const QString& text)
 
 void cancelOnMain(const StatePtr& state, bool report)
 {
-    if (state->finished.exchange(true))
+    if (!markFinished(state))
         return;
     state->cancelled = true;
     if (!report) {
@@ -229,7 +241,7 @@ namespace {
 void finishFromReply(const StatePtr& state, QNetworkReply* reply)
 {
     reply->deleteLater();
-    if (state->finished.exchange(true))
+    if (!markFinished(state))
         return;
 
     HttpResponse response;
@@ -323,6 +335,17 @@ void startRequest(QNetworkAccessManager* manager, const StatePtr& state, const H
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
         [state](const QList<QSslError>& errors) { state->sslErrors += errors; });
     QObject::connect(reply, &QNetworkReply::finished, reply, [state, reply] { finishFromReply(state, reply); });
+    // A reply that goes unfinished (its session closed under it) ends its request: the completion can
+    // never be called, so it goes, and what it holds with it. A completion that holds the holder of its
+    // own request's handle (a pending update keeping the request it waits for) would otherwise keep
+    // both for good.
+    QObject::connect(reply, &QObject::destroyed, [state] {
+        if (!markFinished(state))
+            return;
+        HttpCompletion completion = std::move(state->completion);
+        state->completion = nullptr;
+        state->successBodyReader = nullptr;
+    });
 }
 
 } // namespace
@@ -441,9 +464,15 @@ HttpTransport& HttpTransport::shared()
     return *transport;
 }
 
+int unfinishedHttpRequests()
+{
+    return unfinishedCount.load();
+}
+
 std::shared_ptr<HttpRequestHandle> HttpTransport::send(HttpRequest request, HttpCompletion completion)
 {
     auto state = std::make_shared<HttpRequestHandle::State>();
+    ++unfinishedCount;
     state->url = request.url;
     state->completion = std::move(completion);
     state->responseMode = request.responseMode;

@@ -82,14 +82,38 @@ QList<SlidingMark>& slidingMarks()
     return marks;
 }
 
+QList<SlidingMark>& fadingMarks()
+{
+    static QList<SlidingMark> marks;
+    return marks;
+}
+
+void mark(QList<SlidingMark>& marks, QWidget* view, double seconds)
+{
+    if (!view || AnimationClock::isInstant() || seconds <= 0)
+        return;
+    marks.removeIf([view](const SlidingMark& mark) { return !mark.view || mark.view == view; });
+    marks.append({ view, AnimationClock::now() + seconds * 1000.0 });
+}
+
+bool isMarked(QList<SlidingMark>& marks, const QWidget* widget)
+{
+    if (marks.isEmpty() || !widget)
+        return false;
+    const double now = AnimationClock::now();
+    marks.removeIf([now](const SlidingMark& mark) { return !mark.view || now >= mark.untilMs; });
+    for (const SlidingMark& mark : std::as_const(marks)) {
+        if (mark.view == widget || mark.view->isAncestorOf(widget))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void markSliding(QWidget* view, double seconds)
 {
-    if (!view || AnimationClock::isInstant() || seconds <= 0)
-        return;
-    clearSliding(view);
-    slidingMarks().append({ view, AnimationClock::now() + seconds * 1000.0 });
+    mark(slidingMarks(), view, seconds);
 }
 
 void clearSliding(QWidget* view)
@@ -100,16 +124,23 @@ void clearSliding(QWidget* view)
 
 bool isSliding(const QWidget* widget)
 {
-    QList<SlidingMark>& marks = slidingMarks();
-    if (marks.isEmpty() || !widget)
-        return false;
-    const double now = AnimationClock::now();
-    marks.removeIf([now](const SlidingMark& mark) { return !mark.view || now >= mark.untilMs; });
-    for (const SlidingMark& mark : std::as_const(marks)) {
-        if (mark.view == widget || mark.view->isAncestorOf(widget))
-            return true;
-    }
-    return false;
+    return isMarked(slidingMarks(), widget);
+}
+
+void markFading(QWidget* view, double seconds)
+{
+    mark(fadingMarks(), view, seconds);
+}
+
+void clearFading(QWidget* view)
+{
+    QList<SlidingMark>& marks = fadingMarks();
+    marks.removeIf([view](const SlidingMark& mark) { return !mark.view || mark.view == view; });
+}
+
+bool isFading(const QWidget* widget)
+{
+    return isMarked(fadingMarks(), widget);
 }
 
 } // namespace platform::transitionTiming

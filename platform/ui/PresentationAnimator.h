@@ -29,4 +29,12 @@ void clearSliding(QWidget* view);
 // Whether `widget` or one of its ancestors is sliding now.
 bool isSliding(const QWidget* widget);
 
+// A screen that fades in or out (a cross-dissolve, a sheet or an alert) still takes a press while it
+// shows, and one aimed at what lies under a sheet that fades out lands on the sheet. A fade marks the
+// view it fades for its duration (lapsing by itself like a slide's mark), so that a driver from outside
+// can wait for it to end; presses are not dropped.
+void markFading(QWidget* view, double seconds);
+void clearFading(QWidget* view);
+bool isFading(const QWidget* widget);
+
 } // namespace platform::transitionTiming

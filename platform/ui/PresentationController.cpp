@@ -277,6 +277,7 @@ void PresentationController::run(
     context->m_done = [self, done, presenting](bool) {
         if (self) {
             self->m_transitioning = false;
+            transitionTiming::clearFading(self->m_container);
             self->m_presentedAtRest = presenting;
             self->m_alongside.clear();
             self->layoutContainer();
@@ -293,6 +294,9 @@ void PresentationController::run(
             || (m_presented && m_presented->modalTransitionStyle() == ModalTransitionStyle::crossDissolve)))
         duration = m_style == ModalPresentationStyle::popover ? 0.2 : 0.3;
 
+    // Whatever the transition, the container's views (the dimming, the screen coming or going) show and
+    // take presses while it runs.
+    transitionTiming::markFading(m_container, duration);
     const QList<std::function<void(double)>> alongside = m_alongside;
     for (const auto& step : alongside)
         step(0.0);

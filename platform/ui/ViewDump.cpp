@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/ScreenHost.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
@@ -152,6 +153,13 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
         flags << QStringLiteral("disabled");
     if (widget->hasFocus())
         flags << QStringLiteral("focused");
+    // A view that slides in or out takes no press until it stands: a driver from outside waits for this
+    // mark to go, as a screen that looks still can be in the last, slowest part of its slide.
+    if (transitionTiming::isSliding(widget))
+        flags << QStringLiteral("sliding");
+    // One that fades in or out takes presses meant for what lies under it.
+    if (transitionTiming::isFading(widget))
+        flags << QStringLiteral("fading");
     QString identifier;
     if (auto* view = qobject_cast<View*>(widget))
         identifier = view->accessibilityIdentifier();

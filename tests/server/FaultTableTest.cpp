@@ -1,6 +1,12 @@
 #include "FaultTable.h"
 
+#include <httplib.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 using standin::Fault;
 using standin::FaultTable;
@@ -82,4 +88,31 @@ TEST(FaultTable, ReadsAdminBodiesAndAnEmptyFaultLiftsThePath)
     auto lift = FaultTable::fromJson({ { "path", "/a" } }, error);
     table.set(lift->first, lift->second);
     EXPECT_FALSE(table.find("/a"));
+}
+
+// A delayed answer waits until its time is up or its path's delay is lifted, whichever comes first:
+// a test holds an answer back with a long delay and lets it go once it has looked at the waiting state.
+TEST(FaultTable, ADelayedAnswerGoesOnceItsDelayIsLifted)
+{
+    FaultTable table;
+    table.set("/held", Fault { 10 * 60 * 1000, 0, false, false }); // far longer than any test runs
+    table.set("/other", Fault { 0, 503, false, false });
+    httplib::Request request;
+    request.path = "/held";
+    auto answered = std::async(std::launch::async, [&] {
+        httplib::Response response;
+        return table.apply(request, response);
+    });
+    // Held: it waits out its delay, and still does once another path's fault is lifted.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (table.delayedNow() == 0 && std::chrono::steady_clock::now() < guard)
+        std::this_thread::yield();
+    ASSERT_EQ(table.delayedNow(), 1);
+    table.set("/other", Fault {});
+    EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    table.set("/held", Fault {});
+    // A guard against a hang, not a speed figure.
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_FALSE(answered.get()); // on to its handler
+    EXPECT_EQ(table.delayedNow(), 0);
 }

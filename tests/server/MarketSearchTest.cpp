@@ -3,6 +3,7 @@
 // give exactly the listings a direct reading of the stored documents says, in the asked order; bad
 // criteria are refused with a clear error.
 #include "Database.h"
+#include "MarketSearch.h"
 
 #include "support/MarketReading.h"
 #include "support/StandInServer.h"
@@ -602,6 +603,28 @@ TEST_F(MarketSearch, TheIndexAnswersByteForByteWhatTestingEveryListingAnswers)
     // The market as it was for the other tests, and the index with it.
     store(original);
     EXPECT_EQ(fetchedIds({}), everyVisible);
+}
+
+// What a search keeps for the next asker lives with the market it searched, and goes with it: a kept
+// answer that owned its market back would keep both, and every listing text made for them, for good.
+TEST_F(MarketSearch, WhatASearchKeepsGoesWithTheMarketItSearched)
+{
+    std::string error;
+    auto database = standin::Database::open(server->databasePath().toStdString(), error);
+    ASSERT_TRUE(database) << error;
+    std::weak_ptr<const std::string> kept;
+    {
+        standin::MarketSearch search(*database);
+        const auto first = search.search(standin::SearchCriteria {}, standin::SearchCaller {});
+        ASSERT_GT(first->size(), size_t(0));
+        kept = first->text("page", [] { return std::string("made first"); });
+        // Asked again, the search answers from what it kept.
+        const auto again = search.search(standin::SearchCriteria {}, standin::SearchCaller {});
+        EXPECT_EQ(*again->text("page", [] { return std::string("made again"); }), "made first");
+        EXPECT_EQ(again->ids(), first->ids());
+        EXPECT_FALSE(kept.expired());
+    }
+    EXPECT_TRUE(kept.expired());
 }
 
 } // namespace

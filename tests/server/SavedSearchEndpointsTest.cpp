@@ -3,6 +3,7 @@
 #include "ServerOptions.h"
 #include "VeltmoorServer.h"
 
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <httplib.h>
@@ -56,7 +57,10 @@ protected:
     httplib::Client client() const
     {
         httplib::Client c("127.0.0.1", server->port());
-        c.set_read_timeout(5, 0);
+        // A guard against a hang, as long as the support code's: a loaded machine can take seconds to
+        // answer a fresh server's first search.
+        c.set_read_timeout(60 * testsupport::kWaitScale, 0);
+        c.set_write_timeout(60 * testsupport::kWaitScale, 0);
         return c;
     }
 

@@ -1,6 +1,7 @@
 #include "VeltmoorServer.h"
 #include "Schema.h"
 
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
 #include <httplib.h>
@@ -101,7 +102,10 @@ protected:
     httplib::Client client() const
     {
         httplib::Client c("127.0.0.1", server->port());
-        c.set_read_timeout(5, 0);
+        // A guard against a hang, as long as the support code's: a loaded machine can take seconds to
+        // answer a fresh server's first search.
+        c.set_read_timeout(60 * testsupport::kWaitScale, 0);
+        c.set_write_timeout(60 * testsupport::kWaitScale, 0);
         return c;
     }
 
@@ -335,7 +339,10 @@ TEST_F(VeltmoorServerTest, StoppingEndsLongDelays)
         return c.Post("/api/user/show", "", "application/json");
     });
     // Wait until the request is inside its delay (it holds a worker), then stop the server.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto waiting = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server->faults().delayedNow() == 0 && std::chrono::steady_clock::now() < waiting)
+        std::this_thread::yield();
+    ASSERT_EQ(server->faults().delayedNow(), 1);
     auto stopped = std::async(std::launch::async, [this] { server.reset(); });
     // A guard against a hang, not a speed figure: the ten minutes are not waited out.
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);

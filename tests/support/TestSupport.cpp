@@ -1,12 +1,17 @@
 #include "support/TestSupport.h"
 
+#include "support/PostedWork.h"
 #include "support/Slowdown.h"
 
 #include "platform/core/Calendar.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/net/HttpActivity.h"
 
 #include <QDir>
+#include <QMetaObject>
 #include <QThread>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -21,6 +26,22 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool runPostedSoFar(int timeoutMs)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return true;
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(app, [reached] { *reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return *reached; }, timeoutMs);
+}
+
+bool waitUntilAnswersAreIn(int timeoutMs)
+{
+    return waitUntil([] { return platform::unfinishedHttpRequests() == 0; }, timeoutMs)
+        && runPostedSoFar(timeoutMs);
 }
 
 TempDir::TempDir()

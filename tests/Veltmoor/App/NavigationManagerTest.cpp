@@ -12,6 +12,7 @@
 #include "platform/net/HttpTransport.h"
 
 #include "StandInScreenTest.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -426,23 +427,25 @@ TEST_F(NavigationManagerLoads, OnlyTheLatestNavigationOpensItsLoadedListing)
     const QString second = QStringLiteral("/api/v3/listings/%1").arg(ids[1]);
 
     // Two quick taps on two markers, the first answered late: only the second opens.
-    server->setFault(first, { { "delay_ms", 400 } });
+    server->setFault(first, { { "delay_ms", 600000 } }); // held until the second has opened
     manager.willNavigateToProperty(ids[0], false);
     manager.willNavigateToProperty(ids[1], true);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.calls.isEmpty(); }, 10000));
-    testsupport::waitUntil([] { return false; }, 700);
+    server->setFault(first, QJsonObject {});
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(shell.calls, QStringList({ "prepare propertyDetail", QStringLiteral("listing %1").arg(ids[1]) }));
     EXPECT_TRUE(manager.currentState().singleEntityView);
     EXPECT_FALSE(manager.pendingLoad());
 
     // Back (or home, a push, a new search, sign-out) drops a load still pending.
     shell.calls.clear();
-    server->setFault(second, { { "delay_ms", 300 } });
+    server->setFault(second, { { "delay_ms", 600000 } }); // held until the load was dropped
     manager.willNavigateToProperty(ids[1], false);
     ASSERT_TRUE(manager.pendingLoad());
     manager.shouldReturnToPreviousState();
     EXPECT_FALSE(manager.pendingLoad());
-    testsupport::waitUntil([] { return false; }, 700);
+    server->setFault(second, QJsonObject {});
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(shell.calls, QStringList({ "prepare default", "return default" }));
     EXPECT_EQ(stackOf(manager), QStringList { "default" });
 

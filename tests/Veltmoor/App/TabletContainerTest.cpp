@@ -53,8 +53,9 @@ using tabletshell::useLandscapeTablet;
 // The start-up, in the order the container runs it, and the panes once the first search is defined.
 TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFillsThem)
 {
-    // The app shows its progress overlay as the main window comes up. The default search takes a moment.
-    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 400 } });
+    // The app shows its progress overlay as the main window comes up. The default search is held back
+    // until the cover has been looked at.
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 600000 } });
     ZarHUD::sharedHUD().show();
     iPadContainerViewController* container = show();
     // The notifications question after the first page has tests of its own.
@@ -100,6 +101,7 @@ TEST_F(TabletContainer, StartUpCoversThePanesUntilTheFirstSearchIsDefinedThenFil
     save(QStringLiteral("tablet-shell-startup-tablet.png"));
 
     // The default search arrives and is defined: touches are accepted and the cover fades over 0.6 s.
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject {});
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->isUserInteractionEnabled(); }, 20000));
     EXPECT_TRUE(container->analyticsContainer->isUserInteractionEnabled());
     ASSERT_TRUE(SearchModelManager::sharedManager().currentSearchModel());
@@ -163,7 +165,8 @@ TEST_F(TabletContainer, ThePanesFirstScreensAreMadeOnceTheCoverHasBeenDrawn)
             return false;
         }
     };
-    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 400 } });
+    // The default search is held back for the whole test (the tear-down lifts it), so the cover stays.
+    server->setFault(QStringLiteral("/api/search/state"), QJsonObject { { "delay_ms", 600000 } });
     screen->show();
     for (const bool coverDrawn : { true, false }) {
         SCOPED_TRACE(coverDrawn ? "the cover drawn" : "the cover gone before a frame");

@@ -34,6 +34,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowInput.h"
@@ -90,14 +91,15 @@ protected:
         settle();
     }
     platform::ViewController* inspected() const { return container->inspectorViewController(); }
-    // A click through the window once nothing lies over the shell: the app's own questions answered and the
-    // progress HUD (a window above, shown while a record loads) gone. Both are looked at last, right before
-    // the click, since either can come up while the shell settles.
+    // A click through the window once it can reach the widget: no progress HUD (a window above, shown
+    // while a record loads) and no screen sliding under the pointer, which takes no press. (The map's
+    // location question never comes here: startHome answered it for this install.)
     void tap(QWidget* widget, std::optional<QPointF> at = std::nullopt)
     {
-        settle(300);
-        answerQuestions();
-        ASSERT_TRUE(waitFor([] { return !ZarHUD::sharedHUD().isVisible(); }));
+        ASSERT_TRUE(waitFor([widget] {
+            QCoreApplication::processEvents();
+            return !ZarHUD::sharedHUD().isVisible() && !platform::transitionTiming::isSliding(widget);
+        }));
         answerQuestions();
         uitest::click(widget, at);
     }

@@ -7,6 +7,8 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/App/iPadContainerViewController.h"
+#include "Veltmoor/Network/APIClient.h"
+#include "Veltmoor/Results/LocationPrePermission.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/net/Reachability.h"
@@ -26,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tabletshell {
 
@@ -116,6 +119,13 @@ protected:
     }
     void startHome()
     {
+        // The results map's location question comes when the stand-in's answer lands, which no test
+        // step can wait for: this install has answered it already, so it never comes.
+        std::optional<bool> recorded;
+        APIClient::sharedClient().updateAccessRequest(
+            LocationPrePermission::preGeoType, false, [&](APIResponse<bool> answer) { recorded = answer.isSuccess(); });
+        ASSERT_TRUE(waitFor([&] { return recorded.has_value(); }));
+        ASSERT_TRUE(*recorded);
         container = show();
         screen->show();
         container->sessionHasRequestedPushNotifications = true;

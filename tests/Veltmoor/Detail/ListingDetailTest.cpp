@@ -26,6 +26,7 @@
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "Veltmoor/Network/RecordingHttpServer.h"
 #include "platform/ui/RecordingViewController.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -194,7 +195,7 @@ TEST_F(ListingDetailScreen, TabletMakesTheSceneWithItsListingOnlyAndLaysOutAtThe
 
 TEST_F(ListingDetailScreen, LeavingCancelsTheLoadWithoutAnAlertAndComingBackSendsItAgain)
 {
-    server.setFault(QStringLiteral("/api/v3/listings/5"), QJsonObject { { "delay_ms", 1500 } });
+    server.setFault(QStringLiteral("/api/v3/listings/5"), QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     ListingTableViewController* screen = open();
     ASSERT_TRUE(screen->isWaitingForPropertiesAPIResponse);
     auto* other = new platform::ViewController;
@@ -203,7 +204,7 @@ TEST_F(ListingDetailScreen, LeavingCancelsTheLoadWithoutAnAlertAndComingBackSend
     EXPECT_FALSE(screen->propertyDetailRequest);
     EXPECT_TRUE(screen->isWaitingForPropertiesAPIResponse);
     server.clearFaults();
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     EXPECT_FALSE(alert());
     EXPECT_FALSE(screen->tableViewContentFullyLoaded);
@@ -1021,12 +1022,12 @@ TEST_F(ListingDetailScreen, FetchListingDetailNumbersTheListingAndRefusesAnother
 
     // A cancelled request reports nothing.
     APIClient::setRootURL(server.rootURL());
-    server.setFault(QStringLiteral("/api/v3/listings/5"), QJsonObject { { "delay_ms", 500 } });
+    server.setFault(QStringLiteral("/api/v3/listings/5"), QJsonObject { { "delay_ms", 600000 } }); // held
     bool called = false;
     auto request = ListingDetailViewModel::fetchListingDetail(
         5, [&](std::shared_ptr<Property>) { called = true; }, [&](const platform::Error&) { called = true; });
     request->cancel();
-    QTest::qWait(700);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(called);
 }
 

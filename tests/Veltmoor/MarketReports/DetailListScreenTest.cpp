@@ -28,6 +28,7 @@
 #include "../../platform/ui/RecordingViewController.h"
 #include "../../platform/ui/WindowInput.h"
 #include "../App/StandInScreenTest.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QJsonArray>
@@ -440,14 +441,15 @@ TEST_F(DetailListScreen, ALatePageOfTheOldOrderNeverReachesTheNewList)
 {
     token = signInDemo(agentEmail, demoPassword);
     useDevice(false);
-    server->setFault("/report/details", QJsonObject { { "delay_ms", 600 } });
+    server->setFault("/report/details", QJsonObject { { "delay_ms", 600000 } }); // held until lifted
     open(pieceOf({ { "index", "listings" } }), chartOf("listings", "properties"), false);
     ASSERT_TRUE(list && list->isLoading);
     // The first page of the address order is still on its way.
     list->selectedSort(QStringLiteral("listing_price"), QStringLiteral("desc"));
+    server->setFault("/report/details", QJsonObject {});
     ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
-    // Whatever the old answer does now, the list is the new order's.
-    testsupport::waitUntil([] { return false; }, 900);
+    // Whatever the old answer did, once it is in the list is the new order's.
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(list->numberOfRows(list->tableView, 0), 1000);
     double previous = 1e15;
     for (const ChartDetailListItem& hit : list->tableViewDataSource()->hits) {

@@ -17,6 +17,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "support/PostedWork.h"
 
 #include <QSet>
 #include <QTest>
@@ -246,7 +247,7 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
     ASSERT_TRUE(testsupport::waitUntil([] { return ChartSelections::selectionItemsByKind().has_value(); }));
     screen->chartClassSelected(ChartListingType::currentListing);
     settle();
-    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 400 } });
+    server->setFault(QStringLiteral("/api/report/fetch"), QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     std::optional<bool> made;
     const auto element = panelRows(screen->chartSelectorPanelController).isEmpty()
         ? nullptr
@@ -255,9 +256,9 @@ TEST_F(MarketReportScreen, ACreationCancelledByALoadPutsNoChartInTheNewGrid)
     screen->createChartWith(ChartSelection(element), std::nullopt, [&](bool ok) { made = ok; });
     // A new search loads while the chart is still on its way: at once, as a call to the stand-in first
     // would run the event loop, and on a loaded machine the chart's answer could come in meanwhile.
-    load(other, 1);
-    server->clearFaults();
-    QTest::qWait(1200);
+    // Both answers are let go once the new search's load is out.
+    load(other, 1, [&] { server->clearFaults(); });
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the chart's answer too
     settle();
     EXPECT_FALSE(made.has_value());
     ASSERT_EQ(screen->chartCount(), 1);

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace reporttest {
 
 inline const QString demoPassword = QStringLiteral("report-demo-password");
@@ -160,12 +162,15 @@ protected:
         return search;
     }
 
-    // Makes `search` current and has the screen load its report; waits for the answer.
-    void load(const std::shared_ptr<SearchModel>& search, int expected)
+    // Makes `search` current and has the screen load its report; waits for the answer. `sent` runs once
+    // the load has been sent, before the wait.
+    void load(const std::shared_ptr<SearchModel>& search, int expected, const std::function<void()>& sent = {})
     {
         SearchModelManager::sharedManager().setCurrentSearch(search);
         SearchModelManager::sharedManager().shouldLoadMarketReports = true;
         screen->checkForChartUpdates(search);
+        if (sent)
+            sent();
         EXPECT_TRUE(testsupport::waitUntil([&] { return screen->chartCount() == expected && !screen->placeholderCellVisible; }, 20000))
             << screen->chartCount();
         settle();

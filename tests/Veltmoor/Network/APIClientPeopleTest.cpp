@@ -16,6 +16,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QFile>
@@ -59,7 +60,7 @@ APIResponse<T, E> await(const std::type_identity_t<std::function<void(std::funct
     });
     returned = true;
     EXPECT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(calls, 1);
     return result.value_or(APIResponse<T, E>::error(E {}));
 }
@@ -474,7 +475,7 @@ TEST_F(APIClientPeople, EmailAgentsCompletesOnceAndLogsNoAddress)
         result = r;
     });
     ASSERT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(result->isError());

@@ -7,6 +7,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ APIResponse<Report> await(const std::function<void(std::function<void(APIRespons
         result = std::move(r);
     });
     EXPECT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(calls, 1);
     return result.value_or(APIResponse<Report>::error(platform::Error {}));
 }

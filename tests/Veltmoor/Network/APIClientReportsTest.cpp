@@ -10,6 +10,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QFile>
@@ -42,7 +43,7 @@ APIResponse<T> await(const std::type_identity_t<std::function<void(std::function
         result = std::move(r);
     });
     EXPECT_TRUE(testsupport::waitUntil([&] { return result.has_value(); }));
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(calls, 1);
     return result.value_or(APIResponse<T>::error(platform::Error {}));
 }
@@ -415,7 +416,7 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
         failed = f;
     });
     ASSERT_TRUE(testsupport::waitUntil([&] { return failed.has_value(); }));
-    QTest::qWait(30);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(calls, 1);
     std::sort(failed->begin(), failed->end());
     EXPECT_EQ(*failed, QList<int>({ 1, 4, 9 }));
@@ -436,7 +437,7 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
     int late = 0;
     api().refreshChartsWithCurrentFilters(charts, search, [&](auto, auto) { ++late; })->cancel();
     api().requestChartsForSearchModel(std::make_shared<SearchModel>(), "5", [&](auto, auto) { ++late; })->cancel();
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(late, 0);
 
     // A new chart is a model of its template's shape, whatever its answer holds, and its template keeps
@@ -457,7 +458,7 @@ TEST_F(APIClientReports, JoinsKeepTheirOrderAndSayWhatFailed)
         ChartSelection { element, {}, {} }, search, [&](auto) { called = true; });
     ASSERT_TRUE(handle);
     handle->cancel();
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_FALSE(called);
 }
 

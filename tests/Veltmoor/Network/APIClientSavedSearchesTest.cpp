@@ -14,6 +14,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QFile>
@@ -725,7 +726,7 @@ QString run(const Call& call, bool cancel = false, int* completions = nullptr)
         handle->cancel();
     if (!testsupport::waitUntil([count] { return *count > 0; }))
         return QStringLiteral("no answer");
-    QTest::qWait(20); // nothing further may arrive
+    EXPECT_TRUE(testsupport::runPostedSoFar()); // nothing further may arrive
     if (completions)
         *completions = *count;
     return *result;

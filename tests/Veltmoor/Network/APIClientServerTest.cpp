@@ -11,6 +11,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QRegularExpression>
@@ -305,7 +306,7 @@ TEST_F(APIClientServer, TransportFailuresReachTheErrorHandlerOnceWithOneEvent)
         const auto result
             = send(platform::HttpMethod::Post, server.rootURL() + path + QStringLiteral("?access_token=SECRETQ"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return done(result); }));
-        QTest::qWait(50); // nothing further may arrive
+        EXPECT_TRUE(testsupport::runPostedSoFar()); // nothing further may arrive
         EXPECT_EQ(result->failures, 1);
         EXPECT_EQ(result->successes, 0);
         EXPECT_TRUE(result->returnedBeforeHandler);
@@ -338,7 +339,7 @@ TEST_F(APIClientServer, CancelledRequestFailsOnceWithTheCancelCode)
     ASSERT_TRUE(handle);
     handle->cancel();
     ASSERT_TRUE(testsupport::waitUntil([&] { return done(result); }));
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(result->failures, 1);
     EXPECT_EQ(result->successes, 0);
     EXPECT_EQ(result->failure.Error.code, NetworkError(NetworkError::cancelled).code());

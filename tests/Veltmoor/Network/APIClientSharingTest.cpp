@@ -4,6 +4,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QFile>
@@ -239,7 +240,7 @@ TEST_F(APIClientSharing, EveryAnswerEndsInOneReport)
         else
             geographies(ending);
         ASSERT_TRUE(ending.wait());
-        QTest::qWait(10);
+        EXPECT_TRUE(testsupport::runPostedSoFar());
         EXPECT_EQ(ending.calls, 1);
         EXPECT_EQ(ending.text, c.expected);
         if (c.expected == "error 90001") {
@@ -266,7 +267,7 @@ TEST_F(APIClientSharing, CancelledCallsReportTheCancellation)
     contact(mailed, oneListingContact())->cancel();
     ASSERT_TRUE(shared.wait());
     ASSERT_TRUE(mailed.wait());
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(shared.text, "error -999");
     EXPECT_EQ(mailed.text, "error -999");
     EXPECT_EQ(shared.calls, 1);

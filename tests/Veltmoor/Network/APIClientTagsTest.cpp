@@ -8,6 +8,7 @@
 
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QFile>
@@ -370,7 +371,7 @@ TEST_F(APIClientTags, AnswerShapesOfTheReadingCalls)
         });
         ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }));
         EXPECT_EQ(got, c.expected);
-        QTest::qWait(10);
+        EXPECT_TRUE(testsupport::runPostedSoFar());
         EXPECT_EQ(calls, 1);
     }
 }
@@ -553,7 +554,7 @@ TEST_F(APIClientTags, EnvelopeCallsEndInExactlyOneCallbackForAnyAnswer)
         else
             APIClient::deleteTag("4", closures.onSuccess(), closures.onError());
         ASSERT_TRUE(closures.wait());
-        QTest::qWait(10);
+        EXPECT_TRUE(testsupport::runPostedSoFar());
         EXPECT_EQ(closures.calls, 1);
         const QString got = closures.error ? QStringLiteral("error %1").arg(closures.error->code)
             : closures.dictionary          ? QStringLiteral("dictionary")
@@ -583,7 +584,7 @@ TEST_F(APIClientTags, CancelledCallsReportTheCancellation)
     ASSERT_TRUE(reading.wait());
     ASSERT_TRUE(reading.result->isError());
     EXPECT_EQ(reading.result->error().code, -999);
-    QTest::qWait(20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(envelope.calls, 1);
     EXPECT_EQ(reading.calls, 1);
 }
@@ -674,7 +675,7 @@ TEST_F(APIClientTags, EveryOperationReportsRefusalAndCancellation)
             ending = text;
         });
         ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }));
-        QTest::qWait(10);
+        EXPECT_TRUE(testsupport::runPostedSoFar());
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(ending, "error 401");
     }
@@ -693,7 +694,7 @@ TEST_F(APIClientTags, EveryOperationReportsRefusalAndCancellation)
         ASSERT_TRUE(handle);
         handle->cancel();
         ASSERT_TRUE(testsupport::waitUntil([&] { return calls > 0; }));
-        QTest::qWait(10);
+        EXPECT_TRUE(testsupport::runPostedSoFar());
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(ending, "error -999");
     }

@@ -13,6 +13,7 @@
 
 #include "../App/StandInScreenTest.h"
 #include "DiscussionScreenTest.h"
+#include "support/PostedWork.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -226,21 +227,23 @@ TEST_F(DiscussionStore, SignOutForgetsTheListAndDropsAnswersStillOnTheirWay)
 
     // A load under way when the user signs out never fills the store.
     Heard heard;
-    server->setFault("/api/notifications.json", QJsonObject { { "delay_ms", 400 } });
+    server->setFault("/api/notifications.json", QJsonObject { { "delay_ms", 600000 } }); // held until lifted
     store().refreshConversations();
     store().clearConversations();
-    QTest::qWait(800);
+    server->setFault("/api/notifications.json", QJsonObject {});
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(store().conversations());
     EXPECT_FALSE(store().conversationsLoaded());
     EXPECT_EQ(heard.count("DidAddConversation"), 0);
 
     // Nor does one that answers after another user signed in.
+    server->setFault("/api/notifications.json", QJsonObject { { "delay_ms", 600000 } });
     store().refreshConversations();
     UserManager::sharedManager().purgeCurrentUser();
     signIn(clientEmail);
-    QTest::qWait(800);
-    EXPECT_FALSE(store().conversations());
     server->clearFaults();
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_FALSE(store().conversations());
     ASSERT_TRUE(load());
     EXPECT_EQ(store().conversations()->first()->clientEmail, clientEmail);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "support/PostedWork.h"
 
 #include <QFile>
 
@@ -296,8 +297,8 @@ TEST_F(ListingAgentForms, AFailedSendKeepsEverythingAndARetrySendsOnceHoweverOft
     tapAlertButton(failed, "OK");
     EXPECT_TRUE(newMails().isEmpty());
 
-    // Again, with an answer slow enough for two more taps while it is out.
-    server->setFault("/contact_broker_with_listing", QJsonObject { { "delay_ms", 600 } });
+    // Again, with the answer held back for two more taps while it is out.
+    server->setFault("/contact_broker_with_listing", QJsonObject { { "delay_ms", 600000 } });
     uitest::click(form->sendButton);
     tapAlertButton(waitForAlert(), "CONFIRM");
     EXPECT_TRUE(form->isSending());
@@ -306,8 +307,9 @@ TEST_F(ListingAgentForms, AFailedSendKeepsEverythingAndARetrySendsOnceHoweverOft
     uitest::click(form->sendButton);
     settle();
     EXPECT_EQ(alert(), nullptr);
+    server->setFault("/contact_broker_with_listing", QJsonObject {});
     ASSERT_TRUE(mailsArrive(3));
-    QTest::qWait(800);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     const QList<QJsonObject> mails = newMails();
     ASSERT_EQ(mails.size(), 3);
@@ -439,19 +441,20 @@ TEST_F(ListingAgentForms, TheSeveralListingsFormSendsAMailPerListingEachWithTheC
     EXPECT_TRUE(form->sendButton->isEnabled());
     EXPECT_TRUE(newMails().isEmpty());
 
-    // Again, slow enough for a second tap while the first request is out: one request, a mail per listing.
-    server->setFault("/contact_brokers_with_listings", QJsonObject { { "delay_ms", 600 } });
+    // Again, the answer held back for a second tap while the first request is out: one request, a mail per listing.
+    server->setFault("/contact_brokers_with_listings", QJsonObject { { "delay_ms", 600000 } });
     QPointer<ContactListingAgentsViewController> shown(form);
     uitest::click(form->sendButton);
     EXPECT_TRUE(form->isSending());
     EXPECT_FALSE(form->sendButton->isEnabled());
     uitest::click(form->sendButton);
+    server->setFault("/contact_brokers_with_listings", QJsonObject {});
     ASSERT_TRUE(mailsArrive(2));
     EXPECT_TRUE(testsupport::waitUntil([&] {
         settle();
         return !shown || navigation->topViewController() != shown.data();
     }));
-    QTest::qWait(800);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
     // What the form said: separate mails to each listing's agents, each copied to the addresses it showed.
     const QList<QJsonObject> mails = newMails();
     ASSERT_EQ(mails.size(), 2);

@@ -1329,7 +1329,8 @@ TEST_F(ResultsMapServer, TheFirstViewOfASearchIsTheFitOfItsLocatedResults)
     // shows meanwhile, and the fit is the view once they are there.
     {
         LocationService::shared().setPrompt([](std::function<void(bool)> answer) { answer(true); });
-        server.setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "delay_ms", 3000 } });
+        // The locations are held back until the prompt has been answered.
+        server.setFault(QStringLiteral("/search/fetchall"), QJsonObject { { "delay_ms", 600000 } });
         auto map = makeMap();
         appear(*map);
         settle();
@@ -1348,6 +1349,7 @@ TEST_F(ResultsMapServer, TheFirstViewOfASearchIsTheFitOfItsLocatedResults)
         settle();
         EXPECT_TRUE(platform::services::isAuthorized(LocationService::shared().authorizationStatus()));
         ASSERT_NE(map->completePropertyListRequest, nullptr) << "the prompt was answered while the locations load";
+        server.setFault(QStringLiteral("/search/fetchall"), QJsonObject {});
         ASSERT_TRUE(loads(*map));
         settle();
         const auto fit = resultsFit(*map);

@@ -600,15 +600,17 @@ TEST_F(SavedSearchList, TheBellShowsWhatTheServiceAnswered)
     ASSERT_FALSE(cell->alertButton->isSelected());
 
     // Two taps before the first answer both ask for alerts on; both answers say on, and so does the bell.
-    server->setFault(QStringLiteral("/api/search/state/alert"), { { "delay_ms", 300 } });
+    // The answers are held back until both taps are in and the bell has been looked at.
+    server->setFault(QStringLiteral("/api/search/state/alert"), { { "delay_ms", 600000 } });
     uitest::click(cell->alertButton);
     uitest::click(cell->alertButton);
     EXPECT_FALSE(cell->alertButton->isSelected()) << "the bell waits for the answer";
-    QTest::qWait(900);
-    settle();
-    ASSERT_TRUE(row(list, 1));
+    server->setFault(QStringLiteral("/api/search/state/alert"), QJsonObject {});
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return row(list, 1) && row(list, 1)->alertButton->isSelected();
+    }));
     EXPECT_TRUE(list->searchForms().at(1)->generatesAlerts());
-    EXPECT_TRUE(row(list, 1)->alertButton->isSelected());
     EXPECT_EQ(row(list, 1)->alertButton->tintColor(), QColor(14, 232, 160));
 
     // A failed switch keeps the bell and says so.

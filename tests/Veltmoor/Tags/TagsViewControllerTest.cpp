@@ -50,6 +50,7 @@
 #include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,19 +231,20 @@ protected:
     // Starts a drag of the items list from its middle: near the end it asks for the next page. On a busy
     // machine the first drag can land while the rows are still settling (their photos failing to load), so,
     // as a user would, it drags again until the list asks, `attempts` times at most.
-    static void dragNearEnd(TagsViewController* screen, int attempts = 3)
+    // One drag up from the end of the list, as a user reaches for more. The list is laid out first, so
+    // that its end is where its rows put it, and the drag starts within the paging distance of it.
+    static void dragNearEnd(TagsViewController* screen)
     {
         platform::TableView* table = screen->tableView();
-        const int page = screen->currentPage;
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
-            settle();
-            const QPointF middle(table->width() / 2, table->height() / 2);
-            uitest::drag(table, middle, middle - QPointF(0, 60));
-            settle();
-            if (screen->currentlyFetchingEntities || screen->currentPage != page)
-                return;
-        }
+        table->layoutIfNeeded();
+        table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
+        settle();
+        table->layoutIfNeeded();
+        const double left = table->contentSize().height() - table->frame().height() - table->contentOffset().y();
+        EXPECT_LE(left, TagsViewController::pagingDistance) << "the drag starts short of the list's end";
+        const QPointF middle(table->width() / 2, table->height() / 2);
+        uitest::drag(table, middle, middle - QPointF(0, 60));
+        settle();
     }
     AlertController* alert() const
     {
@@ -568,7 +570,7 @@ TEST_F(TagsScreen, AFailedPageIsAskedForAgain)
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour") });
     server->setFault(itemsPath, QJsonObject { { "status", 500 } });
-    dragNearEnd(screen, 1);
+    dragNearEnd(screen);
     AlertController* shown = waitForAlert();
     ASSERT_TRUE(shown);
     EXPECT_EQ(screentest::actionTitles(shown), QStringList({ "CANCEL", "RETRY" }));
@@ -587,13 +589,13 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
 {
     TagsViewController* screen = open();
     applyTags(screen, { QStringLiteral("Open house tour"), QStringLiteral("Favorites") });
-    server->setFault(itemsPath, QJsonObject { { "delay_ms", 1500 } });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(4);
     ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
     screen->sortOptionChanged(3);
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
-    QTest::qWait(1700);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_EQ(screen->viewModel()->entitySortingKey, EntitySortingKey::priceLowestFirst);
     ASSERT_GE(screen->entities.size(), 2);
@@ -607,13 +609,13 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     }
 
     // A bubble taken away while a page loads: the items of the remaining tag only, and the mail names it alone.
-    server->setFault(itemsPath, QJsonObject { { "delay_ms", 800 } });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(2);
     ASSERT_TRUE(screen->hasEntitiesRequestInFlight());
     screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 2);
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
-    QTest::qWait(1000);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_EQ(screen->selectedTagNameSet, QSet<QString>({ "Open house tour" }));
     EXPECT_EQ(screen->viewModel()->selectedTags, screen->selectedTagNameSet);
@@ -621,12 +623,12 @@ TEST_F(TagsScreen, AChangeWhileAPageLoadsStartsAgainWithTheNewKeyAndTags)
     EXPECT_EQ(screen->totalEntitiesForSearch, serviceTag("Open house tour").value("taggings_count").toInt());
 
     // A refresh that replaces a page still out reports no failure.
-    server->setFault(itemsPath, QJsonObject { { "delay_ms", 800 } });
+    server->setFault(itemsPath, QJsonObject { { "delay_ms", 600000 } }); // held until cleared
     screen->sortOptionChanged(2);
     screen->pullToRefresh();
     server->clearFaults();
     ASSERT_TRUE(itemsLoaded(screen));
-    QTest::qWait(1000);
+    ASSERT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer too
     settle();
     EXPECT_FALSE(alert());
     // A refresh that fails says so.

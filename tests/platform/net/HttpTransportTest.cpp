@@ -3,6 +3,7 @@
 #include "platform/net/UrlError.h"
 
 #include "LoopbackHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -443,20 +444,34 @@ TEST(HttpTransportLifetimeTest, DestroyingTheTransportDropsItsRequests)
     server.setHandler([](const ReceivedRequest&) { return CannedResponse { .stall = true }; });
     auto outcome = std::make_shared<Outcome>();
     std::shared_ptr<HttpRequestHandle> handle;
+    // What the completion holds: here the holder of the request's own handle, as a pending update
+    // keeps the request it waits for.
+    struct Holder
+    {
+        std::shared_ptr<HttpRequestHandle> request;
+    };
+    auto holder = std::make_shared<Holder>();
+    const std::weak_ptr<Holder> held = holder;
     {
         HttpTransport transport;
         HttpRequest request;
         request.url = server.url();
         handle = transport.send(request, recordInto(outcome));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !server.requests().isEmpty(); }, 3000));
+        holder->request = transport.send(request,
+            [holder, record = recordInto(outcome)](const HttpResponse& response) { record(response); });
+        holder.reset();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return server.requests().size() == 2; }));
+        EXPECT_FALSE(held.expired()); // a request under way keeps its completion
     }
-    testsupport::waitUntil([] { return false; }, 50);
+    // The requests ended with their session: no completion ran, and none is kept.
+    EXPECT_TRUE(handle->isFinished());
+    EXPECT_TRUE(held.expired());
+    ASSERT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(outcome->calls, 0);
-    // Cancelling through a handle that outlived its transport still answers, once.
+    // A handle that outlived its transport cancels nothing: its request is over.
     handle->cancel();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 1000));
-    EXPECT_EQ(outcome->calls, 1);
-    EXPECT_EQ(outcome->response.errorCode, UrlError::cancelled);
+    ASSERT_TRUE(testsupport::runPostedSoFar());
+    EXPECT_EQ(outcome->calls, 0);
 }
 
 } // namespace

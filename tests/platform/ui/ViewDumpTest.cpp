@@ -3,8 +3,10 @@
 // the display and its text, hidden and clipped-away views left out.
 #include "platform/ui/ViewDump.h"
 
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -129,4 +131,40 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
     EXPECT_EQ(linesWith(dump, QStringLiteral("[E-mail]")).size(), 1);
     // Parents come before their children, so that the last line a point falls in is the one on top.
     EXPECT_LT(dump.indexOf(QStringLiteral("\tplatform::View\t")), dump.indexOf(QStringLiteral("\tCut\t")));
+}
+
+// A view that slides takes no press until it stands, however still it looks near the end of its slide,
+// and one that fades takes presses meant for what lies under it: the dump marks them and what they hold,
+// so the walk clicks only once the marks have gone.
+TEST(ViewDump, MarksTheViewsThatSlideOrFade)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    View window;
+    window.resize(300, 200);
+    auto* sliding = new View(&window);
+    sliding->setFrame(QRectF(0, 0, 300, 100));
+    auto* inside = new Label(sliding);
+    inside->setText(QStringLiteral("Inside"));
+    inside->setFrame(QRectF(10, 10, 100, 30));
+    auto* still = new Label(&window);
+    still->setText(QStringLiteral("Still"));
+    still->setFrame(QRectF(10, 120, 100, 30));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto flagsOf = [&](const QString& text) {
+        return linesWith(ViewDump::describe(&window), text).value(0).split(u'\t').value(7).split(u' ');
+    };
+    transitionTiming::markSliding(sliding, 0.3);
+    EXPECT_TRUE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("sliding")));
+    EXPECT_FALSE(flagsOf(QStringLiteral("Still")).contains(QStringLiteral("sliding")));
+    AnimationClock::advance(310);
+    EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("sliding")));
+
+    // A fade is marked the same way, as one: a view may slide and fade at once.
+    transitionTiming::markFading(sliding, 0.2);
+    EXPECT_EQ(flagsOf(QStringLiteral("Inside")).filter(QStringLiteral("ing")), QStringList { QStringLiteral("fading") });
+    transitionTiming::clearFading(sliding);
+    EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("fading")));
+    AnimationClock::setMode(AnimationClock::Mode::realTime);
 }

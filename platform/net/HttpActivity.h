@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform {
+
+// The HTTP requests of every transport (HttpTransport) sent and not yet finished: answered, failed,
+// cancelled, or ended with their session, which lets go of their completions at once. A finished
+// request's completion may still be on its way to the main thread. For tests that wait until every
+// answer they started has come back.
+int unfinishedHttpRequests();
+
+} // namespace platform
