@@ -1,4 +1,5 @@
 #include "Veltmoor/Report/BaseReportViewController.h"
+#include "Veltmoor/Report/ReportKeyboard.h"
 
 #include "Veltmoor/App/DeviceManager.h"
 #include "VeltmoorUI/Cell/CollectionView/BaseReportCollectionViewCell.h"
@@ -81,22 +82,7 @@ void BaseReportViewController::viewWillAppear(bool animated)
     // Once is enough: the tokens live as long as the screen.
     if (m_keyboardShowObserver.isActive())
         return;
-    QPointer<BaseReportViewController> self(this);
-    // Heard only while this screen stands whole.
-    m_keyboardShowObserver = platform::Keyboard::observe(
-        view(),
-        [self](const platform::KeyboardTransition& change) {
-            if (self)
-                self->keyboardWillShow(change.notification());
-        },
-        { platform::Keyboard::willShowNotification });
-    m_keyboardHideObserver = platform::Keyboard::observe(
-        view(),
-        [self](const platform::KeyboardTransition& change) {
-            if (self)
-                self->keyboardWillHide(change.notification());
-        },
-        { platform::Keyboard::willHideNotification });
+    ReportKeyboard::observeShowAndHide(this, m_keyboardShowObserver, m_keyboardHideObserver);
 }
 
 void BaseReportViewController::setupSubview()

@@ -4,6 +4,7 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/Extension/Styling.h"
 #include "Veltmoor/Models/Property.h"
+#include "Veltmoor/Report/ReportKeyboard.h"
 #include "Veltmoor/Report/ReportEditorBar.h"
 #include "VeltmoorUI/Extension/UIBarButtonItemExtension.h"
 #include "VeltmoorUI/Extension/UIViewExtension.h"
@@ -117,22 +118,7 @@ void EditReportListingViewController::viewWillAppear(bool animated)
         BarButtonItemExtension::setTitleFont(doneBarButton, UIFont::semiBoldFont(12), UIColor::tradewindLight());
     if (m_keyboardShowObserver.isActive())
         return;
-    QPointer<EditReportListingViewController> self(this);
-    // Heard only while this screen stands whole.
-    m_keyboardShowObserver = platform::Keyboard::observe(
-        view(),
-        [self](const platform::KeyboardTransition& change) {
-            if (self)
-                self->keyboardWillShow(change.notification());
-        },
-        { platform::Keyboard::willShowNotification });
-    m_keyboardHideObserver = platform::Keyboard::observe(
-        view(),
-        [self](const platform::KeyboardTransition& change) {
-            if (self)
-                self->keyboardWillHide(change.notification());
-        },
-        { platform::Keyboard::willHideNotification });
+    ReportKeyboard::observeShowAndHide(this, m_keyboardShowObserver, m_keyboardHideObserver);
 }
 
 void EditReportListingViewController::viewWillLayoutSubviews()
