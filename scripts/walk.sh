@@ -1604,28 +1604,36 @@ step_saved_search_open() {
   click text="Edit search" || return 1
   wait_for re="reset filters$" || return 1
   # The bedroom chips are the form's first "1+", "2+" and "3+"; the chosen one is filled with the
-  # form's colour, the others with their grey (sampled beside the chip's text).
+  # form's colour, the others with their grey (sampled beside the chip's text), once the form has
+  # come to rest: while it slides and fades in, every chip reads as the same pale colour.
   wait_for text="2+" || return 1
-  local chip colour two one three
-  for chip in 1+ 2+ 3+; do
-    found=$(matches text="$chip" | head -n 1)
-    [ -n "$found" ] || {
-      reason="the form shows no bedroom chip $chip"
+  wait_gone flag=sliding || return 1
+  wait_gone flag=fading || return 1
+  # The screen is read until its pixels show the form at rest too (the last frame may follow the dump).
+  local chip colour two one three deadline=$((SECONDS + step_timeout))
+  while :; do
+    for chip in 1+ 2+ 3+; do
+      found=$(matches text="$chip" | head -n 1)
+      [ -n "$found" ] || {
+        reason="the form shows no bedroom chip $chip"
+        return 1
+      }
+      local x y w h
+      read -r x y w h _ <<<"${found%%$'\t'*}"
+      colour=$(colour_at $((x + 5)) $((y + h / 2)))
+      case $chip in
+        1+) one=$colour ;;
+        2+) two=$colour ;;
+        3+) three=$colour ;;
+      esac
+    done
+    [ "$two" != "$one" ] && [ "$one" = "$three" ] && break
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the saved search's form does not have its 2+ bedroom chip chosen ([$one] [$two] [$three])"
       return 1
-    }
-    local x y w h
-    read -r x y w h _ <<<"${found%%$'\t'*}"
-    colour=$(colour_at $((x + 5)) $((y + h / 2)))
-    case $chip in
-      1+) one=$colour ;;
-      2+) two=$colour ;;
-      3+) three=$colour ;;
-    esac
+    fi
+    sleep 0.2
   done
-  if [ "$two" = "$one" ] || [ "$one" != "$three" ]; then
-    reason="the saved search's form does not have its 2+ bedroom chip chosen ([$one] [$two] [$three])"
-    return 1
-  fi
   # The form's X: the bar's leftmost button (its item's identifier does not reach the button it shows).
   local close
   close=$(awk -F'\t' -v bottom=$((window_y + 91)) -v left=$((window_x + 60)) \
