@@ -234,8 +234,8 @@ protected:
         QCoreApplication::processEvents();
         ui->settle();
     }
-    // The saved-search list, from the bar's menu through the window, loaded.
-    SavedSearchesTableViewController* openSavedSearches(iPhoneRootViewController* root)
+    // The search menu, opened from the saved-search bar through the window.
+    void openSearchMenu(iPhoneRootViewController* root)
     {
         // The HUD of the last definition lies over the bar until it has gone.
         EXPECT_TRUE(testsupport::waitUntil([&] {
@@ -246,6 +246,12 @@ protected:
         QTest::qWait(100);
         click(root->savedSearchBar());
         EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    }
+
+    // The saved-search list, from the bar's menu through the window, loaded.
+    SavedSearchesTableViewController* openSavedSearches(iPhoneRootViewController* root)
+    {
+        openSearchMenu(root);
         EXPECT_TRUE(root->isSearchMenuOpen());
         click(root->searchMenuView()->savedSearches);
         EXPECT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));
@@ -1124,13 +1130,7 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     ui->screen->show();
     ui->screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(ui->screen.get()));
-    EXPECT_TRUE(testsupport::waitUntil([&] {
-        ui->settle();
-        return !ZarHUD::sharedHUD().isVisible();
-    }, 10000));
-    QTest::qWait(100);
-    click(root->savedSearchBar());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
+    openSearchMenu(root);
     ASSERT_TRUE(root->isSearchMenuOpen());
     click(root->searchMenuView()->editSearch);
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->presentedViewController() != nullptr; }, 5000));

@@ -93,6 +93,13 @@ enum class Device { phone, tablet };
 enum class Role { guest, client, broker };
 const char* deviceName(Device device) { return device == Device::phone ? "phone" : "tablet"; }
 const char* roleName(Role role) { return role == Role::guest ? "guest" : role == Role::client ? "Client" : "Broker"; }
+// The demo account a role signs in with; none for a guest.
+QString demoEmail(Role role)
+{
+    return role == Role::client ? QStringLiteral("client@veltmoor.example")
+        : role == Role::broker  ? QStringLiteral("agent@veltmoor.example")
+                                : QString();
+}
 
 // Who reaches a screen.
 enum Reach { guest = 1, client = 2, broker = 4, signedIn = client | broker, everyone = guest | client | broker };
@@ -805,10 +812,8 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        if (role == Role::client)
-            ASSERT_FALSE(signInDemo(QStringLiteral("client@veltmoor.example"), demoPassword).isEmpty());
-        if (role == Role::broker)
-            ASSERT_FALSE(signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword).isEmpty());
+        if (const QString email = demoEmail(role); !email.isEmpty())
+            ASSERT_FALSE(signInDemo(email, demoPassword).isEmpty());
         loadRegions();
         ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
         DeviceManager::sharedInstance().reset();
@@ -1049,10 +1054,8 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        if (role == Role::client)
-            ASSERT_FALSE(signInDemo(QStringLiteral("client@veltmoor.example"), demoPassword).isEmpty());
-        if (role == Role::broker)
-            ASSERT_FALSE(signInDemo(QStringLiteral("agent@veltmoor.example"), demoPassword).isEmpty());
+        if (const QString email = demoEmail(role); !email.isEmpty())
+            ASSERT_FALSE(signInDemo(email, demoPassword).isEmpty());
         loadRegions();
         auto* container = new iPadContainerViewController;
         window->setRootViewController(container);
