@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,20 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the app keeps on disk (settings, the documents folder, caches) goes to a home of this run's own,
+    // removed at its end: ctest runs many of these programs side by side, and one that read another's compare
+    // list or stored account would pass or fail by the order they ran in.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/veltmoor-test-home-XXXXXX"));
+    if (home.isValid()) {
+        for (const char* name : { "config", "data", "cache", "runtime" })
+            QDir(home.path()).mkpath(QString::fromLatin1(name));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("runtime"))));
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VeltmoorTests"));
     QApplication::setApplicationName(QStringLiteral("tests"));

@@ -1,9 +1,10 @@
 // Every screen and every field on both devices, tried as a user would: for the phone and the landscape tablet,
 // and for a guest, a client and an agent, each screen the app builds is opened in the running shell the way
 // the app opens it (pushed on the phone's stack or presented over it; on the tablet a modal over the dimmed
-// panes or a screen in the inspector pane), and then every text field and text view on it that a click can
-// reach takes a click at its place on the window and the keys of each of the inputs below, a Return, a Tab
-// and a click into another field; the screen is then left by its own way out (back, X, cancel, a click on
+// panes or a screen in the inspector pane; the screens that other screens open, such as a listing's contact
+// form or tag editor, through their opener), and then every text field and text view on it takes a click at
+// its place on the window (a field out of sight first scrolled into reach by the wheel over its list) and the
+// keys of each of the inputs below, a Return, a Tab and a click into another field; the screen is then left by its own way out (back, X, cancel, a click on
 // the backdrop), and once more while a field is still editing. A crash, a field that takes no focus or no
 // keys, a key that lands in another field, a screen that cannot be left or a screen's view alive after it
 // went fails; the table printed at the end of each device and role shows what was visited, so a screen that
@@ -26,11 +27,14 @@
 #include "Veltmoor/MyListings/MyListingsViewController.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/VeltmoorUserListViewController.h"
 #include "Veltmoor/Report/CreateCMAViewController.h"
 #include "Veltmoor/Search/AddressSearchViewController.h"
 #include "Veltmoor/Search/DatePickerViewController.h"
 #include "Veltmoor/Search/DateRangeViewController.h"
 #include "Veltmoor/Search/PriceRangeViewController.h"
+#include "Veltmoor/Tags/EditTagTableViewController.h"
+#include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/ShareTagsViewController.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
@@ -66,6 +70,7 @@
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -76,6 +81,9 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 
@@ -99,6 +107,24 @@ QString demoEmail(Role role)
     return role == Role::client ? QStringLiteral("client@veltmoor.example")
         : role == Role::broker  ? QStringLiteral("agent@veltmoor.example")
                                 : QString();
+}
+
+// A tag on a building for the signed-in demo account, so that its tag lists and the tag editor have one to open.
+void tagABuilding(testsupport::StandInServer& server, const QString& token)
+{
+    const QJsonObject body { { "tag", QJsonObject { { "type", "Building" }, { "id", 1 },
+                                          { "tags", QJsonArray { QStringLiteral("Crawler's picks") } } } } };
+    const auto reply = server.request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+        { { "authorization", token.toUtf8() }, { "Content-Type", "application/json" } });
+    EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+}
+
+// With VELTMOOR_CRAWL_DEBUG set the crawler says on the error stream why a field was out of reach, where each
+// click went and how each nested screen was reached.
+bool crawlDebug()
+{
+    static const bool on = qEnvironmentVariableIsSet("VELTMOOR_CRAWL_DEBUG");
+    return on;
 }
 
 // Who reaches a screen.
@@ -211,6 +237,31 @@ bool reachable(QWidget* input)
     return hit && (hit == input || input->isAncestorOf(hit));
 }
 
+// A field out of sight in its scrolling list (below its end or under the keyboard), brought into reach by the
+// wheel over the list, a notch at a time, as a user scrolls to it; false when no list around it moves it there.
+bool scrollIntoReach(QWidget* input, const std::function<void()>& settle)
+{
+    for (QWidget* up = input->parentWidget(); up && !reachable(input); up = up->parentWidget()) {
+        auto* scroll = qobject_cast<platform::ScrollView*>(up);
+        if (!scroll || !scroll->isVisible() || !scroll->isScrollEnabled())
+            continue;
+        for (int notch = 0; notch < 60 && input && !reachable(input); ++notch) {
+            const QRect seen = scroll->rect().intersected(QRect(scroll->mapFrom(scroll->window(), QPoint(0, 0)), scroll->window()->size()));
+            if (seen.isEmpty())
+                break;
+            const int fieldY = input->mapTo(scroll, input->rect().center()).y();
+            // Towards the field: below the middle of what shows of the list, the content goes up.
+            const int delta = fieldY > seen.center().y() ? -120 : 120;
+            const QPointF before = scroll->contentOffset();
+            uitest::wheel(scroll, delta, QPointF(seen.center().x(), seen.top() + 8));
+            settle();
+            if (scroll->contentOffset() == before)
+                break;
+        }
+    }
+    return input && reachable(input);
+}
+
 // A button of the screen that closes it, by its title or its name: a close, a cancel, a back.
 platform::Button* closeButtonIn(QWidget* root)
 {
@@ -238,6 +289,7 @@ struct Row
     int reached = 0;     // of those, reachable by a click
     int typed = 0;       // inputs typed (fields × inputs)
     QStringList exits;   // the ways out taken
+    QStringList unreached; // fields that show but that no click reaches, nor the wheel brings into reach
     QString note;
 };
 
@@ -274,9 +326,13 @@ struct Entry
     int reach = everyone;
     std::function<Opened(Crawler&)> open;
     bool tabletOnly = false;
+    bool phoneOnly = false;
     // Opened through the shell's own controls (its menu, its bar), so its ways out are the app's own; a screen
     // the crawler places itself may lack the control its real opener gives it, which the table notes.
     bool byShell = false;
+    // Opened from another screen (the listing detail's contact form, say): once it is left, the screen under it
+    // stays, and the crawler takes the shell home before it opens the two again.
+    bool nested = false;
 };
 
 class Crawler
@@ -308,13 +364,41 @@ public:
     virtual bool atHome() const = 0;
     // Puts the shell back at home whatever the screen left (after a failure), so the next screen opens.
     virtual void recover() = 0;
-
-    // Closes any question the app put up (an alert after a Return, say).
-    void answerQuestions()
+    // What the shell shows on top now, after a screen's own control opened it.
+    virtual Opened topmost() const = 0;
+    // A listing's and a building's detail screen, opened the way the shell opens them from the results.
+    virtual Opened openListing()
     {
-        for (platform::ViewController* screen : platform::ViewController::allViewControllers())
-            if (auto* question = qobject_cast<AlertController*>(screen); question && question->presentingViewController())
-                question->platform::ViewController::dismiss(false);
+        auto item = listing();
+        return item ? show(Storyboard::Instantiate::PropertyInfoTableVC(parent(), item)) : Opened {};
+    }
+    virtual Opened openBuilding() { return show(Storyboard::Instantiate::BuildingInfoTableVC(parent(), 1)); }
+    // The search form, from the search menu's EDIT SEARCH.
+    virtual Opened editSearch() = 0;
+    // The screen of type T that `opened` shows, the top of its stack included.
+    template<class T> static T* shownAs(const Opened& opened)
+    {
+        auto* stack = qobject_cast<platform::NavigationController*>(opened.screen.data());
+        platform::ViewController* shown = stack ? stack->topViewController() : opened.screen.data();
+        if (auto* typed = dynamic_cast<T*>(shown))
+            return typed;
+        return opened.root ? opened.root->findChild<T*>() : nullptr;
+    }
+
+    // Closes any question the app put up (an alert after a Return, say). While a screen is being left, a
+    // question whether to keep what was typed is answered as a user leaving it does: by its Discard.
+    void answerQuestions(bool leaving = false)
+    {
+        for (platform::ViewController* screen : platform::ViewController::allViewControllers()) {
+            auto* question = qobject_cast<AlertController*>(screen);
+            if (!question || !question->presentingViewController())
+                continue;
+            if (leaving && screentest::actionTitles(question).contains(QStringLiteral("DISCARD"))) {
+                screentest::runAction(question, QStringLiteral("DISCARD"));
+                continue;
+            }
+            question->platform::ViewController::dismiss(false);
+        }
         settle(100);
     }
 
@@ -323,12 +407,18 @@ public:
         Row row;
         row.screen = entry.name;
         m_strict = entry.byShell;
-        if (!reaches(entry.reach, role) || (entry.tabletOnly && device != Device::tablet))
+        if (!reaches(entry.reach, role) || (entry.tabletOnly && device != Device::tablet)
+            || (entry.phoneOnly && device != Device::phone))
+            return;
+        // A developer crawls one screen again with VELTMOOR_CRAWL_ONLY set to part of its name.
+        if (const QString only = qEnvironmentVariable("VELTMOOR_CRAWL_ONLY"); !only.isEmpty() && !entry.name.contains(only))
             return;
         SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2: %3").arg(deviceName(device), roleName(role), entry.name)));
         Opened opened = entry.open(*this);
         settle();
         answerQuestions();
+        // What the screen loads first (a list behind the progress window) comes before the typing.
+        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         if (!opened.screen) {
             row.note = QStringLiteral("not reached");
             rows << row;
@@ -342,6 +432,8 @@ public:
         if (opened.screen && opened.root && opened.root->isVisible()) {
             leave(opened, row, false);
         }
+        if (entry.nested && !atHome())
+            recover();
         // Again, left while a field is still editing.
         if (atHome()) {
             Opened again = entry.open(*this);
@@ -367,7 +459,7 @@ public:
             }
         }
         if (!atHome()) {
-            if (entry.byShell)
+            if (entry.byShell && !entry.nested)
                 ADD_FAILURE() << "the shell is not back at home";
             recover();
         }
@@ -390,9 +482,21 @@ public:
             case Way::pushed: {
                 platform::NavigationController* stack = opened.screen ? opened.screen->navigationController() : nullptr;
                 platform::View* back = stack ? stack->navigationBar()->backButtonView() : nullptr;
-                if (back && back->isVisible()) {
+                platform::BarButtonItem* leftItem
+                    = opened.screen && opened.screen->navigationItem() ? opened.screen->navigationItem()->leftBarButtonItem() : nullptr;
+                if (back && reachable(back)) {
                     exit = QStringLiteral("back");
                     uitest::click(back);
+                } else if (leftItem && leftItem->customView() && reachable(leftItem->customView())) {
+                    // A screen that replaces the back button with a close of its own.
+                    exit = QStringLiteral("X");
+                    uitest::click(leftItem->customView());
+                } else if (stack) {
+                    const QList<platform::View*> left = stack->navigationBar()->leftButtonViews();
+                    if (!left.isEmpty() && reachable(left.first())) {
+                        exit = QStringLiteral("X");
+                        uitest::click(left.first());
+                    }
                 }
                 break;
             }
@@ -452,7 +556,7 @@ public:
         }
         const bool gone = testsupport::waitUntil([&] {
             settle(100);
-            answerQuestions();
+            answerQuestions(true);
             return !root || !root->isVisible();
         }, strict ? 5000 : 500);
         if (strict)
@@ -489,23 +593,67 @@ public:
         for (QWidget* input : textInputsIn(opened.root))
             all << input;
         row.fields = int(all.size());
+        // Every field that shows and takes input, in reach now or once its list is scrolled to it.
         QList<QPointer<QWidget>> reached;
-        for (const auto& input : all)
-            if (reachable(input))
+        for (const auto& input : all) {
+            auto* view = qobject_cast<platform::View*>(input.data());
+            if (input && input->isVisible() && input->isEnabled() && (!view || view->isUserInteractionEnabled()))
                 reached << input;
-        row.reached = int(reached.size());
+        }
+        // A field that is a button in disguise (a group chooser, say) opens a screen of its own on the screen's
+        // stack: the crawler notes it and comes back by the bar's back button.
+        QPointer<platform::NavigationController> ownStack = qobject_cast<platform::NavigationController*>(opened.screen.data());
+        if (!ownStack && opened.screen)
+            ownStack = opened.screen->navigationController();
+        QPointer<platform::ViewController> own = ownStack ? ownStack->topViewController() : nullptr;
+        auto cameBack = [&](const QString& field) {
+            if (!ownStack || !own || ownStack->topViewController() == own)
+                return false;
+            platform::ViewController* shown = ownStack->topViewController();
+            row.note = QStringLiteral("%1 opens %2").arg(field, shown ? QString::fromLatin1(shown->metaObject()->className()) : QString());
+            platform::View* back = ownStack->navigationBar()->backButtonView();
+            if (back && reachable(back))
+                uitest::click(back);
+            else
+                ownStack->popToViewController(own, false);
+            EXPECT_TRUE(testsupport::waitUntil([&] { settle(50); return !ownStack || ownStack->topViewController() == own; }, 5000))
+                << "the screen that " << qPrintable(field) << " opened cannot be left";
+            platform::TextInput::endEditing(nullptr, true);
+            return true;
+        };
         for (qsizetype i = 0; i < reached.size(); ++i) {
             QPointer<QWidget> input = reached.at(i);
             if (!input || !opened.root || !opened.root->isVisible())
                 break;
-            if (!reachable(input)) {
-                // Moved under the keyboard or off the screen by the earlier fields' typing.
+            if (!reachable(input) && !scrollIntoReach(input, [this] { settle(50); })) {
+                // Out of sight with no list to scroll it into view (under another view, say).
+                if (input)
+                    row.unreached << nameOf(input).trimmed();
+                if (crawlDebug() && input) {
+                    QWidget* top = input->window();
+                    const QPoint at = input->mapTo(top, input->rect().center());
+                    QWidget* hit = top->rect().contains(at) ? top->childAt(at) : nullptr;
+                    std::fprintf(stderr, "UNREACHED %s at (%d,%d) size %dx%d window %dx%d hit %s %s\n", qPrintable(nameOf(input)), at.x(), at.y(),
+                        input->width(), input->height(), top->width(), top->height(), hit ? hit->metaObject()->className() : "-",
+                        hit ? qPrintable(hit->objectName()) : "");
+                    for (QWidget* up = input; up && up != top; up = up->parentWidget()) {
+                        const QRect r(up->mapTo(top, QPoint(0, 0)), up->size());
+                        std::fprintf(stderr, "   in %s %s (%d,%d %dx%d)\n", up->metaObject()->className(), qPrintable(up->objectName()), r.x(), r.y(), r.width(), r.height());
+                    }
+                    for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
+                        const QRect r(up->mapTo(top, QPoint(0, 0)), up->size());
+                        std::fprintf(stderr, "   hit in %s %s (%d,%d %dx%d)\n", up->metaObject()->className(), qPrintable(up->objectName()), r.x(), r.y(), r.width(), r.height());
+                    }
+                }
                 continue;
             }
+            ++row.reached;
             const QString name = nameOf(input);
             SCOPED_TRACE(qPrintable(name));
             uitest::click(input);
             settle(100);
+            if (cameBack(name))
+                continue;
             if (!isEditing(input)) {
                 ADD_FAILURE() << "the field takes no focus on a click";
                 continue;
@@ -541,6 +689,7 @@ public:
             uitest::key(input, Qt::Key_Return);
             settle(100);
             answerQuestions();
+            cameBack(name + QStringLiteral("'s Return"));
             if (!opened.root || !opened.root->isVisible()) {
                 row.note = QStringLiteral("left by Return in %1").arg(name);
                 break;
@@ -557,10 +706,23 @@ public:
                     next = candidate;
             }
             if (next) {
+                if (crawlDebug()) {
+                    QWidget* now = platform::TextInput::currentWidget();
+                    std::fprintf(stderr, "BEFORE CLICK current %s\n", now ? qPrintable(nameOf(now)) : "-");
+                }
+                const QPoint before = next->mapTo(next->window(), next->rect().center());
                 uitest::click(next);
                 settle(100);
                 answerQuestions();
-                if (opened.root && opened.root->isVisible() && next) {
+                if (crawlDebug() && next) {
+                    const QPoint after = next->mapTo(next->window(), next->rect().center());
+                    QWidget* now = platform::TextInput::currentWidget();
+                    std::fprintf(stderr, "CLICK %s at (%d,%d) now at (%d,%d) editing %d current %s\n", qPrintable(nameOf(next)),
+                        before.x(), before.y(), after.x(), after.y(), int(isEditing(next)), now ? qPrintable(nameOf(now)) : "-");
+                }
+                if (next && cameBack(nameOf(next))) {
+                    // The click went to a field that opens a screen, which was left again.
+                } else if (opened.root && opened.root->isVisible() && next) {
                     // A field may refuse to end its editing on a value its screen does not take (an empty name);
                     // it then keeps the editing, and the click moves nothing. Either way one field edits.
                     const bool kept = input && isEditing(input);
@@ -589,6 +751,9 @@ public:
                 qPrintable(row.screen), qPrintable(row.how), row.fields, row.reached, row.typed,
                 qPrintable(row.exits.join(QStringLiteral(", "))),
                 row.note.isEmpty() ? "" : qPrintable(QStringLiteral("  [") + row.note + QLatin1Char(']')));
+            if (!row.unreached.isEmpty())
+                std::printf("%-6s %-6s |   out of reach: %s\n", deviceName(device), roleName(role),
+                    qPrintable(row.unreached.join(QStringLiteral(", "))));
         }
         std::printf("%-6s %-6s | %-44s | %-9s | %6d | %7d | %5d | %lld ms\n\n", deviceName(device), roleName(role),
             qPrintable(QStringLiteral("%1 screens").arg(rows.size())), "", fields, reached, typed, ms);
@@ -609,12 +774,8 @@ QList<Entry> factoryEntries()
                       } };
     };
     QList<Entry> list {
-        made("listing detail", everyone,
-            [](Crawler& c) -> platform::ViewController* {
-                auto listing = c.listing();
-                return listing ? PropertyInfoTableVC(c.parent(), listing) : nullptr;
-            }),
-        made("building detail", everyone, [](Crawler& c) -> platform::ViewController* { return BuildingInfoTableVC(c.parent(), 1); }),
+        { QStringLiteral("listing detail"), everyone, [](Crawler& c) { return c.openListing(); } },
+        { QStringLiteral("building detail"), everyone, [](Crawler& c) { return c.openBuilding(); } },
         made("property analytics", everyone, [](Crawler&) -> platform::ViewController* { return PropertyAnalyticsVC(); }),
         made("saved searches", signedIn, [](Crawler&) -> platform::ViewController* { return SavedSearchesNavigationController(); }),
         made("contacts", signedIn, [](Crawler&) -> platform::ViewController* { return ContactsVC(); }),
@@ -643,14 +804,189 @@ QList<Entry> factoryEntries()
         made("open houses", everyone, [](Crawler&) -> platform::ViewController* { return OpenHouses::VC(); }),
         made("share tags", signedIn, [](Crawler&) -> platform::ViewController* { return Tags::ShareTagsVC(); }),
         made("create CMA", broker, [](Crawler&) -> platform::ViewController* { return Tags::CreateCMAVC(); }),
-        made("new listing", broker, [](Crawler&) -> platform::ViewController* { return MyListings::New::VC(); }),
-        made("edit listing", broker, [](Crawler&) -> platform::ViewController* { return MyListings::Edit::VC(); }),
+        // The listing forms open on the tablet only: the phone's my-listings screen offers neither.
+        made("new listing (tablet)", broker, [](Crawler&) -> platform::ViewController* { return MyListings::New::VC(); }),
+        made("edit listing (tablet)", broker, [](Crawler&) -> platform::ViewController* { return MyListings::Edit::VC(); }),
         made("my listings", broker, [](Crawler&) -> platform::ViewController* { return MyListings::VC(); }),
         made("sort panel", everyone, [](Crawler&) -> platform::ViewController* { return Popover::sortPanelCollectionViewController(); }, true),
     };
     for (Entry& entry : list)
         entry.tabletOnly = entry.name.endsWith(QLatin1String("(tablet)"));
     return list;
+}
+
+// ---- Screens that other screens open: reached through their opener, as a user reaches them
+
+// Opens `first`, then what `then` opens from it; the result is what the shell shows on top.
+Opened through(Crawler& c, const Opened& first, const std::function<bool(const Opened&)>& then)
+{
+    if (!first.screen)
+        return {};
+    c.settle();
+    c.answerQuestions();
+    if (!then(first)) {
+        if (crawlDebug())
+            std::fprintf(stderr, "THROUGH: the opener refused on %s\n", first.screen ? first.screen->metaObject()->className() : "-");
+        return {};
+    }
+    c.settle();
+    testsupport::waitUntil([&] { c.settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+    c.answerQuestions();
+    Opened top = c.topmost();
+    if (crawlDebug())
+        std::fprintf(stderr, "THROUGH: from %s to %s\n", first.screen ? first.screen->metaObject()->className() : "-",
+            top.screen ? top.screen->metaObject()->className() : "-");
+    return top.screen && (top.screen != first.screen || (top.root && top.root != first.root)) ? top : Opened {};
+}
+
+// A text prompt laid over its screen: left by its CANCEL.
+Opened promptOpened(TextInputViewController* input)
+{
+    Opened opened;
+    if (!input)
+        return opened;
+    opened.screen = input;
+    opened.way = Way::prompt;
+    QPointer<platform::Button> cancel = input->cancelButton();
+    opened.close = [cancel] {
+        if (cancel)
+            uitest::click(cancel);
+    };
+    return opened;
+}
+
+// Once the tag list has loaded, a tag to open: the account's first, or one made by the list's own add when the
+// account has none.
+bool someTag(Crawler& c, EditTagsViewController* screen)
+{
+    QPointer<EditTagsViewController> list(screen);
+    testsupport::waitUntil([&] { c.settle(50); return !list || list->allTagsFetched; }, 20000);
+    if (list && list->allTags.isEmpty()) {
+        std::optional<bool> made;
+        list->createTag(QStringLiteral("Crawler's own"), [&made](bool ok) { made = ok; });
+        testsupport::waitUntil([&] { c.settle(50); return !list || made.has_value(); }, 20000);
+    }
+    if (crawlDebug() && list)
+        std::fprintf(stderr, "TAGS: %d fetched %d waiting %d model %d visible %d\n", int(list->allTags.size()), int(list->allTagsFetched),
+            int(list->isWaitingForAPIRequest), int(list->viewModel()->tags().size()), int(list->view()->isVisible()));
+    return list && !list->allTags.isEmpty();
+}
+
+QList<Entry> nestedEntries()
+{
+    auto nested = [](const char* name, int reach, std::function<Opened(Crawler&)> open) {
+        Entry entry { QString::fromLatin1(name), reach, std::move(open) };
+        entry.nested = true;
+        entry.phoneOnly = entry.name.endsWith(QLatin1String("(phone)"));
+        return entry;
+    };
+    return {
+        nested("listing's contact form", broker,
+            [](Crawler& c) {
+                return through(c, c.openListing(), [](const Opened& detail) {
+                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
+                    if (screen)
+                        screen->showAgentInformation();
+                    return screen != nullptr;
+                });
+            }),
+        nested("listing's tags", signedIn,
+            [](Crawler& c) {
+                return through(c, c.openListing(), [](const Opened& detail) {
+                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
+                    return screen && screen->presentEditTagsViewController();
+                });
+            }),
+        nested("building's tags", signedIn,
+            [](Crawler& c) {
+                return through(c, c.openBuilding(), [](const Opened& detail) {
+                    auto* screen = Crawler::shownAs<BuildingTableViewController>(detail);
+                    return screen && screen->presentEditTagsViewController();
+                });
+            }),
+        nested("tag editor", signedIn,
+            [](Crawler& c) {
+                Opened tags = through(c, c.openListing(), [](const Opened& detail) {
+                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
+                    return screen && screen->presentEditTagsViewController();
+                });
+                return through(c, tags, [&c](const Opened& list) {
+                    auto* screen = Crawler::shownAs<EditTagsViewController>(list);
+                    if (!screen)
+                        return false;
+                    if (!someTag(c, screen))
+                        return false;
+                    screen->pushEditTagTableViewController(screen->allTags.first());
+                    return true;
+                });
+            }),
+        nested("tag editor's copy prompt", signedIn,
+            [](Crawler& c) {
+                Opened tags = through(c, c.openListing(), [](const Opened& detail) {
+                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
+                    return screen && screen->presentEditTagsViewController();
+                });
+                Opened editor = through(c, tags, [&c](const Opened& list) {
+                    auto* screen = Crawler::shownAs<EditTagsViewController>(list);
+                    if (!screen)
+                        return false;
+                    if (!someTag(c, screen))
+                        return false;
+                    screen->pushEditTagTableViewController(screen->allTags.first());
+                    return true;
+                });
+                auto* screen = Crawler::shownAs<EditTagTableViewController>(editor);
+                if (!screen)
+                    return Opened {};
+                screen->promptDuplicateTagName();
+                c.settle();
+                return promptOpened(screen->textInputScreen);
+            }),
+        nested("report wizard (phone)", broker,
+            [](Crawler& c) {
+                return through(c, c.openListing(), [](const Opened& detail) {
+                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
+                    if (screen)
+                        screen->createReport();
+                    return screen != nullptr;
+                });
+            }),
+        nested("add contact", signedIn,
+            [](Crawler& c) {
+                return through(c, c.show(Storyboard::Instantiate::ContactsVC()), [&c](const Opened& list) {
+                    QWidget* root = list.root ? list.root.data() : list.screen ? list.screen->view() : nullptr;
+                    platform::View* add = nullptr;
+                    testsupport::waitUntil([&] {
+                        c.settle(50);
+                        for (auto* view : root->findChildren<platform::View*>())
+                            if (view->accessibilityIdentifier() == QLatin1String("addContactButton") && reachable(view))
+                                add = view;
+                        return add != nullptr;
+                    }, 3000);
+                    if (add) {
+                        uitest::click(add);
+                        return true;
+                    }
+                    // The tablet's list, placed in the inspector pane here, keeps its floating button hidden:
+                    // its handler opens the form as the tablet does.
+                    auto* contacts = Crawler::shownAs<VeltmoorUserListViewController>(list);
+                    if (contacts)
+                        contacts->handleAddClient();
+                    return contacts != nullptr;
+                });
+            }),
+        nested("neighbourhoods of EDIT SEARCH", everyone,
+            [](Crawler& c) {
+                return through(c, c.editSearch(), [](const Opened& form) {
+                    auto* screen = Crawler::shownAs<SearchTableViewController>(form);
+                    if (!screen && form.screen)
+                        screen = form.screen->view()->findChild<SearchTableViewController*>();
+                    if (screen)
+                        screen->presentNeighborhoodSearchViewController();
+                    return screen != nullptr;
+                });
+            }),
+    };
 }
 
 // ---- The phone
@@ -736,6 +1072,26 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    Opened topmost() const override
+    {
+        Opened opened;
+        platform::ViewController* shown = presented();
+        while (shown && shown->presentedViewController())
+            shown = shown->presentedViewController();
+        if (shown) {
+            opened.screen = shown;
+            opened.way = Way::presented;
+            auto* stack = qobject_cast<platform::NavigationController*>(shown);
+            if (stack && stack->viewControllers().size() > 1)
+                opened.root = stack->topViewController()->view();
+            return opened;
+        }
+        opened.screen = stack()->topViewController();
+        opened.way = Way::pushed;
+        return opened;
+    }
+    Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
+
     // The search menu's buttons, tapped on the window.
     Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button)
     {
@@ -812,8 +1168,11 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        if (const QString email = demoEmail(role); !email.isEmpty())
-            ASSERT_FALSE(signInDemo(email, demoPassword).isEmpty());
+        if (const QString email = demoEmail(role); !email.isEmpty()) {
+            const QString token = signInDemo(email, demoPassword);
+            ASSERT_FALSE(token.isEmpty());
+            tagABuilding(*server, token);
+        }
         loadRegions();
         ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
         DeviceManager::sharedInstance().reset();
@@ -838,6 +1197,8 @@ protected:
         for (const Entry& entry : phoneShellEntries())
             crawler.crawl(entry);
         for (const Entry& entry : factoryEntries())
+            crawler.crawl(entry);
+        for (const Entry& entry : nestedEntries())
             crawler.crawl(entry);
         crawler.recover();
         crawler.print(clock.elapsed());
@@ -946,8 +1307,58 @@ public:
             uitest::click(back);
     }
 
+    Opened topmost() const override
+    {
+        Opened opened;
+        if (platform::ViewController* shown = container->presentedViewController()) {
+            while (shown->presentedViewController())
+                shown = shown->presentedViewController();
+            opened.screen = shown;
+            opened.way = Way::presented;
+        } else if (container->currentModalViewController()) {
+            opened = currentModal();
+        } else {
+            // What the inspector pane shows now, which a screen's own opener may have just replaced.
+            opened.screen = container->inspectorViewController();
+            if (!opened.screen)
+                opened.screen = navigation().currentState().inspectorView.data();
+            opened.way = Way::tabletInspector;
+        }
+        auto* stack = qobject_cast<platform::NavigationController*>(opened.screen.data());
+        if (stack && stack->viewControllers().size() > 1)
+            opened.root = stack->topViewController()->view();
+        return opened;
+    }
+    Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
+    // The detail screens come into the inspector pane as a new state, as a tap on a row or a pin brings them.
+    Opened openListing() override
+    {
+        auto item = listing();
+        if (!item)
+            return {};
+        navigation().willNavigateToProperty(item, false);
+        return inspectorOnceLoaded();
+    }
+    Opened openBuilding() override
+    {
+        navigation().willNavigateToBuilding(1, false);
+        return inspectorOnceLoaded();
+    }
+    Opened inspectorOnceLoaded()
+    {
+        settle(400);
+        testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+        Opened opened = topmost();
+        if (opened.way != Way::tabletInspector)
+            return {};
+        auto* stack = qobject_cast<platform::NavigationController*>(opened.screen.data());
+        if (stack && !opened.root)
+            opened.root = stack->topViewController() ? stack->topViewController()->view() : nullptr;
+        return opened;
+    }
+
     // The modal the shell shows now, as the screen it is in.
-    Opened currentModal()
+    Opened currentModal() const
     {
         Opened opened;
         auto* modal = dynamic_cast<platform::ViewController*>(container->currentModalViewController());
@@ -988,17 +1399,7 @@ public:
         auto* stack = modal ? (qobject_cast<platform::NavigationController*>(modal) ? qobject_cast<platform::NavigationController*>(modal) : modal->navigationController()) : nullptr;
         auto* form = stack ? qobject_cast<SearchTableViewController*>(stack->viewControllers().value(0)) : nullptr;
         TextInputViewController* input = form ? form->textInputViewController() : nullptr;
-        if (!input)
-            return {};
-        Opened opened;
-        opened.screen = input;
-        opened.way = Way::prompt;
-        QPointer<platform::Button> cancel = input->cancelButton();
-        opened.close = [cancel] {
-            if (cancel)
-                uitest::click(cancel);
-        };
-        return opened;
+        return promptOpened(input);
     }
 
     iPadContainerViewController* container;
@@ -1054,8 +1455,11 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        if (const QString email = demoEmail(role); !email.isEmpty())
-            ASSERT_FALSE(signInDemo(email, demoPassword).isEmpty());
+        if (const QString email = demoEmail(role); !email.isEmpty()) {
+            const QString token = signInDemo(email, demoPassword);
+            ASSERT_FALSE(token.isEmpty());
+            tagABuilding(*server, token);
+        }
         loadRegions();
         auto* container = new iPadContainerViewController;
         window->setRootViewController(container);
@@ -1074,6 +1478,8 @@ protected:
         for (const Entry& entry : tabletShellEntries())
             crawler.crawl(entry);
         for (const Entry& entry : factoryEntries())
+            crawler.crawl(entry);
+        for (const Entry& entry : nestedEntries())
             crawler.crawl(entry);
         crawler.recover();
         crawler.print(clock.elapsed());

@@ -3,7 +3,9 @@
 // Input as a display delivers it: mouse and key events go to the handle of the top-level window that holds
 // the widget (through Qt's window-system interface, as the display's events do), never straight to the
 // widget, so the window's focus and key routing and the gesture layer all take part.
+#include <QCoreApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -60,6 +62,18 @@ inline void drag(const QWidget* widget, const QPointF& from, const QPointF& to, 
         QTest::mouseMove(window, windowPoint(widget, from + (to - from) * (double(i) / steps)), msPerStep);
     if (release)
         QTest::mouseRelease(window, Qt::LeftButton, {}, windowPoint(widget, to), msPerStep);
+}
+
+// One turn of the wheel of `delta` eighths of a degree (120 a notch; negative turns it towards the user, which
+// scrolls the content up) with the pointer at `local` in `widget` (its centre when not given), delivered to the
+// window, which hands it to the widget under the pointer.
+inline void wheel(const QWidget* widget, int delta, std::optional<QPointF> local = std::nullopt)
+{
+    QWindow* window = windowHandleOf(widget);
+    const QPointF at = windowPoint(widget, local.value_or(QRectF(widget->rect()).center()));
+    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &event);
 }
 
 } // namespace uitest
