@@ -338,6 +338,30 @@ TEST_F(TagsScreen, AClientsSharedTagsStandFirstAndOpenTheirItems)
     EXPECT_FALSE(screen->viewModel()->tags(1).isEmpty());
     save(QStringLiteral("tags-client-shared-phone.png"));
 
+    // Read-only for the client: its row, dragged left, uncovers neither edit nor bell; the client's own
+    // tags' rows still do.
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    TagTableViewCell* sharedRow = row(screen, QStringLiteral("Casey's shortlist"));
+    ASSERT_TRUE(sharedRow);
+    const double front = sharedRow->slideableView()->frame().x();
+    uitest::drag(sharedRow, QPointF(330, 27), QPointF(120, 27));
+    // The front view stayed where it was, and the row never became the one open.
+    EXPECT_EQ(sharedRow->slideableView()->frame().x(), front);
+    EXPECT_NE(screen->activeCell.data(), sharedRow);
+    TagTableViewCell* ownRow = row(screen, screen->viewModel()->tags(1).first().originalName);
+    ASSERT_TRUE(ownRow);
+    uitest::drag(ownRow, QPointF(330, 27), QPointF(120, 27));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return ownRow->state() == State::open;
+    }));
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    EXPECT_EQ(sharedRow->state(), State::closed);
+    EXPECT_NE(screen->activeCell.data(), sharedRow);
+    ownRow->animateClosed(ownRow->frame());
+    screen->scrollTableViewToTop();
+    settle();
+
     applyTags(screen, { QStringLiteral("Casey's shortlist") });
     EXPECT_EQ(screen->totalEntitiesForSearch, 7); // six listings and a building
     EXPECT_EQ(screen->entities.size(), 7);
