@@ -889,12 +889,12 @@ step_bedrooms() {
 step_apply() {
   click text=Show || return 1
   wait_gone id="Apply search" || return 1
-  # The narrower search finds fewer listings, or none at all in the walk's small market, which the
-  # list says with its empty state.
+  # The narrower search finds fewer listings, one ("1 Listing") or none at all in the walk's small
+  # market, which the list says with its empty state.
   local count
-  if wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || {
+  if wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$' || {
     click id=listViewButton || true
-    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
+    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$'
   }; then
     count=$(cut -f2 <<<"$found" | tr -dc '0-9')
   elif shows text="No listings found"; then

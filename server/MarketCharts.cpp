@@ -439,7 +439,7 @@ public:
     //                                       feature (or under and over 24 ft)
     //   trends "Stacked…"                   per year (the last ten) or quarter (the last twelve) by type, counts
     //                                       or dollar volume; "TopTen…" over each period's top tenth by price
-    //          "TrendLine"                  the median of "field" per month
+    //          "TrendLine"                  the median of "field" per year (the last ten)
     //          "RangedTrendLine"            per quarter the median and each type's lowest and highest figure
     // A beta template, an unknown chart type or chart answers [].
     QJsonValue answer()
@@ -979,35 +979,27 @@ private:
         return buckets;
     }
 
-    // The median of the field per month with records.
+    // The median of the field per year with records, over the years (the last ten) the template's range
+    // reaches: the trend cells draw a series of years or of quarters, and say so under the bars.
     QJsonArray trendLine() const
     {
         const QString& field = m_request.field;
         const Figure figure(field);
-        const Figure dateFigure(m_dateField);
-        std::map<QString, std::pair<Period, std::vector<double>>> months;
-        for (const MarketRecord& record : m_records) {
-            const auto at = dateFigure.of(record);
-            const auto value = figure.of(record);
-            if (!at || !value || *value <= 0)
-                continue;
-            const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(*at), Qt::UTC).date();
-            const QString key = day.toString(QStringLiteral("yyyy-MM"));
-            auto& [period, values] = months[key];
-            if (values.empty()) {
-                const QDate firstDay(day.year(), day.month(), 1);
-                period = Period { key, utcMs(day.year(), day.month(), 1),
-                    QDateTime(firstDay.addMonths(1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch(),
-                    firstDay.toString(QStringLiteral("yyyy-MM-dd")) };
-            }
-            values.push_back(*value);
-        }
+        const std::vector<Period> list = periods(false);
+        const auto members = byPeriod(list);
         QJsonArray buckets;
-        for (auto& [key, month] : months) {
-            auto& [period, values] = month;
-            buckets.append(QJsonObject { { "key", key }, { "value", whole(*medianOf(values)) }, { "date", period.date },
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::vector<double> values;
+            for (const MarketRecord* record : members[i]) {
+                if (const auto value = figure.of(*record); value && *value > 0)
+                    values.push_back(*value);
+            }
+            if (values.empty())
+                continue;
+            buckets.append(QJsonObject { { "key", list[i].key }, { "value", whole(*medianOf(values)) },
+                { "date", QDateTime::fromMSecsSinceEpoch(list[i].start, Qt::UTC).date().toString(QStringLiteral("yyyy-MM-dd")) },
                 { "detail_query",
-                    query({ periodClause(period), rangeClause(field, QJsonObject { { "gt", 0 } }) }) },
+                    query({ periodClause(list[i]), rangeClause(field, QJsonObject { { "gt", 0 } }) }) },
                 { "formats", QJsonArray { formatOf(field) } } });
         }
         return buckets;

@@ -29,6 +29,30 @@ int compareValues(const QJsonValue& a, const QJsonValue& b)
     return QString::compare(a.toVariant().toString(), b.toVariant().toString());
 }
 
+// Units in the order of their floors: "6B" before "20C", where the plain order of their texts puts the
+// twentieth floor first. The number a unit starts with is compared as a number, the rest as text.
+int compareUnits(const QJsonValue& a, const QJsonValue& b)
+{
+    if (!a.isString() || !b.isString())
+        return compareValues(a, b);
+    auto split = [](const QString& unit) {
+        qsizetype digits = 0;
+        while (digits < unit.size() && digits < 9 && unit.at(digits).isDigit() && unit.at(digits).unicode() < 128)
+            ++digits;
+        return std::pair { digits > 0 ? unit.left(digits).toLongLong() : -1, unit.mid(digits) };
+    };
+    const auto [leftNumber, leftRest] = split(a.toString());
+    const auto [rightNumber, rightRest] = split(b.toString());
+    if (leftNumber != rightNumber)
+        return leftNumber < rightNumber ? -1 : 1;
+    return QString::compare(leftRest, rightRest);
+}
+
+bool isUnitField(const QString& field)
+{
+    return field == QLatin1String("unit_number") || field == QLatin1String("apartment_number");
+}
+
 using Hit = MarketRecord;
 
 // The records of the query: the state's search filters them (hidden listings are never among them),
@@ -61,6 +85,9 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
         bool undefined() const { return !numeric && value.isUndefined(); }
     };
     const size_t width = order.size();
+    std::vector<bool> unitFields(width);
+    for (size_t k = 0; k < width; ++k)
+        unitFields[k] = isUnitField(order[k].field);
     std::vector<Key> keys(hits.size() * width);
     for (size_t k = 0; k < width; ++k) {
         const QString& field = order[k].field;
@@ -102,6 +129,8 @@ std::optional<std::vector<Hit>> run(const ApiRequest& request, ServerContext& co
             int compared = 0;
             if (left.numeric && right.numeric)
                 compared = left.number < right.number ? -1 : (left.number > right.number ? 1 : 0);
+            else if (unitFields[k])
+                compared = compareUnits(left.value, right.value);
             else
                 compared = compareValues(left.value, right.value);
             if (order[k].descending)

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,17 @@ namespace standin {
 // A market that already has listings is left as it is. `seeded`, when given, tells whether a
 // market was stored.
 bool seedSampleMarket(Database& database, int size, std::string& error, bool* seeded = nullptr);
+
+// The generation of the sample market's seeder, recorded with every market it stores. 2: a building
+// lists no more homes at once than it has, each home once, block and lot follow the address, recorded
+// sales come oldest first and the median trend is drawn by year.
+inline constexpr int kSampleMarketSeedVersion = 2;
+
+// The seeder generation of the stored market: none while there is no market, 1 for a market seeded
+// before generations were recorded. A market is never seeded again over its users' accounts, tags and
+// discussions, so an older one stays as it is; the server says so when it starts (`staleMarketNotice`).
+std::optional<int> sampleMarketSeedVersion(Database& database);
+std::optional<std::string> staleMarketNotice(Database& database, const std::string& databasePath);
 
 // The listing and building photos the market's documents point at, drawn on request.
 void registerPhotoEndpoints(Router& router, ServerContext& context);

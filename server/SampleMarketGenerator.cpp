@@ -233,6 +233,23 @@ bool isClosed(int status)
     return status == 400 || status == 500 || status == 840 || status == 850;
 }
 
+// Active, with an accepted offer or in contract: the listing holds its home on the market.
+bool isOnMarket(int status)
+{
+    return status == 100 || status == 200 || status == 240;
+}
+
+// A house's listings name no unit: the house is listed as one home whatever its units.
+template <typename Building> size_t homesOf(const Building& building)
+{
+    return building.typeCode == 560 ? 1u : static_cast<size_t>(std::max(1, building.units));
+}
+
+template <typename Building> int homesPerFloor(const Building& building)
+{
+    return std::max(1, building.units / std::max(1, building.floors));
+}
+
 // Building features, one bit each.
 enum Feature : std::uint32_t {
     Doorman = 1u << 0,
@@ -463,12 +480,14 @@ void SampleMarketGenerator::planListings(int count)
     SampleRandom random(0x11571265ull);
     const int statusCount = static_cast<int>(std::size(kStatusCodes));
     const int typeCount = static_cast<int>(std::size(kPropertyTypes));
+    // The homes of each building that a listing has on the market.
+    std::vector<QSet<QString>> listedHomes(m_buildings.size());
     for (int i = 0; i < count; ++i) {
         ListingPlan listing;
         listing.id = i + 1;
         listing.building = static_cast<size_t>(random.uniform(0, static_cast<int>(m_buildings.size()) - 1));
-        const BuildingPlan& building = m_buildings[listing.building];
-        listing.rental = random.chance(building.typeCode == 400 ? 0.9 : 0.35);
+        const size_t drawnBuilding = listing.building;
+        listing.rental = random.chance(m_buildings[drawnBuilding].typeCode == 400 ? 0.9 : 0.35);
         // Most listings are on the market; the rest spread over the other statuses.
         const int roll = random.uniform(0, 99);
         listing.statusCode = roll < 45 ? 100
@@ -477,7 +496,7 @@ void SampleMarketGenerator::planListings(int count)
             : roll < 75                ? (listing.rental ? 400 : 500)
             : roll < 82                ? 300
                                        : kStatusCodes[random.uniform(0, statusCount - 1)];
-        listing.typeCode = listing.rental && random.chance(0.7) ? 400 : building.typeCode;
+        listing.typeCode = listing.rental && random.chance(0.7) ? 400 : m_buildings[drawnBuilding].typeCode;
         if (random.chance(0.03))
             listing.typeCode = kPropertyTypes[random.uniform(0, typeCount - 1)];
         // The first listings take each status and each type in turn.
@@ -489,6 +508,25 @@ void SampleMarketGenerator::planListings(int count)
             listing.rental = !listing.rental;
         if (listing.typeCode == 400)
             listing.rental = true;
+        // A home is on the market once at a time, so a building never lists more homes at once than it
+        // has: a listing on the market that drew a building with every home already listed goes to the
+        // next building with one free. Moving it draws nothing, so the rest of the market stays as drawn.
+        const bool onMarket = isOnMarket(listing.statusCode);
+        if (onMarket) {
+            for (size_t step = 0; step < m_buildings.size(); ++step) {
+                const size_t candidate = (listing.building + step) % m_buildings.size();
+                if (listedHomes[candidate].size() < homesOf(m_buildings[candidate])) {
+                    listing.building = candidate;
+                    break;
+                }
+            }
+            if (listedHomes[listing.building].size() >= homesOf(m_buildings[listing.building]))
+                listing.statusCode = 300; // no home free anywhere: an earlier listing that expired
+        }
+        if (listing.building != drawnBuilding && listing.typeCode == m_buildings[drawnBuilding].typeCode
+            && i >= typeCount)
+            listing.typeCode = m_buildings[listing.building].typeCode;
+        const BuildingPlan& building = m_buildings[listing.building];
 
         listing.beds = listing.typeCode == 600 ? 0 : random.uniform(0, 5);
         listing.baths = listing.typeCode == 600 ? 0 : std::max(1.0, 0.5 * random.uniform(2, 2 + 2 * listing.beds));
@@ -515,8 +553,26 @@ void SampleMarketGenerator::planListings(int count)
         if (isClosed(listing.statusCode))
             listing.saleDaysAfter = random.uniform(14, std::min(listing.listDaysAgo, 400));
         listing.floor = std::min(building.floors, random.uniform(1, std::max(1, building.floors)));
-        listing.unit = building.typeCode == 560 ? QString()
-                                                : QString::number(listing.floor) + QChar(u'A' + random.uniform(0, 7));
+        // The homes of a floor are lettered from A, as many as the floor has.
+        const int letter = random.uniform(0, 7) % homesPerFloor(building);
+        listing.unit = building.typeCode == 560 ? QString() : QString::number(listing.floor) + QChar(u'A' + letter);
+        if (onMarket && listedHomes[listing.building].contains(listing.unit)) {
+            // Another listing has this home on the market: the listing is of the next home free.
+            const int homes = static_cast<int>(homesOf(building));
+            const int drawn = (listing.floor - 1) * homesPerFloor(building) + letter;
+            for (int k = 1; k < homes; ++k) {
+                const int other = (drawn + k) % homes;
+                const int floor = other / homesPerFloor(building) + 1;
+                const QString unit = QString::number(floor) + QChar(u'A' + other % homesPerFloor(building));
+                if (!listedHomes[listing.building].contains(unit)) {
+                    listing.floor = floor;
+                    listing.unit = unit;
+                    break;
+                }
+            }
+        }
+        if (isOnMarket(listing.statusCode))
+            listedHomes[listing.building].insert(listing.unit);
         listing.agent = random.uniform(0, kAgentCount - 1);
         listing.photos = random.uniform(3, 6);
         listing.seed = random.next();
@@ -533,6 +589,57 @@ QString SampleMarketGenerator::address(const BuildingPlan& building) const
         .arg(QLatin1String(kStreets[building.street % streets]))
         .arg(QLatin1String(kStreetKinds[building.street / streets % 5]));
 }
+
+namespace {
+
+// Where a street comes in the alphabetical list of the city's streets, by name and then kind. The land
+// records number their blocks in that order and the lots by the house number, so that the order of block
+// and lot, in which the market's lists give their addresses, is the order of the addresses.
+// Recorded sales as the land records list them: the oldest closing first (the app shows them the other
+// way round, the newest first), closings of one day by their number.
+QJsonArray oldestFirst(const QJsonArray& sales)
+{
+    std::vector<QJsonObject> ordered;
+    ordered.reserve(static_cast<size_t>(sales.size()));
+    for (const QJsonValue& sale : sales)
+        ordered.push_back(sale.toObject());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        const QString left = a.value("sale_date").toString();
+        const QString right = b.value("sale_date").toString();
+        return left != right ? left < right : a.value("id").toInteger() < b.value("id").toInteger();
+    });
+    QJsonArray result;
+    for (const QJsonObject& sale : ordered)
+        result.append(sale);
+    return result;
+}
+
+int setAside(int /*drawn*/, int value)
+{
+    return value;
+}
+
+int streetRank(int street)
+{
+    static const std::vector<int> ranks = [] {
+        const int streets = static_cast<int>(std::size(kStreets));
+        const int count = streets * static_cast<int>(std::size(kStreetKinds));
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            order[static_cast<size_t>(i)] = i;
+        auto text = [streets](int i) {
+            return QLatin1String(kStreets[i % streets]) + QLatin1Char(' ') + QLatin1String(kStreetKinds[i / streets % 5]);
+        };
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return text(a) < text(b); });
+        std::vector<int> rankOf(static_cast<size_t>(count));
+        for (int rank = 0; rank < count; ++rank)
+            rankOf[static_cast<size_t>(order[static_cast<size_t>(rank)])] = rank;
+        return rankOf;
+    }();
+    return street >= 0 && static_cast<size_t>(street) < ranks.size() ? ranks[static_cast<size_t>(street)] : 0;
+}
+
+} // namespace
 
 QString SampleMarketGenerator::listingSlug(const ListingPlan& listing) const
 {
@@ -1255,6 +1362,7 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
     }
     addLandRecordSales(historicals, plan, street);
     addSalesOfEveryPeriod(historicals, index, street);
+    historicals = oldestFirst(historicals);
 
     // The outline: a small rectangle around the building's point.
     const double halfLat = 0.00018;
@@ -1316,7 +1424,10 @@ QJsonObject SampleMarketGenerator::building(size_t index) const
         { "lot_dimensions", QJsonArray { random.uniform(25, 100), random.uniform(80, 200) } },
         { "zoning", QStringLiteral("R%1").arg(random.uniform(5, 10)) },
         { "building_class", QStringLiteral("D%1").arg(random.uniform(1, 9)) },
-        { "block_and_lot", QStringLiteral("%1-%2").arg(1000 + id % 900).arg(random.uniform(1, 99)) },
+        // The lot number a building once drew is still drawn and set aside, so that the building's later
+        // figures stay as they were.
+        { "block_and_lot",
+            QStringLiteral("%1-%2").arg(1000 + streetRank(plan.street)).arg(setAside(random.uniform(1, 99), plan.number)) },
         { "school_district_code", QString::number(1 + plan.neighborhood / 4) },
         { "county_code", QStringLiteral("PA") },
         { "tax_class", QStringLiteral("2") },
@@ -1403,7 +1514,7 @@ QJsonArray SampleMarketGenerator::headerCaseBuildings() const
                 { "sale_price_per_sqft", perFoot > 0 ? perFoot : rounded(price / 900, 2) },
             });
         }
-        return sales;
+        return oldestFirst(sales);
     };
     const auto noBlocks = [](QJsonObject& doc) {
         for (const char* key : { "active_sales_count", "active_sales", "in_contract_sales_count", "active_rentals",

@@ -52,7 +52,7 @@ const std::vector<Migration>& schemaMigrations()
     // accounts, 7 to the sample market, 8 to the market search, 9 to the market reports of saved searches,
     // 10 to the building typeahead, 11 to the saved searches again, 12 to the sample market again, 13 to
     // the building typeahead again, 14 to the clients, discussions and pictures and 15 to the report
-    // wizard, 16 to the listing drafts, 17 and 18 to the tags again, 19 to the permission prompts' answers; each group keeps its steps beside its
+    // wizard, 16 to the listing drafts, 17 and 18 to the tags again, 19 to the permission prompts' answers, 20 to the sample market again; each group keeps its steps beside its
     // endpoints.
     static const std::vector<Migration> all = [] {
         std::vector<Migration> steps = coreMigrations();

@@ -140,6 +140,18 @@ bool ownsTag(Database& db, std::int64_t userId, std::int64_t tagId)
     return db.queryOne("SELECT 1 FROM tags WHERE id = ? AND user_id = ?", { tagId, userId }).has_value();
 }
 
+// The tags a user reads: their own and the ones their agents share with them. A shared tag stays its
+// agent's: the client opens its items but never renames, copies or deletes it.
+const char* const kReadableTags = "(g.user_id = ? OR g.client_id = ?)";
+
+bool isSharedWith(Database& db, std::int64_t userId, std::int64_t tagId)
+{
+    return db.queryOne("SELECT 1 FROM tags WHERE id = ? AND client_id = ? AND user_id <> ?", { tagId, userId, userId })
+        .has_value();
+}
+
+const char* const kSharedTagRefusal = "This tag is shared with you by your agent: only they can change it";
+
 std::optional<std::int64_t> createTag(
     Database& db, std::int64_t userId, const QString& name, const std::string& context)
 {
@@ -221,7 +233,8 @@ std::optional<std::string> firstOpenHouse(const QJsonObject& doc)
     return first;
 }
 
-// The items the user tagged with any of `tagNames` (all of the user's tagged items when there are none),
+// The items the user tagged with any of `tagNames`, or that their agents tagged with a tag they share with
+// the user (all of those items when there are no names),
 // newest tagging first. Items whose record has gone, and listings the caller may not see, are left out.
 std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility& visibility, std::int64_t userId,
     const std::vector<std::string>& tagNames)
@@ -230,8 +243,8 @@ std::vector<TaggedItem> taggedItems(Database& db, const MarketSearch::Visibility
     // a read transaction each. Whether each building still exists is asked after, of the buildings alone.
     std::string sql = "SELECT t.taggable_type, t.taggable_id, MAX(t.created_at) "
                       "FROM taggings t JOIN tags g ON g.id = t.tag_id "
-                      "WHERE g.user_id = ?";
-    std::vector<SqlValue> params { userId };
+                      "WHERE " + std::string(kReadableTags);
+    std::vector<SqlValue> params { userId, userId };
     if (!tagNames.empty()) {
         sql += " AND g.name IN (";
         for (size_t i = 0; i < tagNames.size(); ++i) {
@@ -372,7 +385,7 @@ std::map<ItemKey, QJsonArray> tagsOnItems(Database& db, const MarketSearch::Visi
     if (items.empty())
         return tags;
     std::set<ItemKey> wanted;
-    std::vector<SqlValue> params { userId };
+    std::vector<SqlValue> params { userId, userId };
     std::string ids;
     for (const TaggedItem* item : items) {
         wanted.emplace(kindText(item->kind), item->id);
@@ -381,7 +394,7 @@ std::map<ItemKey, QJsonArray> tagsOnItems(Database& db, const MarketSearch::Visi
     }
     std::vector<std::pair<ItemKey, QJsonObject>> found;
     db.query(std::string("SELECT ") + kTagColumns + ", t.taggable_type, t.taggable_id FROM " + kTagSource
-            + " JOIN taggings t ON t.tag_id = g.id WHERE g.user_id = ? AND t.taggable_id IN (" + ids
+            + " JOIN taggings t ON t.tag_id = g.id WHERE " + kReadableTags + " AND t.taggable_id IN (" + ids
             + ") ORDER BY g.name, g.id",
         params, [&](const SqlRow& row) {
             ItemKey key { row.text(7), row.integer(8) };
@@ -930,7 +943,8 @@ void registerTagEndpoints(Router& router, ServerContext& context)
     Database& db = context.database;
 
     auto listTags = [&context, &db](const ApiRequest& request, httplib::Response& response) {
-        sendJson(response, 200, tagsOf(db, visibilityFor(request, context), "g.user_id = ?", { request.userId }));
+        sendJson(response, 200,
+            tagsOf(db, visibilityFor(request, context), kReadableTags, { request.userId, request.userId }));
     };
     router.add("GET", "/tags", { Access::User }, listTags);
     router.add("GET", "/api/v2/tags/all", { Access::User }, listTags);
@@ -1077,7 +1091,10 @@ void registerTagEndpoints(Router& router, ServerContext& context)
             auto source = db.queryOne("SELECT id, context FROM tags WHERE user_id = ? AND name = ?",
                 { request.userId, name.toString().toStdString() });
             if (!source) {
-                sendError(response, 404, "No such tag");
+                const bool shared = db.queryOne("SELECT 1 FROM tags WHERE client_id = ? AND user_id <> ? AND name = ?",
+                    { request.userId, request.userId, name.toString().toStdString() })
+                                        .has_value();
+                sendError(response, shared ? 403 : 404, shared ? kSharedTagRefusal : "No such tag");
                 return;
             }
             if (tagNamed(db, request.userId, newName.toString())) {
@@ -1104,6 +1121,10 @@ void registerTagEndpoints(Router& router, ServerContext& context)
     router.add("PATCH", "/tags/:id", { Access::User },
         [&context, &db](const ApiRequest& request, httplib::Response& response) {
             const auto id = positiveId(request.param("id"));
+            if (id && isSharedWith(db, request.userId, *id)) {
+                sendError(response, 403, kSharedTagRefusal);
+                return;
+            }
             if (!id || !ownsTag(db, request.userId, *id)) {
                 sendError(response, 404, "No such tag");
                 return;
@@ -1147,6 +1168,10 @@ void registerTagEndpoints(Router& router, ServerContext& context)
 
     router.add("DELETE", "/tags/:id", { Access::User }, [&db](const ApiRequest& request, httplib::Response& response) {
         const auto id = positiveId(request.param("id"));
+        if (id && isSharedWith(db, request.userId, *id)) {
+            sendError(response, 403, kSharedTagRefusal);
+            return;
+        }
         if (!id || !ownsTag(db, request.userId, *id)) {
             sendError(response, 404, "No such tag");
             return;

@@ -27,6 +27,7 @@
 #include <httplib.h>
 
 #include <csignal>
+#include <iostream>
 
 #include <sys/socket.h>
 
@@ -77,6 +78,10 @@ bool VeltmoorServer::open(std::string& error)
     bool seeded = false;
     if (m_options.seed && !seedSampleMarket(*m_database, m_options.seedSize, error, &seeded))
         return false;
+    if (m_options.seed && !seeded) {
+        if (const std::optional<std::string> notice = staleMarketNotice(*m_database, m_options.databasePath))
+            std::cerr << *notice << std::endl;
+    }
     // Tiles drawn from an earlier market would show its streets and parks.
     if (seeded && !MapTiles::emptyCache(MapTiles::cacheFolderFor(m_options.databasePath))) {
         error = "the map tiles of the earlier market cannot be removed";

@@ -144,6 +144,17 @@ void NavigationManager::shouldUpdateInterface(const QList<Tag>& withTags)
 {
     if (m_currentState->type != StateType::tags)
         return;
+    // No tag chosen is no item to place: the map drops the pins of the tags taken off. The service is
+    // not asked, since a request without tags names every tagged item of the user.
+    if (withTags.isEmpty()) {
+        auto none = std::make_shared<MapPropertyList>(0);
+        none->coupleLocationItems();
+        m_currentState->mapEntityList = none;
+        m_currentState->multipleEntityMode = true;
+        if (m_container)
+            m_container->updateInterfaceWithTaggedEntityLocations(none);
+        return;
+    }
     QList<std::shared_ptr<Tag>> tags;
     for (const Tag& tag : withTags)
         tags.append(std::make_shared<Tag>(tag));

@@ -1096,11 +1096,8 @@ void Property::computeDefaultPropertyCalculatorValues()
     monthlyMortgagePayment
         = CalculatorFunctions::MonthlyMortgagePayment(Default::InterestRate, mortgageAmount, Default::MortgageTerm);
     totalMonthlyPayment = CalculatorFunctions::MonthlyPropertyPayment(monthlyMortgagePayment, additionalMonthlies, tax);
-    // Nothing to share out: no share at all, rather than shares that are not numbers.
-    if (!(totalMonthlyPayment > 0)) {
-        additionalMonthliesPercentage = monthlyMortgagePaymentPercentage = monthlyTaxesPercentage = 0;
-        return;
-    }
+    // A total of 0 has no shares: they come out not numbers, and every place that shows them first asks
+    // whether there is a total to share out (the summary row only shows from one dollar a month).
     additionalMonthliesPercentage = additionalMonthlies / totalMonthlyPayment;
     monthlyMortgagePaymentPercentage = monthlyMortgagePayment / totalMonthlyPayment;
     monthlyTaxesPercentage = 1.0f - additionalMonthliesPercentage - monthlyMortgagePaymentPercentage;
@@ -1732,8 +1729,9 @@ QVariant Property::value(const QString& key) const
         return price.toDouble();
     if (key == kPricePercentChangeKey)
         return pricePercentChange;
+    // The status itself, not its code: a form shows no text for it, and a reader asks for the status.
     if (key == kStatusCodeKey)
-        return QVariant::fromValue(int(ListingStatusCode::Value(statusCode)));
+        return QVariant::fromValue(statusCode);
     if (key == kLocationKey)
         return location ? QVariant(QVariantList { location->lat, location->lng }) : QVariant();
     if (key == kMainImgKey)

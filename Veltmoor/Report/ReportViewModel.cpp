@@ -385,6 +385,18 @@ std::optional<Entity> ReportViewModel::subjectPropertyEntity() const
     return std::nullopt;
 }
 
+bool ReportViewModel::subjectPropertyHasPrice() const
+{
+    if (!configuration.subjectPropertyForm)
+        return false;
+    const QJsonObject texts = configuration.subjectPropertyForm->elementJson();
+    for (const QString& key : { Property::kListingPriceKey, Property::kPriceKey }) {
+        if (!texts.value(key).toString().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // ---- Listings by section
 
 QList<Entity> ReportViewModel::filteredEntities() const

@@ -82,6 +82,9 @@ public:
     bool allowListingEditing() const;
     void preloadImages();
     std::optional<Entity> subjectPropertyEntity() const;
+    // Whether the subject property's form gives an asking price: a listing without one reads as priced
+    // at 0, which is no price of the subject's.
+    bool subjectPropertyHasPrice() const;
     // The items the report lists: those the listing step shows, in the order of `entities`; every
     // item when the configuration has no listing step.
     QList<Entity> reportEntities() const;

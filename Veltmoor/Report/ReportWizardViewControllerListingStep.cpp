@@ -85,7 +85,11 @@ void ReportWizardViewController::setupReportListingCollectionViewCell(
         address = entity.property()->addressWithUnit;
     cell->setAddress(address);
     QStringList line2;
-    for (const std::optional<QString>& text : { model.price(entity), model.openHouse(entity) })
+    std::optional<QString> price = model.price(entity);
+    // A subject property typed without a price has none to show, not "$0".
+    if (model.isSubjectProperty(path) && !model.subjectPropertyHasPrice())
+        price.reset();
+    for (const std::optional<QString>& text : { price, model.openHouse(entity) })
         if (text)
             line2 << *text;
     cell->setLine2Text(line2);

@@ -8,6 +8,7 @@
 #include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/TableViewCell.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
+#include "Veltmoor/User/UserManager.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SceneRegistry.h"
@@ -288,6 +289,10 @@ platform::TableViewCell* BaseEditTagViewController::tagRow(
     cell->setSelectionStyle(platform::TableViewCell::SelectionStyle::none);
     cell->setAccIDs(tag.idString(), tag.isSelected, tag.isAlerted);
     cell->hideSlideableViewAccIDs(true);
+    // A tag an agent shares with the signed-in client stays the agent's: the client opens its items, but
+    // neither edits it (rename, copy, delete) nor switches its alert, which the service refuses anyway.
+    cell->slidingEnabled = !(tag.type() == TagType::sharedWithClient
+        && UserManager::sharedManager().currentUserRole() == Role::Client);
     QPointer<BaseEditTagViewController> self(this);
     cell->editButtonClosure = [self, tag, path](TagTableViewCell*) {
         if (!self)

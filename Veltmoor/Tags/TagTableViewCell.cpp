@@ -113,7 +113,7 @@ void TagTableViewCell::setUpGestureRecognition()
 void TagTableViewCell::panGestureDetected(platform::PanGestureRecognizer* recognizer)
 {
     // Only a screen that coordinates its rows lets one slide, and never while its list scrolls.
-    if (!delegate || delegate->tableViewIsScrolling())
+    if (!delegate || delegate->tableViewIsScrolling() || !slidingEnabled)
         return;
     slideableViewDragged(recognizer, this);
 }
@@ -133,6 +133,7 @@ double TagTableViewCell::pointOfNoReturn() const
 void TagTableViewCell::prepareForReuse()
 {
     platform::TableViewCell::prepareForReuse();
+    slidingEnabled = true;
     closeWithoutAnimation(m_slideableView->frame());
     setSlideableBackgroundViewColor(Qt::white);
 }

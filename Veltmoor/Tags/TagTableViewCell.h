@@ -41,6 +41,9 @@ public:
     QPointer<platform::Button> notificationButton;
     QPointer<platform::View> slideableBackgroundView;
 
+    // False keeps the front view in place: the row of a tag its user may not change uncovers no buttons.
+    bool slidingEnabled = true;
+
     std::function<void(TagTableViewCell*)> editButtonClosure;
     std::function<void(TagTableViewCell*)> notificationButtonClosure;
     SlideableCellDelegate* delegate = nullptr;

@@ -220,10 +220,14 @@ void TagsViewController::tagListViewRemoveTagAtRow(TagListView* tagListView, int
     BaseEditTagViewController::tagListViewRemoveTagAtRow(tagListView, row);
     if (m_cellType != CellType::entity)
         return;
-    if (selectedTagNameSet.isEmpty())
+    if (selectedTagNameSet.isEmpty()) {
         beginSearch();
-    else
+        // The tablet's map showed the items of the tags taken off: it shows none now.
+        if (!DeviceManager::sharedInstance().iPhone())
+            NavigationManager::sharedInstance().shouldUpdateInterface({});
+    } else {
         fetchEntitiesWithNewSearchTags(selectedTagNameSet);
+    }
     updateShareButton();
 }
 

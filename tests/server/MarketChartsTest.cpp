@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,13 @@ TEST_F(MarketCharts, EveryTemplateOfTheCatalogueIsComputedFromTheMarket)
                 for (const QJsonValue& clause : bucket["detail_query"]["additional_filters"]["and"].toArray())
                     EXPECT_FALSE(clause["terms"].toObject().contains("property_type_code"));
             }
+            // The trend bars are years or quarters, as the cell that draws them reads the keys and
+            // names them under the bars ("Most recent 10 years shown"): a median line is drawn by year.
+            if (chart == "TrendLine") {
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}$")).match(bucket["key"].toString()).hasMatch())
+                    << bucket["key"].toString().toStdString();
+                EXPECT_LE(buckets.size(), 10);
+            }
             if (chart == "RangedTrendLine") {
                 for (const char* group : { "Condo", "Co-Op", "Townhouse" })
                     EXPECT_LE(bucket["values"][group][0].toDouble(), bucket["values"][group][1].toDouble());
@@ -201,6 +209,10 @@ TEST_F(MarketCharts, EveryTemplateOfTheCatalogueIsComputedFromTheMarket)
                 EXPECT_EQ(detailTotal(token, query), bucket["value"].toInteger());
             }
             sum += bucket["value"].toInteger();
+        }
+        if (chart == "TrendLine") {
+            for (qsizetype i = 1; i < buckets.size(); ++i)
+                EXPECT_LT(buckets[i - 1]["key"].toString(), buckets[i]["key"].toString()) << "the years in order";
         }
         if (!stacked && type != "trends" && chart != "Agents" && chart != "Brokerages" && chart != "Percentiles"
             && chart != "PropertyTypes")

@@ -207,15 +207,24 @@ TEST_F(ReportDetailEndpoints, TheCatalogueIsTheAppsFileAndChartDataAnswersItsSha
 TEST_F(ReportDetailEndpoints, SortsByEveryClauseWithTiesByIdAndTheAddressOrderByDefault)
 {
     auto valueOf = [](const QJsonObject& fields, const char* key) { return fields.value(key).toArray().first(); };
-    // Lower first, texts after numbers, missing last: the order the server promises.
-    auto before = [](const QJsonValue& a, const QJsonValue& b) {
+    // Lower first, texts after numbers, missing last: the order the server promises. Units go by their
+    // floor's number first ("6B" before "20C"), then by their letters.
+    auto unitKey = [](const QString& unit) {
+        qsizetype digits = 0;
+        while (digits < unit.size() && unit.at(digits).isDigit())
+            ++digits;
+        return std::pair { digits > 0 ? unit.left(digits).toLongLong() : -1, unit.mid(digits) };
+    };
+    auto before = [&](const QJsonValue& a, const QJsonValue& b, bool unit) {
         if (a.isUndefined() != b.isUndefined())
             return b.isUndefined() ? -1 : 1;
         if (a.isDouble() && b.isDouble())
             return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
         if (a.isDouble() != b.isDouble())
             return a.isDouble() ? -1 : 1;
-        return QString::compare(a.toString(), b.toString());
+        if (unit && unitKey(a.toString()) != unitKey(b.toString()))
+            return unitKey(a.toString()) < unitKey(b.toString()) ? -1 : 1;
+        return unit ? 0 : QString::compare(a.toString(), b.toString());
     };
     struct Case
     {
@@ -256,7 +265,8 @@ TEST_F(ReportDetailEndpoints, SortsByEveryClauseWithTiesByIdAndTheAddressOrderBy
             for (const QString& key : c.keys) {
                 const bool descending = key.startsWith(u'-');
                 const QByteArray name = (descending ? key.mid(1) : key).toUtf8();
-                order = before(valueOf(rows.at(i - 1), name.constData()), valueOf(rows.at(i), name.constData()));
+                order = before(valueOf(rows.at(i - 1), name.constData()), valueOf(rows.at(i), name.constData()),
+                    name == "unit_number" || name == "apartment_number");
                 if (descending && !valueOf(rows.at(i - 1), name.constData()).isUndefined()
                     && !valueOf(rows.at(i), name.constData()).isUndefined())
                     order = -order;

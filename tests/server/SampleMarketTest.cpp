@@ -324,6 +324,8 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
     {
         int activeSales = 0, pendingSales = 0, activeRentals = 0;
         double saleTotal = 0, saleArea = 0, pendingTotal = 0, rentTotal = 0;
+        std::map<QString, int> listedUnits; // the units on the market, each with its listings on the market
+        int listed = 0;
     };
     std::map<qint64, Blocks> expected;
     std::map<std::string, std::pair<int, qint64>> listingFailures; // count, first listing
@@ -338,6 +340,10 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
         }
         Blocks& blocks = expected[doc.value("building_id").toInteger()];
         const int status = doc.value("status_code").toInt();
+        if (status == 100 || status == 200 || status == 240) {
+            ++blocks.listed;
+            ++blocks.listedUnits[doc.value("unit_number").toString()];
+        }
         if (status == 100 && sale(doc)) {
             ++blocks.activeSales;
             blocks.saleTotal += price(doc);
@@ -374,6 +380,20 @@ TEST(SampleMarketFigures, EveryRecordOfTheFullMarketAgreesWithItself)
                 [&](const QJsonObject& b, const Blocks& e) {
                     return b.value("active_rentals").toInt() == e.activeRentals
                         && b.value("average_rental_price_raw").toDouble() == average(e.rentTotal, e.activeRentals);
+                } },
+            { "a building has no more listings on the market than units",
+                [&](const QJsonObject& b, const Blocks& e) { return e.listed <= b.value("num_units").toInt(); } },
+            { "a unit is on the market once at a time",
+                [&](const QJsonObject&, const Blocks& e) {
+                    return std::all_of(e.listedUnits.begin(), e.listedUnits.end(),
+                        [](const auto& unit) { return unit.second == 1; });
+                } },
+            { "a unit's letter is one of its floor's units",
+                [&](const QJsonObject& b, const Blocks& e) {
+                    const int perFloor = b.value("num_units").toInt() / std::max(1, b.value("num_stories").toInt());
+                    return std::all_of(e.listedUnits.begin(), e.listedUnits.end(), [&](const auto& unit) {
+                        return unit.first.isEmpty() || unit.first.back().unicode() - u'A' < std::max(1, perFloor);
+                    });
                 } },
             { "the sales average beside the active and pending counts is theirs",
                 [&](const QJsonObject& b, const Blocks& e) {
@@ -610,6 +630,87 @@ TEST(SampleMarketSeed, EveryStatusPropertyTypeAndSideOfTheMarketAppears)
             EXPECT_EQ(row.text(5), doc.value("slug").toString().toStdString());
             return true;
         });
+}
+
+// The market's lists give their addresses in the order of block and lot ("bbl"), as the land records
+// number them: block by block along the alphabet of the streets, lot by lot along the house numbers.
+// So the order of block and lot is the order of the addresses.
+TEST(SampleMarketSeed, TheOrderOfBlockAndLotIsTheOrderOfTheAddresses)
+{
+    const SampleMarketGenerator market(kSeedSize);
+    struct Place
+    {
+        int block = 0, lot = 0;
+        QString street;
+        int number = 0;
+    };
+    std::vector<Place> places;
+    for (size_t i = 0; i < market.buildingCount(); ++i) {
+        const QJsonObject building = market.building(i);
+        const QStringList blockAndLot = building.value("block_and_lot").toString().split(u'-');
+        ASSERT_EQ(blockAndLot.size(), 2) << building.value("block_and_lot").toString().toStdString();
+        const QString address = building.value("address").toString();
+        const qsizetype space = address.indexOf(u' ');
+        places.push_back({ blockAndLot[0].toInt(), blockAndLot[1].toInt(), address.mid(space + 1),
+            address.left(space).toInt() });
+        EXPECT_LE(places.back().lot, 9999);
+    }
+    std::sort(places.begin(), places.end(),
+        [](const Place& a, const Place& b) { return std::pair(a.block, a.lot) < std::pair(b.block, b.lot); });
+    for (size_t i = 1; i < places.size(); ++i) {
+        const Place& before = places[i - 1];
+        const Place& after = places[i];
+        EXPECT_TRUE(std::pair(before.street, before.number) <= std::pair(after.street, after.number))
+            << before.number << " " << before.street.toStdString() << " comes before " << after.number << " "
+            << after.street.toStdString();
+    }
+}
+
+// Recorded sales come as the land records list them, the oldest closing first: the building record turns
+// them round, and its screens show the first rows (the newest) without sorting them.
+TEST(SampleMarketSeed, RecordedSalesComeOldestFirst)
+{
+    const SampleMarketGenerator market(kSeedSize);
+    std::vector<QJsonObject> buildings;
+    for (size_t i = 0; i < market.buildingCount(); ++i)
+        buildings.push_back(market.building(i));
+    for (const QJsonValue& value : market.headerCaseBuildings())
+        buildings.push_back(value.toObject());
+    int withSeveral = 0;
+    for (const QJsonObject& building : buildings) {
+        const QJsonArray sales = building.value("historicals").toArray();
+        withSeveral += sales.size() > 1 ? 1 : 0;
+        for (qsizetype i = 1; i < sales.size(); ++i) {
+            EXPECT_LE(sales[i - 1]["sale_date"].toString(), sales[i]["sale_date"].toString())
+                << "building " << building.value("id").toInteger() << ", sale " << i;
+        }
+    }
+    EXPECT_GT(withSeveral, 3);
+}
+
+// The seeder's generation is kept with the market it stored; a market stored before generations were
+// kept is an earlier one, which the server keeps and names when it starts.
+TEST(SampleMarketSeed, TheSeedersGenerationIsKeptWithItsMarket)
+{
+    std::string error;
+    auto empty = Database::open(":memory:", error);
+    ASSERT_TRUE(empty && empty->migrate(schemaMigrations(), error)) << error;
+    EXPECT_EQ(sampleMarketSeedVersion(*empty), std::nullopt);
+    EXPECT_EQ(staleMarketNotice(*empty, "market.sqlite"), std::nullopt);
+
+    auto seeded = seededDatabase(40);
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(sampleMarketSeedVersion(*seeded), kSampleMarketSeedVersion);
+    EXPECT_EQ(staleMarketNotice(*seeded, "market.sqlite"), std::nullopt);
+
+    ASSERT_TRUE(seeded->execute("DELETE FROM sample_market_seed"));
+    EXPECT_EQ(sampleMarketSeedVersion(*seeded), 1);
+    const std::optional<std::string> notice = staleMarketNotice(*seeded, "market.sqlite");
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("delete market.sqlite and market.sqlite.demo-password"), std::string::npos) << *notice;
+    // A second seed keeps the earlier market.
+    EXPECT_TRUE(seedSampleMarket(*seeded, 40, error)) << error;
+    EXPECT_EQ(sampleMarketSeedVersion(*seeded), 1);
 }
 
 TEST(SampleMarketSeed, BuildingsSitInTheirNeighborhoodsOfOneCity)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -492,6 +493,73 @@ TEST_F(TagEndpoints, ATagSharedWithAClientCarriesTheClientsName)
     const QJsonObject renamed
         = call(ann, "PATCH", QStringLiteral("/tags/%1").arg(shared), json({ { "name", "Cara's picks" } })).json();
     EXPECT_EQ(renamed.value("full_name"), QJsonValue("Cara Diaz"));
+}
+
+// A client reads the tags their agents share with them beside their own, and opens their items, but the
+// tag stays the agent's: a rename, a switch of its alert, a copy or a delete by the client is refused
+// with the error body, and the agent's tag is as it was.
+TEST_F(TagEndpoints, AClientReadsTheTagsSharedWithThemButCannotChangeThem)
+{
+    tagItem(ann, "Listing", 101, { "For Cara" });
+    tagItem(ann, "Listing", 102, { "For Cara", "Ann's own" });
+    const StandInServer::Account cara
+        = server.createUser(QJsonObject { { "email", "cara@example.com" }, { "first_name", "Cara" } });
+    tagItem(cara, "Listing", 103, { "Cara's own" });
+    const int shared = tagId(ann, "For Cara");
+    ASSERT_GT(shared, 0);
+    ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/tags/%1/client").arg(shared),
+                     json({ { "client_id", cara.id.toInt() } }))
+                  .status,
+        200);
+
+    const QJsonArray caras = tagsOf(cara);
+    EXPECT_EQ(names(caras), (QStringList { "Cara's own", "For Cara" }));
+    for (const QJsonValue& value : caras) {
+        if (value.toObject().value("name") == QJsonValue("For Cara")) {
+            EXPECT_EQ(value.toObject().value("id").toInt(), shared);
+            EXPECT_EQ(value.toObject().value("client_id").toInt(), cara.id.toInt());
+            EXPECT_EQ(value.toObject().value("taggings_count").toInt(), 2);
+        }
+    }
+    EXPECT_EQ(names(tagsOf(bob)), QStringList()) << "a tag is shared with its client only";
+
+    const QJsonObject items
+        = call(cara, "GET", QStringLiteral("/api/v3/tags/items?tags%5B%5D=") + encoded("For Cara")).json();
+    EXPECT_EQ(items.value("total_listings").toInt(), 2);
+    QList<int> opened = ids(items.value("taggables").toArray());
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (QList<int> { 101, 102 }));
+
+    const struct
+    {
+        const char* what;
+        QByteArray method;
+        QString path;
+        QJsonObject body;
+    } changes[] = {
+        { "a rename", "PATCH", QStringLiteral("/tags/%1").arg(shared), { { "name", "Mine now" } } },
+        { "an alert", "PATCH", QStringLiteral("/tags/%1").arg(shared), { { "name", "For Cara" }, { "alert", true } } },
+        { "a copy", "POST", QStringLiteral("/tags/copy_tag/"),
+            { { "tag", QJsonObject { { "context", "tag" }, { "name", "For Cara" }, { "new_name", "Copied" } } } } },
+        { "a delete", "DELETE", QStringLiteral("/tags/%1").arg(shared), {} },
+    };
+    for (const auto& change : changes) {
+        const StandInServer::Reply reply
+            = call(cara, change.method, change.path, change.body.isEmpty() ? QByteArray() : json(change.body));
+        EXPECT_EQ(reply.status, 403) << change.what << ": " << reply.body.constData();
+        EXPECT_EQ(reply.json().value("success"), QJsonValue(false)) << change.what;
+        EXPECT_EQ(reply.json().value("status"), QJsonValue("403")) << change.what;
+        EXPECT_FALSE(reply.json().value("error").toString().isEmpty()) << change.what;
+    }
+    EXPECT_EQ(names(tagsOf(cara)), (QStringList { "Cara's own", "For Cara" }));
+    EXPECT_EQ(names(tagsOf(ann)), (QStringList { "Ann's own", "For Cara" }));
+    for (const QJsonValue& value : tagsOf(ann))
+        EXPECT_FALSE(value.toObject().value("alert").toBool());
+    // The client's own tags stay theirs to change.
+    EXPECT_EQ(call(cara, "PATCH", QStringLiteral("/tags/%1").arg(tagId(cara, "Cara's own")),
+                  json({ { "name", "Cara's picks" } }))
+                  .status,
+        200);
 }
 
 } // namespace

@@ -286,6 +286,40 @@ protected:
             return ::testing::AssertionFailure() << "the row opened no listing";
         return ::testing::AssertionSuccess();
     }
+    // The first row of the home results list whose building has more closings than its screen shows at
+    // once (so that it offers them all on their own screen), tapped: which buildings a search's listings
+    // stand in depends on the market.
+    ::testing::AssertionResult openListingWithClosings(ListingTableViewController*& listing, int moreThan)
+    {
+        if (!waitFor([&] { return homeList() && !homeList()->properties().isEmpty(); }))
+            return ::testing::AssertionFailure() << "the home results list has no page";
+        std::shared_ptr<Property> chosen;
+        for (const std::shared_ptr<Property>& property : homeList()->properties()) {
+            if (!property || !property->buildingId)
+                continue;
+            const auto reply = server->request("GET", QStringLiteral("/building/%1?slug=0").arg(*property->buildingId));
+            if (reply.json().value("historicals").toArray().size() > moreThan) {
+                chosen = property;
+                break;
+            }
+        }
+        if (!chosen)
+            return ::testing::AssertionFailure() << "no listing of the first page stands in a building with closings";
+        settle(1500);
+        const Query row { .idPrefix = QStringLiteral("ADDRESS: ") + chosen->address.value_or(QStringLiteral("N/A")) + u' '
+            + chosen->objectId() };
+        if (!scrollTo(homeList()->tableView, row))
+            return ::testing::AssertionFailure() << "the row of listing " << chosen->objectId().toStdString() << " never shows";
+        if (auto tapped = tap(row); !tapped)
+            return tapped;
+        if (!waitFor([&] {
+                mapComesToRest();
+                listing = qobject_cast<ListingTableViewController*>(inspected());
+                return listing && listing->tableView && listing->tableView->numberOfSections() > 0;
+            }))
+            return ::testing::AssertionFailure() << "the row opened no listing";
+        return ::testing::AssertionSuccess();
+    }
     // What a step left over the panes (a modal, a sheet) put away, so the next step starts from the panes.
     void backToTheShell()
     {
@@ -416,10 +450,11 @@ TEST_F(TabletTour, TheDemoAgentWalksTheTabletsRoad)
     });
     backToTheShell();
 
-    // 8. A row of the results list opens its listing in the inspector.
+    // 8. A row of the results list opens its listing in the inspector: one whose building has more
+    // closings than the building screen lists at once, for steps 9 and 10.
     ListingTableViewController* listing = nullptr;
     TOUR_STEP({
-        ASSERT_TRUE(openFirstListing(listing));
+        ASSERT_TRUE(openListingWithClosings(listing, 5));
         EXPECT_EQ(navigation().currentState().type, Type::propertyDetail);
         ASSERT_TRUE(waitForView(byId(QStringLiteral("iPadNavigationBarBack"))));
         settle(2500);

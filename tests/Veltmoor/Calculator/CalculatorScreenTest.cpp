@@ -8,6 +8,7 @@
 #include "Veltmoor/Calculator/CalculatorMortgageChildViewController.h"
 #include "Veltmoor/Calculator/CalculatorSliderTableViewCell.h"
 #include "Veltmoor/Calculator/CalculatorTableViewCell.h"
+#include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Calculator/CalculatorViewController.h"
 #include "Veltmoor/Calculator/MortgageCalculatorMonthlyCollectionViewCell.h"
 #include "Veltmoor/Calculator/ValuationCell.h"
@@ -420,6 +421,42 @@ TEST_F(CalculatorScreens, TheModalOpensOnTheListingsFiguresOnBothDevices)
         }
         save(tablet ? modalStack->view() : static_cast<QWidget*>(fixture->window),
             QStringLiteral("calculator-%1.png").arg(deviceName(tablet)));
+    }
+}
+
+// The listing's summary row and the calculator it opens show one set of figures, worked out by the same
+// single-precision formulas: at prices where single and double precision part by dollars, with fees in
+// cents and taxes, the row's total is the monthly page's, to the last digit of what each keeps.
+TEST_F(CalculatorScreens, TheSummaryRowAndTheModalShowTheSameFigures)
+{
+    struct Case
+    {
+        double price;
+        std::optional<double> hoa;
+        std::optional<int> tax;
+    };
+    const Case cases[] = { { 45'000'000, 12'345.67, 41'234 }, { 44'999'999, std::nullopt, 38'000 },
+        { 38'888'888, 9'999.99, std::nullopt }, { 999'999, 1'234.56, 850 }, { 16'777'217, 0, 1 } };
+    for (bool tablet : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(deviceName(tablet)).arg(c.price, 0, 'f', 0).toStdString());
+            const std::shared_ptr<Property> property = listing(c.price, c.hoa, c.tax);
+            CalculatorTableViewCell summary;
+            summary.setUpAppearance(property);
+            CalculatorViewController* modal = open(property, tablet);
+            ASSERT_TRUE(modal && modal->calculator());
+            CalculatorMortgageChildViewController* screen = modal->calculator();
+            EXPECT_EQ(screen->mortgageAmount, property->mortgageAmount);
+            EXPECT_EQ(screen->mortgagePayment, property->monthlyMortgagePayment);
+            EXPECT_EQ(screen->monthlyPropertyPayment, property->totalMonthlyPayment);
+            MortgageCalculatorMonthlyCollectionViewCell* monthly = page(screen, 0);
+            ASSERT_TRUE(monthly);
+            EXPECT_EQ(monthly->monthlyMortgageLabel->text(), summary.totalMonthlyPaymentLabel->text());
+            EXPECT_EQ(monthly->mortgagePaymentLabel->text(),
+                Constants::sharedFullCurrencyFormatter().string(double(property->monthlyMortgagePayment)).value());
+            EXPECT_EQ(monthly->mortgageAmountLabel->text(),
+                Constants::sharedFullCurrencyFormatter().string(double(property->mortgageAmount)).value());
+        }
     }
 }
 

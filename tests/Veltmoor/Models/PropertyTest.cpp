@@ -683,8 +683,14 @@ TEST(PropertyValues, FieldsByKeyAndCopies)
     EXPECT_EQ(p.value(QStringLiteral("must_have_pool")), QVariant(false));
     EXPECT_EQ(p.value(QStringLiteral("south_exposure")).toStringList(), QStringList { QStringLiteral("North") });
     EXPECT_FALSE(Property(object("{}")).value(QStringLiteral("beds")).isValid());
-    // Only texts are texts: a form filled from these keys gets nothing to show.
-    EXPECT_NE(p.value(QStringLiteral("status_code")).typeId(), QMetaType::QString);
+    // Only texts are texts: a form filled from these keys gets nothing to show. The status answers as
+    // the status itself, not as its code.
+    const QVariant status = p.value(QStringLiteral("status_code"));
+    EXPECT_NE(status.typeId(), QMetaType::QString);
+    EXPECT_NE(status.typeId(), QMetaType::Int);
+    ASSERT_EQ(status.metaType(), QMetaType::fromType<ListingStatusCode>());
+    EXPECT_EQ(*static_cast<const ListingStatusCode*>(status.constData()), ListingStatusCode::sold);
+    EXPECT_EQ(status.toString(), QString());
 
     auto source = std::make_shared<Property>(loadDetail());
     const auto twin = source->copy();
@@ -719,12 +725,20 @@ TEST(PropertyCalculator, DefaultMonthlyCosts)
     const Property dear(object(R"({"listing_price": 45000001})"));
     EXPECT_EQ(dear.askingPrice, 45000001.0f);
 
-    // Nothing to share out: shares of 0, never shares that are not numbers.
+    // Nothing to share out: no share at all. Shares of 0 would say the fee, the loan and the tax each take
+    // nothing of a total, and would not add up to the whole; the places that show shares ask for a total
+    // first (the summary row's own test).
     const Property empty(object("{}"));
     EXPECT_EQ(empty.totalMonthlyPayment, 0);
-    EXPECT_EQ(empty.additionalMonthliesPercentage, 0);
-    EXPECT_EQ(empty.monthlyMortgagePaymentPercentage, 0);
-    EXPECT_EQ(empty.monthlyTaxesPercentage, 0);
+    EXPECT_TRUE(std::isnan(empty.additionalMonthliesPercentage));
+    EXPECT_TRUE(std::isnan(empty.monthlyMortgagePaymentPercentage));
+    EXPECT_TRUE(std::isnan(empty.monthlyTaxesPercentage));
+    // A total below 0 (a fee given as a credit) is still shared out, as any other total.
+    const Property credited(object(R"({"listing_price": 0, "hoa_fee": -200})"));
+    EXPECT_EQ(credited.totalMonthlyPayment, -200);
+    EXPECT_EQ(credited.additionalMonthliesPercentage, 1);
+    EXPECT_EQ(credited.monthlyMortgagePaymentPercentage, 0);
+    EXPECT_EQ(credited.monthlyTaxesPercentage, 0);
 
     Property refreshed(object(R"({"listing_price": 100})"));
     refreshed.updateProperty(object(R"({"listing_price": 1000000})"));

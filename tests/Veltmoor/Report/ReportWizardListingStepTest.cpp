@@ -201,6 +201,23 @@ TEST_F(ReportWizardListingStepTest, TheSubjectPropertyCardHasNoOrderNumberAndIts
     ASSERT_TRUE(subject);
     EXPECT_TRUE(subject->leftView->isHidden());
     EXPECT_FALSE(card(sectionOf(ListingSection::active), 0)->leftView->isHidden());
+    // Typed without a price, the subject shows none rather than "$0"; with one, that price.
+    auto texts = [](ReportListingCollectionViewCell* cell) {
+        QStringList shown;
+        // The labels the card shows: a reused card keeps the labels it no longer shows, hidden.
+        for (const platform::Label* label : cell->findChildren<platform::Label*>())
+            if (label->isVisibleTo(cell))
+                shown << label->text();
+        return shown.join(u'|');
+    };
+    EXPECT_FALSE(texts(subject).contains(QStringLiteral("$0"))) << texts(subject).toStdString();
+    EXPECT_TRUE(texts(subject).contains(QStringLiteral("396 Thistle Row"))) << texts(subject).toStdString();
+    model.configuration.subjectPropertyForm->elements[1].text = QStringLiteral("1750000");
+    collection()->reloadData();
+    settleAll();
+    subject = card(0, 0);
+    ASSERT_TRUE(subject);
+    EXPECT_TRUE(texts(subject).contains(QStringLiteral("$1,750,000"))) << texts(subject).toStdString();
     subject = card(0, 0);
     subject->deleteButtonClosure(nullptr);
     settleAll();

@@ -321,6 +321,52 @@ TEST_F(TagsScreen, ListsTheTagsInTheirSectionsAndChoosesThemByRow)
     EXPECT_EQ(screen->viewModel()->selectedTags, QSet<QString>({ "Open house tour" }));
 }
 
+// A client finds the tags their agents share with them first, under "Shared with agents", and opens
+// their items like their own tags'.
+TEST_F(TagsScreen, AClientsSharedTagsStandFirstAndOpenTheirItems)
+{
+    signIn(QStringLiteral("client@veltmoor.example"));
+    TagsViewController* screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->numberOfSections(screen->tableView()), 2);
+    EXPECT_EQ(screen->viewModel()->tagSectionTitle(0), QStringLiteral("Shared with agents"));
+    EXPECT_EQ(screen->viewModel()->tagSectionTitle(1), QStringLiteral("Other Tags"));
+    const QList<Tag> shared = screen->viewModel()->tags(0);
+    ASSERT_EQ(shared.size(), 1);
+    EXPECT_EQ(shared.first().originalName, QStringLiteral("Casey's shortlist"));
+    EXPECT_EQ(screen->indexPathOfTagName(QStringLiteral("Casey's shortlist")), (platform::IndexPath { 0, 0 }));
+    EXPECT_FALSE(screen->viewModel()->tags(1).isEmpty());
+    save(QStringLiteral("tags-client-shared-phone.png"));
+
+    // Read-only for the client: its row, dragged left, uncovers neither edit nor bell; the client's own
+    // tags' rows still do.
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
+    TagTableViewCell* sharedRow = row(screen, QStringLiteral("Casey's shortlist"));
+    ASSERT_TRUE(sharedRow);
+    const double front = sharedRow->slideableView()->frame().x();
+    uitest::drag(sharedRow, QPointF(330, 27), QPointF(120, 27));
+    // The front view stayed where it was, and the row never became the one open.
+    EXPECT_EQ(sharedRow->slideableView()->frame().x(), front);
+    EXPECT_NE(screen->activeCell.data(), sharedRow);
+    TagTableViewCell* ownRow = row(screen, screen->viewModel()->tags(1).first().originalName);
+    ASSERT_TRUE(ownRow);
+    uitest::drag(ownRow, QPointF(330, 27), QPointF(120, 27));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return ownRow->state() == State::open;
+    }));
+    platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+    EXPECT_EQ(sharedRow->state(), State::closed);
+    EXPECT_NE(screen->activeCell.data(), sharedRow);
+    ownRow->animateClosed(ownRow->frame());
+    screen->scrollTableViewToTop();
+    settle();
+
+    applyTags(screen, { QStringLiteral("Casey's shortlist") });
+    EXPECT_EQ(screen->totalEntitiesForSearch, 7); // six listings and a building
+    EXPECT_EQ(screen->entities.size(), 7);
+}
+
 TEST_F(TagsScreen, TypingFiltersAndATextWithoutTagsShowsNoResults)
 {
     TagsViewController* screen = open();
@@ -898,6 +944,51 @@ TEST_F(TagsScreen, OnTheTabletTheShellDrivesTheAnnotationModeAndHearsTheTags)
     screen->buttonTapped(screen->emptyScreen());
     EXPECT_EQ(shell.defaultStates, 1);
     NavigationManager::sharedInstance().cleanup();
+}
+
+// The tablet's map shows the items of the tags chosen: a bubble taken off takes its tag's pins with it,
+// the last one all of them, and no request for "no tags" (every tagged item) goes out.
+TEST_F(TagsScreen, OnTheTabletABubbleTakenOffTakesItsPinsOffTheMap)
+{
+    RecordingShell shell;
+    NavigationManager& manager = NavigationManager::sharedInstance();
+    manager.setContainer(&shell);
+    manager.setupDefaultState();
+    TagsViewController* screen = open(platform::DeviceProfile::tablet());
+    manager.shouldPresentTagsInterface();
+    auto located = [](const std::shared_ptr<MapPropertyList>& list) {
+        return list && list->locationItems ? list->locationItems->size() : -1;
+    };
+    const qsizetype favorites = get(QStringLiteral("/api/v2/tags/items?fields=id&tags%5B%5D=Favorites"))
+                                     .json()
+                                     .value("taggables")
+                                     .toArray()
+                                     .size();
+    ASSERT_GT(favorites, 0);
+    applyTags(screen, { QStringLiteral("Favorites"), QStringLiteral("Open house tour") });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !shell.tagLocations.isEmpty(); }, 10000));
+    const qsizetype both = located(shell.tagLocations.last());
+    EXPECT_GT(both, favorites);
+
+    // Off goes "Open house tour": its bubble is the strip's item after the icon, in the order of the names.
+    const int row = int(screen->tagNames().indexOf(QStringLiteral("Open house tour")));
+    ASSERT_GE(row, 1);
+    screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, row);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return shell.tagLocations.size() == 2;
+    }, 10000));
+    EXPECT_EQ(located(shell.tagLocations.last()), favorites);
+
+    // Off goes the last one: the map is left with no pins, at once.
+    const int before = int(shell.tagLocations.size());
+    screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 1);
+    settle();
+    EXPECT_EQ(screen->cellType(), CellType::tag);
+    ASSERT_EQ(shell.tagLocations.size(), before + 1);
+    EXPECT_EQ(located(shell.tagLocations.last()), 0);
+    EXPECT_EQ(manager.currentState().mapEntityList, shell.tagLocations.last());
+    manager.cleanup();
 }
 
 // ---- Sharing
