@@ -825,6 +825,60 @@ TEST_F(TagsScreen, AGuestGetsTheNoTagsStateWhoseButtonSignsOut)
     EXPECT_EQ(logouts, 1);
 }
 
+// A guest, not signed in at all, opens MY TAGS from the account panel: nothing goes to the service (it
+// could only refuse), no load failure is shown, and the log-in state is there at once, over the whole screen.
+TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        // The window owns the stack it shows.
+        platform::NavigationController* panelStack = Storyboard::Instantiate::AccountsVC();
+        ASSERT_TRUE(panelStack);
+        auto* panel = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
+        ASSERT_TRUE(panel);
+        ui->show(panelStack);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        ASSERT_TRUE(panel->tagsActionView);
+        uitest::click(panel->tagsActionView.data());
+        TagsViewController* screen = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
+            screen = stack ? qobject_cast<TagsViewController*>(stack->viewControllers().value(0)) : nullptr;
+            return screen != nullptr;
+        }));
+        EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+        ASSERT_TRUE(screen->emptyScreen());
+        EXPECT_EQ(screen->emptyScreen()->type, EmptyScreenType::noTags);
+        EXPECT_EQ(screen->emptyScreen()->buttonTitle, QStringLiteral("LOG IN"));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        ASSERT_TRUE(testsupport::runPostedSoFar());
+        settle();
+        EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
+        EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+        ASSERT_TRUE(screen->emptyScreen());
+        EXPECT_EQ(screen->emptyScreen()->frame(), screen->view()->bounds());
+        // Back online, still nothing to ask for.
+        platform::Reachability::shared().setStatusForTesting(Status::Offline);
+        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+        settle();
+        EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        ASSERT_TRUE(testsupport::runPostedSoFar());
+        settle();
+        EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
+        detailtest::savePage(ui->screen.get(), QStringLiteral("tags-guest-from-panel-phone.png"));
+        panel->platform::ViewController::dismiss(false);
+        settle();
+        ui.reset();
+    }
+}
+
 TEST_F(TagsScreen, AsTheWizardsPickerItChoosesTheGivenTagsAndHandsTheChoiceBack)
 {
     ui = std::make_unique<uitest::ScreenFixture>();
