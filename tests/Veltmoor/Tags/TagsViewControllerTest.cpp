@@ -862,8 +862,15 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
         EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
         ASSERT_TRUE(screen->emptyScreen());
+        // The log-in state is what a touch in the middle of the screen reaches.
+        const auto onTop = [&] {
+            const QPoint middle = screen->view()->rect().center();
+            QWidget* touched = screen->view()->childAt(middle);
+            return touched && (touched == screen->emptyScreen() || screen->emptyScreen()->isAncestorOf(touched));
+        };
         EXPECT_EQ(screen->emptyScreen()->frame(), screen->view()->bounds());
-        // Back online, still nothing to ask for.
+        EXPECT_TRUE(onTop());
+        // Back online, still nothing to ask for, and the log-in state stays on top.
         platform::Reachability::shared().setStatusForTesting(Status::Offline);
         platform::Reachability::shared().setStatusForTesting(Status::Wifi);
         settle();
@@ -872,6 +879,13 @@ TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
         ASSERT_TRUE(testsupport::runPostedSoFar());
         settle();
         EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
+        EXPECT_TRUE(onTop());
+        // The panel writes its button's title a moment after it shows.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->emptyScreen() && screen->emptyScreen()->button
+                && screen->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
+        }));
         detailtest::savePage(ui->screen.get(), QStringLiteral("tags-guest-from-panel-phone.png"));
         panel->platform::ViewController::dismiss(false);
         settle();
