@@ -1175,6 +1175,12 @@ TEST_P(TagsGallery, WritesEveryState)
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(guest);
     TagsViewController* empty = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
     ASSERT_TRUE(empty && empty->emptyScreen());
+    // Pictured once it has faded in and its button has its title.
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return empty->emptyScreen() && empty->emptyScreen()->button
+            && empty->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
+    }));
     save(QStringLiteral("tags-empty") + suffix);
 }
 
