@@ -2157,6 +2157,223 @@ step_tablet_save_name_type() {
   wait_gone text="CANCEL"
 }
 
+# ---- The price range on the number pad, a guest's discussions and tags, and the market report's prompts over
+# the tab bar. (Kept together: they run from the device's road below.)
+
+# The frame of the topmost view matching the queries, in points of the app's screen: "x y w h" measured from
+# the screen's top left corner, a point being the screen's width / 390 display pixels (the phone's width).
+points_of() {
+  local x y w h
+  read -r x y w h _ <<<"${1%%$'\t'*}"
+  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v sx="$window_x" -v sy="$window_y" -v sw="$window_w" 'BEGIN {
+    s = sw / 390; printf "%d %d %d %d\n", (x - sx) / s + 0.5, (y - sy) / s + 0.5, w / s + 0.5, h / s + 0.5 }'
+}
+
+# A Min above the Max, both typed on the number pad: the form says so above the pad, where it can be read;
+# a click into the Max moves the editing there, and the pad's next digit lands in the Max, not in the Min.
+step_price_range_on_the_pad() {
+  click id="Asking Price Maximum Value Input" || return 1
+  tap_number_pad 4000000 || return 1
+  wait_for id="Asking Price Maximum Value Input" re='^\$?4,?000,?000$' || return 1
+  click id="Asking Price Minimum Value Input" || return 1
+  wait_for id="Asking Price Minimum Value Input" flag=focused || wait_for class=QLineEdit flag=focused || return 1
+  tap_number_pad 6000000 || return 1
+  wait_for id="Asking Price Minimum Value Input" re='^\$?6,?000,?000$' || return 1
+  wait_for text="Min must be less than max" || return 1
+  local message pad my mh py
+  message=${found%%$'\t'*}
+  wait_for id=numberPad || return 1
+  pad=${found%%$'\t'*}
+  read -r _ my _ mh _ <<<"$message"
+  read -r _ py _ <<<"$pad"
+  if [ $((my + mh)) -gt "$py" ]; then
+    reason="the message ends at y $((my + mh)), under the top of the number pad at $py"
+    return 1
+  fi
+  # The Max clicked while the Min edits: the editing moves there, and so do the pad's digits.
+  click id="Asking Price Maximum Value Input" || return 1
+  wait_for id="Asking Price Maximum Value Input" flag=focused || wait_for class=QLineEdit flag=focused re='^\$?4,?000,?000$' || return 1
+  tap_number_pad 0 || return 1
+  wait_for id="Asking Price Maximum Value Input" re='^\$?40,?000,?000$' || {
+    reason="the pad's digit did not land in the Max ($reason)"
+    return 1
+  }
+  wait_for id="Asking Price Minimum Value Input" re='^\$?6,?000,?000$' || {
+    reason="the Min changed though the Max was clicked ($reason)"
+    return 1
+  }
+  click text=Done || return 1
+  wait_gone id=numberPad
+}
+
+# Whether the guest's empty state of discussions stands in the middle of the screen, whole, with its button
+# in full: the picture's title and LOG IN centred (within 2 points), the button 240 by 44 points inside the
+# screen, below the text.
+guest_discussions_centred() {
+  wait_for prefix="It's quiet in here" || return 1
+  wait_for text="LOG IN" class=platform::Button || return 1
+  # Read at rest: not while the inbox slides in or the state fades in.
+  wait_gone flag=sliding || return 1
+  wait_gone flag=fading || return 1
+  wait_for prefix="It's quiet in here" || return 1
+  local title
+  title=$(points_of "$found")
+  wait_for text="LOG IN" class=platform::Button || return 1
+  local button tx tw bx by bw bh
+  button=$(points_of "$found")
+  read -r tx _ tw _ <<<"$title"
+  read -r bx by bw bh <<<"$button"
+  local middle=195
+  if [ $((tx + tw / 2 - middle)) -gt 2 ] || [ $((middle - tx - tw / 2)) -gt 2 ]; then
+    reason="the title's middle stands at x $((tx + tw / 2)), not at the screen's middle ($middle)"
+    return 1
+  fi
+  if [ $((bx + bw / 2 - middle)) -gt 2 ] || [ $((middle - bx - bw / 2)) -gt 2 ]; then
+    reason="LOG IN's middle stands at x $((bx + bw / 2)), not at the screen's middle ($middle)"
+    return 1
+  fi
+  if [ "$bw" -lt 238 ] || [ "$bw" -gt 242 ] || [ "$bh" -lt 42 ] || [ "$bh" -gt 46 ]; then
+    reason="LOG IN is ${bw}x$bh points, not 240x44"
+    return 1
+  fi
+  if [ "$bx" -lt 0 ] || [ $((bx + bw)) -gt 390 ] || [ $((by + bh)) -gt $((window_h * 390 / window_w)) ]; then
+    reason="LOG IN ($button) lies partly outside the screen"
+    return 1
+  fi
+}
+
+# A guest: signed out, past the landing's "Skip for now", on the default search's list.
+step_guest_skip() {
+  tap_until text="Skip for now" -- idprefix="Listing Results: " || return 1
+  # The notification question comes with the first list, maybe while the welcome tour fades in: it is
+  # answered once nothing fades any more (a press on a fading screen is dropped).
+  local deadline=$((SECONDS + 6))
+  while [ $SECONDS -lt $deadline ]; do
+    if shows prefix="Would you like to receive notifications"; then
+      wait_gone flag=fading || return 1
+      answer_prompts || return 1
+      break
+    fi
+    sleep 0.2
+  done
+  wait_for class=ListingTableViewCell
+}
+
+# Clicks the discussion button of the first results row shown whole: the rightmost button under its photo.
+click_row_discussion_button() {
+  wait_for class=ListingTableViewCell || return 1
+  wait_gone flag=sliding || return 1
+  local button
+  button=$(awk -F'\t' -v bottom=$((window_y + window_h - 60)) '
+    $5 == "ListingTableViewCell" && !row && $2 >= 0 && $2 + $4 <= bottom { row = 1; cx = $1; cy = $2; cw = $3; ch = $4; next }
+    row && $5 == "platform::Button" && $1 >= cx && $1 + $3 <= cx + cw && $2 > cy + ch / 2 && $2 + $4 <= cy + ch {
+      if ($1 > best) { best = $1; found = $1 " " $2 " " $3 " " $4 }
+    }
+    END { print found }' "$dump")
+  [ -n "$button" ] || {
+    reason="no discussion button on a results row"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$button")
+}
+
+# The search form's X: the button at the left end of the form's navigation bar.
+close_search_form() {
+  wait_for id=NavigationBar || return 1
+  local bar close
+  bar=${found%%$'\t'*}
+  close=$(matches class=platform::Button | awk -v bar="$bar" '{
+      split(bar, b, " ")
+      if ($1 < b[1] + 60 && $2 >= b[2] && $2 + $4 <= b[2] + b[4]) print $1 " " $2 " " $3 " " $4
+    }' | tail -n 1)
+  [ -n "$close" ] || {
+    reason="no close button at the left of the form's bar"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$close")
+  wait_gone id="Apply search"
+}
+
+# The guest's search form, fresh: the price range typed on the pad, then closed with its X.
+step_guest_price_range() {
+  step_edit_search || return 1
+  step_price_range_on_the_pad || return 1
+  close_search_form || return 1
+  wait_for class=ListingTableViewCell
+}
+
+# The discussion button of a results row: the guest's inbox, its empty state in the middle.
+step_guest_discussions_from_a_row() {
+  click_row_discussion_button || return 1
+  wait_for id=messagesTitle || return 1
+  guest_discussions_centred || return 1
+  click id=messagesBack || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for class=ListingTableViewCell
+}
+
+# The account panel's DISCUSSIONS: the same empty state, over the panel.
+step_guest_discussions_from_the_panel() {
+  tap_until id="Account Bar Button" -- id=discussionsActionView || return 1
+  tap_until id=discussionsActionView -- id=messagesTitle text="DISCUSSIONS" || return 1
+  guest_discussions_centred || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for id=discussionsActionView
+}
+
+# The panel's MY TAGS: the log-in state at once, with no load failure before or after it.
+step_guest_tags() {
+  tap_until id=tagsActionView -- text="Nothing tagged yet!" || return 1
+  wait_for text="LOG IN" class=platform::Button || return 1
+  wait_gone flag=fading || return 1
+  if shows prefix="UNABLE TO LOAD"; then
+    reason="the guest's tags show a load failure"
+    return 1
+  fi
+  wait_for text="Nothing tagged yet!" || return 1
+  click id="bar button: close" || return 1
+  wait_gone text="Nothing tagged yet!" || return 1
+  close_panel
+}
+
+# The report's PDF for a client: the address prompt's CANCEL and SAVE stand free of the tab bar (it steps
+# aside while the prompt is up) and inside the screen; CANCEL closes the prompt and the bar comes back.
+step_market_report_client_email() {
+  click id=reportPDF || return 1
+  wait_for text="SEND REPORT PDF TO:" || return 1
+  click text="CLIENT EMAIL" || return 1
+  wait_gone text="SEND REPORT PDF TO:" || return 1
+  wait_for id=TextInputSave || return 1
+  wait_gone flag=fading || return 1
+  local which button bar
+  for which in TextInputCancel TextInputSave; do
+    wait_for id="$which" || return 1
+    button=${found%%$'\t'*}
+    local x y w h
+    read -r x y w h <<<"$button"
+    if [ $((y + h)) -gt $((window_y + window_h)) ] || [ "$y" -lt "$window_y" ]; then
+      reason="$which ($button) lies outside the screen"
+      return 1
+    fi
+    # Drawn later means drawn above: the tab bar must not stand over the button.
+    bar=$(awk -F'\t' -v id="$which" '$7 == id { seen = 1; next } seen && $7 == "tabBarView" { print $1 " " $2 " " $3 " " $4 }' "$dump")
+    if [ -n "$bar" ]; then
+      local ax ay aw ah
+      read -r ax ay aw ah <<<"$bar"
+      if [ "$ax" -lt $((x + w)) ] && [ $((ax + aw)) -gt "$x" ] && [ "$ay" -lt $((y + h)) ] && [ $((ay + ah)) -gt "$y" ]; then
+        reason="the tab bar ($bar) covers $which ($button)"
+        return 1
+      fi
+    fi
+  done
+  click id=TextInputCancel || return 1
+  wait_gone id=TextInputSave || return 1
+  wait_for id=tabBarView
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -2279,6 +2496,7 @@ walk_device() {
       run_step market-report-reorder step_market_report_reorder &&
       run_step market-report-reorder-close step_market_report_reorder_close &&
       run_step market-report-pdf step_market_report_pdf &&
+      run_step market-report-client-email step_market_report_client_email &&
       run_step detail-list-open step_detail_list_open &&
       run_step detail-list-sort step_detail_list_sort &&
       run_step detail-list-row step_detail_list_row &&
@@ -2308,6 +2526,18 @@ walk_device() {
         echo "walk: $device: the app did not start again: $reason" >&2
         failures=$((failures + 1))
       fi
+    fi
+    # A guest, signed out: the discussions from a row and from the panel, the price range on the pad, the tags.
+    if restart_app "$device" guest-home; then
+      run_step guest-skip step_guest_skip &&
+        run_step guest-welcome-tour step_welcome_tour &&
+        run_step guest-discussions-from-a-row step_guest_discussions_from_a_row &&
+        run_step guest-price-range step_guest_price_range &&
+        run_step guest-discussions-from-the-panel step_guest_discussions_from_the_panel &&
+        run_step guest-tags step_guest_tags || true
+    else
+      echo "walk: $device: the app did not start again: $reason" >&2
+      failures=$((failures + 1))
     fi
   fi
   cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true

@@ -116,28 +116,26 @@ int InviteFriendsViewController::supportedOrientations() const
                                                     : platform::InterfaceOrientationMask::landscape;
 }
 
-void InviteFriendsViewController::presentFailure()
+void InviteFriendsViewController::presentFailure(const QString& title, const QString& message)
 {
     platform::ViewController* presenter = this;
     // Over what is shown now; an alert on its way out takes nothing with it.
     while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
         presenter = presenter->presentedViewController();
-    presenter->present(Constants::Alert(platform::localized(QStringLiteral("Something went wrong. Please try again.")),
-                           QString(), QStringLiteral("Ok"), std::nullopt),
-        true);
+    presenter->present(Constants::Alert(title, message, QStringLiteral("Ok"), std::nullopt), true);
 }
 
 void InviteFriendsViewController::emailButtonTapped(QObject*)
 {
     platform::services::Composer& composer = platform::services::Composer::shared();
     if (!composer.canSendMail()) {
-        presentFailure();
+        presentFailure(platform::localized(QStringLiteral("Something went wrong. Please try again.")));
         return;
     }
     QPointer<InviteFriendsViewController> self(this);
     composer.presentMail(view()->window(), mailSubject(), mailBody(), [self](platform::services::ComposeResult result) {
         if (self)
-            self->composerDidFinish(result);
+            self->composerDidFinish(result, Draft::mail);
     });
 }
 
@@ -145,21 +143,28 @@ void InviteFriendsViewController::smsButtonTapped(QObject*)
 {
     platform::services::Composer& composer = platform::services::Composer::shared();
     if (!composer.canSendText()) {
-        presentFailure();
+        presentFailure(platform::localized(QStringLiteral("Something went wrong. Please try again.")));
         return;
     }
     QPointer<InviteFriendsViewController> self(this);
     composer.presentMessage(view()->window(), messageBody(), [self](platform::services::ComposeResult result) {
         if (self)
-            self->composerDidFinish(result);
+            self->composerDidFinish(result, Draft::message);
     });
 }
 
-void InviteFriendsViewController::composerDidFinish(platform::services::ComposeResult result)
+void InviteFriendsViewController::composerDidFinish(platform::services::ComposeResult result, Draft draft)
 {
-    // A send that failed must not pass for one that went.
-    if (result == platform::services::ComposeResult::failed)
-        presentFailure();
+    // A send that failed must not pass for one that went; and "try again" would not help when nothing on the
+    // computer can take the draft.
+    if (result != platform::services::ComposeResult::failed)
+        return;
+    if (draft == Draft::mail)
+        presentFailure(platform::localized(QStringLiteral("No mail program is set up")),
+            platform::localized(QStringLiteral("Set one up to send invitations by e-mail.")));
+    else
+        presentFailure(platform::localized(QStringLiteral("No messaging program is set up")),
+            platform::localized(QStringLiteral("Set one up to send invitations by text message.")));
 }
 
 void InviteFriendsViewController::backButtonTapped(QObject*)

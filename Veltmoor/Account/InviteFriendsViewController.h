@@ -36,8 +36,10 @@ public:
     void backButtonTapped(QObject* sender = nullptr);
     void emailButtonTapped(QObject* sender = nullptr);
     void smsButtonTapped(QObject* sender = nullptr);
-    // A composer ended: a failure is said, anything else returns quietly.
-    void composerDidFinish(platform::services::ComposeResult result);
+    // A composer ended: a failure is said, anything else returns quietly. A composer fails when no program of
+    // the computer takes the draft, which the user is told in those words.
+    enum class Draft { mail, message };
+    void composerDidFinish(platform::services::ComposeResult result, Draft draft = Draft::mail);
     void cancel() override;
     int supportedOrientations() const override;
 
@@ -47,7 +49,7 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
-    void presentFailure();
+    void presentFailure(const QString& title, const QString& message = QString());
 
     QPointer<platform::Button> m_emailButton;
     QPointer<platform::Button> m_smsButton;

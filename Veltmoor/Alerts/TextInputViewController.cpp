@@ -6,6 +6,7 @@
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Alerts/DefaultVisualStyle.h"
+#include "Veltmoor/Alerts/FloatingControlsOwner.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/utils.h"
 #include "platform/core/NotificationCenter.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
+
+#include <utility>
 
 namespace {
 
@@ -65,7 +68,10 @@ TextInputViewController::TextInputViewController(QObject* parent)
 {
 }
 
-TextInputViewController::~TextInputViewController() = default;
+TextInputViewController::~TextInputViewController()
+{
+    uncoverFloatingControls();
+}
 
 bool TextInputViewController::isPhone() const
 {
@@ -192,7 +198,35 @@ void TextInputViewController::configureNotifications()
 
 void TextInputViewController::viewWillAppear(bool)
 {
+    coverFloatingControls();
     view()->layoutIfNeeded();
+}
+
+void TextInputViewController::viewWillDisappear(bool)
+{
+    uncoverFloatingControls();
+}
+
+void TextInputViewController::coverFloatingControls()
+{
+    // Embedded on a phone, the prompt covers the whole screen: whatever floats above the screen it is laid
+    // over (the root's tab bar) would hide its buttons, which sit at the bottom until the keyboard lifts them.
+    if (m_floatingControlsOwner || !isPhone())
+        return;
+    for (platform::ViewController* screen = parentViewController(); screen; screen = screen->parentViewController()) {
+        if (auto* owner = dynamic_cast<FloatingControlsOwner*>(screen)) {
+            m_floatingControlsOwner = screen;
+            owner->promptWillCover(this);
+            return;
+        }
+    }
+}
+
+void TextInputViewController::uncoverFloatingControls()
+{
+    QPointer<platform::ViewController> screen = std::exchange(m_floatingControlsOwner, nullptr);
+    if (auto* owner = dynamic_cast<FloatingControlsOwner*>(screen.data()))
+        owner->promptDidEnd(this);
 }
 
 void TextInputViewController::viewDidAppear(bool)

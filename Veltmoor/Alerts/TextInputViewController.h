@@ -101,10 +101,13 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     class RootView;
     void layoutRoot();
+    void coverFloatingControls();
+    void uncoverFloatingControls();
     void configureTextFields();
     void configureNotifications();
     void updateDefaultLabel();
@@ -123,4 +126,6 @@ private:
     double m_textFieldOffset = 0;
     double m_buttonContainerBottomInset = 0;
     double m_textViewHeight = 0;
+    // The screen whose floating controls stepped aside for this prompt while it is up.
+    QPointer<platform::ViewController> m_floatingControlsOwner;
 };

@@ -416,7 +416,8 @@ void iPhoneRootViewController::enableTabBarButtons(bool enable)
 void iPhoneRootViewController::showTabBarView(bool show)
 {
     m_tabBarShown = show;
-    if (!m_tabBarView)
+    // Under a prompt the bar stays away; it comes back as asked once the prompt ends.
+    if (!m_tabBarView || isTabBarCoveredByPrompt())
         return;
     QPointer<platform::View> card(m_tabBarView);
     QPointer<platform::View> gradient(m_gradientView);
@@ -428,12 +429,45 @@ void iPhoneRootViewController::showTabBarView(bool show)
             card->setAlpha(show ? 1 : 0);
             gradient->setAlpha(show ? 1 : 0);
         },
-        [card, gradient, show](bool) {
+        [self = QPointer<iPhoneRootViewController>(this), card, gradient, show](bool) {
+            const bool hide = !show || (self && self->isTabBarCoveredByPrompt());
             if (card)
-                card->setHidden(!show);
+                card->setHidden(hide);
             if (gradient)
-                gradient->setHidden(!show);
+                gradient->setHidden(hide);
         });
+}
+
+void iPhoneRootViewController::promptWillCover(QObject* prompt)
+{
+    if (!prompt || m_coveringPrompts.contains(prompt))
+        return;
+    m_coveringPrompts.append(prompt);
+    if (m_tabBarView)
+        m_tabBarView->setHidden(true);
+    if (m_gradientView)
+        m_gradientView->setHidden(true);
+}
+
+void iPhoneRootViewController::promptDidEnd(QObject* prompt)
+{
+    m_coveringPrompts.removeAll(prompt);
+    if (isTabBarCoveredByPrompt() || !m_tabBarView)
+        return;
+    for (platform::View* view : { m_tabBarView, m_gradientView }) {
+        if (!view)
+            continue;
+        view->setAlpha(m_tabBarShown ? 1 : 0);
+        view->setHidden(!m_tabBarShown);
+    }
+}
+
+bool iPhoneRootViewController::isTabBarCoveredByPrompt() const
+{
+    for (const QPointer<QObject>& prompt : m_coveringPrompts)
+        if (prompt)
+            return true;
+    return false;
 }
 
 QRectF iPhoneRootViewController::positionOfTabBarIconInWindow(TabBarIcon icon) const

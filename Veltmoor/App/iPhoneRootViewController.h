@@ -7,6 +7,7 @@
 #include "Veltmoor/Search/SavedSearchBarDelegate.h"
 #include "Veltmoor/Search/SavedSearchBarManager.h"
 #include "Veltmoor/Search/SavedSearchDelegate.h"
+#include "Veltmoor/Alerts/FloatingControlsOwner.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/Network/VeltmoorViewController.h"
 
@@ -44,7 +45,8 @@ class iPhoneRootViewController : public VeltmoorViewController,
                                  public TextInputViewControllerDelegate,
                                  public UniversalLinkDelegate,
                                  public OnboardingProtocol,
-                                 public platform::CoachMarksControllerDataSource
+                                 public platform::CoachMarksControllerDataSource,
+                                 public FloatingControlsOwner
 {
     Q_OBJECT
 
@@ -87,6 +89,10 @@ public:
     void enableTabBarButtons(bool enable);
     // Shows or hides the bottom tab bar, animated.
     void showTabBarView(bool show);
+    // A prompt over one of the shell's screens: the tab bar steps aside until the last one ends.
+    void promptWillCover(QObject* prompt) override;
+    void promptDidEnd(QObject* prompt) override;
+    bool isTabBarCoveredByPrompt() const;
     bool isTabBarShown() const { return m_tabBarShown; }
     QRectF positionOfTabBarIconInWindow(TabBarIcon icon) const;
     void refreshColors();
@@ -240,6 +246,7 @@ private:
     std::unique_ptr<CoachMarksController> m_coachMarks;
     Mode m_selectedMode = Mode::list;
     bool m_tabBarShown = true;
+    QList<QPointer<QObject>> m_coveringPrompts;
     bool m_showMenu = true;
     bool m_showMenuAnimating = false;
     bool m_saveButtonShown = false;

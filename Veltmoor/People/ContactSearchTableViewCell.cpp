@@ -3,8 +3,10 @@
 ContactSearchTableViewCell::ContactSearchTableViewCell(QWidget* parent)
     : platform::TableViewCell(QString(), parent)
 {
-    setBackgroundColor(Qt::transparent);
-    contentView()->setBackgroundColor(Qt::transparent);
+    // A suggestion lies over the list or the form it is picked for, faded behind it: the row has a ground of
+    // its own, so its text never runs into what lies below.
+    setBackgroundColor(Qt::white);
+    contentView()->setBackgroundColor(Qt::white);
     displayNameLabel = new VeltmoorLabel(contentView());
     displayNameLabel->setAccessibilityIdentifier(QStringLiteral("contactDisplayName"));
     displayNameLabel->setFontSize(14);

@@ -132,12 +132,14 @@ void ReportWizardViewController::loadView()
     instructionLabel = new platform::Label;
     instructionLabel->setFont(UIFont::regularFont(14));
     instructionLabel->setTextColor(UIColor::gray(74));
-    instructionLabel->setNumberOfLines(1);
+    // The view takes the height the whole instruction needs (see instructionHeight()); the line wraps
+    // within it rather than ending cut on a narrow screen.
+    instructionLabel->setNumberOfLines(0);
     instructionView->addSubview(instructionLabel);
     platform::AnchorLayout::pinEdge(instructionLabel, Attribute::top, instructionView, 12);
     platform::AnchorLayout::pinEdge(instructionLabel, Attribute::left, instructionView, 24);
     platform::AnchorLayout::pinEdge(instructionLabel, Attribute::right, instructionView, -24);
-    platform::AnchorLayout::setSize(instructionLabel, Attribute::height, 27);
+    platform::AnchorLayout::pinEdge(instructionLabel, Attribute::bottom, instructionView, -12);
 
     collectionView = new platform::CollectionView(std::make_unique<platform::CollectionViewFlowLayout>());
     collectionView->setBackgroundColor(Qt::white);

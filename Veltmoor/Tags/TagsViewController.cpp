@@ -330,7 +330,9 @@ void TagsViewController::transparentViewTapped()
 
 void TagsViewController::networkStatusChanged(const platform::Notification* notification)
 {
-    if (DeviceReachability::isOnline() && isViewLoaded()) {
+    // A guest has nothing to fetch when the connection returns, and no search to open over the log-in state.
+    const bool guest = UserManager::sharedManager().currentUserRole() == Role::Unknown;
+    if (DeviceReachability::isOnline() && isViewLoaded() && !guest) {
         if (!allTagsFetched && !isWaitingForTagsAPIResponse) {
             // A fresh fetch replaces any retry a failed one left.
             connectionEstablishedHandler = nullptr;

@@ -9,6 +9,7 @@
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
 #include "Veltmoor/Tags/TableViewCell.h"
 #include "Veltmoor/Tags/TagTableViewCell.h"
+#include "Veltmoor/User/UserManager.h"
 #include "platform/ui/TableView.h"
 
 #include <QApplication>
@@ -19,6 +20,13 @@
 
 void TagsViewController::fetchTags(bool keepSelection, std::function<void(bool)> completion)
 {
+    // A guest has no tags to ask for: the service can only refuse, and the screen shows the log-in
+    // state instead.
+    if (UserManager::sharedManager().currentUserRole() == Role::Unknown) {
+        if (completion)
+            completion(false);
+        return;
+    }
     showLoadingSpinner(tableView());
     isWaitingForTagsAPIResponse = true;
     QPointer<TagsViewController> self(this);

@@ -207,6 +207,12 @@ QRectF NavigationController::contentFrame() const
     return QRectF(0, barBottom, bounds.width(), std::max(0.0, bounds.height() - barBottom));
 }
 
+void NavigationController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    layoutContent();
+}
+
 void NavigationController::layoutContent()
 {
     View* root = viewIfLoaded();
@@ -289,6 +295,9 @@ void NavigationController::transitionTo(ViewController* from, const QList<ViewCo
             toView->setParent(viewIfLoaded());
         toView->show();
         m_bar->raise();
+        // At its place before it hears that it will appear; a slide moves it from there.
+        if (to != from)
+            toView->setFrame(contentFrame());
     }
     m_transition = std::move(transition);
     if (m_transition->appearance) {

@@ -167,6 +167,8 @@ void TabBarController::select(int index)
         now->view()->show();
         if (m_tabBar)
             m_tabBar->raise();
+        // At its place before it hears that it will appear.
+        now->view()->setFrame(viewIfLoaded()->bounds());
     }
     if (onScreen && now && old != now)
         now->beginAppearanceTransition(true, false);
@@ -192,6 +194,12 @@ void TabBarController::setTabBarHidden(bool hidden)
     if (m_tabBarHidden == hidden)
         return;
     m_tabBarHidden = hidden;
+    layoutContent();
+}
+
+void TabBarController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
     layoutContent();
 }
 

@@ -37,6 +37,9 @@ Q_SIGNALS:
 protected:
     void loadView() override;
     QList<ViewController*> childrenForAppearance() const override;
+    // The top screen gets its frame before it hears that it will appear: a screen reads its bounds in
+    // viewWillAppear to place what it shows.
+    void viewWillAppear(bool animated) override;
 
 private:
     friend class TabContainerView;

@@ -306,14 +306,19 @@ TEST_F(PagesAndInvites, TheInvitationsCarryTheSitesHostAndAFailureIsSaid)
             platform::Button* button;
             bool available;
             Result result;
-            bool alert;
+            QString alert; // its title, upper-cased; none when empty
+            QString message = QString();
         };
+        // A composer fails when nothing on the computer takes the draft: the alert says so.
         const QList<Case> cases = {
-            { invite->emailButton(), true, Result::sent, false },
-            { invite->emailButton(), true, Result::cancelled, false },
-            { invite->smsButton(), true, Result::saved, false },
-            { invite->smsButton(), true, Result::failed, true },
-            { invite->emailButton(), false, Result::sent, true },
+            { invite->emailButton(), true, Result::sent, "" },
+            { invite->emailButton(), true, Result::cancelled, "" },
+            { invite->smsButton(), true, Result::saved, "" },
+            { invite->smsButton(), true, Result::failed, "NO MESSAGING PROGRAM IS SET UP",
+                "SET ONE UP TO SEND INVITATIONS BY TEXT MESSAGE." },
+            { invite->emailButton(), true, Result::failed, "NO MAIL PROGRAM IS SET UP",
+                "SET ONE UP TO SEND INVITATIONS BY E-MAIL." },
+            { invite->emailButton(), false, Result::sent, "SOMETHING WENT WRONG. PLEASE TRY AGAIN." },
         };
         int drafts = 0;
         for (const Case& c : cases) {
@@ -328,13 +333,14 @@ TEST_F(PagesAndInvites, TheInvitationsCarryTheSitesHostAndAFailureIsSaid)
             testsupport::waitUntil([&] {
                 settle();
                 return topAlert(invite->navigationController()) != nullptr;
-            }, c.alert ? 5000 : 200);
+            }, !c.alert.isEmpty() ? 5000 : 200);
             AlertController* alert = topAlert(invite->navigationController());
-            EXPECT_EQ(bool(alert), c.alert);
+            EXPECT_EQ(bool(alert), !c.alert.isEmpty());
             if (alert) {
-                EXPECT_EQ(upperTitle(alert), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
+                EXPECT_EQ(upperTitle(alert), c.alert);
+                EXPECT_EQ(alert->message().value_or(QString()).toUpper(), c.message);
                 EXPECT_EQ(screentest::actionTitles(alert), QStringList({ "OK" }));
-                if (c.result == Result::failed)
+                if (c.result == Result::failed && c.button == invite->emailButton())
                     picture("invite-friends-failed");
                 alert->platform::ViewController::dismiss(false);
                 settle();

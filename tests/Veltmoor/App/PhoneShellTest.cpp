@@ -881,6 +881,84 @@ TEST_F(PhoneShell, SavingNamesAndOverwritesTheSearch)
     EXPECT_EQ(root->barTitle(), QStringLiteral("Harbor lofts"));
 }
 
+// The market report's prompts behind its PDF button (the search's name, then the client's address) are laid
+// over the charts screen, under the shell's floating tab bar: the bar steps aside while each is up, so their
+// CANCEL and SAVE take the touches, and comes back when the prompt ends.
+TEST_F(PhoneShell, TheMarketReportsPromptsAreNotCoveredByTheTabBar)
+{
+    iPhoneRootViewController* root = launch();
+    ASSERT_TRUE(root);
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    ASSERT_TRUE(switchTo(root, Mode::charts));
+    MarketReportsMainViewController* charts = root->container()->chartsMainViewController();
+    ASSERT_TRUE(charts);
+    ASSERT_TRUE(root->tabBarView()->isVisibleTo(root->view()));
+    // The menu is the charts screen's own alert.
+    const auto shownAlert = [&] { return screentest::topAlert(charts); };
+    const auto promptAfter = [&](const QString& choice) -> TextInputViewController* {
+        charts->reportPDFButtonTapped();
+        AlertController* menu = nullptr;
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            menu = shownAlert();
+            return menu != nullptr;
+        }));
+        if (!menu)
+            return nullptr;
+        runAction(menu, choice);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            ui->settle();
+            return charts->currentTextInputViewController && !shownAlert();
+        }, 10000));
+        ui->settle();
+        return charts->currentTextInputViewController;
+    };
+    const auto buttonsTakeTheTouches = [&](TextInputViewController* input, const char* which) {
+        root->view()->setNeedsLayout();
+        root->view()->layoutIfNeeded();
+        EXPECT_FALSE(root->tabBarView()->isVisibleTo(root->view())) << which;
+        for (platform::Button* button : { input->cancelButton(), input->saveButton() }) {
+            ASSERT_TRUE(button->isVisibleTo(root->view())) << which;
+            const QPoint middle = button->mapTo(root->view(), button->rect().center());
+            QWidget* touched = root->view()->childAt(middle);
+            EXPECT_TRUE(touched && (touched == button || button->isAncestorOf(touched)))
+                << which << " at " << middle.x() << "," << middle.y() << ": "
+                << (touched ? touched->metaObject()->className() : "nothing");
+        }
+    };
+
+    // An unnamed search is named first.
+    ASSERT_TRUE(SearchModelManager::sharedManager().currentSearchIsUnnamed);
+    TextInputViewController* name = promptAfter(QStringLiteral("CLIENT EMAIL"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->textField()->placeholder(), QStringLiteral("Save search as..."));
+    buttonsTakeTheTouches(name, "the name");
+    picture(QStringLiteral("phone-shell-charts-pdf-name.png"));
+    uitest::click(name->cancelButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !charts->currentTextInputViewController;
+    }));
+    EXPECT_TRUE(root->tabBarView()->isVisibleTo(root->view()));
+
+    // A named search goes straight to the client's address.
+    SearchModelManager::sharedManager().currentSearchIsUnnamed = false;
+    SearchModelManager::sharedManager().currentSearchState = SearchState::clean;
+    TextInputViewController* address = promptAfter(QStringLiteral("CLIENT EMAIL"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->textField()->placeholder(), QStringLiteral("Recipient email address..."));
+    buttonsTakeTheTouches(address, "the address");
+    picture(QStringLiteral("phone-shell-charts-pdf-client-email.png"));
+    uitest::click(address->cancelButton());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        ui->settle();
+        return !charts->currentTextInputViewController;
+    }));
+    EXPECT_TRUE(root->tabBarView()->isVisibleTo(root->view()));
+    EXPECT_EQ(root->tabBarView()->alpha(), 1.0);
+}
+
 // Each step of a save as failing in turn: what the user sees and what the server keeps.
 TEST_F(PhoneShell, ASaveAsThatFailsLeavesTheSearchAsItWasOrCountsWhatWasMade)
 {

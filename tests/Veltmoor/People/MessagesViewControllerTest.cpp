@@ -6,6 +6,7 @@
 #include "Veltmoor/People/MessagesViewController.h"
 
 #include "Veltmoor/Account/AccountViewController.h"
+#include "Veltmoor/Account/ActionableView.h"
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/OnboardingProcessManager.h"
@@ -20,10 +21,12 @@
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/People/MessagesTableViewCell.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "Veltmoor/Results/ListingTableViewCell.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Search/SearchBar.h"
 #include "Veltmoor/Tags/TagsViewController.h"
 #include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/Views/EmptyScreen.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/BarButtonItem.h"
@@ -455,6 +458,52 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     EXPECT_EQ(inbox->displayedMessages.size(), everything);
 }
 
+// The contact suggestions lie over the faded discussions: each row has a ground of its own, so nothing of
+// the rows below shows through it, on both devices.
+TEST_F(Inbox, ContactSuggestionsCoverTheFadedRowsBelowThem)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        ASSERT_GT(inbox->displayedMessages.size(), 1);
+        platform::TextField* field = inbox->searchBar()->searchTextField();
+        uitest::click(field);
+        settle();
+        uitest::type(field, "e");
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return inbox->contactsTableView()->alpha() == 1.0 && inbox->transParentView()->alpha() == 1.0;
+        }));
+        ASSERT_FALSE(inbox->displayedContacts.isEmpty());
+        inbox->contactsTableView()->layoutIfNeeded();
+        auto* cell = qobject_cast<ContactSearchTableViewCell*>(inbox->contactsTableView()->cellForRow(IndexPath { 0, 0 }));
+        ASSERT_TRUE(cell);
+        // A discussion row lies under the suggestion.
+        const QRect rowOnWindow(cell->mapTo(ui->window, QPoint(0, 0)), cell->size());
+        bool overARow = false;
+        for (MessagesTableViewCell* below : inbox->conversationsTable()->findChildren<MessagesTableViewCell*>())
+            overARow = overARow
+                || (below->isVisible() && QRect(below->mapTo(ui->window, QPoint(0, 0)), below->size()).intersects(rowOnWindow));
+        ASSERT_TRUE(overARow);
+        // Without its texts, the suggestion's place is all its own white.
+        cell->displayNameLabel->setHidden(true);
+        cell->emailLabel->setHidden(true);
+        const QImage shot = ui->window->grab(rowOnWindow).toImage();
+        cell->displayNameLabel->setHidden(false);
+        cell->emailLabel->setHidden(false);
+        int others = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                others += shot.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_EQ(others, 0);
+        detailtest::savePage(ui->window,
+            QStringLiteral("discussions-inbox-suggestions-%1.png").arg(phone ? "phone" : "tablet"));
+    }
+}
+
 TEST_F(Inbox, EmptyStatesOneAtATime)
 {
     // A guest: the discussions state with its sign-in button, and no rows narrowed.
@@ -509,6 +558,81 @@ TEST_F(Inbox, EmptyStatesOneAtATime)
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->searchBar()->text(), "");
     EXPECT_FALSE(inbox->emptyScreen());
+}
+
+// A guest's inbox, pushed by a results row's discussion button or presented by the account panel's
+// DISCUSSIONS: the empty state covers the inbox's own view, its picture and button in the middle, the
+// button whole. Both reach the inbox before its view has its place, as the clicks of a user do.
+TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    const auto sitsInTheMiddle = [](MessagesViewController* inbox, const char* how) {
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return inbox->emptyScreen() && inbox->emptyScreen()->alpha() == 1.0 && inbox->emptyScreen()->button
+                && inbox->emptyScreen()->button->title(platform::ControlState::normal) == "LOG IN";
+        })) << how;
+        EmptyScreen* panel = inbox->emptyScreen();
+        const QRectF bounds = inbox->view()->bounds();
+        EXPECT_EQ(panel->frame(), bounds) << how;
+        const auto inInbox = [&](QWidget* view) {
+            return QRectF(view->mapTo(inbox->view(), QPoint(0, 0)), QSizeF(view->size()));
+        };
+        ASSERT_TRUE(panel->emptyImageView && panel->button && panel->titleLabel);
+        for (QWidget* part : { static_cast<QWidget*>(panel->emptyImageView.data()), static_cast<QWidget*>(panel->button.data()),
+                 static_cast<QWidget*>(panel->titleLabel.data()) })
+            EXPECT_NEAR(inInbox(part).center().x(), bounds.center().x(), 1) << how << " " << part->metaObject()->className();
+        const QRectF button = inInbox(panel->button);
+        EXPECT_EQ(button.size(), QSizeF(240, 44)) << how;
+        EXPECT_TRUE(bounds.contains(button)) << how;
+        EXPECT_GE(button.top(), inInbox(panel->descriptionLabel).bottom()) << how;
+    };
+
+    // The results list's row: its discussion button, clicked through the window.
+    auto* list = new PropertiesTableViewController;
+    showRoot(list, platform::DeviceProfile::phone());
+    list->setProperties({ freshListing() });
+    settle();
+    list->tableView->layoutIfNeeded();
+    auto* cell = dynamic_cast<ListingTableViewCell*>(list->tableView->cellForRow(IndexPath { 0, 0 }));
+    ASSERT_TRUE(cell && cell->discussButton);
+    uitest::click(cell->discussButton);
+    MessagesViewController* pushed = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        pushed = qobject_cast<MessagesViewController*>(navigation->topViewController());
+        return pushed != nullptr;
+    }));
+    sitsInTheMiddle(pushed, "pushed by the results list");
+    detailtest::savePage(ui->window, "discussions-inbox-visitor-pushed-phone.png");
+
+    // The account panel's row, on the phone: the inbox in a stack presented over the panel.
+    navigation.reset();
+    ui.reset();
+    ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+    DeviceManager::sharedInstance().reset();
+    // The window owns the stack it shows.
+    platform::NavigationController* panelStack = Storyboard::Instantiate::AccountsVC();
+    ASSERT_TRUE(panelStack);
+    auto* panel = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
+    ASSERT_TRUE(panel);
+    ui->show(panelStack);
+    ui->screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+    settle();
+    uitest::click(panel->discussionsActionView.data());
+    MessagesViewController* presented = nullptr;
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
+        presented = stack ? qobject_cast<MessagesViewController*>(stack->viewControllers().value(0)) : nullptr;
+        return presented != nullptr;
+    }));
+    sitsInTheMiddle(presented, "presented by the account panel");
+    detailtest::savePage(ui->window, "discussions-inbox-visitor-panel-phone.png");
+    panel->platform::ViewController::dismiss(false);
+    settle();
+    ui.reset();
 }
 
 TEST_F(Inbox, TheClientsListFromTheInbox)

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Label.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 
 namespace {
@@ -115,6 +116,23 @@ TEST_F(ReportWizardScreenTest, ChoosingTypesWalksTheTreeAndAppliesALeaf)
     EXPECT_DOUBLE_EQ(wizard->instructionHeight(), line + 24);
     // Subject property, tags, then a section per status.
     EXPECT_EQ(collection()->numberOfSections(), 4);
+}
+
+TEST_F(ReportWizardScreenTest, ALongInstructionWrapsWholeOnThePhone)
+{
+    // The showing sheet's instruction is wider than a phone: it takes two lines, none cut.
+    openWithTypes({ listing(1, 100), listing(2, 500) });
+    ASSERT_TRUE(wizard);
+    chooseTypeAndWait("Showing Sheet");
+    ASSERT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
+    const QString instruction = wizard->instructionLabel->text();
+    ASSERT_TRUE(instruction.contains("swipe a card")) << instruction.toStdString();
+    const QFontMetricsF metrics(wizard->instructionLabel->font());
+    ASSERT_GT(metrics.horizontalAdvance(instruction), wizard->instructionLabel->frame().width());
+    EXPECT_FALSE(wizard->instructionLabel->isTruncated());
+    EXPECT_GE(wizard->instructionLabel->frame().height(), 2 * metrics.height() - 1);
+    EXPECT_LE(wizard->instructionLabel->frame().bottom(), wizard->instructionView->bounds().bottom());
+    detailtest::savePage(fixture->screen.get(), QStringLiteral("report-wizard-instruction-phone.png"));
 }
 
 // A listing with photos and floor plans, its first photo chosen, so its show sheet is valid.

@@ -871,6 +871,74 @@ TEST_F(TagsScreen, AGuestGetsTheNoTagsStateWhoseButtonSignsOut)
     EXPECT_EQ(logouts, 1);
 }
 
+// A guest, not signed in at all, opens MY TAGS from the account panel: nothing goes to the service (it
+// could only refuse), no load failure is shown, and the log-in state is there at once, over the whole screen.
+TEST_F(TagsScreen, AGuestAsksNothingAndSeesTheLogInStateAtOnce)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    ASSERT_EQ(UserManager::sharedManager().currentUserRole(), Role::Unknown);
+    {
+        ui = std::make_unique<uitest::ScreenFixture>(platform::DeviceProfile::phone());
+        DeviceManager::sharedInstance().reset();
+        // The window owns the stack it shows.
+        platform::NavigationController* panelStack = Storyboard::Instantiate::AccountsVC();
+        ASSERT_TRUE(panelStack);
+        auto* panel = qobject_cast<AccountViewController*>(panelStack->viewControllers().value(0));
+        ASSERT_TRUE(panel);
+        ui->show(panelStack);
+        ui->screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui->screen.get()));
+        settle();
+        ASSERT_TRUE(panel->tagsActionView);
+        uitest::click(panel->tagsActionView.data());
+        TagsViewController* screen = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            auto* stack = qobject_cast<platform::NavigationController*>(panel->presentedViewController());
+            screen = stack ? qobject_cast<TagsViewController*>(stack->viewControllers().value(0)) : nullptr;
+            return screen != nullptr;
+        }));
+        EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+        ASSERT_TRUE(screen->emptyScreen());
+        EXPECT_EQ(screen->emptyScreen()->type, EmptyScreenType::noTags);
+        EXPECT_EQ(screen->emptyScreen()->buttonTitle, QStringLiteral("LOG IN"));
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        ASSERT_TRUE(testsupport::runPostedSoFar());
+        settle();
+        EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
+        EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+        ASSERT_TRUE(screen->emptyScreen());
+        // The log-in state is what a touch in the middle of the screen reaches.
+        const auto onTop = [&] {
+            const QPoint middle = screen->view()->rect().center();
+            QWidget* touched = screen->view()->childAt(middle);
+            return touched && (touched == screen->emptyScreen() || screen->emptyScreen()->isAncestorOf(touched));
+        };
+        EXPECT_EQ(screen->emptyScreen()->frame(), screen->view()->bounds());
+        EXPECT_TRUE(onTop());
+        // Back online, still nothing to ask for, and the log-in state stays on top.
+        platform::Reachability::shared().setStatusForTesting(Status::Offline);
+        platform::Reachability::shared().setStatusForTesting(Status::Wifi);
+        settle();
+        EXPECT_FALSE(screen->isWaitingForTagsAPIResponse);
+        ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+        ASSERT_TRUE(testsupport::runPostedSoFar());
+        settle();
+        EXPECT_FALSE(qobject_cast<AlertController*>(platform::ViewController::topMostViewController()));
+        EXPECT_TRUE(onTop());
+        // The panel writes its button's title a moment after it shows.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->emptyScreen() && screen->emptyScreen()->button
+                && screen->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
+        }));
+        detailtest::savePage(ui->screen.get(), QStringLiteral("tags-guest-from-panel-phone.png"));
+        panel->platform::ViewController::dismiss(false);
+        settle();
+        ui.reset();
+    }
+}
+
 TEST_F(TagsScreen, AsTheWizardsPickerItChoosesTheGivenTagsAndHandsTheChoiceBack)
 {
     ui = std::make_unique<uitest::ScreenFixture>();
@@ -1198,6 +1266,12 @@ TEST_P(TagsGallery, WritesEveryState)
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(guest);
     TagsViewController* empty = open(tablet ? platform::DeviceProfile::tablet() : platform::DeviceProfile::phone());
     ASSERT_TRUE(empty && empty->emptyScreen());
+    // Pictured once it has faded in and its button has its title.
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return empty->emptyScreen() && empty->emptyScreen()->button
+            && empty->emptyScreen()->button->title(platform::ControlState::normal) == QStringLiteral("LOG IN");
+    }));
     save(QStringLiteral("tags-empty") + suffix);
 }
 
