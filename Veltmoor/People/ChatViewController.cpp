@@ -1061,8 +1061,10 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
         if (!self || self->m_conversation != discussion) {
             // The thread left the screen: the discussion still loses the deleted message, so the
             // discussions list never shows it as the last one.
-            if (result.isSuccess() && discussion && discussion->comments)
+            if (result.isSuccess() && discussion && discussion->comments) {
                 discussion->comments->removeIf([&](const auto& comment) { return comment->id == id; });
+                ConversationsManager::SharedManager().updateConversation(discussion);
+            }
             return;
         }
         if (!result.isSuccess()) {
@@ -1076,8 +1078,12 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
         const qsizetype removed = self->m_rows.removeIf([&](const auto& comment) { return comment->id == id; });
         if (removed == 0)
             return;
-        if (self->m_conversation)
+        if (self->m_conversation) {
             self->m_conversation->comments = self->m_rows;
+            // The lists of discussions beside the thread (the tablet's pane) show a discussion's last
+            // message: they hear of the one that went, as of one that came.
+            ConversationsManager::SharedManager().updateConversation(self->m_conversation);
+        }
         if (self->tableView)
             self->tableView->reloadData();
     });
