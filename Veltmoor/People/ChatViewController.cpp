@@ -109,10 +109,21 @@ ChatViewController::~ChatViewController()
 void ChatViewController::setConversation(std::shared_ptr<Conversation> conversation)
 {
     m_conversation = std::move(conversation);
+    updateSendButtonLook();
     if (!m_conversation)
         return;
     m_conversation->addDummyCommentIfNecessary();
     m_rows = m_conversation->comments.value_or(QList<std::shared_ptr<Comment>>());
+}
+
+void ChatViewController::updateSendButtonLook()
+{
+    if (!sendButton)
+        return;
+    // The button tells what a tap does: a reply needs its text, while a new discussion's first message
+    // shares the listing or building even without words. Pale only where a tap sends nothing.
+    const bool sends = !m_conversation || (messageInputTextView && !messageInputTextView->text().isEmpty());
+    sendButton->setTitleColor(sends ? Constants::Colors::tradewindColor() : UIColor::tradewind());
 }
 
 // ---- Loading
@@ -204,8 +215,8 @@ void ChatViewController::buildViews()
     messagePlaceholderLabel->setUserInteractionEnabled(false);
     sendButton = new platform::Button(QStringLiteral("SEND"), platform::Button::Type::custom, m_inputBar);
     sendButton->setAccessibilityIdentifier(QStringLiteral("sendButton"));
-    sendButton->setTitleColor(UIColor::tradewind());
     sendButton->setTitleFont(Constants::Fonts::semiBoldFont(14));
+    updateSendButtonLook();
     sendButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
         if (self)
             self->sendButtonTapped();
@@ -391,6 +402,7 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
             hideEmptyChatButton();
     } else if (!context) {
         m_conversation.reset();
+        updateSendButtonLook();
         m_chatPartnerName.reset();
         if (navBarTitleLabel)
             navBarTitleLabel->setText(QString());
@@ -398,6 +410,7 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
             displayEmptyChatButton();
     } else {
         m_conversation.reset();
+        updateSendButtonLook();
         m_rows.clear();
         if (ccCheckmark)
             ccCheckmark->setHighlighted(m_ccSender);
@@ -711,6 +724,7 @@ void ChatViewController::textViewDidEndEditing(platform::TextView* textView)
 
 void ChatViewController::textViewDidChange(platform::TextView* textView)
 {
+    updateSendButtonLook();
     const QFont font = textView->font();
     const double lineHeight = QFontMetricsF(font).lineSpacing();
     if (lineHeight <= 0 || !messagePlaceholderLabel)
