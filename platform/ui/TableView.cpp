@@ -1156,13 +1156,10 @@ void TableView::scrollToRow(const IndexPath& path, ScrollPosition position, bool
     }
     const qreal h = frame().height();
     const EdgeInsets in = adjustedContentInset();
-    // A plain table's section header stands over the top rows of its section: a row brought to the top
-    // comes to rest under its header, so the first row of a section shows the header above it.
-    const qreal header = m_style == Style::plain && path.row != IndexPath::notFound ? rectForHeader(path.section).height() : 0;
     qreal y = contentOffset().y();
     switch (position) {
     case ScrollPosition::top:
-        y = r.top() - header - in.top;
+        y = r.top() - in.top;
         break;
     case ScrollPosition::middle:
         y = r.center().y() - h / 2;
@@ -1171,8 +1168,8 @@ void TableView::scrollToRow(const IndexPath& path, ScrollPosition position, bool
         y = r.bottom() - h + in.bottom;
         break;
     case ScrollPosition::none:
-        if (r.top() - header < y + in.top)
-            y = r.top() - header - in.top;
+        if (r.top() < y + in.top)
+            y = r.top() - in.top;
         else if (r.bottom() > y + h - in.bottom)
             y = r.bottom() - h + in.bottom;
         break;

@@ -375,21 +375,6 @@ TEST_F(TableViewTest, ScrollToRowAndToTheTopOfASection)
     table.scrollToRow({ 0, 5 }, TableView::ScrollPosition::bottom, false);
     EXPECT_EQ(table.contentOffset().y(), 6 * 44 - 440 < 0 ? 0 : 6 * 44 - 440);
     table.scrollToRow({ 9, 0 }, TableView::ScrollPosition::top, false); // no such section: ignored
-
-    // With headers, a row brought to the top rests under its section's header: the first row of a section
-    // shows the whole header above it, the first of the table the list's very top.
-    table.setSectionHeaderHeight(30);
-    table.reloadData();
-    table.setContentOffset(QPointF(0, 500), false);
-    table.scrollToRow({ 0, 0 }, TableView::ScrollPosition::top, false);
-    EXPECT_EQ(table.contentOffset().y(), 0);
-    table.scrollToRow({ 1, 0 }, TableView::ScrollPosition::top, false);
-    EXPECT_EQ(table.contentOffset().y(), table.rectForHeader(1).top());
-    table.scrollToRow({ 1, 4 }, TableView::ScrollPosition::top, false);
-    EXPECT_EQ(table.contentOffset().y(), table.rectForRow({ 1, 4 }).top() - 30);
-    // Brought into view from below its header, a row shows its header too.
-    table.scrollToRow({ 1, 0 }, TableView::ScrollPosition::none, false);
-    EXPECT_EQ(table.contentOffset().y(), table.rectForHeader(1).top());
 }
 
 TEST_F(TableViewTest, IndexPathForAViewInsideACell)
