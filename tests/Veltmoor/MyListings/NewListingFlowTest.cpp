@@ -437,6 +437,22 @@ TEST_F(NewListingFlow, TheUnitsFiguresTakeDigitsOnlyAndNextNamesOneThatIsNoNumbe
     uitest::click(unit->nextButton());
     settle(flow);
     EXPECT_EQ(flow->currentViewController, flow->listingSubmitVC.data());
+
+    // A step that goes while a figure is being typed takes the editing and its pad along: the keys then
+    // reach no field of a step out of sight.
+    flow->displayPrevious();
+    settle(flow);
+    typeInto(fields[6], QStringLiteral("12"));
+    ASSERT_TRUE(fields[6]->isEditing());
+    ASSERT_TRUE(root->view()->window()->findChild<QWidget*>(QStringLiteral("numberPad")));
+    flow->displayNext();
+    settle(flow);
+    EXPECT_FALSE(fields[6]->isEditing());
+    EXPECT_FALSE(platform::TextInput::current());
+    EXPECT_FALSE(root->view()->window()->findChild<QWidget*>(QStringLiteral("numberPad")));
+    uitest::type(root->view(), QStringLiteral("34"));
+    settle(flow);
+    EXPECT_EQ(fields[6]->text(), QStringLiteral("12"));
 }
 
 TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNothing)
