@@ -70,6 +70,20 @@ QJsonArray idArray(const QList<qint64>& ids)
 
 } // namespace
 
+QString ListingDraft::title() const
+{
+    QString number = unit.unit.trimmed();
+    // The agent may have typed the sign the address puts before the unit.
+    while (number.startsWith(QLatin1Char('#')))
+        number = number.mid(1).trimmed();
+    const QString street = address.trimmed();
+    if (number.isEmpty())
+        return street;
+    if (street.isEmpty())
+        return QStringLiteral("#") + number;
+    return street + QStringLiteral(" #") + number;
+}
+
 QString ListingDraft::statusText(Status status)
 {
     return status == Status::submitted ? QStringLiteral("submitted") : QStringLiteral("draft");

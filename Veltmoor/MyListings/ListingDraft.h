@@ -42,6 +42,10 @@ struct ListingDraft
     QList<qint64> floorplans;
     std::optional<QDateTime> updatedAt;
 
+    // The address with its unit, as a listing's address names it ("10 Harbor Street #4B"); the address
+    // alone while no unit is typed.
+    QString title() const;
+
     // "draft" or "submitted".
     static QString statusText(Status status);
     // A draft as the server answers it. Numbers may come as text; a feature or a picture id that

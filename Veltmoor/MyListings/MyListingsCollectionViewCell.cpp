@@ -149,7 +149,7 @@ void MyListingsCollectionViewCell::configureForDraft(const ListingDraft& draft)
     draftStatusLabel->setBackgroundColor(submitted ? QColor(0x2e, 0x7d, 0x32) : QColor(0x55, 0x55, 0x55));
     draftStatusLabel->setHidden(false);
     contentView()->bringSubviewToFront(listingContainerView);
-    UILabelExtension::setSuperscriptedText(listingTitleLabel, draft.address.toUpper());
+    UILabelExtension::setSuperscriptedText(listingTitleLabel, draft.title().toUpper());
     neighborhoodLabel->setText(draft.neighborhood.toUpper());
     const std::optional<qint64> price = FullCurrencyFormatter().integerFromString(draft.unit.listingPrice);
     UILabelExtension::setScaledText(

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +62,34 @@ void MyListingsViewController::viewDidLayoutSubviews()
     VeltmoorViewController::viewDidLayoutSubviews();
     if (m_collectionView && view())
         m_collectionView->setFrame(view()->bounds());
+    alignColumns();
+}
+
+void MyListingsViewController::alignColumns()
+{
+    auto* flow = m_collectionView
+        ? dynamic_cast<platform::CollectionViewFlowLayout*>(m_collectionView->collectionViewLayout())
+        : nullptr;
+    if (!flow)
+        return;
+    const platform::EdgeInsets inset = flow->sectionInset();
+    const double width = m_collectionView->bounds().width() - inset.left - inset.right;
+    // Whole points for the tiles and the gaps between them: every tile is then as wide as the others and
+    // stands exactly under the one above it.
+    const double side = std::floor(UIConstants::MyListings::Cell::Size.value().width());
+    if (width <= 0 || side <= 0)
+        return;
+    // Every row keeps the columns' spacing, the last one too: a row spread to the edges beside a row not
+    // yet full would put that row's tiles beside their columns.
+    const int columns = std::max(1, int(std::floor(width / side)));
+    const double gap = columns > 1 ? std::floor((width - columns * side) / (columns - 1)) : 0;
+    if (flow->lineAlignment() == platform::CollectionViewFlowLayout::LineAlignment::leading
+        && flow->minimumInteritemSpacing() == gap && m_tileSide == side)
+        return;
+    m_tileSide = side;
+    flow->setItemSize(QSizeF(side, side));
+    flow->setLineAlignment(platform::CollectionViewFlowLayout::LineAlignment::leading);
+    flow->setMinimumInteritemSpacing(gap);
 }
 
 void MyListingsViewController::configureCollectionView()
@@ -205,6 +234,8 @@ platform::CollectionViewCell* MyListingsViewController::cellForItem(
 std::optional<QSizeF> MyListingsViewController::sizeForItem(
     platform::CollectionView*, platform::CollectionViewLayout*, const platform::IndexPath&)
 {
+    if (m_tileSide > 0)
+        return QSizeF(m_tileSide, m_tileSide);
     return UIConstants::MyListings::Cell::Size.value();
 }
 

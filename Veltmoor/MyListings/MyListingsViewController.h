@@ -60,6 +60,7 @@ private:
     std::optional<QSizeF> sizeForItem(
         platform::CollectionView*, platform::CollectionViewLayout*, const platform::IndexPath&) override;
 
+    void alignColumns();
     void reportFailure();
     void presentNewListing(const std::optional<ListingDraft>& draft);
 
@@ -69,4 +70,6 @@ private:
     // A failure is told once for one load, whichever of its requests fails first.
     bool m_failureShown = false;
     int m_pendingLoads = 0;
+    // The tiles' side in whole points, once the grid knows its width.
+    double m_tileSide = 0;
 };

@@ -16,6 +16,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TextField.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -125,6 +126,9 @@ void NewListingContainerViewController::presentTo(platform::ViewController* view
         building->featureSelectionCollectionView()->reloadData();
     else if (auto* unit = qobject_cast<NewListingUnitViewController*>(viewController))
         unit->featureSelectionCollectionView()->reloadData();
+    // The step that goes takes its editing along: a field left editing behind the fade would keep its
+    // keyboard up and take the keys meant for the step that comes.
+    platform::TextInput::endEditing(currentViewController->view(), true);
     platform::View* target = viewController->view();
     target->setAlpha(0);
     target->setHidden(false);

@@ -1,5 +1,7 @@
 #include "Veltmoor/MyListings/NewListingUnitViewController.h"
 
+#include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Constants/ConstantsAlerts.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/MyListings/Listing.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
@@ -49,16 +51,21 @@ bool readsAsNumber(const QString& text, FigureKind kind)
     return false;
 }
 
+// A figure's keyboard types only what the figure can hold: digits (dollars are whole, as the tiles show
+// them), and one decimal separator for the half baths. The numbers-and-punctuation keyboard has letters.
 platform::KeyboardType keyboardFor(FigureKind kind)
 {
     switch (kind) {
     case FigureKind::text:
         return platform::KeyboardType::standard;
+    case FigureKind::whole:
+    case FigureKind::grouped:
+    case FigureKind::money:
+        return platform::KeyboardType::numberPad;
     case FigureKind::bathrooms:
         return platform::KeyboardType::decimalPad;
-    default:
-        return platform::KeyboardType::numbersAndPunctuation;
     }
+    return platform::KeyboardType::standard;
 }
 
 } // namespace
@@ -218,8 +225,21 @@ void NewListingUnitViewController::autopopulate(const std::shared_ptr<Listing>& 
 
 void NewListingUnitViewController::nextButtonTapped(QObject*)
 {
-    if (NewListingContainerViewController* flow = container())
-        flow->displayNext();
+    NewListingContainerViewController* flow = container();
+    if (!flow)
+        return;
+    // Every figure may stay empty, but one that is no number (a draft stored so before) is named here,
+    // where it can be put right, and not only when the draft is saved.
+    if (const std::optional<QString> field = fieldThatIsNotANumber()) {
+        platform::ViewController* presenter = this;
+        // Over what is shown now; an alert on its way out takes nothing with it.
+        while (presenter->presentedViewController() && !presenter->presentedViewController()->isBeingDismissed())
+            presenter = presenter->presentedViewController();
+        presenter->present(
+            Constants::Alert(*field + QStringLiteral(" MUST BE A NUMBER"), QString(), QStringLiteral("OK")), true);
+        return;
+    }
+    flow->displayNext();
 }
 
 void NewListingUnitViewController::backButtonTapped(QObject*)

@@ -109,10 +109,21 @@ ChatViewController::~ChatViewController()
 void ChatViewController::setConversation(std::shared_ptr<Conversation> conversation)
 {
     m_conversation = std::move(conversation);
+    updateSendButtonLook();
     if (!m_conversation)
         return;
     m_conversation->addDummyCommentIfNecessary();
     m_rows = m_conversation->comments.value_or(QList<std::shared_ptr<Comment>>());
+}
+
+void ChatViewController::updateSendButtonLook()
+{
+    if (!sendButton)
+        return;
+    // The button tells what a tap does: a reply needs its text, while a new discussion's first message
+    // shares the listing or building even without words. Pale only where a tap sends nothing.
+    const bool sends = !m_conversation || (messageInputTextView && !messageInputTextView->text().isEmpty());
+    sendButton->setTitleColor(sends ? Constants::Colors::tradewindColor() : UIColor::tradewind());
 }
 
 // ---- Loading
@@ -204,8 +215,8 @@ void ChatViewController::buildViews()
     messagePlaceholderLabel->setUserInteractionEnabled(false);
     sendButton = new platform::Button(QStringLiteral("SEND"), platform::Button::Type::custom, m_inputBar);
     sendButton->setAccessibilityIdentifier(QStringLiteral("sendButton"));
-    sendButton->setTitleColor(UIColor::tradewind());
     sendButton->setTitleFont(Constants::Fonts::semiBoldFont(14));
+    updateSendButtonLook();
     sendButton->addTarget(platform::ControlEvent::touchUpInside, [self](platform::Control*) {
         if (self)
             self->sendButtonTapped();
@@ -391,6 +402,7 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
             hideEmptyChatButton();
     } else if (!context) {
         m_conversation.reset();
+        updateSendButtonLook();
         m_chatPartnerName.reset();
         if (navBarTitleLabel)
             navBarTitleLabel->setText(QString());
@@ -398,6 +410,7 @@ void ChatViewController::updateForConversation(std::shared_ptr<Conversation> con
             displayEmptyChatButton();
     } else {
         m_conversation.reset();
+        updateSendButtonLook();
         m_rows.clear();
         if (ccCheckmark)
             ccCheckmark->setHighlighted(m_ccSender);
@@ -711,6 +724,7 @@ void ChatViewController::textViewDidEndEditing(platform::TextView* textView)
 
 void ChatViewController::textViewDidChange(platform::TextView* textView)
 {
+    updateSendButtonLook();
     const QFont font = textView->font();
     const double lineHeight = QFontMetricsF(font).lineSpacing();
     if (lineHeight <= 0 || !messagePlaceholderLabel)
@@ -1061,8 +1075,10 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
         if (!self || self->m_conversation != discussion) {
             // The thread left the screen: the discussion still loses the deleted message, so the
             // discussions list never shows it as the last one.
-            if (result.isSuccess() && discussion && discussion->comments)
+            if (result.isSuccess() && discussion && discussion->comments) {
                 discussion->comments->removeIf([&](const auto& comment) { return comment->id == id; });
+                ConversationsManager::SharedManager().updateConversation(discussion);
+            }
             return;
         }
         if (!result.isSuccess()) {
@@ -1076,8 +1092,12 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
         const qsizetype removed = self->m_rows.removeIf([&](const auto& comment) { return comment->id == id; });
         if (removed == 0)
             return;
-        if (self->m_conversation)
+        if (self->m_conversation) {
             self->m_conversation->comments = self->m_rows;
+            // The lists of discussions beside the thread (the tablet's pane) show a discussion's last
+            // message: they hear of the one that went, as of one that came.
+            ConversationsManager::SharedManager().updateConversation(self->m_conversation);
+        }
         if (self->tableView)
             self->tableView->reloadData();
     });

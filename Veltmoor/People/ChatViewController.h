@@ -142,6 +142,7 @@ protected:
 
 private:
     void buildViews();
+    void updateSendButtonLook();
     void configureNotifications();
     void newCommentForMessageViaPushNotification(const platform::Notification& notification);
     void messageDeletedViaPushNotification(const platform::Notification& notification);

@@ -432,13 +432,21 @@ void MessagesViewController::filterMessagesForContact(const std::optional<ShortC
     if (!m_conversationsTable)
         return;
     if (!DeviceManager::sharedInstance().iPhone() && !displayedMessages.isEmpty() && shouldAutomaticallyOpenFirstChat) {
-        const platform::IndexPath first { 0, 0 };
-        if (shouldReloadChatIfVisible)
-            displayChatForSelectedMessage(displayedMessages.first(), first);
-        else
-            selectedMessage = displayedMessages.first();
+        platform::IndexPath selected { 0, 0 };
+        if (shouldReloadChatIfVisible) {
+            displayChatForSelectedMessage(displayedMessages.first(), selected);
+        } else {
+            // The thread beside the list stays as it is: its discussion keeps the selection while the list
+            // still holds it (a message of it went or came), and only otherwise does the first take it.
+            const qsizetype open = selectedMessage ? displayedMessages.indexOf(selectedMessage) : -1;
+            if (open > 0)
+                selected = platform::IndexPath { 0, int(open) };
+            else
+                selectedMessage = displayedMessages.first();
+        }
         m_conversationsTable->reloadData();
-        m_conversationsTable->selectRow(first, true, platform::TableView::ScrollPosition::top);
+        m_conversationsTable->selectRow(selected, true,
+            selected.row == 0 ? platform::TableView::ScrollPosition::top : platform::TableView::ScrollPosition::none);
         return;
     }
     m_conversationsTable->reloadData();

@@ -58,7 +58,17 @@ void UITableViewExtension::scrollToTop(platform::TableView* tableView, int secti
 {
     if (!tableView || section < 0 || section >= tableView->numberOfSections() || tableView->numberOfRows(section) < 1)
         return;
-    tableView->scrollToRow(platform::IndexPath(section, 0), platform::TableView::ScrollPosition::top, true);
+    // The section's first row at the top with the section's header above it: a plain table's header
+    // stands over its section's first rows, and here it scrolls with them, so the row alone at the top
+    // would leave the header out of sight (above the list, under whatever stands there).
+    const double header = tableView->style() == platform::TableView::Style::plain
+        ? tableView->rectForHeader(section).height()
+        : 0;
+    if (header > 0)
+        tableView->scrollToRow(platform::IndexPath(section, platform::IndexPath::notFound),
+            platform::TableView::ScrollPosition::top, true);
+    else
+        tableView->scrollToRow(platform::IndexPath(section, 0), platform::TableView::ScrollPosition::top, true);
 }
 
 void UITableViewExtension::couldNotDequeue(const QString& identifier)

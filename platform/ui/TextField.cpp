@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -303,6 +304,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         m_owner->guardedEdit([&] { QLineEdit::inputMethodEvent(event); });
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        m_owner->guardedEdit([&] { QLineEdit::dropEvent(event); });
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -804,7 +809,12 @@ void TextField::guardedEdit(const std::function<void()>& edit)
         range = selection;
         replacement.clear();
     }
-    if (!offerChange(range, replacement)) {
+    // Text that came another way than the keys (an input method's commit, a drop) is held to what the
+    // field's keyboard can type, as typed text is: a number pad gives no letters.
+    const bool typeable = replacement.isEmpty()
+        || textinput::filtered(replacement, m_keyboardType, QString(before).remove(range.location, range.length))
+            == replacement;
+    if (!typeable || !offerChange(range, replacement)) {
         m_editor->setText(before);
         setSelectedRange(selection);
         return;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -85,6 +86,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override
     {
         m_owner->guardedEdit([&] { QPlainTextEdit::inputMethodEvent(event); });
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        m_owner->guardedEdit([&] { QPlainTextEdit::insertFromMimeData(source); });
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -443,7 +448,12 @@ void TextView::guardedEdit(const std::function<void()>& edit)
         range = selection;
         replacement.clear();
     }
-    if (!offerChange(range, replacement)) {
+    // Text that came another way than the keys (an input method's commit, a drop) is held to what the
+    // view's keyboard can type, as typed text is: a number pad gives no letters.
+    const bool typeable = replacement.isEmpty() || replacement == QStringLiteral("\n")
+        || textinput::filtered(replacement, m_keyboardType, QString(before).remove(range.location, range.length))
+            == replacement;
+    if (!typeable || !offerChange(range, replacement)) {
         m_editor->setPlainText(before);
         setSelectedRange(selection);
         return;

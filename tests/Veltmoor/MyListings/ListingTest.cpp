@@ -197,6 +197,28 @@ TEST(ListingDraft, ReadsTheServersDraftByTheConventionsAndWritesItBack)
     EXPECT_EQ(bare->address, QString());
 }
 
+TEST(ListingDraft, ItsTitleIsTheAddressWithItsUnit)
+{
+    const struct
+    {
+        const char* address;
+        const char* unit;
+        const char* title;
+    } cases[] = {
+        { "10 Harbor Street", "4B", "10 Harbor Street #4B" },
+        { "10 Harbor Street", "#4B", "10 Harbor Street #4B" },
+        { "10 Harbor Street ", "  ", "10 Harbor Street" },
+        { "", "PH", "#PH" },
+        { "", "", "" },
+    };
+    for (const auto& c : cases) {
+        ListingDraft draft;
+        draft.address = QString::fromLatin1(c.address);
+        draft.unit.unit = QString::fromLatin1(c.unit);
+        EXPECT_EQ(draft.title(), QString::fromLatin1(c.title)) << c.address << " / " << c.unit;
+    }
+}
+
 TEST(Listing, ReopenedOnASavedDraftItsFeaturesAreOnAndBalconyIsNotKept)
 {
     ListingDraft draft;

@@ -55,7 +55,7 @@ TEST(MyListingsTile, AReusedTileShowsOnlyWhatItsNewListingHas)
 TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstThenTheDraftsNewestChangeFirst)
 {
     storeDraft({ { "address", "1 Older Draft" }, { "neighborhood", "Old Town" },
-        { "unit", QJsonObject { { "listing_price", "800000" } } } });
+        { "unit", QJsonObject { { "unit", "4B" }, { "listing_price", "800000" } } } });
     storeDraft({ { "building_id", 500 }, { "address", "10 Harbor St" }, { "status", "submitted" } });
     MyListingsViewController* grid = openGrid(5);
     ASSERT_TRUE(grid);
@@ -82,8 +82,18 @@ TEST_F(MyListingsScreens, TilesAreTheNewListingTileTheAgentsListingsNewestFirstT
     EXPECT_EQ(titleOf(submitted->listingTitleLabel), QStringLiteral("10 HARBOR ST"));
     MyListingsCollectionViewCell* draft = tile(grid, 4);
     EXPECT_EQ(draft->draftStatusLabel->text(), QStringLiteral("DRAFT"));
+    // A draft is named as a listing is: its address with its unit.
+    EXPECT_EQ(titleOf(draft->listingTitleLabel), QStringLiteral("1 OLDER DRAFT #4B"));
     EXPECT_EQ(draft->neighborhoodLabel->text(), QStringLiteral("OLD TOWN"));
     EXPECT_EQ(draft->listingPriceLabel->text(), QStringLiteral("$800,000"));
+    // Every tile stands in its column, the ones of a row not yet full too, and all are one size.
+    for (int item = 1; item < 5; ++item) {
+        const QRectF above = tile(grid, item % 3)->frame();
+        const QRectF here = tile(grid, item)->frame();
+        EXPECT_DOUBLE_EQ(here.x(), above.x()) << item;
+        EXPECT_EQ(here.size(), first->frame().size()) << item;
+    }
+    EXPECT_GT(tile(grid, 1)->frame().x(), first->frame().right()) << "columns apart";
     mylistingstest::save(root->view(), QStringLiteral("my-listings-tablet.png"));
 
     // A listing's tile opens that listing in the edit screen, as a modal of the shell.

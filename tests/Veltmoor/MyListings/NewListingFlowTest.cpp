@@ -55,6 +55,12 @@ protected:
         uitest::type(field, text);
         settle();
     }
+    // Editing ends as the pad's own key would end it: a figure's number pad covers the modal's foot here.
+    static void endEditing()
+    {
+        platform::TextInput::endEditing(nullptr, true);
+        settle();
+    }
 
     static bool rowsArrive(NewListingBuildingViewController* step, int rows)
     {
@@ -316,10 +322,10 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
     flow->presentTo(unit);
     settle(flow);
     const std::array<platform::TextField*, 8> fields = unit->textFields();
-    const QStringList typed { "4B", "2", "1.5", "4", "950000", "1,100", "1200", "9000" };
+    const QStringList typed { "4B", "2", "1.5", "4", "950000", "1100", "1200", "9000" };
     for (int i = 0; i < 8; ++i)
         typeInto(fields[i], typed.at(i));
-    EXPECT_EQ(unit->unitFields(), (ListingDraft::Unit { "4B", "2", "1.5", "4", "950000", "1,100", "1200", "9000" }));
+    EXPECT_EQ(unit->unitFields(), (ListingDraft::Unit { "4B", "2", "1.5", "4", "950000", "1100", "1200", "9000" }));
     EXPECT_FALSE(unit->fieldThatIsNotANumber());
 
     const QRectF modal = UIConstants::iPad::Modal::NewListing::Frame.value();
@@ -339,6 +345,7 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
         platform::Keyboard::willChangeFrameNotification, QVariantMap { { platform::Keyboard::frameEndKey, keyboard } });
     EXPECT_EQ(shell.frames.size(), before);
 
+    endEditing();
     uitest::click(unit->nextButton());
     settle(flow);
     uitest::click(flow->listingSubmitVC->backButton());
@@ -366,6 +373,86 @@ TEST_F(NewListingFlow, UnitFiguresStayAcrossStepsAndTheModalFollowsTheKeyboard)
         EXPECT_EQ(unit->fieldThatIsNotANumber().value_or(QString()), QLatin1String(figure.refused)) << figure.text;
         fields[figure.field]->setText(typed.at(figure.field));
     }
+}
+
+TEST_F(NewListingFlow, TheUnitsFiguresTakeDigitsOnlyAndNextNamesOneThatIsNoNumber)
+{
+    NewListingContainerViewController* flow = openFlow();
+    ASSERT_TRUE(flow);
+    NewListingUnitViewController* unit = flow->listingUnitVC;
+    flow->presentTo(unit);
+    settle(flow);
+    const std::array<platform::TextField*, 8> fields = unit->textFields();
+    const QString dot = QLocale().decimalPoint();
+    // Keys through the window, as a display sends them: a figure keeps its digits (and one separator where it
+    // has a fraction); the unit's name is text.
+    const struct
+    {
+        int field;
+        const char* typed;
+        const char* kept;
+    } keys[] = {
+        { 0, "PH 4b", "PH 4b" },
+        { 1, "two2", "2" },
+        { 2, "1.5.x", "1.5" },
+        { 3, "4-", "4" },
+        { 4, "abc", "" },
+        { 4, "$1,250,000", "1250000" },
+        { 5, "1,100 ft", "1100" },
+        { 6, "12O0", "120" },
+        { 7, "-9e3", "93" },
+    };
+    for (const auto& key : keys) {
+        fields[key.field]->setText(QString());
+        typeInto(fields[key.field], QString::fromLatin1(key.typed));
+        EXPECT_EQ(fields[key.field]->text(), QString::fromLatin1(key.kept).replace(QLatin1Char('.'), dot))
+            << NewListingUnitViewController::fieldTitles()[size_t(key.field)].toStdString();
+    }
+    EXPECT_FALSE(unit->fieldThatIsNotANumber());
+    // The figures' pad goes down as the agent is done with it (this shell does not lift the modal above it).
+    endEditing();
+
+    // No figure is required: with every field empty Next goes on to the photos.
+    for (platform::TextField* field : fields)
+        field->setText(QString());
+    uitest::click(unit->nextButton());
+    settle(flow);
+    EXPECT_EQ(flow->currentViewController, flow->listingSubmitVC.data());
+    EXPECT_FALSE(alertOver(root));
+    uitest::click(flow->listingSubmitVC->backButton());
+    settle(flow);
+    ASSERT_EQ(flow->currentViewController, unit);
+
+    // A figure that is no number (a draft stored so) is named at Next, and the step stays.
+    fields[4]->setText(QStringLiteral("abc"));
+    uitest::click(unit->nextButton());
+    settle(flow);
+    AlertController* alert = alertOver(root);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(upperTitle(alert), QStringLiteral("ASKING PRICE MUST BE A NUMBER"));
+    EXPECT_EQ(flow->currentViewController, unit);
+    runAction(alert, QStringLiteral("OK"));
+    settle(flow);
+    fields[4]->setText(QStringLiteral("950000"));
+    uitest::click(unit->nextButton());
+    settle(flow);
+    EXPECT_EQ(flow->currentViewController, flow->listingSubmitVC.data());
+
+    // A step that goes while a figure is being typed takes the editing and its pad along: the keys then
+    // reach no field of a step out of sight.
+    flow->displayPrevious();
+    settle(flow);
+    typeInto(fields[6], QStringLiteral("12"));
+    ASSERT_TRUE(fields[6]->isEditing());
+    ASSERT_TRUE(root->view()->window()->findChild<QWidget*>(QStringLiteral("numberPad")));
+    flow->displayNext();
+    settle(flow);
+    EXPECT_FALSE(fields[6]->isEditing());
+    EXPECT_FALSE(platform::TextInput::current());
+    EXPECT_FALSE(root->view()->window()->findChild<QWidget*>(QStringLiteral("numberPad")));
+    uitest::type(root->view(), QStringLiteral("34"));
+    settle(flow);
+    EXPECT_EQ(fields[6]->text(), QStringLiteral("12"));
 }
 
 TEST_F(NewListingFlow, PhotosAreAddedReplacedAndReorderedAndBadPicturesChangeNothing)
@@ -576,6 +663,7 @@ TEST_F(NewListingFlow, ANewDraftIsSavedShownReopenedWithEverythingAndSubmitted)
     settle(flow);
     typeInto(flow->listingUnitVC->textA1, QStringLiteral("7C"));
     typeInto(flow->listingUnitVC->textB1, QStringLiteral("1250000"));
+    endEditing();
     uitest::click(flow->listingUnitVC->nextButton());
     settle(flow);
     NewListingSubmitViewController* step = flow->listingSubmitVC;

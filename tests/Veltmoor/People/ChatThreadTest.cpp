@@ -10,6 +10,8 @@
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
+#include "Veltmoor/Constants/ConstantsStyle.h"
+#include "VeltmoorUtils/Extension/UIColor.h"
 #include "Veltmoor/Constants/UIConstantsChat.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -307,6 +309,41 @@ TEST_F(ChatThread, TheThreeStatesOfTheScreen)
     NavigationManager::sharedInstance().setContainer(&again);
     phone->newChatButtonTapped();
     EXPECT_FALSE(again.inspector);
+}
+
+// SEND looks as a tap on it acts: a new discussion's first message shares the listing even without words,
+// so its button is the accent colour over an empty box; a reply needs text and is pale until it has some.
+TEST_F(ChatThread, TheSendButtonLooksPaleOnlyWhereATapSendsNothing)
+{
+    signIn();
+    const QColor active = Constants::Colors::tradewindColor();
+    const QColor pale = UIColor::tradewind();
+    ASSERT_NE(active, pale);
+    auto subject = std::make_shared<PropertyMessageContext>(std::make_shared<Property>(QJsonObject { { "id", 502 } }));
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::tablet(), platform::DeviceProfile::phone() }) {
+        ChatViewController* chat = open(profile, [&](ChatViewController* c) {
+            c->context = subject;
+            c->chatPartner = ShortContact("client@x.com", "Casey", "Client");
+        });
+        SCOPED_TRACE(device().toStdString());
+        EXPECT_EQ(chat->messageInputTextView->text(), QString());
+        EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), active);
+
+        chat->updateForConversation(discussion({ { false, "Hello", 5 } }), true);
+        settle();
+        EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), pale);
+        uitest::click(chat->messageInputTextView.data());
+        settle();
+        uitest::type(chat->messageInputTextView.data(), "On my way");
+        settle();
+        EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), active);
+        for (int i = 0; i < 9; ++i)
+            uitest::key(chat->messageInputTextView.data(), Qt::Key_Backspace);
+        settle();
+        EXPECT_EQ(chat->messageInputTextView->text(), QString());
+        EXPECT_EQ(chat->sendButton->titleColor(platform::ControlState::normal), pale);
+        detailtest::savePage(ui->window, "discussion-thread-reply-empty-" + device() + ".png");
+    }
 }
 
 TEST_F(ChatThread, APushForTheShownDiscussionActsOnceHoweverOftenTheScreenAppeared)

@@ -318,6 +318,68 @@ TEST_F(Inbox, OnTheTabletTheThreadPaneFollowsTheFirstRow)
     detailtest::savePage(ui->window, "discussions-inbox-listing-tablet.png");
 }
 
+// The tablet shows a discussion's thread beside the list of the listing's discussions: a message deleted
+// in the thread leaves the list's row too, and the row of the open discussion stays the selected one.
+TEST_F(Inbox, OnTheTabletAMessageDeletedInTheThreadLeavesItsRowAndTheRowStaysSelected)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    const QList<std::shared_ptr<Conversation>> before = ConversationsManager::SharedManager().conversationsForContext(nullptr);
+    ASSERT_GE(before.size(), 2);
+    // A message of the agent's own as the last one of the second discussion.
+    std::optional<bool> posted;
+    APIClient::sharedClient().postComment(before.at(1), QStringLiteral("Scratch that, wrong listing"),
+        [&](APIResponse<std::shared_ptr<Comment>> answer) { posted = answer.isSuccess(); });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return posted.has_value(); }));
+    ASSERT_TRUE(*posted);
+    ASSERT_TRUE(loadStore());
+    ThreadPaneShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; },
+        platform::DeviceProfile::tablet());
+    const QString discussed = before.at(1)->objectId();
+    const qsizetype at = idsOf(inbox->displayedMessages).indexOf(discussed);
+    ASSERT_GE(at, 0);
+    const std::shared_ptr<Conversation> discussion = inbox->displayedMessages.at(at);
+    ASSERT_TRUE(row(inbox, int(at)));
+    ASSERT_EQ(row(inbox, int(at))->messageLabel->text(), QStringLiteral("Scratch that, wrong listing"));
+    // The thread of that discussion, opened from its row as the pane does.
+    uitest::click(row(inbox, int(at)));
+    settle();
+    ASSERT_EQ(inbox->selectedMessage, discussion);
+    auto* thread = new ChatViewController;
+    thread->setConversation(discussion);
+    std::unique_ptr<platform::ViewController> keep(thread);
+    thread->view();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return !thread->tableViewDataSourceArray().isEmpty()
+            && thread->tableViewDataSourceArray().last()->body == QStringLiteral("Scratch that, wrong listing")
+            && thread->tableViewDataSourceArray().last()->id;
+    }));
+    const QString earlier = thread->tableViewDataSourceArray().size() > 1
+        ? thread->tableViewDataSourceArray().at(thread->tableViewDataSourceArray().size() - 2)->body
+        : Comment::createDummyBody(*discussion);
+
+    thread->promptToDeleteMessageAtIndexPath(IndexPath { 0, int(thread->tableViewDataSourceArray().size() - 1) });
+    settle();
+    ASSERT_TRUE(alert());
+    screentest::runAction(alert(), QStringLiteral("YES"));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        return thread->tableViewDataSourceArray().isEmpty()
+            || thread->tableViewDataSourceArray().last()->body != QStringLiteral("Scratch that, wrong listing");
+    }));
+    settle();
+    const qsizetype now = idsOf(inbox->displayedMessages).indexOf(discussed);
+    ASSERT_GE(now, 0);
+    ASSERT_TRUE(row(inbox, int(now)));
+    EXPECT_EQ(row(inbox, int(now))->messageLabel->text(), earlier);
+    EXPECT_EQ(inbox->selectedMessage, discussion);
+    EXPECT_EQ(inbox->conversationsTable()->indexPathForSelectedRow(), (IndexPath { 0, int(now) }));
+    detailtest::savePage(ui->window, "discussions-after-deletion-tablet.png");
+}
+
 TEST_F(Inbox, SwipeDeleteFadesToTheNoResultsRowAndARefusalBringsTheRowBack)
 {
     const auto listing = freshListing();

@@ -697,6 +697,49 @@ TEST_F(TagsScreen, RemovingTheLastBubbleReturnsToTheTags)
     EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
 }
 
+// Back from the applied tags to the tag list, on both devices: the list starts at its top, right under the
+// search field, its first section's header whole, also when the tags fill more than the screen.
+TEST_F(TagsScreen, BackFromTheItemsTheTagListStartsAtItsTopUnderTheSearchField)
+{
+    QStringList added;
+    for (int i = 0; i < 14; ++i)
+        added << QStringLiteral("Walk list %1").arg(i, 2, 10, QLatin1Char('0'));
+    const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", "1" }, { "tags", QJsonArray::fromStringList(added) } } } };
+    ASSERT_EQ(server->request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                  { { "authorization", token.toUtf8() } }).status,
+        200);
+    RecordingShell shell;
+    NavigationManager::sharedInstance().setContainer(&shell);
+    NavigationManager::sharedInstance().setupDefaultState();
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::tablet(), platform::DeviceProfile::phone() }) {
+        const bool phone = profile.idiom == platform::UserInterfaceIdiom::phone;
+        SCOPED_TRACE(phone ? "phone" : "tablet");
+        navigation.reset();
+        ui.reset();
+        TagsViewController* screen = open(profile);
+        ASSERT_TRUE(screen);
+        applyTags(screen, { QStringLiteral("Favorites") });
+        screen->tagListViewRemoveTagAtRow(screen->tagSearchView()->tagContainerView, 1);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->cellType() == CellType::tag;
+        }));
+        for (int i = 0; i < 40; ++i)
+            settle();
+        platform::TableView* table = screen->tableView();
+        ASSERT_GT(table->contentSize().height(), table->height()) << "the tags fill more than the list";
+        EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+        EXPECT_LE(table->contentOffset().y(), table->rectForHeader(0).top()) << "the first header slid under the field";
+        save(phone ? "tags-back-to-tags-phone.png" : "tags-back-to-tags-tablet.png");
+    }
+    NavigationManager::sharedInstance().cleanup();
+    for (const QString& name : added) {
+        const QJsonObject tag = serviceTag(name);
+        server->request("DELETE", QStringLiteral("/tags/%1").arg(tag.value("id").toVariant().toString()), {},
+            { { "authorization", token.toUtf8() } });
+    }
+}
+
 // A tag whose name carries query characters, other scripts and emoji reaches the service as itself.
 TEST_F(TagsScreen, AnyTagNameIsSentInsideItsOwnValue)
 {

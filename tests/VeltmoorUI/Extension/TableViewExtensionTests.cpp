@@ -103,6 +103,19 @@ TEST_F(TableAdditions, ScrollToTopOnlyForASectionWithRows)
     const double atSection2 = table->contentOffset().y();
     scrollToTop(table.get()); // section 0 is empty: nothing moves
     EXPECT_EQ(table->contentOffset().y(), atSection2);
+
+    // With section headers, a section scrolled to its top shows its header above its first row: the first
+    // section's brings the list to its very top.
+    table->setSectionHeaderHeight(30);
+    rows.counts = { 20, 20 };
+    table->reloadData();
+    table->layoutIfNeeded();
+    table->setContentOffset(QPointF(0, 400), false);
+    scrollToTop(table.get(), 0);
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    scrollToTop(table.get(), 1);
+    EXPECT_EQ(table->contentOffset().y(), table->rectForHeader(1).top());
+    EXPECT_EQ(table->rectForRow(platform::IndexPath(1, 0)).top() - table->contentOffset().y(), 30);
 }
 
 TEST_F(TableAdditions, LoadingFooterSpinsWithTheWordBesideIt)

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -559,6 +561,50 @@ TEST(TextInputFromTheWindow, AClickedFieldOrTextViewTypesWhatTheWindowGets)
     uitest::click(form.email);
     EXPECT_EQ(form.backgroundTaps, 2);
     EXPECT_FALSE(form.email->isEditing());
+}
+
+// What the window's input method commits (a composition, a dead key, an on-screen keyboard) reaches the
+// focused input as an input-method event, not as keys: a number field holds it to its keyboard too.
+TEST(TextInputFromTheWindow, ANumberInputTakesDigitsOnlyWhateverWayTheTextComes)
+{
+    WindowForm form;
+    form.email->setKeyboardType(KeyboardType::numberPad);
+    form.note->setKeyboardType(KeyboardType::decimalPad);
+    const auto commit = [](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        ASSERT_TRUE(QGuiApplication::focusObject());
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &event);
+    };
+    uitest::click(form.email);
+    ASSERT_TRUE(form.email->isEditing());
+    uitest::type(form.email, "4a5");
+    EXPECT_EQ(form.email->text(), "45");
+    commit("abc");
+    EXPECT_EQ(form.email->text(), "45");
+    commit("6");
+    EXPECT_EQ(form.email->text(), "456");
+    QApplication::clipboard()->setText("7x8");
+    QTest::keySequence(uitest::windowHandleOf(form.email), QKeySequence::Paste);
+    EXPECT_EQ(form.email->text(), "45678");
+
+    const QString dot = QLocale().decimalPoint();
+    uitest::click(form.note);
+    ASSERT_TRUE(form.note->isEditing());
+    uitest::type(form.note, "1x2.5");
+    EXPECT_EQ(form.note->text(), "12" + dot + "5");
+    commit("abc");
+    commit(dot + "7");
+    EXPECT_EQ(form.note->text(), "12" + dot + "5") << "a second separator is no figure";
+    commit("0");
+    EXPECT_EQ(form.note->text(), "12" + dot + "50");
+
+    // Other fields take what the input method gives.
+    ASSERT_TRUE(form.rowField);
+    uitest::click(form.rowField);
+    ASSERT_TRUE(form.rowField->isEditing());
+    commit(QString::fromUtf8("\u00e9t\u00e9"));
+    EXPECT_EQ(form.rowField->text(), QString::fromUtf8("\u00e9t\u00e9"));
 }
 
 TEST(TextInputFromTheWindow, EditingEndedInAWindowThatIsNotActiveDoesNotComeBackWithIt)
