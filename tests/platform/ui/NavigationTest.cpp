@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+
 using namespace platform;
 using uitest::RecordingViewController;
 using uitest::ScreenFixture;
@@ -257,4 +259,40 @@ TEST(NavigationOrientation, AnInstalledPolicyAnswersForEveryStack)
 
     NavigationController::setOrientationPolicy({});
     EXPECT_TRUE(empty.shouldAutorotate());
+}
+
+// A push that comes while the stack still slides (a back tapped, and a row tapped at once) shows its screen
+// with every appearance call, so a screen that loads in viewWillAppear loads.
+TEST_F(NavigationFixture, APushWhileTheStackSlidesStillShowsItsScreen)
+{
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    navigation->pushViewController(screens[1], false);
+    ScreenFixture::settle();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+    };
+    const QList<Case> cases {
+        { "during a pop", [&] { navigation->popViewController(true); } },
+        { "during a pop to the root", [&] { navigation->popToRootViewController(true); } },
+        { "during a push", [&] { navigation->pushViewController(screens[3], true); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->setViewControllers({ screens[0], screens[1] }, false);
+        AnimationClock::advance(1000);
+        ScreenFixture::settle();
+        log.clear();
+        c.before();
+        AnimationClock::advance(50);
+        navigation->pushViewController(screens[2], true);
+        AnimationClock::advance(2000);
+        ScreenFixture::settle();
+        EXPECT_EQ(navigation->topViewController(), screens[2]);
+        EXPECT_TRUE(screens[2]->view()->isVisible());
+        EXPECT_TRUE(log.contains(QStringLiteral("C.viewWillAppear"))) << log.join(", ").toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("C.viewDidAppear"))) << log.join(", ").toStdString();
+    }
+    AnimationClock::setMode(AnimationClock::Mode::instant);
 }
