@@ -368,23 +368,22 @@ void iPadContainerViewController::networkStatusChanged(const platform::Notificat
 
 void iPadContainerViewController::revealConnectivityIndicator()
 {
-    if (!m_connectivityIndicator)
-        return;
-    QPointer<iPadContainerViewController> self(this);
-    platform::animate(UIConstants::panelRevealAnimationSpeed, [self] {
-        if (self && self->m_connectivityIndicator)
-            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(true));
-    });
+    slideConnectivityIndicator(true);
 }
 
 void iPadContainerViewController::hideConnectivityIndicator()
 {
+    slideConnectivityIndicator(false);
+}
+
+void iPadContainerViewController::slideConnectivityIndicator(bool shown)
+{
     if (!m_connectivityIndicator)
         return;
     QPointer<iPadContainerViewController> self(this);
-    platform::animate(UIConstants::panelRevealAnimationSpeed, [self] {
+    platform::animate(UIConstants::panelRevealAnimationSpeed, [self, shown] {
         if (self && self->m_connectivityIndicator)
-            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(false));
+            self->m_connectivityIndicator->setFrame(self->connectivityIndicatorFrame(shown));
     });
 }
 
@@ -688,14 +687,19 @@ void iPadContainerViewController::prepareForInterfaceState(InterfaceState* state
 
 void iPadContainerViewController::showInInspector(platform::ViewController* viewController)
 {
-    if (!viewController)
+    pushOntoPane(m_inspectorPane, viewController);
+}
+
+void iPadContainerViewController::pushOntoPane(iPadNavigationController* pane, platform::ViewController* screen)
+{
+    if (!screen)
         return;
-    if (!m_inspectorPane) {
-        viewController->deleteLater();
+    if (!pane) {
+        screen->deleteLater();
         return;
     }
     prepareForInterfaceState(nullptr);
-    m_inspectorPane->pushViewController(viewController);
+    pane->pushViewController(screen);
 }
 
 void iPadContainerViewController::dismissToPreviousInspectorView()
@@ -708,14 +712,7 @@ void iPadContainerViewController::dismissToPreviousInspectorView()
 
 void iPadContainerViewController::updateInterfaceForMapPaneNavigationTo(platform::ViewController* viewController)
 {
-    if (!viewController)
-        return;
-    if (!m_mapPane) {
-        viewController->deleteLater();
-        return;
-    }
-    prepareForInterfaceState(nullptr);
-    m_mapPane->pushViewController(viewController);
+    pushOntoPane(m_mapPane, viewController);
 }
 
 void iPadContainerViewController::updateInterfaceForNavigationTitle(const QString& title)
@@ -912,13 +909,9 @@ void iPadContainerViewController::updateInterfaceForProperty(std::shared_ptr<Pro
     fillDetailStateOnceTheMapHasMoved([property](iPadContainerViewController& self, InterfaceState& current) {
         auto* detail = dynamic_cast<ListingTableViewController*>(StoryboardNames::viewController(
             StoryboardName::property, Constants::ViewControllerIdentifiers::ListingTableViewController));
-        if (detail && self.m_inspectorPane) {
+        if (detail)
             detail->property = property;
-            self.m_inspectorPane->presentToView(detail);
-            current.inspectorView = detail;
-        } else {
-            delete detail;
-        }
+        self.presentInInspector(detail, current);
         if (self.m_navigationBar && current.title)
             self.m_navigationBar->updateInterfaceForProperty(property, *current.title);
     });
@@ -929,16 +922,22 @@ void iPadContainerViewController::updateInterfaceForBuilding(std::shared_ptr<Bui
     fillDetailStateOnceTheMapHasMoved([building](iPadContainerViewController& self, InterfaceState& current) {
         auto* detail = dynamic_cast<BuildingTableViewController*>(StoryboardNames::viewController(
             StoryboardName::building, Constants::ViewControllerIdentifiers::BuildingTableViewController));
-        if (detail && self.m_inspectorPane) {
+        if (detail)
             detail->preFetchedBuilding = building;
-            self.m_inspectorPane->presentToView(detail);
-            current.inspectorView = detail;
-        } else {
-            delete detail;
-        }
+        self.presentInInspector(detail, current);
         if (self.m_navigationBar && current.title)
             self.m_navigationBar->updateInterfaceForBuilding(building, *current.title);
     });
+}
+
+void iPadContainerViewController::presentInInspector(platform::ViewController* screen, InterfaceState& current)
+{
+    if (!screen || !m_inspectorPane) {
+        delete screen;
+        return;
+    }
+    m_inspectorPane->presentToView(screen);
+    current.inspectorView = screen;
 }
 
 void iPadContainerViewController::fillDetailStateOnceTheMapHasMoved(
@@ -975,8 +974,7 @@ void iPadContainerViewController::updateInterfaceForAnnotationDetail(const QList
     if (m_inspectorPane) {
         if (PropertiesTableViewController* list = Storyboard::Instantiate::PropertiesTableVC()) {
             list->displayPropertyItems(items);
-            m_inspectorPane->presentToView(list);
-            current.inspectorView = list;
+            presentInInspector(list, current);
         }
     }
     if (m_mapPane && current.mapLocation)
@@ -989,12 +987,8 @@ void iPadContainerViewController::updateInterfaceForAnnotationDetail(const QList
 void iPadContainerViewController::updateInterfaceForContacts()
 {
     InterfaceState& current = NavigationManager::sharedInstance().currentState();
-    if (m_inspectorPane) {
-        if (platform::NavigationController* contacts = Storyboard::Instantiate::ContactsVC()) {
-            m_inspectorPane->presentToView(contacts);
-            current.inspectorView = contacts;
-        }
-    }
+    if (m_inspectorPane)
+        presentInInspector(Storyboard::Instantiate::ContactsVC(), current);
     if (m_navigationBar && current.title)
         m_navigationBar->updateInterfaceForContacts(*current.title);
 }
@@ -1105,17 +1099,46 @@ TagsViewController* tagsScreenIn(platform::ViewController* screen)
     return qobject_cast<TagsViewController*>(navigation->viewControllers().first());
 }
 
+// The map's annotations as the state left them: the one entity, the state's own list, or the search's.
+void showStateAnnotations(PropertiesMapViewController* map, const InterfaceState& state, bool entityList)
+{
+    if (state.singleEntityView) {
+        DebugManager::debug(entityList
+                ? QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: mapLocation)")
+                : QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: location)"));
+        map->setAnnotationsForSingleEntityMode(*state.mapLocation);
+    } else if (entityList && state.mapEntityList && state.multipleEntityMode) {
+        DebugManager::debug(QStringLiteral("setAnnotationsForMultipleEntityMode(mapEntityList)"));
+        map->setAnnotationsForMultipleEntityMode(state.mapEntityList);
+    } else {
+        DebugManager::debug(QStringLiteral("setAnnotationsForDefaultMode()"));
+        map->setAnnotationsForDefaultMode();
+    }
+}
+
+// Zooms the map to the state's location with the camera or frame it was left at; false when it kept neither.
+bool zoomToStateView(PropertiesMapViewController* map, const InterfaceState& state)
+{
+    if (state.mapCamera) {
+        DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & camera)"));
+        map->zoomToFitCoordinates(*state.mapLocation, *state.mapCamera);
+        return true;
+    }
+    if (state.mapFrame) {
+        DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & rect)"));
+        map->zoomToFitCoordinates(*state.mapLocation, state.mapFrame);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void iPadContainerViewController::updateInterfaceForTagSelection()
 {
     InterfaceState& current = NavigationManager::sharedInstance().currentState();
-    if (m_inspectorPane) {
-        if (platform::NavigationController* tags = Storyboard::Instantiate::TagsVC()) {
-            m_inspectorPane->presentToView(tags);
-            current.inspectorView = tags;
-        }
-    }
+    if (m_inspectorPane)
+        presentInInspector(Storyboard::Instantiate::TagsVC(), current);
     if (m_navigationBar && current.title)
         m_navigationBar->updateInterfaceForTags(*current.title);
 }
@@ -1296,45 +1319,15 @@ void iPadContainerViewController::returnToMapState(InterfaceState& state)
             map->selectedCoordinate.reset();
         }
         if (map && state.mapLocation) {
-            if (state.singleEntityView) {
-                DebugManager::debug(QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: location)"));
-                map->setAnnotationsForSingleEntityMode(*state.mapLocation);
-            } else {
-                DebugManager::debug(QStringLiteral("setAnnotationsForDefaultMode()"));
-                map->setAnnotationsForDefaultMode();
-            }
-            if (state.mapCamera) {
-                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & camera)"));
-                map->zoomToFitCoordinates(*state.mapLocation, *state.mapCamera);
-                moved = true;
-            } else if (state.mapFrame) {
-                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & rect)"));
-                map->zoomToFitCoordinates(*state.mapLocation, state.mapFrame);
-                moved = true;
-            }
+            showStateAnnotations(map, state, false);
+            moved = zoomToStateView(map, state);
         }
     } else if (type == Type::propertyDetail || type == Type::buildingDetail || type == Type::annotationDetail
         || type == Type::tags) {
         if (map && state.mapLocation) {
             map->selectedCoordinate = state.mapLocation;
-            if (state.singleEntityView) {
-                DebugManager::debug(
-                    QStringLiteral("setAnnotationsForSingleEntityMode(withSelectedCoordinate: mapLocation)"));
-                map->setAnnotationsForSingleEntityMode(*state.mapLocation);
-            } else if (state.mapEntityList && state.multipleEntityMode) {
-                DebugManager::debug(QStringLiteral("setAnnotationsForMultipleEntityMode(mapEntityList)"));
-                map->setAnnotationsForMultipleEntityMode(state.mapEntityList);
-            } else {
-                DebugManager::debug(QStringLiteral("setAnnotationsForDefaultMode()"));
-                map->setAnnotationsForDefaultMode();
-            }
-            if (state.mapCamera) {
-                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & camera)"));
-                map->zoomToFitCoordinates(*state.mapLocation, *state.mapCamera);
-            } else if (state.mapFrame) {
-                DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location & rect)"));
-                map->zoomToFitCoordinates(*state.mapLocation, state.mapFrame);
-            } else {
+            showStateAnnotations(map, state, true);
+            if (!zoomToStateView(map, state)) {
                 DebugManager::debug(QStringLiteral("zoomToFitCoordinates(location)"));
                 map->zoomToFitCoordinates(*state.mapLocation);
             }

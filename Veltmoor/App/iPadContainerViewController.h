@@ -306,6 +306,12 @@ private:
     void configureConnectivityIndicator();
     void revealConnectivityIndicator();
     void hideConnectivityIndicator();
+    // The offline banner slides down below the bar, or back up behind it.
+    void slideConnectivityIndicator(bool shown);
+    // Pushes `screen` onto `pane` (the inspector or the map pane); without the pane the screen goes.
+    void pushOntoPane(iPadNavigationController* pane, platform::ViewController* screen);
+    // Shows `screen` as the inspector's own and the state's inspector view; without the pane it goes.
+    void presentInInspector(platform::ViewController* screen, InterfaceState& current);
     void transparentOverlayTapped();
     // The results map back as the state left it; the pending map action runs now unless a move began.
     void returnToMapState(InterfaceState& state);

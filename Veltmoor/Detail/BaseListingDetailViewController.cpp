@@ -9,8 +9,11 @@
 #include "Veltmoor/Detail/InfoTableViewHeaderView.h"
 #include "Veltmoor/Detail/ListingPreviewSearchView.h"
 #include "Veltmoor/Detail/SortPanelCollectionViewController.h"
+#include "Veltmoor/Detail/StationsTableViewCell.h"
 #include "Veltmoor/Extension/Navigation.h"
 #include "Veltmoor/Extension/ViewControllerExtensions.h"
+#include "Veltmoor/MarketReports/ChartBaseModel.h"
+#include "Veltmoor/MarketReports/TileModel.h"
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/EditTagsViewModel.h"
 #include "Veltmoor/Tags/Tag.h"
@@ -21,11 +24,14 @@
 #include "Veltmoor/Views/Misc/Dimmable.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/Views/Cells/ShowMoreTableViewCell.h"
 #include "Veltmoor/Views/CollapsibleHeader.h"
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Dispatch.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SegueRegistry.h"
@@ -35,6 +41,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 // The service's view of one item's tags, kept apart from the screen so that an update on its way
 // outlives a closed screen.
@@ -649,4 +656,109 @@ void BaseListingDetailViewController::prepareMap(
 {
     if (auto* map = dynamic_cast<MapViewController*>(destination))
         map->location = location;
+}
+
+// ---- The views both detail screens are built of ----
+
+platform::View* BaseListingDetailViewController::makeDetailViews(
+    platform::TableViewDataSource* source, platform::TableViewDelegate* tableDelegate)
+{
+    auto* root = new platform::View;
+    root->setBackgroundColor(Qt::white);
+    tableView = new platform::TableView(platform::TableView::Style::plain, root);
+    tableView->setDataSource(source);
+    tableView->setDelegate(tableDelegate);
+    tableView->setSeparatorsVisible(false);
+    buttonView = new platform::View(root);
+    buttonView->setBackgroundColor(Qt::transparent);
+    mapImage = new platform::ImageView;
+    mapImage->setParent(root);
+    mapImage->setHidden(true);
+    return root;
+}
+
+void BaseListingDetailViewController::layoutDetailViews()
+{
+    const QRectF bounds = view()->bounds();
+    const double top = safeAreaInset().top;
+    tableView->setFrame(bounds.adjusted(0, top, 0, 0));
+    buttonView->setFrame(QRectF(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68));
+}
+
+void BaseListingDetailViewController::loadChartsOf(EntityType type, const QString& objectId)
+{
+    if (!UserManager::sharedManager().enabledFeatures().contains(UserManager::Feature::EntityDetailCharts))
+        return;
+    QPointer<BaseListingDetailViewController> self(this);
+    APIClient::sharedClient().fetchCharts(type, objectId, [self](APIResponse<QList<TileModel>> result) {
+        if (!self || !result.isSuccess())
+            return;
+        QList<std::shared_ptr<ChartBaseModel>> models;
+        for (const TileModel& tile : result.value()) {
+            // A tile of a chart kind the app does not draw has no model and no place in the row.
+            if (tile.chartModel)
+                models.append(tile.chartModel);
+        }
+        self->charts = models;
+        if (self->tableView)
+            self->tableView->reloadData();
+    });
+}
+
+int BaseListingDetailViewController::numberOfShowMorePreviewListings()
+{
+    if (!m_numberOfShowMorePreviewListings)
+        m_numberOfShowMorePreviewListings = estimateNumberOfPreviewListingRows();
+    return *m_numberOfShowMorePreviewListings;
+}
+
+int BaseListingDetailViewController::estimateNumberOfPreviewListingRows()
+{
+    const double rows = (DeviceManager::sharedInstance().screenHeight() - 100) / 107 - 1;
+    return std::max(0, int(std::trunc(rows)));
+}
+
+void BaseListingDetailViewController::configureShowMoreRow(
+    ShowMoreTableViewCell* cell, bool showingAll, bool noneShown, bool rowsHeldBack)
+{
+    cell->hideAllCells();
+    if (showingAll) {
+        if (noneShown)
+            cell->showLabelCell(QStringLiteral("NO MATCH"));
+    } else if (rowsHeldBack) {
+        cell->showMoreCell();
+    }
+}
+
+int BaseListingDetailViewController::detailOrientations(bool phone, bool galleryShown)
+{
+    namespace O = platform::InterfaceOrientationMask;
+    if (!phone)
+        return int(O::landscapeLeft | O::landscapeRight);
+    return galleryShown ? int(O::portrait | O::landscapeLeft | O::landscapeRight) : int(O::portrait);
+}
+
+void BaseListingDetailViewController::scroll(platform::TableView* table, const platform::IndexPath& path,
+    platform::TableView::ScrollPosition position, bool animated)
+{
+    if (!table || path.section < 0 || path.section >= table->numberOfSections() || !table->dataSource())
+        return;
+    const int rows = table->dataSource()->numberOfRows(table, path.section);
+    if (path.row == platform::IndexPath::notFound || (path.row >= 0 && path.row < rows))
+        table->scrollToRow(path, position, animated);
+}
+
+void BaseListingDetailViewController::keepHeader(QPointer<CollapsibleHeader>& slot, CollapsibleHeader* header)
+{
+    if (slot)
+        slot->deleteLater();
+    slot = header;
+}
+
+void BaseListingDetailViewController::forgetStation(platform::TableViewCell* cell)
+{
+    if (auto* station = dynamic_cast<StationsTableViewCell*>(cell)) {
+        station->nameLabel->setText(QString());
+        station->distanceLabel->setText(QString());
+    }
 }

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -31,10 +32,12 @@ class Dimmable;
 class MarketReportChartBaseTableViewCell;
 class MessageContext;
 class SharingViewController;
+class ShowMoreTableViewCell;
 class SortPanelCollectionViewControllerDelegate;
 struct DetailQuery;
 namespace platform {
 class Button;
+class ImageView;
 struct SegueDefinition;
 namespace map {
 struct Coordinate;
@@ -176,6 +179,45 @@ public:
     // The tags without that one; none when no tag has the name.
     static std::optional<TagList> tagsWithout(const TagList& tags, const QString& identifier);
 
+    // ---- The views both detail screens are built of, and what they do alike with them ----
+    QPointer<platform::TableView> tableView;
+    // The floating share button's container; it rests this far above the bottom once shown, and -200 is
+    // out of sight.
+    QPointer<platform::View> buttonView;
+    double buttonViewBottomConstant = 0;
+    // The static map of the item's place, kept out of sight; the area row and sharing show it.
+    QPointer<platform::ImageView> mapImage;
+    std::optional<QUrl> mapUrl;
+    // The chart row's charts, as the service last gave them.
+    QList<std::shared_ptr<ChartBaseModel>> charts;
+    // The white root with the table (answered by `source` and `tableDelegate`, without separators), the
+    // share button's container and the map image; the screen adds its own views and cells to it.
+    platform::View* makeDetailViews(platform::TableViewDataSource* source, platform::TableViewDelegate* tableDelegate);
+    // The table below the navigation bar, which lies over the top of the view, and the share button's
+    // container at the bottom right.
+    void layoutDetailViews();
+    // Asks the service for the item's charts and shows those the app draws in the chart row; nothing
+    // without the entity charts feature.
+    void loadChartsOf(EntityType type, const QString& objectId);
+    // The teaser rows shown before the teaser is expanded; worked out once, at first use.
+    int numberOfShowMorePreviewListings();
+    // The rows of 107 points that fit under the 100-point header, less one for the show-more row.
+    static int estimateNumberOfPreviewListingRows();
+    // The teaser's last row: "NO MATCH" when every listing is asked for and none matched, the show-more
+    // button while rows are held back, nothing else.
+    static void configureShowMoreRow(ShowMoreTableViewCell* cell, bool showingAll, bool noneShown, bool rowsHeldBack);
+    // Portrait on the phone (landscape too while the photo gallery is up), landscape on the tablet.
+    static int detailOrientations(bool phone, bool galleryShown);
+    // Scrolls only to a section the table has and to a row the section has (or to the whole section).
+    static void scroll(platform::TableView* table, const platform::IndexPath& path,
+        platform::TableView::ScrollPosition position, bool animated);
+    // Keeps a section's new header in `slot`. The replaced header goes once control is back in the event
+    // loop: it may be the one whose tap made the table ask again, and the table lets go of it when it goes
+    // (or when it is given the new one).
+    static void keepHeader(QPointer<CollapsibleHeader>& slot, CollapsibleHeader* header);
+    // A stations row that leaves the screen forgets its station.
+    static void forgetStation(platform::TableViewCell* cell);
+
     // ---- The teaser's sort panel and the chart lists, alike on both detail screens (the chart row's
     // taps come here) ----
     // The teaser's header as last built; each request for the header replaces it.
@@ -214,6 +256,7 @@ public:
         platform::ViewController* destination, const std::optional<platform::map::Coordinate>& location);
 
 private:
+    std::optional<int> m_numberOfShowMorePreviewListings;
     std::vector<platform::ObserverToken> m_keyboardObservers;
     struct TagUpdates;
     static void sendTagUpdate(const std::shared_ptr<TagUpdates>& updates, const TagList& list,

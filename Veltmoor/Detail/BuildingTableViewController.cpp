@@ -133,44 +133,19 @@ void BuildingTableViewController::setBuilding(const std::shared_ptr<Building>& b
         m_building->requestMainImage();
 }
 
-int BuildingTableViewController::numberOfShowMorePreviewListings()
-{
-    if (!m_numberOfShowMorePreviewListings)
-        m_numberOfShowMorePreviewListings = estimateNumberOfPreviewListingRows();
-    return *m_numberOfShowMorePreviewListings;
-}
-
-int BuildingTableViewController::estimateNumberOfPreviewListingRows()
-{
-    return int((DeviceManager::sharedInstance().screenHeight() - 100) / 107 - 1);
-}
-
 // ---- Life cycle ----
 
 void BuildingTableViewController::loadView()
 {
-    auto* root = new platform::View;
-    root->setBackgroundColor(Qt::white);
-    tableView = new platform::TableView(platform::TableView::Style::plain, root);
-    tableView->setDataSource(this);
-    tableView->setDelegate(this);
-    tableView->setSeparatorsVisible(false);
-    buttonView = new platform::View(root);
-    buttonView->setBackgroundColor(Qt::transparent);
+    platform::View* root = makeDetailViews(this, this);
     sharingButton = new CircleButton(QRectF(0, 0, 60, 60), buttonView);
-    mapImage = new platform::ImageView;
-    mapImage->setParent(root);
-    mapImage->setHidden(true);
     setView(root);
 }
 
 void BuildingTableViewController::viewDidLayoutSubviews()
 {
     BaseListingDetailViewController::viewDidLayoutSubviews();
-    const QRectF bounds = view()->bounds();
-    const double top = safeAreaInset().top;
-    tableView->setFrame(bounds.adjusted(0, top, 0, 0));
-    buttonView->setFrame(QRectF(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68));
+    layoutDetailViews();
     if (noInternetScreen)
         noInternetScreen->updatePlacement(tableView->frame());
 }
@@ -230,11 +205,7 @@ void BuildingTableViewController::viewWillDisappear(bool animated)
 
 int BuildingTableViewController::supportedOrientations() const
 {
-    namespace O = platform::InterfaceOrientationMask;
-    const bool phone = DeviceManager::sharedInstance().iPhone();
-    if (!phone)
-        return int(O::landscapeLeft | O::landscapeRight);
-    return isShowingPhotoGallery() ? int(O::portrait | O::landscapeLeft | O::landscapeRight) : int(O::portrait);
+    return detailOrientations(DeviceManager::sharedInstance().iPhone(), isShowingPhotoGallery());
 }
 
 void BuildingTableViewController::networkStatusChanged(const platform::Notification* notification)
@@ -397,24 +368,8 @@ void BuildingTableViewController::buildingDetailsArrived()
 
 void BuildingTableViewController::loadCharts()
 {
-    if (!m_building
-        || !UserManager::sharedManager().enabledFeatures().contains(UserManager::Feature::EntityDetailCharts))
-        return;
-    QPointer<BuildingTableViewController> self(this);
-    APIClient::sharedClient().fetchCharts(
-        EntityType::building, m_building->objectId(), [self](APIResponse<QList<TileModel>> result) {
-            if (!self || !result.isSuccess())
-                return;
-            QList<std::shared_ptr<ChartBaseModel>> models;
-            for (const TileModel& tile : result.value()) {
-                // A tile of a chart kind the app does not draw has no model and no place in the row.
-                if (tile.chartModel)
-                    models.append(tile.chartModel);
-            }
-            self->charts = models;
-            if (self->tableView)
-                self->tableView->reloadData();
-        });
+    if (m_building)
+        loadChartsOf(EntityType::building, m_building->objectId());
 }
 
 void BuildingTableViewController::sortPreviewListing(int option)

@@ -125,22 +125,15 @@ public:
     bool hasPreviewListings = true;
     APIClient::RequestHandle buildingDetailRequest;
     bool isWaitingForAPIResponse = true;
-    std::optional<QUrl> mapUrl;
-    QPointer<platform::ImageView> mapImage;
     QSet<int> collapsedSections;
     std::optional<double> screenWidth;
     bool isDimmed = false;
     std::shared_ptr<Building> preFetchedBuilding;
     ShortCurrencyFormatter currencyFormatter;
-    QPointer<platform::TableView> tableView;
     std::shared_ptr<InfoHeaderCollectionViewDataSource> headerPictures;
     QPointer<BuildingTableViewHeader> buildingInfoHeaderView;
     QPointer<CircleButton> sharingButton;
-    QPointer<platform::View> buttonView;
-    // The share button's container rests this far above the bottom once shown; out of sight it is -200.
-    double buttonViewBottomConstant = 0;
     std::unique_ptr<CoachMarksController> coachMarks;
-    QList<std::shared_ptr<ChartBaseModel>> charts;
     // The panel of a failed load; gone once a building is shown.
     QPointer<EmptyScreen> noInternetScreen;
     QPointer<CollapsibleHeader> buildingAboutHeader, featuresAndAmenitiesHeader, buildingAndLotHeader,
@@ -158,8 +151,6 @@ public:
         QStringLiteral("NEWEST"), QStringLiteral("BEDROOMS") };
     const platform::IndexPath teaserTitleSectionIndexPath { int(Section::teaserTitle), platform::IndexPath::notFound };
     const QList<int> teaserSectionIndexSet { int(Section::teaser) };
-    // The teaser rows shown before the teaser is expanded; worked out once, at first use.
-    int numberOfShowMorePreviewListings();
 
     // ---- Loading and what a building's arrival derives ----
     void loadBuildingDetails();
@@ -227,7 +218,6 @@ public:
     bool shouldDisplayTeaser(const Building& building) const;
     QList<std::shared_ptr<Property>> getPreviewListings() const;
     void searchPreviewListing(const QString& text);
-    int estimateNumberOfPreviewListingRows();
     void changeSubSection(int selectedSegmentIndex);
     int rowsInSection(int section);
     void itemSelectedAtRealIndex(int row);
@@ -359,7 +349,6 @@ private:
     QString m_searchText;
     int m_selectedSortOption = 0;
     bool m_showMorePreviewListings = false;
-    std::optional<int> m_numberOfShowMorePreviewListings;
     bool m_showingActive = false;
     bool m_showingPast = false;
     Subsection m_showingSubsection = Subsection::active;

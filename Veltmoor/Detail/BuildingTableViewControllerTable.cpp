@@ -190,13 +190,8 @@ platform::TableViewCell* BuildingTableViewController::cellForRow(
         if (auto* cell = as<ShowMoreTableViewCell>(table->dequeueReusableCell(Ids::PropertyTeaserMoreIdentifier))) {
             cell->delegate = this;
             cell->setTag(row);
-            cell->hideAllCells();
-            if (m_showMorePreviewListings) {
-                if (previewListings.isEmpty())
-                    cell->showLabelCell(QStringLiteral("NO MATCH"));
-            } else if (getPreviewListings().size() > numberOfShowMorePreviewListings()) {
-                cell->showMoreCell();
-            }
+            configureShowMoreRow(cell, m_showMorePreviewListings, previewListings.isEmpty(),
+                getPreviewListings().size() > numberOfShowMorePreviewListings());
             return cell;
         }
         // Without the show-more row the last row is made as any other teaser row.
@@ -353,12 +348,8 @@ platform::TableViewCell* BuildingTableViewController::cellForRow(
 void BuildingTableViewController::didEndDisplayingCell(
     platform::TableView*, platform::TableViewCell* cell, const platform::IndexPath& path)
 {
-    if (path.section != int(Section::station))
-        return;
-    if (auto* station = dynamic_cast<StationsTableViewCell*>(cell)) {
-        station->nameLabel->setText(QString());
-        station->distanceLabel->setText(QString());
-    }
+    if (path.section == int(Section::station))
+        forgetStation(cell);
 }
 
 // ---- Heights ----
@@ -507,13 +498,8 @@ platform::View* BuildingTableViewController::viewForHeader(platform::TableView*,
     default:
         break;
     }
-    if (slot) {
-        // The replaced header goes once control is back in the event loop: it may be the one whose tap
-        // made the table ask again, and the table lets go of it when it goes (or when it is given this one).
-        if (*slot)
-            (*slot)->deleteLater();
-        *slot = header;
-    }
+    if (slot)
+        keepHeader(*slot, header);
     return header;
 }
 
@@ -626,11 +612,7 @@ void BuildingTableViewController::unCollapse(int section)
 
 void BuildingTableViewController::scroll(const platform::IndexPath& path, bool animated)
 {
-    if (!tableView || path.section < 0 || path.section >= tableView->numberOfSections())
-        return;
-    const int rows = numberOfRows(tableView, path.section);
-    if (path.row == platform::IndexPath::notFound || (path.row >= 0 && path.row < rows))
-        tableView->scrollToRow(path, platform::TableView::ScrollPosition::top, animated);
+    BaseListingDetailViewController::scroll(tableView, path, platform::TableView::ScrollPosition::top, animated);
 }
 
 // ---- Selection and the rows' answers ----

@@ -121,13 +121,6 @@ ListingTableViewController::~ListingTableViewController()
     }
 }
 
-int ListingTableViewController::numberOfShowMorePreviewListings()
-{
-    if (!m_numberOfShowMorePreviewListings)
-        m_numberOfShowMorePreviewListings = estimateNumberOfPreviewListingRows();
-    return *m_numberOfShowMorePreviewListings;
-}
-
 bool ListingTableViewController::showUnitHistoryViewAllButton()
 {
     return viewModel().totalNumberOfActivities() > maxNumberOfUnitHistories;
@@ -152,12 +145,7 @@ ListingDetailViewModel& ListingTableViewController::viewModel()
 
 void ListingTableViewController::loadView()
 {
-    auto* root = new platform::View;
-    root->setBackgroundColor(Qt::white);
-    tableView = new platform::TableView(platform::TableView::Style::plain, root);
-    tableView->setDataSource(this);
-    tableView->setDelegate(this);
-    tableView->setSeparatorsVisible(false);
+    platform::View* root = makeDetailViews(this, this);
     // The rows the screen's own scene provides, beside those configureTableView() registers.
     namespace Ids = Constants::CellIdentifiers;
     tableView->registerCell(Ids::ListingAgentIdentifier, [] { return new AgentInformationCell; });
@@ -166,23 +154,14 @@ void ListingTableViewController::loadView()
     tableView->registerCell(Ids::AreaCellIdentifier, [] { return new AreaCell; });
     tableView->registerCell(Ids::EmptyCellIdentifier,
         [] { return new platform::TableViewCell(Constants::CellIdentifiers::EmptyCellIdentifier); });
-    buttonView = new platform::View(root);
-    buttonView->setBackgroundColor(Qt::transparent);
     shareButton = new CircleButton(QRectF(0, 0, 60, 60), buttonView);
-    mapImage = new platform::ImageView;
-    mapImage->setParent(root);
-    mapImage->setHidden(true);
     setView(root);
 }
 
 void ListingTableViewController::viewDidLayoutSubviews()
 {
     BaseListingDetailViewController::viewDidLayoutSubviews();
-    const QRectF bounds = view()->bounds();
-    // Below the navigation bar, which lies over the top of the screen's view.
-    const double top = safeAreaInset().top;
-    tableView->setFrame(bounds.adjusted(0, top, 0, 0));
-    buttonView->setFrame(QRectF(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68));
+    layoutDetailViews();
 }
 
 void ListingTableViewController::viewDidLoad()
@@ -262,12 +241,7 @@ bool ListingTableViewController::isShowingPhotoGallery() const
 
 int ListingTableViewController::supportedOrientations() const
 {
-    namespace O = platform::InterfaceOrientationMask;
-    const bool phone = platform::Device::current().isPhone();
-    if (isShowingPhotoGallery())
-        return phone ? int(O::portrait | O::landscapeLeft | O::landscapeRight)
-                     : int(O::landscapeLeft | O::landscapeRight);
-    return phone ? int(O::portrait) : int(O::landscapeLeft | O::landscapeRight);
+    return detailOrientations(platform::Device::current().isPhone(), isShowingPhotoGallery());
 }
 
 void ListingTableViewController::networkStatusChanged(const platform::Notification* notification)
@@ -607,23 +581,8 @@ void ListingTableViewController::loadListingDetailsDidFail()
 
 void ListingTableViewController::loadCharts()
 {
-    if (!property || !UserManager::sharedManager().enabledFeatures().contains(UserManager::Feature::EntityDetailCharts))
-        return;
-    QPointer<ListingTableViewController> self(this);
-    APIClient::sharedClient().fetchCharts(
-        EntityType::property, property->objectId(), [self](APIResponse<QList<TileModel>> result) {
-            if (!self || !result.isSuccess())
-                return;
-            QList<std::shared_ptr<ChartBaseModel>> models;
-            for (const TileModel& tile : result.value()) {
-                // A tile of a chart kind the app does not draw has no model and no place in the row.
-                if (tile.chartModel)
-                    models.append(tile.chartModel);
-            }
-            self->charts = models;
-            if (self->tableView)
-                self->tableView->reloadData();
-        });
+    if (property)
+        loadChartsOf(EntityType::property, property->objectId());
 }
 
 void ListingTableViewController::loadBuildingDetails()

@@ -140,17 +140,11 @@ public:
     bool showingCalculator = false;
     QPointer<platform::ViewController> parentVC;
     bool isDimmed = false;
-    std::optional<QUrl> mapUrl;
-    QPointer<platform::ImageView> mapImage;
     QPointer<CircleButton> shareButton;
-    // The bottom button view rests this far above the bottom once shown; out of sight it is -200.
-    double buttonViewBottomConstant = 0;
-    QPointer<platform::View> buttonView;
     std::shared_ptr<Building> preFetchedBuilding;
     QPointer<PropertyInfoHeaderView> propertyInfoHeaderView;
     bool popSharing = false;
     bool tableViewContentFullyLoaded = false;
-    QPointer<platform::TableView> tableView;
     std::function<void()> connectionEstablishedHandler;
     APIClient::RequestHandle propertyDetailRequest;
     APIClient::RequestHandle buildingDetailRequest;
@@ -179,10 +173,7 @@ public:
     Teaser showingTeaserGroup = Teaser::similar;
     ShortCurrencyFormatter currencyFormatter;
     std::unique_ptr<CoachMarksController> coachMarks;
-    QList<std::shared_ptr<ChartBaseModel>> charts;
 
-    // The teaser rows shown before the teaser is expanded.
-    int numberOfShowMorePreviewListings();
     bool showUnitHistoryViewAllButton();
     // Made on first use over `property`.
     ListingDetailViewModel& viewModel();
@@ -238,7 +229,6 @@ public:
     platform::View* setUpTeaserHeader();
     void sortPreviewListing(int option);
     QList<std::shared_ptr<Property>> getPreviewListings() const;
-    int estimateNumberOfPreviewListingRows();
     void itemSelectedAtRealIndex(int row);
     void presentUnitHistoryDetail();
     void presentEditTagsView();
@@ -311,9 +301,6 @@ public:
     double additionalAmenitiesCellHeight();
     double estimateHeightOfShowMoreCell(double offset);
     CollapsibleHeader* collapsibleHeader(const QString& title, int section);
-    // Scrolls only to a section the table has and to a row the section has (or to the whole section).
-    void scroll(platform::TableView* table, const platform::IndexPath& path,
-        platform::TableView::ScrollPosition position, bool animated);
 
     // CollapsibleHeaderDelegate
     bool isAnimating() const override { return m_isAnimating; }
@@ -430,7 +417,6 @@ private:
     void loadMapImage(const QUrl& url, platform::ImageView* into);
 
     bool m_isAnimating = false;
-    std::optional<int> m_numberOfShowMorePreviewListings;
     std::unique_ptr<ListingDetailViewModel> m_viewModel;
     std::unique_ptr<AboutCell> m_measuringAboutCell;
     bool m_galleryShown = false;

@@ -216,13 +216,8 @@ platform::TableViewCell* ListingTableViewController::cellForRow(
                 dequeue(table, Ids::PropertyTeaserMoreIdentifier), [&](ShowMoreTableViewCell* cell) {
                     cell->delegate = this;
                     cell->setProperty("row", row);
-                    cell->hideAllCells();
-                    if (showMorePreviewListings) {
-                        if (previewListings.isEmpty())
-                            cell->showLabelCell(QStringLiteral("NO MATCH"));
-                    } else if (getPreviewListings().size() > numberOfShowMorePreviewListings()) {
-                        cell->showMoreCell();
-                    }
+                    configureShowMoreRow(cell, showMorePreviewListings, previewListings.isEmpty(),
+                        getPreviewListings().size() > numberOfShowMorePreviewListings());
                 });
         }
         return filled<SimilarListingTableViewCell>(
@@ -434,13 +429,8 @@ platform::View* ListingTableViewController::viewForHeader(platform::TableView*, 
     default:
         break;
     }
-    if (slot) {
-        // The replaced header goes once control is back in the event loop: it may be the one whose tap
-        // made the table ask again, and the table lets go of it when it goes (or when it is given this one).
-        if (*slot)
-            (*slot)->deleteLater();
-        *slot = header;
-    }
+    if (slot)
+        keepHeader(*slot, header);
     return header;
 }
 
@@ -490,16 +480,6 @@ void ListingTableViewController::unCollapse(int section)
     m_isAnimating = false;
 }
 
-void ListingTableViewController::scroll(platform::TableView* table, const platform::IndexPath& path,
-    platform::TableView::ScrollPosition position, bool animated)
-{
-    if (!table || path.section < 0 || path.section >= table->numberOfSections())
-        return;
-    const int rows = numberOfRows(table, path.section);
-    if (path.row == platform::IndexPath::notFound || (path.row >= 0 && path.row < rows))
-        table->scrollToRow(path, position, animated);
-}
-
 // ---- Display and selection ----
 
 void ListingTableViewController::willDisplayCell(
@@ -520,12 +500,8 @@ void ListingTableViewController::willDisplayCell(
 void ListingTableViewController::didEndDisplayingCell(
     platform::TableView*, platform::TableViewCell* cell, const platform::IndexPath& path)
 {
-    if (path.section != int(Section::station))
-        return;
-    if (auto* stations = dynamic_cast<StationsTableViewCell*>(cell)) {
-        stations->nameLabel->setText(QString());
-        stations->distanceLabel->setText(QString());
-    }
+    if (path.section == int(Section::station))
+        forgetStation(cell);
 }
 
 std::optional<platform::IndexPath> ListingTableViewController::willSelectRow(

@@ -25,13 +25,6 @@ QList<std::shared_ptr<Property>> ListingTableViewController::getPreviewListings(
     return showingTeaserGroup == Teaser::inBuilding ? property->inBuilding() : property->similar();
 }
 
-int ListingTableViewController::estimateNumberOfPreviewListingRows()
-{
-    // The rows of 107 points that fit under the 100-point header, less one for the show-more row.
-    const double rows = (DeviceManager::sharedInstance().screenHeight() - 100) / 107 - 1;
-    return std::max(0, int(std::trunc(rows)));
-}
-
 void ListingTableViewController::sortPreviewListing(int option)
 {
     if (!property)

@@ -3,8 +3,12 @@
 #include "Veltmoor/Alerts/AlertController.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/Constants/ConstantsAlerts.h"
+#include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/ConstantsStyle.h"
 #include "Veltmoor/User/AuthErrorBanner.h"
+#include "Veltmoor/User/AuthenticationResponse.h"
+#include "Veltmoor/User/User.h"
+#include "Veltmoor/User/UserManager.h"
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/core/AttributedString.h"
@@ -234,6 +238,24 @@ QString standardErrorTitle()
 void displayStandardErrorMessage()
 {
     Constants::Alert(standardErrorTitle(), QString(), QStringLiteral("Ok"))->present(true);
+}
+
+AuthenticationOutcome takeAuthenticationAnswer(
+    const AuthenticationResponse& answer, LoginMethod method, quint64 startedIn)
+{
+    if (const std::shared_ptr<User>& user = answer.authenticatedUser) {
+        user->setLoginMethod(method);
+        if (!UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user, startedIn))
+            return AuthenticationOutcome::overtaken;
+        platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AuthenticatedSuccessfully,
+            QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });
+        return AuthenticationOutcome::signedIn;
+    }
+    if (!answer.appClosedResponse)
+        return AuthenticationOutcome::empty;
+    if (AlertController* alert = answer.appClosedResponse->toAlert())
+        alert->present(true);
+    return AuthenticationOutcome::closed;
 }
 
 } // namespace AuthScreenStyle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Veltmoor/Extension/KeyboardChange.h"
+#include "Veltmoor/User/LoginMethod.h"
 #include "platform/ui/View.h"
 
 #include <QFont>
@@ -20,6 +21,7 @@ class ViewController;
 } // namespace platform
 
 class AuthErrorBanner;
+struct AuthenticationResponse;
 
 // The look the sign-in window's forms share (the fields with their underline, the dark action button, the
 // text links and the header with its back arrow) and the small steps every one of them takes.
@@ -102,5 +104,17 @@ bool isConnectionFailure(const platform::Error& error);
 QString standardErrorTitle();
 // Presents the standard failure alert: "Something went wrong. Please try again." with an "Ok" button.
 void displayStandardErrorMessage();
+
+// What a successful answer to signing in, signing up or the identity provider's token came to.
+enum class AuthenticationOutcome {
+    signedIn, // its user is the current user now and "AuthenticatedSuccessfully" was posted
+    overtaken, // its user came after someone signed in or out meanwhile, and was not taken
+    closed, // the service is closed to this version: its notice was shown (when it has a subject)
+    empty, // neither a user nor a notice
+};
+// Takes the answer the same way on every screen that signs someone in: the user it names, marked as
+// signed in by `method`, replaces the current one unless the session changed since `startedIn`.
+AuthenticationOutcome takeAuthenticationAnswer(
+    const AuthenticationResponse& answer, LoginMethod method, quint64 startedIn);
 
 } // namespace AuthScreenStyle

@@ -633,24 +633,12 @@ void LandingViewController::googleLogin(const QString& accessToken, APIClient::A
                 self->displayStandardErrorMessage();
                 return;
             }
-            const AuthenticationResponse& answer = response.value();
-            if (std::shared_ptr<User> user = answer.authenticatedUser) {
-                user->setLoginMethod(LoginMethod::Google);
-                if (!UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user, session))
-                    return;
-                platform::NotificationCenter::defaultCenter().post(
-                    Constants::NotificationKey::AuthenticatedSuccessfully,
-                    QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });
-                return;
-            }
             // A closed service: the notice is shown and the attempt stays marked until the screen comes into
             // view again, so a further tap on this button does not send the closed service another token.
-            if (answer.appClosedResponse) {
-                if (AlertController* alert = answer.appClosedResponse->toAlert())
-                    alert->present(true);
-                return;
-            }
-            UserManager::sharedManager().setIsAttemptingLogin(false);
+            using Outcome = AuthScreenStyle::AuthenticationOutcome;
+            if (AuthScreenStyle::takeAuthenticationAnswer(response.value(), LoginMethod::Google, session)
+                == Outcome::empty)
+                UserManager::sharedManager().setIsAttemptingLogin(false);
         });
 }
 

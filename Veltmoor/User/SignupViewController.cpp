@@ -228,20 +228,7 @@ void SignupViewController::signup()
                 self->checkServiceAfterRefusal();
                 return;
             }
-            const AuthenticationResponse& answer = response.value();
-            if (std::shared_ptr<User> user = answer.authenticatedUser) {
-                user->setLoginMethod(LoginMethod::Email);
-                if (!UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user, session))
-                    return;
-                platform::NotificationCenter::defaultCenter().post(
-                    Constants::NotificationKey::AuthenticatedSuccessfully,
-                    QVariantMap { { QStringLiteral("user"), QVariant::fromValue(user) } });
-                return;
-            }
-            if (answer.appClosedResponse) {
-                if (AlertController* alert = answer.appClosedResponse->toAlert())
-                    alert->present(true);
-            }
+            AuthScreenStyle::takeAuthenticationAnswer(response.value(), LoginMethod::Email, session);
         });
 }
 

@@ -180,6 +180,151 @@ void TextInput::setCurrent(TextInput* input)
     s_currentWidget = input ? input->inputWidget() : nullptr;
 }
 
+bool TextInput::becomeFirstResponder()
+{
+    if (m_editing)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    if (TextInput* other = TextInput::current(); other && other != this && !other->resignFirstResponder())
+        return false;
+    if (!delegateShouldBeginEditing())
+        return false;
+    m_beginApproved = true;
+    editorWidget()->setFocus(Qt::OtherFocusReason);
+    m_beginApproved = false;
+    // Without an active window there is no focus event: editing begins all the same.
+    if (!m_editing)
+        beginEditing();
+    return true;
+}
+
+bool TextInput::resignFirstResponder()
+{
+    if (!m_editing)
+        return true;
+    if (!delegateShouldEndEditing())
+        return false;
+    finishEditing();
+    return true;
+}
+
+void TextInput::endEditingNow()
+{
+    if (m_editing)
+        finishEditing();
+}
+
+bool TextInput::enterEditing()
+{
+    if (m_editing)
+        return false;
+    if (TextInput* other = TextInput::current(); other && other != this)
+        TextInput::endEditing(nullptr, true);
+    m_editing = true;
+    setCurrent(this);
+    return true;
+}
+
+bool TextInput::leaveEditing()
+{
+    if (!m_editing)
+        return false;
+    m_editing = false;
+    m_ending = true;
+    if (TextInput::current() == this)
+        setCurrent(nullptr);
+    // Also in a window that is not active, where the editor holds its window's focus without having the
+    // application's: left there, the keys would still reach it, and the window's return would begin editing
+    // again.
+    editorWidget()->clearFocus();
+    m_ending = false;
+    return true;
+}
+
+void TextInput::editorFocusedIn()
+{
+    if (m_editing)
+        return;
+    if (!m_beginApproved && !delegateShouldBeginEditing()) {
+        QWidget* editor = editorWidget();
+        QTimer::singleShot(0, editor, [editor] { editor->clearFocus(); });
+        return;
+    }
+    beginEditing();
+}
+
+void TextInput::editorFocusedOut(Qt::FocusReason reason)
+{
+    if (!m_editing || m_ending)
+        return;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (!delegateShouldEndEditing()) {
+        // Unless the click went into another input, which began editing and so ended this one: the input
+        // clicked is where the keys go.
+        QWidget* editor = editorWidget();
+        QTimer::singleShot(0, editor, [this, editor] {
+            if (m_editing && TextInput::current() == this)
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
+    finishEditing();
+}
+
+bool TextInput::typeKey(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    if (!typed.isEmpty() && !command && typed.at(0).isPrint()) {
+        event->accept();
+        insertText(typed);
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace && !command) {
+        event->accept();
+        deleteBackward();
+        return true;
+    }
+    return false;
+}
+
+void TextInput::adoptAccessory(QWidget* owner, QPointer<QWidget>& slot, QWidget* view, int fallbackHeight)
+{
+    if (slot && slot != view)
+        delete slot.data();
+    slot = view;
+    if (view) {
+        view->setParent(owner);
+        view->hide();
+        if (m_editing)
+            placeAccessory(owner, view, true, fallbackHeight);
+    }
+}
+
+void TextInput::placeAccessory(QWidget* owner, QWidget* accessory, bool show, int fallbackHeight)
+{
+    if (!accessory)
+        return;
+    if (!show) {
+        // Hidden where it stands, in the window it was shown in, never moved back into the input: editing may
+        // end while the input's screen is torn down, when the input's window (a detached container that Qt is
+        // deleting) is no window a widget may move into any more, and Qt would link the accessory's focus chain
+        // into it. The input still owns it and deletes it with itself.
+        accessory->hide();
+        return;
+    }
+    QWidget* top = owner->window();
+    accessory->setParent(top);
+    const QRectF keyboard = Keyboard::shared().shownFrame();
+    const int height = std::max(accessory->height(), accessory->sizeHint().height());
+    const int h = height > 0 ? height : fallbackHeight;
+    accessory->setGeometry(0, int(std::min<double>(keyboard.top(), top->height())) - h, top->width(), h);
+    accessory->show();
+    accessory->raise();
+}
+
 bool TextInput::endEditing(QWidget* root, bool force)
 {
     TextInput* input = current();
@@ -232,6 +377,42 @@ QString textinput::filtered(const QString& text, KeyboardType type, const QStrin
     default:
         return text;
     }
+}
+
+TextRange textinput::editedRange(
+    const QString& before, const QString& after, qsizetype cursor, TextRange selection, QString* replacement)
+{
+    TextRange range = changedRange(before, after, cursor, replacement);
+    if (selection.length > 0 && after == QString(before).remove(selection.location, selection.length)) {
+        range = selection;
+        if (replacement)
+            replacement->clear();
+    }
+    return range;
+}
+
+bool textinput::typeable(const QString& replacement, KeyboardType type, const QString& before, TextRange range)
+{
+    return replacement.isEmpty() || replacement == QStringLiteral("\n")
+        || filtered(replacement, type, QString(before).remove(range.location, range.length)) == replacement;
+}
+
+std::optional<TextRange> textinput::backwardDeletion(const QString& text, TextRange selection)
+{
+    if (selection.length > 0)
+        return selection;
+    if (selection.location == 0)
+        return std::nullopt;
+    const int grapheme = text::graphemeIndexOfUtf16Offset(text, selection.location - 1);
+    const qsizetype start = text::utf16OffsetOfGrapheme(text, grapheme);
+    return TextRange { start, selection.location - start };
+}
+
+TextRange textinput::clampedRange(TextRange range, qsizetype length)
+{
+    const qsizetype start = std::clamp<qsizetype>(range.location, 0, length);
+    const qsizetype end = std::clamp<qsizetype>(range.end(), start, length);
+    return { start, end - start };
 }
 
 TextRange textinput::changedRange(const QString& before, const QString& after, qsizetype cursor, QString* replacement)
@@ -287,18 +468,8 @@ protected:
             m_owner->insertText(pasted);
             return;
         }
-        const QString typed = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-        if (!typed.isEmpty() && !command && typed.at(0).isPrint()) {
-            event->accept();
-            m_owner->insertText(typed);
+        if (m_owner->typeKey(event))
             return;
-        }
-        if (event->key() == Qt::Key_Backspace && !command) {
-            event->accept();
-            m_owner->deleteBackward();
-            return;
-        }
         m_owner->guardedEdit([&] { QLineEdit::keyPressEvent(event); });
     }
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -311,7 +482,7 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (!m_owner->m_editing && !m_owner->becomeFirstResponder()) {
+        if (!m_owner->editorPressAllowed()) {
             event->accept();
             return;
         }
@@ -320,34 +491,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        if (m_owner->m_editing)
-            return;
-        if (!m_owner->m_beginApproved && m_owner->m_delegate
-            && !m_owner->m_delegate->textFieldShouldBeginEditing(m_owner)) {
-            QTimer::singleShot(0, this, [this] { clearFocus(); });
-            return;
-        }
-        m_owner->beginEditing();
+        m_owner->editorFocusedIn();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        if (!m_owner->m_editing || m_owner->m_ending)
-            return;
-        // Focus went elsewhere by a click or the window: the field ends editing unless its delegate objects,
-        // and then it takes the focus back.
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-            if (m_owner->m_delegate && !m_owner->m_delegate->textFieldShouldEndEditing(m_owner)) {
-                // Unless the click went into another input, which began editing and so ended this one: the
-                // input clicked is where the keys go.
-                QTimer::singleShot(0, this, [this] {
-                    if (m_owner->m_editing && TextInput::current() == m_owner)
-                        setFocus(Qt::OtherFocusReason);
-                });
-                return;
-            }
-            m_owner->finishEditing(TextFieldDelegate::EndReason::committed);
-        }
+        m_owner->editorFocusedOut(event->reason());
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -439,6 +588,21 @@ QLineEdit* TextField::lineEdit() const
 QWidget* TextField::inputWidget()
 {
     return this;
+}
+
+QWidget* TextField::editorWidget() const
+{
+    return m_editor;
+}
+
+bool TextField::delegateShouldBeginEditing()
+{
+    return !m_delegate || m_delegate->textFieldShouldBeginEditing(this);
+}
+
+bool TextField::delegateShouldEndEditing()
+{
+    return !m_delegate || m_delegate->textFieldShouldEndEditing(this);
 }
 
 QString TextField::text() const
@@ -579,15 +743,7 @@ void TextField::setLeftViewMode(TextFieldViewMode mode)
 
 void TextField::setInputAccessoryView(QWidget* view)
 {
-    if (m_accessory && m_accessory != view)
-        delete m_accessory.data();
-    m_accessory = view;
-    if (view) {
-        view->setParent(this);
-        view->hide();
-        if (m_editing)
-            placeAccessory(true);
-    }
+    adoptAccessory(this, m_accessory, view, accessoryFallbackHeight);
 }
 
 bool TextField::visibleIn(TextFieldViewMode mode, bool editing)
@@ -664,60 +820,19 @@ TextRange TextField::selectedRange() const
 
 void TextField::setSelectedRange(TextRange range)
 {
-    const qsizetype length = text().size();
-    const qsizetype start = std::clamp<qsizetype>(range.location, 0, length);
-    const qsizetype end = std::clamp<qsizetype>(range.end(), start, length);
-    if (end > start)
-        m_editor->setSelection(int(start), int(end - start));
+    const TextRange shown = textinput::clampedRange(range, text().size());
+    if (shown.length > 0)
+        m_editor->setSelection(int(shown.location), int(shown.length));
     else
-        m_editor->setCursorPosition(int(start));
-}
-
-bool TextField::becomeFirstResponder()
-{
-    if (m_editing)
-        return true;
-    if (!isEnabled() || !isUserInteractionEnabled())
-        return false;
-    if (TextInput* other = TextInput::current(); other && other != this && !other->resignFirstResponder())
-        return false;
-    if (m_delegate && !m_delegate->textFieldShouldBeginEditing(this))
-        return false;
-    m_beginApproved = true;
-    m_editor->setFocus(Qt::OtherFocusReason);
-    m_beginApproved = false;
-    // Without an active window there is no focus event: editing begins all the same.
-    if (!m_editing)
-        beginEditing();
-    return true;
-}
-
-bool TextField::resignFirstResponder()
-{
-    if (!m_editing)
-        return true;
-    if (m_delegate && !m_delegate->textFieldShouldEndEditing(this))
-        return false;
-    finishEditing(TextFieldDelegate::EndReason::committed);
-    return true;
-}
-
-void TextField::endEditingNow()
-{
-    if (m_editing)
-        finishEditing(TextFieldDelegate::EndReason::committed);
+        m_editor->setCursorPosition(int(shown.location));
 }
 
 void TextField::beginEditing()
 {
-    if (m_editing)
+    if (!enterEditing())
         return;
-    if (TextInput* other = TextInput::current(); other && other != this)
-        TextInput::endEditing(nullptr, true);
-    m_editing = true;
-    setCurrent(this);
     updateAccessories();
-    placeAccessory(true);
+    placeAccessory(this, m_accessory, true, accessoryFallbackHeight);
     QPointer<TextField> self(this);
     if (m_delegate)
         m_delegate->textFieldDidBeginEditing(this);
@@ -732,19 +847,10 @@ void TextField::beginEditing()
 
 void TextField::finishEditing(TextFieldDelegate::EndReason reason)
 {
-    if (!m_editing)
+    if (!leaveEditing())
         return;
-    m_editing = false;
-    m_ending = true;
-    if (TextInput::current() == this)
-        setCurrent(nullptr);
-    // Also in a window that is not active, where the editor holds its window's focus without having the
-    // application's: left there, the keys would still reach it, and the window's return would begin editing
-    // again.
-    m_editor->clearFocus();
-    m_ending = false;
     m_editor->deselect();
-    placeAccessory(false);
+    placeAccessory(this, m_accessory, false, accessoryFallbackHeight);
     placeNumberPad(this, false);
     updateAccessories();
     QPointer<TextField> self(this);
@@ -755,28 +861,6 @@ void TextField::finishEditing(TextFieldDelegate::EndReason reason)
     sendActions(ControlEvent::editingDidEnd);
     if (self)
         Q_EMIT editingEnded();
-}
-
-void TextField::placeAccessory(bool show)
-{
-    if (!m_accessory)
-        return;
-    if (!show) {
-        // Hidden where it stands, in the window it was shown in, never moved back into the field: editing may
-        // end while the field's screen is torn down, when the field's window (a detached container that Qt is
-        // deleting) is no window a widget may move into any more, and Qt would link the accessory's focus chain
-        // into it. The field still owns it and deletes it with itself.
-        m_accessory->hide();
-        return;
-    }
-    QWidget* top = window();
-    m_accessory->setParent(top);
-    const QRectF keyboard = Keyboard::shared().shownFrame();
-    const int height = std::max(m_accessory->height(), m_accessory->sizeHint().height());
-    const int h = height > 0 ? height : 44;
-    m_accessory->setGeometry(0, int(std::min<double>(keyboard.top(), top->height())) - h, top->width(), h);
-    m_accessory->show();
-    m_accessory->raise();
 }
 
 bool TextField::offerChange(TextRange range, const QString& replacement)
@@ -803,18 +887,8 @@ void TextField::guardedEdit(const std::function<void()>& edit)
     if (after == before)
         return;
     QString replacement;
-    TextRange range = textinput::changedRange(before, after, cursor, &replacement);
-    // A selection that was deleted is the range, even where equal characters surround it.
-    if (selection.length > 0 && after == QString(before).remove(selection.location, selection.length)) {
-        range = selection;
-        replacement.clear();
-    }
-    // Text that came another way than the keys (an input method's commit, a drop) is held to what the
-    // field's keyboard can type, as typed text is: a number pad gives no letters.
-    const bool typeable = replacement.isEmpty()
-        || textinput::filtered(replacement, m_keyboardType, QString(before).remove(range.location, range.length))
-            == replacement;
-    if (!typeable || !offerChange(range, replacement)) {
+    const TextRange range = textinput::editedRange(before, after, cursor, selection, &replacement);
+    if (!textinput::typeable(replacement, m_keyboardType, before, range) || !offerChange(range, replacement)) {
         m_editor->setText(before);
         setSelectedRange(selection);
         return;
@@ -844,22 +918,13 @@ void TextField::deleteBackward()
 {
     if (!isEnabled())
         return;
-    TextRange range = selectedRange();
-    const QString current = text();
-    if (range.length == 0) {
-        if (range.location == 0)
-            return;
-        // One character as the user sees it, which may be several UTF-16 units.
-        const int grapheme = text::graphemeIndexOfUtf16Offset(current, range.location - 1);
-        const qsizetype start = text::utf16OffsetOfGrapheme(current, grapheme);
-        range = { start, range.location - start };
-    }
-    if (!offerChange(range, QString()))
+    const std::optional<TextRange> range = textinput::backwardDeletion(text(), selectedRange());
+    if (!range || !offerChange(*range, QString()))
         return;
-    QString next = current;
-    next.remove(range.location, range.length);
+    QString next = text();
+    next.remove(range->location, range->length);
     m_editor->setText(next);
-    m_editor->setCursorPosition(int(range.location));
+    m_editor->setCursorPosition(int(range->location));
     textDidChangeByUser();
 }
 

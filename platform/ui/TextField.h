@@ -7,7 +7,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace platform {
@@ -15,16 +17,24 @@ namespace platform {
 class Button;
 
 // Anything that takes typed text while it is the first responder. At most one is at a time.
+//
+// A text field and a text view run their editing the same way, and that way lives here: who may begin and
+// end, the focus their editor widget gets and loses, the keys both type alike and the accessory above the
+// keyboard. Each input adds its own steps to beginning and ending and answers with its own delegate.
 class TextInput
 {
 public:
     virtual ~TextInput();
-    virtual bool becomeFirstResponder() = 0;
+    // Asks the input editing now to end and the delegate to begin; false when either refuses.
+    virtual bool becomeFirstResponder();
     // Asks the delegate first; false when it wants to keep editing.
-    virtual bool resignFirstResponder() = 0;
-    virtual bool isFirstResponder() const = 0;
+    virtual bool resignFirstResponder();
+    virtual bool isFirstResponder() const { return m_editing; }
     // Whether a tap may begin editing here now (enabled, touchable and, for text views, editable).
     virtual bool canBecomeFirstResponder() const = 0;
+    // Typed input, as keys give it.
+    virtual void insertText(const QString& text) = 0;
+    virtual void deleteBackward() = 0;
 
     // The text input editing now, if any, and the widget it is.
     static TextInput* current();
@@ -37,8 +47,48 @@ public:
 protected:
     static void setCurrent(TextInput* input);
     // Ends editing without asking (force).
-    virtual void endEditingNow() = 0;
+    virtual void endEditingNow();
     virtual QWidget* inputWidget() = 0;
+
+    // ---- What each kind of input answers for the editing they share ----
+    // The editor widget inside (the line edit, the text edit): it holds the focus while editing.
+    virtual QWidget* editorWidget() const = 0;
+    // The delegate's answers; yes without a delegate.
+    virtual bool delegateShouldBeginEditing() = 0;
+    virtual bool delegateShouldEndEditing() = 0;
+    // The whole of beginning and ending; each starts with enterEditing() or leaveEditing().
+    virtual void beginEditing() = 0;
+    virtual void finishEditing() = 0;
+
+    // ---- The steps they share ----
+    // False when editing already; else the input editing elsewhere is ended by force and this one is the
+    // current input.
+    bool enterEditing();
+    // False when not editing; else this input is no longer the current one and its editor loses the focus.
+    bool leaveEditing();
+    // The editor got the focus: editing begins unless the delegate refuses, and then the focus goes again.
+    void editorFocusedIn();
+    // The editor lost the focus by a click or a key (not because its window or a popup took it): editing
+    // ends unless the delegate refuses, and then the editor takes the focus back.
+    void editorFocusedOut(Qt::FocusReason reason);
+    // A press in the editor while not editing begins editing; false when that was refused (the press is
+    // then the input's, and goes no further).
+    bool editorPressAllowed() { return m_editing || becomeFirstResponder(); }
+    // A printable key and backspace, as both editors take them: through insertText() and deleteBackward(),
+    // so the delegate is offered them. False for any other key.
+    bool typeKey(QKeyEvent* event);
+    // Takes `view` over as the accessory kept in `slot` (the one before goes), hidden until editing; see
+    // placeAccessory() for `fallbackHeight`.
+    void adoptAccessory(QWidget* owner, QPointer<QWidget>& slot, QWidget* view, int fallbackHeight);
+    // Shows the accessory across `owner`'s window, on top of the keyboard, `fallbackHeight` high when it
+    // has no height of its own; or hides it.
+    static void placeAccessory(QWidget* owner, QWidget* accessory, bool show, int fallbackHeight);
+
+    bool m_editing = false;
+    // Set while becomeFirstResponder() gives the editor the focus the delegate already allowed.
+    bool m_beginApproved = false;
+    // Set while leaveEditing() takes the focus from the editor.
+    bool m_ending = false;
 };
 
 enum class KeyboardType {
@@ -62,6 +112,19 @@ QString filtered(const QString& text, KeyboardType type, const QString& existing
 // The edit that turned `before` into `after`: the UTF-16 range replaced in `before` and its replacement. Where
 // equal characters make it ambiguous, a deletion is placed against `cursor` (where the caret was).
 TextRange changedRange(const QString& before, const QString& after, qsizetype cursor, QString* replacement);
+// As changedRange(), where `selection` was selected before the edit: a selection that was deleted is the
+// range, even where equal characters surround it.
+TextRange editedRange(
+    const QString& before, const QString& after, qsizetype cursor, TextRange selection, QString* replacement);
+// Whether a keyboard of `type` could have typed `replacement` into `before` at `range` (a return of a text view
+// included): text that comes another way than the keys (an input method's commit, a drop) is held to it, so a
+// number pad gives no letters whatever way they come.
+bool typeable(const QString& replacement, KeyboardType type, const QString& before, TextRange range);
+// What backspace deletes of `text` with `selection`: the selection, else the character as the user sees it
+// before the caret (which may be several UTF-16 units); nothing at the start.
+std::optional<TextRange> backwardDeletion(const QString& text, TextRange selection);
+// `range` moved inside a text `length` units long.
+TextRange clampedRange(TextRange range, qsizetype length);
 
 } // namespace textinput
 
@@ -152,15 +215,12 @@ public:
     void setSelectedRange(TextRange range);
 
     bool isEditing() const { return m_editing; }
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
-    bool isFirstResponder() const override { return m_editing; }
     bool canBecomeFirstResponder() const override { return isEnabled() && isUserInteractionEnabled(); }
 
     // The user's input, as keys would give it (tests and on-screen keypads): filtered by the keyboard type and
     // offered to the delegate first.
-    void insertText(const QString& text);
-    void deleteBackward();
+    void insertText(const QString& text) override;
+    void deleteBackward() override;
     // The return key.
     void pressReturn();
     // A tap on the clear button.
@@ -181,22 +241,26 @@ protected:
     void layoutSubviews() override;
     void tintColorDidChange() override;
     void stateDidChange() override;
-    void endEditingNow() override;
     QWidget* inputWidget() override;
+    QWidget* editorWidget() const override;
+    bool delegateShouldBeginEditing() override;
+    bool delegateShouldEndEditing() override;
+    void beginEditing() override;
+    void finishEditing() override { finishEditing(TextFieldDelegate::EndReason::committed); }
 
 private:
     class Editor;
     friend class Editor;
 
-    void beginEditing();
     void finishEditing(TextFieldDelegate::EndReason reason);
     bool offerChange(TextRange range, const QString& replacement);
     void guardedEdit(const std::function<void()>& edit);
     void textDidChangeByUser();
     void updateAccessories();
     void applyPalette();
-    void placeAccessory(bool show);
     static bool visibleIn(TextFieldViewMode mode, bool editing);
+    // An accessory bar that says no height of its own is a bar this high.
+    static constexpr int accessoryFallbackHeight = 44;
 
     Editor* m_editor = nullptr;
     Button* m_clearButton = nullptr;
@@ -214,9 +278,6 @@ private:
     bool m_autocorrection = true;
     TextFieldViewMode m_clearMode = TextFieldViewMode::never;
     TextFieldViewMode m_leftMode = TextFieldViewMode::never;
-    bool m_editing = false;
-    bool m_beginApproved = false;
-    bool m_ending = false;
 };
 
 } // namespace platform

@@ -70,17 +70,8 @@ protected:
             m_owner->insertText(QApplication::clipboard()->text());
             return;
         }
-        const QString typed = event->text();
-        if (!typed.isEmpty() && !command && typed.at(0).isPrint()) {
-            event->accept();
-            m_owner->insertText(typed);
+        if (m_owner->typeKey(event))
             return;
-        }
-        if (event->key() == Qt::Key_Backspace && !command) {
-            event->accept();
-            m_owner->deleteBackward();
-            return;
-        }
         m_owner->guardedEdit([&] { QPlainTextEdit::keyPressEvent(event); });
     }
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -95,7 +86,8 @@ protected:
     {
         m_pressY = event->position().y();
         m_dragging = true;
-        if (!m_owner->m_editing && m_owner->m_editable && !m_owner->becomeFirstResponder()) {
+        // A view that cannot be edited still takes the press, to select.
+        if (m_owner->m_editable && !m_owner->editorPressAllowed()) {
             event->accept();
             return;
         }
@@ -104,31 +96,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QPlainTextEdit::focusInEvent(event);
-        if (m_owner->m_editing || !m_owner->m_editable)
-            return;
-        if (!m_owner->m_beginApproved && m_owner->m_delegate
-            && !m_owner->m_delegate->textViewShouldBeginEditing(m_owner)) {
-            QTimer::singleShot(0, this, [this] { clearFocus(); });
-            return;
-        }
-        m_owner->beginEditing();
+        if (m_owner->m_editable)
+            m_owner->editorFocusedIn();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QPlainTextEdit::focusOutEvent(event);
-        if (!m_owner->m_editing || m_owner->m_ending)
-            return;
-        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
-            if (m_owner->m_delegate && !m_owner->m_delegate->textViewShouldEndEditing(m_owner)) {
-                // Unless the click went into another input, which began editing and so ended this one.
-                QTimer::singleShot(0, this, [this] {
-                    if (m_owner->m_editing && TextInput::current() == m_owner)
-                        setFocus(Qt::OtherFocusReason);
-                });
-                return;
-            }
-            m_owner->finishEditing();
-        }
+        m_owner->editorFocusedOut(event->reason());
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -178,6 +152,21 @@ TextView::~TextView()
 QPlainTextEdit* TextView::textEdit() const
 {
     return m_editor;
+}
+
+QWidget* TextView::editorWidget() const
+{
+    return m_editor;
+}
+
+bool TextView::delegateShouldBeginEditing()
+{
+    return !m_delegate || m_delegate->textViewShouldBeginEditing(this);
+}
+
+bool TextView::delegateShouldEndEditing()
+{
+    return !m_delegate || m_delegate->textViewShouldEndEditing(this);
 }
 
 QString TextView::text() const
@@ -271,15 +260,7 @@ void TextView::setTextContainerInset(const EdgeInsets& inset)
 
 void TextView::setInputAccessoryView(QWidget* view)
 {
-    if (m_accessory && m_accessory != view)
-        delete m_accessory.data();
-    m_accessory = view;
-    if (view) {
-        view->setParent(this);
-        view->hide();
-        if (m_editing)
-            placeAccessory(true);
-    }
+    adoptAccessory(this, m_accessory, view, accessoryFallbackHeight);
 }
 
 void TextView::layoutSubviews()
@@ -295,12 +276,10 @@ TextRange TextView::selectedRange() const
 
 void TextView::setSelectedRange(TextRange range)
 {
-    const qsizetype length = text().size();
-    const qsizetype start = std::clamp<qsizetype>(range.location, 0, length);
-    const qsizetype end = std::clamp<qsizetype>(range.end(), start, length);
+    const TextRange shown = textinput::clampedRange(range, text().size());
     QTextCursor c = m_editor->textCursor();
-    c.setPosition(int(start));
-    c.setPosition(int(end), QTextCursor::KeepAnchor);
+    c.setPosition(int(shown.location));
+    c.setPosition(int(shown.end()), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(c);
 }
 
@@ -334,88 +313,22 @@ QSizeF TextView::sizeThatFits(const QSizeF& size) const
     return QSizeF(size.width() > 0 ? size.width() : 240, std::ceil(h + m_inset.top + m_inset.bottom));
 }
 
-bool TextView::becomeFirstResponder()
-{
-    if (m_editing)
-        return true;
-    if (!m_editable || !isEnabled() || !isUserInteractionEnabled())
-        return false;
-    if (TextInput* other = TextInput::current(); other && other != this && !other->resignFirstResponder())
-        return false;
-    if (m_delegate && !m_delegate->textViewShouldBeginEditing(this))
-        return false;
-    m_beginApproved = true;
-    m_editor->setFocus(Qt::OtherFocusReason);
-    m_beginApproved = false;
-    if (!m_editing)
-        beginEditing();
-    return true;
-}
-
-bool TextView::resignFirstResponder()
-{
-    if (!m_editing)
-        return true;
-    if (m_delegate && !m_delegate->textViewShouldEndEditing(this))
-        return false;
-    finishEditing();
-    return true;
-}
-
-void TextView::endEditingNow()
-{
-    if (m_editing)
-        finishEditing();
-}
-
 void TextView::beginEditing()
 {
-    if (m_editing)
+    if (!enterEditing())
         return;
-    if (TextInput* other = TextInput::current(); other && other != this)
-        TextInput::endEditing(nullptr, true);
-    m_editing = true;
-    setCurrent(this);
-    placeAccessory(true);
+    placeAccessory(this, m_accessory, true, accessoryFallbackHeight);
     if (m_delegate)
         m_delegate->textViewDidBeginEditing(this);
 }
 
 void TextView::finishEditing()
 {
-    if (!m_editing)
+    if (!leaveEditing())
         return;
-    m_editing = false;
-    m_ending = true;
-    if (TextInput::current() == this)
-        setCurrent(nullptr);
-    // Also in a window that is not active, where the editor holds its window's focus without having the
-    // application's: left there, the keys would still reach it, and the window's return would begin editing
-    // again.
-    m_editor->clearFocus();
-    m_ending = false;
-    placeAccessory(false);
+    placeAccessory(this, m_accessory, false, accessoryFallbackHeight);
     if (m_delegate)
         m_delegate->textViewDidEndEditing(this);
-}
-
-void TextView::placeAccessory(bool show)
-{
-    if (!m_accessory)
-        return;
-    if (!show) {
-        // Hidden where it stands, never moved back into this view: editing may end while the view's screen is
-        // torn down, when its window is no window a widget may move into any more (see TextField).
-        m_accessory->hide();
-        return;
-    }
-    QWidget* top = window();
-    m_accessory->setParent(top);
-    const QRectF keyboard = Keyboard::shared().shownFrame();
-    const int h = std::max({ m_accessory->height(), m_accessory->sizeHint().height(), 1 });
-    m_accessory->setGeometry(0, int(std::min<double>(keyboard.top(), top->height())) - h, top->width(), h);
-    m_accessory->show();
-    m_accessory->raise();
 }
 
 bool TextView::offerChange(TextRange range, const QString& replacement)
@@ -443,17 +356,8 @@ void TextView::guardedEdit(const std::function<void()>& edit)
     if (after == before)
         return;
     QString replacement;
-    TextRange range = textinput::changedRange(before, after, cursor, &replacement);
-    if (selection.length > 0 && after == QString(before).remove(selection.location, selection.length)) {
-        range = selection;
-        replacement.clear();
-    }
-    // Text that came another way than the keys (an input method's commit, a drop) is held to what the
-    // view's keyboard can type, as typed text is: a number pad gives no letters.
-    const bool typeable = replacement.isEmpty() || replacement == QStringLiteral("\n")
-        || textinput::filtered(replacement, m_keyboardType, QString(before).remove(range.location, range.length))
-            == replacement;
-    if (!typeable || !offerChange(range, replacement)) {
+    const TextRange range = textinput::editedRange(before, after, cursor, selection, &replacement);
+    if (!textinput::typeable(replacement, m_keyboardType, before, range) || !offerChange(range, replacement)) {
         m_editor->setPlainText(before);
         setSelectedRange(selection);
         return;
@@ -480,20 +384,12 @@ void TextView::deleteBackward()
 {
     if (!m_editable || !isEnabled())
         return;
-    TextRange range = selectedRange();
-    const QString current = text();
-    if (range.length == 0) {
-        if (range.location == 0)
-            return;
-        const int grapheme = text::graphemeIndexOfUtf16Offset(current, range.location - 1);
-        const qsizetype start = text::utf16OffsetOfGrapheme(current, grapheme);
-        range = { start, range.location - start };
-    }
-    if (!offerChange(range, QString()))
+    const std::optional<TextRange> range = textinput::backwardDeletion(text(), selectedRange());
+    if (!range || !offerChange(*range, QString()))
         return;
     QTextCursor c = m_editor->textCursor();
-    c.setPosition(int(range.location));
-    c.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    c.setPosition(int(range->location));
+    c.setPosition(int(range->end()), QTextCursor::KeepAnchor);
     c.removeSelectedText();
     m_editor->setTextCursor(c);
     didChangeByUser();

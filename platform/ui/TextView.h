@@ -81,17 +81,14 @@ public:
     QSizeF contentSize() const;
 
     bool isEditing() const { return m_editing; }
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
-    bool isFirstResponder() const override { return m_editing; }
     bool canBecomeFirstResponder() const override
     {
         return m_editable && isEnabled() && isUserInteractionEnabled();
     }
 
     // Typed input, as keys give it.
-    void insertText(const QString& text);
-    void deleteBackward();
+    void insertText(const QString& text) override;
+    void deleteBackward() override;
 
     QPlainTextEdit* textEdit() const;
     QSizeF sizeThatFits(const QSizeF& size) const override;
@@ -101,21 +98,24 @@ Q_SIGNALS:
 
 protected:
     void layoutSubviews() override;
-    void endEditingNow() override;
     QWidget* inputWidget() override { return this; }
+    QWidget* editorWidget() const override;
+    bool delegateShouldBeginEditing() override;
+    bool delegateShouldEndEditing() override;
+    void beginEditing() override;
+    void finishEditing() override;
     void changeEvent(QEvent* event) override;
 
 private:
     class Editor;
     friend class Editor;
 
-    void beginEditing();
-    void finishEditing();
     bool offerChange(TextRange range, const QString& replacement);
     void guardedEdit(const std::function<void()>& edit);
     void didChangeByUser();
     void applyPalette();
-    void placeAccessory(bool show);
+    // An accessory that says no height of its own still takes a line.
+    static constexpr int accessoryFallbackHeight = 1;
 
     Editor* m_editor = nullptr;
     QPointer<QWidget> m_accessory;
@@ -129,9 +129,6 @@ private:
     KeyboardType m_keyboardType = KeyboardType::standard;
     KeyboardDismissMode m_dismissMode = KeyboardDismissMode::none;
     TextViewDelegate* m_delegate = nullptr;
-    bool m_editing = false;
-    bool m_beginApproved = false;
-    bool m_ending = false;
 };
 
 } // namespace platform
