@@ -186,6 +186,12 @@ void TextInputView::setSubviewType(subviewType type)
         // The text view takes touches only while it is edited.
         const QSizeF measured = sizeThatFits(m_textViewHeight, textView);
         textView->setFrame(QRectF(textView->frame().topLeft(), measured));
+        // A height its owner gave it takes over again at the next layout pass, which a row shown again at
+        // the same size would not otherwise have.
+        if (findConstraint(textView, Attribute::height)) {
+            if (auto* holder = qobject_cast<platform::View*>(textView->parentWidget()))
+                holder->setNeedsLayout();
+        }
         textView->setHidden(false);
         break;
     }

@@ -77,11 +77,7 @@ void PropertiesContainerViewController::createAndAddPropertyListViewControllerAs
 bool PropertiesContainerViewController::swapToViewController(
     SegueIdentifier segue, std::function<void(bool)> completion)
 {
-    auto refuse = [&completion] {
-        if (completion)
-            completion(false);
-        return false;
-    };
+    auto refuse = [] { return false; };
     const QList<platform::ViewController*> children = childViewControllers();
     // A second switch while one runs would take the outgoing screen as its source: refused.
     if (m_transitionInProgress || children.isEmpty())

@@ -40,10 +40,10 @@ public:
     platform::ViewController* currentlyActviveViewController() const { return m_active; }
     bool transitionInProgress() const { return m_transitionInProgress; }
 
-    // Switches to the child for `segue`. A switch that cannot run (one already running, no child yet,
-    // a child that cannot be made) calls the completion with false at once, so the caller never waits
-    // for a switch that does not happen; otherwise it gets the flip's finished flag when the flip ends.
-    // True when the switch started.
+    // Switches to the child for `segue`; the completion gets the flip's finished flag when the flip
+    // ends. A switch that cannot run (one already running, no child yet, a child that cannot be made)
+    // is dropped: false, and the completion is never called, so a caller that waits on it for a state
+    // change sees none and takes the answer instead.
     bool swapToViewController(SegueIdentifier segue, std::function<void(bool)> completion);
     // Opens the sort panel of the list (and of the map when it exists), or closes the list's drop-down
     // (its top bar back to none, the tab bar shown) and the map's panel.

@@ -346,7 +346,7 @@ void iPhoneRootViewController::tabTapped(Mode mode)
     enableTabBarButtons(false);
     updateTabBarFor(mode);
     QPointer<iPhoneRootViewController> self(this);
-    swapTo(mode, [self](bool) {
+    auto reenable = [self] {
         // One turn later, so the tapped button is not re-enabled by the tap still being delivered.
         QTimer::singleShot(0, self, [self] {
             if (!self)
@@ -355,7 +355,10 @@ void iPhoneRootViewController::tabTapped(Mode mode)
             if (platform::Button* shown = self->tabButton(self->m_selectedMode))
                 shown->setUserInteractionEnabled(false);
         });
-    });
+    };
+    // A switch that does not run never calls back: the bar is given back here, or it would stay dead.
+    if (!swapTo(mode, [reenable](bool) { reenable(); }))
+        reenable();
 }
 
 void iPhoneRootViewController::updateTabBarFor(Mode mode)
@@ -372,13 +375,10 @@ void iPhoneRootViewController::updateTabBarFor(Mode mode)
     });
 }
 
-void iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> completion)
+bool iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> completion)
 {
-    if (mode == m_selectedMode || !m_container) {
-        if (completion)
-            completion(false);
-        return;
-    }
+    if (mode == m_selectedMode || !m_container)
+        return false;
     const Mode previous = m_selectedMode;
     m_selectedMode = mode;
     PropertiesContainerViewController::SegueIdentifier segue = PropertiesContainerViewController::SegueIdentifier::Table;
@@ -392,7 +392,8 @@ void iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> compl
                                   : PropertiesContainerViewController::SegueIdentifier::Chart;
     }
     const bool chartsExisted = chartsMainViewController() != nullptr;
-    if (!m_container->swapToViewController(segue, std::move(completion))) {
+    const bool started = m_container->swapToViewController(segue, std::move(completion));
+    if (!started) {
         // The switch did not run: the tab on show stays the selected one.
         m_selectedMode = previous;
         refreshColors();
@@ -403,6 +404,7 @@ void iPhoneRootViewController::swapTo(Mode mode, std::function<void(bool)> compl
         if (!allCurrentCharts)
             allCurrentCharts = chartsMainViewController()->currentChartsAsElements();
     }
+    return started;
 }
 
 void iPhoneRootViewController::enableTabBarButtons(bool enable)

@@ -83,9 +83,9 @@ public:
     void listViewButtonTapped() { tabTapped(Mode::list); }
     void mapViewButtonTapped() { tabTapped(Mode::map); }
     void marketReportViewButtonTapped() { tabTapped(Mode::charts); }
-    // Switches the container; the completion hears whether the flip ran to its end (false at once for
-    // a switch that cannot run, and for the mode already shown).
-    void swapTo(Mode mode, std::function<void(bool)> completion = {});
+    // Switches the container; the completion hears whether the flip ran to its end. The mode already
+    // shown, or a switch that cannot run, changes nothing and never calls the completion: false.
+    bool swapTo(Mode mode, std::function<void(bool)> completion = {});
     void enableTabBarButtons(bool enable);
     // Shows or hides the bottom tab bar, animated.
     void showTabBarView(bool show);

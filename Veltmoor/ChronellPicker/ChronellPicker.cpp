@@ -382,7 +382,10 @@ void ChronellPicker::configureView()
     m_separatorTopView = new platform::View(QRectF(0, 0, 90 - 2 * s, 1));
     m_separatorTopView->setCenter(QPointF(W / 2, B + 36));
     m_separatorBottomView = new platform::View(QRectF(0, 0, 90 - 2 * s, 1));
-    m_separatorBottomView->setCenter(QPointF(W / 2, m_separatorTopView->frame().top() + 36));
+    // From where the top rule was placed, not from its frame read back: that one sits on whole pixels,
+    // and its half point rounded up would put the bottom rule a point low.
+    const double topSeparatorY = B + 36 - m_separatorTopView->frame().height() / 2;
+    m_separatorBottomView->setCenter(QPointF(W / 2, topSeparatorY + 36));
     for (auto* rule : { m_separatorTopView.data(), m_separatorBottomView.data() }) {
         rule->setBackgroundColor(withAlpha(m_darkColor, 0.2));
         rule->setHidden(m_isDatePickerOnly);

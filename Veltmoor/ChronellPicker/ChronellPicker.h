@@ -90,6 +90,7 @@ public:
     VeltmoorLabel* colonLabel1() const { return m_colonLabel1; }
     VeltmoorLabel* colonLabel2() const { return m_colonLabel2; }
     platform::View* separatorTopView() const { return m_separatorTopView; }
+    platform::View* separatorBottomView() const { return m_separatorBottomView; }
     // How many builds have run.
     int buildCount() const { return m_buildCount; }
 

@@ -228,6 +228,10 @@ void MessagesViewController::viewDidLayoutSubviews()
     m_transParentView->raise();
     m_contactsTableView->raise();
     if (m_emptyScreen) {
+        // The empty state follows the screen's size (the tablet's inspector pane is narrower than the
+        // screen the view was first laid out in).
+        const QRectF frame = emptyScreenFrame();
+        m_emptyScreen->updatePlacement(frame, frame.center());
         m_emptyScreen->raise();
     }
     bringConnectivityIndicatorToFrontIfNecessary();

@@ -117,6 +117,8 @@ public:
 
     // ---- Empty states, exits and the rest
     void showEmptyScreen(EmptyScreenType type);
+    // Where the empty state stands: the whole screen, or below the contact's header when one is chosen.
+    QRectF emptyScreenFrame();
     void hideEmptyScreen(EmptyScreenType type, bool hideAny = false);
     void buttonTapped(EmptyScreen* screen) override;
     // On the next turn of the main thread: the clients or agents list, in share mode unless

@@ -219,6 +219,14 @@ void MessagesViewController::endSearchWithoutReload()
 
 // ---- Empty states
 
+QRectF MessagesViewController::emptyScreenFrame()
+{
+    const QRectF bounds = view()->bounds();
+    if (!selectedContact)
+        return bounds;
+    return QRectF(0, bounds.top() + emptyScreenContactOffset, bounds.width(), bounds.height() - emptyScreenContactOffset);
+}
+
 void MessagesViewController::showEmptyScreen(EmptyScreenType type)
 {
     removeBottomSpinner();
@@ -227,10 +235,7 @@ void MessagesViewController::showEmptyScreen(EmptyScreenType type)
             return;
         hideEmptyScreen(*m_emptyScreen->type, true);
     }
-    const QRectF bounds = view()->bounds();
-    QRectF frame = bounds;
-    if (selectedContact)
-        frame = QRectF(0, bounds.top() + emptyScreenContactOffset, bounds.width(), bounds.height() - emptyScreenContactOffset);
+    const QRectF frame = emptyScreenFrame();
     EmptyScreen* shown = EmptyScreen::instanceFromNibWithType(type, this, frame, frame.center(), context.get(),
         selectedContact ? &*selectedContact : nullptr);
     if (!shown)

@@ -110,6 +110,7 @@ void VeltmoorUserListViewController::viewDidLoad()
 void VeltmoorUserListViewController::viewWillAppear(bool animated)
 {
     VeltmoorViewController::viewWillAppear(animated);
+    m_openingChat = false;
     if (refreshData)
         refresh();
 }

@@ -224,4 +224,7 @@ private:
     QPointer<platform::BarButtonItem> m_groupsButton;
     QPointer<platform::BarButtonItem> m_closeButton;
     std::unique_ptr<CoachMarksController> m_coachMarksController;
+    // A discussion is being looked up or was opened over the list: further taps wait until the list
+    // is back, so a quick second tap opens no second discussion.
+    bool m_openingChat = false;
 };

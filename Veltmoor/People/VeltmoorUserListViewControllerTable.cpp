@@ -105,6 +105,12 @@ void VeltmoorUserListViewController::didSelectRow(platform::TableView* table, co
     const std::shared_ptr<VeltmoorContact> contact = contactAt(path);
     if (!contact)
         return;
+    // A tap that reaches the list while the screen it opened slides in is the same choice again.
+    platform::NavigationController* navigation = navigationController();
+    if (navigation && navigation->topViewController() != this) {
+        table->deselectRow(path, true);
+        return;
+    }
     // A picker's opener hears of the choice first.
     if (clientSelectionDelegate)
         clientSelectionDelegate->didSelectClient(contact->objectId(), contact->user ? contact->user->email() : QString());
@@ -336,8 +342,9 @@ void VeltmoorUserListViewController::dismissList()
 
 void VeltmoorUserListViewController::launchChat(const std::shared_ptr<VeltmoorContact>& contact)
 {
-    if (!contact || !contact->user || !context)
+    if (!contact || !contact->user || !context || m_openingChat)
         return;
+    m_openingChat = true;
     const ShortContact partner(*contact->user);
     const QString type = context->contextType().description();
     const QString subject = context->objectId();
@@ -350,11 +357,17 @@ void VeltmoorUserListViewController::launchChat(const std::shared_ptr<VeltmoorCo
             // Without an answer nobody knows whether a discussion exists: starting another could split
             // one discussion in two, so the user hears of the failure instead.
             if (!result.isSuccess()) {
+                self->m_openingChat = false;
                 ViewControllerExtension::presentConnectionErrorNotification(self);
                 return;
             }
             const QList<std::shared_ptr<Conversation>>& found = result.value();
             self->openChatView(partner, found.isEmpty() ? nullptr : found.first());
+            // The tablet's shell shows the discussion beside the list, which stays for the next choice;
+            // the phone's is pushed over it, and the list takes taps again once it is back.
+            platform::NavigationController* navigation = self->navigationController();
+            if (!DeviceManager::sharedInstance().iPhone() || !navigation || navigation->topViewController() == self)
+                self->m_openingChat = false;
         });
 }
 

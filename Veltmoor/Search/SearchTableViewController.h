@@ -350,6 +350,8 @@ private:
     void applySlider(VLRangeSlider* slider, RangeSliderCell* cell);
     void presentNoConnectivityAlert(bool formCloses);
     void saveFailed(const std::shared_ptr<SearchModel>& search, const std::optional<PropertySortingKey>& sortBefore);
+    // A save has stored the search: a name the name input gave reaches the tablet's shell.
+    void nameStored(const std::shared_ptr<SearchModel>& search);
     // Shows a date picker: presented in its own navigation stack on the phone, pushed on the tablet.
     void showDatePicker(platform::ViewController* picker);
     void recordRowRange(SearchFormTableViewRowKeys row, const std::optional<QString>& min,

@@ -221,6 +221,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
         if (*ok) {
             manager.savedSearchAwaitingReport.reset();
             search->setIsModified(false);
+            self->nameStored(search);
             self->dismiss(false, [showName](bool taken) {
                 showName(taken);
                 if (taken)
@@ -233,6 +234,7 @@ std::shared_ptr<platform::DispatchGroup> SearchTableViewController::saveCurrentS
             // search stays modified, so saving again (OVERWRITE) completes the report instead of copying
             // the search a second time.
             manager.savedSearchAwaitingReport = search->searchId();
+            self->nameStored(search);
             self->presentNoConnectivityAlert(true);
             self->dismiss(true, showName);
             return;
@@ -270,6 +272,15 @@ void SearchTableViewController::SaveSearchModelAsNew(std::shared_ptr<SearchModel
             }
             group->leave();
         });
+}
+
+void SearchTableViewController::nameStored(const std::shared_ptr<SearchModel>& search)
+{
+    const bool named = m_nameBeforeNaming.has_value();
+    m_nameBeforeNaming.reset();
+    // The tablet's bar takes a name the user gave once the service holds it, without the save button.
+    if (named && !DeviceManager::sharedInstance().iPhone() && search->name())
+        NavigationManager::sharedInstance().didLoadSearchWithName(*search->name(), false);
 }
 
 void SearchTableViewController::saveFailed(
@@ -374,6 +385,7 @@ void SearchTableViewController::overwriteCurrentSearchAndDismiss()
         if (SearchModelManager::sharedManager().awaitsReport(*search))
             SearchModelManager::sharedManager().savedSearchAwaitingReport.reset();
         search->setIsModified(false);
+        self->nameStored(search);
         self->dismiss(false, [self, search](bool taken) {
             if (!taken)
                 return;

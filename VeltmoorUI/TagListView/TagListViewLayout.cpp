@@ -309,8 +309,9 @@ QSizeF TagListView::size(const QSizeF& measured, const platform::IndexPath& path
                                    .value_or(UIFont::boldFont(11));
             return sizeOfMoreTagCell(path, font);
         }
-        // The add bubble right after the more bubble; the tags beyond are not shown.
-        if (r == more + 1)
+        // The add bubble right after the more bubble, and the hidden tags beyond it sized like it: the
+        // list does not scroll in these modes, so their rows below the last shown one never show.
+        if (r > more)
             return addBubble;
         return QSizeF(0, 0);
     }

@@ -181,7 +181,7 @@ CollectionViewCell* CollectionView::dequeueReusableCell(const QString& identifie
     cell->setReuseIdentifier(identifier);
     cell->setProperty(poolKeyProperty, key);
     contentView()->addSubview(cell);
-    cell->hide();
+    cell->parkForReuse();
     return cell;
 }
 
@@ -205,7 +205,7 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryView(
     view->setReuseIdentifier(identifier);
     view->setProperty(poolKeyProperty, key);
     contentView()->addSubview(view);
-    view->hide();
+    view->parkForReuse();
     return view;
 }
 
@@ -436,9 +436,11 @@ CollectionReusableView* CollectionView::realise(const CollectionViewLayoutAttrib
         return nullptr;
     if (view->parentWidget() != contentView())
         contentView()->addSubview(view);
+    // A view its data source hid (an item it does not show) stays hidden; one the pool hid shows.
+    const bool hiddenBySource = view->isHiddenView() && !view->isParkedForReuse();
     view->applyLayoutAttributes(a);
     view->show();
-    if (a.hidden)
+    if (a.hidden || hiddenBySource)
         view->setHidden(true);
     if (a.category == Category::cell && m_collectionDelegate)
         m_collectionDelegate->willDisplayCell(this, static_cast<CollectionViewCell*>(view), path);
@@ -447,7 +449,7 @@ CollectionReusableView* CollectionView::realise(const CollectionViewLayoutAttrib
 
 void CollectionView::recycle(const Key& key, CollectionReusableView* view)
 {
-    view->hide();
+    view->parkForReuse();
     if (view == m_movingCell)
         m_movingCell = nullptr;
     if (key.category == CollectionViewLayoutAttributes::Category::cell && m_collectionDelegate)

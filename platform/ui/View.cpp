@@ -541,7 +541,14 @@ void View::setHidden(bool hidden)
 void View::setVisible(bool visible)
 {
     m_hidden = !visible;
+    m_parked = false;
     QWidget::setVisible(visible);
+}
+
+void View::parkForReuse()
+{
+    hide();
+    m_parked = true;
 }
 
 View* View::viewWithTag(int tag)

@@ -71,6 +71,10 @@ public:
     bool isHiddenView() const { return m_hidden; }
     void setHidden(bool hidden); // keeps the frame
     void setVisible(bool visible) override;
+    // Hidden by a list that keeps the view for reuse rather than by its owner: the list shows it again
+    // when it hands it out, unless whoever configures it hides it meanwhile (any show or hide ends this).
+    void parkForReuse();
+    bool isParkedForReuse() const { return m_parked; }
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     View* viewWithTag(int tag); // this view or a descendant
@@ -239,6 +243,7 @@ private:
     QTransform m_transform;
     qreal m_alpha = 1.0;
     bool m_hidden = false;
+    bool m_parked = false;
     int m_tag = 0;
     QColor m_backgroundColor;
     bool m_clipsToBounds = false;

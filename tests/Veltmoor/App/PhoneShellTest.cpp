@@ -192,7 +192,8 @@ protected:
     bool switchTo(iPhoneRootViewController* root, Mode mode)
     {
         std::optional<bool> done;
-        root->swapTo(mode, [&](bool finished) { done = finished; });
+        if (!root->swapTo(mode, [&](bool finished) { done = finished; }))
+            return false;
         EXPECT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 5000));
         ui->settle();
         return done.value_or(false);
@@ -351,20 +352,39 @@ TEST_F(PhoneShell, ASwitchThatCannotRunEndsAtOnceAndLeavesTheTabBarUsable)
     EXPECT_FALSE(root->container()->chartsMainViewController());
     EXPECT_EQ(root->tabButton(Mode::list)->tintColor(), iPhoneRootViewController::selectedColor());
     EXPECT_TRUE(root->tabButton(Mode::charts)->isUserInteractionEnabled());
-    // The shown mode and a running switch refuse at once too.
-    root->swapTo(Mode::list, [&](bool finished) { done = finished; });
-    ASSERT_TRUE(done.has_value());
-    EXPECT_FALSE(*done);
+    // A switch that does not run answers false and never calls its completion: not for the mode
+    // already shown, nor for a screen that cannot be made, nor while a flip runs.
+    struct Refused
+    {
+        const char* what;
+        std::function<bool(std::function<void(bool)>)> ask;
+    };
+    const QList<Refused> refused {
+        { "the mode shown", [&](auto completion) { return root->swapTo(Mode::list, completion); } },
+        { "no market report", [&](auto completion) { return root->swapTo(Mode::charts, completion); } },
+        { "no market report, to the container",
+            [&](auto completion) {
+                return root->container()->swapToViewController(
+                    PropertiesContainerViewController::SegueIdentifier::Chart, completion);
+            } },
+    };
+    for (const Refused& each : refused) {
+        SCOPED_TRACE(each.what);
+        EXPECT_FALSE(each.ask([&](bool finished) { done = finished; }));
+        ui->settle();
+        EXPECT_FALSE(done.has_value());
+        EXPECT_EQ(root->selectedMode(), Mode::list);
+    }
     Storyboard::registerScenes();
     std::optional<bool> first;
     std::optional<bool> second;
-    root->container()->swapToViewController(
-        PropertiesContainerViewController::SegueIdentifier::Map, [&](bool finished) { first = finished; });
-    root->container()->swapToViewController(
-        PropertiesContainerViewController::SegueIdentifier::Chart, [&](bool finished) { second = finished; });
-    ASSERT_TRUE(second.has_value());
-    EXPECT_FALSE(*second);
+    EXPECT_TRUE(root->container()->swapToViewController(
+        PropertiesContainerViewController::SegueIdentifier::Map, [&](bool finished) { first = finished; }));
+    EXPECT_FALSE(root->container()->swapToViewController(
+        PropertiesContainerViewController::SegueIdentifier::Chart, [&](bool finished) { second = finished; }));
     ASSERT_TRUE(testsupport::waitUntil([&] { return first.has_value(); }, 5000));
+    EXPECT_TRUE(*first);
+    EXPECT_FALSE(second.has_value());
     EXPECT_EQ(root->container()->currentlyActviveViewController(), root->container()->mapViewController());
 }
 

@@ -5,6 +5,8 @@
 #include "Veltmoor/App/iPadContainerViewController.h"
 
 #include "Veltmoor/Alerts/AlertController.h"
+#include "Veltmoor/Alerts/AlertAction.h"
+#include "Veltmoor/Account/SettingsViewController.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/App/ModalViewController.h"
 #include "Veltmoor/App/NavigationManager.h"
@@ -552,6 +554,32 @@ TEST_F(TabletModals, WithoutAContainerTheRequestsShowNothingAndCallNoCompletion)
 }
 
 // ---- The picture of a modal
+
+// An alert of a screen in the modal pane (the profile editor's) is laid out over the whole shell, not
+// inside the modal's frame.
+TEST_F(TabletModals, AnAlertOfTheModalCentresOverTheWholeShell)
+{
+    startShell(true);
+    auto* settings = Storyboard::Instantiate::SettingsVC();
+    ASSERT_TRUE(settings);
+    auto* stack = new platform::NavigationController(settings);
+    navigation().shouldPresentModalIn(stack, Modal::Settings::Frame.value());
+    settle(1200);
+    auto* alert = new AlertController(QStringLiteral("Invalid email address"), QString(), AlertControllerStyle::alert);
+    alert->addAction(std::make_shared<AlertAction>(QStringLiteral("OK"), AlertActionStyle::preferred));
+    settings->present(alert, true);
+    settle(1200);
+    QWidget* shown = alert->view();
+    ASSERT_TRUE(shown->isVisibleTo(shown->window()));
+    EXPECT_FALSE(stack->view()->isAncestorOf(shown));
+    const QRect inWindow(shown->mapTo(shown->window(), QPoint()), shown->size());
+    EXPECT_LE(std::abs(inWindow.center().x() - shown->window()->width() / 2), 1);
+    EXPECT_LE(std::abs(inWindow.center().y() - shown->window()->height() / 2), 1);
+    save(QStringLiteral("tablet-shell-modal-alert-tablet.png"));
+    alert->platform::ViewController::dismiss(false);
+    navigation().didDismissModal();
+    settle(500);
+}
 
 TEST_F(TabletModals, Gallery)
 {

@@ -83,8 +83,14 @@ public:
         platform::NavigationController* navigation = modal();
         return navigation ? qobject_cast<T*>(navigation->viewControllers().value(0)) : nullptr;
     }
+    void didLoadSearchWithName(const QString& name, bool showSaveButton) override
+    {
+        namesLoaded << qMakePair(name, showSaveButton);
+        iPadContainerViewController::didLoadSearchWithName(name, showSaveButton);
+    }
 
     QStringList log;
+    QList<QPair<QString, bool>> namesLoaded;
 };
 
 // The container's panes come by their embed segues, which the registry keeps per screen class.
@@ -525,9 +531,11 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         TextInputViewController* input = form->textInputViewController();
         ASSERT_TRUE(input);
         EXPECT_EQ(input->emptySaveErrorMessage, QStringLiteral("Please name your search."));
+        container->namesLoaded.clear();
         if (cancel) {
             uitest::click(input->cancelButton());
             settle(500);
+            EXPECT_TRUE(container->namesLoaded.isEmpty());
             EXPECT_FALSE(container->modal());
             EXPECT_TRUE(searches().currentSearchIsUnnamed);
             EXPECT_FALSE(searches().currentSearch()->name());
@@ -556,6 +564,9 @@ TEST_F(TabletSearch, AnUnnamedSearchGoesStraightToNaming)
         EXPECT_EQ(searches().currentSearchState, SearchState::clean);
         EXPECT_EQ(searches().currentSearch()->name(), QStringLiteral("Corner lots"));
         EXPECT_EQ(bar()->savedSearchBar()->name(), QStringLiteral("Corner lots"));
+        // The shell hears the given name without the save button, the bar's manager with it.
+        EXPECT_EQ(container->namesLoaded.value(0), qMakePair(QStringLiteral("Corner lots"), false));
+        EXPECT_TRUE(container->namesLoaded.contains(qMakePair(QStringLiteral("Corner lots"), true)));
     }
 }
 

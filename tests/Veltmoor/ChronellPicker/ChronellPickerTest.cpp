@@ -115,6 +115,10 @@ TEST_F(ChronellPickerTest, BuildsEachModeAtItsFrames)
     EXPECT_TRUE(picker->amPmTableView->isHiddenView());
     EXPECT_TRUE(near(picker->colonLabel1()->center(), QPointF(187.5, 200)));
     EXPECT_EQ(picker->separatorTopView()->frame().size(), QSizeF(90, 1));
+    // The rules are centred at 180 and 215.5: the bottom one starts on the whole point 215.
+    EXPECT_TRUE(near(picker->separatorTopView()->frame(), QRectF(142.5, 179.5, 90, 1)));
+    EXPECT_TRUE(near(picker->separatorBottomView()->frame(), QRectF(142.5, 215, 90, 1)));
+    EXPECT_EQ(picker->separatorBottomView()->frame().top(), 215);
     EXPECT_EQ(picker->dayCollectionView->contentInset().left, 150);
     EXPECT_EQ(picker->dayCollectionView->indexPathsForSelectedItems(), QList<platform::IndexPath>({ { 0, 68 } }));
 
@@ -125,6 +129,8 @@ TEST_F(ChronellPickerTest, BuildsEachModeAtItsFrames)
     EXPECT_FALSE(picker->amPmTableView->isHiddenView());
     EXPECT_TRUE(near(picker->colonLabel2()->center(), QPointF(214.5, 200)));
     EXPECT_EQ(picker->separatorTopView()->frame().width(), 150);
+    EXPECT_EQ(picker->separatorBottomView()->frame().top(), 215);
+    EXPECT_EQ(picker->separatorBottomView()->frame().height(), 1);
 
     picker->setIsDatePickerOnly(true);
     settle();

@@ -695,6 +695,41 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     panel->platform::ViewController::dismiss(false);
     settle();
     ui.reset();
+// The inbox in a pane narrower than the screen it was first laid out in (the tablet's inspector): its
+// empty state keeps to the pane, centred, its button whole, and follows each later size.
+TEST_F(Inbox, AnEmptyStateKeepsToTheScreensWidth)
+{
+    UserManager::sharedManager().purgeCurrentUser();
+    MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; },
+        platform::DeviceProfile::tablet());
+    ASSERT_TRUE(inbox->emptyScreen());
+    const struct
+    {
+        const char* what;
+        QSizeF size;
+    } cases[] = { { "the inspector pane", QSizeF(423, 944) }, { "a wider pane", QSizeF(640, 944) },
+        { "the whole screen", QSizeF(1024, 1366) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigation->view()->setFrame(QRectF(QPointF(0, 0), c.size));
+        settle();
+        EmptyScreen* empty = inbox->emptyScreen();
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->frame(), inbox->view()->bounds());
+        ASSERT_TRUE(empty->button);
+        const QRect button(empty->button->mapTo(inbox->view(), QPoint()), empty->button->size());
+        EXPECT_GE(button.left(), 0);
+        EXPECT_LE(button.right(), inbox->view()->width());
+        EXPECT_LE(std::abs(button.center().x() - inbox->view()->width() / 2), 1);
+    }
+    // With a contact chosen, below the contact's header.
+    inbox->selectedContact = ShortContact(clientEmail, "Casey", "Client");
+    inbox->showEmptyScreen(EmptyScreenType::noConversationsWithContact);
+    navigation->view()->setFrame(QRectF(0, 0, 423, 944));
+    settle();
+    const QRectF bounds = inbox->view()->bounds();
+    ASSERT_TRUE(inbox->emptyScreen());
+    EXPECT_EQ(inbox->emptyScreen()->frame(), QRectF(0, bounds.top() + 44, bounds.width(), bounds.height() - 44));
 }
 
 TEST_F(Inbox, TheClientsListFromTheInbox)
@@ -1031,3 +1066,4 @@ TEST_F(Inbox, AUserWithoutContactsSearchesWithoutAnErrorAndNoStaleContactsStay)
     EXPECT_EQ(inbox->contactsTableView()->numberOfRows(0), 0);
     EXPECT_FALSE(alert());
 }
+

@@ -674,6 +674,76 @@ TEST_F(ContactList, AFailedLookupStartsNoDiscussionAndSaysSo)
     EXPECT_EQ(navigation->topViewController(), list);
 }
 
+namespace {
+
+// The requests the API client sends, as its debug log writes them.
+QStringList g_sentRequests;
+QtMessageHandler g_earlierHandler = nullptr;
+void noteRequests(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QStringLiteral("--> [")))
+        g_sentRequests << message;
+    else if (g_earlierHandler)
+        g_earlierHandler(type, context, message);
+}
+
+} // namespace
+
+// A quick second tap on a row, clicked on the window, opens what the first opened once: one
+// discussion lookup and one discussion in share mode, one detail card in the directory.
+TEST_F(ContactList, AQuickDoubleTapOpensOneScreen)
+{
+    signIn(agentEmail);
+    const bool debugWasOn = DebugManager::isEnabled();
+    DebugManager::setEnabled(true);
+    g_earlierHandler = qInstallMessageHandler(noteRequests);
+    const struct
+    {
+        const char* what;
+        bool share;
+    } cases[] = { { "share mode", true }, { "directory", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<MessageContext> subject = discussedListing(true);
+        VeltmoorUserListViewController* list = open(platform::DeviceProfile::phone(), true, [&](auto* l) {
+            l->shareMode = c.share;
+            l->context = subject;
+        });
+        ASSERT_TRUE(loaded(list));
+        // The lookup is slow enough for the second tap to come while it runs.
+        server->setFault("/api/notifications.json", QJsonObject { { "delay_ms", 300 } });
+        UserListTableViewCell* cell = row(list, pathOf(list, clientEmail));
+        ASSERT_TRUE(cell);
+        g_sentRequests.clear();
+        uitest::click(cell);
+        uitest::click(cell);
+        if (c.share)
+            EXPECT_EQ(g_sentRequests.filter(QStringLiteral("notifications.json")).size(), 1) << g_sentRequests.join('\n').toStdString();
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            platform::ViewController* top = navigation->topViewController();
+            return c.share ? qobject_cast<ChatViewController*>(top) != nullptr
+                           : qobject_cast<ClientDetailViewController*>(top) != nullptr;
+        }));
+        settle();
+        EXPECT_EQ(navigation->viewControllers().size(), 2);
+        server->clearFaults();
+        // Back on the list, a tap opens again.
+        navigation->popViewController(false);
+        settle();
+        ASSERT_EQ(navigation->topViewController(), list);
+        g_sentRequests.clear();
+        uitest::click(row(list, pathOf(list, clientEmail)));
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return navigation->viewControllers().size() == 2;
+        }));
+        navigation.reset();
+    }
+    qInstallMessageHandler(g_earlierHandler);
+    DebugManager::setEnabled(debugWasOn);
+}
+
 TEST_F(ContactList, OnTheTabletShareModeHandsTheShellTheContextContactAndFoundDiscussion)
 {
     signIn(agentEmail);

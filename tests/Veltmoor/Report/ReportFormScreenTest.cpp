@@ -195,6 +195,22 @@ TEST_F(ReportFormScreenTest, ALongTextRowIsTallEnoughForItsWholeText)
         ASSERT_FALSE(text->isHidden());
         EXPECT_LE(text->contentSize().height(), text->frame().height() + 0.5);
     }
+    // Shown again at the heights the form keeps, each text area still takes all of its row below the
+    // title, not just its text's own height.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first shown" : "reloaded");
+        if (pass == 1) {
+            table()->reloadData();
+            settle();
+        }
+        for (int row = 0; row < int(repeats.size()); ++row) {
+            SCOPED_TRACE(repeats[row]);
+            auto* cell = dynamic_cast<TextInputTableViewCell*>(table()->cellForRow(platform::IndexPath(0, row)));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->textInputView->textView->frame().height(),
+                cell->frame().height() - TextInputTableViewCell::textViewTopOffset);
+        }
+    }
 }
 
 TEST_F(ReportFormScreenTest, ValidityWriteBackAndAnEmptyForm)

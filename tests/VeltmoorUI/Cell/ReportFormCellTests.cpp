@@ -212,8 +212,12 @@ TEST_F(ReportFormCells, ARowIsTheMeasuredTextNinetyPointsTallerAndGivesItsTextAr
     EXPECT_EQ(TextInputTableViewCell::cellHeight(longer, 300).height(), 240.0 + 90);
 
     auto row = awake<TextInputTableViewCell>(QRectF(0, 0, 375, 200));
+    kittest::settleAll(row.get());
     row->textInputView->setSubviewType(TextInputView::subviewType::textView);
-    // The form sizes the row for its text; the text area takes what is below the title.
+    // The text area takes what is below the title, whether the row keeps its height or the form sizes
+    // it again for its text.
+    kittest::settleAll(row.get());
+    EXPECT_EQ(row->textInputView->textView->frame().height(), 200 - TextInputTableViewCell::textViewTopOffset);
     row->setFrame(QRectF(0, 0, 375, 220));
     kittest::settleAll(row.get());
     EXPECT_EQ(row->textInputView->textView->frame().height(), 220 - TextInputTableViewCell::textViewTopOffset);

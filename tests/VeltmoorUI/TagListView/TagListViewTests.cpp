@@ -177,12 +177,17 @@ TEST_F(TagList, RowLimitClosesTheLastRowWithMoreAndAdd)
             EXPECT_DOUBLE_EQ(add.left(), moreFrame.right() + 6);
             EXPECT_EQ(cellAt(list.get(), more + 1)->tagView()->mode(), TagViewMode::buttonOnly);
         }
-        // Tags beyond take no room and show nothing.
+        // Tags beyond show nothing; they are sized as the add bubble where there is one, with no size
+        // otherwise.
+        const QSizeF hidden = mode == TagListViewMode::buttonAddition ? QSizeF(25, 25) : QSizeF(0, 0);
         for (int row = more + 2; row < 20; ++row) {
-            EXPECT_EQ(frameOf(list.get(), row).size(), QSizeF(0, 0));
-            EXPECT_FALSE(cellAt(list.get(), row));
+            EXPECT_EQ(frameOf(list.get(), row).size(), hidden) << row;
+            TagCollectionViewCell* cell = cellAt(list.get(), row);
+            EXPECT_TRUE(!cell || cell->isHidden()) << row;
         }
-        EXPECT_LE(list->collectionView()->contentSize().height(), top + 60);
+        // Nothing shown lies below the two rows.
+        for (int row = 0; row <= more + 1; ++row)
+            EXPECT_LE(frameOf(list.get(), row).bottom(), top + 60) << row;
     }
 }
 
