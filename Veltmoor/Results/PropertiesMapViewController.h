@@ -272,6 +272,11 @@ private:
     quint64 m_itemsSerial = 0;
     // The list whose markers stand on the map (none while a single location or nothing stands there).
     std::optional<QList<std::shared_ptr<MapPropertyItem>>> m_itemsOnMap;
+    // The clustering items made last, and the list they were made of: the search's list back on the map
+    // after a single location takes them again, at once, rather than making thousands anew on a worker
+    // thread while the user looks at a map without its markers.
+    QList<std::shared_ptr<MapPropertyItem>> m_convertedFrom;
+    QList<std::shared_ptr<platform::map::ClusterItem>> m_converted;
     // Off while markers of a list the map showed before are rendered: they stand in place at once.
     bool m_dropPins = true;
     quint64 m_fitSerial = 0;

@@ -105,9 +105,20 @@ void PropertiesMapViewController::add(
     if (!mapPropertyItems)
         return;
     const quint64 serial = ++m_itemsSerial;
+    const QList<std::shared_ptr<MapPropertyItem>> items = *mapPropertyItems;
+    if (arrival == PinArrival::inPlace && clusterManager && !items.isEmpty() && items == m_convertedFrom) {
+        // The items made for this list before: back on the map at once, nothing made again.
+        m_itemsOnMap = items;
+        clusterManager->clearItems();
+        clusterManager->addItems(m_converted);
+        clusterManager->cancelPendingCluster();
+        m_dropPins = false;
+        clusterManager->cluster();
+        m_dropPins = true;
+        return;
+    }
     ++m_itemsPending;
     QPointer<PropertiesMapViewController> self(this);
-    const QList<std::shared_ptr<MapPropertyItem>> items = *mapPropertyItems;
     QThreadPool::globalInstance()->start([self, serial, items, arrival] {
         QList<std::shared_ptr<ClusterItem>> converted;
         converted.reserve(items.size());
@@ -123,6 +134,8 @@ void PropertiesMapViewController::add(
             if (serial != self->m_itemsSerial || !self->clusterManager)
                 return;
             self->m_itemsOnMap = items;
+            self->m_convertedFrom = items;
+            self->m_converted = converted;
             self->clusterManager->clearItems();
             self->clusterManager->addItems(converted);
             if (arrival == PinArrival::inPlace) {

@@ -1240,6 +1240,18 @@ TEST_F(ResultsMapScreen, TabletMarkersComeBackInPlaceAtOnce)
         EXPECT_EQ(map->animationDelayIndex, 0.0);
         // And no clustering is left pending that would render them again, dropping in, a moment later.
         EXPECT_FALSE(map->clusterManager->hasPendingCluster());
+
+        // The next time (another listing opened and closed), the items made for the list are taken
+        // again: in place within the call itself, nothing handed to a worker thread.
+        map->setAnnotationsForSingleEntityMode(Coordinate { 40.70, -74.0 });
+        settle();
+        map->setAnnotationsForDefaultMode();
+        EXPECT_FALSE(map->hasPendingItems());
+        EXPECT_EQ(itemCount(*map), 10);
+        visible = 0;
+        for (const auto& marker : map->googleMapView->model().markers())
+            visible += marker->opacity() > 0;
+        EXPECT_EQ(visible, 10);
     }
 }
 
