@@ -38,7 +38,7 @@ default_budget_ms=300
 # for (measured on a loaded machine): they print their time and the walk goes on; a slow step that comes
 # within its budget says so, so that it can leave the list.
 SLOW_STEPS=(
-  sign-in client-sign-in tablet-sign-in # the shell's first screen after the button, 0.5-0.7 s
+  sign-in client-sign-in tablet-sign-in client-profile-after-restart # the sign-in's close, 0.5-0.7 s
   map                                   # the first markers: the load's pause and the HUD's least time, 0.8-1 s
   discuss-sheet discuss-inbox discuss-bubble # the share menu's choices spring in, 0.6-0.8 s
   discuss-inbox-swipe contact-agent     # 0.35 s
