@@ -42,6 +42,7 @@ SLOW_STEPS=(
   map                                   # the first markers: the load's pause and the HUD's least time, 0.8-1 s
   discuss-sheet discuss-inbox discuss-bubble # the share menu's choices spring in, 0.6-0.8 s
   discuss-inbox-swipe contact-agent     # 0.35 s
+  contact-agent-sent                    # the stand-in's answer to the mail, 0.43 s
   edit-search edit-search-again         # the bar menu's choices slide in, 0.37-0.38 s
   clients-card-group clients-add-send   # the group picker fading out, 0.33 s
   report-open report-created report-leave # the wizard's first step 0.8 s, its creation 1.1 s, its close 0.7 s
@@ -425,6 +426,22 @@ tap_until() {
   return 1
 }
 
+# Waits until the view matching the queries stands still (the same frame on two looks 0.1 s apart) and
+# nothing slides or fades; then `found` holds it. A drag begun while a list still moves its rows (after a
+# reload) is taken for a scroll, not a swipe.
+wait_still() {
+  local before="" deadline=$((SECONDS + step_timeout)) untimed=yes
+  wait_for "$@" || return 1
+  while [ "${found%%$'\t'*}" != "$before" ] && [ $SECONDS -lt $deadline ]; do
+    before=${found%%$'\t'*}
+    sleep 0.1
+    wait_for "$@" || return 1
+  done
+  wait_gone flag=sliding || return 1
+  wait_gone flag=fading || return 1
+  wait_for "$@"
+}
+
 # Drags with the mouse button held from one point to another, in steps, as a finger would.
 drag_from_to() {
   local x1=$1 y1=$2 x2=$3 y2=$4 i steps=12
@@ -732,8 +749,9 @@ step_listing_tags() {
   type_text "$name"
   click id="button: create tag" || return 1
   wait_for id="Remove Button: $name" || return 1
-  # A tag row dragged left uncovers its edit and bell buttons.
-  wait_for class=TagTableViewCell || return 1
+  # A tag row dragged left uncovers its edit and bell buttons, once the list the new tag reloaded has come
+  # to rest.
+  wait_still class=TagTableViewCell || return 1
   local row rx ry rw rh
   row=$(matches class=TagTableViewCell | head -n 1)
   read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
@@ -1105,7 +1123,7 @@ step_tags() {
 
 # A row dragged left uncovers its edit and bell buttons.
 step_tags_swipe() {
-  wait_for idprefix="label: Doorman buildings" || return 1
+  wait_still idprefix="label: Doorman buildings" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1199,7 +1217,7 @@ step_clients_swipe() {
   # The search key ends the editing and takes the dimming away from the rows.
   xdotool key Return
   wait_gone id=transParentView || return 1
-  wait_for id=userNameLabel text="MARA QUIST" || return 1
+  wait_still id=userNameLabel text="MARA QUIST" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1255,7 +1273,7 @@ step_clients_groups() {
     fi
     sleep 0.2
   done
-  wait_for id=editGroupNameField text=Renters || return 1
+  wait_still id=editGroupNameField text=Renters || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1542,7 +1560,7 @@ step_discuss_inbox_button() {
 
 # A row dragged left with the mouse uncovers the delete action; its tap leaves the no-results row.
 step_discuss_inbox_swipe() {
-  wait_for id=messagePreview text="$discussion_text" || return 1
+  wait_still id=messagePreview text="$discussion_text" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1884,7 +1902,8 @@ step_market_report_limit() {
 
 # A chart held down: the reorder screen with its wobbling tiles over its own grey.
 step_market_report_reorder() {
-  wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
+  # Held down once the grid stands still: a press on a tile still moving is no long press.
+  wait_still class=MarketReportTwoPiecePieChartTableViewCell || return 1
   local cx cy
   read -r cx cy <<<"$(center_of "$found")"
   xdotool mousemove "$cx" "$cy" mousedown 1
