@@ -7,8 +7,10 @@
 //   build/release/bench/bench_MemoryTour [--seed-size N] [--rounds N] [--device tablet|phone] [--only SCREEN]
 //
 // Without --device the program walks both devices, each in a process of its own (a shell keeps the
-// app's shared managers for the rest of the process). Budget: at most 2 MB of growth per screen over
-// the 50 rounds; the program ends with status 1 when a screen grows more. Figures are of a release build.
+// app's shared managers for the rest of the process). Budget: at most 2 MB of growth of the heap in use
+// per screen over the 50 rounds, besides what the photos' bounded memory cache took in (both printed
+// beside the resident set's growth); the program ends with status 1 when a screen grows more. Figures are
+// of a release build.
 #include "BenchServer.h"
 
 #include "Veltmoor/App/AppDelegate.h"
@@ -29,6 +31,7 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/net/ImageLoader.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
@@ -45,10 +48,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -81,6 +86,21 @@ void turn()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the app's allocations hold now, in MB: the heap in use, mapped blocks included. The resident set
+// also counts what the allocator keeps of freed memory (pieces freed on another thread than the one that
+// took them stay with that thread's arena): a leak grows both, the allocator's keeping only the first.
+double heapInUseMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What the photos' memory cache holds (bounded by ImageLoader::defaultMemoryCapacity), in MB.
+double photosMb()
+{
+    return double(platform::ImageLoader::shared().memoryCost()) / (1024.0 * 1024.0);
 }
 
 // Runs the app's events and its animations (on a clock stepped here) for `ms`.
@@ -132,10 +152,24 @@ void walk(const char* device, const std::vector<Step>& steps)
         step.act();
         const bool came = !step.came || waitFor(step.came);
         settle();
-        std::printf("%-7s %-28s %8.1f MB%s\n", device, step.name, residentMb(), came ? "" : "  (did not come)");
+        std::printf("%-7s %-28s %8.1f MB resident, %6.1f MB heap in use%s\n", device, step.name, residentMb(),
+            heapInUseMb(), came ? "" : "  (did not come)");
         std::fflush(stdout);
         if (!came)
             ++failures;
+    }
+}
+
+// Until the stand-in has answered what the rounds asked: a round on the stepped clock takes a fraction
+// of the time a user takes, and the answers still on their way (and what they hold) are no growth.
+void drain(int ms = 4000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        AnimationClock::advance(50);
+        turn();
+        QThread::msleep(5);
     }
 }
 
@@ -163,12 +197,22 @@ void rounds(const char* device, const std::vector<Screen>& screens, int count)
         bool ok = true;
         for (int i = 0; ok && i < 5; ++i)
             ok = round(screen);
+        drain();
         const double before = residentMb();
+        const double heapBefore = heapInUseMb();
+        const double photosBefore = photosMb();
         for (int i = 0; ok && i < count; ++i)
             ok = round(screen);
+        drain();
         const double growth = residentMb() - before;
-        const bool over = growth > kGrowthBudgetMb;
-        std::printf("%-7s %-28s %+8.2f MB over %d rounds%s\n", device, screen.name, growth, count,
+        const double heap = heapInUseMb() - heapBefore;
+        // The photos' memory cache fills up to its bound as a screen's pictures come in over the rounds
+        // (a building's listings' photos are many): that part is kept on purpose and counted apart.
+        const double photos = photosMb() - photosBefore;
+        // The budget is for what the app holds: the heap in use, besides the photos' bounded cache.
+        const bool over = heap - std::max(0.0, photos) > kGrowthBudgetMb;
+        std::printf("%-7s %-28s %+8.2f MB resident, %+7.2f MB heap in use over %d rounds (photos' cache %+.2f MB)%s\n",
+            device, screen.name, growth, heap, count, photos,
             !ok ? "  (did not open or close)" : over ? "  OVER the 2 MB budget" : "");
         std::fflush(stdout);
         if (!ok || over)
