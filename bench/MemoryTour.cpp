@@ -198,6 +198,8 @@ void rounds(const char* device, const std::vector<Screen>& screens, int count)
         for (int i = 0; ok && i < 5; ++i)
             ok = round(screen);
         drain();
+        const qsizetype screensBefore = platform::ViewController::allViewControllers().size();
+        const qsizetype widgetsBefore = QApplication::allWidgets().size();
         const double before = residentMb();
         const double heapBefore = heapInUseMb();
         const double photosBefore = photosMb();
@@ -211,9 +213,13 @@ void rounds(const char* device, const std::vector<Screen>& screens, int count)
         const double photos = photosMb() - photosBefore;
         // The budget is for what the app holds: the heap in use, besides the photos' bounded cache.
         const bool over = heap - std::max(0.0, photos) > kGrowthBudgetMb;
-        std::printf("%-7s %-28s %+8.2f MB resident, %+7.2f MB heap in use over %d rounds (photos' cache %+.2f MB)%s\n",
-            device, screen.name, growth, heap, count, photos,
-            !ok ? "  (did not open or close)" : over ? "  OVER the 2 MB budget" : "");
+        // Screens and views left alive by the rounds, which a leak of a screen shows at once.
+        const qsizetype screens = platform::ViewController::allViewControllers().size() - screensBefore;
+        const qsizetype widgets = QApplication::allWidgets().size() - widgetsBefore;
+        std::printf("%-7s %-28s %+8.2f MB resident, %+7.2f MB heap in use over %d rounds (photos' cache %+.2f MB; "
+                    "%+lld screens, %+lld views)%s\n",
+            device, screen.name, growth, heap, count, photos, static_cast<long long>(screens),
+            static_cast<long long>(widgets), !ok ? "  (did not open or close)" : over ? "  OVER the 2 MB budget" : "");
         std::fflush(stdout);
         if (!ok || over)
             ++failures;
