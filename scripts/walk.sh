@@ -9,6 +9,15 @@
 #
 # A step that does not show what it should fails the walk, which prints the step, the dump and the
 # screenshot's path. Waits poll the dump for what they expect, with a time-out, never a fixed sleep.
+#
+# Each step also prints what the user waited for in it: the longest time from one of the walk's inputs
+# (a click, a key, typing, the wheel, a drag let go) to the first view dump that shows what the walk
+# waits for after it (or no longer shows what it waits to see go), taken from the dump file's own time.
+# Every step has a budget for that wait (300 ms unless STEP_BUDGETS_MS names another). The release build,
+# which the run command runs (VELTMOOR_PRESET=release scripts/walk.sh), fails a step over its budget; the
+# debug build, which the test command walks, prints each time beside its budget and fails none on time:
+# a debug build on a loaded two-core machine takes one and a half to three times as long as the release
+# build and says nothing of what a user waits for. VELTMOOR_WALK_BUDGETS=enforce|report chooses otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +25,43 @@ cd "$(dirname "$0")/.."
 # the walk (and a pending step that passes says so, so that it can leave this list).
 PENDING_STEPS=()
 
+# What a step may make the user wait (ms), where it is not the 300 ms of a screen, a modal, a listing or
+# a building opening, a search applied or a save.
+declare -A STEP_BUDGETS_MS=(
+  # The charts tab's six tiles of the demo search, each a request of its own.
+  [market-report-open]=1000
+  [tablet-saved-searches]=1000
+)
+default_budget_ms=300
+
+# Steps that still make the user wait past their budget in the release build, each with what it waits
+# for (measured on a loaded machine): they print their time and the walk goes on; a slow step that comes
+# within its budget says so, so that it can leave the list.
+SLOW_STEPS=(
+  sign-in client-sign-in tablet-sign-in client-profile-after-restart # the sign-in's close, 0.5-0.7 s
+  map                                   # the first markers: the load's pause and the HUD's least time, 0.8-1 s
+  discuss-sheet discuss-inbox discuss-bubble # the share menu's choices spring in, 0.6-0.8 s
+  discuss-inbox-swipe contact-agent     # 0.35 s
+  contact-agent-sent                    # the stand-in's answer to the mail, 0.43 s
+  edit-search edit-search-again         # the bar menu's choices slide in, 0.37-0.38 s
+  clients-card-group clients-add-send   # the group picker fading out, 0.33 s
+  report-open report-created report-leave # the wizard's first step 0.8 s, its creation 1.1 s, its close 0.7 s
+  saved-search-open                     # 0.38 s
+  detail-list-open detail-list-sort detail-list-row # the pieces' list and its sort, 0.34-0.55 s
+  account-thread-reply account-settings # 0.33-0.35 s
+  tablet-listing tablet-building        # the inspector's listing 0.44 s, its building 0.56 s
+  tablet-back-home tablet-discussions tablet-my-listings # the home bar back 0.35 s, the states 0.37-0.42 s
+  tablet-search-menu tablet-search-form tablet-search-price tablet-price-show # the menu's choices, 0.31-0.41 s
+)
+
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 preset=${VELTMOOR_PRESET:-debug}
+budgets=${VELTMOOR_WALK_BUDGETS:-}
+if [ -z "$budgets" ]; then
+  if [ "$preset" = release ]; then budgets=enforce; else budgets=report; fi
+fi
 build=yes
 devices=()
 for arg in "$@"; do
@@ -139,7 +181,59 @@ restart_app() {
   done
   pids=("${kept[@]}")
   start_app "$device" "$home"
+  # A start is no input of the user's: nothing is timed from the last click of the app that went.
+  input_ms=0
+  input_timed=yes
   window_geometry
+}
+
+# ---- What the user waits for ---------------------------------------------------------------------
+# The time of the walk's last input and whether a wait has been timed since; the longest wait of the
+# step on show and what it waited for.
+input_ms=0
+input_timed=yes
+step_wait_ms=0
+step_wait_what=""
+
+now_ms() {
+  local t=${EPOCHREALTIME/[.,]/}
+  now=$((t / 1000))
+}
+
+# Every input the walk gives goes through xdotool: an input starts the clock of the wait that follows.
+xdotool() {
+  local status=0
+  command xdotool "$@" || status=$?
+  case " $* " in
+    *" click "* | *" mouseup "* | *" key "* | *" type "*)
+      now_ms
+      input_ms=$now
+      input_timed=no
+      ;;
+  esac
+  return $status
+}
+
+# A wait just ended on the last dump, which its first look (first=yes) found or a later one: it counts
+# when it measures the screen, not the walk. A later look brackets the moment what it waits for came;
+# a first look counts only when it came at once after the input (not after a pause of the walk's own,
+# which would time the pause). Waits the walk makes for its own sake (a view at rest) set `untimed`.
+time_wait() {
+  local first=$1 what=$2 asked=$3 shown
+  [ -z "${untimed:-}" ] || return 0
+  [ "$input_ms" -gt 0 ] || return 0
+  if [ "$first" = yes ]; then
+    [ "$input_timed" = no ] && [ $((asked - input_ms)) -le 60 ] || return 0
+  fi
+  input_timed=yes
+  shown=$(stat -c %.3Y "$dump" 2>/dev/null) || return 0
+  shown=${shown/./}
+  local waited=$((shown - input_ms))
+  [ "$waited" -ge 0 ] || waited=0
+  if [ "$waited" -gt "$step_wait_ms" ]; then
+    step_wait_ms=$waited
+    step_wait_what=$what
+  fi
 }
 
 # ---- The dump ----------------------------------------------------------------------------------
@@ -151,13 +245,13 @@ dump_now() {
 
   rm -f "$dump"
   : >"$dump.request"
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 500); do
     [ -f "$dump" ] && return 0
     kill -0 "$app" 2>/dev/null || {
       reason="the app has ended"
       return 1
     }
-    sleep 0.1
+    sleep 0.01
   done
   reason="the app wrote no view dump within 5 s"
   return 1
@@ -165,7 +259,8 @@ dump_now() {
 
 # The views of the last dump that match a query, as "x y w h<TAB>text" lines, topmost last.
 # Queries: text=T (the whole text, any case), prefix=T, re=REGEX (on the text, any case),
-# id=I (identifier), idprefix=I, class=C, flag=F (one of the flags), noflag=F (not among the flags);
+# id=I (identifier), idprefix=I, class=C, classre=REGEX (on the class), flag=F (one of the flags),
+# noflag=F (not among the flags);
 # several queries must all match.
 matches() {
   # Through the environment: awk -v would take the backslashes of a regex for escapes.
@@ -183,6 +278,7 @@ matches() {
         if (key == "id" && $7 != value) next
         if (key == "idprefix" && index($7, value) != 1) next
         if (key == "class" && $5 != value) next
+        if (key == "classre" && $5 !~ value) next
         if (key == "flag" && index(" " $8 " ", " " value " ") == 0) next
         if (key == "noflag" && index(" " $8 " ", " " value " ") != 0) next
       }
@@ -193,12 +289,17 @@ matches() {
 # Polls the dump until a view matches the queries; then `found` holds "x y w h<TAB>text" of the
 # topmost one.
 wait_for() {
-  local deadline=$((SECONDS + step_timeout))
+  local deadline=$((SECONDS + step_timeout)) first=yes asked now
   [ -z "${VELTMOOR_WALK_TRACE:-}" ] || echo "walk: trace: $(date +%T) wait for [$*] ($step_timeout s)" >&2
+  now_ms
+  asked=$now
   while :; do
     if dump_now; then
       found=$(matches "$@" | tail -n 1)
-      [ -n "$found" ] && return 0
+      if [ -n "$found" ] && { [ "${wanted_views:-1}" -le 1 ] || [ "$(matches "$@" | wc -l)" -ge "$wanted_views" ]; }; then
+        time_wait "$first" "${wanted_views:+$wanted_views x }$*" "$asked"
+        return 0
+      fi
     else
       return 1
     fi
@@ -206,21 +307,50 @@ wait_for() {
       reason="nothing shows [$*] within ${step_timeout} s"
       return 1
     fi
-    sleep 0.2
+    first=no
+    poll_pause
   done
+}
+
+# Between two looks at the dump: often while the screen still answers an input (to time it closely),
+# seldom once it has had its time.
+poll_pause() {
+  local now
+  now_ms
+  if [ $((now - input_ms)) -lt 3000 ]; then sleep 0.03; else sleep 0.2; fi
+}
+
+# wait_for_views N QUERIES...: as wait_for, until at least N views match.
+wait_for_views() {
+  local wanted_views=$1
+  shift
+  wait_for "$@" || {
+    reason="fewer than $wanted_views views show [$*] within ${step_timeout} s"
+    return 1
+  }
 }
 
 # Polls the dump until no view matches the queries.
 wait_gone() {
-  local deadline=$((SECONDS + step_timeout))
+  local deadline=$((SECONDS + step_timeout)) first=yes asked now
+  now_ms
+  asked=$now
   while :; do
     dump_now || return 1
-    [ -z "$(matches "$@")" ] && return 0
+    if [ -z "$(matches "$@")" ]; then
+      # A screen at rest is the walk's own wait (before a click), not what an input led to.
+      case " $* " in
+        *" flag=sliding "* | *" flag=fading "*) ;;
+        *) time_wait "$first" "gone: $*" "$asked" ;;
+      esac
+      return 0
+    fi
     if [ $SECONDS -ge $deadline ]; then
       reason="[$*] still shows after ${step_timeout} s"
       return 1
     fi
-    sleep 0.2
+    first=no
+    poll_pause
   done
 }
 
@@ -243,7 +373,7 @@ click_at() {
 # The app's own permission prompts come when they like (the location one some seconds after the
 # map first shows); the walk answers them "Not now" whenever they stand in the way.
 answer_prompts() {
-  local question
+  local question untimed=yes
   for question in "Would you like to receive notifications" "Want to see nearby homes"; do
     if [ -n "$(matches prefix="$question")" ]; then
       found=$(matches text="Not now" | tail -n 1)
@@ -267,7 +397,7 @@ click() {
   # stands still. Then until no screen slides or fades anywhere: a sliding one takes no press at all (the
   # app drops it, as what the finger aimed at moves on), however still it looks near the end of its slide,
   # and one fading in or out over the view takes the press meant for it.
-  local before="" deadline=$((SECONDS + step_timeout))
+  local before="" deadline=$((SECONDS + step_timeout)) untimed=yes
   while [ "${found%%$'\t'*}" != "$before" ] && [ $SECONDS -lt $deadline ]; do
     before=${found%%$'\t'*}
     sleep 0.1
@@ -294,6 +424,22 @@ tap_until() {
   wait_for "${expected[@]}" && return 0
   reason="clicking [${clicked[*]}] never led to [${expected[*]}]"
   return 1
+}
+
+# Waits until the view matching the queries stands still (the same frame on two looks 0.1 s apart) and
+# nothing slides or fades; then `found` holds it. A drag begun while a list still moves its rows (after a
+# reload) is taken for a scroll, not a swipe.
+wait_still() {
+  local before="" deadline=$((SECONDS + step_timeout)) untimed=yes
+  wait_for "$@" || return 1
+  while [ "${found%%$'\t'*}" != "$before" ] && [ $SECONDS -lt $deadline ]; do
+    before=${found%%$'\t'*}
+    sleep 0.1
+    wait_for "$@" || return 1
+  done
+  wait_gone flag=sliding || return 1
+  wait_gone flag=fading || return 1
+  wait_for "$@"
 }
 
 # Drags with the mouse button held from one point to another, in steps, as a finger would.
@@ -374,6 +520,14 @@ colour_at() {
     pnmdepth 255 2>/dev/null | pnmtoplainpnm 2>/dev/null | tail -n +4 | tr -s ' \n' ' ' | sed 's/^ //;s/ $//'
 }
 
+is_slow() {
+  local step
+  for step in "${SLOW_STEPS[@]}"; do
+    [ "$step" = "$1" ] && return 0
+  done
+  return 1
+}
+
 is_pending() {
   local step
   for step in "${PENDING_STEPS[@]}"; do
@@ -395,14 +549,37 @@ run_step() {
   # A pending step is expected to fail: it waits less for what does not come.
   local step_timeout=$step_timeout
   is_pending "$name" && step_timeout=$((step_timeout < 6 ? step_timeout : 6))
+  # A wait may begin in the step before (its last click, whose screen this step checks first).
+  step_wait_ms=0
+  step_wait_what=""
   if "$fn"; then
     # The screenshot shows what the dump checked.
     screenshot "$shot"
     if is_pending "$name"; then
       echo "walk: $device: $name passes now: take it out of PENDING_STEPS in scripts/walk.sh"
-    else
-      echo "walk: $device: $name ok ($((SECONDS - began)) s)"
+      return 0
     fi
+    local budget=${STEP_BUDGETS_MS[$name]:-$default_budget_ms} verdict=""
+    echo "$device $name $step_wait_ms $budget" >>"$walk_root/times-$device.txt"
+    if [ "$step_wait_ms" -gt "$budget" ]; then
+      verdict=", over its budget of $budget ms"
+      if [ "$budgets" != enforce ]; then
+        verdict="$verdict (reported only for the $preset build)"
+      elif is_slow "$name"; then
+        verdict="$verdict (a slow step being mended)"
+      fi
+    elif [ "$budgets" = enforce ] && is_slow "$name"; then
+      verdict=", within its budget now: take it out of SLOW_STEPS in scripts/walk.sh"
+    fi
+    echo "walk: $device: $name ok ($((SECONDS - began)) s; waited $step_wait_ms ms for [$step_wait_what]$verdict)"
+    if [ "$budgets" = enforce ] && [ "$step_wait_ms" -gt "$budget" ] && ! is_slow "$name"; then
+      failures=$((failures + 1))
+      {
+        echo "walk: $device: step '$name' FAILED: the user waited $step_wait_ms ms for [$step_wait_what], over the step's budget of $budget ms ($preset build)"
+        echo "----- screenshot: $shot"
+      } >&2
+    fi
+    # A slow step still showed what it should: the walk goes on to the next.
     return 0
   fi
   screenshot "$shot"
@@ -438,6 +615,8 @@ sign_in_as() {
 }
 
 step_list() {
+  # The results first (the wait since the sign-in), then the question that may come over them.
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   dismiss_prompt "Would you like to receive notifications" || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   listing_count=$(cut -f2 <<<"$found" | tr -dc '0-9')
@@ -477,7 +656,12 @@ step_compare_hint() {
 
 step_map() {
   click id=mapViewButton || return 1
-  dismiss_prompt "Want to see nearby homes" || return 1
+  wait_for class=MapMarker re='^cluster [0-9]+$' || return 1
+  # A fresh install's map asks for the location five seconds after it first shows: answered before the
+  # next step's click, which it would take.
+  local untimed=yes
+  wait_for prefix="Want to see nearby homes" || return 1
+  answer_prompts || return 1
   wait_for class=MapMarker re='^cluster [0-9]+$'
 }
 
@@ -565,8 +749,9 @@ step_listing_tags() {
   type_text "$name"
   click id="button: create tag" || return 1
   wait_for id="Remove Button: $name" || return 1
-  # A tag row dragged left uncovers its edit and bell buttons.
-  wait_for class=TagTableViewCell || return 1
+  # A tag row dragged left uncovers its edit and bell buttons, once the list the new tag reloaded has come
+  # to rest.
+  wait_still class=TagTableViewCell || return 1
   local row rx ry rw rh
   row=$(matches class=TagTableViewCell | head -n 1)
   read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
@@ -719,7 +904,13 @@ step_back_to_results() {
   click id=NavigationBar.back || return 1
   wait_for id=NavigationBar.back || return 1
   click id=NavigationBar.back || return 1
-  wait_for id=saveSearchButton
+  wait_for id=saveSearchButton || return 1
+  # Back on the map the listing came from (the road went there by a cluster's cards): its markers are
+  # there as soon as the map is, in the same dump.
+  shows class=MapMarker || {
+    reason="the map shows again without its markers"
+    return 1
+  }
 }
 
 # The results row's discussion button pushes the inbox about that listing; its back arrow returns.
@@ -932,7 +1123,7 @@ step_tags() {
 
 # A row dragged left uncovers its edit and bell buttons.
 step_tags_swipe() {
-  wait_for idprefix="label: Doorman buildings" || return 1
+  wait_still idprefix="label: Doorman buildings" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1026,7 +1217,7 @@ step_clients_swipe() {
   # The search key ends the editing and takes the dimming away from the rows.
   xdotool key Return
   wait_gone id=transParentView || return 1
-  wait_for id=userNameLabel text="MARA QUIST" || return 1
+  wait_still id=userNameLabel text="MARA QUIST" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1063,8 +1254,16 @@ step_clients_groups() {
   wait_for id=userNameLabel text="RAVI SHAH" || return 1
   tap_until id=groupsButton -- text="SELECT GROUPS TO SHOW" || return 1
   wait_for id="Table View Cell: Not Grouped" || return 1
-  local marks
-  marks=$(matches id=groupCheckmark | wc -l)
+  # The marks counted once the list has come to rest: the same count on two looks in a row.
+  local marks=-1 seen _try
+  wait_gone flag=sliding || return 1
+  for _try in $(seq 1 50); do
+    seen=$(matches id=groupCheckmark | wc -l)
+    [ "$seen" -eq "$marks" ] && break
+    marks=$seen
+    sleep 0.2
+    dump_now || return 1
+  done
   click id=editGroupNameField text="past clients" || return 1
   local deadline=$((SECONDS + step_timeout))
   until dump_now && [ "$(matches id=groupCheckmark | wc -l)" -eq $((marks - 1)) ]; do
@@ -1074,7 +1273,7 @@ step_clients_groups() {
     fi
     sleep 0.2
   done
-  wait_for id=editGroupNameField text=Renters || return 1
+  wait_still id=editGroupNameField text=Renters || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1361,7 +1560,7 @@ step_discuss_inbox_button() {
 
 # A row dragged left with the mouse uncovers the delete action; its tap leaves the no-results row.
 step_discuss_inbox_swipe() {
-  wait_for id=messagePreview text="$discussion_text" || return 1
+  wait_still id=messagePreview text="$discussion_text" || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
   local row_y=$((y + h / 2)) right=$((window_x + window_w - 30))
@@ -1400,7 +1599,8 @@ step_contact_agent_sent() {
     }
   fi
   # The form closes two seconds after the answer, with the alert: a click on its OK could land, as the
-  # form goes, on the listing under it.
+  # form goes, on the listing under it. (The answer is what the user waited for; the close comes on a timer.)
+  local untimed=yes
   wait_gone id=sendMessageButton || return 1
   wait_for re='^(asking|rent)'
 }
@@ -1551,6 +1751,9 @@ step_report_leave() {
   wait_for id="Share Button"
 }
 
+# A drawn chart tile of the market report (neither a placeholder nor a failed one).
+chart_tile_classes='^MarketReport(TwoPiecePie|MultiplePiecePie|Pie|Bar|MultipleBar|StackedBar|TrendsBar|Line)ChartTableViewCell$|^MarketReportChartMedianTableViewCell$'
+
 # ---- The market report: the demo search's six charts, the limit, the reorder screen, the PDF menu.
 # Backs out of whatever stands over the shell (a listing, the account panel) and opens the demo
 # agent's first saved search from the bar's menu.
@@ -1652,6 +1855,8 @@ step_saved_search_open() {
 step_market_report_open() {
   open_demo_saved_search || return 1
   tap_until id=analyticsButton -- id=chartGrid || return 1
+  # The report's tiles drawn, as many as the display shows (two); the limit's step counts all six.
+  wait_for_views 2 classre="$chart_tile_classes" || return 1
   wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
   if shows prefix="THIS CHART COULD NOT LOAD"; then
     reason="a chart of the demo report did not load"
@@ -1697,7 +1902,8 @@ step_market_report_limit() {
 
 # A chart held down: the reorder screen with its wobbling tiles over its own grey.
 step_market_report_reorder() {
-  wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
+  # Held down once the grid stands still: a press on a tile still moving is no long press.
+  wait_still class=MarketReportTwoPiecePieChartTableViewCell || return 1
   local cx cy
   read -r cx cy <<<"$(center_of "$found")"
   xdotool mousemove "$cx" "$cy" mousedown 1
@@ -1859,6 +2065,7 @@ step_tablet_panes() {
 # The tablet's home state: the bar's saved-search bar, no back chevron, and the results list beside
 # the map (the notifications question, when the shell asks it, answered first).
 step_tablet_home() {
+  wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   dismiss_prompt "Would you like to receive notifications" || return 1
   wait_for id=savedSearchBarContainer || return 1
   wait_gone id=iPadNavigationBarBack || return 1
@@ -1916,6 +2123,8 @@ step_tablet_back_home() {
   wait_gone id=plane_icon_circle || return 1
   wait_for id=savedSearchBarContainer || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
+  # The search's markers back on the map in place of the listing's pin, within the step's budget.
+  wait_for_views 2 class=MapMarker || return 1
   tap_until class=ListingTableViewCell -- id=home_icon || return 1
   click id=home_icon || return 1
   wait_gone id=home_icon || return 1
@@ -1965,7 +2174,9 @@ step_tablet_saved_searches() {
   click text="MY SAVED SEARCHES" || return 1
   click text="Two bedrooms under three million" || return 1
   wait_gone text="MY SAVED SEARCHES" || return 1
-  wait_for text="Two bedrooms under three million"
+  wait_for text="Two bedrooms under three million" || return 1
+  # The market report pane under the map: the search's charts, the first two of its six on the display.
+  wait_for_views 2 classre="$chart_tile_classes"
 }
 
 # A listing of the results, then its building from the listing's building row: the building's
@@ -2374,6 +2585,151 @@ step_market_report_client_email() {
   wait_for id=tabBarView
 }
 
+# ---- A reply in a thread, a save by name and a search's figures following its prices ---------------
+
+# The account panel's DISCUSSIONS, a demo thread opened: a reply typed and sent shows as the newest bubble
+# of the thread, on the right, and back on the inbox the thread's row reads the reply.
+step_thread_reply() {
+  tap_until id=discussionsActionView -- id=messagesTitle text="DISCUSSIONS" || return 1
+  wait_for id=messagePreview || return 1
+  # The topmost thread.
+  found=$(matches id=messagePreview | sort -t' ' -k2,2n | head -n 1)
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  wait_for id=chatTable || return 1
+  wait_for id=messageInput || return 1
+  local reply
+  reply="Walk reply $((RANDOM % 9000 + 1000))"
+  click id=messageInput || return 1
+  type_text "$reply"
+  click id=sendButton || return 1
+  wait_for class=RightChatBubbleTableViewCell || return 1
+  wait_for text="$reply" || return 1
+  # The reply is the thread's newest bubble, the lowest one: the sender's, on the right.
+  local bubble
+  bubble=$(awk -F'\t' '$5 ~ /ChatBubbleTableViewCell$/ { print $2 " " $5 }' "$dump" | sort -k1,1n | tail -n 1)
+  [ "${bubble#* }" = RightChatBubbleTableViewCell ] || {
+    reason="the thread's lowest bubble is a ${bubble#* }, not the reply"
+    return 1
+  }
+  tap_until id=NavigationBar.back -- id=messagesTitle text="DISCUSSIONS" || return 1
+  wait_for id=messagePreview text="$reply" || return 1
+  click id=closeMessages || return 1
+  wait_gone id=messagesTitle || return 1
+  wait_for id=discussionsActionView
+}
+
+# The bar's SAVE with the start-up search (never saved): its name typed into the prompt and saved; the
+# bar's menu, MY SAVED SEARCHES lists it.
+step_tablet_save_search() {
+  tablet_to_home || return 1
+  click id=iPadNavigationBarSave || return 1
+  wait_for text="CANCEL" || return 1
+  tap_until class=platform::TextField -- class=QLineEdit flag=focused || return 1
+  tablet_saved_name="Walk tablet search $((RANDOM % 9000 + 1000))"
+  type_text "$tablet_saved_name"
+  wait_for class=platform::TextField text="$tablet_saved_name" || return 1
+  click id=TextInputSave || return 1
+  wait_gone text="CANCEL" || return 1
+  wait_for text="$tablet_saved_name" || return 1
+  tap_until id=savedSearchBarContainer -- text="MY SAVED SEARCHES" || return 1
+  click text="MY SAVED SEARCHES" || return 1
+  wait_for text="Two bedrooms under three million" || return 1
+  wait_for text="$tablet_saved_name" || return 1
+  # Chosen again, it stays the current search.
+  click text="$tablet_saved_name" || return 1
+  wait_gone text="MY SAVED SEARCHES" || return 1
+  wait_for text="$tablet_saved_name"
+}
+
+# The doughnut's total of the market report pane (the listings of the search it counts), once it stands
+# still: in `doughnut_total`.
+read_doughnut_total() {
+  wait_for class=MarketReportTwoPiecePieChartTableViewCell || return 1
+  local cx cy cw ch before="" deadline=$((SECONDS + step_timeout)) untimed=yes
+  read -r cx cy cw ch _ <<<"${found%%$'\t'*}"
+  while :; do
+    dump_now || return 1
+    doughnut_total=$(awk -F'\t' -v x="$cx" -v y="$cy" -v r=$((cx + cw)) -v b=$((cy + ch)) \
+      '$5 == "CountingLabel" && $1 >= x && $2 >= y && $1 + $3 <= r && $2 + $4 <= b { print $6 }' "$dump" | tail -n 1 | tr -dc '0-9')
+    [ -n "$doughnut_total" ] && [ "$doughnut_total" = "$before" ] && return 0
+    before=$doughnut_total
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the doughnut shows no steady total"
+      return 1
+    fi
+    sleep 0.5
+  done
+}
+
+# The list's count once it stands still: in `list_count`.
+read_list_count() {
+  local before="" deadline=$((SECONDS + step_timeout)) untimed=yes
+  while :; do
+    wait_for idprefix="Listing Results: " re='^[0-9,]+ listings?$' || return 1
+    list_count=$(cut -f2 <<<"$found" | tr -dc '0-9')
+    [ "$list_count" = "$before" ] && return 0
+    before=$list_count
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the list's count does not settle"
+      return 1
+    fi
+    sleep 0.5
+  done
+}
+
+# The demo saved search (six charts in the market report pane), a Min and a Max price typed in EDIT
+# SEARCH and SHOW: the list counts fewer listings and the report's doughnut counts the same as the list.
+step_tablet_price_show() {
+  tablet_to_home || return 1
+  wait_for text="Two bedrooms under three million" || return 1
+  read_list_count || return 1
+  local before=$list_count
+  read_doughnut_total || return 1
+  [ "$doughnut_total" = "$before" ] || {
+    reason="before the prices the doughnut counts $doughnut_total listings, the list $before"
+    return 1
+  }
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  # The saved search has prices of its own: each field emptied, then typed into.
+  click id="Asking Price Minimum Value Input" || return 1
+  xdotool key --delay 20 --repeat 12 BackSpace
+  type_text 1500000
+  wait_for id="Asking Price Minimum Value Input" re='^\$?1,?500,?000$' || return 1
+  click id="Asking Price Maximum Value Input" || return 1
+  xdotool key --delay 20 --repeat 12 BackSpace
+  type_text 2000000
+  wait_for id="Asking Price Maximum Value Input" re='^\$?2,?000,?000$' || return 1
+  click text=Done || return 1
+  wait_gone id=numberPad || return 1
+  click id="Apply search" || return 1
+  wait_gone id="Apply search" || return 1
+  # The list follows first; its count settles on fewer listings.
+  local deadline=$((SECONDS + step_timeout))
+  while :; do
+    read_list_count || return 1
+    [ "$list_count" -lt "$before" ] && break
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the list still counts $list_count listings after the prices (before: $before)"
+      return 1
+    fi
+    sleep 0.3
+  done
+  # Then the charts: the doughnut counts the narrower search's listings.
+  deadline=$((SECONDS + step_timeout))
+  while :; do
+    read_doughnut_total || return 1
+    [ "$doughnut_total" = "$list_count" ] && break
+    if [ $SECONDS -ge $deadline ]; then
+      reason="after the prices the doughnut counts $doughnut_total listings, the list $list_count"
+      return 1
+    fi
+    sleep 0.3
+  done
+}
+
 window_geometry() {
   wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
@@ -2416,6 +2772,7 @@ walk_device() {
       run_step tablet-save-name step_tablet_save_name &&
       run_step tablet-save-name-type step_tablet_save_name_type &&
       run_step tablet-search-price step_tablet_search_price &&
+      run_step tablet-save-search step_tablet_save_search &&
       run_step tablet-saved-searches step_tablet_saved_searches &&
       run_step tablet-building step_tablet_building &&
       run_step tablet-recorded-sales step_tablet_recorded_sales &&
@@ -2424,6 +2781,7 @@ walk_device() {
       run_step tablet-contacts step_tablet_contacts &&
       run_step tablet-discussions step_tablet_discussions &&
       run_step tablet-my-listings step_tablet_my_listings &&
+      run_step tablet-price-show step_tablet_price_show &&
       run_step tablet-home-again step_tablet_home_again || true
   else
     run_step sign-in step_sign_in &&
@@ -2503,6 +2861,7 @@ walk_device() {
       run_step detail-list-close step_detail_list_close &&
       run_step account-open step_account_open &&
       run_step account-discussions step_account_discussions &&
+      run_step account-thread-reply step_thread_reply &&
       run_step account-invite step_account_invite &&
       run_step account-settings step_account_settings &&
       run_step account-close step_account_close || true
@@ -2547,8 +2906,15 @@ walk_device() {
 
 failures=0
 started=$SECONDS
+mkdir -p "$walk_root"
 for device in "${devices[@]}"; do
+  : >"$walk_root/times-$device.txt"
   walk_device "$device"
 done
+# What the steps made the user wait, the longest first (every step's in times-<device>.txt: device,
+# step, waited ms, budget ms).
+echo "walk: the longest waits ($preset build, budgets $budgets):"
+for device in "${devices[@]}"; do cat "$walk_root/times-$device.txt"; done | sort -k3,3nr | head -n 10 |
+  awk '{ printf "walk:   %-7s %-32s %6d ms (budget %d ms)\n", $1, $2, $3, $4 }'
 echo "walk: done in $((SECONDS - started)) s, $failures failed step(s)"
 [ "$failures" -eq 0 ]

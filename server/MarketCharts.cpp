@@ -1079,6 +1079,17 @@ void marketBuildingsStored()
     ++g_buildingGeneration;
 }
 
+void prepareMarketCharts(Database& database)
+{
+    std::vector<std::int64_t> ids;
+    database.query("SELECT id FROM listings", {}, [&](const SqlRow& row) {
+        ids.push_back(row.integer(0));
+        return true;
+    });
+    listingFieldCache().fieldsOf(database, ids, [](const MarketRecord&) { return false; });
+    buildingRecordCache().current(database);
+}
+
 std::optional<std::vector<MarketRecord>> marketRecords(
     ServerContext& context, const SearchCaller& caller, const DetailQuery& query, std::string& error)
 {

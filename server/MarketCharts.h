@@ -16,6 +16,7 @@
 
 namespace standin {
 
+class Database;
 struct ServerContext;
 
 // One record a chart counts and a detail list shows: a listing, a recorded sale or a townhouse
@@ -36,6 +37,10 @@ std::optional<std::vector<MarketRecord>> marketRecords(
 
 // Buildings were stored: the recorded sales and the townhouse stock are read again when next asked.
 void marketBuildingsStored();
+
+// Reads what the charts count (every listing's fields, the recorded sales and the townhouse stock) now,
+// so that the first report after a seed or a restart does not wait seconds for the market to be read.
+void prepareMarketCharts(Database& database);
 
 // Whether the user (0 for a guest) may have the data of a chart of this index and category: townhouse
 // data needs "townhouse_charts", the brokerage's own data "management_charts".

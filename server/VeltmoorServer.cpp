@@ -7,6 +7,7 @@
 #include "ListingDraftEndpoints.h"
 #include "MapEndpoints.h"
 #include "MapTiles.h"
+#include "MarketCharts.h"
 #include "MarketEndpoints.h"
 #include "PushRegistrationEndpoints.h"
 #include "AccessRequestEndpoints.h"
@@ -94,6 +95,7 @@ bool VeltmoorServer::open(std::string& error)
     // Before listening: the first searches after a seed or a restart must not wait for the market
     // to be read.
     m_market->prepare();
+    prepareMarketCharts(*m_database);
     for (const auto& [path, fault] : m_options.faults)
         m_faults.set(path, fault);
 

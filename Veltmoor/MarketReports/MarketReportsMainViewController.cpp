@@ -165,7 +165,10 @@ void MarketReportsMainViewController::viewDidAppear(bool animated)
 {
     platform::ViewController::viewDidAppear(animated);
     if (firstAppearanceForView) {
-        revealChartClassButtons(ChartCreationStage::defaultStage);
+        // An empty report offers its data sets at once; a report still loading shows its charts when
+        // they come (the phone's charts tab starts the load as it flips in).
+        if (!reportLoading && !gridHoldsMoreThanPlaceholder())
+            revealChartClassButtons(ChartCreationStage::defaultStage);
         firstAppearanceForView = false;
         return;
     }
@@ -361,10 +364,12 @@ void MarketReportsMainViewController::loadChartsForSearchModel(std::shared_ptr<S
         return;
     }
     QPointer<MarketReportsMainViewController> self(this);
+    reportLoading = true;
     chartsRequest = APIClient::sharedClient().requestChartsForSearchModel(searchModel, *searchModel->visualReportID(),
         [self, generation, searchModel](APIResponse<QList<TileModel>> answer, QList<int> failed) {
             if (!self || generation != self->m_generation)
                 return;
+            self->reportLoading = false;
             if (answer.isError()) {
                 self->loadChartsForSearchModelDidFail(searchModel);
                 return;
@@ -764,6 +769,7 @@ void MarketReportsMainViewController::chartFlowNavigationButtonTapped()
 
 void MarketReportsMainViewController::cancelChartsRequest()
 {
+    reportLoading = false;
     if (const APIClient::RequestGroupHandle group = std::exchange(chartsRequest, nullptr))
         group->cancel();
 }

@@ -84,6 +84,9 @@ public:
     NetworkAPI::RequestHandle createChartRequest;
     // The requests of the load or refresh on its way; a newer one cancels them.
     APIClient::RequestGroupHandle chartsRequest;
+    // A search's report is on its way: the screen shows its charts once they come, never the data sets
+    // of an empty report in the meantime.
+    bool reportLoading = false;
     FloatingButtonState floatingButtonState() const { return m_floatingButtonState; }
     void setFloatingButtonState(FloatingButtonState state);
 

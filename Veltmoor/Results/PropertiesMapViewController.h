@@ -183,8 +183,12 @@ public:
     // ---- Map and clusters
     void configureGoogleMapsView();
     void configureClusterManager();
+    // How markers come onto the map: dropping in one after another (a list new to the map), or in
+    // place at once (the list the map showed before, back after a listing or a single location).
+    enum class PinArrival { drop, inPlace };
     // The items handed over last are the ones on the map, whatever order the conversions end in.
-    void add(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& mapPropertyItems);
+    void add(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& mapPropertyItems,
+        PinArrival arrival = PinArrival::drop);
     void add(std::shared_ptr<POIItem> poiItem);
     void zoom(const QList<std::shared_ptr<MapPropertyItem>>& mapPropertyItems);
     void zoom(const QList<std::shared_ptr<POIItem>>& poiItems);
@@ -266,6 +270,15 @@ private:
     quint64 m_locationsSerial = 0;
     quint64 m_cardsSerial = 0;
     quint64 m_itemsSerial = 0;
+    // The list whose markers stand on the map (none while a single location or nothing stands there).
+    std::optional<QList<std::shared_ptr<MapPropertyItem>>> m_itemsOnMap;
+    // The clustering items made last, and the list they were made of: the search's list back on the map
+    // after a single location takes them again, at once, rather than making thousands anew on a worker
+    // thread while the user looks at a map without its markers.
+    QList<std::shared_ptr<MapPropertyItem>> m_convertedFrom;
+    QList<std::shared_ptr<platform::map::ClusterItem>> m_converted;
+    // Off while markers of a list the map showed before are rendered: they stand in place at once.
+    bool m_dropPins = true;
     quint64 m_fitSerial = 0;
     int m_itemsPending = 0;
 };

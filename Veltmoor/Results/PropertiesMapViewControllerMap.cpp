@@ -99,30 +99,53 @@ void PropertiesMapViewController::configureClusterManager()
 
 // ---- Items
 
-void PropertiesMapViewController::add(const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& mapPropertyItems)
+void PropertiesMapViewController::add(
+    const std::optional<QList<std::shared_ptr<MapPropertyItem>>>& mapPropertyItems, PinArrival arrival)
 {
     if (!mapPropertyItems)
         return;
     const quint64 serial = ++m_itemsSerial;
+    const QList<std::shared_ptr<MapPropertyItem>> items = *mapPropertyItems;
+    if (arrival == PinArrival::inPlace && clusterManager && !items.isEmpty() && items == m_convertedFrom) {
+        // The items made for this list before: back on the map at once, nothing made again.
+        m_itemsOnMap = items;
+        clusterManager->clearItems();
+        clusterManager->addItems(m_converted);
+        clusterManager->cancelPendingCluster();
+        m_dropPins = false;
+        clusterManager->cluster();
+        m_dropPins = true;
+        return;
+    }
     ++m_itemsPending;
     QPointer<PropertiesMapViewController> self(this);
-    const QList<std::shared_ptr<MapPropertyItem>> items = *mapPropertyItems;
-    QThreadPool::globalInstance()->start([self, serial, items] {
+    QThreadPool::globalInstance()->start([self, serial, items, arrival] {
         QList<std::shared_ptr<ClusterItem>> converted;
         converted.reserve(items.size());
         for (const auto& item : items) {
             if (item)
                 converted.append(std::make_shared<POIItem>(*item));
         }
-        platform::dispatchMain([self, serial, converted] {
+        platform::dispatchMain([self, serial, converted, items, arrival] {
             if (!self)
                 return;
             --self->m_itemsPending;
             // A conversion that ends after a later one's must not replace the later items.
             if (serial != self->m_itemsSerial || !self->clusterManager)
                 return;
+            self->m_itemsOnMap = items;
+            self->m_convertedFrom = items;
+            self->m_converted = converted;
             self->clusterManager->clearItems();
             self->clusterManager->addItems(converted);
+            if (arrival == PinArrival::inPlace) {
+                // Markers the user saw a moment ago come back as they stood, without the pause that
+                // gathers the clustering requests of a camera still moving, and without dropping in.
+                self->clusterManager->cancelPendingCluster();
+                self->m_dropPins = false;
+                self->clusterManager->cluster();
+                self->m_dropPins = true;
+            }
         });
     });
 }
@@ -133,6 +156,7 @@ void PropertiesMapViewController::add(std::shared_ptr<POIItem> poiItem)
         return;
     // Any conversion still running is older than this item.
     ++m_itemsSerial;
+    m_itemsOnMap.reset();
     clusterManager->clearItems();
     clusterManager->addItem(poiItem);
 }
@@ -197,7 +221,7 @@ void PropertiesMapViewController::rendererDidRenderMarker(DefaultClusterRenderer
         marker.setGroundAnchor(PropertyMapClusteredAnnotationView::clusterItemGroundAnchor());
     marker.setAppearAnimation(MarkerAnimation::none);
     marker.setTracksViewChanges(true);
-    if (!singleEntityMode)
+    if (!singleEntityMode && m_dropPins)
         animate(marker);
 }
 
@@ -496,7 +520,8 @@ void PropertiesMapViewController::setAnnotationsForDefaultMode()
         return;
     if (searchResultsPropertyList) {
         setMapPropertyList(searchResultsPropertyList);
-        add(searchResultsPropertyList->locationItems);
+        // The search's markers the map showed before the listing or building: back in place at once.
+        add(searchResultsPropertyList->locationItems, PinArrival::inPlace);
     }
     singleEntityMode = false;
     multipleEntityMode = false;
@@ -593,6 +618,10 @@ void PropertiesMapViewController::dropPins(const std::optional<MapRect>& rect, c
         zoom(*rect);
         return;
     }
-    if (m_mapPropertyList)
-        add(m_mapPropertyList->locationItems);
+    if (!m_mapPropertyList)
+        return;
+    // The map's own list again (the screen back after a listing): its markers still stand there.
+    if (m_mapPropertyList->locationItems && m_itemsOnMap == m_mapPropertyList->locationItems && !hasPendingItems())
+        return;
+    add(m_mapPropertyList->locationItems);
 }

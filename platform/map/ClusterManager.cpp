@@ -77,6 +77,13 @@ void ClusterManager::requestCluster()
     });
 }
 
+void ClusterManager::cancelPendingCluster()
+{
+    if (m_pending)
+        AnimationClock::cancel(m_pending);
+    m_pending = 0;
+}
+
 void ClusterManager::removeCameraObservation()
 {
     if (m_cameraObserver && m_map)

@@ -66,6 +66,8 @@ public:
     virtual void cluster();
     // Clusters requestDelayMs from now, in place of any request still pending.
     void requestCluster();
+    // Drops the request still pending: a caller that clusters now has done what it would do.
+    void cancelPendingCluster();
     bool hasPendingCluster() const { return m_pending != 0; }
 
     bool observesCamera() const { return m_cameraObserver != 0; }

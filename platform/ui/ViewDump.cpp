@@ -189,7 +189,7 @@ ViewDump::ViewDump(const QString& path, QObject* parent)
     , m_path(path)
     , m_timer(new QTimer(this))
 {
-    m_timer->setInterval(100);
+    m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, [this] { answerRequest(); });
     m_timer->start();
 }

@@ -14,9 +14,10 @@ namespace platform {
 // (scripts/walk.sh): every visible view of the visible top-level windows (hidden and fully transparent
 // ones left out, with their subviews) with its frame on the display and its text, and the markers of
 // visible maps. Nothing is set up unless the environment names a file
-// in VELTMOOR_VIEW_DUMP; then the app looks every 100 ms for "<file>.request" and, when it is there,
+// in VELTMOOR_VIEW_DUMP; then the app looks every 10 ms for "<file>.request" and, when it is there,
 // removes it and writes the account to "<file>" (through a temporary file and a rename, so a reader
-// never sees half of it). A normal run never writes anything.
+// never sees half of it). The file's time is when the account was taken: the walk times what a user
+// waits for by it, so the app answers promptly. A normal run never writes anything.
 //
 // One line a view, parents before their children (so a later line is drawn above an earlier one):
 //   x<TAB>y<TAB>width<TAB>height<TAB>class<TAB>text<TAB>identifier<TAB>flags

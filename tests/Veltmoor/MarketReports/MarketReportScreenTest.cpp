@@ -81,6 +81,34 @@ TEST_F(MarketReportScreen, TheDemoReportShowsItsSixChartsOnPhoneAndTablet)
     }
 }
 
+// The phone's charts tab starts its search's report loading as it flips in: the screen, first shown
+// while the charts are on their way, waits for them, and never offers the data sets of an empty report
+// over the grid in the meantime (nor after).
+TEST_F(MarketReportScreen, AReportStillLoadingWhenTheScreenFirstShowsOffersNoDataSets)
+{
+    token = signInDemo(agentEmail, demoPassword);
+    const auto search = savedSearch();
+    ASSERT_TRUE(search && search->visualReportID());
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        // The charts' answers are held until the screen has been looked at.
+        server->setFault("/api/report/fetch", QJsonObject { { "delay_ms", 600000 } });
+        show(tablet, [&] {
+            SearchModelManager::sharedManager().setCurrentSearch(search);
+            SearchModelManager::sharedManager().shouldLoadMarketReports = true;
+            screen->checkForChartUpdates(search);
+        });
+        EXPECT_TRUE(screen->chartClassSelectionView->isHidden());
+        EXPECT_FALSE(screen->chartClassButtonsVisible);
+        server->setFault("/api/report/fetch", QJsonObject {});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return screen->chartCount() == 6; }, 20000)) << screen->chartCount();
+        settle();
+        EXPECT_TRUE(screen->chartClassSelectionView->isHidden());
+        EXPECT_FALSE(screen->chartClassButtonsVisible);
+        EXPECT_EQ(screen->currentChartCreationStage, MarketReportsMainViewController::ChartCreationStage::inactive);
+    }
+}
+
 TEST_F(MarketReportScreen, AnEmptyReportOffersTheDataSetsTheUserMayChart)
 {
     struct Case

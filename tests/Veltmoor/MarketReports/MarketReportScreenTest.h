@@ -83,8 +83,9 @@ protected:
         StandInScreenTest::TearDown();
     }
 
-    // The screen on a phone, or in a pane of the analytics width on a tablet.
-    MarketReportsMainViewController* show(bool tablet = false)
+    // The screen on a phone, or in a pane of the analytics width on a tablet; `beforeShowing` runs once
+    // the screen is made, before it first appears.
+    MarketReportsMainViewController* show(bool tablet = false, const std::function<void()>& beforeShowing = {})
     {
         // The fixture going puts the phone back: it goes before the next device is chosen.
         fixture.reset();
@@ -94,6 +95,8 @@ protected:
         // Clicks reach shown views only.
         fixture->screen->show();
         screen = new MarketReportsMainViewController;
+        if (beforeShowing)
+            beforeShowing();
         if (tablet)
             fixture->show(new PaneHost(screen));
         else

@@ -1194,6 +1194,67 @@ TEST_F(ResultsMapServer, PhoneReloadsOnReconnectionAndReappearanceUntilALoadSucc
     }
 }
 
+// The list the map showed a moment ago comes back as it stood: the phone's map back from a listing keeps
+// its markers (no second drop-in of the whole list); the tablet's is in TabletMarkersComeBackInPlaceAtOnce.
+TEST_F(ResultsMapServer, PhoneMarkersStayWhenTheMapComesBack)
+{
+    SearchModelManager::sharedManager().updateCurrentSearch(std::make_shared<SearchModel>());
+    {
+        auto map = makeMap();
+        appear(*map);
+        ASSERT_TRUE(loads(*map));
+        const auto before = map->googleMapView->model().markers();
+        ASSERT_FALSE(before.isEmpty());
+        appear(*map, false);
+        appear(*map);
+        EXPECT_FALSE(map->hasPendingItems());
+        settle();
+        EXPECT_EQ(map->googleMapView->model().markers(), before);
+        for (const auto& marker : map->googleMapView->model().markers())
+            EXPECT_GT(marker->opacity(), 0);
+    }
+}
+
+// The tablet's map back from a single location (a listing or a building in the inspector) has the search's
+// markers in place at once, every one visible, with no clustering pause and no drop-in.
+TEST_F(ResultsMapScreen, TabletMarkersComeBackInPlaceAtOnce)
+{
+    {
+        useDevice(false);
+        auto map = makeMap(nullptr, 700, 900);
+        QList<std::shared_ptr<MapPropertyItem>> spread;
+        for (int i = 0; i < 10; ++i)
+            spread << located(i + 1, 40.60 + 0.02 * i, -74.10 + 0.02 * i);
+        map->googleMapView->model().setCamera(platform::map::CameraPosition({ 40.69, -74.01 }, 11));
+        auto results = listOf(spread);
+        map->searchResultsPropertyList = results;
+        map->setAnnotationsForSingleEntityMode(Coordinate { 40.74, -73.99 });
+        settle();
+        map->setAnnotationsForDefaultMode();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !map->hasPendingItems(); }, 10000));
+        // Not a millisecond of the animation clock has passed: all ten stand there, visible.
+        int visible = 0;
+        for (const auto& marker : map->googleMapView->model().markers())
+            visible += marker->opacity() > 0;
+        EXPECT_EQ(visible, 10);
+        EXPECT_EQ(map->animationDelayIndex, 0.0);
+        // And no clustering is left pending that would render them again, dropping in, a moment later.
+        EXPECT_FALSE(map->clusterManager->hasPendingCluster());
+
+        // The next time (another listing opened and closed), the items made for the list are taken
+        // again: in place within the call itself, nothing handed to a worker thread.
+        map->setAnnotationsForSingleEntityMode(Coordinate { 40.70, -74.0 });
+        settle();
+        map->setAnnotationsForDefaultMode();
+        EXPECT_FALSE(map->hasPendingItems());
+        EXPECT_EQ(itemCount(*map), 10);
+        visible = 0;
+        for (const auto& marker : map->googleMapView->model().markers())
+            visible += marker->opacity() > 0;
+        EXPECT_EQ(visible, 10);
+    }
+}
+
 TEST_F(ResultsMapServer, TimingsOnTheAnimationClock)
 {
     const QList<qint64> ids = locatedIds(server);
