@@ -695,6 +695,8 @@ TEST_F(Inbox, AGuestsEmptyStateSitsInTheMiddleWhereverTheInboxOpens)
     panel->platform::ViewController::dismiss(false);
     settle();
     ui.reset();
+}
+
 // The inbox in a pane narrower than the screen it was first laid out in (the tablet's inspector): its
 // empty state keeps to the pane, centred, its button whole, and follows each later size.
 TEST_F(Inbox, AnEmptyStateKeepsToTheScreensWidth)
