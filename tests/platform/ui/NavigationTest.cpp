@@ -290,7 +290,8 @@ TEST_F(NavigationFixture, APushWhileTheStackSlidesStillShowsItsScreen)
         AnimationClock::advance(2000);
         ScreenFixture::settle();
         EXPECT_EQ(navigation->topViewController(), screens[2]);
-        EXPECT_TRUE(screens[2]->view()->isVisible());
+        EXPECT_FALSE(screens[2]->view()->isHidden());
+        EXPECT_TRUE(screens[1]->view()->isHidden());
         EXPECT_TRUE(log.contains(QStringLiteral("C.viewWillAppear"))) << log.join(", ").toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("C.viewDidAppear"))) << log.join(", ").toStdString();
     }
