@@ -3,6 +3,8 @@
 // Input as a display delivers it: mouse and key events go to the handle of the top-level window that holds
 // the widget (through Qt's window-system interface, as the display's events do), never straight to the
 // widget, so the window's focus and key routing and the gesture layer all take part.
+#include "support/TestSupport.h"
+
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -60,6 +62,14 @@ inline void drag(const QWidget* widget, const QPointF& from, const QPointF& to, 
         QTest::mouseMove(window, windowPoint(widget, from + (to - from) * (double(i) / steps)), msPerStep);
     if (release)
         QTest::mouseRelease(window, Qt::LeftButton, {}, windowPoint(widget, to), msPerStep);
+}
+
+// A turn of the mouse wheel over `local` in `widget` by `angleDelta` (120 a notch; negative scrolls down), or
+// a trackpad's swipe by `pixelDelta`, delivered at its window.
+inline void wheel(const QWidget* widget, const QPointF& local, QPoint angleDelta, QPoint pixelDelta = {},
+    Qt::KeyboardModifiers modifiers = {})
+{
+    testsupport::deliverWheel(windowHandleOf(widget), windowPoint(widget, local), angleDelta, pixelDelta, modifiers);
 }
 
 } // namespace uitest
