@@ -263,6 +263,48 @@ private:
     {
         if (m_maskKey && *m_maskKey == key)
             return;
+        // Views of one shape (a list's rounded cards, a row of tag bubbles) share their coverage: a view
+        // made anew finds it worked out already.
+        auto& shared = sharedMasks();
+        for (auto it = shared.begin(); it != shared.end(); ++it) {
+            if (it->key != key)
+                continue;
+            m_maskKey = key;
+            m_mask = it->mask;
+            m_edges = it->edges;
+            m_inside = it->inside;
+            m_edgesWorthIt = it->edgesWorthIt;
+            std::rotate(shared.begin(), it, it + 1);
+            return;
+        }
+        workOutMask(key);
+        // Only small pictures are shared, so that the few kept stay small beside what is on screen.
+        if (qint64(m_mask.sizeInBytes()) > maxSharedMaskBytes)
+            return;
+        shared.insert(shared.begin(), SharedMask { key, m_mask, m_edges, m_inside, m_edgesWorthIt });
+        if (shared.size() > maxSharedMasks)
+            shared.pop_back();
+    }
+
+    struct SharedMask
+    {
+        MaskKey key;
+        QImage mask;
+        std::vector<Edge> edges;
+        QRegion inside;
+        bool edgesWorthIt = false;
+    };
+    static constexpr size_t maxSharedMasks = 32;
+    static constexpr qint64 maxSharedMaskBytes = 128 * 1024;
+    // The most recently used first.
+    static std::vector<SharedMask>& sharedMasks()
+    {
+        static std::vector<SharedMask> masks;
+        return masks;
+    }
+
+    void workOutMask(const MaskKey& key)
+    {
         QImage mask(key.size, QImage::Format_ARGB32_Premultiplied);
         mask.setDevicePixelRatio(key.dpr);
         mask.fill(Qt::transparent);
