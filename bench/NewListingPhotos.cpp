@@ -42,7 +42,11 @@ std::unique_ptr<NewListingSubmitViewController> makeStep()
 void pick(NewListingSubmitViewController& step, const QImage& image)
 {
     step.shouldSelectImage(ImageLoaderNewImageView::ImageKind::standard);
-    // The chooser alert is skipped: the picker answers at once.
+    // The agent's choice of the library closes the chooser alert (left open, forty of them would pile up
+    // over the strip, each blurring it anew on every frame); the picker then answers at once.
+    if (platform::ViewController* chooser = step.presentedViewController())
+        chooser->dismiss(false);
+    platform::AnimationClock::flush();
     step.imagePickerControllerDidFinishPickingImage(step.imagePicker(), image);
 }
 
