@@ -1376,8 +1376,18 @@ void View::paintEvent(QPaintEvent* event)
     QColor bg = m_presentation.contains(int(AnimatableProperty::backgroundColor))
         ? m_presentation.value(int(AnimatableProperty::backgroundColor)).value<QColor>()
         : m_backgroundColor;
-    if (bg.isValid() && bg.alpha() > 0)
-        p.fillPath(outline, bg);
+    if (bg.isValid() && bg.alpha() > 0) {
+        // A square view covers whole pixels: its background is a plain rectangle fill, which the raster
+        // engine does line by line, where the antialiased path of the same rectangle goes through its
+        // rasteriser and, on a large view, through a thread pool on every frame.
+        const qreal radius = m_presentation.contains(int(AnimatableProperty::cornerRadius))
+            ? m_presentation.value(int(AnimatableProperty::cornerRadius)).toReal()
+            : m_cornerRadius;
+        if (radius <= 0 || m_maskedCorners == Corner::none)
+            p.fillRect(rect(), bg);
+        else
+            p.fillPath(outline, bg);
+    }
     if (!m_sublayers.isEmpty()) {
         p.save();
         if (m_clipsToBounds)
