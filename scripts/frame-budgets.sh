@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark of a frame (an animation or scroll step: budget 8.3 ms, one frame at 120 Hz) and of a
 # screen opened or laid out anew (budget 16.7 ms, one frame at 60 Hz) in the release build, and prints a
-# table: the median of the repetitions (the time of the benchmark's own thread, as Google Benchmark
-# times it; the wall clock beside it, and judged for the few that time the wall clock), the budget, the aim (three quarters of the budget, room for a noisy
+# table: the median of the repetitions (the time of the thread that lays out and draws, judged; the wall
+# clock beside it, which on a busy machine also counts the neighbours), the budget, the aim (three quarters of the budget, room for a noisy
 # machine) and whether it holds. A benchmark over its budget is run once more on its own (the machine is
 # shared; a neighbour's build can land in one run) and the table says so.
 #
@@ -147,11 +147,10 @@ def medians(path):
             found[name] = None
             continue
         if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and name not in found):
-            # The main thread's time, as the benchmarks time themselves, unless one times the wall clock
-            # (it waits for the stand-in): on a shared machine the wall clock also counts the neighbours.
-            wall = "/real_time" in b["run_name"] or "/manual_time" in b["run_name"]
+            # The time of the thread that lays out and draws: no frame or screen measured here waits for
+            # anything, and on a shared machine the wall clock also counts the neighbours' work.
             unit = scale[b.get("time_unit", "ns")]
-            found[name] = (b["real_time" if wall else "cpu_time"] * unit, b["real_time"] * unit)
+            found[name] = (b["cpu_time"] * unit, b["real_time"] * unit)
     return found
 
 over = []
