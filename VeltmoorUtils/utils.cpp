@@ -110,14 +110,20 @@ platform::map::MapRect MKMapRectForCoordinateRegion(const platform::map::Coordin
     return region.mapRect();
 }
 
+// Both are asked for by every label that shows an area or an ordinal, on every reload of a list: each is
+// compiled once, and the copies handed out share the compiled pattern.
 std::optional<QRegularExpression> sqftSuperscriptingRegex()
 {
-    return platform::text::compileRegex(QStringLiteral("ft(2)"), platform::text::RegexCaseInsensitive);
+    static const std::optional<QRegularExpression> regex
+        = platform::text::compileRegex(QStringLiteral("ft(2)"), platform::text::RegexCaseInsensitive);
+    return regex;
 }
 
 std::optional<QRegularExpression> superscriptingRegex()
 {
-    return platform::text::compileRegex(QStringLiteral("\\d(st|nd|rd|th)\\s"), platform::text::RegexCaseInsensitive);
+    static const std::optional<QRegularExpression> regex
+        = platform::text::compileRegex(QStringLiteral("\\d(st|nd|rd|th)\\s"), platform::text::RegexCaseInsensitive);
+    return regex;
 }
 
 QString convertDoubleToFraction(std::optional<double> value)

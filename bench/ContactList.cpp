@@ -1,7 +1,9 @@
 // The contact list's hot paths: 2,000 contacts in five groups arranged into their sections after a load
 // (sections, sorts, both filters, the intersection and the table's reload and layout at the phone's size),
 // budget 20 ms; and a name typed keystroke by keystroke with one group switched off (the text filter, the
-// group filter's intersection and the table's reload and layout for each keystroke), budget 5 ms a keystroke.
+// group filter's intersection and the table's reload and layout for each keystroke), budget 5 ms a keystroke;
+// and the arranged list scrolled a screen at a time (the rows that come in laid out, the table drawn),
+// budget 8.3 ms a frame.
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -14,6 +16,10 @@
 #include "platform/ui/View.h"
 
 #include <QJsonObject>
+
+#include <QPixmap>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +105,34 @@ void BM_TypeANameWithAGroupOff(benchmark::State& state)
     state.SetLabel(QStringLiteral("per keystroke, group 3 off").toStdString());
 }
 BENCHMARK(BM_TypeANameWithAGroupOff)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+
+// One step of a scroll a screen at a time through `table` (back to the top after the end): the rows that
+// came in laid out and the table drawn.
+void scrollAScreen(platform::TableView* table, QPixmap& frame, double& y)
+{
+    const double page = table->bounds().height();
+    const double bottom = std::max(0.0, table->contentSize().height() - page);
+    y = y >= bottom ? 0 : std::min(bottom, y + page);
+    table->setContentOffset(QPointF(0, y));
+    table->layoutIfNeeded();
+    table->render(&frame);
+    benchmark::DoNotOptimize(frame);
+}
+
+void BM_ScrollAScreenAtATime(benchmark::State& state)
+{
+    std::unique_ptr<VeltmoorUserListViewController> list = makeList();
+    list->reloadMasterTableData();
+    list->view()->layoutIfNeeded();
+    platform::TableView* table = list->clientsTable();
+    QPixmap frame(table->size());
+    double y = 0;
+    for (auto _ : state)
+        scrollAScreen(table, frame, y);
+    state.SetLabel("per frame, phone");
+}
+BENCHMARK(BM_ScrollAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // The inbox's hot paths: a store of 1,000 discussions narrowed to one listing and to one contact, each
 // with the table reloaded and laid out at the phone's size (budget 5 ms a narrowing); and the contact
 // search over 2,000 contacts, one keystroke at a time, each filtering all of them and reloading the
-// contacts table (budget 2 ms a keystroke).
+// contacts table (budget 2 ms a keystroke); and the whole inbox scrolled a screen at a time (the rows that
+// come in laid out, the table drawn), budget 8.3 ms a frame.
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Models/Property.h"
@@ -17,6 +18,10 @@
 #include "platform/ui/View.h"
 
 #include <QJsonObject>
+
+#include <QPixmap>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +128,36 @@ void BM_ContactSearchKeystroke(benchmark::State& state)
     state.SetLabel(QStringLiteral("%1 contacts").arg(contactCount).toStdString());
 }
 BENCHMARK(BM_ContactSearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+
+// One step of a scroll a screen at a time through `table` (back to the top after the end): the rows that
+// came in laid out and the table drawn.
+void scrollAScreen(platform::TableView* table, QPixmap& frame, double& y)
+{
+    const double page = table->bounds().height();
+    const double bottom = std::max(0.0, table->contentSize().height() - page);
+    y = y >= bottom ? 0 : std::min(bottom, y + page);
+    table->setContentOffset(QPointF(0, y));
+    table->layoutIfNeeded();
+    table->render(&frame);
+    benchmark::DoNotOptimize(frame);
+}
+
+void BM_ScrollAScreenAtATime(benchmark::State& state)
+{
+    Inbox setup;
+    setup.inbox->context = nullptr;
+    setup.inbox->contactsTableView()->setHidden(true);
+    setup.inbox->filterMessagesForContact(std::nullopt, false);
+    platform::TableView* table = setup.inbox->conversationsTable();
+    table->layoutIfNeeded();
+    QPixmap frame(table->size());
+    double y = 0;
+    for (auto _ : state)
+        scrollAScreen(table, frame, y);
+    state.SetLabel(QStringLiteral("per frame, %1 rows").arg(setup.inbox->displayedMessages.size()).toStdString());
+}
+BENCHMARK(BM_ScrollAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Device.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -42,7 +43,13 @@ std::unique_ptr<NewListingSubmitViewController> makeStep()
 void pick(NewListingSubmitViewController& step, const QImage& image)
 {
     step.shouldSelectImage(ImageLoaderNewImageView::ImageKind::standard);
-    // The chooser alert is skipped: the picker answers at once.
+    // The agent's choice of the library closes the chooser alert (left open, forty of them would pile up
+    // over the strip, each dimming and blurring it anew on every frame); the picker then answers at once.
+    if (platform::ViewController* chooser = step.presentedViewController())
+        chooser->dismiss(false);
+    platform::AnimationClock::flush();
+    // Its presentation (the dimming over the step) goes as the event loop would let it go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     step.imagePickerControllerDidFinishPickingImage(step.imagePicker(), image);
 }
 

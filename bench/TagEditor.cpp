@@ -1,6 +1,7 @@
 // The tag-and-untag screen's hot paths: one keystroke in its search field over 1,000 tags (the filter,
 // the sections, the table's reload and its layout pass), budget 5 ms; and 200 bubbles added in title
-// order to a detail strip, budget 20 ms in all.
+// order to a detail strip, budget 20 ms in all; and the 1,000 tags scrolled a screen at a time, budget
+// 8.3 ms a frame.
 #include "Veltmoor/Tags/EditTagsViewController.h"
 #include "Veltmoor/Tags/TagBubbleContainer.h"
 #include "Veltmoor/User/User.h"
@@ -12,9 +13,13 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/TableView.h"
 
 #include <QCoreApplication>
+#include <QPixmap>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +96,44 @@ void BM_TwoHundredBubblesInTitleOrder(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TwoHundredBubblesInTitleOrder)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+
+// One step of a scroll a screen at a time through `table` (back to the top after the end): the rows that
+// came in laid out and the table drawn.
+void scrollAScreen(platform::TableView* table, QPixmap& frame, double& y)
+{
+    const double page = table->bounds().height();
+    const double bottom = std::max(0.0, table->contentSize().height() - page);
+    y = y >= bottom ? 0 : std::min(bottom, y + page);
+    table->setContentOffset(QPointF(0, y));
+    table->layoutIfNeeded();
+    table->render(&frame);
+    benchmark::DoNotOptimize(frame);
+}
+
+// The tag-and-untag screen's 1,000 tags scrolled a screen at a time (the rows that come in laid out, the
+// table drawn); budget 8.3 ms a frame.
+void BM_ScrollTagsAScreenAtATime(benchmark::State& state)
+{
+    signIn();
+    EditTagsViewController screen;
+    screen.view()->setFrame(QRectF(QPointF(0, 0), platform::DeviceProfile::phone().portraitSize));
+    screen.view()->layoutIfNeeded();
+    QList<Tag> tags = thousandTags();
+    BaseTagsVewModel::sortByName(tags);
+    screen.allTags = tags;
+    screen.viewModel()->setTags(tags);
+    screen.reloadAllTagData();
+    screen.view()->layoutIfNeeded();
+    platform::AnimationClock::flush();
+    platform::TableView* table = screen.tableView();
+    QPixmap frame(table->size());
+    double y = 0;
+    for (auto _ : state)
+        scrollAScreen(table, frame, y);
+    state.SetLabel("per frame, phone");
+}
+BENCHMARK(BM_ScrollTagsAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -151,10 +151,20 @@ QList<std::shared_ptr<Neighborhood>> Region::selectedNeighborhoodObjects() const
 
 QList<std::shared_ptr<GeographicalScope>> Region::selectedTags() const
 {
+    // In the order of orderedGeographicalScopes(), walked in place: a search form asks for these at every
+    // bubble of its neighborhood list, and the whole ordered list of a city's scopes is long.
     QList<std::shared_ptr<GeographicalScope>> tags;
-    for (const auto& scope : orderedGeographicalScopes()) {
+    auto keep = [&tags](const std::shared_ptr<GeographicalScope>& scope) {
         if (scope->selected())
             tags.append(scope);
+    };
+    for (const auto& city : cities()) {
+        keep(city);
+        for (const auto& group : city->constituentScopes()) {
+            keep(group);
+            for (const auto& neighborhood : group->constituentScopes())
+                keep(neighborhood);
+        }
     }
     return tags;
 }

@@ -82,6 +82,18 @@ TagBubble::TagBubble(const QString& title, const QString& identifier, double x, 
         addDeleteButton(title);
 }
 
+const QString& TagBubble::sortingTitle() const
+{
+    const QString& current = title ? *title : QString();
+    if (m_sortingTitle.isNull() || m_sortedTitle != current) {
+        m_sortedTitle = current;
+        m_sortingTitle = current.toLower();
+        if (m_sortingTitle.isNull())
+            m_sortingTitle = QStringLiteral("");
+    }
+    return m_sortingTitle;
+}
+
 void TagBubble::addBorder()
 {
     setBackgroundColor(BorderColor());

@@ -61,6 +61,10 @@ public:
     // The text a title shows.
     static QString displayedText(const QString& title);
 
+    // The title lower-cased, as a container sorts its bubbles by it: worked out once per title, since a
+    // container compares a bubble it adds with every one it holds.
+    const QString& sortingTitle() const;
+
     // The delete target, for a standard bubble.
     platform::View* deleteButton() const { return m_deleteButton; }
     void xButtonTapped();
@@ -72,4 +76,6 @@ private:
     void addDeleteButton(const QString& title);
 
     QPointer<platform::View> m_deleteButton;
+    mutable QString m_sortedTitle; // the title `m_sortingTitle` was made from
+    mutable QString m_sortingTitle;
 };

@@ -143,8 +143,8 @@ bool TagBubbleContainer::addTagWith(const QString& title, const QString& identif
     const QString lowered = title.toLower();
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_tags.size(); ++i) {
-        const std::optional<QString>& other = m_tags.at(i)->title;
-        if (other && lowered < other->toLower()) {
+        const TagBubble* other = m_tags.at(i);
+        if (other->title && lowered < other->sortingTitle()) {
             index = i;
             break;
         }

@@ -223,7 +223,7 @@ platform::TextField* TagListView::searchTextField() const
         return nullptr;
     const int last = m_collectionView->numberOfItems(0) - 1;
     if (auto* cell = dynamic_cast<TagCollectionViewCell*>(m_collectionView->cellForItem({ 0, last })))
-        return cell->tagView()->textField;
+        return cell->tagView()->textField();
     return nullptr;
 }
 
@@ -300,7 +300,7 @@ void TagListView::tagCollectionViewCellAddButtonTouched(TagCollectionViewCell*, 
 
 bool TagListView::textFieldShouldBeginEditing(TagCollectionViewCell* cell)
 {
-    return delegate ? delegate->textFieldShouldBeginEditing(cell->tagView()->textField) : true;
+    return delegate ? delegate->textFieldShouldBeginEditing(cell->tagView()->textField()) : true;
 }
 
 void TagListView::tagCollectionViewCellSearch(TagCollectionViewCell*, const QString& text)

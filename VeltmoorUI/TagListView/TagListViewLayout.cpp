@@ -198,7 +198,7 @@ void TagListView::setupLastCell(TagCollectionViewCell* cell, const platform::Ind
     switch (m_mode) {
     case TagListViewMode::typeAddition: {
         tagView->set(TagViewMode(TagViewMode::textOnly));
-        platform::TextField* field = tagView->textField;
+        platform::TextField* field = tagView->textField();
         field->setText(m_searchText);
         if (m_placeholder)
             field->setPlaceholder(*m_placeholder);

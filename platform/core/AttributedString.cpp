@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextOption>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +325,11 @@ bool isParagraphBreak(QChar c)
 // Wider than any screen, yet well inside the range of Qt's fixed-point layout units.
 constexpr double unboundedWidth = 1e6;
 
+} // namespace
+
+// Named, so that a string can keep what it laid out last.
+namespace textlayout {
+
 struct LineBox
 {
     int paragraph = 0;
@@ -574,16 +580,74 @@ Layout::Layout(const AttributedString& text, double maxWidth, bool wrap, bool us
     size = QSizeF(widest, y);
 }
 
-} // namespace
+} // namespace textlayout
+
+using textlayout::Layout;
+using textlayout::LineBox;
+
+// The layout draw() or a wrapped measure made last and what it was made from: the text, its runs, the width, the leading and the
+// application's font (what runs without a font of their own are set in).
+struct AttributedString::KeptLayout
+{
+    QString text;
+    QList<Segment> runs;
+    double width = 0;
+    bool usesFontLeading = false;
+    QFont defaultFont;
+    Layout layout;
+};
+
+const textlayout::Layout& AttributedString::laidOutToDraw(double width, bool usesFontLeading) const
+{
+    const QFont defaultFont = QGuiApplication::font();
+    auto fits = [&](const KeptLayout& kept) {
+        return kept.width == width && kept.usesFontLeading == usesFontLeading && kept.text == m_text
+            && kept.runs == m_runs && kept.defaultFont == defaultFont;
+    };
+    if (m_keptLayout && fits(*m_keptLayout))
+        return m_keptLayout->layout;
+    // Let go first: the copies the layout keeps of this text must not hold the layout before.
+    m_keptLayout.reset();
+    // The same text is often measured by one object and drawn by another (a cell sizes its bubble from the
+    // message, its label draws it): the last few layouts of this thread are shared.
+    thread_local std::vector<std::shared_ptr<const KeptLayout>> recent;
+    thread_local const bool letGoAtExit = [] {
+        // The main thread's go with the application, while the fonts they were laid out in are still there.
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == QThread::currentThread())
+            qAddPostRoutine([] { recent.clear(); });
+        return true;
+    }();
+    Q_UNUSED(letGoAtExit);
+    constexpr size_t recentLayouts = 64;
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (!fits(**it))
+            continue;
+        m_keptLayout = *it;
+        std::rotate(recent.begin(), it, it + 1);
+        return m_keptLayout->layout;
+    }
+    m_keptLayout = std::make_shared<KeptLayout>(KeptLayout {
+        m_text, m_runs, width, usesFontLeading, defaultFont, Layout(*this, width, true, usesFontLeading) });
+    recent.insert(recent.begin(), m_keptLayout);
+    if (recent.size() > recentLayouts)
+        recent.pop_back();
+    return m_keptLayout->layout;
+}
 
 QSizeF AttributedString::layoutSize(double maxWidth, bool wrap, bool usesFontLeading) const
 {
+    // Measured wrapped at a width, a text is most often then drawn at that width (a label sizes itself,
+    // then draws): the measuring layout is the one drawing takes.
+    if (wrap)
+        return laidOutToDraw(maxWidth, usesFontLeading).size;
     return Layout(*this, maxWidth, wrap, usesFontLeading).size;
 }
 
 void AttributedString::draw(QPainter& painter, const QRectF& rect, bool usesFontLeading) const
 {
-    const Layout layout(*this, rect.width(), true, usesFontLeading);
+    // A label or a cell draws the same text on every frame of an animation or a scroll: the layout of the
+    // frame before serves while nothing it was made from changed.
+    const Layout& layout = laidOutToDraw(rect.width(), usesFontLeading);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());

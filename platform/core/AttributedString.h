@@ -12,11 +12,16 @@
 #include <QTextLayout>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
 
 namespace platform {
+
+namespace textlayout {
+class Layout;
+}
 
 enum class TextAlignment { Natural, Left, Center, Right, Justified };
 
@@ -164,8 +169,14 @@ private:
     void coalesce();
     template<typename F> void modifyRange(TextRange range, F change);
 
+    struct KeptLayout;
+    // The layout of the last draw(), made again only when what it was made from has changed. Copies share it
+    // until they change.
+    const textlayout::Layout& laidOutToDraw(double width, bool usesFontLeading) const;
+
     QString m_text;
     QList<Segment> m_runs; // lengths add up to m_text.size(); none empty; neighbours differ
+    mutable std::shared_ptr<const KeptLayout> m_keptLayout;
 };
 
 } // namespace platform

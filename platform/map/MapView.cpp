@@ -25,16 +25,16 @@ MapView::MapView(QWidget* parent)
 {
     setClipsToBounds(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&m_model, &MapModel::cameraChanged, this, [this] { update(); });
+    connect(&m_model, &MapModel::cameraChanged, this, [this] { changedSinceDrawn(); });
     connect(&m_model, &MapModel::contentChanged, this, [this] {
         m_tiles.setStyle(m_model.style());
         keepPopping();
-        update();
+        changedSinceDrawn();
     });
-    connect(&m_tiles, &MapTileLayer::tileArrived, this, [this] { update(); });
+    connect(&m_tiles, &MapTileLayer::tileArrived, this, [this] { changedSinceDrawn(); });
     auto& location = services::LocationService::shared();
-    connect(&location, &services::LocationService::devicePositionChanged, this, [this] { update(); });
-    connect(&location, &services::LocationService::authorizationStatusChanged, this, [this] { update(); });
+    connect(&location, &services::LocationService::devicePositionChanged, this, [this] { changedSinceDrawn(); });
+    connect(&location, &services::LocationService::authorizationStatusChanged, this, [this] { changedSinceDrawn(); });
 
     m_pan = new PanGestureRecognizer([this](GestureRecognizer& recognizer) {
         auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
@@ -107,7 +107,7 @@ AnnotationSurface& MapView::annotations()
 {
     if (!m_annotations) {
         m_annotations = new AnnotationSurface(&m_model, this);
-        connect(m_annotations, &AnnotationSurface::annotationsChanged, this, [this] { update(); });
+        connect(m_annotations, &AnnotationSurface::annotationsChanged, this, [this] { changedSinceDrawn(); });
     }
     return *m_annotations;
 }
@@ -115,7 +115,7 @@ AnnotationSurface& MapView::annotations()
 void MapView::setTileURLTemplate(const QString& urlTemplate)
 {
     m_tiles.setUrlTemplate(urlTemplate);
-    update();
+    changedSinceDrawn();
 }
 
 std::optional<Coordinate> MapView::myLocation() const
@@ -159,7 +159,7 @@ void MapView::keepPopping()
     if (!popping)
         return;
     m_popTicker = AnimationClock::addTicker([this](double t) {
-        update();
+        changedSinceDrawn();
         const bool still = std::any_of(m_model.markers().begin(), m_model.markers().end(), [t](const auto& marker) {
             return marker->appearStartMs() >= 0 && t - marker->appearStartMs() < popDurationMs;
         });
@@ -175,6 +175,47 @@ void MapView::draw(QPainter& painter, const QRectF& rect)
     Q_UNUSED(rect);
     if (m_model.viewSize() != bounds().size())
         m_model.setViewSize(bounds().size());
+    // A map at rest under an animation (a backdrop fading in over it, a menu sliding past) is the same
+    // picture on every frame: it is drawn once into a picture of its own and copied from then on. A map
+    // that changed since its last frame is drawn straight, so a pan pays no copy; views drawn into the map
+    // (annotation views, markers that follow their icon view) may change unseen and are never kept.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform& placed = painter.worldTransform();
+    const bool wholePixels = placed.type() <= QTransform::TxTranslate && placed.dx() == std::round(placed.dx())
+        && placed.dy() == std::round(placed.dy());
+    const QSize pixels(qRound(width() * ratio), qRound(height() * ratio));
+    if (m_changedSinceDrawn || !wholePixels || m_popTicker || m_drewLiveViews || pixels.isEmpty()) {
+        m_changedSinceDrawn = false;
+        m_picture = QImage();
+        drawMap(painter);
+        return;
+    }
+    if (m_picture.size() != pixels || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        drawMap(picture);
+        picture.end();
+        if (m_drewLiveViews) {
+            m_picture = QImage();
+            drawMap(painter);
+            return;
+        }
+    }
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void MapView::changedSinceDrawn()
+{
+    m_changedSinceDrawn = true;
+    m_picture = QImage();
+    update();
+}
+
+void MapView::drawMap(QPainter& painter)
+{
+    m_drewLiveViews = false;
     const MapProjection projection = m_model.projection();
     const CameraPosition camera = m_model.camera();
 
@@ -229,6 +270,8 @@ void MapView::paintMarkers(QPainter& painter, const MapProjection& projection)
         QRectF frame = marker->iconFrame(point);
         if (!frame.intersects(area))
             continue;
+        if (marker->iconView() && marker->tracksViewChanges())
+            m_drewLiveViews = true;
         const QImage picture = marker->iconPicture();
         const QImage& shown = picture.isNull() && !marker->iconView() ? m_pin : picture;
         if (shown.isNull())
@@ -262,6 +305,7 @@ void MapView::paintAnnotations(QPainter& painter, const MapProjection& projectio
         const QSizeF size = view->frame().size();
         if (size.isEmpty())
             continue;
+        m_drewLiveViews = true;
         painter.save();
         painter.translate(point.x() - size.width() / 2, point.y() - size.height() / 2);
         view->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -50,6 +50,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Everything the map shows, as it stands now.
+    void drawMap(QPainter& painter);
+    // Something the map shows has changed: the kept picture of it is stale.
+    void changedSinceDrawn();
     void paintMarkers(QPainter& painter, const MapProjection& projection);
     void paintAnnotations(QPainter& painter, const MapProjection& projection);
     void paintMyLocation(QPainter& painter, const MapProjection& projection);
@@ -67,6 +71,10 @@ private:
     qreal m_lastScale = 1;
     quint64 m_popTicker = 0;
     QImage m_pin; // the default pin at the pixel ratio last painted at
+    // The map as last drawn while at rest, copied on the frames after while nothing changes.
+    QImage m_picture;
+    bool m_changedSinceDrawn = true;
+    bool m_drewLiveViews = false; // the last drawing held views that may change unannounced
 };
 
 } // namespace platform::map

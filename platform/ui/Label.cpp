@@ -409,8 +409,9 @@ Label::Fitted Label::fit(
         }
     }
     setBreakMode(text, mode == LineBreakMode::CharWrap ? LineBreakMode::CharWrap : LineBreakMode::WordWrap);
-    result.text = text;
+    // Measured before it is handed on, so that the text drawn keeps the layout measured.
     result.size = text.layoutSize(width);
+    result.text = text;
     if (lines == 0 && box.height() > 0 && result.size.height() > box.height())
         result.truncated = true;
     return result;

@@ -3,6 +3,8 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -16,6 +18,13 @@ namespace {
 double retention(ScrollView::DecelerationRate rate)
 {
     return rate == ScrollView::DecelerationRate::fast ? 0.99 : 0.998;
+}
+
+// How far one notch of a mouse wheel (120 eighths of a degree) scrolls: as many lines of the
+// application's font as the desktop's setting asks for, as every other scrolled view of the desktop.
+qreal wheelNotchDistance()
+{
+    return QApplication::wheelScrollLines() * QFontMetricsF(QApplication::font()).height();
 }
 
 // Past an edge the content follows the finger at a falling rate.
@@ -408,7 +417,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     }
     QPointF delta = event->pixelDelta();
     if (delta.isNull())
-        delta = QPointF(event->angleDelta()) / 120.0 * 48.0; // one notch moves three text lines
+        delta = QPointF(event->angleDelta()) / 120.0 * wheelNotchDistance();
     if (event->modifiers() & Qt::ShiftModifier)
         delta = QPointF(delta.y(), delta.x());
     const QPointF before = m_offset;

@@ -658,12 +658,17 @@ void TextField::applyPalette()
     selection.setAlpha(64);
     palette.setColor(QPalette::Highlight, selection);
     palette.setColor(QPalette::HighlightedText, text);
-    m_editor->setPalette(palette);
+    if (palette != m_editor->palette() || !m_editor->testAttribute(Qt::WA_SetPalette))
+        m_editor->setPalette(palette);
     // Our own look: the field draws the box, the editor only the text. The colour goes in the style sheet too,
-    // because an application style sheet's colour would otherwise win over the palette.
-    m_editor->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; margin: 0; color: %1; }")
-            .arg(text.name(QColor::HexArgb)));
+    // because an application style sheet's colour would otherwise win over the palette. A style sheet set
+    // again restyles the editor from scratch, so an unchanged one (a field placed in a view, whose tint it
+    // hears of) is left as it is.
+    const QString sheet
+        = QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; margin: 0; color: %1; }")
+              .arg(text.name(QColor::HexArgb));
+    if (m_editor->styleSheet() != sheet)
+        m_editor->setStyleSheet(sheet);
 }
 
 void TextField::setTextAlignment(TextAlignment alignment)

@@ -263,6 +263,48 @@ private:
     {
         if (m_maskKey && *m_maskKey == key)
             return;
+        // Views of one shape (a list's rounded cards, a row of tag bubbles) share their coverage: a view
+        // made anew finds it worked out already.
+        auto& shared = sharedMasks();
+        for (auto it = shared.begin(); it != shared.end(); ++it) {
+            if (it->key != key)
+                continue;
+            m_maskKey = key;
+            m_mask = it->mask;
+            m_edges = it->edges;
+            m_inside = it->inside;
+            m_edgesWorthIt = it->edgesWorthIt;
+            std::rotate(shared.begin(), it, it + 1);
+            return;
+        }
+        workOutMask(key);
+        // Only small pictures are shared, so that the few kept stay small beside what is on screen.
+        if (qint64(m_mask.sizeInBytes()) > maxSharedMaskBytes)
+            return;
+        shared.insert(shared.begin(), SharedMask { key, m_mask, m_edges, m_inside, m_edgesWorthIt });
+        if (shared.size() > maxSharedMasks)
+            shared.pop_back();
+    }
+
+    struct SharedMask
+    {
+        MaskKey key;
+        QImage mask;
+        std::vector<Edge> edges;
+        QRegion inside;
+        bool edgesWorthIt = false;
+    };
+    static constexpr size_t maxSharedMasks = 32;
+    static constexpr qint64 maxSharedMaskBytes = 128 * 1024;
+    // The most recently used first.
+    static std::vector<SharedMask>& sharedMasks()
+    {
+        static std::vector<SharedMask> masks;
+        return masks;
+    }
+
+    void workOutMask(const MaskKey& key)
+    {
         QImage mask(key.size, QImage::Format_ARGB32_Premultiplied);
         mask.setDevicePixelRatio(key.dpr);
         mask.fill(Qt::transparent);
@@ -1341,8 +1383,18 @@ void View::paintEvent(QPaintEvent* event)
     QColor bg = m_presentation.contains(int(AnimatableProperty::backgroundColor))
         ? m_presentation.value(int(AnimatableProperty::backgroundColor)).value<QColor>()
         : m_backgroundColor;
-    if (bg.isValid() && bg.alpha() > 0)
-        p.fillPath(outline, bg);
+    if (bg.isValid() && bg.alpha() > 0) {
+        // A square view covers whole pixels: its background is a plain rectangle fill, which the raster
+        // engine does line by line, where the antialiased path of the same rectangle goes through its
+        // rasteriser and, on a large view, through a thread pool on every frame.
+        const qreal radius = m_presentation.contains(int(AnimatableProperty::cornerRadius))
+            ? m_presentation.value(int(AnimatableProperty::cornerRadius)).toReal()
+            : m_cornerRadius;
+        if (radius <= 0 || m_maskedCorners == Corner::none)
+            p.fillRect(rect(), bg);
+        else
+            p.fillPath(outline, bg);
+    }
     if (!m_sublayers.isEmpty()) {
         p.save();
         if (m_clipsToBounds)

@@ -115,7 +115,7 @@ TEST_F(Gallery, TagBubbles)
             if (mode == TagViewMode::image)
                 bubble->set(UIImage::named(QStringLiteral("pencil")));
             if (mode == TagViewMode::textOnly) {
-                bubble->textField->setPlaceholder(QStringLiteral("Add a tag"));
+                bubble->textField()->setPlaceholder(QStringLiteral("Add a tag"));
                 bubble->setBorderWidth(1);
                 bubble->setBorderColor(UIColor::lightGray205());
             }

@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <functional>
+
+class QWindow;
 
 namespace testsupport {
 
@@ -39,6 +43,12 @@ private:
     QByteArray m_previous;
     bool m_hadOne = false;
 };
+
+// A turn of the mouse wheel over `at` (a point of `window`), delivered as a display delivers it. `angleDelta`
+// is in eighths of a degree, 120 a notch (negative turns it towards the user, which scrolls down);
+// `pixelDelta` is what a trackpad reports beside it.
+void deliverWheel(QWindow* window, const QPointF& at, QPoint angleDelta, QPoint pixelDelta = {},
+    Qt::KeyboardModifiers modifiers = {});
 
 // gallery/ beside the test program, made if missing, with its trailing slash: where the test run
 // writes its pictures for a look by eye.

@@ -253,7 +253,7 @@ bool scrollIntoReach(QWidget* input, const std::function<void()>& settle)
             // Towards the field: below the middle of what shows of the list, the content goes up.
             const int delta = fieldY > seen.center().y() ? -120 : 120;
             const QPointF before = scroll->contentOffset();
-            uitest::wheel(scroll, delta, QPointF(seen.center().x(), seen.top() + 8));
+            uitest::wheel(scroll, QPointF(seen.center().x(), seen.top() + 8), QPoint(0, delta));
             settle();
             if (scroll->contentOffset() == before)
                 break;

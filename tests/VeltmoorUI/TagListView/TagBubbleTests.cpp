@@ -67,7 +67,7 @@ TEST_F(TagBubble, ModesArrangeLabelButtonAndField)
         EXPECT_EQ(!view.label->isHiddenView(), c.label) << int(c.mode);
         EXPECT_EQ(!view.button->isHiddenView(), c.button) << int(c.mode);
         EXPECT_EQ(view.button->isEnabled(), c.buttonEnabled) << int(c.mode);
-        EXPECT_EQ(!view.textField->isHiddenView(), c.field) << int(c.mode);
+        EXPECT_EQ(!view.textField()->isHiddenView(), c.field) << int(c.mode);
         EXPECT_EQ(view.labelLeadingConstraint->constant(), c.leading) << int(c.mode);
         EXPECT_EQ(view.buttonWidthConstraint->constant(), c.width) << int(c.mode);
     }
@@ -103,10 +103,10 @@ TEST_F(TagBubble, FieldReportsTheTextItWillHold)
     view.delegate = &listener;
     view.set(TagViewMode(TagViewMode::textOnly));
     view.show();
-    view.textField->becomeFirstResponder();
-    view.textField->insertText(QStringLiteral("Ch"));
-    view.textField->clear();
-    view.textField->resignFirstResponder();
+    view.textField()->becomeFirstResponder();
+    view.textField()->insertText(QStringLiteral("Ch"));
+    view.textField()->clear();
+    view.textField()->resignFirstResponder();
     EXPECT_EQ(listener.heard, (QStringList { "search:Ch", "search:", "entered:" }));
 }
 

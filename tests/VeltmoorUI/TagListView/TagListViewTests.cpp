@@ -261,7 +261,7 @@ TEST_F(TagList, SearchFieldStretchesToTheRowEndAndFocusesLater)
     TagCollectionViewCell* cell = cellAt(list.get(), 1);
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->tagView()->mode(), TagViewMode::textOnly);
-    platform::TextField* field = cell->tagView()->textField;
+    platform::TextField* field = cell->tagView()->textField();
     EXPECT_EQ(field->accessibilityIdentifier(), QStringLiteral("Tag Cell: Search Text Field"));
     EXPECT_EQ(field->placeholder(), QStringLiteral("Type a neighborhood"));
     EXPECT_EQ(list->searchTextField(), field);

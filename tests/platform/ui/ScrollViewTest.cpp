@@ -2,6 +2,10 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/RefreshControl.h"
+#include "platform/ui/WindowInput.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
@@ -181,4 +185,56 @@ TEST_F(ScrollViewTest, LoadMoreFooterTriggersWhenPulledUpPastTheEnd)
     scroll.endDrag({});
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(scroll.maximumContentOffset().y(), 3000 - 300 + 50);
+}
+
+// The mouse wheel, turned over a view inside the content as a display delivers it at the window: each notch
+// scrolls the desktop's number of lines of the application's font, what every other list of the desktop
+// scrolls by; a trackpad's swipe moves by the distance it reports; a drag still follows the finger.
+TEST_F(ScrollViewTest, TheWheelScrollsTheDesktopsLinesANotchAndADragStillFollowsTheFinger)
+{
+    auto* card = new View(QRectF(0, 0, 200, 3000));
+    scroll.addSubview(card);
+    const QPointF over(100, 150);
+    const qreal line = QFontMetricsF(QApplication::font()).height();
+    const qreal notch = QApplication::wheelScrollLines() * line;
+    ASSERT_GT(line, 0);
+
+    uitest::wheel(&scroll, over, QPoint(0, -120));
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y(), notch);
+    uitest::wheel(&scroll, over, QPoint(0, -240));
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y(), 3 * notch);
+    // A fine-stepped wheel's eighth of a notch goes an eighth of the way; turned back, the list comes back.
+    uitest::wheel(&scroll, over, QPoint(0, 15));
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y(), 3 * notch - notch / 8);
+    uitest::wheel(&scroll, over, QPoint(0, 105));
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y(), 2 * notch);
+
+    // The desktop's own setting.
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(5);
+    uitest::wheel(&scroll, over, QPoint(0, -120));
+    QApplication::setWheelScrollLines(lines);
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y(), 2 * notch + 5 * line);
+
+    // A trackpad reports the pixels it swiped beside the angle: those are what it moves.
+    scroll.setContentOffset(QPointF(0, 500));
+    uitest::wheel(&scroll, over, QPoint(0, -120), QPoint(0, -37));
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y(), 537);
+
+    // Past the top the wheel stops at the edge.
+    scroll.setContentOffset(QPointF(0, 10));
+    uitest::wheel(&scroll, over, QPoint(0, 120));
+    EXPECT_EQ(scroll.contentOffset(), QPointF(0, 0));
+
+    // A drag moves the content with the finger and, let go while moving, runs on and slows to rest.
+    scroll.setContentOffset(QPointF(0, 1000));
+    uitest::drag(&scroll, QPointF(100, 250), QPointF(100, 130), 12, 16, false);
+    const qreal dragged = scroll.contentOffset().y() - 1000;
+    EXPECT_GT(dragged, 100);
+    EXPECT_LE(dragged, 120);
+    QTest::mouseRelease(uitest::windowHandleOf(&scroll), Qt::LeftButton, {}, uitest::windowPoint(&scroll, QPointF(100, 130)), 16);
+    EXPECT_TRUE(scroll.isDecelerating());
+    AnimationClock::advance(5000);
+    EXPECT_FALSE(scroll.isDecelerating());
+    EXPECT_GT(scroll.contentOffset().y(), 1000 + dragged);
 }

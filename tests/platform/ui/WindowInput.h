@@ -3,9 +3,9 @@
 // Input as a display delivers it: mouse and key events go to the handle of the top-level window that holds
 // the widget (through Qt's window-system interface, as the display's events do), never straight to the
 // widget, so the window's focus and key routing and the gesture layer all take part.
-#include <QCoreApplication>
+#include "support/TestSupport.h"
+
 #include <QTest>
-#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -64,16 +64,12 @@ inline void drag(const QWidget* widget, const QPointF& from, const QPointF& to, 
         QTest::mouseRelease(window, Qt::LeftButton, {}, windowPoint(widget, to), msPerStep);
 }
 
-// One turn of the wheel of `delta` eighths of a degree (120 a notch; negative turns it towards the user, which
-// scrolls the content up) with the pointer at `local` in `widget` (its centre when not given), delivered to the
-// window, which hands it to the widget under the pointer.
-inline void wheel(const QWidget* widget, int delta, std::optional<QPointF> local = std::nullopt)
+// A turn of the mouse wheel over `local` in `widget` by `angleDelta` (120 a notch; negative scrolls down), or
+// a trackpad's swipe by `pixelDelta`, delivered at its window.
+inline void wheel(const QWidget* widget, const QPointF& local, QPoint angleDelta, QPoint pixelDelta = {},
+    Qt::KeyboardModifiers modifiers = {})
 {
-    QWindow* window = windowHandleOf(widget);
-    const QPointF at = windowPoint(widget, local.value_or(QRectF(widget->rect()).center()));
-    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &event);
+    testsupport::deliverWheel(windowHandleOf(widget), windowPoint(widget, local), angleDelta, pixelDelta, modifiers);
 }
 
 } // namespace uitest

@@ -30,8 +30,29 @@ TagView::TagView(const QRectF& frame, QWidget* parent)
 
 TagView::~TagView()
 {
-    if (textField)
-        textField->setDelegate(nullptr);
+    if (m_textField)
+        m_textField->setDelegate(nullptr);
+}
+
+platform::TextField* TagView::textField()
+{
+    if (m_textField || !label)
+        return m_textField;
+    // Where the nib put the label and the button, above them both.
+    auto* content = qobject_cast<platform::View*>(label->parentWidget());
+    if (!content)
+        return nullptr;
+    auto* field = new platform::TextField(content);
+    field->setFont(UIFont::regularFont(13));
+    field->setTextColor(UIColor::gray96());
+    field->setAutocorrection(false);
+    field->setClearButtonMode(platform::TextFieldViewMode::whileEditing);
+    anchors::pinEdges(field, content, platform::EdgeInsets { 0, 8, 0, 4 });
+    field->setDelegate(this);
+    field->setHidden(m_mode != TagViewMode::textOnly);
+    m_textField = field;
+    content->setNeedsLayout();
+    return field;
 }
 
 void TagView::setUp()
@@ -50,11 +71,6 @@ void TagView::registerNib()
         label->setLineBreakMode(platform::LineBreakMode::TruncateTail);
         auto* button = new platform::Button(platform::Button::Type::custom, content);
         button->setImageContentMode(platform::ContentMode::center);
-        auto* field = new platform::TextField(content);
-        field->setFont(UIFont::regularFont(13));
-        field->setTextColor(UIColor::gray96());
-        field->setAutocorrection(false);
-        field->setClearButtonMode(platform::TextFieldViewMode::whileEditing);
 
         auto* leading = anchors::pinEdge(label, Attribute::left, content, 0);
         // A few points under the button's clear edge, so a text measured to the point never loses
@@ -66,15 +82,12 @@ void TagView::registerNib()
         anchors::pinEdge(button, Attribute::top, content);
         anchors::pinEdge(button, Attribute::bottom, content);
         auto* buttonWidth = anchors::setSize(button, Attribute::width, 0);
-        anchors::pinEdges(field, content, platform::EdgeInsets { 0, 8, 0, 4 });
-
+        // The field is made the first time it is asked for (textField()).
         if (auto* view = qobject_cast<TagView*>(owner)) {
             view->label = label;
             view->button = button;
-            view->textField = field;
             view->labelLeadingConstraint = leading;
             view->buttonWidthConstraint = buttonWidth;
-            field->setDelegate(view);
             button->addTarget(
                 platform::ControlEvent::touchUpInside,
                 [view](platform::Control* sender) { view->buttonTouched(static_cast<platform::Button*>(sender)); },
@@ -98,7 +111,8 @@ void TagView::set(TagViewMode mode)
     button->setHidden(true);
     button->setEnabled(true);
     buttonWidthConstraint->setConstant(0);
-    textField->setHidden(true);
+    if (m_textField)
+        m_textField->setHidden(true);
     switch (mode) {
     case TagViewMode::none:
         break;
@@ -117,7 +131,8 @@ void TagView::set(TagViewMode mode)
         buttonWidthConstraint->setConstant(buttonWidth);
         break;
     case TagViewMode::textOnly:
-        textField->setHidden(false);
+        if (platform::TextField* field = textField())
+            field->setHidden(false);
         break;
     case TagViewMode::image:
         // The button shows its image only.

@@ -55,11 +55,16 @@ public:
     // Outlets, filled by the nib.
     platform::Label* label = nullptr;
     platform::Button* button = nullptr;
-    platform::TextField* textField = nullptr;
     platform::AnchorConstraint* labelLeadingConstraint = nullptr;
     platform::AnchorConstraint* buttonWidthConstraint = nullptr;
 
     TagViewDelegate* delegate = nullptr;
+
+    // The field of a bubble that types (the last one of a typing list), made the first time it is asked
+    // for: the other bubbles of a list, tens of them in a search's lists, never show one, and a field is
+    // the costliest part of a bubble to make.
+    platform::TextField* textField();
+    platform::TextField* textFieldIfMade() const { return m_textField; }
 
     // What a view made by name runs once it is built.
     virtual void awakeFromNib() { }
@@ -85,4 +90,5 @@ private:
     void setUp();
 
     TagViewMode m_mode = TagViewMode::none;
+    platform::TextField* m_textField = nullptr;
 };
