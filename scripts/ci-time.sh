@@ -77,8 +77,11 @@ for s in deps configure build tests walk; do
   grep -q "^$s " "$stages" && line "$s" "$(sum "$s" 2)" "$(sum "$s" 3)"
 done
 if grep -q '^fuzz ' "$stages"; then
+  # The fuzz build runs beside the tests and the walk (its time overlaps theirs; its processor time
+  # is its own); what the run still waited for it after the walk is the wait.
   line "fuzz build" "$(sum fuzz-build 2)" "$(sum fuzz-build 3)"
-  line "fuzz check" $(($(sum fuzz 2) - $(sum fuzz-build 2))) $(($(sum fuzz 3) - $(sum fuzz-build 3)))
+  line "  (waited)" "$(sum fuzz-build-wait 2)" 0
+  line "fuzz check" "$(sum fuzz 2)" "$(sum fuzz 3)"
 fi
 times >"$tmp/times"
 line total "$total" "$(tail -n 1 "$tmp/times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')"

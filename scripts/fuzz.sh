@@ -25,6 +25,13 @@ if [ "${1:-}" = --check ]; then
   mode=check
   shift
 fi
+# --build-only builds the targets and stops; --no-build uses what such a build left (scripts/test.sh
+# builds them beside the tests and the walk, then checks).
+build=yes
+case "${1:-}" in
+  --build-only) build=only; shift ;;
+  --no-build) build=no; shift ;;
+esac
 target=${1:-all}
 seconds=${2:-60}
 runs=${VELTMOOR_FUZZ_RUNS:-10000}
@@ -36,17 +43,19 @@ else
 fi
 jobs=${VELTMOOR_JOBS:-$(nproc)}
 
-bash scripts/install-deps.sh clang libclang-rt-14-dev
-
-start=$SECONDS
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-# The build's seconds and processor seconds, for scripts/ci-time.sh (which times the check as a whole).
-if [ -n "${VELTMOOR_STAGE_LOG:-}" ]; then
-  times >"$VELTMOOR_STAGE_LOG.fuzz-times"
-  cpu=$(tail -n 1 "$VELTMOOR_STAGE_LOG.fuzz-times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')
-  rm -f "$VELTMOOR_STAGE_LOG.fuzz-times"
-  echo "fuzz-build $((SECONDS - start)) $cpu" >>"$VELTMOOR_STAGE_LOG"
+if [ "$build" != no ]; then
+  bash scripts/install-deps.sh clang libclang-rt-14-dev
+  start=$SECONDS
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  # The build's seconds and processor seconds, for scripts/ci-time.sh (which times the check as a whole).
+  if [ -n "${VELTMOOR_STAGE_LOG:-}" ]; then
+    times >"$VELTMOOR_STAGE_LOG.fuzz-times"
+    cpu=$(tail -n 1 "$VELTMOOR_STAGE_LOG.fuzz-times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')
+    rm -f "$VELTMOOR_STAGE_LOG.fuzz-times"
+    echo "fuzz-build $((SECONDS - start)) $cpu" >>"$VELTMOOR_STAGE_LOG"
+  fi
+  [ "$build" = only ] && exit 0
 fi
 
 fuzzdir=build/fuzz/fuzz

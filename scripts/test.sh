@@ -40,6 +40,21 @@ jobs=${VELTMOOR_JOBS:-$(nproc)}
 stage configure cmake --preset "$preset"
 stage build cmake --build --preset "$preset" -j "$jobs"
 
+# The fuzz targets (their own build, with clang and the sanitizers) are built beside the tests and the
+# walk, at the lowest priority: those two wait on the app and the stand-in much of the time, and the
+# cores of a small machine would otherwise idle then. Their packages come first, so that only one
+# apt runs at a time.
+fuzz=yes
+[ "${VELTMOOR_FUZZ_RUNS:-}" != 0 ] || fuzz=no
+fuzz_build=
+if [ "$fuzz" = yes ]; then
+  bash scripts/install-deps.sh clang libclang-rt-14-dev
+  mkdir -p build
+  nice -n 19 bash scripts/fuzz.sh --check --build-only >build/fuzz-build.log 2>&1 &
+  fuzz_build=$!
+  trap '[ -z "$fuzz_build" ] || kill -- "$fuzz_build" 2>/dev/null || true' EXIT
+fi
+
 export QT_QPA_PLATFORM=offscreen
 stage tests ctest --preset "$preset" -j "$jobs"
 
@@ -51,6 +66,14 @@ stage walk bash scripts/walk.sh --no-build phone tablet
 # findings among it, and runs VELTMOOR_FUZZ_RUNS executions (10000 by default; 0 skips the check)
 # from a fixed seed. The same sources give the same answer on every run, so the check fails only
 # where the sources changed; open-ended fuzzing is scripts/fuzz.sh.
-if [ "${VELTMOOR_FUZZ_RUNS:-}" != 0 ]; then
-  stage fuzz bash scripts/fuzz.sh --check all
+if [ "$fuzz" = yes ]; then
+  fuzz_wait() {
+    local status=0
+    wait "$fuzz_build" || status=$?
+    fuzz_build=
+    [ "$status" -eq 0 ] || { tail -n 80 build/fuzz-build.log >&2; echo "fuzz: the build failed (build/fuzz-build.log)" >&2; }
+    return "$status"
+  }
+  stage fuzz-build-wait fuzz_wait
+  stage fuzz bash scripts/fuzz.sh --check --no-build all
 fi
