@@ -6,6 +6,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PhotoGallery.h"
 
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 
 QJsonObject fixture(const char* name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/building/") + QLatin1String(name));
+    QFile file(testsupport::testDataPath(u"/building/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -396,7 +397,7 @@ TEST(Building, BuildingAndLotRows)
 
 TEST(Building, OneLineDescriptionJoinsNameAndNeighborhood)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QJsonObject> cities;
     for (const QJsonValue& city : QJsonDocument::fromJson(file.readAll()).array())

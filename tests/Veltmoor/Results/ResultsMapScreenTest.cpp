@@ -59,6 +59,7 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ void signInAs(Role role, const QString& brokerageId = QStringLiteral("7"))
 
 QList<QJsonObject> fixtureCities()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QJsonObject> cities;
     for (const QJsonValue& city : QJsonDocument::fromJson(file.readAll()).array())

@@ -9,6 +9,7 @@
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -40,7 +41,7 @@ QStringList originalNames(const QList<Tag>& tags)
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
