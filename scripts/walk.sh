@@ -6,6 +6,7 @@
 # display). Each step keeps a screenshot under build/<preset>/walk/<device>/.
 #
 #   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+#   VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
 #
 # A step that does not show what it should fails the walk, which prints the step, the dump and the
 # screenshot's path. Waits poll the dump for what they expect, with a time-out, never a fixed sleep.
@@ -42,11 +43,19 @@ if [ "$build" = yes ]; then
 fi
 
 bin="$PWD/build/$preset"
+# A sanitizer build reports into the app's and the server's logs and leaves the library leaks the test
+# suite leaves (the same suppressions).
+if [ "$preset" = asan ]; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}
+fi
 walk_root="$bin/walk"
 # The demo accounts' password for this walk's own database.
 password="walk-$$-password"
-# How long a step waits for what it expects (seconds).
+# How long a step waits for what it expects (seconds); a sanitizer build runs several times slower.
 step_timeout=${VELTMOOR_WALK_TIMEOUT:-20}
+[ "$preset" != asan ] || step_timeout=${VELTMOOR_WALK_TIMEOUT:-60}
 
 # ---- Processes ---------------------------------------------------------------------------------
 
@@ -151,7 +160,8 @@ dump_now() {
 
   rm -f "$dump"
   : >"$dump.request"
-  for _ in $(seq 1 50); do
+  # 5 s (a quarter of a step's time-out), longer under the sanitizers.
+  for _ in $(seq 1 $((step_timeout * 10 / 4))); do
     [ -f "$dump" ] && return 0
     kill -0 "$app" 2>/dev/null || {
       reason="the app has ended"
@@ -159,7 +169,7 @@ dump_now() {
     }
     sleep 0.1
   done
-  reason="the app wrote no view dump within 5 s"
+  reason="the app wrote no view dump within $((step_timeout / 4)) s"
   return 1
 }
 
@@ -2310,9 +2320,17 @@ walk_device() {
       fi
     fi
   fi
-  cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
+  # The app and the server end before their logs are kept, so that what a sanitizer build reports as
+  # they exit (a leak) is in them.
   cleanup
+  cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   rm -rf "$work"
+  # Under the sanitizers (VELTMOOR_PRESET=asan) a report in either log fails the walk.
+  if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$walk_dir/app.log" "$walk_dir/server.log" 2>/dev/null; then
+    echo "walk: $device: sanitizer reports in $walk_dir/app.log or server.log:" >&2
+    grep -hE -A12 "ERROR: (Address|Leak)Sanitizer|runtime error:" "$walk_dir/app.log" "$walk_dir/server.log" | head -80 >&2
+    failures=$((failures + 1))
+  fi
 }
 
 failures=0
