@@ -6,6 +6,7 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PhotoGallery.h"
 
+#include "support/PostedWork.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
@@ -491,7 +492,7 @@ TEST(Building, ReadingFetchesNoPhotoTheMainPhotoIsFetchedWhenFirstAskedFor)
     const QString main = writePicture(dir, QStringLiteral("lazy.png"), Qt::cyan);
     const QString key = platform::ImageLoader::cacheKey(QUrl(main));
     auto b = std::make_shared<Building>(QJsonObject { { "id", 3 }, { "main_image", main } });
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     platform::ImageLoader::shared().waitForDiskOperations();
     EXPECT_TRUE(platform::ImageLoader::shared().imageFromMemory(key).isNull());
 

@@ -341,7 +341,7 @@ TEST_F(APIClientPeople, RequestsGoOutAsWritten)
     bool inside = false;
     api().markConversationAsRead(std::nullopt, [&](APIResponse<bool> r) { inside = r.isSuccess() && !r.value(); });
     EXPECT_TRUE(inside);
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(peer.requests.size(), before);
 }
 

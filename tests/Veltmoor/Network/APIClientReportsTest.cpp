@@ -223,7 +223,7 @@ TEST_F(APIClientReports, RequestsGoOutAsWritten)
     ASSERT_TRUE(testsupport::waitUntil([&] {
         return peer.requests.size() >= 2 && peer.requests.at(peer.requests.size() - 2).target.startsWith("/report/building_graph");
     }));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
 
     const qsizetype before = peer.requests.size();
     api().fetchFilteredChartForCurrentSearchParameters(element.jsonParams(), search, [](auto) {});

@@ -296,7 +296,7 @@ TEST_F(APIClientTags, RequestBodiesOfItemTags)
     // No listing and no building: nothing is sent and nothing completes.
     Outcome<APIClient::TagsResult> none;
     EXPECT_FALSE(APIClient::sharedClient().getTagsForEntity(Entity(std::shared_ptr<Property>()), none.handler()));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(recorder.requests.size(), 3);
     EXPECT_EQ(none.calls, 0);
 }

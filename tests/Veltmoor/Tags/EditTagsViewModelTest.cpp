@@ -9,6 +9,7 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 
@@ -83,7 +84,7 @@ protected:
             });
         EXPECT_TRUE(testsupport::waitUntil([&] { return outcome->total() > 0; }));
         // Nothing further arrives: one callback, once.
-        QTest::qWait(100);
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
         return *outcome;
     }
 

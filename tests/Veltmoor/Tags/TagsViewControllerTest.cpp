@@ -50,7 +50,9 @@
 #include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
+#include "platform/ui/Animation.h"
 #include "support/PostedWork.h"
+#include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -444,7 +446,11 @@ TEST_F(TagsScreen, ARowDraggedLeftUncoversEditAndBell)
     ASSERT_TRUE(favorites);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
     uitest::drag(favorites, QPointF(330, 27), QPointF(120, 27));
-    QTest::qWait(400);
+    // The snap after the release runs in real time: until it has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return favorites->state() == State::open
+            && !platform::isAnimating(favorites->slideableView(), platform::AnimatableProperty::frame);
+    }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     EXPECT_EQ(favorites->state(), State::open);
     EXPECT_EQ(screen->activeCell.data(), favorites);
