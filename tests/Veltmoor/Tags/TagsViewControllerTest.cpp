@@ -51,6 +51,7 @@
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
@@ -245,6 +246,11 @@ protected:
         const double left = table->contentSize().height() - table->frame().height() - table->contentOffset().y();
         EXPECT_LE(left, TagsViewController::pagingDistance) << "the drag starts short of the list's end";
         const QPointF middle(table->width() / 2, table->height() / 2);
+        // A press on a screen still sliding in is dropped with its drag: the list must be at rest first.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !platform::transitionTiming::isSliding(table);
+        }));
         uitest::drag(table, middle, middle - QPointF(0, 60));
         settle();
     }
@@ -482,6 +488,8 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), screen->shareBarButton());
 
     dragNearEnd(screen);
+    // The drag's start asks for the next page: its request is out before "loaded" can mean that page.
+    EXPECT_EQ(screen->currentPage, 2);
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->currentPage, 2);
     EXPECT_EQ(screen->entities.size(), std::min(100, total));
@@ -750,6 +758,8 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->currentSort(), EntitySortingKey::priceHighestFirst);
     dragNearEnd(screen);
+    // The drag's start asks for the next page: its request is out before "loaded" can mean that page.
+    EXPECT_EQ(screen->currentPage, 2);
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->currentPage, 2);
 
