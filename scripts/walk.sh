@@ -2172,6 +2172,18 @@ window_geometry() {
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
 }
 
+# A desktop session has a message bus, which Qt's desktop integration connects to as the app starts; with
+# none, the failed connection leaves libdbus's error text allocated until the process ends (a leak under
+# the sanitizers). The walk gives the app a bus of its own, as a desktop would.
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || return 0
+  local out
+  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || return 0
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(echo "$out" | sed -n 1p)
+  pids+=("$(echo "$out" | sed -n 2p)")
+}
+
 walk_device() {
   device=$1
   walk_dir="$walk_root/$device"
@@ -2185,6 +2197,7 @@ walk_device() {
     # The tablet opens in landscape (1,366 x 1,024), which fits this display unscaled.
     tablet) start_display "${VELTMOOR_WALK_TABLET_DISPLAY:-1400x1100}" ;;
   esac || return 1
+  start_session_bus
   start_server || return 1
   start_app "$device"
   if ! window_geometry; then
