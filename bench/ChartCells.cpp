@@ -2,6 +2,7 @@
 // tests/fixtures/charts) and drawn offscreen at the phone's tile size, and the detail screens' charts
 // row of two tiles set up and laid out. Budget: 8 ms per tile and 16 ms for the row (release build).
 // The aggregates report the median.
+#include "BenchPaths.h"
 #include "Veltmoor/Constants/UIConstantsCharts.h"
 #include "Veltmoor/MarketReports/AnalyticsTableViewCell.h"
 #include "Veltmoor/MarketReports/BarChartModel.h"
@@ -26,7 +27,7 @@ namespace {
 
 QJsonValue fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_BENCH_DIR "/../tests/fixtures/charts/") + name);
+    QFile file(benchSourcePath(u"/../tests/fixtures/charts/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing chart fixture %s", qPrintable(name));
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());

@@ -2,6 +2,7 @@
 // of each shape (the fixtures of tests/fixtures/charts), the chart data and the legend views built from
 // it, and a location answer of 1,000 places. Budget: 2 ms per chart model with its data and legend
 // (release build). The aggregates report the median.
+#include "BenchPaths.h"
 #include "Veltmoor/MarketReports/BarChartModel.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/MarketReports/MedianChartModel.h"
@@ -21,7 +22,7 @@ namespace {
 
 QJsonValue fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_BENCH_DIR "/../tests/fixtures/charts/") + name);
+    QFile file(benchSourcePath(u"/../tests/fixtures/charts/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing chart fixture %s", qPrintable(name));
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());

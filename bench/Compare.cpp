@@ -2,6 +2,7 @@
 // with its atomic write (budget 5 ms), and opening the compare screen with six listings to its
 // first frame (budget 50 ms). The listings are the detail fixture's full record, so each archive
 // is as large as a real one.
+#include "BenchPaths.h"
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/App/DeviceManager.h"
@@ -24,7 +25,7 @@ namespace {
 
 QJsonObject fixtureListing()
 {
-    QFile file(QStringLiteral(VELTMOOR_BENCH_DIR "/../tests/data/detail/listing.json"));
+    QFile file(benchSourcePath(u"/../tests/data/detail/listing.json"));
     file.open(QIODevice::ReadOnly);
     return QJsonDocument::fromJson(file.readAll()).object();
 }

@@ -1,6 +1,7 @@
 // Opening a listing detail: a screen on screen with a search-result listing receives the full answer of a
 // sample-market listing (bytes in hand, no network) and draws its first frame with it: the parse and merge
 // of the answer, the sections, the teaser, the reload, the layout and the paint. Budget: one frame at 60 Hz.
+#include "BenchPaths.h"
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/App/DeviceManager.h"
@@ -23,7 +24,7 @@ namespace {
 
 QByteArray recordedAnswer()
 {
-    QFile file(QStringLiteral(VELTMOOR_BENCH_DIR "/../tests/data/detail/listing.json"));
+    QFile file(benchSourcePath(u"/../tests/data/detail/listing.json"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("the recorded listing answer is missing");
     return file.readAll();

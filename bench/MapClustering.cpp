@@ -4,6 +4,7 @@
 // sized view) and re-clustering the loaded pins alone. Beside them, when node and npm are there,
 // the npm package supercluster 9.1.0 (installed into a temporary folder for this run) does the
 // first clustered view on the same points: reported as Supercluster/FirstClusteredView/<zoom>.
+#include "BenchPaths.h"
 #include "platform/map/MapProjection.h"
 #include "platform/map/NonHierarchicalDistanceBasedAlgorithm.h"
 
@@ -154,7 +155,7 @@ std::optional<QJsonObject> runSupercluster(const QTemporaryDir& folder, const QL
     }
     file.close();
 
-    QStringList arguments { QStringLiteral(VELTMOOR_BENCH_DIR "/supercluster-view.mjs"), folder.path(), file.fileName(),
+    QStringList arguments { benchSourcePath(u"/supercluster-view.mjs"), folder.path(), file.fileName(),
         QString::number(runs) };
     for (int zoom : zooms) {
         const MapRect view = phoneView(zoom);

@@ -54,6 +54,10 @@ git -C "$tmp/clone" checkout --quiet --detach "$commit"
 echo "ci-time: $(git log -1 --format='%h %s' "$commit" | cut -c1-90)"
 echo "ci-time: $kind cache ($cache), cores $cores ($(taskset -c "$cores" nproc) for nproc), started $(date -u +%H:%M:%S) UTC,"
 echo "ci-time: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores (other work stretches the times, hardly the cpu times)"
+# The cache's counters start from zero, so that the end can tell how much of this run it served.
+if command -v ccache >/dev/null; then
+  CCACHE_DIR=$cache ccache --zero-stats >/dev/null
+fi
 stages=$tmp/stages
 : >"$stages"
 start=$SECONDS
@@ -85,6 +89,16 @@ if grep -q '^fuzz ' "$stages"; then
 fi
 times >"$tmp/times"
 line total "$total" "$(tail -n 1 "$tmp/times" | awk '{ t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d", t }')"
+if command -v ccache >/dev/null; then
+  CCACHE_DIR=$cache ccache --print-stats | awk '
+    { v[$1] = $2 }
+    END {
+      hits = v["direct_cache_hit"] + v["preprocessed_cache_hit"]; misses = v["cache_miss"]
+      printf "ci-time: compiler cache: %d hits (%d direct), %d misses", hits, v["direct_cache_hit"], misses
+      if (hits + misses > 0) printf " (%.1f %% hits)", 100 * hits / (hits + misses)
+      printf "\n"
+    }'
+fi
 echo "ci-time: load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores"
 sed 's/^size /ci-time: size of /' "$tmp/sizes"
 if [ "$status" -ne 0 ]; then

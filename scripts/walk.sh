@@ -6,6 +6,7 @@
 # display). Each step keeps a screenshot under build/<preset>/walk/<device>/.
 #
 #   scripts/walk.sh [--no-build] [phone|tablet]...     # both devices by default
+#   VELTMOOR_PRESET=asan scripts/walk.sh ...           # the sanitizers' build: any report fails the walk
 #
 # A step that does not show what it should fails the walk, which prints the step, the dump and the
 # screenshot's path. Waits poll the dump for what they expect, with a time-out, never a fixed sleep.
@@ -84,11 +85,19 @@ if [ "$build" = yes ]; then
 fi
 
 bin="$PWD/build/$preset"
+# A sanitizer build reports into the app's and the server's logs and leaves the library leaks the test
+# suite leaves (the same suppressions).
+if [ "$preset" = asan ]; then
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}
+fi
 walk_root="$bin/walk"
 # The demo accounts' password for this walk's own database.
 password="walk-$$-password"
-# How long a step waits for what it expects (seconds).
+# How long a step waits for what it expects (seconds); a sanitizer build runs several times slower.
 step_timeout=${VELTMOOR_WALK_TIMEOUT:-20}
+[ "$preset" != asan ] || step_timeout=${VELTMOOR_WALK_TIMEOUT:-60}
 
 # ---- Processes ---------------------------------------------------------------------------------
 
@@ -245,7 +254,8 @@ dump_now() {
 
   rm -f "$dump"
   : >"$dump.request"
-  for _ in $(seq 1 500); do
+  # 5 s (a quarter of a step's time-out), longer under the sanitizers.
+  for _ in $(seq 1 $((step_timeout * 100 / 4))); do
     [ -f "$dump" ] && return 0
     kill -0 "$app" 2>/dev/null || {
       reason="the app has ended"
@@ -253,7 +263,7 @@ dump_now() {
     }
     sleep 0.01
   done
-  reason="the app wrote no view dump within 5 s"
+  reason="the app wrote no view dump within $((step_timeout / 4)) s"
   return 1
 }
 
@@ -2735,6 +2745,18 @@ window_geometry() {
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
 }
 
+# A desktop session has a message bus, which Qt's desktop integration connects to as the app starts; with
+# none, the failed connection leaves libdbus's error text allocated until the process ends (a leak under
+# the sanitizers). The walk gives the app a bus of its own, as a desktop would.
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || return 0
+  local out
+  out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) || return 0
+  export DBUS_SESSION_BUS_ADDRESS
+  DBUS_SESSION_BUS_ADDRESS=$(echo "$out" | sed -n 1p)
+  pids+=("$(echo "$out" | sed -n 2p)")
+}
+
 walk_device() {
   device=$1
   walk_dir="$walk_root/$device"
@@ -2748,6 +2770,7 @@ walk_device() {
     # The tablet opens in landscape (1,366 x 1,024), which fits this display unscaled.
     tablet) start_display "${VELTMOOR_WALK_TABLET_DISPLAY:-1400x1100}" ;;
   esac || return 1
+  start_session_bus
   start_server || return 1
   start_app "$device"
   if ! window_geometry; then
@@ -2899,9 +2922,17 @@ walk_device() {
       failures=$((failures + 1))
     fi
   fi
-  cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
+  # The app and the server end before their logs are kept, so that what a sanitizer build reports as
+  # they exit (a leak) is in them.
   cleanup
+  cp "$work/app.log" "$work/server.log" "$walk_dir/" 2>/dev/null || true
   rm -rf "$work"
+  # Under the sanitizers (VELTMOOR_PRESET=asan) a report in either log fails the walk.
+  if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$walk_dir/app.log" "$walk_dir/server.log" 2>/dev/null; then
+    echo "walk: $device: sanitizer reports in $walk_dir/app.log or server.log:" >&2
+    grep -hE -A12 "ERROR: (Address|Leak)Sanitizer|runtime error:" "$walk_dir/app.log" "$walk_dir/server.log" | head -80 >&2
+    failures=$((failures + 1))
+  fi
 }
 
 failures=0

@@ -10,8 +10,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace standin {
 
@@ -65,6 +69,38 @@ std::optional<std::int64_t> positiveId(const std::string& text)
         return std::nullopt;
     return id;
 }
+
+// Calls `make(i)` for every i below `count`, spread over the machine's cores. Making the sample market's
+// documents is most of a seed's time (a large market took minutes on one core), and each document
+// depends on its own index alone, so they are made side by side and stored by the one writer after.
+template <typename Make>
+void makeSideBySide(size_t count, const Make& make)
+{
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<size_t> next { 0 };
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            make(i);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(workers, count); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+// One row of the listings table, made ahead of its insert.
+struct ListingRow
+{
+    qint64 id = 0;
+    std::string slug;
+    std::string doc;
+    qint64 price = 0;
+    qint64 statusCode = 0;
+    std::string listDate;
+    qint64 buildingId = 0;
+};
 
 } // namespace
 
@@ -151,8 +187,9 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
             }
         }
         // A building stored earlier under the same id gives way: the listings point at these.
-        for (size_t i = 0; i < market.buildingCount(); ++i) {
-            const QJsonObject building = market.building(i);
+        std::vector<QJsonObject> buildings(market.buildingCount());
+        makeSideBySide(buildings.size(), [&](size_t i) { buildings[i] = market.building(i); });
+        for (const QJsonObject& building : buildings) {
             if (!database.execute("INSERT OR REPLACE INTO buildings (id, slug, doc) VALUES (?, ?, ?)",
                     { building.value("id").toInteger(), building.value("slug").toString().toStdString(),
                         compact(building) })) {
@@ -160,6 +197,7 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
                 return false;
             }
         }
+        buildings.clear();
         for (const QJsonValue& value : market.headerCaseBuildings()) {
             const QJsonObject building = value.toObject();
             if (!database.execute("INSERT OR REPLACE INTO buildings (id, slug, doc) VALUES (?, ?, ?)",
@@ -169,16 +207,25 @@ bool seedSampleMarket(Database& database, int size, std::string& error, bool* se
                 return false;
             }
         }
-        for (size_t i = 0; i < market.listingCount(); ++i) {
-            const QJsonObject listing = market.listing(i);
-            if (!database.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    { listing.value("id").toInteger(), listing.value("slug").toString().toStdString(), compact(listing),
-                        listing.value("listing_price").toInteger(), listing.value("status_code").toInteger(),
-                        listing.value("list_date").toString().toStdString(),
-                        listing.value("building_id").toInteger() })) {
-                failure = database.lastError();
-                return false;
+        // In slices, so that a large market's documents are not all held at once.
+        constexpr size_t kSlice = 1024;
+        std::vector<ListingRow> rows;
+        for (size_t first = 0; first < market.listingCount(); first += kSlice) {
+            rows.assign(std::min(kSlice, market.listingCount() - first), ListingRow {});
+            makeSideBySide(rows.size(), [&](size_t k) {
+                const QJsonObject listing = market.listing(first + k);
+                rows[k] = { listing.value("id").toInteger(), listing.value("slug").toString().toStdString(),
+                    compact(listing), listing.value("listing_price").toInteger(),
+                    listing.value("status_code").toInteger(), listing.value("list_date").toString().toStdString(),
+                    listing.value("building_id").toInteger() };
+            });
+            for (const ListingRow& row : rows) {
+                if (!database.execute("INSERT INTO listings (id, slug, doc, price, status_code, list_date, building_id) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        { row.id, row.slug, row.doc, row.price, row.statusCode, row.listDate, row.buildingId })) {
+                    failure = database.lastError();
+                    return false;
+                }
             }
         }
         if (!database.execute("INSERT OR REPLACE INTO sample_market_seed (id, version) VALUES (1, ?)",

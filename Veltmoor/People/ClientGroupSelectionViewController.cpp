@@ -182,9 +182,11 @@ void ClientGroupSelectionViewController::setClientGroup(qint64 groupId)
 void ClientGroupSelectionViewController::shouldDismissAfterDelay()
 {
     QPointer<ClientGroupSelectionViewController> self(this);
+    ++m_pendingDismissals;
     QTimer::singleShot(int(dismissDelay * 1000), [self] {
         if (!self)
             return;
+        --self->m_pendingDismissals;
         if (platform::NavigationController* navigation = self->navigationController();
             navigation && navigation->viewControllers().contains(self.data()))
             navigation->popViewController(true);

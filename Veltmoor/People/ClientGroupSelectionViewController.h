@@ -51,6 +51,8 @@ public:
 
     void setClientGroup(qint64 groupId) override;
     void shouldDismissAfterDelay() override;
+    // Whether a close asked for by a tap is still to come.
+    bool isDismissalPending() const { return m_pendingDismissals > 0; }
     void doneButtonTapped();
     void presentSelectGroupPrompt();
     // Portrait on the phone, the two landscapes on the tablet.
@@ -76,6 +78,7 @@ private:
     void configureTableView();
 
     QPointer<platform::TableView> m_groupsTableView;
+    int m_pendingDismissals = 0;
     QPointer<platform::BarButtonItem> m_doneButton;
     QPointer<platform::Label> m_titleLabel;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/View.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ namespace kittest {
 
 inline QString sourceImages()
 {
-    return QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/images");
+    return testsupport::testDataPath(u"/../../resources/images");
 }
 
 // Points the catalogue at the source images and puts time in the test's hands; undone at the end.

@@ -1,6 +1,7 @@
 // The market endpoints of the stand-in server, seen from outside: fixtures, paging and sorting,
 // broker-only fields, the search-index answers and the refusals.
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 QByteArray fixture(const char* name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/") + QLatin1String(name));
+    QFile file(testsupport::testDataPath(u"/market/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

@@ -1,6 +1,7 @@
 // Clients, client groups, agents, discussions and the profile form of the stand-in server: the caller
 // is always the token's user, ids of others are refused, and every refusal changes nothing.
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,7 +17,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

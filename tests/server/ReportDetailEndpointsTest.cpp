@@ -1,6 +1,7 @@
 // The detail lists behind chart pieces, their PDF and the report mail, the tile removal and the chart
 // catalogue and data routes of the stand-in server, over a small seeded market.
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -177,7 +178,7 @@ TEST_F(ReportDetailEndpoints, TheCatalogueIsTheAppsFileAndChartDataAnswersItsSha
 {
     const auto catalogue = server->request("GET", "/api/chart_selections", {}, { { "authorization", client.token.toUtf8() } });
     ASSERT_EQ(catalogue.status, 200);
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/ChartSelections.json"));
+    QFile file(testsupport::testDataPath(u"/../../resources/ChartSelections.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray expected = QJsonDocument::fromJson(file.readAll()).array();
     const QJsonArray served = QJsonDocument::fromJson(catalogue.body).array();

@@ -3,6 +3,7 @@
 #include "ReportWizardEndpoints.h"
 
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,7 +18,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(ReportWizardEndpoints, DefinitionsAreTheBundledFileToSignedInUsers)
 {
-    QFile bundled(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/report_wizard.json"));
+    QFile bundled(testsupport::testDataPath(u"/../../resources/report_wizard.json"));
     ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
     const QJsonObject expected = QJsonDocument::fromJson(bundled.readAll()).object();
 

@@ -1,5 +1,6 @@
 // Listing links, mail to listing agents (kept in the outbox) and the geography tree of the stand-in server.
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,7 +14,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,4 +1,5 @@
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(StandInServerProgram, AnnouncesItsPortAndStopsCleanlyOnSignal)
 {
     testsupport::TempDir dir;
     QProcess process;
-    process.start(VELTMOOR_SERVER_BINARY,
+    process.start(testsupport::serverBinaryPath(),
         { "--port", "0", "--db", dir.filePath("p.sqlite"), "--seed", "--seed-size", "50", "--fast-hash" });
     ASSERT_TRUE(process.waitForStarted(5000));
     ASSERT_TRUE(testsupport::waitUntil([&] { return process.canReadLine(); }, 10000));
@@ -89,7 +90,7 @@ TEST(StandInServerProgram, RefusesBadOptions)
         { QStringList { "--port", "0" }, QStringList { "--port", "0", "--db", "x", "--fault", "/a:boom" } }) {
         SCOPED_TRACE(args.join(' ').toStdString());
         QProcess process;
-        process.start(VELTMOOR_SERVER_BINARY, args);
+        process.start(testsupport::serverBinaryPath(), args);
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitCode(), 2);
         EXPECT_TRUE(process.readAllStandardError().contains("usage:"));

@@ -1,5 +1,6 @@
 // The tag endpoints of the stand-in server, spoken to over HTTP as the app would.
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,7 +19,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

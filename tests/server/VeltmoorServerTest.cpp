@@ -2,6 +2,7 @@
 #include "Schema.h"
 
 #include "support/Slowdown.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <httplib.h>
@@ -858,7 +859,7 @@ protected:
     void makeWorld()
     {
         auto fixture = [](const char* name) {
-            QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + QLatin1String(name));
+            QFile file(testsupport::testDataPath(u"/tags/") + QLatin1String(name));
             return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
         };
         for (const char* kind : { "listings", "buildings" }) {

@@ -12,4 +12,10 @@ bool runPostedSoFar(int timeoutMs = 5000);
 // answer that should change nothing has then come and gone), or the generous time-out passes.
 bool waitUntilAnswersAreIn(int timeoutMs = 10000);
 
+// Waits until the photos asked for so far have come or failed and what their arrival starts has run:
+// the HTTP answers are in, the shared image loader's disk reads and writes are done and the completions
+// they posted have run, twice over, since a photo's arrival may ask for the next one. For pictures of
+// screens that show photos and for checks that a photo did or did not arrive.
+bool waitUntilPhotosAreIn(int timeoutMs = 10000);
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "support/StandInServer.h"
 
 #include "support/Slowdown.h"
+#include "support/TestPaths.h"
 
 #include "platform/core/PreferenceStore.h"
 
@@ -34,7 +35,7 @@ StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
 {
     QStringList args { "--port", "0", "--host", "127.0.0.1", "--db", databasePath(), "--fast-hash" };
     args += extraArgs;
-    m_process->setProgram(QStringLiteral(VELTMOOR_SERVER_BINARY));
+    m_process->setProgram(serverBinaryPath());
     m_process->setArguments(args);
     // A test process that dies (a crash, a time-out kill) takes its server with it.
     m_process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -12,7 +12,7 @@ class QProcess;
 
 namespace testsupport {
 
-// Runs veltmoor-server (VELTMOOR_SERVER_BINARY) for a test: a free loopback port, a database in
+// Runs veltmoor-server (serverBinaryPath()) for a test: a free loopback port, a database in
 // a temporary folder, quick password hashing. The server stops when the object goes.
 // Set-up calls go through the server's loopback-only "/__admin/" paths and block until answered;
 // a failing call records a test failure and gives an empty value.

@@ -6,6 +6,7 @@
 #include "platform/core/Calendar.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/net/HttpActivity.h"
+#include "platform/net/ImageLoader.h"
 
 #include <QDir>
 #include <QMetaObject>
@@ -42,6 +43,19 @@ bool waitUntilAnswersAreIn(int timeoutMs)
 {
     return waitUntil([] { return platform::unfinishedHttpRequests() == 0; }, timeoutMs)
         && runPostedSoFar(timeoutMs);
+}
+
+bool waitUntilPhotosAreIn(int timeoutMs)
+{
+    for (int round = 0; round < 2; ++round) {
+        if (!runPostedSoFar(timeoutMs))
+            return false;
+        platform::ImageLoader::shared().waitForDiskOperations();
+        if (!waitUntilAnswersAreIn(timeoutMs))
+            return false;
+        platform::ImageLoader::shared().waitForDiskOperations();
+    }
+    return runPostedSoFar(timeoutMs);
 }
 
 TempDir::TempDir()

@@ -33,6 +33,7 @@
 #include "../../platform/ui/WindowInput.h"
 #include "../App/StandInScreenTest.h"
 #include "../Network/RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -743,7 +744,7 @@ TEST_F(ProfileEditor, GalleryPictures)
         auto save = [&](const QString& name) {
             for (int i = 0; i < 3; ++i) {
                 settle();
-                QTest::qWait(20);
+                EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
             }
             ASSERT_TRUE(ui->screen->grab().save(testsupport::galleryFolder() + name + suffix));
         };

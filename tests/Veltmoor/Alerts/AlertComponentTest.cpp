@@ -14,6 +14,7 @@
 #include "VeltmoorUtils/Extension/UIFont.h"
 #include "VeltmoorUtils/Extension/UIImage.h"
 #include "platform/ui/RecordingViewController.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -678,7 +679,7 @@ TEST(AlertViewBase, TextStylingAndBehaviours)
 // every name of that kind the app and the kit use, and each must come from the bundles the program is built with.
 TEST(BundleResources, EveryNamedImageAndFaceResolves)
 {
-    QFile list(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/bundle_resources.txt"));
+    QFile list(testsupport::testDataPath(u"/bundle_resources.txt"));
     ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
     const bool interInstalled = UIFont::registerBundledFaces();
     int images = 0, faces = 0;

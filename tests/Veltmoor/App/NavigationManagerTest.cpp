@@ -481,7 +481,7 @@ TEST_F(NavigationManagerLoads, TaggedLocationsAreAskedForOnlyInTheTagsState)
     Tag favourites;
     favourites.name = favourites.originalName = QStringLiteral("Favorites");
     manager.shouldUpdateInterface({ favourites });
-    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_TRUE(shell.calls.isEmpty());
     EXPECT_FALSE(manager.currentState().multipleEntityMode);
 }

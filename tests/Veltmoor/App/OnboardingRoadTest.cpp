@@ -19,6 +19,7 @@
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/CircleButton.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 
 #include "platform/core/FileLocations.h"
 #include "platform/core/PreferenceStore.h"
@@ -34,6 +35,7 @@
 #include "../../platform/ui/RecordingViewController.h"
 #include "../../platform/ui/WindowInput.h"
 #include "StandInScreenTest.h"
+#include "support/PostedWork.h"
 
 #include <QTest>
 
@@ -143,7 +145,12 @@ protected:
         ASSERT_EQ(controller->numberOfSteps(), steps);
         // The pictures wait for the screen's own fades (row photos, the loading HUD) to end.
         if (!pictures.isEmpty())
-            QTest::qWait(2500);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return !ZarHUD::sharedHUD().isVisible();
+            }));
+        if (!pictures.isEmpty())
+            ASSERT_TRUE(testsupport::waitUntilPhotosAreIn());
         for (int i = 0; i < steps; ++i) {
             EXPECT_EQ(controller->currentIndex(), i);
             if (!pictures.isEmpty())
@@ -274,7 +281,9 @@ TEST_F(OnboardingRoad, ANewUserMeetsEachTourOnceAndTheFlagsFollow)
     settle();
     ListingTableViewController* second = openListing(root, 1);
     ASSERT_TRUE(second);
-    QTest::qWait(1500);
+    // Its page has loaded and come to rest, where the first one started its tour.
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
+    settle();
     EXPECT_FALSE(second->coachMarksController()->isStarted()) << "recorded";
     root->navigationController()->popViewController(false);
     settle();

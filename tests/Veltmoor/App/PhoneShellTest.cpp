@@ -61,6 +61,8 @@
 #include "platform/ui/RecordingViewController.h"
 
 #include "StandInScreenTest.h"
+#include "platform/net/HttpActivity.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -244,7 +246,7 @@ protected:
             return !ZarHUD::sharedHUD().isVisible();
         }, 10000));
         // A moment apart from the last click, so the bar's tap is no second click of it.
-        QTest::qWait(100);
+        EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
         click(root->savedSearchBar());
         EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
     }
@@ -623,7 +625,7 @@ TEST_F(PhoneShell, ASavedSearchWithAReportShowsItsChartsInTheChartsTab)
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->presentedViewController() && listed(root); }, 15000));
     ui->settle();
     // The charts tab, tapped through the window.
-    QTest::qWait(100);
+    EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->tabButton(Mode::charts)));
     click(root->tabButton(Mode::charts));
     ASSERT_TRUE(testsupport::waitUntil([&] { return root->selectedMode() == Mode::charts && root->tabBarView()->isUserInteractionEnabled(); }, 5000));
     MarketReportsMainViewController* charts = root->container()->chartsMainViewController();
@@ -632,7 +634,7 @@ TEST_F(PhoneShell, ASavedSearchWithAReportShowsItsChartsInTheChartsTab)
         << charts->chartCount();
     EXPECT_EQ(charts->failedChartCount(), 0);
     // Until its entrance has ended and the tiles have drawn.
-    QTest::qWait(1200);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     ui->settle();
     picture(QStringLiteral("phone-shell-charts-phone.png"));
 }
@@ -722,7 +724,7 @@ TEST_F(PhoneShell, AStartingSearchThatFailsAfterTheUserDefinedOneLeavesTheUsersS
     platform::NavigationController* navigation = screentest::instantiatePhoneMain(root);
     ASSERT_TRUE(navigation && root);
     ui->show(navigation);
-    QTest::qWait(300); // the default search is asked for
+    ASSERT_TRUE(testsupport::waitUntil([] { return platform::unfinishedHttpRequests() > 0; })); // the default search is asked for
     ui->settle();
     auto mine = std::make_shared<SearchModel>();
     mine->askingPriceRange() = VLRange<qint64>(2000000, 9000000);
@@ -730,7 +732,7 @@ TEST_F(PhoneShell, AStartingSearchThatFailsAfterTheUserDefinedOneLeavesTheUsersS
     const QString count = countText(root);
 
     // The failed start shows no alert and fetches nothing again: the user's search stays on screen.
-    QTest::qWait(2500); // past the failing answer
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn()); // past the failing answer
     ui->settle();
     EXPECT_FALSE(alertOn(root));
     EXPECT_EQ(root->searchModel(), mine);
@@ -839,7 +841,7 @@ TEST_F(PhoneShell, ARegionTreeThatFailsToLoadOffersARetryThatLoadsItAgain)
     ASSERT_TRUE(testsupport::waitUntil([&] { return oops(alertOn(root)); }, 10000));
     const std::shared_ptr<Region> kept = Region::sharedInstance();
     runAction(alertOn(root), QStringLiteral("CANCEL"));
-    testsupport::waitUntil([] { return false; }, 500);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     ui->settle();
     EXPECT_FALSE(alertOn(root));
     EXPECT_EQ(Region::sharedInstance(), kept);
@@ -1292,7 +1294,7 @@ TEST_F(PhoneShell, AMinAboveTheMaxStillEditingClosesWithTheFormsX)
     EXPECT_TRUE(min.isNull());
 
     // The shell lives on: the search form opens again and its field types.
-    QTest::qWait(100);
+    EXPECT_TRUE(uitest::waitUntilNoTapIsPending(root->savedSearchBar()));
     click(root->savedSearchBar());
     EXPECT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
     ASSERT_TRUE(root->isSearchMenuOpen());

@@ -2,8 +2,10 @@
 // folds bursts about one message into one update.
 #include "Veltmoor/App/PushNotificationsManager.h"
 
+#include "support/Slowdown.h"
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -48,8 +50,10 @@ protected:
     static void holdQueueWith(qint64 id)
     {
         manager().addMessageUpdateOperation(id, MessageOperationType::refresh);
-        for (int i = 0; i < 500 && manager().isWaiting(id); ++i)
-            QThread::msleep(2);
+        // Polls the worker's progress without running the event loop, which would let the queue go.
+        const QDeadlineTimer deadline(qint64(10000) * testsupport::kWaitScale);
+        while (manager().isWaiting(id) && !deadline.hasExpired())
+            QThread::msleep(1);
         ASSERT_FALSE(manager().isWaiting(id)) << "the holding operation never started";
     }
 

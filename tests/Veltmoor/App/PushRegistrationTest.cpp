@@ -14,6 +14,7 @@
 #include "platform/services/Push.h"
 #include "platform/ui/Device.h"
 
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -162,7 +163,7 @@ TEST_F(PushRegistration, RefusedPermissionStoresNothingAndAsksForNoToken)
     push->grant = false;
     delegate->requestAlertPushNotifications(&platform::Application::shared());
     delegate->requestAlertPushNotifications(nullptr);
-    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(preferences().contains(Keys::AlertsEnabled));
     EXPECT_EQ(push->registrations, 0);
 }
@@ -177,7 +178,7 @@ TEST_F(PushRegistration, UpdateSendsAStoredUnregisteredTokenAndAsksForATokenOnly
 
     // A token delivered while signed out is kept but not sent.
     delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("beef"));
-    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_TRUE(registrations().isEmpty());
     EXPECT_FALSE(marked());
 
@@ -191,7 +192,7 @@ TEST_F(PushRegistration, UpdateSendsAStoredUnregisteredTokenAndAsksForATokenOnly
     // Registered: launch and sign-in send nothing more.
     delegate->updatePushNotifications(&platform::Application::shared());
     delegate->updatePushNotifications(nullptr);
-    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(registrations().size(), 1);
     EXPECT_EQ(push->registrations, 1);
 }
@@ -207,7 +208,7 @@ TEST_F(PushRegistration, ANewTokenLosesTheMarkUntilTheServiceAcceptsIt)
     server.setFault(QStringLiteral("/push/token"), QJsonObject { { "status", 503 } });
     delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("aa02"));
     EXPECT_FALSE(preferences().contains(Keys::DeviceTokenSavedToBackend));
-    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(marked());
     server.clearFaults();
     delegate->updatePushNotifications(nullptr);
@@ -229,7 +230,7 @@ TEST_F(PushRegistration, AnAnswerForAnOlderTokenDoesNotMarkTheNewOne)
     delegate->registerDeviceToken(QStringLiteral("cc03"));
     preferences().setString(Keys::DeviceToken, QStringLiteral("dd04"));
     ASSERT_TRUE(waitForRegistered(QStringLiteral("cc03")));
-    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(marked());
 }
 
@@ -269,7 +270,7 @@ TEST_F(PushRegistration, TheAnswerDecidesTheMarkOnlyWhenSuccessIsTheTextTrue)
     // A registration through the delegate with a garbled answer leaves no mark.
     server.setFault(QStringLiteral("/push/token"), QJsonObject { { "garble", true } });
     delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("ff06"));
-    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_FALSE(marked());
     server.clearFaults();
 }

@@ -1105,13 +1105,18 @@ public:
     Opened fromMenu(QPointer<TagButtonView> SearchMenuView::*button)
     {
         Opened opened;
-        if (!root->isSearchMenuOpen())
+        if (!root->isSearchMenuOpen()) {
+            // The loading HUD of the last search lies over the bar until it has gone (after its least
+            // showing time, longer on a loaded machine), and the bar's tap must be no second tap of the last.
+            testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
+            uitest::waitUntilNoTapIsPending(root->savedSearchBar());
             uitest::click(root->savedSearchBar());
-        testsupport::waitUntil([&] { settle(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 5000);
+        }
+        testsupport::waitUntil([&] { settle(); return root->isSearchMenuOpen() && !root->isSearchMenuAnimating(); }, 20000);
         if (!root->isSearchMenuOpen())
             return opened;
         uitest::click((root->searchMenuView()->*button).data());
-        testsupport::waitUntil([&] { settle(); return presented() != nullptr; }, 5000);
+        testsupport::waitUntil([&] { settle(); return presented() != nullptr; }, 20000);
         testsupport::waitUntil([&] { settle(); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         opened.screen = presented();
         opened.way = Way::presented;

@@ -24,6 +24,7 @@
 #include "Veltmoor/Search/SearchTableViewController.h"
 #include "Veltmoor/User/SigninViewController.h"
 #include "Veltmoor/User/UserManager.h"
+#include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/map/MapModel.h"
 #include "platform/map/MapView.h"
 #include "platform/net/Reachability.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/WindowInput.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 #include "TourSupport.h"
@@ -104,6 +106,14 @@ protected:
         QCoreApplication::processEvents();
         ui->settle();
     }
+    // Until the loading HUD has gone after its least showing time and the photos asked for have come.
+    bool atRest()
+    {
+        return testsupport::waitUntil([&] {
+            settle();
+            return !ZarHUD::sharedHUD().isVisible();
+        }) && testsupport::waitUntilPhotosAreIn();
+    }
     void picture(const QString& name) { tour::savePicture(ui->screen.get(), name); }
 
     static constexpr const char* password = "tour-password";
@@ -149,7 +159,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     // The welcome tour over the list, tapped away.
     tapAwayHints(root->coachMarksController(), 4);
     // The rows' pictures arrive and fade in, and the loading HUD fades out after its least showing time.
-    QTest::qWait(2500);
+    ASSERT_TRUE(atRest());
     settle();
     picture(QStringLiteral("tour-phone-2-list.png"));
 
@@ -192,7 +202,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ASSERT_GT(total, 0);
     EXPECT_EQ(list->topView->topLabel->text(), QStringLiteral("%1 Listings").arg(total));
     // The loading HUD fades out after its least showing time, and the menu folds away.
-    QTest::qWait(2500);
+    ASSERT_TRUE(atRest());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !root->isSearchMenuAnimating(); }, 5000));
     settle();
     picture(QStringLiteral("tour-phone-5-results.png"));
@@ -229,7 +239,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     // The share-button hint after the buttons bounce, tapped away.
     tapAwayHints(listing->coachMarksController(), 1);
     // The loading HUD fades out after its least showing time.
-    QTest::qWait(2500);
+    ASSERT_TRUE(atRest());
     settle();
     picture(QStringLiteral("tour-phone-7-listing.png"));
     navigation->popViewController(false);
@@ -262,7 +272,7 @@ TEST_F(Tour, TheDemoAgentWalksThePhonesMainRoad)
     ASSERT_TRUE(testsupport::waitUntil([&] { return building->building() != nullptr; }, 10000));
     settle();
     // The loading HUD fades out after its least showing time.
-    QTest::qWait(2500);
+    ASSERT_TRUE(atRest());
     settle();
     picture(QStringLiteral("tour-phone-8-building.png"));
 }

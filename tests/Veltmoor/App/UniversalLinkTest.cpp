@@ -13,6 +13,7 @@
 #include "platform/services/IdentitySignIn.h"
 #include "platform/services/SocialNetwork.h"
 
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -235,7 +236,7 @@ TEST_F(LinkRouting, ListingAndBuildingLinksReachTheHandlerWithTheirRecord)
 
     // A listing the server does not know, or a handler that has gone, shows nothing.
     route(QStringLiteral("https://veltmoor.example/listings/999999"));
-    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(handler.links.size(), 4);
 }
 
@@ -249,7 +250,7 @@ TEST_F(LinkRouting, LinksThatDoNotParseOrMatchAreIgnoredAndAnsweredTrue)
     delegate.openLinkFromOutside(QUrl(QStringLiteral("not a link")));
     EXPECT_GE(DebugManager::lineCount(), before + 3);
     DebugManager::setEnabled(wasEnabled);
-    testsupport::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_TRUE(handler.links.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 
 #include "VeltmoorUI/KitTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
+#include "support/PostedWork.h"
 
 #include <QTest>
 
@@ -342,7 +343,7 @@ TEST(ChronellPickerGallery, DateAndTime)
             uitest::ScreenFixture::settle();
             QCoreApplication::processEvents();
         }
-        QTest::qWait(350);
+        EXPECT_TRUE(testsupport::runPostedSoFar());
         uitest::ScreenFixture::settle();
         kittest::saveGallery(QStringLiteral("date-time-picker"), device.name,
             { { QStringLiteral("date-time-picker"), fixture.screen.get() } }, fixture.screen->width());

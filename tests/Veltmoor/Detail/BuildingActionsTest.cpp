@@ -24,6 +24,7 @@
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/TextField.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 using namespace buildingtest;
@@ -253,7 +254,7 @@ TEST_F(BuildingActions, ATagUpdateStillOnItsWayWhenTheScreenGoesReachesTheServic
         return std::any_of(peer.requests.begin(), peer.requests.end(),
             [](const auto& request) { return request.target.startsWith("/tags/add_tag"); });
     }));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     QCoreApplication::processEvents();
     const auto sent = std::find_if(peer.requests.begin(), peer.requests.end(),
         [](const auto& request) { return request.target.startsWith("/tags/add_tag"); });
@@ -838,7 +839,7 @@ TEST_F(BuildingActions, GalleryOfTheSortChoicesAndTheCallPrompt)
 
         InfoTableViewHeaderView* header = teaserHeader(screen);
         // Let the teaser's photos arrive.
-        QTest::qWait(300);
+        EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
         settle();
         header->listingPreviewSearchView->sortButtonTouched(header->listingPreviewSearchView->sortButton);
         settle();

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "Veltmoor/Results/MapViewController.h"
+#include "support/PostedWork.h"
 
 using namespace buildingtest;
 
@@ -94,7 +95,7 @@ TEST_F(BuildingDetail, APrefetchedBuildingShowsAtOnceWithoutARequestAndIsNeverLo
     setStatus(Status::Offline);
     setStatus(Status::Wifi);
     platform::NotificationCenter::defaultCenter().post(Constants::NotificationKey::AppDidBecomeActive);
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     EXPECT_EQ(buildingRequests(peer), 0);
 }
@@ -259,7 +260,7 @@ TEST_F(BuildingDetail, ChartsOnlyOnThePhoneWithActiveListingsAndTheFeature)
         useDevice(each.phone ? platform::DeviceProfile::phone() : platform::DeviceProfile::tablet());
         peer.requests.clear();
         ASSERT_TRUE(make(with(buildingJson(), each.changes)));
-        QTest::qWait(150);
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
         settle();
         EXPECT_EQ(chartRequests(peer), each.requests);
         made.reset();

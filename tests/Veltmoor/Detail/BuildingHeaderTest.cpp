@@ -12,6 +12,7 @@
 #include "platform/services/Share.h"
 #include "platform/ui/SegueRegistry.h"
 #include "platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
 
 #include <QPushButton>
 
@@ -255,7 +256,7 @@ TEST_F(BuildingHeader, RacingRowRemovalsTakeOffTheTappedTagsWhereverTheyStand)
     screen->building()->setTags({});
     screen->updateTagBubblesContainer();
     settle();
-    QTest::qWait(400);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     EXPECT_TRUE(screen->building()->tags().isEmpty());
     EXPECT_FALSE(alert());

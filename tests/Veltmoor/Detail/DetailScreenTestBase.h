@@ -12,6 +12,7 @@
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include "platform/net/Reachability.h"
@@ -31,7 +32,7 @@ namespace detailtest {
 
 inline QByteArray fixtureBytes(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/") + name);
+    QFile file(testsupport::testDataPath(u"/detail/") + name);
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name.toStdString();
     return file.readAll();

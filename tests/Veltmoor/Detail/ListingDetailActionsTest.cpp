@@ -35,6 +35,7 @@
 #include "platform/ui/RecordingViewController.h"
 #include "support/StandInServer.h"
 #include "platform/net/HttpTransport.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include "platform/core/NotificationCenter.h"
@@ -69,7 +70,7 @@ namespace {
 
 QJsonObject listingJson()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/listing.json"));
+    QFile file(testsupport::testDataPath(u"/detail/listing.json"));
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture listing.json";
     return QJsonDocument::fromJson(file.readAll()).object();

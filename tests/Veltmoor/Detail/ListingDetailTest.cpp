@@ -399,7 +399,7 @@ TEST_F(ListingDetailScreen, ChartsAreAskedForOnlyWithTheFeatureAndNoTileWithoutA
 
     ListingTableViewController* screen = open();
     ASSERT_TRUE(loaded(screen));
-    QTest::qWait(200);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     EXPECT_EQ(screen->charts.size(), 2);
     EXPECT_EQ(screen->heightForRow(screen->tableView, platform::IndexPath(int(Section::listingCharts), 0)),

@@ -18,6 +18,7 @@
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -921,7 +922,7 @@ protected:
         table->setContentOffset(QPointF(0, table->rectForHeader(int(Section::teaserTitle)).top()));
         table->layoutIfNeeded();
         // Let the row photos arrive.
-        QTest::qWait(400);
+        EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
         settle();
         ASSERT_TRUE(screen->headerView);
         QTest::mouseClick(screen->headerView->listingPreviewSearchView->sortButton, Qt::LeftButton);

@@ -25,6 +25,7 @@
 #include "Veltmoor/Network/NetworkTestSupport.h"
 #include "platform/ui/RecordingViewController.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include "platform/net/UrlOpener.h"
@@ -523,7 +524,7 @@ protected:
         platform::SceneRegistry::shared().clear();
         Storyboard::registerScenes();
         ASSERT_TRUE(server.isRunning());
-        QFile listings(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/listings.json"));
+        QFile listings(testsupport::testDataPath(u"/market/listings.json"));
         ASSERT_TRUE(listings.open(QIODevice::ReadOnly));
         ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), listings.readAll()).status, 200);
         APIClient::setRootURL(server.rootURL());

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -263,9 +264,8 @@ TEST_F(FadeLoadTest, ALaterCallWithdrawsTheEarlierLoad)
 {
     ImageViewExtension::sd_setImageWithURLWithFade(&view, photoUrl, placeholder, false, 0, loader.get());
     ImageViewExtension::sd_setImageWithURLWithFade(&view, QUrl(), placeholder, false, 0, loader.get());
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
+    // The withdrawn load's disk read has finished and whatever it posted has run.
+    loader->waitForDiskOperations();
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_TRUE(shows(placeholder));
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/SceneRegistry.h"
 
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
         Storyboard::registerScenes();
         useDevice(platform::DeviceProfile::phone());
         ASSERT_TRUE(server.isRunning());
-        QFile listings(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/listings.json"));
+        QFile listings(testsupport::testDataPath(u"/market/listings.json"));
         ASSERT_TRUE(listings.open(QIODevice::ReadOnly));
         ASSERT_EQ(server.request("POST", QStringLiteral("/__admin/listings"), listings.readAll()).status, 200);
         APIClient::setRootURL(server.rootURL());

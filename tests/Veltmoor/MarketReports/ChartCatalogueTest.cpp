@@ -11,6 +11,7 @@
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+#include "support/PostedWork.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -105,7 +106,9 @@ TEST_F(ChartCatalogue, OnATabletAFinishedLoadLeavesTheHUDAlone)
     ZarHUD::sharedHUD().show(0);
     ASSERT_TRUE(ZarHUD::sharedHUD().isVisible());
     ASSERT_EQ(load(), true);
-    QTest::qWait(800);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
+    EXPECT_FALSE(ZarHUD::sharedHUD().isDelayedHidePending());
+    EXPECT_FALSE(ZarHUD::sharedHUD().isHideDeferred());
     EXPECT_TRUE(ZarHUD::sharedHUD().isVisible());
     ZarHUD::sharedHUD().hide(false);
     testsupport::waitUntil([] { return !ZarHUD::sharedHUD().isVisible(); }, 4000);

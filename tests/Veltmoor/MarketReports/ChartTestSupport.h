@@ -6,6 +6,7 @@
 #include "Veltmoor/App/DebugManager.h"
 #include "Veltmoor/MarketReports/ChartBaseModel.h"
 #include "Veltmoor/MarketReports/ChartSelectionElement.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -22,7 +23,7 @@ namespace charttest {
 
 inline QJsonValue fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../fixtures/charts/") + name);
+    QFile file(testsupport::testDataPath(u"/../fixtures/charts/") + name);
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing chart fixture " << name.toStdString();
     QJsonParseError error;

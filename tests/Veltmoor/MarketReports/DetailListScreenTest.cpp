@@ -490,7 +490,7 @@ TEST_F(DetailListScreen, AFailedPageShowsTheAlertKeepsTheRowsAndIsAskedForAgain)
     ASSERT_TRUE(list->isLoading);
     list->backButtonTapped();
     settle();
-    testsupport::waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(host->presentedViewController(), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/Views/CircleButton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 
@@ -32,7 +33,15 @@ protected:
         QWindow* window = uitest::windowHandleOf(tile);
         const QPoint at = uitest::windowPoint(tile, QRectF(tile->rect()).center());
         QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::qWait(900);
+        // Held until a long-press recognizer under it has begun, after its minimum duration.
+        const QWidget* top = tile->window();
+        EXPECT_TRUE(testsupport::waitUntil([top] {
+            for (const auto* recognizer : top->findChildren<platform::LongPressGestureRecognizer*>())
+                if (recognizer->state() == platform::GestureRecognizer::State::began
+                    || recognizer->state() == platform::GestureRecognizer::State::changed)
+                    return true;
+            return false;
+        }));
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         settle();
         return qobject_cast<MarketReportChartReorderViewController*>(screen->presentedViewController());
@@ -334,7 +343,7 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
         uitest::click(input->textField());
         uitest::type(input->textField(), QStringLiteral("buyer@example.com"));
         // A moment apart from the first save, so this tap is no double click of it.
-        QTest::qWait(600);
+        EXPECT_TRUE(uitest::waitUntilNoTapIsPending(input->saveButton()));
         uitest::click(input->saveButton());
         ASSERT_TRUE(testsupport::waitUntil([&] { return mails().size() == mailed + 2; }, 10000));
         sent = mails();

@@ -192,7 +192,7 @@ TEST_F(MarketReportScreen, AnAnswerForAnEarlierSearchIsDropped)
     for (const APIClient::RequestHandle& request : first->requests())
         EXPECT_TRUE(request->isCancelled() || request->isFinished()) << request->url().toString().toStdString();
     EXPECT_TRUE(first->requests().last()->isCancelled());
-    QTest::qWait(2500);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     EXPECT_EQ(screen->chartCount(), 0);
     EXPECT_EQ(screen->currentChartsAsElements().size(), 0);

@@ -6,6 +6,8 @@
 #include "platform/net/ImageLoader.h"
 #include "platform/services/PhotoGallery.h"
 
+#include "support/PostedWork.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -22,7 +24,7 @@ namespace {
 
 QJsonObject fixture(const char* name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/building/") + QLatin1String(name));
+    QFile file(testsupport::testDataPath(u"/building/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -396,7 +398,7 @@ TEST(Building, BuildingAndLotRows)
 
 TEST(Building, OneLineDescriptionJoinsNameAndNeighborhood)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QJsonObject> cities;
     for (const QJsonValue& city : QJsonDocument::fromJson(file.readAll()).array())
@@ -490,7 +492,7 @@ TEST(Building, ReadingFetchesNoPhotoTheMainPhotoIsFetchedWhenFirstAskedFor)
     const QString main = writePicture(dir, QStringLiteral("lazy.png"), Qt::cyan);
     const QString key = platform::ImageLoader::cacheKey(QUrl(main));
     auto b = std::make_shared<Building>(QJsonObject { { "id", 3 }, { "main_image", main } });
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     platform::ImageLoader::shared().waitForDiskOperations();
     EXPECT_TRUE(platform::ImageLoader::shared().imageFromMemory(key).isNull());
 

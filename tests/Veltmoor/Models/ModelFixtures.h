@@ -4,6 +4,7 @@
 #include "platform/core/Json.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
+#include "support/TestPaths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -39,7 +40,7 @@ inline const bool devicePinned = [] {
 
 inline QJsonValue load(const char* name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/models/") + QString::fromLatin1(name));
+    QFile file(testsupport::testDataPath(u"/models/") + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
         return QJsonValue();
     return platform::json::parse(file.readAll()).value_or(QJsonValue());

@@ -1,6 +1,7 @@
 #include "Veltmoor/Models/Property.h"
 
 #include "ModelFixtures.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 #include "Veltmoor/Models/PropertyMessageContext.h"
 #include "Veltmoor/People/Conversation.h"
@@ -76,7 +77,7 @@ TEST_F(PropertyImages, ReadingFetchesNoPhotoTheThumbnailIsFetchedWhenFirstAskedF
     const QUrl second = photo(QStringLiteral("second.png"), Qt::blue);
     auto listing = std::make_shared<Property>(QJsonObject { { "id", 5 }, { "main_img", first.toString() } });
     // A record read for a page starts no download of its own.
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     platform::ImageLoader::shared().waitForDiskOperations();
     EXPECT_TRUE(cached(first).isNull());
 
@@ -98,7 +99,7 @@ TEST_F(PropertyImages, ReadingFetchesNoPhotoTheThumbnailIsFetchedWhenFirstAskedF
     // A photo handed in is kept: asking fetches nothing over it.
     auto handed = std::make_shared<Property>(QJsonObject { { "id", 7 }, { "main_img", first.toString() } });
     handed->setThumbImage(std::nullopt);
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     EXPECT_FALSE(handed->thumbImage());
 
     // A discussion about a listing asks for its photo as it is made.
@@ -120,7 +121,7 @@ TEST_F(PropertyImages, MainImagesArePreloadedIntoTheSharedCache)
         { "similar_listings", QJsonArray { QJsonObject { { "id", 3 }, { "main_img", first.toString() } }, QJsonObject { { "id", 4 } } } },
         { "other_listings_in_building", QJsonArray { QJsonObject { { "id", 5 }, { "main_img", second.toString() } } } } });
     // Reading the record fetches no photo for the short listings it carries: only the preload does.
-    QTest::qWait(200);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     platform::ImageLoader::shared().waitForDiskOperations();
     EXPECT_TRUE(cached(first).isNull());
     EXPECT_TRUE(cached(second).isNull());

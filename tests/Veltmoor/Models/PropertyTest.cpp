@@ -2,6 +2,7 @@
 #include "Veltmoor/Models/History.h"
 
 #include "ModelFixtures.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
@@ -27,7 +28,7 @@ namespace {
 
 QJsonObject loadDetail()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/property/detail.json"));
+    QFile file(testsupport::testDataPath(u"/property/detail.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
@@ -597,7 +598,7 @@ TEST(PropertyReading, RelatedListingsAreReadOneLevelDeep)
 
 TEST(PropertyReading, EveryListingOfTheSampleMarketBuilds)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/listings.json"));
+    QFile file(testsupport::testDataPath(u"/market/listings.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonArray listings = QJsonDocument::fromJson(file.readAll()).array();
     ASSERT_FALSE(listings.isEmpty());

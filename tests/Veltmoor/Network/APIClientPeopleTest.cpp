@@ -18,6 +18,7 @@
 #include "RecordingHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -41,7 +42,7 @@ void captureMessages(QtMsgType, const QMessageLogContext&, const QString& messag
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -340,7 +341,7 @@ TEST_F(APIClientPeople, RequestsGoOutAsWritten)
     bool inside = false;
     api().markConversationAsRead(std::nullopt, [&](APIResponse<bool> r) { inside = r.isSuccess() && !r.value(); });
     EXPECT_TRUE(inside);
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(peer.requests.size(), before);
 }
 

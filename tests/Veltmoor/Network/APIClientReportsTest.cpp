@@ -12,6 +12,7 @@
 #include "RecordingHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -29,7 +30,7 @@ const QString kParseDomain = QStringLiteral("CouldNotParseResponseError");
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -222,7 +223,7 @@ TEST_F(APIClientReports, RequestsGoOutAsWritten)
     ASSERT_TRUE(testsupport::waitUntil([&] {
         return peer.requests.size() >= 2 && peer.requests.at(peer.requests.size() - 2).target.startsWith("/report/building_graph");
     }));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
 
     const qsizetype before = peer.requests.size();
     api().fetchFilteredChartForCurrentSearchParameters(element.jsonParams(), search, [](auto) {});

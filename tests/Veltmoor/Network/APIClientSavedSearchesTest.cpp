@@ -16,6 +16,7 @@
 #include "RecordingHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -41,7 +42,7 @@ void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message)
 
 QJsonObject fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/searches/") + name);
+    QFile file(testsupport::testDataPath(u"/searches/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return QJsonDocument::fromJson(file.readAll()).object();
 }

@@ -6,6 +6,7 @@
 #include "RecordingHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -19,7 +20,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -10,6 +10,7 @@
 #include "RecordingHttpServer.h"
 #include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTest>
@@ -30,7 +31,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -295,7 +296,7 @@ TEST_F(APIClientTags, RequestBodiesOfItemTags)
     // No listing and no building: nothing is sent and nothing completes.
     Outcome<APIClient::TagsResult> none;
     EXPECT_FALSE(APIClient::sharedClient().getTagsForEntity(Entity(std::shared_ptr<Property>()), none.handler()));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(recorder.requests.size(), 3);
     EXPECT_EQ(none.calls, 0);
 }

@@ -8,6 +8,7 @@
 #include "NetworkTestSupport.h"
 #include "RecordingHttpServer.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -20,7 +21,7 @@ namespace markettest {
 
 inline QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/market/") + name);
+    QFile file(testsupport::testDataPath(u"/market/") + name);
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name.toStdString();
     return file.readAll();

@@ -503,7 +503,8 @@ TEST_F(ChatThread, AFirstMessageThatFailsBehindTheCCBarsFadeNeverShowsAndComesBa
     chat->sendButtonTapped();
     EXPECT_EQ(chat->messageInputTextView->text(), "");
     ASSERT_TRUE(testsupport::waitUntil([&] { return !chat->sendingMessage(); }));
-    QTest::qWait(600);
+    // The failure hands the words back and says so once the bar's fade has run.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return alert() && chat->messageInputTextView->text() == "First words"; }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     settle();
     EXPECT_EQ(chat->tableView->numberOfRows(0), 0);

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 
 #include "PeopleScreenTest.h"
+#include "support/PostedWork.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST(GroupPicker, ChoosingMovesTheMarkAndClosesClearingKeepsItOpenAndDoneAsksFor
     uitest::ScreenFixture::settle();
     EXPECT_EQ(shown.card->newClientGroupId, Constants::ContactGroupIDs::Ungrouped);
     EXPECT_EQ(shown.card->groupLabelField()->text(), "Buyers");
-    QTest::qWait(600);
+    EXPECT_FALSE(picker->isDismissalPending());
     uitest::ScreenFixture::settle();
     EXPECT_EQ(shown.navigation->topViewController(), picker);
     for (const PickerRow& row : pickerRows(picker))
@@ -303,7 +304,7 @@ TEST(GroupPicker, ChoosingMovesTheMarkAndClosesClearingKeepsItOpenAndDoneAsksFor
     ClientGroupSelectionTableViewCell* zeta = pickerCell(picker, "Zeta");
     ASSERT_TRUE(zeta);
     uitest::click(zeta);
-    QTest::qWait(600);
+    EXPECT_FALSE(picker->isDismissalPending());
     uitest::ScreenFixture::settle();
     EXPECT_EQ(shown.card->newClientGroupId, 3);
     EXPECT_EQ(shown.navigation->topViewController(), picker);

@@ -203,7 +203,7 @@ TEST_F(DiscussionStore, ADeletionTheServerRefusesPutsTheDiscussionBackAndSaysSo)
     server->clearFaults();
     heard.names.clear();
     store().removeConversation(second, false, second->conversationID);
-    QTest::qWait(300);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_TRUE(heard.names.isEmpty());
     ASSERT_TRUE(load());
     EXPECT_FALSE(idsOf(*store().conversations()).contains(second->objectId()));

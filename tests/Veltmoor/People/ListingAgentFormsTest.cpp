@@ -22,6 +22,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/PostedWork.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 
@@ -40,7 +41,7 @@ const QString address = QStringLiteral("396 Thistle Row #11H");
 
 QJsonObject listingDoc(qint64 id, const QJsonArray& agents)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/detail/listing.json"));
+    QFile file(testsupport::testDataPath(u"/detail/listing.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
     doc["id"] = id;

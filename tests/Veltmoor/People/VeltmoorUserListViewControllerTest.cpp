@@ -38,6 +38,7 @@
 #include "PeopleScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
+#include "support/PostedWork.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -597,7 +598,9 @@ TEST_F(ContactList, AnAgentWithoutClientsGetsTheEmptyStateAndNoReloadStorm)
         list->networkStatusChanged();
         EXPECT_FALSE(list->isWaitingForContacts);
         // The empty state's button takes its title a moment after it shows.
-        QTest::qWait(300);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            return list->emptyScreen()->button && !list->emptyScreen()->button->currentTitle().isEmpty();
+        }));
         save("contacts-empty-" + device() + ".png");
         navigation.reset();
     }

@@ -2,6 +2,7 @@
 // of the same address.
 #include "Veltmoor/Report/DMPhotoExtension.h"
 
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -33,6 +34,6 @@ TEST(DMPhotoImage, AbsentUntilLoadedThenSharedByTheAddress)
     const auto missing = DMPhotoExtension::makePhoto(3, QStringLiteral("file:///nowhere/none.png"), true);
     EXPECT_EQ(missing->id, 3);
     EXPECT_TRUE(missing->isSelected);
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn());
     EXPECT_FALSE(DMPhotoExtension::image(*missing));
 }

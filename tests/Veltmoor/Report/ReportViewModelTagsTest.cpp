@@ -4,6 +4,7 @@
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
 #include "ReportFixtures.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
@@ -158,7 +159,7 @@ TEST_F(ReportTags, ANewerSelectionSupersedesAFetchStillRunning)
     model.fetchTaggedEntities(
         { tag("A"), tag("B") }, [&] { ++newer; }, [&](const platform::Error&) { ++newer; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return newer > 0; }));
-    QTest::qWait(100);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(newer, 1);
     EXPECT_EQ(older, 0);
     EXPECT_EQ(tagNames(model.tags()), (QStringList { "A", "B" }));

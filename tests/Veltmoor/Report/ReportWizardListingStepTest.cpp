@@ -101,14 +101,14 @@ TEST_F(ReportWizardListingStepTest, ACardMovesOnlyWithinASectionOfSeveralAndIsRe
 
     // Toward another section: it stays in its own.
     dragCard(active, 0, 0, sold);
-    settleAll(400);
+    EXPECT_TRUE(settleUntil([&] { return !wizard->isDraggingCard; }));
     EXPECT_EQ(ids(active), (QStringList { "11", "12", "13" }));
     EXPECT_FALSE(wizard->isDraggingCard);
 
     dragCard(active, 0, 2);
     EXPECT_EQ(ids(active), (QStringList { "12", "13", "11" }));
     EXPECT_FALSE(wizard->isDraggingCard);
-    settleAll(400);
+    EXPECT_TRUE(settleUntil([&] { return orderLabels(active) == QStringList { "1", "2", "3" }; }));
     EXPECT_EQ(orderLabels(active), (QStringList { "1", "2", "3" }));
     // Each card still carries one reorder recognizer after the reloads.
     ReportListingCollectionViewCell* first = card(active, 0);
@@ -137,7 +137,7 @@ TEST_F(ReportWizardListingStepTest, ADeleteRightAfterAMoveRemovesTheCardTouched)
         all << item.objectId();
     EXPECT_FALSE(all.contains("11"));
     EXPECT_TRUE(all.contains("12"));
-    settleAll(400);
+    EXPECT_TRUE(settleUntil([&] { return orderLabels(active) == QStringList { "1", "2" }; }));
     EXPECT_EQ(orderLabels(active), (QStringList { "1", "2" }));
 }
 
@@ -301,7 +301,7 @@ TEST_F(ReportWizardListingStepTest, AFailedFirstListingLoadIsToldAndTheWizardGoe
     EXPECT_EQ(screentest::upperTitle(wizardAlert()), "COULD NOT LOAD THE LISTING");
     EXPECT_FALSE(wizardAlert()->message().value_or(QString()).isEmpty());
     screentest::runAction(wizardAlert(), "OK");
-    settleAll(100);
+    EXPECT_TRUE(settleUntil([&] { return wizard->viewModel().reportStep == ReportStep::listingSelectionOrEditing; }));
     EXPECT_EQ(wizard->viewModel().reportStep, ReportStep::listingSelectionOrEditing);
     EXPECT_EQ(wizard->navigationItem()->title(), "Sale CMA");
 }

@@ -9,6 +9,7 @@
 #include "VeltmoorUtils/Extension/ViewHelpers.h"
 
 #include "platform/ui/Label.h"
+#include "support/PostedWork.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -272,12 +273,12 @@ TEST_F(ReportWizardScreenTest, ARefreshStartedWhileAnotherRunsEndsOnTheLatestSte
         firstCompleted = true;
         firstFinished = finished;
     });
-    QTest::qWait(100);
+    ASSERT_TRUE(wizard->isRefreshing()); // the first refresh is under way
     wizard->viewModel().goToNextReportStep(wizard->elements);
     bool secondDone = false;
     wizard->refreshSubview([&](bool) { secondDone = true; });
     EXPECT_TRUE(testsupport::waitUntil([&] { return secondDone; }, 3000));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     EXPECT_FALSE(firstCompleted && firstFinished);
     EXPECT_FALSE(wizard->isRefreshing());

@@ -89,19 +89,21 @@ protected:
         return wizard;
     }
     // Lets fades, HUD timers and answers of the stand-in run out.
-    static void settleAll(int ms = 0)
+    static void settleAll()
     {
         for (int i = 0; i < 4; ++i) {
             settle();
             QCoreApplication::processEvents();
         }
-        if (ms > 0) {
-            QTest::qWait(ms);
-            for (int i = 0; i < 3; ++i) {
-                settle();
-                QCoreApplication::processEvents();
-            }
-        }
+    }
+    // Settles until `done` answers true (a reload or a step that follows on a timer), or the generous
+    // time-out passes; returns `done()`.
+    static bool settleUntil(const std::function<bool()>& done)
+    {
+        return testsupport::waitUntil([&] {
+            settleAll();
+            return done();
+        });
     }
     platform::CollectionView* collection() const { return wizard->collectionView; }
 

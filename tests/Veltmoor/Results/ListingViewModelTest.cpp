@@ -15,6 +15,8 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
+#include "platform/net/HttpActivity.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 
 #include <QJsonArray>
@@ -413,7 +415,7 @@ TEST_F(ListingPages, ANewRequestOvertakesTheRunningOneWhichNeverDeliversItsPage)
     // Cancelled with no newer request (the connection went): a failure, not an overtaken answer.
     server.setFault(QStringLiteral("/search/fetch"), QJsonObject { { QStringLiteral("delay_ms"), 600 } });
     auto dropped = retrieve(1);
-    testsupport::waitUntil([] { return false; }, 50);
+    ASSERT_GT(platform::unfinishedHttpRequests(), 0); // the request is out
     model.cancelRequest();
     ASSERT_TRUE(settles(dropped));
     ASSERT_TRUE(dropped->response->isError());

@@ -43,6 +43,7 @@
 #include "Veltmoor/Alerts/AlertController.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
@@ -755,7 +756,7 @@ TEST_F(ResultsListServer, ANewSearchOvertakesARunningPageAndClearsTheSelection)
     std::optional<bool> done;
     phone.shell->searchViewControllerDidDefineSearch(sorted, false, false, [&](bool success) { done = success; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return done.has_value(); }, 10000));
-    testsupport::waitUntil([] { return false; }, 900); // the overtaken answer has had its time
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn()); // the overtaken answer has come and gone
     settle();
     EXPECT_EQ(idsOf(list.properties()), marketIDs(PropertySortingKey::priceLowestFirst).mid(0, 20));
     EXPECT_FALSE(list.isLoading);
@@ -1032,7 +1033,7 @@ namespace {
 void save(QWidget* view, const QString& name)
 {
     settle();
-    testsupport::waitUntil([] { return false; }, 300); // photos from the stand-in
+    EXPECT_TRUE(testsupport::waitUntilPhotosAreIn()); // photos from the stand-in
     settle();
     EXPECT_TRUE(view->grab().save(testsupport::galleryFolder() + name)) << qPrintable(name);
 }

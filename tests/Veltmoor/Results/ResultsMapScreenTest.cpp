@@ -58,7 +58,9 @@
 #include "platform/ui/Window.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -104,7 +106,7 @@ void signInAs(Role role, const QString& brokerageId = QStringLiteral("7"))
 
 QList<QJsonObject> fixtureCities()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QJsonObject> cities;
     for (const QJsonValue& city : QJsonDocument::fromJson(file.readAll()).array())
@@ -620,7 +622,7 @@ TEST_F(ResultsMapServer, TheNewestLoadWinsAndNothingWaitsForEver)
     EXPECT_EQ(second, std::optional<bool>(true));
     const auto narrowList = map->mapPropertyList();
     ASSERT_NE(narrowList, nullptr);
-    testsupport::waitUntil([] { return false; }, 500);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     settle();
     EXPECT_EQ(map->mapPropertyList(), narrowList);
 
@@ -1009,10 +1011,10 @@ TEST_F(ResultsMapServer, ACardAnswerNoLongerCurrentChangesNothing)
                 map->searchPropertiesByIDRequest.reset();
             overtaking.act();
             const bool loadingAfter = map->isLoading;
-            testsupport::waitUntil([] { return false; }, 700);
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
             settle();
             ASSERT_TRUE(testsupport::waitUntil([&] { return !map->searchPropertiesByIDRequest; }, 10000));
-            testsupport::waitUntil([] { return false; }, 500);
+            EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
             settle();
 
             if (overtaking.cards < 0) {
@@ -1457,7 +1459,7 @@ protected:
             map->grab();
             EXPECT_TRUE(testsupport::waitUntil([&] { return map->tileLayer().pendingLoads() == 0; }, 120000));
         }
-        testsupport::waitUntil([] { return false; }, 300); // card photos
+        EXPECT_TRUE(testsupport::waitUntilPhotosAreIn()); // card photos
         settle();
         const QString folder = testsupport::galleryFolder();
         EXPECT_TRUE(view->grab().save(folder + name)) << qPrintable(name);

@@ -7,6 +7,7 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,7 +19,7 @@ namespace {
 
 QJsonArray fixtureArray()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return QJsonDocument::fromJson(file.readAll()).array();
 }

@@ -8,6 +8,7 @@
 #include "Veltmoor/Search/SearchModel.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/User/UserManager.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -29,7 +30,7 @@ using Baths = SearchModel::BathroomsValues;
 
 QList<QJsonObject> fixtureCities()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QJsonObject> cities;
     for (const QJsonValue& city : QJsonDocument::fromJson(file.readAll()).array())

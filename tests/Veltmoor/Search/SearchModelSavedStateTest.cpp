@@ -2,6 +2,7 @@
 
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Json.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -13,7 +14,7 @@ namespace {
 
 QJsonObject fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/searches/") + name);
+    QFile file(testsupport::testDataPath(u"/searches/") + name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return QJsonDocument::fromJson(file.readAll()).object();
 }

@@ -11,6 +11,7 @@
 #include "VeltmoorUtils/Enums/ListingStatusCode.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -26,7 +27,7 @@ using Visibility = SearchModel::BrokerageVisibility;
 
 std::shared_ptr<Region> fixtureRegion()
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/geographies/geographies.json"));
+    QFile file(testsupport::testDataPath(u"/geographies/geographies.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QList<QJsonObject> cities;
     for (const QJsonValue& city : QJsonDocument::fromJson(file.readAll()).array())

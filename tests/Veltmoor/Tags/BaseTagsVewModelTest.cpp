@@ -8,7 +8,9 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -40,7 +42,7 @@ QStringList originalNames(const QList<Tag>& tags)
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -228,7 +230,7 @@ TEST_F(TagListModelCalls, FetchKeepsTheObjectsThatAreTagsAndSortsThem)
     Calls calls;
     model.fetchTags(calls.onSuccess(), calls.onError());
     ASSERT_TRUE(calls.wait());
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(calls.success, 1);
     EXPECT_EQ(calls.errors, 0);
     EXPECT_EQ(originalNames(model.tags()), (QStringList { "Alpha", "zeta" }));
@@ -244,7 +246,7 @@ TEST_F(TagListModelCalls, AFailedOrEmptyFetchKeepsTheTagsAndReportsOnce)
         Calls calls;
         model.fetchTags(calls.onSuccess(), calls.onError());
         ASSERT_TRUE(calls.wait());
-        QTest::qWait(50);
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
         EXPECT_EQ(calls.errors, 1);
         EXPECT_EQ(calls.success, 0);
         EXPECT_EQ(originalNames(model.tags()), QStringList { "Kept" });
@@ -262,7 +264,7 @@ TEST_F(TagListModelCalls, AnUpdateAnswerThatIsNoTagIsAnError)
     Calls calls;
     model.updateTag(changed, calls.onSuccess(), calls.onError());
     ASSERT_TRUE(calls.wait());
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(calls.success, 0);
     EXPECT_EQ(calls.errors, 1);
     EXPECT_EQ(model.tags().first().originalName, "Pool");

@@ -24,6 +24,7 @@
 #include "platform/ui/WindowInput.h"
 
 #include "../Network/NetworkTestSupport.h"
+#include "platform/ui/Animation.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -633,7 +634,11 @@ TEST_F(TagScreens, ADragOpensARow)
     row->delegate = &slides;
     AnimationClock::setMode(AnimationClock::Mode::realTime);
     uitest::drag(row, QPointF(300, 27), QPointF(120, 27));
-    QTest::qWait(400);
+    // The snap after the release runs in real time: until it has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return row->state() == State::open
+            && !platform::isAnimating(row->slideableView(), platform::AnimatableProperty::frame);
+    }));
     EXPECT_EQ(row->state(), State::open);
     EXPECT_EQ(row->slideableView()->frame().right(), row->minX());
     AnimationClock::setMode(AnimationClock::Mode::manual);

@@ -29,6 +29,8 @@
 
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
+#include "platform/ui/Animation.h"
+#include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -374,7 +376,11 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     EXPECT_TRUE(garden->editButton->accessibilityIdentifier().isEmpty());
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
     uitest::drag(garden, QPointF(330, 27), QPointF(120, 27));
-    QTest::qWait(400);
+    // The snap after the release runs in real time: until it has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return garden->state() == State::open
+            && !platform::isAnimating(garden->slideableView(), platform::AnimatableProperty::frame);
+    }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     EXPECT_EQ(garden->state(), State::open);
     EXPECT_EQ(screen->activeCell.data(), garden);
@@ -388,7 +394,15 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     ASSERT_TRUE(doorman);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
     uitest::drag(doorman, QPointF(330, 27), QPointF(120, 27));
-    QTest::qWait(400);
+    // The snap after the release runs in real time: until it has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return doorman->state() == State::open
+            && !platform::isAnimating(doorman->slideableView(), platform::AnimatableProperty::frame);
+    }));
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return garden->state() == State::closed
+            && !platform::isAnimating(garden->slideableView(), platform::AnimatableProperty::frame);
+    }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     EXPECT_EQ(doorman->state(), State::open);
     EXPECT_EQ(garden->state(), State::closed);
@@ -423,7 +437,11 @@ TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)
     doorman = row(screen, doormanName);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
     uitest::drag(doorman, QPointF(330, 27), QPointF(120, 27));
-    QTest::qWait(400);
+    // The snap after the release runs in real time: until it has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return doorman->state() == State::open
+            && !platform::isAnimating(doorman->slideableView(), platform::AnimatableProperty::frame);
+    }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     uitest::click(doorman->editButton);
     settle();

@@ -9,7 +9,9 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -25,7 +27,7 @@ using testsupport::StandInServer;
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -82,7 +84,7 @@ protected:
             });
         EXPECT_TRUE(testsupport::waitUntil([&] { return outcome->total() > 0; }));
         // Nothing further arrives: one callback, once.
-        QTest::qWait(100);
+        EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
         return *outcome;
     }
 

@@ -50,7 +50,10 @@
 #include "../App/StandInScreenTest.h"
 #include "../Detail/DetailScreenTestBase.h"
 #include "platform/ui/WindowInput.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "support/PostedWork.h"
+#include "support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -243,6 +246,11 @@ protected:
         const double left = table->contentSize().height() - table->frame().height() - table->contentOffset().y();
         EXPECT_LE(left, TagsViewController::pagingDistance) << "the drag starts short of the list's end";
         const QPointF middle(table->width() / 2, table->height() / 2);
+        // A press on a screen still sliding in is dropped with its drag: the list must be at rest first.
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return !platform::transitionTiming::isSliding(table);
+        }));
         uitest::drag(table, middle, middle - QPointF(0, 60));
         settle();
     }
@@ -490,7 +498,11 @@ TEST_F(TagsScreen, ARowDraggedLeftUncoversEditAndBell)
     ASSERT_TRUE(favorites);
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::realTime);
     uitest::drag(favorites, QPointF(330, 27), QPointF(120, 27));
-    QTest::qWait(400);
+    // The snap after the release runs in real time: until it has ended.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return favorites->state() == State::open
+            && !platform::isAnimating(favorites->slideableView(), platform::AnimatableProperty::frame);
+    }));
     platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
     EXPECT_EQ(favorites->state(), State::open);
     EXPECT_EQ(screen->activeCell.data(), favorites);
@@ -522,6 +534,8 @@ TEST_F(TagsScreen, AppliedTagsListTheirItemsWithTheServersCountAndPageByADrag)
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), screen->shareBarButton());
 
     dragNearEnd(screen);
+    // The drag's start asks for the next page: its request is out before "loaded" can mean that page.
+    EXPECT_EQ(screen->currentPage, 2);
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->currentPage, 2);
     EXPECT_EQ(screen->entities.size(), std::min(100, total));
@@ -833,6 +847,8 @@ TEST_F(TagsScreen, TheRoadFromTheAccountPanelToTheMail)
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->currentSort(), EntitySortingKey::priceHighestFirst);
     dragNearEnd(screen);
+    // The drag's start asks for the next page: its request is out before "loaded" can mean that page.
+    EXPECT_EQ(screen->currentPage, 2);
     ASSERT_TRUE(itemsLoaded(screen));
     EXPECT_EQ(screen->currentPage, 2);
 

@@ -9,7 +9,9 @@
 
 #include "../Network/NetworkTestSupport.h"
 #include "../Network/RecordingHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/StandInServer.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -31,7 +33,7 @@ QJsonObject object(const char* text)
 
 QByteArray fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/tags/") + name);
+    QFile file(testsupport::testDataPath(u"/tags/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -262,7 +264,7 @@ TEST_F(TagsViewModelCalls, AFailedOrCancelledPageChangesNothing)
     int errors = 0;
     model.fetchEntities(1, { Tag(QStringLiteral("A")) }, [&] { ++success; }, [&](const platform::Error&) { ++errors; });
     ASSERT_TRUE(testsupport::waitUntil([&] { return success + errors > 0; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(success, 0);
 
@@ -272,7 +274,7 @@ TEST_F(TagsViewModelCalls, AFailedOrCancelledPageChangesNothing)
         1, { Tag(QStringLiteral("A")) }, [&] { ++success; }, [&](const platform::Error&) { ++errors; });
     ASSERT_TRUE(request);
     request->cancel();
-    QTest::qWait(200);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(success, 0);
     EXPECT_LE(errors, 1);
     EXPECT_EQ(ids(model.entities), QStringList { "9" });

@@ -13,6 +13,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/SocialNetwork.h"
 
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -151,7 +152,7 @@ private:
 // A JSON object from tests/data/user/<name>.json (an empty object, and a failure, when unreadable).
 inline QJsonObject fixture(const QString& name)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/user/") + name + QStringLiteral(".json"));
+    QFile file(testsupport::testDataPath(u"/user/") + name + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing fixture " << name.toStdString();
         return {};

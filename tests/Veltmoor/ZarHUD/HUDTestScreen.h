@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ struct TestScreen
         platform::Device::configure(profile);
         platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
         UIImage::setCatalogFolders(
-            { QDir::cleanPath(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/images")) });
+            { QDir::cleanPath(testsupport::testDataPath(u"/../../resources/images")) });
         screen = std::make_unique<platform::Screen>();
         screen->sizeToDevice();
         DeviceManager::sharedInstance().setScreenWidth(screen->width());

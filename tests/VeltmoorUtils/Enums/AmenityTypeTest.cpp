@@ -2,6 +2,7 @@
 #include "VeltmoorUtils/Enums/Column.h"
 #include "VeltmoorUtils/Enums/ColumnKey.h"
 #include "VeltmoorUtils/Enums/ColumnOrder.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ protected:
     {
         m_saved = UIImage::catalogFolders();
         UIImage::setCatalogFolders(
-            { QDir::cleanPath(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/images")) });
+            { QDir::cleanPath(testsupport::testDataPath(u"/../../resources/images")) });
     }
     void TearDown() override { UIImage::setCatalogFolders(m_saved); }
 

@@ -2,6 +2,7 @@
 #include "VeltmoorUtils/Enums/ReportListingStatus.h"
 #include "VeltmoorUtils/Enums/VisibleListingStatus.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ protected:
     {
         m_saved = UIImage::catalogFolders();
         UIImage::setCatalogFolders(
-            { QDir::cleanPath(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/images")) });
+            { QDir::cleanPath(testsupport::testDataPath(u"/../../resources/images")) });
     }
     void TearDown() override { UIImage::setCatalogFolders(m_saved); }
 

@@ -1,5 +1,6 @@
 #include "VeltmoorUtils/Extension/UIImage.h"
 
+#include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using Banner = UIImage::StatusBanner;
 
 QString sourceCatalogue()
 {
-    return QDir::cleanPath(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/../../resources/images"));
+    return QDir::cleanPath(testsupport::testDataPath(u"/../../resources/images"));
 }
 
 class UIImageTest : public ::testing::Test

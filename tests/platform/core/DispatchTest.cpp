@@ -8,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 using namespace platform;
@@ -23,7 +24,7 @@ TEST(Dispatch, MainDispatchRunsLaterOnTheMainThread)
     bool dropped = true;
     dispatchMain(context, [&] { dropped = false; });
     delete context;
-    testsupport::waitUntil([] { return false; }, 30);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_TRUE(dropped);
 }
 

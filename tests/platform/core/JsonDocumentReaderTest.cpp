@@ -1,4 +1,5 @@
 #include "platform/core/JsonDocumentReader.h"
+#include "support/TestPaths.h"
 
 #include <QCborValue>
 #include <QFile>
@@ -279,7 +280,7 @@ TEST(JsonDocumentReader, DamagedTextsAreReadAsQtReadsThemOrLeftToIt)
 
 TEST(JsonDocumentReader, AResultsPageAsTheStandInSendsIt)
 {
-    QFile file(QStringLiteral(VELTMOOR_TEST_DATA_DIR "/json/results-page.json"));
+    QFile file(testsupport::testDataPath(u"/json/results-page.json"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     const std::optional<QJsonValue> mine = readDocument(text);

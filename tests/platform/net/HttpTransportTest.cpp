@@ -269,7 +269,7 @@ TEST_F(HttpTransportTest, CancelEndsTheRequestOnceWithMinus999)
     EXPECT_TRUE(handle->isCancelled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 3000));
     handle->cancel(); // a second cancel changes nothing
-    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_EQ(outcome->response.errorCode, UrlError::cancelled);
     EXPECT_TRUE(outcome->onMainThread);
@@ -289,7 +289,7 @@ TEST_F(HttpTransportTest, CancelBeforeTheRequestLeavesAndCancelWithoutCompletion
     auto quiet = std::make_shared<Outcome>();
     auto handle = transport.send(request, recordInto(quiet));
     handle->cancelWithoutCompletion();
-    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(quiet->calls, 0);
     EXPECT_TRUE(handle->isFinished());
 }
@@ -302,7 +302,7 @@ TEST_F(HttpTransportTest, CancelAfterTheAnswerChangesNothing)
     auto handle = transport.send(request, recordInto(outcome));
     ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 3000));
     handle->cancel();
-    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_EQ(outcome->response.errorCode, 0);
     EXPECT_FALSE(handle->isCancelled());

@@ -3,6 +3,7 @@
 #include "platform/net/UrlError.h"
 
 #include "LoopbackHttpServer.h"
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ TEST_F(ImageLoaderTest, LoadsOfOneImageShareTheDownload)
     ImageLoadHandle hc = loader->load(url, ImagePriority::Low, recordInto(c));
     hc.cancel(); // one withdrawn waiter does not stop the others
     ASSERT_TRUE(testsupport::waitUntil([&] { return a->calls > 0 && b->calls > 0; }, 3000));
-    testsupport::waitUntil([] { return false; }, 30);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(requestsFor("/shared.png"), 1);
     EXPECT_EQ(a->calls, 1);
     EXPECT_EQ(b->calls, 1);
@@ -151,7 +152,7 @@ TEST_F(ImageLoaderTest, CancelledLoadsNeverCompleteAndAreNotCached)
         = loader->load(server.url(QStringLiteral("/b.png")), ImagePriority::High, recordInto(moved)); // a.png withdrawn
 
     ASSERT_TRUE(testsupport::waitUntil([&] { return moved->calls > 0; }, 3000));
-    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(dropped->calls, 0);
     EXPECT_EQ(owned->calls, 0);
     EXPECT_EQ(moved->calls, 1);
@@ -308,7 +309,7 @@ TEST_F(ImageLoaderTest, TheLoaderCanGoAwayWithLoadsInFlight)
     loader.reset();
     EXPECT_FALSE(handle.isActive());
     handle.cancel();
-    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_TRUE(testsupport::waitUntilAnswersAreIn());
     EXPECT_EQ(outcome->calls, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/services/LocalAnalytics.h"
 #include "platform/services/LocalCrashReporter.h"
 
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -51,7 +52,7 @@ TEST_F(CrashReporterTest, AMissingCleanExitIsReportedAtTheNextStart)
         EXPECT_FALSE(firstRun.didCrashOnPreviousLaunch());
         EXPECT_TRUE(QFile::exists(LocalCrashReporter::markerPath()));
     }
-    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(delegate.calls, 0);
 
     {
@@ -71,7 +72,7 @@ TEST_F(CrashReporterTest, AMissingCleanExitIsReportedAtTheNextStart)
     thirdRun.setDelegate(&delegate);
     thirdRun.startSession();
     EXPECT_FALSE(thirdRun.didCrashOnPreviousLaunch());
-    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(delegate.calls, 1);
     thirdRun.endSession();
 }

@@ -3,6 +3,7 @@
 #include "platform/services/EventLog.h"
 #include "platform/services/LocalPush.h"
 
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QLocalSocket>
@@ -90,7 +91,9 @@ TEST_F(PushTest, GarbageOnTheSocketIsIgnored)
     raw.waitForBytesWritten(1000);
     raw.disconnectFromServer();
     ASSERT_TRUE(testsupport::waitUntil([&] { return delegate.payloads.size() == 1; }, 3000));
-    testsupport::waitUntil([] { return false; }, 50);
+    // The text came in one write and the channel read it to its end for the payload; what the closed
+    // connection's last partial line could still bring has been posted by now.
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     ASSERT_EQ(delegate.payloads.size(), 1);
     EXPECT_EQ(delegate.payloads[0].value("Data").toString(), "9");
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "support/PostedWork.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(ViewDump, NothingWatchesUnlessTheEnvironmentNamesAFile)
     ASSERT_NE(dump, nullptr);
 
     // No request, no file, however long the app runs.
-    QTest::qWait(250);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_FALSE(QFile::exists(path));
 
     // A request is answered on the app's own loop and taken away.

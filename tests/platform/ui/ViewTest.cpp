@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ShapeLayer.h"
 
+#include "support/PostedWork.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ TEST(ViewTest, AddedSubviewsAreShownUnlessHidden)
 TEST(ViewTest, LayoutPassesAreCoalescedAndRunOnDemand)
 {
     CountingView v(QRectF(0, 0, 100, 100));
-    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     v.layouts = 0;
 
     v.setNeedsLayout();
@@ -162,7 +163,7 @@ TEST(ViewTest, LayoutPassesAreCoalescedAndRunOnDemand)
     v.setNeedsLayout();
     EXPECT_EQ(v.layouts, 0); // not before the next event-loop turn
     EXPECT_TRUE(testsupport::waitUntil([&] { return v.layouts > 0; }, 1000));
-    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(v.layouts, 1);
 
     v.setNeedsLayout();
@@ -170,7 +171,7 @@ TEST(ViewTest, LayoutPassesAreCoalescedAndRunOnDemand)
     EXPECT_EQ(v.layouts, 2);
     v.layoutIfNeeded(); // nothing pending
     EXPECT_EQ(v.layouts, 2);
-    testsupport::waitUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
     EXPECT_EQ(v.layouts, 2); // the queued pass found nothing to do
 
     // A resize asks for a layout; layoutIfNeeded on the parent reaches subviews that need one.

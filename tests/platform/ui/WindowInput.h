@@ -3,6 +3,7 @@
 // Input as a display delivers it: mouse and key events go to the handle of the top-level window that holds
 // the widget (through Qt's window-system interface, as the display's events do), never straight to the
 // widget, so the window's focus and key routing and the gesture layer all take part.
+#include "platform/ui/TapGestureRecognizer.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -24,6 +25,30 @@ inline QWindow* windowHandleOf(const QWidget* widget)
 inline QPoint windowPoint(const QWidget* widget, const QPointF& local)
 {
     return widget->mapTo(widget->window(), local.toPoint());
+}
+
+// Until no tap recognizer in the window that holds `widget` waits for a further tap (the second of a double
+// tap, for up to its maximum interval), so that the next click is a tap of its own and not the second of a
+// pair with the click before.
+inline bool waitUntilNoTapIsPending(const QWidget* widget, int timeoutMs = 5000)
+{
+    // Whether a recognizer still waits is its own business (protected); a subclass may name it.
+    struct Peek : platform::TapGestureRecognizer
+    {
+        static bool pending(const platform::TapGestureRecognizer* recognizer)
+        {
+            return (recognizer->*(&Peek::isPending))();
+        }
+    };
+    const QWidget* top = widget->window();
+    return testsupport::waitUntil(
+        [top] {
+            for (const auto* recognizer : top->findChildren<platform::TapGestureRecognizer*>())
+                if (Peek::pending(recognizer))
+                    return false;
+            return true;
+        },
+        timeoutMs);
 }
 
 // A click at `local` in `widget` (its centre when not given).
