@@ -81,10 +81,11 @@ for s in deps configure build tests walk; do
   grep -q "^$s " "$stages" && line "$s" "$(sum "$s" 2)" "$(sum "$s" 3)"
 done
 if grep -q '^fuzz ' "$stages"; then
-  # The fuzz build runs beside the tests and the walk (its time overlaps theirs; its processor time
-  # is its own); what the run still waited for it after the walk is the wait.
+  # The fuzz build runs beside the tests and the walk, after the benchmarks' (its time overlaps
+  # theirs); what the run still waited for the two after the walk is the wait, whose processor time
+  # is the whole side build's.
   line "fuzz build" "$(sum fuzz-build 2)" "$(sum fuzz-build 3)"
-  line "  (waited)" "$(sum fuzz-build-wait 2)" 0
+  line "  (waited)" "$(sum side-build-wait 2)" "$(sum side-build-wait 3)"
   line "fuzz check" "$(sum fuzz 2)" "$(sum fuzz 3)"
 fi
 times >"$tmp/times"

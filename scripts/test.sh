@@ -40,20 +40,29 @@ jobs=${VELTMOOR_JOBS:-$(nproc)}
 stage configure cmake --preset "$preset"
 stage build cmake --build --preset "$preset" -j "$jobs"
 
-# The fuzz targets (their own build, with clang and the sanitizers) are built beside the tests and the
-# walk, at the lowest priority: those two wait on the app and the stand-in much of the time, and the
-# cores of a small machine would otherwise idle then. Their packages come first, so that only one
-# apt runs at a time.
+# The benchmark programs (outside a debug tree's default build) and then the fuzz targets (their own
+# build, with clang and the sanitizers) are built beside the tests and the walk, at the lowest
+# priority: those two wait on the app and the stand-in much of the time, and the cores of a small
+# machine would otherwise idle then. The fuzz targets' packages come first, so that one apt runs at
+# a time; the build's output is in build/side-build.log.
 fuzz=yes
 [ "${VELTMOOR_FUZZ_RUNS:-}" != 0 ] || fuzz=no
-fuzz_build=
+side=(cmake --build --preset "$preset" --target benchmarks -j "$jobs")
 if [ "$fuzz" = yes ]; then
   bash scripts/install-deps.sh clang libclang-rt-14-dev
-  mkdir -p build
-  nice -n 19 bash scripts/fuzz.sh --check --build-only >build/fuzz-build.log 2>&1 &
-  fuzz_build=$!
-  trap '[ -z "$fuzz_build" ] || kill -- "$fuzz_build" 2>/dev/null || true' EXIT
+  side=(bash -c 'cmake --build --preset "$0" --target benchmarks -j "$1" && bash scripts/fuzz.sh --check --build-only' "$preset" "$jobs")
 fi
+mkdir -p build
+setsid nice -n 19 "${side[@]}" >build/side-build.log 2>&1 &
+side_build=$!
+trap '[ -z "$side_build" ] || kill -- "-$side_build" 2>/dev/null || true' EXIT
+side_wait() {
+  local status=0
+  wait "$side_build" || status=$?
+  side_build=
+  [ "$status" -eq 0 ] || { tail -n 80 build/side-build.log >&2; echo "test: the benchmarks' or the fuzz targets' build failed (build/side-build.log)" >&2; }
+  return "$status"
+}
 
 export QT_QPA_PLATFORM=offscreen
 stage tests ctest --preset "$preset" -j "$jobs"
@@ -65,15 +74,8 @@ stage walk bash scripts/walk.sh --no-build phone tablet
 # Then the fuzz check (scripts/fuzz.sh --check): every fuzz target replays its corpus, the kept
 # findings among it, and runs VELTMOOR_FUZZ_RUNS executions (10000 by default; 0 skips the check)
 # from a fixed seed. The same sources give the same answer on every run, so the check fails only
-# where the sources changed; open-ended fuzzing is scripts/fuzz.sh.
+# where the sources changed; open-ended fuzzing is scripts/fuzz.sh. First the side build must be done.
+stage side-build-wait side_wait
 if [ "$fuzz" = yes ]; then
-  fuzz_wait() {
-    local status=0
-    wait "$fuzz_build" || status=$?
-    fuzz_build=
-    [ "$status" -eq 0 ] || { tail -n 80 build/fuzz-build.log >&2; echo "fuzz: the build failed (build/fuzz-build.log)" >&2; }
-    return "$status"
-  }
-  stage fuzz-build-wait fuzz_wait
   stage fuzz bash scripts/fuzz.sh --check --no-build all
 fi
