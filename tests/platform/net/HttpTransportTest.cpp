@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
@@ -475,3 +478,33 @@ TEST(HttpTransportLifetimeTest, DestroyingTheTransportDropsItsRequests)
 }
 
 } // namespace
+
+// Requests to a port that refuses them, cancelled at every moment of their failing (before the refusal, while
+// it comes from the network thread, after it): each ends once, as cancelled or as refused. (Qt itself prints
+// "QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once." for a reply
+// aborted while its failure is on its way from its network thread; it fails that reply twice inside, and
+// what the transport hands on is still one end.)
+TEST_F(HttpTransportTest, RequestsCancelledWhileTheyFailEndOnce)
+{
+    QList<std::shared_ptr<Outcome>> outcomes;
+    QList<std::shared_ptr<HttpRequestHandle>> handles;
+    for (int i = 0; i < 160; ++i) {
+        HttpRequest request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:9/refused/%1").arg(i));
+        auto outcome = std::make_shared<Outcome>();
+        outcomes << outcome;
+        handles << transport.send(std::move(request), recordInto(outcome));
+    }
+    for (int i = 0; i < handles.size(); ++i) {
+        for (int turn = 0; turn < i % 16; ++turn)
+            QCoreApplication::processEvents();
+        handles.at(i)->cancel();
+    }
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return std::all_of(outcomes.cbegin(), outcomes.cend(), [](const auto& o) { return o->calls > 0; });
+    }, 10000));
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome->calls, 1);
+        EXPECT_NE(outcome->response.errorCode, 0);
+    }
+}
