@@ -878,12 +878,32 @@ bool someTag(Crawler& c, EditTagsViewController* screen)
     return list && !list->allTags.isEmpty();
 }
 
+// What `open` opens from a listing's detail screen, opened as the shell opens it.
+Opened fromListing(Crawler& c, const std::function<bool(ListingTableViewController*)>& open)
+{
+    return through(c, c.openListing(), [&open](const Opened& detail) {
+        auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
+        return screen && open(screen);
+    });
+}
+Opened listingsTags(Crawler& c)
+{
+    return fromListing(c, [](ListingTableViewController* screen) { return screen->presentEditTagsViewController() != nullptr; });
+}
+// The tag editor of the account's first tag, from a listing's tag list.
+Opened tagEditor(Crawler& c)
+{
+    return through(c, listingsTags(c), [&c](const Opened& list) {
+        auto* screen = Crawler::shownAs<EditTagsViewController>(list);
+        if (!screen || !someTag(c, screen))
+            return false;
+        screen->pushEditTagTableViewController(screen->allTags.first());
+        return true;
+    });
+}
+
 QList<Entry> nestedEntries()
 {
-    auto mayMiss = [](Entry entry) {
-        entry.mayMiss = true;
-        return entry;
-    };
     auto nested = [](const char* name, int reach, std::function<Opened(Crawler&)> open) {
         Entry entry { QString::fromLatin1(name), reach, std::move(open) };
         entry.nested = true;
@@ -894,20 +914,12 @@ QList<Entry> nestedEntries()
     return {
         nested("listing's contact form", broker,
             [](Crawler& c) {
-                return through(c, c.openListing(), [](const Opened& detail) {
-                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
-                    if (screen)
-                        screen->showAgentInformation();
-                    return screen != nullptr;
+                return fromListing(c, [](ListingTableViewController* screen) {
+                    screen->showAgentInformation();
+                    return true;
                 });
             }),
-        nested("listing's tags", signedIn,
-            [](Crawler& c) {
-                return through(c, c.openListing(), [](const Opened& detail) {
-                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
-                    return screen && screen->presentEditTagsViewController();
-                });
-            }),
+        nested("listing's tags", signedIn, listingsTags),
         nested("building's tags", signedIn,
             [](Crawler& c) {
                 return through(c, c.openBuilding(), [](const Opened& detail) {
@@ -915,51 +927,21 @@ QList<Entry> nestedEntries()
                     return screen && screen->presentEditTagsViewController();
                 });
             }),
-        mayMiss(nested("tag editor", signedIn,
+        nested("tag editor", signedIn, tagEditor),
+        nested("tag editor's copy prompt", signedIn,
             [](Crawler& c) {
-                Opened tags = through(c, c.openListing(), [](const Opened& detail) {
-                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
-                    return screen && screen->presentEditTagsViewController();
-                });
-                return through(c, tags, [&c](const Opened& list) {
-                    auto* screen = Crawler::shownAs<EditTagsViewController>(list);
-                    if (!screen)
-                        return false;
-                    if (!someTag(c, screen))
-                        return false;
-                    screen->pushEditTagTableViewController(screen->allTags.first());
-                    return true;
-                });
-            })),
-        mayMiss(nested("tag editor's copy prompt", signedIn,
-            [](Crawler& c) {
-                Opened tags = through(c, c.openListing(), [](const Opened& detail) {
-                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
-                    return screen && screen->presentEditTagsViewController();
-                });
-                Opened editor = through(c, tags, [&c](const Opened& list) {
-                    auto* screen = Crawler::shownAs<EditTagsViewController>(list);
-                    if (!screen)
-                        return false;
-                    if (!someTag(c, screen))
-                        return false;
-                    screen->pushEditTagTableViewController(screen->allTags.first());
-                    return true;
-                });
-                auto* screen = Crawler::shownAs<EditTagTableViewController>(editor);
+                auto* screen = Crawler::shownAs<EditTagTableViewController>(tagEditor(c));
                 if (!screen)
                     return Opened {};
                 screen->promptDuplicateTagName();
                 c.settle();
                 return promptOpened(screen->textInputScreen);
-            })),
+            }),
         nested("report wizard (phone)", broker,
             [](Crawler& c) {
-                return through(c, c.openListing(), [](const Opened& detail) {
-                    auto* screen = Crawler::shownAs<ListingTableViewController>(detail);
-                    if (screen)
-                        screen->createReport();
-                    return screen != nullptr;
+                return fromListing(c, [](ListingTableViewController* screen) {
+                    screen->createReport();
+                    return true;
                 });
             }),
         nested("add contact", signedIn,
