@@ -326,7 +326,6 @@ struct Entry
     int reach = everyone;
     std::function<Opened(Crawler&)> open;
     bool tabletOnly = false;
-    bool phoneOnly = false;
     // Opened through the shell's own controls (its menu, its bar), so its ways out are the app's own; a screen
     // the crawler places itself may lack the control its real opener gives it, which the table notes.
     bool byShell = false;
@@ -337,6 +336,7 @@ struct Entry
     // (whose load, on a loaded machine, now and then outlasts the crawler's wait; the phone's listing tag list,
     // after the whole crawl, now and then never starts loading the account's tags), still being looked into.
     bool mayMiss = false;
+    bool phoneOnly = false;
 };
 
 class Crawler
