@@ -431,6 +431,19 @@ tap_until() {
   shift
   expected=("$@")
   click "${clicked[@]}" || return 1
+  # A permission question that comes up just as the click lands takes it (the screen under it is dimmed
+  # and takes no touch): once it is answered, the click is made again, once.
+  local deadline=$((SECONDS + step_timeout)) answered=no
+  while [ $SECONDS -lt $deadline ]; do
+    dump_now || return 1
+    [ -n "$(matches "${expected[@]}")" ] && break
+    if [ "$answered" = no ] && [ -n "$(matches prefix="Would you like to receive notifications")$(matches prefix="Want to see nearby homes")" ]; then
+      answer_prompts || return 1
+      answered=yes
+      click "${clicked[@]}" || return 1
+    fi
+    poll_pause
+  done
   wait_for "${expected[@]}" && return 0
   reason="clicking [${clicked[*]}] never led to [${expected[*]}]"
   return 1
@@ -489,7 +502,14 @@ scroll_to() {
     if [ -n "$found" ]; then
       local fy fh
       read -r _ fy _ fh _ <<<"${found%%$'\t'*}"
-      [ "$fy" -ge "$top" ] && [ $((fy + fh)) -le "$bottom" ] && return 0
+      if [ "$fy" -ge "$top" ] && [ $((fy + fh)) -le "$bottom" ]; then
+        # The list may still be moving from the last turn of the wheel: a click then lands on another row.
+        # It is in place once it stands still where it shows.
+        wait_still "$@" || return 1
+        found=$(matches "$@" | tail -n 1)
+        read -r _ fy _ fh _ <<<"${found%%$'\t'*}"
+        [ "$fy" -ge "$top" ] && [ $((fy + fh)) -le "$bottom" ] && return 0
+      fi
     fi
     [ -z "${VELTMOOR_WALK_TRACE:-}" ] || echo "walk: trace: $(date +%T) scroll for [$*]" >&2
     wheel "$x" "$y" 5
