@@ -1071,7 +1071,9 @@ step_neighbourhoods() {
 }
 
 step_neighbourhood_group() {
-  wait_for re='^port averell \([0-9]+\)$' || return 1
+  # The row in place before its arrow is clicked: the list may still be moving from the search form's
+  # opening, and the click would then land elsewhere.
+  wait_still re='^port averell \([0-9]+\)$' || return 1
   # The group's arrow: the rightmost view on the group's row.
   local gy gh arrow
   read -r _ gy _ gh _ <<<"${found%%$'\t'*}"
