@@ -9,6 +9,7 @@
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/People/VeltmoorContact.h"
 #include "Veltmoor/People/VeltmoorUserListViewController.h"
+#include "TableScroll.h"
 #include "WidgetBenchMain.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
@@ -106,19 +107,6 @@ void BM_TypeANameWithAGroupOff(benchmark::State& state)
 }
 BENCHMARK(BM_TypeANameWithAGroupOff)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-
-// One step of a scroll a screen at a time through `table` (back to the top after the end): the rows that
-// came in laid out and the table drawn.
-void scrollAScreen(platform::TableView* table, QPixmap& frame, double& y)
-{
-    const double page = table->bounds().height();
-    const double bottom = std::max(0.0, table->contentSize().height() - page);
-    y = y >= bottom ? 0 : std::min(bottom, y + page);
-    table->setContentOffset(QPointF(0, y));
-    table->layoutIfNeeded();
-    table->render(&frame);
-    benchmark::DoNotOptimize(frame);
-}
 
 void BM_ScrollAScreenAtATime(benchmark::State& state)
 {

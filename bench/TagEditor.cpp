@@ -6,6 +6,7 @@
 #include "Veltmoor/Tags/TagBubbleContainer.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
+#include "TableScroll.h"
 #include "WidgetBenchMain.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/FileLocations.h"
@@ -97,19 +98,6 @@ void BM_TwoHundredBubblesInTitleOrder(benchmark::State& state)
 }
 BENCHMARK(BM_TwoHundredBubblesInTitleOrder)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-
-// One step of a scroll a screen at a time through `table` (back to the top after the end): the rows that
-// came in laid out and the table drawn.
-void scrollAScreen(platform::TableView* table, QPixmap& frame, double& y)
-{
-    const double page = table->bounds().height();
-    const double bottom = std::max(0.0, table->contentSize().height() - page);
-    y = y >= bottom ? 0 : std::min(bottom, y + page);
-    table->setContentOffset(QPointF(0, y));
-    table->layoutIfNeeded();
-    table->render(&frame);
-    benchmark::DoNotOptimize(frame);
-}
 
 // The tag-and-untag screen's 1,000 tags scrolled a screen at a time (the rows that come in laid out, the
 // table drawn); budget 8.3 ms a frame.
