@@ -9,8 +9,9 @@ packages=(
   qtkeychain-qt6-dev libicu-dev libsqlite3-dev libcpp-httplib-dev libssl-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-inter fontconfig xvfb xauth
-  # The walk of the run command (scripts/walk.sh): input from outside and screenshots.
-  xdotool x11-apps netpbm
+  # The walk of the run command (scripts/walk.sh): input from outside, screenshots, and its own
+  # loopback-only network.
+  xdotool x11-apps netpbm iproute2
 )
 # Callers may need more (the fuzz targets: clang and its libFuzzer and sanitizer runtimes).
 packages+=("$@")

@@ -84,6 +84,15 @@ if [ "$build" = yes ]; then
   cmake --build --preset "$preset" -j "${VELTMOOR_JOBS:-$(nproc)}" --target veltmoor veltmoor-server
 fi
 
+# The app and the stand-in talk over loopback only, and what the app shows must not depend on the
+# machine's own links (a build machine may have no route out, and the app then said "No Internet
+# Connection" and refused to open a listing). Where it may, the walk runs in a network namespace of
+# its own whose one link is loopback, so every machine walks the same network.
+if [ -z "${VELTMOOR_WALK_ISOLATED:-}" ] && command -v ip >/dev/null && unshare -rn true 2>/dev/null; then
+  VELTMOOR_WALK_ISOLATED=1 exec unshare -rn bash -c 'ip link set lo up && exec bash "$0" --no-build "${@:1}"' \
+    "$0" "${devices[@]}"
+fi
+
 bin="$PWD/build/$preset"
 # A sanitizer build reports into the app's and the server's logs and leaves the library leaks the test
 # suite leaves (the same suppressions).

@@ -12,6 +12,7 @@
 #include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Extension/Navigation.h"
+#include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/People/ConversationsManager.h"
 #include "Veltmoor/Search/SearchModelManager.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Window.h"
 
 #include <QPixmap>
+#include <QUrl>
 
 AppDelegate* app = nullptr;
 platform::Application* appDelegateApplication = nullptr;
@@ -116,8 +118,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap& options)
 
     platform::services::IdentitySignIn::shared().setDelegate(this);
 
-    // It starts watching when first touched; the app keeps no reference of its own.
-    platform::Reachability::shared();
+    // It starts watching when first touched; the app keeps no reference of its own. A service on
+    // this machine or the local network is reachable over links that go no further.
+    platform::Reachability::shared().setServiceHost(QUrl(APIClient::rootURL()).host());
 
     applyAppearance();
     OrientationRules::install();

@@ -4,6 +4,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QNetworkInformation>
 #include <QThread>
 
@@ -11,24 +12,54 @@ namespace platform {
 
 namespace {
 
-Reachability::Status statusFrom(QNetworkInformation* information)
+enum class HostPlace { Elsewhere, ThisMachine, LocalNetwork };
+
+HostPlace placeOf(const QString& host)
 {
-    switch (information->reachability()) {
-    case QNetworkInformation::Reachability::Online:
-    case QNetworkInformation::Reachability::Site: // a limited or captive link still carries requests
-        return information->transportMedium() == QNetworkInformation::TransportMedium::Cellular
-            ? Reachability::Status::Cellular
-            : Reachability::Status::Wifi;
-    case QNetworkInformation::Reachability::Disconnected:
-    case QNetworkInformation::Reachability::Local: // no route beyond the local network
-        return Reachability::Status::Offline;
-    case QNetworkInformation::Reachability::Unknown:
-        return Reachability::Status::Unknown;
+    const QString name = host.trimmed().toLower();
+    if (name.isEmpty())
+        return HostPlace::Elsewhere;
+    if (name == u"localhost" || name.endsWith(u".localhost"))
+        return HostPlace::ThisMachine;
+    QString literal = name;
+    if (literal.startsWith(u'[') && literal.endsWith(u']'))
+        literal = literal.mid(1, literal.size() - 2);
+    const QHostAddress address(literal);
+    if (address.isNull())
+        return name.endsWith(u".local") ? HostPlace::LocalNetwork : HostPlace::Elsewhere;
+    if (address.isLoopback())
+        return HostPlace::ThisMachine;
+    if (address.isLinkLocal() || address.isUniqueLocalUnicast())
+        return HostPlace::LocalNetwork;
+    for (const char* privateRange : { "10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16" }) {
+        if (address.isInSubnet(QHostAddress::parseSubnet(QString::fromLatin1(privateRange))))
+            return HostPlace::LocalNetwork;
     }
-    return Reachability::Status::Unknown;
+    return HostPlace::Elsewhere;
 }
 
 } // namespace
+
+Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability reachability,
+    QNetworkInformation::TransportMedium medium, const QString& serviceHost)
+{
+    const Status linked = medium == QNetworkInformation::TransportMedium::Cellular ? Status::Cellular : Status::Wifi;
+    const HostPlace place = placeOf(serviceHost);
+    if (place == HostPlace::ThisMachine)
+        return linked;
+    switch (reachability) {
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Site: // a limited or captive link still carries requests
+        return linked;
+    case QNetworkInformation::Reachability::Local: // no route beyond the local network
+        return place == HostPlace::LocalNetwork ? linked : Status::Offline;
+    case QNetworkInformation::Reachability::Disconnected:
+        return Status::Offline;
+    case QNetworkInformation::Reachability::Unknown:
+        return Status::Unknown;
+    }
+    return Status::Unknown;
+}
 
 Reachability& Reachability::shared()
 {
@@ -63,7 +94,7 @@ void Reachability::start()
     m_backendName = m_information->backendName();
     connect(m_information, &QNetworkInformation::reachabilityChanged, this, [this] { refreshLiveStatus(); });
     connect(m_information, &QNetworkInformation::transportMediumChanged, this, [this] { refreshLiveStatus(); });
-    m_liveStatus = int(statusFrom(m_information));
+    m_liveStatus = int(liveStatus());
     m_reportedStatus = m_liveStatus.load();
 }
 
@@ -85,10 +116,30 @@ void Reachability::setStatusForTesting(std::optional<Status> status)
     publish();
 }
 
+Reachability::Status Reachability::liveStatus() const
+{
+    return statusFor(m_information->reachability(), m_information->transportMedium(), m_serviceHost);
+}
+
+void Reachability::setServiceHost(const QString& host)
+{
+    dispatchMainSync([&] {
+        m_serviceHost = host;
+        refreshLiveStatus();
+    });
+}
+
+QString Reachability::serviceHost() const
+{
+    QString host;
+    dispatchMainSync([&] { host = m_serviceHost; });
+    return host;
+}
+
 void Reachability::refreshLiveStatus()
 {
     if (m_information)
-        m_liveStatus = int(statusFrom(m_information));
+        m_liveStatus = int(liveStatus());
     publish();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QNetworkInformation>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <optional>
-
-class QNetworkInformation;
 
 namespace platform {
 
@@ -41,16 +40,28 @@ public:
     // Posts the notification when the reported status changes.
     void setStatusForTesting(std::optional<Status> status);
 
+    // The host the app's requests go to. A service on this machine answers whatever the links
+    // say, and one on the local network answers over a link that reaches no further; for such a
+    // host those states count as wifi. Empty (the default) judges by the links alone.
+    void setServiceHost(const QString& host);
+    QString serviceHost() const;
+
     static QString statusName(Status status);
+
+    // The status the links' state gives for requests to serviceHost.
+    static Status statusFor(QNetworkInformation::Reachability reachability,
+        QNetworkInformation::TransportMedium medium, const QString& serviceHost);
 
 private:
     Reachability();
     void start();
     void refreshLiveStatus();
+    Status liveStatus() const;
     void publish();
 
     QNetworkInformation* m_information = nullptr;
     QString m_backendName;
+    QString m_serviceHost; // main thread only
     std::atomic<int> m_liveStatus { int(Status::Unknown) };
     std::atomic<int> m_testStatus { -1 };
     std::atomic<int> m_reportedStatus { int(Status::Unknown) };

@@ -86,4 +86,55 @@ TEST_F(ReachabilityTest, AChangeMadeOnAWorkerIsPostedOnTheMainThread)
     EXPECT_TRUE(postedOnMain);
 }
 
+// A stand-in service on this machine or the local network answers on machines whose links reach
+// no further (a build machine without a default route), so those states are no reason to show the
+// app offline; a service elsewhere is judged by the links alone.
+TEST_F(ReachabilityTest, AServiceOnThisMachineOrTheLocalNetworkIsReachableOverLinksThatGoNoFurther)
+{
+    using R = QNetworkInformation::Reachability;
+    const auto wired = QNetworkInformation::TransportMedium::Ethernet;
+    struct Case {
+        R links;
+        const char* host;
+        Status expected;
+    };
+    const Case cases[] = {
+        { R::Online, "api.example.com", Status::Wifi },
+        { R::Site, "api.example.com", Status::Wifi },
+        { R::Local, "api.example.com", Status::Offline },
+        { R::Disconnected, "api.example.com", Status::Offline },
+        { R::Unknown, "api.example.com", Status::Unknown },
+        { R::Local, "", Status::Offline },
+        { R::Disconnected, "127.0.0.1", Status::Wifi },
+        { R::Unknown, "127.0.0.1", Status::Wifi },
+        { R::Disconnected, "localhost", Status::Wifi },
+        { R::Local, "LOCALHOST", Status::Wifi },
+        { R::Disconnected, "[::1]", Status::Wifi },
+        { R::Local, "192.168.1.20", Status::Wifi },
+        { R::Local, "10.0.0.7", Status::Wifi },
+        { R::Local, "fe80::1", Status::Wifi },
+        { R::Local, "stand-in.local", Status::Wifi },
+        { R::Disconnected, "192.168.1.20", Status::Offline },
+        { R::Local, "8.8.8.8", Status::Offline },
+        { R::Local, "127.0.0.1.example.com", Status::Offline },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " links " + std::to_string(int(c.links)));
+        EXPECT_EQ(Reachability::statusFor(c.links, wired, QString::fromLatin1(c.host)), c.expected);
+    }
+    EXPECT_EQ(Reachability::statusFor(R::Online, QNetworkInformation::TransportMedium::Cellular, {}), Status::Cellular);
+    EXPECT_EQ(Reachability::statusFor(R::Disconnected, QNetworkInformation::TransportMedium::Cellular, "127.0.0.1"),
+        Status::Cellular);
+}
+
+// With the service on this machine the live status is online whatever the machine's links are.
+TEST_F(ReachabilityTest, TheLiveStatusFollowsTheServiceHost)
+{
+    Reachability& reachability = Reachability::shared();
+    reachability.setServiceHost(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(reachability.serviceHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(reachability.isOnline()) << Reachability::statusName(reachability.status()).toStdString();
+    reachability.setServiceHost(QString());
+}
+
 } // namespace
