@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QtWidgets/private/qwidget_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,31 @@ QImage blurred(const QImage& source, int radius)
     }
     return img;
 }
+
+// QWidget::render first readies the whole window the widget stands in (pending moves and resizes sent,
+// layouts activated, from the top-level all the way down), as a picture taken at any time needs. An
+// effect takes its pictures of a view while the window paints, when all that is done: marked as being
+// rendered already, the view skips it. Without this, a screen of many rounded or shadowed views walked
+// the whole window once for every picture of every one of them. The regions asked for must then be
+// given: an empty one paints nothing.
+class RenderedWithinPaint
+{
+public:
+    explicit RenderedWithinPaint(QWidget* widget)
+        : m_widget(QWidgetPrivate::get(widget))
+    {
+        m_widget->createExtra();
+        m_was = m_widget->extra->inRenderWithPainter;
+        m_widget->extra->inRenderWithPainter = true;
+    }
+    ~RenderedWithinPaint() { m_widget->extra->inRenderWithPainter = m_was; }
+    RenderedWithinPaint(const RenderedWithinPaint&) = delete;
+    RenderedWithinPaint& operator=(const RenderedWithinPaint&) = delete;
+
+private:
+    QWidgetPrivate* m_widget;
+    bool m_was = false;
+};
 
 } // namespace
 
@@ -182,7 +208,10 @@ protected:
                 for (const Edge& edge : m_edges) {
                     QImage piece(edge.rect.size(), QImage::Format_ARGB32_Premultiplied);
                     piece.fill(Qt::transparent);
-                    m_view->render(&piece, QPoint(), QRegion(edge.rect), QWidget::DrawChildren);
+                    {
+                        RenderedWithinPaint within(m_view);
+                        m_view->render(&piece, QPoint(), QRegion(edge.rect), QWidget::DrawChildren);
+                    }
                     QPainter p(&piece);
                     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
                     p.drawImage(0, 0, edge.coverage);
@@ -193,7 +222,7 @@ protected:
             }
         }
         QPoint offset;
-        QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        QPixmap pm = picture(painter);
         if (pm.isNull())
             return;
         painter->save();
@@ -250,11 +279,31 @@ private:
     {
         const QTransform t = painter->worldTransform();
         const QPoint at(int(t.dx()), int(t.dy()));
+        const QRegion area = region.isEmpty() ? QRegion(m_view->rect()) : region;
         painter->save();
         painter->resetTransform();
-        m_view->render(painter, at + (region.isEmpty() ? QPoint() : region.boundingRect().topLeft()), region,
-            QWidget::DrawChildren);
+        // Under a painter that is not opaque, render() goes through a picture of its own first, so that
+        // what overlaps inside is blended once: that path readies the window as it always did.
+        std::optional<RenderedWithinPaint> within;
+        if (painter->opacity() >= 1)
+            within.emplace(m_view);
+        m_view->render(painter, at + area.boundingRect().topLeft(), area, QWidget::DrawChildren);
         painter->restore();
+    }
+
+    // The view and what it holds, in a picture of its own bounds at the painter's pixel ratio (what
+    // sourcePixmap() would give, less the readying of the window and the pixmap cache's copy).
+    QPixmap picture(QPainter* painter)
+    {
+        if (m_view->width() <= 0 || m_view->height() <= 0)
+            return {};
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pm(m_view->size() * dpr);
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        RenderedWithinPaint within(m_view);
+        m_view->render(&pm, QPoint(), QRegion(m_view->rect()), QWidget::DrawChildren);
+        return pm;
     }
 
     // Draws the clip's coverage unless the one kept is for `key`; at one pixel a point, also finds
@@ -375,6 +424,9 @@ private:
         QImage shadow;
         if (path && m_shadowKey && *m_shadowKey == key) {
             shadow = m_shadow;
+        } else if (path && findSharedShadow(key, &shadow)) {
+            m_shadowKey = key;
+            m_shadow = shadow;
         } else {
             QImage shape(size, QImage::Format_ARGB32_Premultiplied);
             shape.fill(Qt::transparent);
@@ -397,6 +449,7 @@ private:
             if (path) {
                 m_shadowKey = key;
                 m_shadow = shadow;
+                keepSharedShadow(key, shadow);
             } else {
                 m_shadowKey.reset();
                 m_shadow = QImage();
@@ -406,6 +459,42 @@ private:
         painter->setOpacity(painter->opacity() * std::clamp<qreal>(m_view->shadowOpacity(), 0, 1));
         painter->drawImage(offset + m_view->shadowOffset() - QPointF(2 * blur, 2 * blur), shadow);
         painter->restore();
+    }
+
+    // Views of one shape cast one shadow (the cards of a list, of a form made anew each time it opens):
+    // the last few blurred are shared, the most recently used first, as the clip masks are.
+    struct SharedShadow
+    {
+        ShadowKey key;
+        QImage shadow;
+    };
+    static constexpr size_t maxSharedShadows = 16;
+    static constexpr qint64 maxSharedShadowBytes = 1024 * 1024;
+    static std::vector<SharedShadow>& sharedShadows()
+    {
+        static std::vector<SharedShadow> shadows;
+        return shadows;
+    }
+    static bool findSharedShadow(const ShadowKey& key, QImage* shadow)
+    {
+        auto& shared = sharedShadows();
+        for (auto it = shared.begin(); it != shared.end(); ++it) {
+            if (it->key != key)
+                continue;
+            *shadow = it->shadow;
+            std::rotate(shared.begin(), it, it + 1);
+            return true;
+        }
+        return false;
+    }
+    static void keepSharedShadow(const ShadowKey& key, const QImage& shadow)
+    {
+        if (qint64(shadow.sizeInBytes()) > maxSharedShadowBytes)
+            return;
+        auto& shared = sharedShadows();
+        shared.insert(shared.begin(), SharedShadow { key, shadow });
+        if (shared.size() > maxSharedShadows)
+            shared.pop_back();
     }
 
     View* m_view;
