@@ -304,7 +304,22 @@ const Label::Fitted& Label::fitted(const QSizeF& box, bool shrink, double minimu
         if (entry.box == box && entry.shrink == shrink && entry.minimumScale == minimumScale)
             return entry.fitted;
     }
-    if (!m_effective)
+    // A label measured for its size (a line at no width, or lines at its width and no height) is then
+    // drawn in a box that holds what was measured: fitting it there gives what the measure gave, so
+    // the measure's text, and the layout it keeps, serve the drawing too.
+    const Fitted* measured = nullptr;
+    for (int i = 0; i < m_fitCount && !measured; ++i) {
+        const FitEntry& entry = m_fits[i];
+        const Fitted& f = entry.fitted;
+        if (entry.box.height() != 0 || f.truncated || f.scale != 1)
+            continue;
+        const bool holds = m_numberOfLines == 1
+            ? entry.box.width() == 0 && box.width() > 0 && f.size.width() <= box.width()
+            : entry.box.width() == box.width() && box.height() > 0 && f.size.height() <= box.height();
+        if (holds)
+            measured = &f;
+    }
+    if (!m_effective && !measured)
         m_effective = effectiveText();
     const int slot = m_fitCount < kFitEntries ? m_fitCount++ : m_nextFit;
     m_nextFit = (slot + 1) % kFitEntries;
@@ -312,7 +327,9 @@ const Label::Fitted& Label::fitted(const QSizeF& box, bool shrink, double minimu
     entry.box = box;
     entry.shrink = shrink;
     entry.minimumScale = minimumScale;
-    entry.fitted = fit(*m_effective, box, m_numberOfLines, m_lineBreakMode, shrink, minimumScale);
+    // Copied before the slot is written: the measure may lie in it.
+    entry.fitted = measured ? Fitted(*measured)
+                            : fit(*m_effective, box, m_numberOfLines, m_lineBreakMode, shrink, minimumScale);
     return entry.fitted;
 }
 
