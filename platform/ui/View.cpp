@@ -327,12 +327,18 @@ private:
             return;
         }
         workOutMask(key);
-        // Only small pictures are shared, so that the few kept stay small beside what is on screen.
+        // A card as wide as a phone is shared too (a form or a list made anew finds its cards' masks),
+        // within a budget for all of them, so that what is kept stays small beside what is on screen.
         if (qint64(m_mask.sizeInBytes()) > maxSharedMaskBytes)
             return;
         shared.insert(shared.begin(), SharedMask { key, m_mask, m_edges, m_inside, m_edgesWorthIt });
-        if (shared.size() > maxSharedMasks)
+        qint64 bytes = 0;
+        for (const SharedMask& kept : shared)
+            bytes += kept.mask.sizeInBytes();
+        while (shared.size() > maxSharedMasks || (shared.size() > 1 && bytes > maxSharedMasksBytes)) {
+            bytes -= shared.back().mask.sizeInBytes();
             shared.pop_back();
+        }
     }
 
     struct SharedMask
@@ -344,7 +350,8 @@ private:
         bool edgesWorthIt = false;
     };
     static constexpr size_t maxSharedMasks = 32;
-    static constexpr qint64 maxSharedMaskBytes = 128 * 1024;
+    static constexpr qint64 maxSharedMaskBytes = 1024 * 1024;
+    static constexpr qint64 maxSharedMasksBytes = 4 * 1024 * 1024;
     // The most recently used first.
     static std::vector<SharedMask>& sharedMasks()
     {
@@ -470,6 +477,7 @@ private:
     };
     static constexpr size_t maxSharedShadows = 16;
     static constexpr qint64 maxSharedShadowBytes = 1024 * 1024;
+    static constexpr qint64 maxSharedShadowsBytes = 4 * 1024 * 1024;
     static std::vector<SharedShadow>& sharedShadows()
     {
         static std::vector<SharedShadow> shadows;
@@ -493,8 +501,13 @@ private:
             return;
         auto& shared = sharedShadows();
         shared.insert(shared.begin(), SharedShadow { key, shadow });
-        if (shared.size() > maxSharedShadows)
+        qint64 bytes = 0;
+        for (const SharedShadow& kept : shared)
+            bytes += kept.shadow.sizeInBytes();
+        while (shared.size() > maxSharedShadows || (shared.size() > 1 && bytes > maxSharedShadowsBytes)) {
+            bytes -= shared.back().shadow.sizeInBytes();
             shared.pop_back();
+        }
     }
 
     View* m_view;
