@@ -1145,19 +1145,56 @@ void View::setNeedsLayout()
     scheduleLayout();
 }
 
+namespace {
+
+// The views waiting for their pass, in the order they asked. One posted call lays them all out: a
+// call posted for each view (a screen made anew asks for a hundred or more) cost an allocation, a lock
+// and a wake-up of the event loop apiece, and, for each view torn down before its turn, a search of
+// the whole queue for what it still had posted.
+struct PendingLayouts
+{
+    QList<QPointer<View>> views;
+    bool posted = false;
+};
+
+PendingLayouts& pendingLayouts()
+{
+    static PendingLayouts pending;
+    return pending;
+}
+
+} // namespace
+
 void View::scheduleLayout()
 {
     if (m_layoutScheduled)
         return;
     m_layoutScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_layoutScheduled = false;
-            if (m_needsLayout)
-                layoutIfNeeded();
-        },
-        Qt::QueuedConnection);
+    PendingLayouts& pending = pendingLayouts();
+    // Where no event loop turns for long (a program that draws offscreen), the views gone meanwhile
+    // leave the list now and then.
+    if (pending.views.size() >= 4096 && pending.views.size() % 4096 == 0)
+        pending.views.removeIf([](const QPointer<View>& view) { return view.isNull(); });
+    pending.views.append(this);
+    if (pending.posted)
+        return;
+    pending.posted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &View::layOutPendingViews, Qt::QueuedConnection);
+}
+
+void View::layOutPendingViews()
+{
+    PendingLayouts& pending = pendingLayouts();
+    pending.posted = false;
+    // Views that ask during the pass wait for the next call, as they waited for a later event before.
+    const QList<QPointer<View>> views = std::exchange(pending.views, {});
+    for (const QPointer<View>& view : views) {
+        if (!view)
+            continue;
+        view->m_layoutScheduled = false;
+        if (view->m_needsLayout)
+            view->layoutIfNeeded();
+    }
 }
 
 void View::layoutIfNeeded()

@@ -229,6 +229,7 @@ private:
     void init();
     void performLayout();
     void scheduleLayout();
+    static void layOutPendingViews();
     void updateEffect();
     void updateMouseTransparency();
     void notifyTintChanged();
