@@ -15,10 +15,12 @@ QSizeF sizeOfCell(const QString& text, const QFont& font, const QSizeF& maxSize)
     // Rows are sized from these estimates on every reload and layout pass, and the texts repeat:
     // each is measured once per font and bound. Main thread only, as every view; bounded so a long
     // session does not grow it without end.
+    // The font itself keys it: its key() is a text written out anew at every call, which cost more
+    // than the look-up (a search form asks for every tag's size on every pass).
     struct Key
     {
         QString text;
-        QString font;
+        QFont font;
         QSizeF maxSize;
         bool operator==(const Key&) const = default;
     };
@@ -30,7 +32,7 @@ QSizeF sizeOfCell(const QString& text, const QFont& font, const QSizeF& maxSize)
         }
     };
     static std::unordered_map<Key, QSizeF, KeyHash> sizes;
-    Key key { text, font.key(), maxSize };
+    Key key { text, font, maxSize };
     if (const auto found = sizes.find(key); found != sizes.end())
         return found->second;
     if (sizes.size() > 8192)
