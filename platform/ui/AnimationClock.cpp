@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -40,7 +42,21 @@ struct AnimationClock::Private
     double lastNow = 0;
     Id nextId = 1;
     std::map<Id, Timer> timers;
+    // The timers by when they are due, then by when they were made: the next one is found at once (a
+    // walk of every timer at each one scheduled made a screen that schedules many cost their square).
+    std::set<std::pair<double, Id>> due;
     std::map<Id, std::function<void(double)>> tickers;
+
+    void add(Id id, Timer timer)
+    {
+        due.emplace(timer.due, id);
+        timers[id] = std::move(timer);
+    }
+    void remove(std::map<Id, Timer>::iterator it)
+    {
+        due.erase({ it->second.due, it->first });
+        timers.erase(it);
+    }
     std::vector<Posted> posted;
     bool flushQueued = false;
     QTimer driver;
@@ -101,25 +117,24 @@ void AnimationClock::advance(double ms)
 void AnimationClock::fireDueTimers(double upTo)
 {
     for (;;) {
-        auto best = d->timers.end();
-        for (auto it = d->timers.begin(); it != d->timers.end(); ++it) {
-            if (it->second.due <= upTo + 1e-6 && (best == d->timers.end() || it->second.due < best->second.due))
-                best = it;
-        }
-        if (best == d->timers.end())
+        if (d->due.empty() || d->due.begin()->first > upTo + 1e-6)
             return;
-        Id id = best->first;
+        const auto best = d->timers.find(d->due.begin()->second);
+        Q_ASSERT(best != d->timers.end());
         Private::Timer timer = best->second;
         if (d->mode == Mode::manual)
             d->manualNow = std::max(d->manualNow, timer.due);
         if (timer.hasContext && !timer.context) {
-            d->timers.erase(id);
+            d->remove(best);
             continue;
         }
-        if (timer.interval > 0)
+        if (timer.interval > 0) {
+            d->due.erase({ best->second.due, best->first });
             best->second.due += timer.interval;
-        else
-            d->timers.erase(best);
+            d->due.emplace(best->second.due, best->first);
+        } else {
+            d->remove(best);
+        }
         // Animations see the moment the timer fires, so a chained animation starts from the right state.
         tick();
         if (timer.fn)
@@ -131,8 +146,9 @@ AnimationClock::Id AnimationClock::schedule(double delayMs, std::function<void()
 {
     auto& c = shared();
     Id id = c.d->nextId++;
-    c.d->timers[id] = { now() + std::max(0.0, std::isfinite(delayMs) ? delayMs : 0.0), 0, std::move(fn), context,
-        context != nullptr };
+    c.d->add(id,
+        { now() + std::max(0.0, std::isfinite(delayMs) ? delayMs : 0.0), 0, std::move(fn), context,
+            context != nullptr });
     c.wake();
     return id;
 }
@@ -142,14 +158,16 @@ AnimationClock::Id AnimationClock::scheduleRepeating(double intervalMs, std::fun
     auto& c = shared();
     Id id = c.d->nextId++;
     double interval = std::isfinite(intervalMs) ? std::max(1.0, intervalMs) : 1.0;
-    c.d->timers[id] = { now() + interval, interval, std::move(fn), context, context != nullptr };
+    c.d->add(id, { now() + interval, interval, std::move(fn), context, context != nullptr });
     c.wake();
     return id;
 }
 
 void AnimationClock::cancel(Id id)
 {
-    shared().d->timers.erase(id);
+    auto* d = shared().d;
+    if (const auto it = d->timers.find(id); it != d->timers.end())
+        d->remove(it);
 }
 
 bool AnimationClock::isScheduled(Id id)
@@ -234,9 +252,8 @@ void AnimationClock::wake()
     double wait = -1;
     if (!d->tickers.empty())
         wait = frameMs;
-    double t = now();
-    for (auto& [id, timer] : d->timers) {
-        double w = std::max(0.0, timer.due - t);
+    if (!d->due.empty()) {
+        const double w = std::max(0.0, d->due.begin()->first - now());
         if (wait < 0 || w < wait)
             wait = w;
     }
