@@ -595,13 +595,34 @@ struct AttributedString::KeptLayout
     bool usesFontLeading = false;
     QFont defaultFont;
     Layout layout;
+    bool wrapped = true;
 };
+
+namespace {
+
+// The last few layouts of this thread, the most recently used first.
+template<typename Kept> std::vector<std::shared_ptr<const Kept>>& recentLayouts()
+{
+    thread_local std::vector<std::shared_ptr<const Kept>> recent;
+    thread_local const bool letGoAtExit = [] {
+        // The main thread's go with the application, while the fonts they were laid out in are still there.
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == QThread::currentThread())
+            qAddPostRoutine([] { recentLayouts<Kept>().clear(); });
+        return true;
+    }();
+    Q_UNUSED(letGoAtExit);
+    return recent;
+}
+
+constexpr size_t keptRecentLayouts = 128;
+
+} // namespace
 
 const textlayout::Layout& AttributedString::laidOutToDraw(double width, bool usesFontLeading) const
 {
     const QFont defaultFont = QGuiApplication::font();
     auto fits = [&](const KeptLayout& kept) {
-        return kept.width == width && kept.usesFontLeading == usesFontLeading && kept.text == m_text
+        return kept.wrapped && kept.width == width && kept.usesFontLeading == usesFontLeading && kept.text == m_text
             && kept.runs == m_runs && kept.defaultFont == defaultFont;
     };
     if (m_keptLayout && fits(*m_keptLayout))
@@ -610,15 +631,7 @@ const textlayout::Layout& AttributedString::laidOutToDraw(double width, bool use
     m_keptLayout.reset();
     // The same text is often measured by one object and drawn by another (a cell sizes its bubble from the
     // message, its label draws it): the last few layouts of this thread are shared.
-    thread_local std::vector<std::shared_ptr<const KeptLayout>> recent;
-    thread_local const bool letGoAtExit = [] {
-        // The main thread's go with the application, while the fonts they were laid out in are still there.
-        if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() == QThread::currentThread())
-            qAddPostRoutine([] { recent.clear(); });
-        return true;
-    }();
-    Q_UNUSED(letGoAtExit);
-    constexpr size_t recentLayouts = 64;
+    auto& recent = recentLayouts<KeptLayout>();
     for (auto it = recent.begin(); it != recent.end(); ++it) {
         if (!fits(**it))
             continue;
@@ -627,9 +640,9 @@ const textlayout::Layout& AttributedString::laidOutToDraw(double width, bool use
         return m_keptLayout->layout;
     }
     m_keptLayout = std::make_shared<KeptLayout>(KeptLayout {
-        m_text, m_runs, width, usesFontLeading, defaultFont, Layout(*this, width, true, usesFontLeading) });
+        m_text, m_runs, width, usesFontLeading, defaultFont, Layout(*this, width, true, usesFontLeading), true });
     recent.insert(recent.begin(), m_keptLayout);
-    if (recent.size() > recentLayouts)
+    if (recent.size() > keptRecentLayouts)
         recent.pop_back();
     return m_keptLayout->layout;
 }
@@ -640,7 +653,26 @@ QSizeF AttributedString::layoutSize(double maxWidth, bool wrap, bool usesFontLea
     // then draws): the measuring layout is the one drawing takes.
     if (wrap)
         return laidOutToDraw(maxWidth, usesFontLeading).size;
-    return Layout(*this, maxWidth, wrap, usesFontLeading).size;
+    // A line measured whole (a one-line label asking for its size, a bubble sized from its title) is
+    // measured again by every view made for the same text: the thread's recent layouts serve it too,
+    // apart from the one this text keeps to draw.
+    const QFont defaultFont = QGuiApplication::font();
+    auto& recent = recentLayouts<KeptLayout>();
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        const KeptLayout& kept = **it;
+        if (kept.wrapped || kept.width != maxWidth || kept.usesFontLeading != usesFontLeading || kept.text != m_text
+            || kept.runs != m_runs || kept.defaultFont != defaultFont)
+            continue;
+        std::rotate(recent.begin(), it, it + 1);
+        return recent.front()->layout.size;
+    }
+    auto measured = std::make_shared<KeptLayout>(KeptLayout {
+        m_text, m_runs, maxWidth, usesFontLeading, defaultFont, Layout(*this, maxWidth, false, usesFontLeading), false });
+    const QSizeF size = measured->layout.size;
+    recent.insert(recent.begin(), std::move(measured));
+    if (recent.size() > keptRecentLayouts)
+        recent.pop_back();
+    return size;
 }
 
 void AttributedString::draw(QPainter& painter, const QRectF& rect, bool usesFontLeading) const
