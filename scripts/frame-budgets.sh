@@ -63,6 +63,7 @@ CoachMarks          StepChange                                         screen
 ContactList         BM_ScrollAScreenAtATime                            frame
 DiscussionInbox     BM_ScrollAScreenAtATime                            frame
 TagEditor           BM_ScrollTagsAScreenAtATime                        frame
+NeighborhoodSearch  BM_ScrollFilteredNeighborhoodsAScreenAtATime       frame
 SearchForm          BM_OpenSearchForm                                  screen
 TagEditor           BM_TwoHundredBubblesInTitleOrder                   screen
 ListingDetailOpen   OpenListingDetail                                  screen
