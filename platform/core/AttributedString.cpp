@@ -369,9 +369,16 @@ private:
 std::unique_ptr<QTextLayout> Layout::makeLayout(
     const AttributedString& source, const ParagraphStyle& style, double width, bool wrap)
 {
-    // An attachment needs room the width of its image: a no-break space stretched by letter spacing holds it.
     QString text = source.string();
-    QList<QTextLayout::FormatRange> formats = source.formatRanges();
+    // A text in one run, with no attachment and no raised baseline, is laid out in the layout's own font
+    // alone: the run's colours, decorations and link change nothing of where the glyphs go (they are drawn
+    // from the runs), and a format for it cost as much as the shaping of a short title.
+    const auto runs = source.runs();
+    const bool plain = runs.size() == 1 && runs.front().range.location == 0
+        && runs.front().range.length == text.size() && !text.contains(QChar(AttributedString::attachmentCharacter))
+        && (!runs.front().attributes.baselineOffset || *runs.front().attributes.baselineOffset == 0);
+    // An attachment needs room the width of its image: a no-break space stretched by letter spacing holds it.
+    QList<QTextLayout::FormatRange> formats = plain ? QList<QTextLayout::FormatRange>() : source.formatRanges();
     QList<QTextLayout::FormatRange> stretches; // later ranges win where they overlap
     for (const QTextLayout::FormatRange& f : std::as_const(formats)) {
         for (int i = f.start; i < f.start + f.length; ++i) {
@@ -392,7 +399,8 @@ std::unique_ptr<QTextLayout> Layout::makeLayout(
     }
     formats += stretches;
     auto layout = std::make_unique<QTextLayout>(text, effectiveFont(source.attributesAt(0)));
-    layout->setFormats(formats);
+    if (!plain)
+        layout->setFormats(formats);
     QTextOption option;
     switch (style.alignment) {
     case TextAlignment::Natural:
