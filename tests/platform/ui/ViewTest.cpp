@@ -183,6 +183,52 @@ TEST(ViewTest, LayoutPassesAreCoalescedAndRunOnDemand)
     v.removeFromSuperview();
 }
 
+// The views that ask in one turn are laid out in the order they asked by one pass; a view gone before its
+// turn is passed over; one asked for again by a layout of that pass waits for a later turn, as it did
+// when every view had a pass of its own.
+TEST(ViewTest, TheLayoutPassesOfATurnRunInTheOrderAskedAndSkipViewsGoneMeanwhile)
+{
+    QStringList order;
+    struct NamedView : View
+    {
+        NamedView(QString name, QStringList& order)
+            : View(QRectF(0, 0, 10, 10))
+            , name(std::move(name))
+            , order(order)
+        {
+        }
+        QString name;
+        QStringList& order;
+        std::function<void()> whileLaidOut;
+
+    protected:
+        void layoutSubviews() override
+        {
+            order << name;
+            if (whileLaidOut)
+                std::exchange(whileLaidOut, {})();
+        }
+    };
+    NamedView c(QStringLiteral("c"), order), a(QStringLiteral("a"), order);
+    auto* gone = new NamedView(QStringLiteral("gone"), order);
+    NamedView b(QStringLiteral("b"), order);
+    EXPECT_TRUE(testsupport::runPostedSoFar());
+    order.clear();
+
+    c.setNeedsLayout();
+    gone->setNeedsLayout();
+    a.setNeedsLayout();
+    b.setNeedsLayout();
+    c.setNeedsLayout(); // asked already: keeps its place
+    delete gone;
+    a.whileLaidOut = [&] { c.setNeedsLayout(); };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return order.size() >= 3; }, 1000));
+    EXPECT_EQ(order, (QStringList { "c", "a", "b" }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return order.size() >= 4; }, 1000));
+    EXPECT_TRUE(testsupport::runPostedSoFar());
+    EXPECT_EQ(order, (QStringList { "c", "a", "b", "c" }));
+}
+
 TEST(ViewTest, HitTestSkipsViewsThatTakeNoTouches)
 {
     View root(QRectF(0, 0, 200, 200));
