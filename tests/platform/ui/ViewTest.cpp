@@ -222,10 +222,9 @@ TEST(ViewTest, TheLayoutPassesOfATurnRunInTheOrderAskedAndSkipViewsGoneMeanwhile
     c.setNeedsLayout(); // asked already: keeps its place
     delete gone;
     a.whileLaidOut = [&] { c.setNeedsLayout(); };
-    EXPECT_TRUE(testsupport::waitUntil([&] { return order.size() >= 3; }, 1000));
-    EXPECT_EQ(order, (QStringList { "c", "a", "b" }));
     EXPECT_TRUE(testsupport::waitUntil([&] { return order.size() >= 4; }, 1000));
     EXPECT_TRUE(testsupport::runPostedSoFar());
+    // c again only after the pass it was asked in has laid out b.
     EXPECT_EQ(order, (QStringList { "c", "a", "b", "c" }));
 }
 
