@@ -67,6 +67,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PresentationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Screen.h"
@@ -401,6 +402,8 @@ public:
                 screentest::runAction(question, QStringLiteral("DISCARD"));
                 continue;
             }
+            if (crawlDebug())
+                std::fprintf(stderr, "QUESTION %s: %s\n", qPrintable(question->alertTitle().value_or(QString())), qPrintable(question->message().value_or(QString())));
             question->platform::ViewController::dismiss(false);
         }
         settle(100);
@@ -630,6 +633,9 @@ public:
             QPointer<QWidget> input = reached.at(i);
             if (!input || !opened.root || !opened.root->isVisible())
                 break;
+            // A question the app put up meanwhile (its location question comes while the search form is typed
+            // into) lies over the field: answered first, as a user does before going on.
+            answerQuestions();
             if (!reachable(input) && !scrollIntoReach(input, [this] { settle(50); })) {
                 // Out of sight with no list to scroll it into view (under another view, say).
                 if (input)
@@ -647,7 +653,19 @@ public:
                     }
                     for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
                         const QRect r(up->mapTo(top, QPoint(0, 0)), up->size());
-                        std::fprintf(stderr, "   hit in %s %s (%d,%d %dx%d)\n", up->metaObject()->className(), qPrintable(up->objectName()), r.x(), r.y(), r.width(), r.height());
+                        auto* shown = qobject_cast<platform::View*>(up);
+                        std::fprintf(stderr, "   hit in %s %s %s alpha %.2f (%d,%d %dx%d)\n", up->metaObject()->className(), qPrintable(up->objectName()),
+                            shown ? qPrintable(shown->accessibilityIdentifier()) : "", shown ? double(shown->alpha()) : 1.0, r.x(), r.y(), r.width(), r.height());
+                        for (platform::ViewController* vc : platform::ViewController::allViewControllers())
+                            if (vc->presentationController() && vc->presentationController()->containerView() == up)
+                                std::fprintf(stderr, "      the container of %s presented by %s\n", vc->metaObject()->className(),
+                                    vc->presentingViewController() ? vc->presentingViewController()->metaObject()->className() : "-");
+                        for (platform::ViewController* vc : platform::ViewController::allViewControllers())
+                            if (vc->viewIfLoaded() == up)
+                                std::fprintf(stderr, "      the view of %s presenting %d presented-by %s\n", vc->metaObject()->className(),
+                                    int(vc->presentedViewController() != nullptr), vc->presentingViewController() ? vc->presentingViewController()->metaObject()->className() : "-");
+                        if (up->parent() && up->parent() != up->parentWidget())
+                            std::fprintf(stderr, "      owned by %s\n", up->parent()->metaObject()->className());
                     }
                 }
                 continue;
@@ -704,6 +722,7 @@ public:
                 settle(100);
             }
             // A click into another field moves the editing there.
+            answerQuestions();
             QWidget* next = nullptr;
             for (qsizetype j = 1; j < reached.size() && !next; ++j) {
                 QWidget* candidate = reached.at((i + j) % reached.size());
