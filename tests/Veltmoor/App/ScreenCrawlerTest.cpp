@@ -238,6 +238,23 @@ bool reachable(QWidget* input)
     return hit && (hit == input || input->isAncestorOf(hit));
 }
 
+// The view of the screen `root` that lies over `input` at its centre, when a view of the screen's own covers it.
+QWidget* coverOf(QWidget* input, QWidget* root)
+{
+    if (!input || !root || !input->isVisible())
+        return nullptr;
+    QWidget* top = input->window();
+    const QPoint at = input->mapTo(top, input->rect().center());
+    QWidget* hit = top->rect().contains(at) ? top->childAt(at) : nullptr;
+    if (!hit || hit == input || input->isAncestorOf(hit) || !root->isAncestorOf(hit))
+        return nullptr;
+    // The child of the screen's view that holds what took the click.
+    QWidget* cover = hit;
+    while (cover->parentWidget() && cover->parentWidget() != root && !cover->parentWidget()->isAncestorOf(input))
+        cover = cover->parentWidget();
+    return cover;
+}
+
 // A field out of sight in its scrolling list (below its end or under the keyboard), brought into reach by the
 // wheel over the list, a notch at a time, as a user scrolls to it; false when no list around it moves it there.
 bool scrollIntoReach(QWidget* input, const std::function<void()>& settle)
@@ -291,6 +308,7 @@ struct Row
     int typed = 0;       // inputs typed (fields × inputs)
     QStringList exits;   // the ways out taken
     QStringList unreached; // fields that show but that no click reaches, nor the wheel brings into reach
+    QStringList covered; // fields the screen itself covers with a view of its own, which takes the click
     QString note;
 };
 
@@ -333,10 +351,6 @@ struct Entry
     // Opened from another screen (the listing detail's contact form, say): once it is left, the screen under it
     // stays, and the crawler takes the shell home before it opens the two again.
     bool nested = false;
-    // Not reached is noted in the table rather than failed: the screens reached through another screen's opener
-    // (whose load, on a loaded machine, now and then outlasts the crawler's wait; the phone's listing tag list,
-    // after the whole crawl, now and then never starts loading the account's tags), still being looked into.
-    bool mayMiss = false;
     bool phoneOnly = false;
 };
 
@@ -429,8 +443,7 @@ public:
         if (!opened.screen) {
             row.note = QStringLiteral("not reached");
             rows << row;
-            if (!entry.mayMiss)
-                ADD_FAILURE() << "not reached";
+            ADD_FAILURE() << "not reached";
             return;
         }
         if (!opened.root)
@@ -637,6 +650,23 @@ public:
             // into) lies over the field: answered first, as a user does before going on.
             answerQuestions();
             if (!reachable(input) && !scrollIntoReach(input, [this] { settle(50); })) {
+                // A field its own screen covers with a view of its own (the tablet chat's empty state over the
+                // message box while no discussion is chosen) is not offered: a click at its place goes to the
+                // cover and must not start its editing.
+                if (QWidget* cover = coverOf(input, opened.root)) {
+                    const QString cause = cover->objectName().isEmpty() ? QString::fromLatin1(cover->metaObject()->className()) : cover->objectName();
+                    row.covered << QStringLiteral("%1 (under %2)").arg(nameOf(input).trimmed(), cause);
+                    QWidget* top = input->window();
+                    uitest::click(top, QPointF(input->mapTo(top, input->rect().center())));
+                    settle(100);
+                    answerQuestions();
+                    if (input)
+                        EXPECT_FALSE(isEditing(input)) << "a click on the view over " << qPrintable(nameOf(input)) << " starts its editing";
+                    platform::TextInput::endEditing(nullptr, true);
+                    if (!opened.root || !opened.root->isVisible())
+                        break;
+                    continue;
+                }
                 // Out of sight with no list to scroll it into view (under another view, say).
                 if (input)
                     row.unreached << nameOf(input).trimmed();
@@ -775,6 +805,9 @@ public:
                 qPrintable(row.screen), qPrintable(row.how), row.fields, row.reached, row.typed,
                 qPrintable(row.exits.join(QStringLiteral(", "))),
                 row.note.isEmpty() ? "" : qPrintable(QStringLiteral("  [") + row.note + QLatin1Char(']')));
+            if (!row.covered.isEmpty())
+                std::printf("%-6s %-6s |   covered by the screen: %s\n", deviceName(device), roleName(role),
+                    qPrintable(row.covered.join(QStringLiteral(", "))));
             if (!row.unreached.isEmpty())
                 std::printf("%-6s %-6s |   out of reach: %s\n", deviceName(device), roleName(role),
                     qPrintable(row.unreached.join(QStringLiteral(", "))));
@@ -853,14 +886,22 @@ Opened through(Crawler& c, const Opened& first, const std::function<bool(const O
             std::fprintf(stderr, "THROUGH: the opener refused on %s\n", first.screen ? first.screen->metaObject()->className() : "-");
         return {};
     }
-    c.settle();
-    testsupport::waitUntil([&] { c.settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
-    c.answerQuestions();
-    Opened top = c.topmost();
+    // The new screen comes once its opener's load and the shell's transition are done, which on a loaded
+    // machine takes a while: polled for until it shows.
+    auto isNew = [&first](const Opened& top) {
+        return top.screen && (top.screen != first.screen || (top.root && top.root != first.root));
+    };
+    Opened top;
+    testsupport::waitUntil([&] {
+        c.settle(50);
+        c.answerQuestions();
+        top = c.topmost();
+        return isNew(top) && !ZarHUD::sharedHUD().isVisible();
+    }, 20000);
     if (crawlDebug())
         std::fprintf(stderr, "THROUGH: from %s to %s\n", first.screen ? first.screen->metaObject()->className() : "-",
             top.screen ? top.screen->metaObject()->className() : "-");
-    return top.screen && (top.screen != first.screen || (top.root && top.root != first.root)) ? top : Opened {};
+    return isNew(top) ? top : Opened {};
 }
 
 // A text prompt laid over its screen: left by its CANCEL.
@@ -926,7 +967,6 @@ QList<Entry> nestedEntries()
     auto nested = [](const char* name, int reach, std::function<Opened(Crawler&)> open) {
         Entry entry { QString::fromLatin1(name), reach, std::move(open) };
         entry.nested = true;
-        entry.mayMiss = true;
         entry.phoneOnly = entry.name.endsWith(QLatin1String("(phone)"));
         return entry;
     };
