@@ -637,7 +637,12 @@ public:
                 uitest::click(back);
             else
                 ownStack->popToViewController(own, false);
-            EXPECT_TRUE(testsupport::waitUntil([&] { settle(50); return !ownStack || ownStack->topViewController() == own; }, 5000))
+            // Back once the screen stands in its place again: until its slide back has ended its fields lie
+            // where no click reaches them.
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                settle(50);
+                return !ownStack || (ownStack->topViewController() == own && !ownStack->isTransitioning());
+            }, 5000))
                 << "the screen that " << qPrintable(field) << " opened cannot be left";
             platform::TextInput::endEditing(nullptr, true);
             return true;
