@@ -23,6 +23,9 @@
 #include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/App/PropertiesContainerViewController.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
 #include "Veltmoor/MyListings/EditListingViewController.h"
 #include "Veltmoor/MyListings/MyListingsViewController.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
@@ -64,6 +67,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -579,7 +583,7 @@ public:
             settle(100);
             answerQuestions(true);
             return !root || !root->isVisible();
-        }, strict ? 5000 : 500);
+        }, strict || opened.way == Way::prompt ? 5000 : 500);
         if (strict)
             EXPECT_TRUE(gone) << "the screen stays after its " << qPrintable(exit) << (editing ? " while editing" : "");
         if (!gone) {
@@ -919,6 +923,19 @@ Opened promptOpened(TextInputViewController* input)
     opened.way = Way::prompt;
     QPointer<platform::Button> cancel = input->cancelButton();
     opened.close = [cancel] {
+        if (crawlDebug() && cancel) {
+            QWidget* top = cancel->window();
+            const QPoint at = cancel->mapTo(top, cancel->rect().center());
+            QWidget* hit = top->childAt(at);
+            std::fprintf(stderr, "CANCEL at (%d,%d) visible %d hit %s %s\n", at.x(), at.y(), int(cancel->isVisible()),
+                hit ? hit->metaObject()->className() : "-", hit && (hit == cancel || cancel->isAncestorOf(hit)) ? "(the button)" : "");
+            for (QWidget* up = hit; up && up != top && !(hit == cancel || cancel->isAncestorOf(hit)); up = up->parentWidget()) {
+                auto* label = qobject_cast<platform::Label*>(up);
+                auto* shown = qobject_cast<platform::View*>(up);
+                std::fprintf(stderr, "   over it: %s %s %s %s\n", up->metaObject()->className(), qPrintable(up->objectName()),
+                    shown ? qPrintable(shown->accessibilityIdentifier()) : "", label ? qPrintable(label->text()) : "");
+            }
+        }
         if (cancel)
             uitest::click(cancel);
     };
@@ -1031,6 +1048,37 @@ QList<Entry> nestedEntries()
                         contacts->handleAddClient();
                     return contacts != nullptr;
                 });
+            }),
+        nested("client groups' rename prompt", broker,
+            [](Crawler& c) {
+                Opened list = c.show(Storyboard::Instantiate::ContactsVC());
+                auto* contacts = Crawler::shownAs<VeltmoorUserListViewController>(list);
+                if (!contacts)
+                    return Opened {};
+                QPointer<VeltmoorUserListViewController> shown(contacts);
+                testsupport::waitUntil([&] { c.settle(50); return !shown || (shown->groupMembershipsCounted && !shown->allContacts.isEmpty()); }, 20000);
+                if (!shown)
+                    return Opened {};
+                // The list's groups button, as its handler opens the groups.
+                shown->presentGroupsView();
+                ClientGroupsViewController* groups = nullptr;
+                testsupport::waitUntil([&] {
+                    c.settle(50);
+                    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+                        if (auto* found = qobject_cast<ClientGroupsViewController*>(screen); found && found->isViewLoaded() && found->view()->isVisible())
+                            groups = found;
+                    return groups && !groups->displayedGroups.isEmpty();
+                }, 20000);
+                if (!groups)
+                    return Opened {};
+                // A row's rename, as its swipe action opens it.
+                for (int row = 0; row < groups->displayedGroups.size(); ++row)
+                    if (groups->canEditRow(platform::IndexPath { 0, row })) {
+                        groups->beginRename(platform::IndexPath { 0, row });
+                        break;
+                    }
+                c.settle();
+                return promptOpened(groups->textInputController);
             }),
         nested("neighbourhoods of EDIT SEARCH", everyone,
             [](Crawler& c) {
@@ -1171,10 +1219,59 @@ public:
         return opened;
     }
 
+    // The market report's PDF button and its CLIENT EMAIL: the prompt for the search's name when it has none,
+    // otherwise the one for the client's address, over the charts screen.
+    Opened reportPrompt(bool unnamed)
+    {
+        // On the charts already (the name prompt's crawl left it there), the swap does nothing.
+        std::optional<bool> swapped;
+        if (root->swapTo(iPhoneRootViewController::Mode::charts, [&](bool finished) { swapped = finished; }))
+            testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
+        MarketReportsMainViewController* charts = root->container() ? root->container()->chartsMainViewController() : nullptr;
+        if (!charts)
+            return {};
+        SearchModelManager& searches = SearchModelManager::sharedManager();
+        searches.currentSearchIsUnnamed = unnamed;
+        if (!unnamed)
+            searches.currentSearchState = SearchState::clean;
+        QPointer<MarketReportsMainViewController> shown(charts);
+        // A prompt cancelled just before goes first.
+        testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000);
+        if (!shown)
+            return {};
+        charts->reportPDFButtonTapped();
+        AlertController* menu = nullptr;
+        testsupport::waitUntil([&] { settle(); menu = shown ? screentest::topAlert(shown) : nullptr; return menu != nullptr; }, 20000);
+        if (!menu)
+            return {};
+        screentest::runAction(menu, QStringLiteral("CLIENT EMAIL"));
+        testsupport::waitUntil([&] { settle(); return !shown || (shown->currentTextInputViewController && !screentest::topAlert(shown)); }, 20000);
+        return shown ? promptOpened(shown->currentTextInputViewController) : Opened {};
+    }
+    // Back to the results list, where the other screens open from.
+    void backToList()
+    {
+        std::optional<bool> swapped;
+        if (root->swapTo(iPhoneRootViewController::Mode::list, [&](bool finished) { swapped = finished; }))
+            testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
+    }
+
     platform::NavigationController* main;
     iPhoneRootViewController* root;
     uitest::ScreenFixture* ui;
 };
+
+// The phone's market report prompts, crawled last: they leave the shell on its charts.
+QList<Entry> phoneReportEntries()
+{
+    auto prompt = [](const char* name, bool unnamed) {
+        Entry entry { QString::fromLatin1(name), signedIn,
+            [unnamed](Crawler& c) { return static_cast<PhoneCrawler&>(c).reportPrompt(unnamed); } };
+        entry.nested = true;
+        return entry;
+    };
+    return { prompt("market report's name prompt (phone)", true), prompt("market report's e-mail prompt (phone)", false) };
+}
 
 QList<Entry> phoneShellEntries()
 {
@@ -1262,7 +1359,10 @@ protected:
             crawler.crawl(entry);
         for (const Entry& entry : nestedEntries())
             crawler.crawl(entry);
+        for (const Entry& entry : phoneReportEntries())
+            crawler.crawl(entry);
         crawler.recover();
+        crawler.backToList();
         crawler.print(clock.elapsed());
     }
 
