@@ -57,6 +57,7 @@
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Boundary/DrawingState.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
@@ -1079,6 +1080,17 @@ QList<Entry> nestedEntries()
                     }
                 c.settle();
                 return promptOpened(groups->textInputController);
+            }),
+        nested("custom boundary of EDIT SEARCH", everyone,
+            [](Crawler& c) {
+                return through(c, c.editSearch(), [](const Opened& form) {
+                    auto* screen = Crawler::shownAs<SearchTableViewController>(form);
+                    if (!screen && form.screen)
+                        screen = form.screen->view()->findChild<SearchTableViewController*>();
+                    if (screen)
+                        screen->presentCustomBoundariesViewController(DrawingState::none);
+                    return screen != nullptr;
+                });
             }),
         nested("neighbourhoods of EDIT SEARCH", everyone,
             [](Crawler& c) {
