@@ -25,6 +25,7 @@
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/App/PropertiesContainerViewController.h"
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
 #include "Veltmoor/People/ClientGroupsViewController.h"
 #include "Veltmoor/MyListings/EditListingViewController.h"
 #include "Veltmoor/MyListings/MyListingsViewController.h"
@@ -343,6 +344,7 @@ struct Opened
 };
 
 class Crawler;
+Opened promptOpened(TextInputViewController* input);
 // A screen the crawl opens: its name, who reaches it, and how the shell opens it (none: not reached).
 struct Entry
 {
@@ -399,6 +401,8 @@ public:
     virtual Opened openBuilding() { return show(Storyboard::Instantiate::BuildingInfoTableVC(parent(), 1)); }
     // The search form, from the search menu's EDIT SEARCH.
     virtual Opened editSearch() = 0;
+    // The market report's prompt for the search's name (`unnamed`) or for the client's address.
+    virtual Opened reportPrompt(bool unnamed) = 0;
     // The screen of type T that `opened` shows, the top of its stack included.
     template<class T> static T* shownAs(const Opened& opened)
     {
@@ -600,6 +604,31 @@ public:
         EXPECT_TRUE(released) << "the screen's view outlives it after its " << qPrintable(exit);
         EXPECT_EQ(platform::TextInput::current(), nullptr) << "an input still edits after its screen went";
         row.exits << label.arg(released ? exit : exit + QStringLiteral(" (view alive)"));
+    }
+
+    // The market report's PDF button and its CLIENT EMAIL on `charts`: the prompt for the search's name when it
+    // has none, otherwise the one for the client's address.
+    Opened reportPromptOn(MarketReportsMainViewController* charts, bool unnamed)
+    {
+        if (!charts)
+            return {};
+        SearchModelManager& searches = SearchModelManager::sharedManager();
+        searches.currentSearchIsUnnamed = unnamed;
+        if (!unnamed)
+            searches.currentSearchState = SearchState::clean;
+        QPointer<MarketReportsMainViewController> shown(charts);
+        // A prompt cancelled just before goes first.
+        testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000);
+        if (!shown)
+            return {};
+        charts->reportPDFButtonTapped();
+        AlertController* menu = nullptr;
+        testsupport::waitUntil([&] { settle(); menu = shown ? screentest::topAlert(shown) : nullptr; return menu != nullptr; }, 20000);
+        if (!menu)
+            return {};
+        screentest::runAction(menu, QStringLiteral("CLIENT EMAIL"));
+        testsupport::waitUntil([&] { settle(); return !shown || (shown->currentTextInputViewController && !screentest::topAlert(shown)); }, 20000);
+        return shown ? promptOpened(shown->currentTextInputViewController) : Opened {};
     }
 
     bool m_strict = true;
@@ -1231,34 +1260,14 @@ public:
         return opened;
     }
 
-    // The market report's PDF button and its CLIENT EMAIL: the prompt for the search's name when it has none,
-    // otherwise the one for the client's address, over the charts screen.
-    Opened reportPrompt(bool unnamed)
+    // The market report's prompts over the charts screen.
+    Opened reportPrompt(bool unnamed) override
     {
         // On the charts already (the name prompt's crawl left it there), the swap does nothing.
         std::optional<bool> swapped;
         if (root->swapTo(iPhoneRootViewController::Mode::charts, [&](bool finished) { swapped = finished; }))
             testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
-        MarketReportsMainViewController* charts = root->container() ? root->container()->chartsMainViewController() : nullptr;
-        if (!charts)
-            return {};
-        SearchModelManager& searches = SearchModelManager::sharedManager();
-        searches.currentSearchIsUnnamed = unnamed;
-        if (!unnamed)
-            searches.currentSearchState = SearchState::clean;
-        QPointer<MarketReportsMainViewController> shown(charts);
-        // A prompt cancelled just before goes first.
-        testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000);
-        if (!shown)
-            return {};
-        charts->reportPDFButtonTapped();
-        AlertController* menu = nullptr;
-        testsupport::waitUntil([&] { settle(); menu = shown ? screentest::topAlert(shown) : nullptr; return menu != nullptr; }, 20000);
-        if (!menu)
-            return {};
-        screentest::runAction(menu, QStringLiteral("CLIENT EMAIL"));
-        testsupport::waitUntil([&] { settle(); return !shown || (shown->currentTextInputViewController && !screentest::topAlert(shown)); }, 20000);
-        return shown ? promptOpened(shown->currentTextInputViewController) : Opened {};
+        return reportPromptOn(root->container() ? root->container()->chartsMainViewController() : nullptr, unnamed);
     }
     // Back to the results list, where the other screens open from.
     void backToList()
@@ -1273,16 +1282,15 @@ public:
     uitest::ScreenFixture* ui;
 };
 
-// The phone's market report prompts, crawled last: they leave the shell on its charts.
-QList<Entry> phoneReportEntries()
+// The market report's prompts, crawled last: on the phone they leave the shell on its charts.
+QList<Entry> reportEntries()
 {
     auto prompt = [](const char* name, bool unnamed) {
-        Entry entry { QString::fromLatin1(name), signedIn,
-            [unnamed](Crawler& c) { return static_cast<PhoneCrawler&>(c).reportPrompt(unnamed); } };
+        Entry entry { QString::fromLatin1(name), signedIn, [unnamed](Crawler& c) { return c.reportPrompt(unnamed); } };
         entry.nested = true;
         return entry;
     };
-    return { prompt("market report's name prompt (phone)", true), prompt("market report's e-mail prompt (phone)", false) };
+    return { prompt("market report's name prompt", true), prompt("market report's e-mail prompt", false) };
 }
 
 QList<Entry> phoneShellEntries()
@@ -1371,7 +1379,7 @@ protected:
             crawler.crawl(entry);
         for (const Entry& entry : nestedEntries())
             crawler.crawl(entry);
-        for (const Entry& entry : phoneReportEntries())
+        for (const Entry& entry : reportEntries())
             crawler.crawl(entry);
         crawler.recover();
         crawler.backToList();
@@ -1504,6 +1512,12 @@ public:
         return opened;
     }
     Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
+    // The charts of the analytics pane under the map.
+    Opened reportPrompt(bool unnamed) override
+    {
+        AnalyticsContainerViewController* pane = container->analyticsPaneViewController();
+        return reportPromptOn(pane ? pane->analyticsViewController() : nullptr, unnamed);
+    }
     // The detail screens come into the inspector pane as a new state, as a tap on a row or a pin brings them.
     Opened openListing() override
     {
@@ -1654,6 +1668,8 @@ protected:
         for (const Entry& entry : factoryEntries())
             crawler.crawl(entry);
         for (const Entry& entry : nestedEntries())
+            crawler.crawl(entry);
+        for (const Entry& entry : reportEntries())
             crawler.crawl(entry);
         crawler.recover();
         crawler.print(clock.elapsed());
