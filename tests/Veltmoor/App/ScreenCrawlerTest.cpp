@@ -1457,7 +1457,7 @@ public:
     bool atHome() const override
     {
         return !container->currentModalViewController() && !container->presentedViewController()
-            && navigation().previousStates().size() <= 1 && !navigation().currentState().modified;
+            && navigation().previousStates().size() <= 1 && !navigation().currentState().modified && !accountWindowShown();
     }
     void recover() override
     {
@@ -1466,6 +1466,8 @@ public:
             container->platform::ViewController::dismiss(false);
         if (container->currentModalViewController())
             navigation().didDismissModal();
+        if (accountWindowShown())
+            navigation().shouldDismissUserModal();
         for (int i = 0; i < 8 && !atHome(); ++i) {
             if (navigation().currentState().modified)
                 navigation().shouldRestoreCurrentState();
@@ -1569,6 +1571,35 @@ public:
         testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         return currentModal();
     }
+    // The bar's user picture: the account panel in a window of its own over the shell, left by a click on the
+    // backdrop beside the panel.
+    Opened accountWindow()
+    {
+        platform::View* picture = container->navigationBar()->userButton();
+        if (!picture || !reachable(picture))
+            return {};
+        uitest::waitUntilNoTapIsPending(picture);
+        uitest::click(picture);
+        platform::Window* shown = nullptr;
+        testsupport::waitUntil([&] {
+            settle(50);
+            shown = container->userModalWindow();
+            return shown && shown->isWindowVisible() && shown->rootViewController();
+        }, 20000);
+        if (!shown)
+            return {};
+        settle(800);
+        Opened opened;
+        opened.screen = shown->rootViewController();
+        opened.root = opened.screen->view();
+        QPointer<platform::Window> window(shown);
+        opened.close = [window] {
+            if (window)
+                uitest::click(window, QPointF(12, window->height() / 2.0));
+        };
+        return opened;
+    }
+    bool accountWindowShown() const { return container->userModalWindow() && container->userModalWindow()->isWindowVisible(); }
     // The bar's SAVE on a search without a name: the prompt for its name over the saving form.
     Opened savePrompt()
     {
@@ -1604,6 +1635,7 @@ QList<Entry> tabletShellEntries()
         { QStringLiteral("MY SAVED SEARCHES (menu)"), signedIn,
             [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::savedSearches); }, false, true },
         { QStringLiteral("SAVE's name prompt"), signedIn, [](Crawler& c) { return static_cast<TabletCrawler&>(c).savePrompt(); }, false, true },
+        { QStringLiteral("account window"), everyone, [](Crawler& c) { return static_cast<TabletCrawler&>(c).accountWindow(); }, false, true },
     };
 }
 
