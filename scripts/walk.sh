@@ -2167,13 +2167,26 @@ step_tablet_panes() {
   wait_for id=analyticsContainer
 }
 
+# The tablet's bar changes its look (the saved-search bar at home; the back chevron and a title in any
+# other state) by fading the old look out over 0.3 s and only then the new one in, while the panes show
+# the new state at once: what the user waited for is a pane, which each step times; the bar's own views
+# are waited for untimed.
+bar_shows() {
+  local untimed=yes
+  wait_for "$@"
+}
+bar_gone() {
+  local untimed=yes
+  wait_gone "$@"
+}
+
 # The tablet's home state: the bar's saved-search bar, no back chevron, and the results list beside
 # the map (the notifications question, when the shell asks it, answered first).
 step_tablet_home() {
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   dismiss_prompt "Would you like to receive notifications" || return 1
-  wait_for id=savedSearchBarContainer || return 1
-  wait_gone id=iPadNavigationBarBack || return 1
+  bar_shows id=savedSearchBarContainer || return 1
+  bar_gone id=iPadNavigationBarBack || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
 }
 
@@ -2181,10 +2194,10 @@ step_tablet_home() {
 # address as the bar's title, and the home and discussions buttons.
 step_tablet_listing() {
   tap_until class=ListingTableViewCell -- id=plane_icon_circle || return 1
-  wait_for id=iPadNavigationBarBack || return 1
+  bar_shows id=iPadNavigationBarBack || return 1
   wait_for id=home_icon || return 1
-  wait_for id=iPadNavigationBarTitle re='[0-9A-Z]' || return 1
-  wait_gone id=savedSearchBarContainer
+  bar_shows id=iPadNavigationBarTitle re='[0-9A-Z]' || return 1
+  bar_gone id=savedSearchBarContainer
 }
 
 # The listing's payment row opens the calculator as a modal over the dimmed panes.
@@ -2226,15 +2239,15 @@ step_tablet_backdrop_tap() {
 step_tablet_back_home() {
   click id=iPadNavigationBarBack || return 1
   wait_gone id=plane_icon_circle || return 1
-  wait_for id=savedSearchBarContainer || return 1
+  bar_shows id=savedSearchBarContainer || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   # The search's markers back on the map in place of the listing's pin, within the step's budget.
   wait_for_views 2 class=MapMarker || return 1
   tap_until class=ListingTableViewCell -- id=home_icon || return 1
   click id=home_icon || return 1
   wait_gone id=home_icon || return 1
-  wait_for id=savedSearchBarContainer || return 1
-  wait_gone id=iPadNavigationBarBack
+  bar_shows id=savedSearchBarContainer || return 1
+  bar_gone id=iPadNavigationBarBack
 }
 
 # ---- The tablet's road, as the tablet tour walks it ----------------------------------------------
@@ -2269,7 +2282,7 @@ tablet_to_home() {
       break
     fi
   done
-  wait_for id=savedSearchBarContainer
+  bar_shows id=savedSearchBarContainer
 }
 
 # MY SAVED SEARCHES from the menu: the demo agent's searches; one chosen becomes the current search.
@@ -2303,7 +2316,7 @@ step_tablet_building() {
     # shellcheck disable=SC2046
     click_at $(center_of "$found")
     wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
-    wait_for id=iPadNavigationBarBack || return 1
+    bar_shows id=iPadNavigationBarBack || return 1
     shows re='^closings?$' && return 0
   done
   reason="none of the first listings' buildings shows closings"
@@ -2324,7 +2337,7 @@ step_tablet_recorded_sales() {
   else
     echo "walk: $device: this building has a few recorded sales only: they show inline, with no list to open" >&2
   fi
-  wait_for id=iPadNavigationBarBack
+  bar_shows id=iPadNavigationBarBack
 }
 
 
@@ -2333,7 +2346,7 @@ step_tablet_tags() {
   shows id=tagsActionView || tap_until id=iPadNavigationBarUser -- id=tagsActionView || return 1
   click id=tagsActionView || return 1
   wait_gone id=accountWrapperView || return 1
-  wait_for id=iPadNavigationBarTitle text="MY TAGS"
+  bar_shows id=iPadNavigationBarTitle text="MY TAGS"
 }
 
 # From home, the bar's user button's panel, then one of its rows: the state it opens, the panel gone.
@@ -2359,13 +2372,13 @@ step_tablet_discussions() {
 # The panel's MY LISTINGS: the agent's grid, its new-listing tile first.
 step_tablet_my_listings() {
   tablet_panel_row myListingsActionView || return 1
-  wait_for id=iPadNavigationBarTitle text="MY LISTINGS"
+  bar_shows id=iPadNavigationBarTitle text="MY LISTINGS"
 }
 
 # And home again at the end of the road.
 step_tablet_home_again() {
   tablet_to_home || return 1
-  wait_gone id=iPadNavigationBarBack || return 1
+  bar_gone id=iPadNavigationBarBack || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
 }
 
