@@ -44,13 +44,15 @@ default_budget_ms=300
 SLOW_STEPS=(
   map                                   # the first markers: 0.4 s for the camera, then the HUD's hide, 0.75 s
   discuss-sheet discuss-inbox           # the share sheet's 0.404 s fade-out runs before its choice, 0.6-0.7 s
+  contact-agent                         # the form lays its fields out in 0.3 s as they take the agents, 0.3 s
   contact-agent-sent                    # the confirmation's 0.404 s fade-out before the mail goes, 0.44 s
   market-report-client-email            # the PDF menu's 0.404 s fade-out before the e-mail field, 0.47 s
   report-open report-leave              # the share sheet's or the question's fade-out, then the push or pop, 0.8 s
   edit-search edit-search-again saved-search-open guest-price-range # the bar menu's edit entry starts last, 0.3 s in
   tablet-search-menu                    # the same menu on the tablet
   detail-list-open detail-list-sort     # the sort button's 0.5 s hide runs out before it shows its count, 0.6 s
-  tablet-building                       # the inspector's building shows its sections at the end of its 0.5 s fade
+  account-thread-reply                  # the last bubble's 0.2 s tail change before the reply's row comes in, 0.4 s
+  tablet-building                       # the building enters the inspector only as its pane's 0.5 s change ends
 )
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
