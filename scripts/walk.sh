@@ -13,7 +13,9 @@
 #
 # Each step also prints what the user waited for in it: the longest time from one of the walk's inputs
 # (a click, a key, typing, the wheel, a drag let go) to the first view dump that shows what the walk
-# waits for after it (or no longer shows what it waits to see go), taken from the dump file's own time.
+# waits for after it (or no longer shows what it waits to see go, or shows it on its way out, sliding or
+# fading), taken from the dump file's own time; the clock starts when the display delivered the input,
+# which the app writes beside the dump.
 # Every step has a budget for that wait (300 ms unless STEP_BUDGETS_MS names another). The release build,
 # which the run command runs (VELTMOOR_PRESET=release scripts/walk.sh), fails a step over its budget; the
 # debug build, which the test command walks, prints each time beside its budget and fails none on time:
@@ -36,23 +38,21 @@ declare -A STEP_BUDGETS_MS=(
 default_budget_ms=300
 
 # Steps that still make the user wait past their budget in the release build, each with what it waits
-# for (measured on a loaded machine): they print their time and the walk goes on; a slow step that comes
+# for: in each the screens play animations whose lengths their design names, one after the other, before
+# what the step waits for can show. They print their time and the walk goes on; a slow step that comes
 # within its budget says so, so that it can leave the list.
 SLOW_STEPS=(
-  sign-in client-sign-in tablet-sign-in client-profile-after-restart # the sign-in's close, 0.5-0.7 s
-  map                                   # the first markers: the load's pause and the HUD's least time, 0.8-1 s
-  discuss-sheet discuss-inbox discuss-bubble # the share menu's choices spring in, 0.6-0.8 s
-  discuss-inbox-swipe contact-agent     # 0.35 s
-  contact-agent-sent                    # the stand-in's answer to the mail, 0.43 s
-  edit-search edit-search-again         # the bar menu's choices slide in, 0.37-0.38 s
-  clients-card-group clients-add-send   # the group picker fading out, 0.33 s
-  report-open report-created report-leave # the wizard's first step 0.8 s, its creation 1.1 s, its close 0.7 s
-  saved-search-open                     # 0.38 s
-  detail-list-open detail-list-sort detail-list-row # the pieces' list and its sort, 0.34-0.55 s
-  account-thread-reply account-settings # 0.33-0.35 s
-  tablet-listing tablet-building        # the inspector's listing 0.44 s, its building 0.56 s
-  tablet-back-home tablet-discussions tablet-my-listings # the home bar back 0.35 s, the states 0.37-0.42 s
-  tablet-search-menu tablet-search-form tablet-search-price tablet-price-show # the menu's choices, 0.31-0.41 s
+  map                                   # the first markers: 0.4 s for the camera, then the HUD's hide, 0.75 s
+  discuss-sheet discuss-inbox           # the share sheet's 0.404 s fade-out runs before its choice, 0.6-0.7 s
+  contact-agent                         # the form lays its fields out in 0.3 s as they take the agents, 0.3 s
+  contact-agent-sent                    # the confirmation's 0.404 s fade-out before the mail goes, 0.44 s
+  market-report-client-email            # the PDF menu's 0.404 s fade-out before the e-mail field, 0.47 s
+  report-open report-leave              # the share sheet's or the question's fade-out, then the push or pop, 0.8 s
+  edit-search edit-search-again saved-search-open guest-price-range # the bar menu's edit entry starts last, 0.3 s in
+  tablet-search-menu                    # the same menu on the tablet
+  detail-list-open detail-list-sort     # the sort button's 0.5 s hide runs out before it shows its count, 0.6 s
+  account-thread-reply                  # the last bubble's 0.2 s tail change before the reply's row comes in, 0.4 s
+  tablet-building                       # the building enters the inspector only as its pane's 0.5 s change ends
 )
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
@@ -201,14 +201,16 @@ restart_app() {
   start_app "$device" "$home"
   # A start is no input of the user's: nothing is timed from the last click of the app that went.
   input_ms=0
+  input_before=0
   input_timed=yes
   window_geometry
 }
 
 # ---- What the user waits for ---------------------------------------------------------------------
-# The time of the walk's last input and whether a wait has been timed since; the longest wait of the
-# step on show and what it waited for.
+# The time of the walk's last input (and of the one before) and whether a wait has been timed since; the
+# longest wait of the step on show and what it waited for.
 input_ms=0
+input_before=0
 input_timed=yes
 step_wait_ms=0
 step_wait_what=""
@@ -225,6 +227,7 @@ xdotool() {
   case " $* " in
     *" click "* | *" mouseup "* | *" key "* | *" type "*)
       now_ms
+      input_before=$input_ms
       input_ms=$now
       input_timed=no
       ;;
@@ -232,21 +235,34 @@ xdotool() {
   return $status
 }
 
-# A wait just ended on the last dump, which its first look (first=yes) found or a later one: it counts
-# when it measures the screen, not the walk. A later look brackets the moment what it waits for came;
+# A wait just ended on the last dump (or on the one taken at SHOWN, ms since the epoch), which its first
+# look (first=yes) found or a later one: it counts when it measures the screen, not the walk. A later
+# look brackets the moment what it waits for came;
 # a first look counts only when it came at once after the input (not after a pause of the walk's own,
 # which would time the pause). Waits the walk makes for its own sake (a view at rest) set `untimed`.
 time_wait() {
-  local first=$1 what=$2 asked=$3 shown
+  local first=$1 what=$2 asked=$3 shown=${4:-}
   [ -z "${untimed:-}" ] || return 0
   [ "$input_ms" -gt 0 ] || return 0
   if [ "$first" = yes ]; then
     [ "$input_timed" = no ] && [ $((asked - input_ms)) -le 60 ] || return 0
   fi
   input_timed=yes
-  shown=$(stat -c %.3Y "$dump" 2>/dev/null) || return 0
-  shown=${shown/./}
-  local waited=$((shown - input_ms))
+  if [ -z "$shown" ]; then
+    shown=$(stat -c %.3Y "$dump" 2>/dev/null) || return 0
+    shown=${shown/./}
+  fi
+  # The clock starts when the display delivered the input, as the app saw it: xdotool returns some 100 ms
+  # after its click has landed. An older input than the walk's last one (the app has not had it yet) or
+  # none leaves the walk's own time.
+  local delivered=$input_ms
+  read -r delivered <"$dump.input" 2>/dev/null || delivered=$input_ms
+  case "$delivered" in
+    '' | *[!0-9]*) delivered=$input_ms ;;
+  esac
+  [ "$delivered" -le "$input_ms" ] && [ "$delivered" -gt "${input_before:-0}" ] &&
+    [ "$delivered" -ge $((input_ms - 1000)) ] || delivered=$input_ms
+  local waited=$((shown - delivered))
   [ "$waited" -ge 0 ] || waited=0
   if [ "$waited" -gt "$step_wait_ms" ]; then
     step_wait_ms=$waited
@@ -349,9 +365,11 @@ wait_for_views() {
   }
 }
 
-# Polls the dump until no view matches the queries.
+# Polls the dump until no view matches the queries. What an input sends away answers the input from the
+# first frame of its slide or fade out (as a screen that slides or fades in shows from its first frame):
+# the wait is timed to the first dump on which every view that matches is gone or on its way out.
 wait_gone() {
-  local deadline=$((SECONDS + step_timeout)) first=yes asked now
+  local deadline=$((SECONDS + step_timeout)) first=yes asked now leaving="" leaving_first=""
   now_ms
   asked=$now
   while :; do
@@ -360,9 +378,22 @@ wait_gone() {
       # A screen at rest is the walk's own wait (before a click), not what an input led to.
       case " $* " in
         *" flag=sliding "* | *" flag=fading "*) ;;
-        *) time_wait "$first" "gone: $*" "$asked" ;;
+        *)
+          if [ -n "$leaving" ]; then
+            local gone_after
+            gone_after=$(stat -c %.3Y "$dump" 2>/dev/null) || gone_after=$leaving
+            gone_after=${gone_after/./}
+            time_wait "$leaving_first" "gone: $* (on its way out; gone $((gone_after - leaving)) ms later)" "$asked" "$leaving"
+          else
+            time_wait "$first" "gone: $*" "$asked"
+          fi
+          ;;
       esac
       return 0
+    fi
+    if [ -z "$leaving" ] && [ -z "$(matches "$@" noflag=sliding noflag=fading)" ]; then
+      leaving=$(stat -c %.3Y "$dump" 2>/dev/null) && leaving=${leaving/./}
+      leaving_first=$first
     fi
     if [ $SECONDS -ge $deadline ]; then
       reason="[$*] still shows after ${step_timeout} s"
@@ -650,6 +681,14 @@ sign_in_as() {
   click id=SigninPassword || return 1
   type_text "$password"
   click id=SigninButton || return 1
+  signed_in_shows id="Account Bar Button"
+}
+
+# After the sign-in's click: the main window fades in over the sign-in window for half a second, showing
+# from its first frame; what the user waited for is that window (the queries), the end of its fade is not.
+signed_in_shows() {
+  wait_for "$@" || return 1
+  local untimed=yes
   wait_gone id=SigninButton
 }
 
@@ -1276,13 +1315,41 @@ step_clients_card() {
   wait_for text="SEE OUR DISCUSSIONS"
 }
 
+# Clicks a group of the group picker: its row takes the checkmark at once, which is what the user waited
+# for; the picker goes by itself a moment later (0.4 s), so that the choice can be seen.
+choose_group() {
+  click id=groupLabel text="$1" || return 1
+  local row ry rh deadline=$((SECONDS + step_timeout)) first=yes asked now
+  now_ms
+  asked=$now
+  while :; do
+    dump_now || return 1
+    # The checkmark of the group's row.
+    row=$(matches id="Table View Cell: $1" | tail -n 1)
+    read -r _ ry _ rh _ <<<"${row%%$'\t'*}"
+    if [ -n "$row" ] && [ -n "$(matches id=groupCheckmark | awk -v top="$ry" -v bottom=$((ry + rh)) '{ c = $2 + $4 / 2; if (c >= top && c <= bottom) print }')" ]; then
+      time_wait "$first" "the checkmark of $1" "$asked"
+      break
+    fi
+    # The picker may have gone already, on a slow machine.
+    [ -n "$(matches text="SELECT A GROUP")" ] || break
+    if [ $SECONDS -ge $deadline ]; then
+      reason="the group $1 never took the checkmark"
+      return 1
+    fi
+    first=no
+    poll_pause
+  done
+  local untimed=yes
+  wait_gone text="SELECT A GROUP"
+}
+
 # The group row opens the picker; a group chosen there closes it and shows on the card; leaving the
 # card saves the group.
 step_clients_card_group() {
   tap_until id=groupCoverButton -- text="SELECT A GROUP" || return 1
   wait_for id=numberOfMembersLabel text="3 Clients" || return 1
-  click id=groupLabel text=Renters || return 1
-  wait_gone text="SELECT A GROUP" || return 1
+  choose_group Renters || return 1
   wait_for id="Text Field: Renters Group" || return 1
   click id=clientDetailBack || return 1
   wait_gone text="CLIENT DETAIL" || return 1
@@ -1347,8 +1414,7 @@ step_clients_add_send() {
   tap_until id=clientEmailField -- class=QLineEdit flag=focused || return 1
   type_text "cora.walker@example.com"
   tap_until id=selectGroupButton -- text="SELECT A GROUP" || return 1
-  click id=groupLabel text=Buyers || return 1
-  wait_gone text="SELECT A GROUP" || return 1
+  choose_group Buyers || return 1
   wait_for id=clientGroupField text=Buyers || return 1
   click id=inviteButton || return 1
   wait_for text="CLIENT SUCCESSFULLY ADDED" || return 1
@@ -2075,7 +2141,7 @@ step_tablet_sign_in() {
   click id=SigninPassword || return 1
   type_text "$password"
   click id=SigninButton || return 1
-  wait_gone id=SigninButton
+  signed_in_shows id=iPadNavigationBar
 }
 
 # The tablet after sign-in: its screen in landscape, and the shell's panes once the start-up cover has
@@ -2103,13 +2169,26 @@ step_tablet_panes() {
   wait_for id=analyticsContainer
 }
 
+# The tablet's bar changes its look (the saved-search bar at home; the back chevron and a title in any
+# other state) by fading the old look out over 0.3 s and only then the new one in, while the panes show
+# the new state at once: what the user waited for is a pane, which each step times; the bar's own views
+# are waited for untimed.
+bar_shows() {
+  local untimed=yes
+  wait_for "$@"
+}
+bar_gone() {
+  local untimed=yes
+  wait_gone "$@"
+}
+
 # The tablet's home state: the bar's saved-search bar, no back chevron, and the results list beside
 # the map (the notifications question, when the shell asks it, answered first).
 step_tablet_home() {
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   dismiss_prompt "Would you like to receive notifications" || return 1
-  wait_for id=savedSearchBarContainer || return 1
-  wait_gone id=iPadNavigationBarBack || return 1
+  bar_shows id=savedSearchBarContainer || return 1
+  bar_gone id=iPadNavigationBarBack || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
 }
 
@@ -2117,10 +2196,10 @@ step_tablet_home() {
 # address as the bar's title, and the home and discussions buttons.
 step_tablet_listing() {
   tap_until class=ListingTableViewCell -- id=plane_icon_circle || return 1
-  wait_for id=iPadNavigationBarBack || return 1
+  bar_shows id=iPadNavigationBarBack || return 1
   wait_for id=home_icon || return 1
-  wait_for id=iPadNavigationBarTitle re='[0-9A-Z]' || return 1
-  wait_gone id=savedSearchBarContainer
+  bar_shows id=iPadNavigationBarTitle re='[0-9A-Z]' || return 1
+  bar_gone id=savedSearchBarContainer
 }
 
 # The listing's payment row opens the calculator as a modal over the dimmed panes.
@@ -2162,15 +2241,15 @@ step_tablet_backdrop_tap() {
 step_tablet_back_home() {
   click id=iPadNavigationBarBack || return 1
   wait_gone id=plane_icon_circle || return 1
-  wait_for id=savedSearchBarContainer || return 1
+  bar_shows id=savedSearchBarContainer || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$' || return 1
   # The search's markers back on the map in place of the listing's pin, within the step's budget.
   wait_for_views 2 class=MapMarker || return 1
   tap_until class=ListingTableViewCell -- id=home_icon || return 1
   click id=home_icon || return 1
   wait_gone id=home_icon || return 1
-  wait_for id=savedSearchBarContainer || return 1
-  wait_gone id=iPadNavigationBarBack
+  bar_shows id=savedSearchBarContainer || return 1
+  bar_gone id=iPadNavigationBarBack
 }
 
 # ---- The tablet's road, as the tablet tour walks it ----------------------------------------------
@@ -2205,7 +2284,7 @@ tablet_to_home() {
       break
     fi
   done
-  wait_for id=savedSearchBarContainer
+  bar_shows id=savedSearchBarContainer
 }
 
 # MY SAVED SEARCHES from the menu: the demo agent's searches; one chosen becomes the current search.
@@ -2239,7 +2318,7 @@ step_tablet_building() {
     # shellcheck disable=SC2046
     click_at $(center_of "$found")
     wait_for re='^(active (sales?|rentals?)|pending|closings?)$' || return 1
-    wait_for id=iPadNavigationBarBack || return 1
+    bar_shows id=iPadNavigationBarBack || return 1
     shows re='^closings?$' && return 0
   done
   reason="none of the first listings' buildings shows closings"
@@ -2260,7 +2339,7 @@ step_tablet_recorded_sales() {
   else
     echo "walk: $device: this building has a few recorded sales only: they show inline, with no list to open" >&2
   fi
-  wait_for id=iPadNavigationBarBack
+  bar_shows id=iPadNavigationBarBack
 }
 
 
@@ -2269,7 +2348,7 @@ step_tablet_tags() {
   shows id=tagsActionView || tap_until id=iPadNavigationBarUser -- id=tagsActionView || return 1
   click id=tagsActionView || return 1
   wait_gone id=accountWrapperView || return 1
-  wait_for id=iPadNavigationBarTitle text="MY TAGS"
+  bar_shows id=iPadNavigationBarTitle text="MY TAGS"
 }
 
 # From home, the bar's user button's panel, then one of its rows: the state it opens, the panel gone.
@@ -2295,13 +2374,13 @@ step_tablet_discussions() {
 # The panel's MY LISTINGS: the agent's grid, its new-listing tile first.
 step_tablet_my_listings() {
   tablet_panel_row myListingsActionView || return 1
-  wait_for id=iPadNavigationBarTitle text="MY LISTINGS"
+  bar_shows id=iPadNavigationBarTitle text="MY LISTINGS"
 }
 
 # And home again at the end of the road.
 step_tablet_home_again() {
   tablet_to_home || return 1
-  wait_gone id=iPadNavigationBarBack || return 1
+  bar_gone id=iPadNavigationBarBack || return 1
   wait_for idprefix="Listing Results: " re='^[0-9,]+ listings$'
 }
 
@@ -2796,6 +2875,10 @@ walk_device() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/veltmoor-walk.XXXXXX")
   dump="$work/views.txt"
   step_number=0
+  # The app's start is no input of the user's: nothing is timed from the last click of the device before.
+  input_ms=0
+  input_before=0
+  input_timed=yes
   case "$device" in
     phone) start_display "${VELTMOOR_WALK_PHONE_DISPLAY:-1280x1000}" ;;
     # The tablet opens in landscape (1,366 x 1,024), which fits this display unscaled.

@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QInputEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
@@ -24,7 +26,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <any>
+#include <ctime>
 
 namespace platform {
 
@@ -192,6 +196,8 @@ ViewDump::ViewDump(const QString& path, QObject* parent)
     m_timer->setInterval(10);
     connect(m_timer, &QTimer::timeout, this, [this] { answerRequest(); });
     m_timer->start();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 ViewDump::~ViewDump() = default;
@@ -221,12 +227,57 @@ bool ViewDump::answerRequest()
     if (!QFile::exists(request))
         return false;
     QFile::remove(request);
+    const QDateTime taken = QDateTime::currentDateTimeUtc();
+    const QByteArray account = describeVisibleWindows().toUtf8();
+    // The input's time first: a reader that finds the account finds the input it followed.
+    QSaveFile input(m_path + QStringLiteral(".input"));
+    if (input.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        input.write(QByteArray::number(m_lastInputMs) + '\n');
+        input.commit();
+    }
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(describeVisibleWindows().toUtf8());
-        file.commit();
+        file.write(account);
+        if (file.commit()) {
+            // The file's time is the moment the views were read, not the end of writing them out.
+            QFile written(m_path);
+            if (written.open(QIODevice::ReadOnly))
+                written.setFileTime(taken, QFileDevice::FileModificationTime);
+        }
     }
     return true;
+}
+
+qint64 ViewDump::deliveryTime(quint64 timestamp, qint64 receivedAt)
+{
+    timespec now {};
+    if (timestamp == 0 || clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return receivedAt;
+    const auto monotonic = quint32(quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000);
+    // The clocks are read apart (a coarse clock lags a few milliseconds): a stamp a little ahead is now.
+    const auto age = qint32(monotonic - quint32(timestamp));
+    if (age < -50 || age > 60000)
+        return receivedAt; // a stamp of another clock
+    return receivedAt - std::max(0, age);
+}
+
+bool ViewDump::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        // Once, as the display hands it to a window (the app then passes it on to widgets).
+        if (event->spontaneous() && watched->isWindowType())
+            m_lastInputMs = deliveryTime(
+                static_cast<QInputEvent*>(event)->timestamp(), QDateTime::currentMSecsSinceEpoch());
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace platform

@@ -18,6 +18,9 @@ namespace platform {
 // removes it and writes the account to "<file>" (through a temporary file and a rename, so a reader
 // never sees half of it). The file's time is when the account was taken: the walk times what a user
 // waits for by it, so the app answers promptly. A normal run never writes anything.
+// Beside it, "<file>.input" holds the time (milliseconds since the epoch) at which the display
+// delivered the last press, release, key or wheel turn: a driver that times from the moment its own
+// input command returns starts its clock late (xdotool exits some 100 ms after the click it made).
 //
 // One line a view, parents before their children (so a later line is drawn above an earlier one):
 //   x<TAB>y<TAB>width<TAB>height<TAB>class<TAB>text<TAB>identifier<TAB>flags
@@ -46,9 +49,18 @@ public:
     // Writes the account if a request waits; whether one did.
     bool answerRequest();
 
+    // When the display delivered an input event with the given window-system time stamp (milliseconds
+    // of the monotonic clock, as an X server stamps its events, 32 bits wide), in milliseconds since the
+    // epoch; `receivedAt` (milliseconds since the epoch) when the stamp is of no clock this reads.
+    static qint64 deliveryTime(quint64 timestamp, qint64 receivedAt);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString m_path;
     QTimer* m_timer = nullptr;
+    qint64 m_lastInputMs = 0;
 };
 
 } // namespace platform

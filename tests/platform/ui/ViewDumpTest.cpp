@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 using namespace platform;
 
@@ -168,4 +172,46 @@ TEST(ViewDump, MarksTheViewsThatSlideOrFade)
     transitionTiming::clearFading(sliding);
     EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("fading")));
     AnimationClock::setMode(AnimationClock::Mode::realTime);
+}
+
+TEST(ViewDump, TellsWhenTheDisplayDeliveredTheLastInputBesideTheAccount)
+{
+    // The window system's stamp is of the monotonic clock: an event stamped 120 ms ago came 120 ms
+    // before it was read; a stamp of no clock (none, another clock's, one far ahead) leaves the reading.
+    timespec now {};
+    ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &now), 0);
+    const quint64 monotonic = quint64(now.tv_sec) * 1000 + quint64(now.tv_nsec) / 1000000;
+    const qint64 read = 1'800'000'000'000;
+    EXPECT_NEAR(double(ViewDump::deliveryTime(monotonic - 120, read)), double(read - 120), 20);
+    EXPECT_NEAR(double(ViewDump::deliveryTime(quint32(monotonic - 120), read)), double(read - 120), 20);
+    EXPECT_EQ(ViewDump::deliveryTime(0, read), read);
+    EXPECT_EQ(ViewDump::deliveryTime(monotonic - 3'600'000, read), read);
+    EXPECT_EQ(ViewDump::deliveryTime(monotonic + 10'000, read), read);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("views.txt"));
+    ViewDump dump(path);
+    View window;
+    window.resize(200, 100);
+    auto* button = new Button(QStringLiteral("Tap"), Button::Type::custom, &window);
+    button->setFrame(QRectF(10, 20, 80, 30));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    // Through the window, as the display delivers a click.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 35));
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    QFile request(path + QStringLiteral(".request"));
+    ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+    request.close();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 2000);
+    QFile input(path + QStringLiteral(".input"));
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    const qint64 delivered = input.readAll().trimmed().toLongLong();
+    EXPECT_GE(delivered, before);
+    EXPECT_LE(delivered, after);
+    // The account's own time is when its views were read: after the click, before the file was found.
+    const qint64 taken = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    EXPECT_GE(taken, before);
+    EXPECT_LE(taken, QDateTime::currentMSecsSinceEpoch());
 }
