@@ -27,8 +27,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include <sys/socket.h>
 
@@ -245,9 +247,10 @@ bool VeltmoorServer::startInBackground(std::string& error)
         m_serveEnded = true;
     });
     // The socket is bound, so connections queue even before the loop runs; waiting for it keeps
-    // an early stop() from being lost.
+    // an early stop() from being lost. The wait sleeps between looks: a thread that only yields
+    // keeps a core of a loaded machine from the server thread it waits for.
     while (!m_http->is_running() && !m_serveEnded)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

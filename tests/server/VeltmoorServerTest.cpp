@@ -342,7 +342,7 @@ TEST_F(VeltmoorServerTest, StoppingEndsLongDelays)
     // Wait until the request is inside its delay (it holds a worker), then stop the server.
     const auto waiting = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (server->faults().delayedNow() == 0 && std::chrono::steady_clock::now() < waiting)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(server->faults().delayedNow(), 1);
     auto stopped = std::async(std::launch::async, [this] { server.reset(); });
     // A guard against a hang, not a speed figure: the ten minutes are not waited out.
