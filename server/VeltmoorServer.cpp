@@ -27,8 +27,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 #include <sys/socket.h>
 
@@ -221,14 +223,30 @@ void VeltmoorServer::installRoutes()
 
 bool VeltmoorServer::serve()
 {
-    return m_http && m_http->listen_after_bind();
+    if (!m_http)
+        return false;
+    m_serving = true;
+    // stop() marks itself asked before it looks whether a loop is under way, and this the other way
+    // round, so that one of the two sees the other: a stop asked for already ends serving here.
+    if (m_stopAsked) {
+        m_serving = false;
+        return true;
+    }
+    const bool served = m_http->listen_after_bind();
+    m_serving = false;
+    return served;
 }
 
 void VeltmoorServer::stop()
 {
+    m_stopAsked = true;
     m_faults.release();
     if (!m_http)
         return;
+    // httplib's stop() does nothing until its loop runs: a serve() under way is waited for until it
+    // does (or ends), sleeping between looks.
+    while (m_serving && !m_http->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_http->stop();
     // Workers idling on keep-alive connections would otherwise hold the stop up until the
     // clients' connections time out.
@@ -245,9 +263,10 @@ bool VeltmoorServer::startInBackground(std::string& error)
         m_serveEnded = true;
     });
     // The socket is bound, so connections queue even before the loop runs; waiting for it keeps
-    // an early stop() from being lost.
+    // an early stop() from being lost. The wait sleeps between looks: a thread that only yields
+    // keeps a core of a loaded machine from the server thread it waits for.
     while (!m_http->is_running() && !m_serveEnded)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

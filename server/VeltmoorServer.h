@@ -33,7 +33,8 @@ public:
     // Opens and migrates the database, installs the routes and the faults of the options, and
     // binds the listening socket (a free port when the options say 0). False with a reason.
     bool open(std::string& error);
-    // Serves until stop(); blocking. Call after a successful open().
+    // Serves until stop(); blocking. Call after a successful open(). After a stop() that came first
+    // it returns at once.
     bool serve();
     // Stops serving and ends open connections; from any thread, but not inside a signal handler.
     void stop();
@@ -64,6 +65,10 @@ private:
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     std::atomic<bool> m_serveEnded { false };
+    // A stop asked for, and whether serve() is under way: a stop that comes before the loop runs
+    // (a signal just after the announced port) would otherwise be lost, and the loop serve on.
+    std::atomic<bool> m_stopAsked { false };
+    std::atomic<bool> m_serving { false };
     int m_port = -1;
     int m_listeningSocket = -1;
 };

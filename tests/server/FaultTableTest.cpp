@@ -106,7 +106,7 @@ TEST(FaultTable, ADelayedAnswerGoesOnceItsDelayIsLifted)
     // Held: it waits out its delay, and still does once another path's fault is lifted.
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (table.delayedNow() == 0 && std::chrono::steady_clock::now() < guard)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(table.delayedNow(), 1);
     table.set("/other", Fault {});
     EXPECT_EQ(answered.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);

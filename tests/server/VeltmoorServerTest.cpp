@@ -342,12 +342,33 @@ TEST_F(VeltmoorServerTest, StoppingEndsLongDelays)
     // Wait until the request is inside its delay (it holds a worker), then stop the server.
     const auto waiting = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (server->faults().delayedNow() == 0 && std::chrono::steady_clock::now() < waiting)
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(server->faults().delayedNow(), 1);
     auto stopped = std::async(std::launch::async, [this] { server.reset(); });
     // A guard against a hang, not a speed figure: the ten minutes are not waited out.
     ASSERT_EQ(stopped.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+}
+
+// The program stops on a signal that may come as soon as it has announced its port, before its
+// loop runs: such a stop ends the serving that follows, instead of being lost.
+TEST(VeltmoorServerStop, AStopBeforeTheLoopRunsEndsItsServing)
+{
+    testsupport::TempDir dir;
+    std::string error;
+    auto options = ServerOptions::parse(
+        { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString() }, error);
+    ASSERT_TRUE(options) << error;
+    VeltmoorServer server(*options);
+    ASSERT_TRUE(server.open(error)) << error;
+    server.stop();
+    auto served = std::async(std::launch::async, [&server] { return server.serve(); });
+    // A guard against a hang, not a speed figure.
+    const bool ended = served.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended)
+        server.stop(); // its loop runs by now: the test fails instead of hanging
+    ASSERT_TRUE(ended) << "the stop asked for before the loop ran was lost";
+    EXPECT_TRUE(served.get());
 }
 
 TEST_F(VeltmoorServerTest, BodiesAreReadOnlyWhenDeclared)

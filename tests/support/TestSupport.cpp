@@ -10,7 +10,7 @@
 
 #include <QDir>
 #include <QMetaObject>
-#include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,13 +18,31 @@ namespace testsupport {
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    if (done())
+        return true;
     QDeadlineTimer deadline(qint64(timeoutMs) * kWaitScale);
+    // Between two looks at the condition the thread runs the events that come (answers, timers, work
+    // posted to it) and sleeps while none does, until the wake-up timer's next tick. A loop that looked
+    // again at once, or after a token sleep, took on a small loaded machine the cores that the code
+    // under test and the stand-in server need, the more so where the condition moves an animation
+    // clock on itself and so makes events of its own at every look.
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    bool ticked = false;
+    QObject::connect(&wake, &QTimer::timeout, [&ticked] { ticked = true; });
+    wake.start(kPollIntervalMs);
+    // The first turn runs only what is pending, for the many conditions that hold once the work
+    // already posted has run.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (!done()) {
         if (deadline.hasExpired())
             return done();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
+        ticked = false;
+        while (!ticked) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     return true;
 }

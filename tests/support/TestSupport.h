@@ -13,7 +13,12 @@ class QWindow;
 
 namespace testsupport {
 
-// Runs the event loop until `done` answers true or `timeoutMs` passes; returns `done()`.
+// How long a wait runs the event loop between two looks at its condition.
+constexpr int kPollIntervalMs = 5;
+
+// Runs the event loop until `done` answers true or `timeoutMs` passes; returns `done()`. `done` is asked
+// at once and then every kPollIntervalMs; meanwhile the thread runs the events that come and sleeps
+// while none does.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // A temporary folder that lives as long as the object; its path ends without a slash.

@@ -11,9 +11,9 @@
 #include "Veltmoor/User/UserManager.h"
 
 #include "support/StandInServer.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -50,15 +50,6 @@ int selectedIndex(const QList<std::shared_ptr<SortOption>>& options)
         }
     }
     return found;
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 } // namespace
@@ -162,7 +153,7 @@ TEST_F(SearchModelManagerTest, DefaultSearchFromTheServer)
         EXPECT_EQ(manager().currentSearch(), search);
         done = true;
     });
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, 10000));
     ASSERT_NE(received, nullptr);
     EXPECT_FALSE(flagsWhenCalled);
     EXPECT_TRUE(manager().currentSearchIsUnnamed);
@@ -176,7 +167,7 @@ TEST_F(SearchModelManagerTest, DefaultSearchFromTheServer)
         EXPECT_EQ(search, nullptr);
         done = true;
     });
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, 10000));
     EXPECT_EQ(manager().currentSearch(), received);
     EXPECT_FALSE(manager().currentSearchIsUnnamed);
     // Nothing of this user may stay stored for later tests.
@@ -201,7 +192,7 @@ TEST_F(SearchModelManagerTest, AGuestGetsTheDefaultSearchAndItsFirstPage)
         received = search;
         done = true;
     });
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, 10000));
     ASSERT_NE(received, nullptr);
     EXPECT_EQ(manager().currentSearch(), received);
     EXPECT_TRUE(manager().currentSearchIsUnnamed);
@@ -223,7 +214,7 @@ TEST_F(SearchModelManagerTest, AGuestGetsTheDefaultSearchAndItsFirstPage)
             failure = error;
             done = true;
         });
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return done; }, 10000));
     ASSERT_FALSE(failure);
     EXPECT_GT(page.at(0).toObject().value("total_entries").toInt(), 0);
     EXPECT_FALSE(page.at(1).toArray().isEmpty());
