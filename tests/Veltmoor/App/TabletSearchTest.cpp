@@ -504,7 +504,8 @@ TEST_F(TabletSearch, OpeningAndClosingTheFormAgainLeavesNoViewBehind)
     std::string grown;
     for (const auto& [name, count] : byClass())
         if (const auto was = before.find(name); was == before.end() || was->second != count)
-            grown += name + " " + std::to_string(was == before.end() ? 0 : was->second) + " -> " + std::to_string(count) + "; ";
+            grown += name + " " + std::to_string(was == before.end() ? 0 : was->second) + " -> "
+                + std::to_string(count) + "; ";
     EXPECT_EQ(QApplication::allWidgets().size(), views) << grown;
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
