@@ -164,16 +164,24 @@ QPixmap* MapTileLayer::prepared(const QString& key)
     return m_prepared.object(key);
 }
 
-bool MapTileLayer::paintCoarser(QPainter& painter, int z, int x, int y, const QRect& target)
+bool MapTileLayer::paintCoarser(
+    QPainter& painter, int z, int x, int y, const QRect& target, QHash<quint64, QPixmap>& looked)
 {
     for (int up = 1; up <= coarserLevels && up <= z; ++up) {
-        QPixmap* tile = prepared(keyFor(z - up, x >> up, y >> up));
-        if (!tile)
+        const quint64 id = (quint64(z - up) << 58) | (quint64(x >> up) << 29) | quint64(y >> up);
+        auto found = looked.find(id);
+        if (found == looked.end()) {
+            // Kept by value: a later tile made ready may push this one out of the prepared cache.
+            const QPixmap* ready = prepared(keyFor(z - up, x >> up, y >> up));
+            found = looked.insert(id, ready ? *ready : QPixmap());
+        }
+        const QPixmap& tile = *found;
+        if (tile.isNull())
             continue;
-        const double side = double(tile->width()) / double(1 << up);
+        const double side = double(tile.width()) / double(1 << up);
         const int mask = (1 << up) - 1;
         const QRectF source((x & mask) * side, (y & mask) * side, side, side);
-        painter.drawPixmap(QRectF(target), *tile, source);
+        painter.drawPixmap(QRectF(target), tile, source);
         return true;
     }
     return false;
@@ -189,6 +197,7 @@ void MapTileLayer::paint(QPainter& painter, const MapProjection& projection)
     const Range range = rangeFor(projection, 0);
     const int n = 1 << range.z;
     const double tileMapSize = mapWorldWidth / n;
+    QHash<quint64, QPixmap> coarser;
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             const QPointF topLeft = projection.pointForMapPoint({ x * tileMapSize, y * tileMapSize });
@@ -199,7 +208,7 @@ void MapTileLayer::paint(QPainter& painter, const MapProjection& projection)
                 QPoint(int(std::ceil(target.right())) - 1, int(std::ceil(target.bottom())) - 1));
             if (QPixmap* tile = prepared(keyFor(range.z, wrap(x, n), y)))
                 painter.drawPixmap(snapped, *tile);
-            else if (!paintCoarser(painter, range.z, wrap(x, n), y, snapped))
+            else if (!paintCoarser(painter, range.z, wrap(x, n), y, snapped, coarser))
                 painter.fillRect(snapped, placeholder);
         }
     }

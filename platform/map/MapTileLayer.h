@@ -82,8 +82,9 @@ private:
     QString keyFor(int z, int x, int y) const;
     QPixmap* prepared(const QString& key);
     // Draws the part of the nearest coarser tile at hand that covers tile z/x/y into `target`; false when
-    // none is.
-    bool paintCoarser(QPainter& painter, int z, int x, int y, const QRect& target);
+    // none is. `looked` keeps what one drawing found for each coarser tile (the missing tiles of a view
+    // share a few), so a view of placeholders costs a handful of look-ups, not levels times tiles.
+    bool paintCoarser(QPainter& painter, int z, int x, int y, const QRect& target, QHash<quint64, QPixmap>& looked);
     void startLoad(int z, int x, int y, ImagePriority priority);
 
     std::optional<TileURLTemplate> m_template;
