@@ -515,12 +515,12 @@ void SampleMarketGenerator::planListings(int count)
         if (onMarket) {
             for (size_t step = 0; step < m_buildings.size(); ++step) {
                 const size_t candidate = (listing.building + step) % m_buildings.size();
-                if (listedHomes[candidate].size() < homesOf(m_buildings[candidate])) {
+                if (size_t(listedHomes[candidate].size()) < homesOf(m_buildings[candidate])) {
                     listing.building = candidate;
                     break;
                 }
             }
-            if (listedHomes[listing.building].size() >= homesOf(m_buildings[listing.building]))
+            if (size_t(listedHomes[listing.building].size()) >= homesOf(m_buildings[listing.building]))
                 listing.statusCode = 300; // no home free anywhere: an earlier listing that expired
         }
         if (listing.building != drawnBuilding && listing.typeCode == m_buildings[drawnBuilding].typeCode

@@ -79,7 +79,7 @@ TEST_F(CompareStore, TheListSurvivesRestartsNewestFirstAndEveryChangeIsPostedAft
     EXPECT_EQ(seen[2].second, (QStringList { "1", "2", "3" }));
 
     // Two listings without a date of addition (archives of an older build) follow, in the order read.
-    for (const QString id : { QStringLiteral("a"), QStringLiteral("b") }) {
+    for (const QString& id : { QStringLiteral("a"), QStringLiteral("b") }) {
         auto old = listing(id);
         old->toCompare = true;
         ASSERT_TRUE(platform::KeyedArchiver::archiveToFile(*old, CompareManager::filePath(id)));

@@ -46,11 +46,11 @@ TEST(DetailQueryField, NamesEveryFieldAndReadsItBackExactly)
     EXPECT_EQ(F::fromField("listing_price", "desc"), F(F::askingPrice, "desc"));
     EXPECT_EQ(F::fromField("adjusted_price_per_sqft")->value(), F::selvoPricePerSqFt);
     EXPECT_EQ(F::fromField("adjusted_price_per_br")->value(), F::selvoPricePerBr);
-    for (const QString& unknown : { "Address", "", "price", "bbl" })
-        EXPECT_FALSE(F::fromField(unknown)) << unknown.toStdString();
+    for (const char* unknown : { "Address", "", "price", "bbl" })
+        EXPECT_FALSE(F::fromField(unknown)) << unknown;
     // Every case and direction survives the way through a sort item and back.
     for (int i = 0; i < F::caseCount; ++i) {
-        for (const QString& direction : { "asc", "desc", "sideways" }) {
+        for (const char* direction : { "asc", "desc", "sideways" }) {
             const F field(F::Value(i), direction);
             EXPECT_EQ(F::fromField(field.toField(), field.toDirection()), field);
         }

@@ -514,7 +514,7 @@ TEST_F(APIClientServer, UploadSendsOnlyTheTokenAndTheFormInOrder)
     EXPECT_TRUE(request.body.contains("JPEGBYTES"));
     // An emptied field goes as an empty part, whether its text is null or only empty: left out, the
     // service would keep the old value while the app counts the edit as saved.
-    for (const QByteArray name : { QByteArray("last_name"), QByteArray("company") }) {
+    for (const QByteArray& name : { QByteArray("last_name"), QByteArray("company") }) {
         const qsizetype header = request.body.indexOf("name=\"" + name + "\"");
         ASSERT_GE(header, 0) << name.toStdString();
         const qsizetype start = request.body.indexOf("\r\n\r\n", header);
