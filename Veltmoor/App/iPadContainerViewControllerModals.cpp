@@ -398,9 +398,12 @@ void iPadContainerViewController::updateInterfaceToDismissUserModal()
                 window->setAlpha(0);
         },
         [window](bool) {
-            // Hiding it hands the key status back to the window below.
-            if (window)
+            // Hiding it hands the key status back to the window below; the window and its panel then go, so
+            // that nothing of the panel stays alive behind the shell until the next one opens.
+            if (window) {
                 window->setVisible(false);
+                window->deleteLater();
+            }
         });
 }
 

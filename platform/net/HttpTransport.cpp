@@ -19,6 +19,7 @@
 #include <QSslError>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 
@@ -69,6 +70,9 @@ using StatePtr = std::shared_ptr<HttpRequestHandle::State>;
 
 std::atomic<int> unfinishedCount { 0 };
 
+// How long a cancelled request's reply may still take to end by itself before it is aborted.
+constexpr int cancelledReplyGraceMs = 5000;
+
 // Marks the request finished; true the first time only, when it was still under way.
 bool markFinished(const StatePtr& state)
 {
@@ -110,9 +114,18 @@ void cancelOnMain(const StatePtr& state, bool report)
         state->completion = nullptr;
         state->successBodyReader = nullptr;
     }
-    // abort() emits finished() at once; the handler sees the request already finished.
-    if (state->reply)
-        state->reply->abort();
+    // The reply is left to end by itself and its answer is dropped (the handler sees the request already
+    // finished). Aborting a reply whose answer may be on its way from the session's network thread can wedge
+    // the session: each of its connections to that host then holds a request that never ends, and every later
+    // request to the host waits in its queue until its own time-out (a search field that cancels the last
+    // request at each key does this within a few hundred keys). A reply still silent long after its cancel is
+    // one that no answer is coming for, and is aborted then, to give its connection back.
+    if (QPointer<QNetworkReply> reply = state->reply; reply && reply->isRunning()) {
+        QTimer::singleShot(cancelledReplyGraceMs, reply, [reply] {
+            if (reply && reply->isRunning())
+                reply->abort();
+        });
+    }
     if (report) {
         dispatchMain([state] {
             HttpResponse response;

@@ -33,6 +33,7 @@ public:
         , m_controller(controller)
     {
     }
+    PresentationController* controller() const { return m_controller; }
 
 protected:
     void layoutSubviews() override
@@ -149,6 +150,8 @@ QRectF PresentationController::frameOfPresentedViewInContainerView() const
 
 void PresentationController::install(QWidget* host)
 {
+    static quint64 installs = 0;
+    m_installOrder = ++installs;
     m_host = host;
     auto* container = new PresentationContainerView(this, host);
     m_container = container;
@@ -192,8 +195,28 @@ bool PresentationController::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_host && event->type() == QEvent::Resize && m_container)
         m_container->setFrame(QRectF(QPointF(0, 0), QSizeF(m_host->size())));
     if (watched == m_host && event->type() == QEvent::ChildAdded && m_container)
-        m_container->raise();
+        raiseContainers();
     return QObject::eventFilter(watched, event);
+}
+
+void PresentationController::raiseContainers()
+{
+    // Every presentation on the host hears of the new view, the latest first: each raising only its own
+    // container would leave the earliest on top, over the screens presented from it (an alert's coming put the
+    // contact list back over the groups screen presented from it, and over the rename prompt on that).
+    if (!m_host)
+        return;
+    QList<PresentationContainerView*> containers;
+    for (QObject* child : m_host->children()) {
+        auto* container = dynamic_cast<PresentationContainerView*>(child);
+        if (container && container->controller())
+            containers.append(container);
+    }
+    std::stable_sort(containers.begin(), containers.end(), [](PresentationContainerView* a, PresentationContainerView* b) {
+        return a->controller()->m_installOrder < b->controller()->m_installOrder;
+    });
+    for (PresentationContainerView* container : std::as_const(containers))
+        container->raise();
 }
 
 void PresentationController::layoutContainer()

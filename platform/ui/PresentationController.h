@@ -140,6 +140,8 @@ private:
     void run(bool presenting, bool animated, AnimatedTransitioning* animator, std::function<void()> done);
     QWidget* hostWidget() const { return m_host; }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Raises the containers on the host over its other views, each later presentation over the earlier ones.
+    void raiseContainers();
 
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
@@ -147,6 +149,8 @@ private:
     QPointer<QWidget> m_host;
     QPointer<View> m_container;
     QPointer<View> m_dimming;
+    // The order of installing: a presentation made later lies over the ones made before it on the same host.
+    quint64 m_installOrder = 0;
     bool m_dims = false;
     QColor m_dimmingColor = QColor(0, 0, 0, 102);
     bool m_dismissOnOutsideTap = false;

@@ -23,6 +23,10 @@
 #include "Veltmoor/MarketReports/MarketReportHistoricalPeriodSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailItemSelectorViewController.h"
 #include "Veltmoor/MarketReports/MarketReportResultDetailListViewController.h"
+#include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
+#include "Veltmoor/App/PropertiesContainerViewController.h"
+#include "Veltmoor/App/AnalyticsContainerViewController.h"
+#include "Veltmoor/People/ClientGroupsViewController.h"
 #include "Veltmoor/MyListings/EditListingViewController.h"
 #include "Veltmoor/MyListings/MyListingsViewController.h"
 #include "Veltmoor/MyListings/NewListingContainerViewController.h"
@@ -54,6 +58,7 @@
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Boundary/DrawingState.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
@@ -64,9 +69,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/PresentationController.h"
 #include "platform/ui/RecordingViewController.h"
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Screen.h"
@@ -237,6 +244,23 @@ bool reachable(QWidget* input)
     return hit && (hit == input || input->isAncestorOf(hit));
 }
 
+// The view of the screen `root` that lies over `input` at its centre, when a view of the screen's own covers it.
+QWidget* coverOf(QWidget* input, QWidget* root)
+{
+    if (!input || !root || !input->isVisible())
+        return nullptr;
+    QWidget* top = input->window();
+    const QPoint at = input->mapTo(top, input->rect().center());
+    QWidget* hit = top->rect().contains(at) ? top->childAt(at) : nullptr;
+    if (!hit || hit == input || input->isAncestorOf(hit) || !root->isAncestorOf(hit))
+        return nullptr;
+    // The child of the screen's view that holds what took the click.
+    QWidget* cover = hit;
+    while (cover->parentWidget() && cover->parentWidget() != root && !cover->parentWidget()->isAncestorOf(input))
+        cover = cover->parentWidget();
+    return cover;
+}
+
 // A field out of sight in its scrolling list (below its end or under the keyboard), brought into reach by the
 // wheel over the list, a notch at a time, as a user scrolls to it; false when no list around it moves it there.
 bool scrollIntoReach(QWidget* input, const std::function<void()>& settle)
@@ -290,6 +314,7 @@ struct Row
     int typed = 0;       // inputs typed (fields × inputs)
     QStringList exits;   // the ways out taken
     QStringList unreached; // fields that show but that no click reaches, nor the wheel brings into reach
+    QStringList covered; // fields the screen itself covers with a view of its own, which takes the click
     QString note;
 };
 
@@ -319,6 +344,7 @@ struct Opened
 };
 
 class Crawler;
+Opened promptOpened(TextInputViewController* input);
 // A screen the crawl opens: its name, who reaches it, and how the shell opens it (none: not reached).
 struct Entry
 {
@@ -332,10 +358,6 @@ struct Entry
     // Opened from another screen (the listing detail's contact form, say): once it is left, the screen under it
     // stays, and the crawler takes the shell home before it opens the two again.
     bool nested = false;
-    // Not reached is noted in the table rather than failed: the screens reached through another screen's opener
-    // (whose load, on a loaded machine, now and then outlasts the crawler's wait; the phone's listing tag list,
-    // after the whole crawl, now and then never starts loading the account's tags), still being looked into.
-    bool mayMiss = false;
     bool phoneOnly = false;
 };
 
@@ -379,6 +401,8 @@ public:
     virtual Opened openBuilding() { return show(Storyboard::Instantiate::BuildingInfoTableVC(parent(), 1)); }
     // The search form, from the search menu's EDIT SEARCH.
     virtual Opened editSearch() = 0;
+    // The market report's prompt for the search's name (`unnamed`) or for the client's address.
+    virtual Opened reportPrompt(bool unnamed) = 0;
     // The screen of type T that `opened` shows, the top of its stack included.
     template<class T> static T* shownAs(const Opened& opened)
     {
@@ -401,6 +425,8 @@ public:
                 screentest::runAction(question, QStringLiteral("DISCARD"));
                 continue;
             }
+            if (crawlDebug())
+                std::fprintf(stderr, "QUESTION %s: %s\n", qPrintable(question->alertTitle().value_or(QString())), qPrintable(question->message().value_or(QString())));
             question->platform::ViewController::dismiss(false);
         }
         settle(100);
@@ -426,8 +452,7 @@ public:
         if (!opened.screen) {
             row.note = QStringLiteral("not reached");
             rows << row;
-            if (!entry.mayMiss)
-                ADD_FAILURE() << "not reached";
+            ADD_FAILURE() << "not reached";
             return;
         }
         if (!opened.root)
@@ -563,7 +588,7 @@ public:
             settle(100);
             answerQuestions(true);
             return !root || !root->isVisible();
-        }, strict ? 5000 : 500);
+        }, strict || opened.way == Way::prompt ? 5000 : 500);
         if (strict)
             EXPECT_TRUE(gone) << "the screen stays after its " << qPrintable(exit) << (editing ? " while editing" : "");
         if (!gone) {
@@ -579,6 +604,31 @@ public:
         EXPECT_TRUE(released) << "the screen's view outlives it after its " << qPrintable(exit);
         EXPECT_EQ(platform::TextInput::current(), nullptr) << "an input still edits after its screen went";
         row.exits << label.arg(released ? exit : exit + QStringLiteral(" (view alive)"));
+    }
+
+    // The market report's PDF button and its CLIENT EMAIL on `charts`: the prompt for the search's name when it
+    // has none, otherwise the one for the client's address.
+    Opened reportPromptOn(MarketReportsMainViewController* charts, bool unnamed)
+    {
+        if (!charts)
+            return {};
+        SearchModelManager& searches = SearchModelManager::sharedManager();
+        searches.currentSearchIsUnnamed = unnamed;
+        if (!unnamed)
+            searches.currentSearchState = SearchState::clean;
+        QPointer<MarketReportsMainViewController> shown(charts);
+        // A prompt cancelled just before goes first.
+        testsupport::waitUntil([&] { settle(); return !shown || !shown->currentTextInputViewController; }, 20000);
+        if (!shown)
+            return {};
+        charts->reportPDFButtonTapped();
+        AlertController* menu = nullptr;
+        testsupport::waitUntil([&] { settle(); menu = shown ? screentest::topAlert(shown) : nullptr; return menu != nullptr; }, 20000);
+        if (!menu)
+            return {};
+        screentest::runAction(menu, QStringLiteral("CLIENT EMAIL"));
+        testsupport::waitUntil([&] { settle(); return !shown || (shown->currentTextInputViewController && !screentest::topAlert(shown)); }, 20000);
+        return shown ? promptOpened(shown->currentTextInputViewController) : Opened {};
     }
 
     bool m_strict = true;
@@ -621,7 +671,12 @@ public:
                 uitest::click(back);
             else
                 ownStack->popToViewController(own, false);
-            EXPECT_TRUE(testsupport::waitUntil([&] { settle(50); return !ownStack || ownStack->topViewController() == own; }, 5000))
+            // Back once the screen stands in its place again: until its slide back has ended its fields lie
+            // where no click reaches them.
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                settle(50);
+                return !ownStack || (ownStack->topViewController() == own && !ownStack->isTransitioning());
+            }, 5000))
                 << "the screen that " << qPrintable(field) << " opened cannot be left";
             platform::TextInput::endEditing(nullptr, true);
             return true;
@@ -630,7 +685,27 @@ public:
             QPointer<QWidget> input = reached.at(i);
             if (!input || !opened.root || !opened.root->isVisible())
                 break;
+            // A question the app put up meanwhile (its location question comes while the search form is typed
+            // into) lies over the field: answered first, as a user does before going on.
+            answerQuestions();
             if (!reachable(input) && !scrollIntoReach(input, [this] { settle(50); })) {
+                // A field its own screen covers with a view of its own (the tablet chat's empty state over the
+                // message box while no discussion is chosen) is not offered: a click at its place goes to the
+                // cover and must not start its editing.
+                if (QWidget* cover = coverOf(input, opened.root)) {
+                    const QString cause = cover->objectName().isEmpty() ? QString::fromLatin1(cover->metaObject()->className()) : cover->objectName();
+                    row.covered << QStringLiteral("%1 (under %2)").arg(nameOf(input).trimmed(), cause);
+                    QWidget* top = input->window();
+                    uitest::click(top, QPointF(input->mapTo(top, input->rect().center())));
+                    settle(100);
+                    answerQuestions();
+                    if (input)
+                        EXPECT_FALSE(isEditing(input)) << "a click on the view over " << qPrintable(nameOf(input)) << " starts its editing";
+                    platform::TextInput::endEditing(nullptr, true);
+                    if (!opened.root || !opened.root->isVisible())
+                        break;
+                    continue;
+                }
                 // Out of sight with no list to scroll it into view (under another view, say).
                 if (input)
                     row.unreached << nameOf(input).trimmed();
@@ -647,7 +722,19 @@ public:
                     }
                     for (QWidget* up = hit; up && up != top; up = up->parentWidget()) {
                         const QRect r(up->mapTo(top, QPoint(0, 0)), up->size());
-                        std::fprintf(stderr, "   hit in %s %s (%d,%d %dx%d)\n", up->metaObject()->className(), qPrintable(up->objectName()), r.x(), r.y(), r.width(), r.height());
+                        auto* shown = qobject_cast<platform::View*>(up);
+                        std::fprintf(stderr, "   hit in %s %s %s alpha %.2f (%d,%d %dx%d)\n", up->metaObject()->className(), qPrintable(up->objectName()),
+                            shown ? qPrintable(shown->accessibilityIdentifier()) : "", shown ? double(shown->alpha()) : 1.0, r.x(), r.y(), r.width(), r.height());
+                        for (platform::ViewController* vc : platform::ViewController::allViewControllers())
+                            if (vc->presentationController() && vc->presentationController()->containerView() == up)
+                                std::fprintf(stderr, "      the container of %s presented by %s\n", vc->metaObject()->className(),
+                                    vc->presentingViewController() ? vc->presentingViewController()->metaObject()->className() : "-");
+                        for (platform::ViewController* vc : platform::ViewController::allViewControllers())
+                            if (vc->viewIfLoaded() == up)
+                                std::fprintf(stderr, "      the view of %s presenting %d presented-by %s\n", vc->metaObject()->className(),
+                                    int(vc->presentedViewController() != nullptr), vc->presentingViewController() ? vc->presentingViewController()->metaObject()->className() : "-");
+                        if (up->parent() && up->parent() != up->parentWidget())
+                            std::fprintf(stderr, "      owned by %s\n", up->parent()->metaObject()->className());
                     }
                 }
                 continue;
@@ -704,6 +791,7 @@ public:
                 settle(100);
             }
             // A click into another field moves the editing there.
+            answerQuestions();
             QWidget* next = nullptr;
             for (qsizetype j = 1; j < reached.size() && !next; ++j) {
                 QWidget* candidate = reached.at((i + j) % reached.size());
@@ -756,6 +844,9 @@ public:
                 qPrintable(row.screen), qPrintable(row.how), row.fields, row.reached, row.typed,
                 qPrintable(row.exits.join(QStringLiteral(", "))),
                 row.note.isEmpty() ? "" : qPrintable(QStringLiteral("  [") + row.note + QLatin1Char(']')));
+            if (!row.covered.isEmpty())
+                std::printf("%-6s %-6s |   covered by the screen: %s\n", deviceName(device), roleName(role),
+                    qPrintable(row.covered.join(QStringLiteral(", "))));
             if (!row.unreached.isEmpty())
                 std::printf("%-6s %-6s |   out of reach: %s\n", deviceName(device), roleName(role),
                     qPrintable(row.unreached.join(QStringLiteral(", "))));
@@ -834,14 +925,22 @@ Opened through(Crawler& c, const Opened& first, const std::function<bool(const O
             std::fprintf(stderr, "THROUGH: the opener refused on %s\n", first.screen ? first.screen->metaObject()->className() : "-");
         return {};
     }
-    c.settle();
-    testsupport::waitUntil([&] { c.settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
-    c.answerQuestions();
-    Opened top = c.topmost();
+    // The new screen comes once its opener's load and the shell's transition are done, which on a loaded
+    // machine takes a while: polled for until it shows.
+    auto isNew = [&first](const Opened& top) {
+        return top.screen && (top.screen != first.screen || (top.root && top.root != first.root));
+    };
+    Opened top;
+    testsupport::waitUntil([&] {
+        c.settle(50);
+        c.answerQuestions();
+        top = c.topmost();
+        return isNew(top) && !ZarHUD::sharedHUD().isVisible();
+    }, 20000);
     if (crawlDebug())
         std::fprintf(stderr, "THROUGH: from %s to %s\n", first.screen ? first.screen->metaObject()->className() : "-",
             top.screen ? top.screen->metaObject()->className() : "-");
-    return top.screen && (top.screen != first.screen || (top.root && top.root != first.root)) ? top : Opened {};
+    return isNew(top) ? top : Opened {};
 }
 
 // A text prompt laid over its screen: left by its CANCEL.
@@ -854,6 +953,19 @@ Opened promptOpened(TextInputViewController* input)
     opened.way = Way::prompt;
     QPointer<platform::Button> cancel = input->cancelButton();
     opened.close = [cancel] {
+        if (crawlDebug() && cancel) {
+            QWidget* top = cancel->window();
+            const QPoint at = cancel->mapTo(top, cancel->rect().center());
+            QWidget* hit = top->childAt(at);
+            std::fprintf(stderr, "CANCEL at (%d,%d) visible %d hit %s %s\n", at.x(), at.y(), int(cancel->isVisible()),
+                hit ? hit->metaObject()->className() : "-", hit && (hit == cancel || cancel->isAncestorOf(hit)) ? "(the button)" : "");
+            for (QWidget* up = hit; up && up != top && !(hit == cancel || cancel->isAncestorOf(hit)); up = up->parentWidget()) {
+                auto* label = qobject_cast<platform::Label*>(up);
+                auto* shown = qobject_cast<platform::View*>(up);
+                std::fprintf(stderr, "   over it: %s %s %s %s\n", up->metaObject()->className(), qPrintable(up->objectName()),
+                    shown ? qPrintable(shown->accessibilityIdentifier()) : "", label ? qPrintable(label->text()) : "");
+            }
+        }
         if (cancel)
             uitest::click(cancel);
     };
@@ -907,7 +1019,6 @@ QList<Entry> nestedEntries()
     auto nested = [](const char* name, int reach, std::function<Opened(Crawler&)> open) {
         Entry entry { QString::fromLatin1(name), reach, std::move(open) };
         entry.nested = true;
-        entry.mayMiss = true;
         entry.phoneOnly = entry.name.endsWith(QLatin1String("(phone)"));
         return entry;
     };
@@ -966,6 +1077,48 @@ QList<Entry> nestedEntries()
                     if (contacts)
                         contacts->handleAddClient();
                     return contacts != nullptr;
+                });
+            }),
+        nested("client groups' rename prompt", broker,
+            [](Crawler& c) {
+                Opened list = c.show(Storyboard::Instantiate::ContactsVC());
+                auto* contacts = Crawler::shownAs<VeltmoorUserListViewController>(list);
+                if (!contacts)
+                    return Opened {};
+                QPointer<VeltmoorUserListViewController> shown(contacts);
+                testsupport::waitUntil([&] { c.settle(50); return !shown || (shown->groupMembershipsCounted && !shown->allContacts.isEmpty()); }, 20000);
+                if (!shown)
+                    return Opened {};
+                // The list's groups button, as its handler opens the groups.
+                shown->presentGroupsView();
+                ClientGroupsViewController* groups = nullptr;
+                testsupport::waitUntil([&] {
+                    c.settle(50);
+                    for (platform::ViewController* screen : platform::ViewController::allViewControllers())
+                        if (auto* found = qobject_cast<ClientGroupsViewController*>(screen); found && found->isViewLoaded() && found->view()->isVisible())
+                            groups = found;
+                    return groups && !groups->displayedGroups.isEmpty();
+                }, 20000);
+                if (!groups)
+                    return Opened {};
+                // A row's rename, as its swipe action opens it.
+                for (int row = 0; row < groups->displayedGroups.size(); ++row)
+                    if (groups->canEditRow(platform::IndexPath { 0, row })) {
+                        groups->beginRename(platform::IndexPath { 0, row });
+                        break;
+                    }
+                c.settle();
+                return promptOpened(groups->textInputController);
+            }),
+        nested("custom boundary of EDIT SEARCH", everyone,
+            [](Crawler& c) {
+                return through(c, c.editSearch(), [](const Opened& form) {
+                    auto* screen = Crawler::shownAs<SearchTableViewController>(form);
+                    if (!screen && form.screen)
+                        screen = form.screen->view()->findChild<SearchTableViewController*>();
+                    if (screen)
+                        screen->presentCustomBoundariesViewController(DrawingState::none);
+                    return screen != nullptr;
                 });
             }),
         nested("neighbourhoods of EDIT SEARCH", everyone,
@@ -1107,10 +1260,38 @@ public:
         return opened;
     }
 
+    // The market report's prompts over the charts screen.
+    Opened reportPrompt(bool unnamed) override
+    {
+        // On the charts already (the name prompt's crawl left it there), the swap does nothing.
+        std::optional<bool> swapped;
+        if (root->swapTo(iPhoneRootViewController::Mode::charts, [&](bool finished) { swapped = finished; }))
+            testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
+        return reportPromptOn(root->container() ? root->container()->chartsMainViewController() : nullptr, unnamed);
+    }
+    // Back to the results list, where the other screens open from.
+    void backToList()
+    {
+        std::optional<bool> swapped;
+        if (root->swapTo(iPhoneRootViewController::Mode::list, [&](bool finished) { swapped = finished; }))
+            testsupport::waitUntil([&] { settle(); return swapped.has_value(); }, 20000);
+    }
+
     platform::NavigationController* main;
     iPhoneRootViewController* root;
     uitest::ScreenFixture* ui;
 };
+
+// The market report's prompts, crawled last: on the phone they leave the shell on its charts.
+QList<Entry> reportEntries()
+{
+    auto prompt = [](const char* name, bool unnamed) {
+        Entry entry { QString::fromLatin1(name), signedIn, [unnamed](Crawler& c) { return c.reportPrompt(unnamed); } };
+        entry.nested = true;
+        return entry;
+    };
+    return { prompt("market report's name prompt", true), prompt("market report's e-mail prompt", false) };
+}
 
 QList<Entry> phoneShellEntries()
 {
@@ -1198,7 +1379,10 @@ protected:
             crawler.crawl(entry);
         for (const Entry& entry : nestedEntries())
             crawler.crawl(entry);
+        for (const Entry& entry : reportEntries())
+            crawler.crawl(entry);
         crawler.recover();
+        crawler.backToList();
         crawler.print(clock.elapsed());
     }
 
@@ -1273,7 +1457,7 @@ public:
     bool atHome() const override
     {
         return !container->currentModalViewController() && !container->presentedViewController()
-            && navigation().previousStates().size() <= 1 && !navigation().currentState().modified;
+            && navigation().previousStates().size() <= 1 && !navigation().currentState().modified && !accountWindowShown();
     }
     void recover() override
     {
@@ -1282,6 +1466,8 @@ public:
             container->platform::ViewController::dismiss(false);
         if (container->currentModalViewController())
             navigation().didDismissModal();
+        if (accountWindowShown())
+            navigation().shouldDismissUserModal();
         for (int i = 0; i < 8 && !atHome(); ++i) {
             if (navigation().currentState().modified)
                 navigation().shouldRestoreCurrentState();
@@ -1328,6 +1514,12 @@ public:
         return opened;
     }
     Opened editSearch() override { return fromMenu(&SearchMenuView::editSearch); }
+    // The charts of the analytics pane under the map.
+    Opened reportPrompt(bool unnamed) override
+    {
+        AnalyticsContainerViewController* pane = container->analyticsPaneViewController();
+        return reportPromptOn(pane ? pane->analyticsViewController() : nullptr, unnamed);
+    }
     // The detail screens come into the inspector pane as a new state, as a tap on a row or a pin brings them.
     Opened openListing() override
     {
@@ -1379,6 +1571,35 @@ public:
         testsupport::waitUntil([&] { settle(50); return !ZarHUD::sharedHUD().isVisible(); }, 10000);
         return currentModal();
     }
+    // The bar's user picture: the account panel in a window of its own over the shell, left by a click on the
+    // backdrop beside the panel.
+    Opened accountWindow()
+    {
+        platform::View* picture = container->navigationBar()->userButton();
+        if (!picture || !reachable(picture))
+            return {};
+        uitest::waitUntilNoTapIsPending(picture);
+        uitest::click(picture);
+        platform::Window* shown = nullptr;
+        testsupport::waitUntil([&] {
+            settle(50);
+            shown = container->userModalWindow();
+            return shown && shown->isWindowVisible() && shown->rootViewController();
+        }, 20000);
+        if (!shown)
+            return {};
+        settle(800);
+        Opened opened;
+        opened.screen = shown->rootViewController();
+        opened.root = opened.screen->view();
+        QPointer<platform::Window> window(shown);
+        opened.close = [window] {
+            if (window)
+                uitest::click(window, QPointF(12, window->height() / 2.0));
+        };
+        return opened;
+    }
+    bool accountWindowShown() const { return container->userModalWindow() && container->userModalWindow()->isWindowVisible(); }
     // The bar's SAVE on a search without a name: the prompt for its name over the saving form.
     Opened savePrompt()
     {
@@ -1414,6 +1635,7 @@ QList<Entry> tabletShellEntries()
         { QStringLiteral("MY SAVED SEARCHES (menu)"), signedIn,
             [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::savedSearches); }, false, true },
         { QStringLiteral("SAVE's name prompt"), signedIn, [](Crawler& c) { return static_cast<TabletCrawler&>(c).savePrompt(); }, false, true },
+        { QStringLiteral("account window"), everyone, [](Crawler& c) { return static_cast<TabletCrawler&>(c).accountWindow(); }, false, true },
     };
 }
 
@@ -1478,6 +1700,8 @@ protected:
         for (const Entry& entry : factoryEntries())
             crawler.crawl(entry);
         for (const Entry& entry : nestedEntries())
+            crawler.crawl(entry);
+        for (const Entry& entry : reportEntries())
             crawler.crawl(entry);
         crawler.recover();
         crawler.print(clock.elapsed());

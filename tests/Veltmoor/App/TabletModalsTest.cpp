@@ -475,9 +475,11 @@ TEST_F(TabletModals, TheAccountWindowIsNewEachTimeAndFadesOutInAQuarterSecond)
     EXPECT_GT(first->presentationAlpha(), 0.0);
     EXPECT_TRUE(first->isWindowVisible());
     advance(60);
-    EXPECT_FALSE(first->isWindowVisible());
-    EXPECT_FALSE(first->isKeyWindow());
+    EXPECT_TRUE(!first || !first->isWindowVisible());
+    EXPECT_TRUE(!first || !first->isKeyWindow());
     EXPECT_TRUE(window->isKeyWindow()) << "the shell's window takes input again";
+    // Once faded out the window and its panel go, rather than staying behind the shell until the next opening.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !first; }, 3000)) << "the account window outlives its fade";
 
     container->updateInterfaceForUserModal();
     EXPECT_NE(container->userModalWindow(), first.data());

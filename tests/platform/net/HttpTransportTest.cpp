@@ -4,6 +4,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "support/PostedWork.h"
+#include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -507,4 +508,43 @@ TEST_F(HttpTransportTest, RequestsCancelledWhileTheyFailEndOnce)
         EXPECT_EQ(outcome->calls, 1);
         EXPECT_NE(outcome->response.errorCode, 0);
     }
+}
+
+
+// A search field cancels its last request at each key and sends the next. Cancels that come at every moment
+// of a request's life (before it leaves, while the answer is on its way from the session's network thread,
+// after it came) must leave the session able to reach the host: before, a few hundred of them left each of its
+// connections holding a request that never ended, and every later request waited out its time-out.
+TEST(HttpTransportCancelTest, RequestsCancelledAtEveryMomentLeaveTheSessionReachingTheHost)
+{
+    testsupport::StandInServer standIn({ "--seed", "--seed-size", "50" });
+    ASSERT_TRUE(standIn.isRunning());
+    HttpTransport transport;
+    std::shared_ptr<HttpRequestHandle> last;
+    for (int i = 0; i < 3000; ++i) {
+        for (int turn = 0; turn < i % 7; ++turn)
+            QCoreApplication::processEvents();
+        if (i % 13 == 0)
+            QThread::usleep(300 * (i % 5));
+        if (last)
+            last->cancel();
+        HttpRequest request;
+        if (i % 2 == 0) {
+            request.method = HttpMethod::Post;
+            request.url = QUrl(standIn.rootURL() + QStringLiteral("/buildings/building_typeahead"));
+            request.body = QByteArray("{\"search_text\":\"") + QByteArray::number(i) + "\"}";
+            request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        } else {
+            request.url = QUrl(standIn.rootURL() + QStringLiteral("/tags?typed=%1").arg(i));
+        }
+        last = transport.send(std::move(request), [](const HttpResponse&) {});
+        QCoreApplication::processEvents();
+    }
+    last->cancel();
+    auto outcome = std::make_shared<Outcome>();
+    HttpRequest request;
+    request.url = QUrl(standIn.rootURL() + QStringLiteral("/tags"));
+    transport.send(std::move(request), recordInto(outcome));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return outcome->calls > 0; }, 10000)) << "the host is no longer reached";
+    EXPECT_NE(outcome->response.statusCode, 0);
 }

@@ -480,6 +480,47 @@ TEST(Presentation, AScreenTakesNoTapWhileItSlidesInAndTakesThemOnceAtRest)
     AnimationClock::setMode(AnimationClock::Mode::instant);
 }
 
+// Screens presented one from another over the window stay in that order whatever comes onto the window
+// later: a third presentation coming and going (an alert over the top screen) and a view added to the window
+// leave the top screen over the one it was presented from, taking the taps at its place.
+TEST(Presentation, ALaterPresentationStaysOverTheOneItWasPresentedFromWhenTheWindowGetsMore)
+{
+    ScreenFixture fixture(DeviceProfile::phone());
+    auto* presenter = new ViewController;
+    fixture.show(presenter);
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    auto* lower = new TapCountingScreen;
+    auto* upper = new TapCountingScreen;
+    presenter->present(lower, false);
+    ScreenFixture::settle();
+    lower->present(upper, false);
+    ScreenFixture::settle();
+    uitest::waitUntilNoTapIsPending(upper->target);
+    uitest::click(upper->target);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return upper->taps == 1; }, 2000));
+
+    auto* alert = new ViewController;
+    alert->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+    upper->present(alert, false);
+    ScreenFixture::settle();
+    QPointer<View> alertContainer = alert->presentationController()->containerView();
+    alert->dismiss(false);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !alertContainer; }));
+    uitest::waitUntilNoTapIsPending(upper->target);
+    uitest::click(upper->target);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return upper->taps == 2; }, 2000)) << "after a presentation over the top screen came and went";
+    EXPECT_EQ(lower->taps, 0);
+
+    auto* added = new View(QRectF(0, 0, 10, 10), fixture.window);
+    added->show();
+    ScreenFixture::settle();
+    uitest::waitUntilNoTapIsPending(upper->target);
+    uitest::click(upper->target);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return upper->taps == 3; }, 2000)) << "after a view came onto the window";
+    EXPECT_EQ(lower->taps, 0);
+}
+
 namespace {
 // A view that counts how often it is painted.
 class PaintCountingView : public View
