@@ -5,12 +5,15 @@
 // cache, which is bounded). A screen that leaves something behind each time it goes grows with the rounds.
 //
 //   build/release/bench/bench_MemoryTour [--seed-size N] [--rounds N] [--device tablet|phone] [--only SCREEN]
+//                                        [--per-round]
 //
 // Without --device the program walks both devices, each in a process of its own (a shell keeps the
 // app's shared managers for the rest of the process). Budget: at most 2 MB of growth of the heap in use
 // per screen over the 50 rounds, besides what the photos' bounded memory cache took in (both printed
 // beside the resident set's growth); the program ends with status 1 when a screen grows more. Figures are
-// of a release build.
+// of a release build. Beside each screen's growth: the map tiles' memory cache (bounded too, but a
+// screen that keeps filling it leaves more behind than it shows) and, for a screen that leaves objects
+// alive, their classes and how many more of each there are. --per-round prints the heap after each round.
 #include "BenchServer.h"
 
 #include "Veltmoor/App/AppDelegate.h"
@@ -31,6 +34,7 @@
 #include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/User/UserManager.h"
+#include "platform/map/MapTileLayer.h"
 #include "platform/net/ImageLoader.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Device.h"
@@ -54,11 +58,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <unordered_set>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// Qt's hooks for tools that follow objects (what a debugger's Qt helper uses): called as each object
+// is made and as it goes.
+QT_BEGIN_NAMESPACE
+extern Q_CORE_EXPORT quintptr qtHookData[];
+QT_END_NAMESPACE
 
 namespace {
 
@@ -102,6 +115,71 @@ double photosMb()
 {
     return double(platform::ImageLoader::shared().memoryCost()) / (1024.0 * 1024.0);
 }
+
+// What the map tiles' memory cache holds (bounded by MapTileLayer::memoryCapacity), in MB.
+double tilesMb()
+{
+    return double(platform::map::MapTileLayer::sharedTileLoader().memoryCost()) / (1024.0 * 1024.0);
+}
+
+// Every QObject alive, counted by class when asked (at hook time an object is not yet of its class).
+namespace live {
+enum Hook { addObject = 3, removeObject = 4 };
+std::mutex mutex;
+// Made once and never destroyed: objects still go after main() returns.
+std::unordered_set<QObject*>& objects()
+{
+    static auto* all = new std::unordered_set<QObject*>;
+    return *all;
+}
+void added(QObject* object)
+{
+    std::lock_guard lock(mutex);
+    objects().insert(object);
+}
+void removed(QObject* object)
+{
+    std::lock_guard lock(mutex);
+    objects().erase(object);
+}
+void follow()
+{
+    qtHookData[addObject] = reinterpret_cast<quintptr>(&added);
+    qtHookData[removeObject] = reinterpret_cast<quintptr>(&removed);
+}
+std::map<QByteArray, qsizetype> byClass()
+{
+    std::lock_guard lock(mutex);
+    std::map<QByteArray, qsizetype> counts;
+    for (QObject* object : objects())
+        ++counts[object->metaObject()->className()];
+    return counts;
+}
+qsizetype count()
+{
+    std::lock_guard lock(mutex);
+    return qsizetype(objects().size());
+}
+// "+2 SlideSelectionView, +2 platform::Button": the classes whose count changed.
+QByteArray changes(const std::map<QByteArray, qsizetype>& before, const std::map<QByteArray, qsizetype>& after)
+{
+    QByteArray text;
+    auto note = [&](const QByteArray& name, qsizetype delta) {
+        if (delta == 0)
+            return;
+        text += (text.isEmpty() ? "" : ", ") + (delta > 0 ? QByteArray("+") : QByteArray()) + QByteArray::number(delta)
+            + ' ' + name;
+    };
+    for (const auto& [name, n] : after) {
+        const auto was = before.find(name);
+        note(name, n - (was == before.end() ? 0 : was->second));
+    }
+    for (const auto& [name, n] : before)
+        if (!after.count(name))
+            note(name, -n);
+    return text;
+}
+} // namespace live
 
 // Runs the app's events and its animations (on a clock stepped here) for `ms`.
 void settle(int ms = 1500)
@@ -186,6 +264,8 @@ bool round(const Screen& screen)
 
 // "--only NAME": the rounds of that screen alone (to look into one that grows).
 QString onlyScreen;
+// "--per-round": the heap and the caches after each round.
+bool perRound = false;
 
 void rounds(const char* device, const std::vector<Screen>& screens, int count)
 {
@@ -203,8 +283,15 @@ void rounds(const char* device, const std::vector<Screen>& screens, int count)
         const double before = residentMb();
         const double heapBefore = heapInUseMb();
         const double photosBefore = photosMb();
-        for (int i = 0; ok && i < count; ++i)
+        const double tilesBefore = tilesMb();
+        const qsizetype objectsBefore = live::count();
+        const auto classesBefore = live::byClass();
+        for (int i = 0; ok && i < count; ++i) {
             ok = round(screen);
+            if (perRound)
+                std::printf("  round %2d: %7.2f MB heap in use, photos' cache %.2f MB, tiles' cache %.2f MB, %lld objects\n",
+                    i + 1, heapInUseMb(), photosMb(), tilesMb(), static_cast<long long>(live::count()));
+        }
         drain();
         const double growth = residentMb() - before;
         const double heap = heapInUseMb() - heapBefore;
@@ -216,10 +303,16 @@ void rounds(const char* device, const std::vector<Screen>& screens, int count)
         // Screens and views left alive by the rounds, which a leak of a screen shows at once.
         const qsizetype screens = platform::ViewController::allViewControllers().size() - screensBefore;
         const qsizetype widgets = QApplication::allWidgets().size() - widgetsBefore;
-        std::printf("%-7s %-28s %+8.2f MB resident, %+7.2f MB heap in use over %d rounds (photos' cache %+.2f MB; "
-                    "%+lld screens, %+lld views)%s\n",
-            device, screen.name, growth, heap, count, photos, static_cast<long long>(screens),
-            static_cast<long long>(widgets), !ok ? "  (did not open or close)" : over ? "  OVER the 2 MB budget" : "");
+        const double tiles = tilesMb() - tilesBefore;
+        const qsizetype objects = live::count() - objectsBefore;
+        std::printf("%-7s %-28s %+8.2f MB resident, %+7.2f MB heap in use over %d rounds (photos' cache %+.2f MB, "
+                    "tiles' cache %+.2f MB; %+lld screens, %+lld views, %+lld objects)%s\n",
+            device, screen.name, growth, heap, count, photos, tiles, static_cast<long long>(screens),
+            static_cast<long long>(widgets), static_cast<long long>(objects),
+            !ok ? "  (did not open or close)" : over ? "  OVER the 2 MB budget" : "");
+        // A handful come and go with the answers still on their way; more than a round's worth is a leak.
+        if (objects > count / 2 || objects < -count / 2)
+            std::printf("        left alive: %s\n", live::changes(classesBefore, live::byClass()).constData());
         std::fflush(stdout);
         if (!ok || over)
             ++failures;
@@ -481,6 +574,15 @@ int main(int argc, char** argv)
     const int roundCount = takeInt(argc, argv, "--rounds", 50);
     const QString device = takeText(argc, argv, "--device");
     onlyScreen = takeText(argc, argv, "--only");
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--per-round") == 0) {
+            perRound = true;
+            for (int j = i; j + 1 <= argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    }
     QApplication app(argc, argv);
 
     if (device.isEmpty()) {
@@ -489,8 +591,13 @@ int main(int argc, char** argv)
         for (const QString& each : { QStringLiteral("tablet"), QStringLiteral("phone") }) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                { "--device", each, "--seed-size", QString::number(marketSize), "--rounds", QString::number(roundCount) });
+            QStringList arguments { "--device", each, "--seed-size", QString::number(marketSize), "--rounds",
+                QString::number(roundCount) };
+            if (!onlyScreen.isEmpty())
+                arguments << "--only" << onlyScreen;
+            if (perRound)
+                arguments << "--per-round";
+            child.start(QCoreApplication::applicationFilePath(), arguments);
             child.waitForFinished(-1);
             if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
                 status = 1;
@@ -498,6 +605,7 @@ int main(int argc, char** argv)
         return status;
     }
 
+    live::follow();
     QTemporaryDir dir;
     platform::FileLocations::setRoot(dir.path());
     platform::PreferenceStore::resetStandard();

@@ -13,7 +13,10 @@ BaseMinMaxTableViewCell::BaseMinMaxTableViewCell(const QString& reuseIdentifier,
 SlideSelectionView* BaseMinMaxTableViewCell::slideSelectionView()
 {
     if (!m_slideSelectionView) {
-        m_slideSelectionView = new SlideSelectionView(QRectF(0, 0, 335, slideSelectionViewHeight));
+        // Owned by the cell from the start: a row that never shows the selector never puts it anywhere
+        // else, and a selector without a parent outlived every search form that made it.
+        m_slideSelectionView = new SlideSelectionView(QRectF(0, 0, 335, slideSelectionViewHeight), this);
+        m_slideSelectionView->setHidden(true);
         m_slideSelectionView->delegate = this;
         m_slideSelectionView->baseDelegate = this;
     }

@@ -60,6 +60,11 @@ public:
     void animateToCamera(const CameraPosition& camera) { animateCamera(CameraUpdate::setCamera(camera)); }
     // True while an animation, a gesture or a glide moves the camera.
     bool isMoving() const;
+    // Where a running animation takes the camera; none at rest, under the user's hand or in a glide.
+    std::optional<CameraPosition> animationDestination() const
+    {
+        return m_motion == Motion::animation ? std::optional<CameraPosition>(m_animationTo) : std::nullopt;
+    }
 
     float minimumZoom() const { return m_minZoom; }
     float maximumZoom() const { return m_maxZoom; }

@@ -115,13 +115,15 @@ void MapTileLayer::startLoad(int z, int x, int y, ImagePriority priority)
         it->second = std::move(handle);
 }
 
-void MapTileLayer::update(const MapProjection& projection)
+void MapTileLayer::update(const MapProjection& projection, const std::optional<MapProjection>& destination)
 {
     if (!m_template || projection.viewSize().isEmpty())
         return;
-    const Range visible = rangeFor(projection, 0);
-    const Range ring = rangeFor(projection, 1);
-    const Range keep = rangeFor(projection, 2);
+    // In flight only where the camera goes counts: the frames on the way draw what is at hand.
+    const MapProjection& goal = destination && !destination->viewSize().isEmpty() ? *destination : projection;
+    const Range visible = rangeFor(goal, 0);
+    const Range ring = rangeFor(goal, 1);
+    const Range keep = rangeFor(goal, 2);
     const int n = 1 << visible.z;
 
     QSet<QString> kept;
@@ -162,6 +164,29 @@ QPixmap* MapTileLayer::prepared(const QString& key)
     return m_prepared.object(key);
 }
 
+bool MapTileLayer::paintCoarser(
+    QPainter& painter, int z, int x, int y, const QRect& target, QHash<quint64, QPixmap>& looked)
+{
+    for (int up = 1; up <= coarserLevels && up <= z; ++up) {
+        const quint64 id = (quint64(z - up) << 58) | (quint64(x >> up) << 29) | quint64(y >> up);
+        auto found = looked.find(id);
+        if (found == looked.end()) {
+            // Kept by value: a later tile made ready may push this one out of the prepared cache.
+            const QPixmap* ready = prepared(keyFor(z - up, x >> up, y >> up));
+            found = looked.insert(id, ready ? *ready : QPixmap());
+        }
+        const QPixmap& tile = *found;
+        if (tile.isNull())
+            continue;
+        const double side = double(tile.width()) / double(1 << up);
+        const int mask = (1 << up) - 1;
+        const QRectF source((x & mask) * side, (y & mask) * side, side, side);
+        painter.drawPixmap(QRectF(target), tile, source);
+        return true;
+    }
+    return false;
+}
+
 void MapTileLayer::paint(QPainter& painter, const MapProjection& projection)
 {
     const QColor placeholder = m_style.placeholderColor();
@@ -172,6 +197,7 @@ void MapTileLayer::paint(QPainter& painter, const MapProjection& projection)
     const Range range = rangeFor(projection, 0);
     const int n = 1 << range.z;
     const double tileMapSize = mapWorldWidth / n;
+    QHash<quint64, QPixmap> coarser;
     for (int y = range.y0; y <= range.y1; ++y) {
         for (int x = range.x0; x <= range.x1; ++x) {
             const QPointF topLeft = projection.pointForMapPoint({ x * tileMapSize, y * tileMapSize });
@@ -182,7 +208,7 @@ void MapTileLayer::paint(QPainter& painter, const MapProjection& projection)
                 QPoint(int(std::ceil(target.right())) - 1, int(std::ceil(target.bottom())) - 1));
             if (QPixmap* tile = prepared(keyFor(range.z, wrap(x, n), y)))
                 painter.drawPixmap(snapped, *tile);
-            else
+            else if (!paintCoarser(painter, range.z, wrap(x, n), y, snapped, coarser))
                 painter.fillRect(snapped, placeholder);
         }
     }

@@ -23,7 +23,11 @@ namespace platform::map {
 // Tiles load through an image loader of their own (its own disk folder and limits), so map
 // tiles never push other images out of the shared cache. Around the view one ring of tiles is
 // fetched ahead at low priority; loads of tiles gone further than that are cancelled. A tile
-// that failed is asked for again only once it has left the view and comes back.
+// that failed is asked for again only once it has left the view and comes back. While the camera flies
+// somewhere, the tiles of where it goes load from the start, and the levels it passes on the way load
+// nothing: each frame draws, for a tile not at hand, the nearest coarser one that is, scaled (which a
+// view waiting for its tiles shows too). Otherwise every flight would fetch and keep the tiles of every
+// level it crossed, a different handful each time, as many as its frames happened to catch.
 class MapTileLayer : public QObject
 {
     Q_OBJECT
@@ -50,8 +54,12 @@ public:
     // The whole zoom whose tiles are drawn for a camera zoom.
     int tileZoomFor(double zoom) const;
 
-    // Works out the tiles the view needs, loads what is missing and cancels loads gone far.
-    void update(const MapProjection& projection);
+    // How many levels up a missing tile's stand-in is looked for.
+    static constexpr int coarserLevels = 8;
+
+    // Works out the tiles the view needs, loads what is missing and cancels loads gone far. With a
+    // `destination` (the camera in flight), the destination's tiles are the ones loaded and kept.
+    void update(const MapProjection& projection, const std::optional<MapProjection>& destination = std::nullopt);
     // Paints the tiles (placeholders where none is there yet) for a projection without bearing;
     // the caller turns the painter for the bearing.
     void paint(QPainter& painter, const MapProjection& projection);
@@ -73,6 +81,10 @@ private:
     Range rangeFor(const MapProjection& projection, int grow) const;
     QString keyFor(int z, int x, int y) const;
     QPixmap* prepared(const QString& key);
+    // Draws the part of the nearest coarser tile at hand that covers tile z/x/y into `target`; false when
+    // none is. `looked` keeps what one drawing found for each coarser tile (the missing tiles of a view
+    // share a few), so a view of placeholders costs a handful of look-ups, not levels times tiles.
+    bool paintCoarser(QPainter& painter, int z, int x, int y, const QRect& target, QHash<quint64, QPixmap>& looked);
     void startLoad(int z, int x, int y, ImagePriority priority);
 
     std::optional<TileURLTemplate> m_template;

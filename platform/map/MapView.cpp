@@ -219,24 +219,27 @@ void MapView::drawMap(QPainter& painter)
     const MapProjection projection = m_model.projection();
     const CameraPosition camera = m_model.camera();
 
-    // Tiles are laid out unturned and the painter turns them about the centre.
-    CameraPosition unturned = camera;
-    unturned.bearing = 0;
+    // Tiles are laid out unturned and the painter turns them about the centre; turned, the unturned
+    // square must reach into the corners.
+    const double diagonal = std::hypot(width(), height());
+    auto unturnedProjection = [&](CameraPosition position) {
+        const QSizeF size = position.bearing != 0 ? QSizeF(diagonal, diagonal) : bounds().size();
+        position.bearing = 0;
+        return MapProjection(position, size);
+    };
+    // In flight, the tiles of where the camera goes are the ones to load.
+    std::optional<MapProjection> destination;
+    if (const std::optional<CameraPosition> goal = m_model.animationDestination())
+        destination = unturnedProjection(*goal);
+    const MapProjection tiles = unturnedProjection(camera);
     painter.save();
     if (camera.bearing != 0) {
         painter.translate(width() / 2.0, height() / 2.0);
         painter.rotate(-camera.bearing);
-        // Turned, the unturned square must reach into the corners.
-        const double diagonal = std::hypot(width(), height());
         painter.translate(-diagonal / 2, -diagonal / 2);
-        const MapProjection tiles(unturned, QSizeF(diagonal, diagonal));
-        m_tiles.update(tiles);
-        m_tiles.paint(painter, tiles);
-    } else {
-        const MapProjection tiles(unturned, bounds().size());
-        m_tiles.update(tiles);
-        m_tiles.paint(painter, tiles);
     }
+    m_tiles.update(tiles, destination);
+    m_tiles.paint(painter, tiles);
     painter.restore();
 
     painter.setRenderHint(QPainter::Antialiasing);

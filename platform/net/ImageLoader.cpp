@@ -196,6 +196,15 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
         });
     }
 
+    // Whether the job `serial` for `key` still has someone waiting. Work of a load withdrawn while it ran
+    // (a tile the map flew past, a photo scrolled away) still ends on the main thread: its image is no
+    // part of what the memory cache should keep, or every cancelled load fills it as if it had been shown.
+    bool stillWanted(const QString& key, quint64 serial) const
+    {
+        const auto found = jobs.constFind(key);
+        return found != jobs.cend() && found->serial == serial;
+    }
+
     // Hands the result to everyone waiting for `key` (that job only, by its serial).
     void finish(const QString& key, quint64 serial, ImageLoadResult result)
     {
@@ -243,7 +252,7 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
                 }
                 dispatchMain([weak, key, serial, url, read, exists] {
                     auto self = weak.lock();
-                    if (!self)
+                    if (!self || !self->stillWanted(key, serial))
                         return;
                     if (read.image.isNull()) {
                         self->finish(key, serial,
@@ -266,7 +275,7 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
             DiskRead read = readFromDisk(path);
             dispatchMain([weak, key, serial, url, read] {
                 auto self = weak.lock();
-                if (!self)
+                if (!self || !self->stillWanted(key, serial))
                     return;
                 if (read.image.isNull()) {
                     self->download(key, serial);
@@ -328,8 +337,11 @@ struct ImageLoader::Impl : ImageLoadHandle::Owner, std::enable_shared_from_this<
                             QStringLiteral("The downloaded data is not an image.")));
                     return;
                 }
-                self->remember(key, image);
+                // The download is paid for: the disk keeps it even when nobody waits any more.
                 self->writeToDisk(key, image, data);
+                if (!self->stillWanted(key, serial))
+                    return;
+                self->remember(key, image);
                 self->finish(key, serial, ImageLoadResult { image, data, 0, {}, ImageCacheType::None, url });
             });
         });

@@ -28,14 +28,50 @@ size_t qHash(const DrawnKey& key, size_t seed = 0)
     return qHashMulti(seed, key.source, key.size.width(), key.size.height(), key.tint);
 }
 
-// Costs in KiB; 48 MiB of scaled pictures at most.
-QCache<DrawnKey, QImage>& drawnImages()
+// The source of each scaled picture kept, held beside the cache: once nothing else holds a source (a
+// screen that made its picture afresh and went), its key can never come again, and its pictures go at
+// the next insertion rather than waiting for the bound. A screen that makes its picture each time it
+// opens (an account's initials, say) added one more every time.
+QHash<DrawnKey, QImage>& drawnSources()
 {
-    static QCache<DrawnKey, QImage> cache(48 * 1024);
+    static QHash<DrawnKey, QImage> sources;
+    return sources;
+}
+
+// A scaled picture; going (evicted or removed), it lets its source go too.
+struct Drawn
+{
+    DrawnKey key;
+    QImage scaled;
+    ~Drawn() { drawnSources().remove(key); }
+};
+
+// Costs in KiB; 48 MiB of scaled pictures at most.
+QCache<DrawnKey, Drawn>& drawnImages()
+{
+    // The sources are made first so that they go last: the cache's pictures take theirs along as it goes.
+    static QHash<DrawnKey, QImage>& sources = drawnSources();
+    Q_UNUSED(sources);
+    static QCache<DrawnKey, Drawn> cache(48 * 1024);
     return cache;
 }
 
+void dropPicturesOfSourcesGone()
+{
+    QList<DrawnKey> gone;
+    for (auto it = drawnSources().cbegin(); it != drawnSources().cend(); ++it)
+        if (it.value().isDetached())
+            gone.append(it.key());
+    for (const DrawnKey& key : gone)
+        drawnImages().remove(key);
+}
+
 } // namespace
+
+int ImageView::keptPictureCount()
+{
+    return int(drawnImages().size());
+}
 
 QRectF contentRect(const QSizeF& size, const QRectF& b, ContentMode mode)
 {
@@ -274,7 +310,7 @@ void ImageView::draw(QPainter& painter, const QRectF&)
     const QColor tint = tintColor();
     const DrawnKey key { image.cacheKey(), pixels, tinted ? tint.rgba() | 1u : 0u };
     const QPointF at(std::round(target.x() * dpr) / dpr, std::round(target.y() * dpr) / dpr);
-    QImage* drawn = drawnImages().object(key);
+    const Drawn* drawn = drawnImages().object(key);
     if (!drawn) {
         const QImage source = tinted ? templateImage(image, tint) : image;
         QImage scaled = pixels == source.size() ? source
@@ -287,11 +323,14 @@ void ImageView::draw(QPainter& painter, const QRectF&)
             painter.restore();
             return;
         }
-        drawn = new QImage(std::move(scaled));
-        drawnImages().insert(key, drawn, kib);
+        dropPicturesOfSourcesGone();
+        auto* made = new Drawn { key, std::move(scaled) };
+        drawn = made;
+        drawnSources().insert(key, image);
+        drawnImages().insert(key, made, kib);
     }
     // At whole device pixels, so that the picture is copied rather than resampled again.
-    painter.drawImage(at, *drawn);
+    painter.drawImage(at, drawn->scaled);
     painter.restore();
 }
 

@@ -80,6 +80,9 @@ public:
     // The image on screen now.
     QImage displayedImage() const;
 
+    // How many scaled pictures the image views keep between them now (for tests).
+    static int keptPictureCount();
+
     QSizeF intrinsicContentSize() const override;
     QSizeF sizeThatFits(const QSizeF& size) const override;
 

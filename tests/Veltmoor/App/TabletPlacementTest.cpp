@@ -15,6 +15,8 @@
 #include "Veltmoor/MarketReports/MarketReportChartReorderViewController.h"
 #include "Veltmoor/Models/Property.h"
 #include "Veltmoor/MyListings/EditListingViewController.h"
+#include "Veltmoor/App/MapPaneContainerViewController.h"
+#include "Veltmoor/Results/PropertiesMapViewController.h"
 #include "Veltmoor/Results/PropertiesTableViewController.h"
 #include "Veltmoor/Tags/EditTagTableViewController.h"
 #include "Veltmoor/Tags/Tag.h"
@@ -30,7 +32,11 @@
 #include "platform/ui/View.h"
 
 #include "TabletShellFixture.h"
+#include "platform/map/MapTileLayer.h"
+#include "platform/map/MapView.h"
+#include "platform/net/ImageLoader.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -101,6 +107,45 @@ protected:
         return qobject_cast<Pushed*>(stack->topViewController()) ? stack : nullptr;
     }
 };
+
+// A listing flies the map to it and home flies it back; the map keeps the tiles of the two places and of
+// no level it flew through, and the listing's screen goes with its views. Opened and closed again and
+// again, the listing leaves the map tiles' memory, the screens and the views as the first round did
+// (every flight used to keep a different handful of the levels it passed, as many as its frames caught).
+TEST_F(TabletPlacement, AListingOpenedAndClosedAgainLeavesTheMapsTilesAndTheViewsAsTheyWere)
+{
+    startHome();
+    std::shared_ptr<Property> property;
+    for (const std::shared_ptr<Property>& listed : homeList()->properties())
+        if (listed->location && !property)
+            property = listed;
+    ASSERT_TRUE(property);
+    PropertiesMapViewController* map = container->mapPaneViewController()->propertiesMapViewController();
+    auto inspected = [&] { return container->inspectorViewController(); };
+    platform::ImageLoader& tiles = platform::map::MapTileLayer::sharedTileLoader();
+    auto tilesAreIn = [&] { return map->googleMapView && map->googleMapView->tileLayer().pendingLoads() == 0; };
+    auto round = [&] {
+        navigation().willNavigateToProperty(property, false);
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<ListingTableViewController*>(inspected()); }));
+        settle();
+        ASSERT_TRUE(waitFor(tilesAreIn));
+        navigation().willNavigateToDefaultState();
+        ASSERT_TRUE(waitFor([&] { return inspected() == homeList(); }));
+        settle();
+        ASSERT_TRUE(waitFor(tilesAreIn));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    round();
+    const qint64 tilesKept = tiles.memoryCost();
+    const qsizetype screens = platform::ViewController::allViewControllers().size();
+    const qsizetype views = QApplication::allWidgets().size();
+    EXPECT_GT(tilesKept, 0);
+    for (int i = 0; i < 3; ++i)
+        round();
+    EXPECT_EQ(tiles.memoryCost(), tilesKept);
+    EXPECT_EQ(platform::ViewController::allViewControllers().size(), screens);
+    EXPECT_EQ(QApplication::allWidgets().size(), views);
+}
 
 // Each screen from its tablet entry. A modal takes the frame its opener asks for.
 TEST_F(TabletPlacement, EachScreenOpensWhereTheTabletPutsIt)

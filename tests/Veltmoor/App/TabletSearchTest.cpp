@@ -39,8 +39,12 @@
 #include "TabletShellFixture.h"
 #include "platform/ui/WindowInput.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -464,6 +468,46 @@ TEST_F(TabletSearch, TheSearchRequestsTellTheirCompletionThenPostThenShow)
     QCoreApplication::processEvents();
     EXPECT_FALSE(container->modal());
     EXPECT_EQ(searches().currentSearch(), current);
+}
+
+// The form builds its rows each time it opens; closing it takes every view it made along. Opened and
+// closed again and again, it leaves the number of views and of windows as it was (a row's part made
+// without a parent outlived every form that made it).
+TEST_F(TabletSearch, OpeningAndClosingTheFormAgainLeavesNoViewBehind)
+{
+    startHome();
+    auto round = [&] {
+        navigation().shouldPresentSearchModal();
+        ASSERT_TRUE(waitFor([&] { return container->modalRoot<MainSearchContainerViewController>(); }));
+        settle(600);
+        container->hideModalOverlay();
+        ASSERT_TRUE(waitFor([&] { return !container->modal(); }));
+        settle(600);
+        // The app's own questions (the map's location question) come when they like: none is counted.
+        answerQuestions();
+        settle(600);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // The first round makes what the shell keeps for the next (the backdrop's parts, say).
+    round();
+    const qsizetype views = QApplication::allWidgets().size();
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+    auto byClass = [] {
+        std::map<std::string, int> counts;
+        for (QWidget* view : QApplication::allWidgets())
+            ++counts[view->metaObject()->className()];
+        return counts;
+    };
+    const std::map<std::string, int> before = byClass();
+    for (int i = 0; i < 3; ++i)
+        round();
+    std::string grown;
+    for (const auto& [name, count] : byClass())
+        if (const auto was = before.find(name); was == before.end() || was->second != count)
+            grown += name + " " + std::to_string(was == before.end() ? 0 : was->second) + " -> "
+                + std::to_string(count) + "; ";
+    EXPECT_EQ(QApplication::allWidgets().size(), views) << grown;
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
 // Without a current search the requests fetch a default one: with it they open the form in its container

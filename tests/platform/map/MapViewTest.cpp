@@ -233,6 +233,62 @@ TEST_F(MapViewTest, TilesOfTheNearestWholeZoomAreScaledToAFractionalOne)
     EXPECT_EQ(view.tileLayer().tileZoomFor(12.6), 13);
 }
 
+TEST_F(MapViewTest, AFlightLoadsWhereItGoesFromItsStartAndNothingOfTheLevelsOnTheWay)
+{
+    // Every tile of the start and of the destination exists, and of the levels between too: none of those
+    // may be asked for, however many frames show them, or each flight would keep a different handful.
+    const CameraPosition there(city, 15);
+    for (int z = 12; z <= 15; ++z) {
+        CameraPosition at(city, float(z));
+        const TileRange range = rangeAround(MapProjection(at, view.size()), 1);
+        for (int x = range.x0; x <= range.x1; ++x)
+            for (int y = range.y0; y <= range.y1; ++y)
+                writeTile(z, x, y);
+    }
+    view.setTileURLTemplate(urlTemplate());
+    view.grab();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.tileLayer().pendingLoads() == 0; }));
+    auto centreTile = [&](int z) {
+        const MapPoint centre = mapPointForCoordinate(city);
+        const double size = mapWorldWidth / std::exp2(z);
+        return std::make_pair(int(centre.x / size), int(centre.y / size));
+    };
+    auto cached = [&](int z) {
+        const auto [x, y] = centreTile(z);
+        return !MapTileLayer::sharedTileLoader().imageFromMemory(tileKey(z, x, y)).isNull();
+    };
+
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    view.model().animateToCamera(there);
+    bool sawALevelOnTheWay = false;
+    while (view.model().isMoving()) {
+        AnimationClock::advance(50);
+        const int level = view.tileLayer().tileZoomFor(view.model().camera().zoom);
+        const QImage frame = view.grab().toImage();
+        const auto [x15, y15] = centreTile(15);
+        EXPECT_TRUE(view.tileLayer().isLoading(15, x15, y15) || cached(15)) << "the destination's, from the start";
+        for (int z : { 13, 14 }) {
+            const auto [x, y] = centreTile(z);
+            EXPECT_FALSE(view.tileLayer().isLoading(z, x, y)) << "level " << z << " is only flown through";
+        }
+        if (level == 13 || level == 14) {
+            sawALevelOnTheWay = true;
+            // The coarser tile at hand stands in for the missing one, scaled, rather than the placeholder.
+            const QPoint centre = view.model().projection().pointForCoordinate(city).toPoint();
+            const auto [x12, y12] = centreTile(12);
+            EXPECT_EQ(frame.pixelColor(centre).rgb(), tileColor(12, x12, y12).rgb()) << "at level " << level;
+        }
+    }
+    EXPECT_TRUE(sawALevelOnTheWay);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return view.tileLayer().pendingLoads() == 0; }));
+    EXPECT_FALSE(cached(13));
+    EXPECT_FALSE(cached(14));
+    EXPECT_TRUE(cached(15));
+    const QPoint centre = view.model().projection().pointForCoordinate(city).toPoint();
+    const auto [x15, y15] = centreTile(15);
+    EXPECT_EQ(view.grab().toImage().pixelColor(centre).rgb(), tileColor(15, x15, y15).rgb());
+}
+
 TEST_F(MapViewTest, MarkersAreDrawnAboveOverlaysAndIconViewsLiveOnlyWhileTracked)
 {
     const double d = 0.01;

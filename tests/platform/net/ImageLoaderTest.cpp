@@ -160,6 +160,41 @@ TEST_F(ImageLoaderTest, CancelledLoadsNeverCompleteAndAreNotCached)
     EXPECT_FALSE(target.isActive());
 }
 
+TEST_F(ImageLoaderTest, ALoadWithdrawnOnceItsReadIsDoneLeavesNothingInMemory)
+{
+    // The read has ended on the disk thread, its answer is on its way to the main thread, and then the
+    // waiter goes (a map flying past its tiles does this at every frame): nothing of it may stay in the
+    // memory cache, which would otherwise fill with pictures nobody was shown.
+    const QUrl cached = server.url(QStringLiteral("/cached.png"));
+    loader->store(QImage::fromData(png), png, ImageLoader::cacheKey(cached));
+    loader->waitForDiskOperations();
+    loader->clearMemory();
+    const QString local = dir.filePath(QStringLiteral("local.png"));
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(png);
+    }
+    for (const QUrl& url : { cached, QUrl::fromLocalFile(local) }) {
+        SCOPED_TRACE(url.toString().toStdString());
+        auto withdrawn = std::make_shared<Outcome>();
+        ImageLoadHandle handle = loader->load(url, ImagePriority::High, recordInto(withdrawn));
+        loader->waitForDiskOperations();
+        handle.cancel();
+        EXPECT_TRUE(testsupport::runPostedSoFar());
+        EXPECT_EQ(withdrawn->calls, 0);
+        EXPECT_TRUE(loader->imageFromMemory(ImageLoader::cacheKey(url)).isNull());
+        EXPECT_EQ(loader->memoryCost(), 0);
+
+        // Asked for again, it comes as before, and is kept then.
+        const auto again = loadAndWait(url);
+        EXPECT_EQ(again->result.image.size(), QSize(8, 6));
+        EXPECT_FALSE(loader->imageFromMemory(ImageLoader::cacheKey(url)).isNull());
+        loader->clearMemory();
+    }
+    EXPECT_EQ(requestsFor("/cached.png"), 0);
+}
+
 TEST_F(ImageLoaderTest, FailuresCarryTheirCodesAndAreRetriedNextTime)
 {
     loader->setDownloadTimeoutMs(150);

@@ -682,6 +682,38 @@ TEST(ViewTest, AClippedViewDrawnWholeMatchesItsPicture)
     }
 }
 
+// A picture made afresh each time its screen opens (an account's initials) leaves no scaled copy behind
+// once nothing holds it any more: the copies of sources gone go at the next drawing, so screen after
+// screen keeps the count where it was; a source still held keeps its copy.
+TEST(ViewTest, TheScaledCopiesOfPicturesNobodyHoldsGo)
+{
+    View root(QRectF(0, 0, 100, 100));
+    QImage held(300, 300, QImage::Format_ARGB32);
+    held.fill(Qt::green);
+    auto* kept = new ImageView(held);
+    kept->setFrame(QRectF(50, 50, 40, 40));
+    root.addSubview(kept);
+    auto openAndClose = [&] {
+        QImage fresh(400, 400, QImage::Format_ARGB32);
+        fresh.fill(Qt::red);
+        auto* picture = new ImageView(fresh);
+        fresh = QImage();
+        picture->setFrame(QRectF(0, 0, 50, 50));
+        root.addSubview(picture);
+        root.snapshot();
+        delete picture;
+    };
+    openAndClose();
+    const int count = ImageView::keptPictureCount();
+    for (int i = 0; i < 5; ++i)
+        openAndClose();
+    EXPECT_EQ(ImageView::keptPictureCount(), count);
+    // The picture still shown was scaled once and is drawn from its copy still.
+    const QImage shot = root.snapshot().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shot.pixelColor(70, 70), QColor(Qt::green));
+    EXPECT_EQ(ImageView::keptPictureCount(), count);
+}
+
 // A picture is scaled once per size and drawn from that copy after; a new picture, size or tint is
 // scaled anew, never drawn from a copy kept for another.
 TEST(ViewTest, AScaledPictureFollowsItsSourceSizeAndTint)
