@@ -297,8 +297,12 @@ void PresentationController::run(
     // The completion must not hold the context: the built-in transition's animation holds it, and when that
     // animation is dropped (the presentation goes before it ends) the context goes with it, and with it the
     // caller's completion.
-    context->m_done = [self, done, presenting](bool) {
-        if (self) {
+    // A dismissal begun while the presentation still runs is the transition in charge: the presentation's
+    // end must not mark the container at rest nor clear its fading, or the screen fading out would take
+    // presses as if it were gone (and a display driver waiting for the fade would click into it).
+    const int serial = ++m_runSerial;
+    context->m_done = [self, done, presenting, serial](bool) {
+        if (self && self->m_runSerial == serial) {
             self->m_transitioning = false;
             transitionTiming::clearFading(self->m_container);
             self->m_presentedAtRest = presenting;

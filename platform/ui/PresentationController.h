@@ -156,6 +156,7 @@ private:
     bool m_dismissOnOutsideTap = false;
     bool m_transitioning = false;
     bool m_presentedAtRest = false; // between the end of the presentation and the start of the dismissal
+    int m_runSerial = 0; // the latest transition; an earlier one's end leaves the state to it
     QList<std::function<void(double)>> m_alongside;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/PresentationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -592,4 +593,41 @@ TEST(Presentation, AScreenCoveredByAnOpaqueFullScreenOneIsNotPaintedUnderIt)
         EXPECT_EQ(paintsOfAFrame(), 1) << "once it is gone";
         AnimationClock::setMode(AnimationClock::Mode::instant);
     }
+}
+
+// A screen dismissed while its presentation still runs (a question answered as it fades in) fades out
+// until its own dismissal ends: the presentation's end, which comes first, neither marks it at rest nor
+// clears its fading, so nothing takes it for gone while it still covers the window and takes its presses.
+TEST(Presentation, ADismissalBegunWhileThePresentationRunsKeepsTheScreenFadingUntilItEnds)
+{
+    ScreenFixture fixture(DeviceProfile::tablet());
+    auto* presenter = new ViewController;
+    fixture.show(presenter);
+    fixture.screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fixture.screen.get()));
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    auto* question = new ViewController;
+    question->setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
+    question->setModalTransitionStyle(ModalTransitionStyle::crossDissolve);
+    bool presented = false;
+    bool dismissed = false;
+    presenter->present(question, true, [&] { presented = true; });
+    AnimationClock::advance(100);
+    QPointer<QWidget> container = question->view()->parentWidget();
+    ASSERT_TRUE(container);
+    presenter->dismiss(true, [&] { dismissed = true; });
+    // The presentation's own end comes, then the dismissal's.
+    for (int i = 0; i < 100 && !presented; ++i)
+        AnimationClock::advance(10);
+    ASSERT_TRUE(presented);
+    ASSERT_FALSE(dismissed) << "the dismissal began later and ends later";
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(transitionTiming::isFading(container)) << "the screen fading out still counts as fading";
+    for (int i = 0; i < 200 && !dismissed; ++i)
+        AnimationClock::advance(10);
+    AnimationClock::flush();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(container && transitionTiming::isFading(container));
+    AnimationClock::setMode(AnimationClock::Mode::instant);
 }
