@@ -943,6 +943,19 @@ Opened through(Crawler& c, const Opened& first, const std::function<bool(const O
     return isNew(top) ? top : Opened {};
 }
 
+// A screen EDIT SEARCH's form opens, through the form the shell shows.
+Opened fromSearchForm(Crawler& c, const std::function<void(SearchTableViewController&)>& open)
+{
+    return through(c, c.editSearch(), [&open](const Opened& opened) {
+        auto* form = Crawler::shownAs<SearchTableViewController>(opened);
+        if (!form && opened.screen)
+            form = opened.screen->view()->findChild<SearchTableViewController*>();
+        if (form)
+            open(*form);
+        return form != nullptr;
+    });
+}
+
 // A text prompt laid over its screen: left by its CANCEL.
 Opened promptOpened(TextInputViewController* input)
 {
@@ -1112,25 +1125,14 @@ QList<Entry> nestedEntries()
             }),
         nested("custom boundary of EDIT SEARCH", everyone,
             [](Crawler& c) {
-                return through(c, c.editSearch(), [](const Opened& form) {
-                    auto* screen = Crawler::shownAs<SearchTableViewController>(form);
-                    if (!screen && form.screen)
-                        screen = form.screen->view()->findChild<SearchTableViewController*>();
-                    if (screen)
-                        screen->presentCustomBoundariesViewController(DrawingState::none);
-                    return screen != nullptr;
+                return fromSearchForm(c, [](SearchTableViewController& form) {
+                    form.presentCustomBoundariesViewController(DrawingState::none);
                 });
             }),
         nested("neighbourhoods of EDIT SEARCH", everyone,
             [](Crawler& c) {
-                return through(c, c.editSearch(), [](const Opened& form) {
-                    auto* screen = Crawler::shownAs<SearchTableViewController>(form);
-                    if (!screen && form.screen)
-                        screen = form.screen->view()->findChild<SearchTableViewController*>();
-                    if (screen)
-                        screen->presentNeighborhoodSearchViewController();
-                    return screen != nullptr;
-                });
+                return fromSearchForm(
+                    c, [](SearchTableViewController& form) { form.presentNeighborhoodSearchViewController(); });
             }),
     };
 }
