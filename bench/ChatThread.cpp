@@ -2,6 +2,7 @@
 // the tablet's width (one text layout a row, as the table asks), budget 30 ms for all of them; and a scroll
 // through the whole thread a screen at a time, each step laying out and drawing the rows it brings in,
 // budget 16 ms a frame.
+#include "TableScroll.h"
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
 #include "Veltmoor/Network/APIClient.h"
@@ -86,15 +87,8 @@ void BM_ScrollAScreenAtATime(benchmark::State& state)
     platform::TableView* table = chat->tableView;
     QPixmap frame(table->size());
     double y = 0;
-    for (auto _ : state) {
-        const double page = table->bounds().height();
-        const double bottom = std::max(0.0, table->contentSize().height() - page);
-        y = y >= bottom ? 0 : std::min(bottom, y + page);
-        table->setContentOffset(QPointF(0, y));
-        table->layoutIfNeeded();
-        table->render(&frame);
-        benchmark::DoNotOptimize(frame);
-    }
+    for (auto _ : state)
+        scrollAScreen(table, frame, y);
     state.SetLabel("per frame, phone");
 }
 BENCHMARK(BM_ScrollAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);

@@ -527,32 +527,31 @@ void phone(int roundCount)
     rounds("phone", screens, roundCount);
 }
 
-int takeInt(int& argc, char** argv, const char* flag, int fallback)
+// Takes `flag` and the value after it out of the arguments, leaving the rest for the benchmark library.
+const char* takeArgument(int& argc, char** argv, const char* flag)
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], flag) == 0) {
-            const int value = std::atoi(argv[i + 1]);
+            const char* value = argv[i + 1];
             for (int j = i; j + 2 <= argc; ++j)
                 argv[j] = argv[j + 2];
             argc -= 2;
             return value;
         }
     }
-    return fallback;
+    return nullptr;
+}
+
+int takeInt(int& argc, char** argv, const char* flag, int fallback)
+{
+    const char* value = takeArgument(argc, argv, flag);
+    return value ? std::atoi(value) : fallback;
 }
 
 QString takeText(int& argc, char** argv, const char* flag)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0) {
-            const QString value = QString::fromLocal8Bit(argv[i + 1]);
-            for (int j = i; j + 2 <= argc; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            return value;
-        }
-    }
-    return {};
+    const char* value = takeArgument(argc, argv, flag);
+    return value ? QString::fromLocal8Bit(value) : QString();
 }
 
 // The offscreen platform says so for every native child a map makes: nothing to do with memory.

@@ -52,10 +52,10 @@ void signIn()
     UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
 }
 
-void BM_SearchKeystrokeOverThousandTags(benchmark::State& state)
+// The tag-and-untag screen on a phone, signed in, with 1,000 tags sorted by name and laid out.
+void showThousandTags(EditTagsViewController& screen)
 {
     signIn();
-    EditTagsViewController screen;
     screen.view()->setFrame(QRectF(QPointF(0, 0), platform::DeviceProfile::phone().portraitSize));
     screen.view()->layoutIfNeeded();
     QList<Tag> tags = thousandTags();
@@ -65,6 +65,12 @@ void BM_SearchKeystrokeOverThousandTags(benchmark::State& state)
     screen.reloadAllTagData();
     screen.view()->layoutIfNeeded();
     platform::AnimationClock::flush();
+}
+
+void BM_SearchKeystrokeOverThousandTags(benchmark::State& state)
+{
+    EditTagsViewController screen;
+    showThousandTags(screen);
     TagListView* field = screen.tagSearchView()->tagContainerView;
     // Alternating texts, so every pass filters afresh: "Lo" keeps a tenth, "L" about a fifth.
     const QStringList texts { QStringLiteral("L"), QStringLiteral("Lo") };
@@ -103,17 +109,8 @@ BENCHMARK(BM_TwoHundredBubblesInTitleOrder)->Unit(benchmark::kMillisecond)->Repe
 // table drawn); budget 8.3 ms a frame.
 void BM_ScrollTagsAScreenAtATime(benchmark::State& state)
 {
-    signIn();
     EditTagsViewController screen;
-    screen.view()->setFrame(QRectF(QPointF(0, 0), platform::DeviceProfile::phone().portraitSize));
-    screen.view()->layoutIfNeeded();
-    QList<Tag> tags = thousandTags();
-    BaseTagsVewModel::sortByName(tags);
-    screen.allTags = tags;
-    screen.viewModel()->setTags(tags);
-    screen.reloadAllTagData();
-    screen.view()->layoutIfNeeded();
-    platform::AnimationClock::flush();
+    showThousandTags(screen);
     platform::TableView* table = screen.tableView();
     QPixmap frame(table->size());
     double y = 0;
