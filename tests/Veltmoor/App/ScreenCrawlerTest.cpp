@@ -3,7 +3,9 @@
 // the app opens it (pushed on the phone's stack or presented over it; on the tablet a modal over the dimmed
 // panes or a screen in the inspector pane; the screens that other screens open, such as a listing's contact
 // form or tag editor, through their opener), and then every text field and text view on it takes a click at
-// its place on the window (a field out of sight first scrolled into reach by the wheel over its list) and the
+// its place on the window (a field out of sight first scrolled into reach by the wheel over its list; a screen
+// that shows a field only once the user has done something on it, first brought there the same way: a shape
+// drawn on the custom boundary map, a discussion chosen in the tablet's discussions) and the
 // keys of each of the inputs below, a Return, a Tab and a click into another field; the screen is then left by its own way out (back, X, cancel, a click on
 // the backdrop), and once more while a field is still editing. A crash, a field that takes no focus or no
 // keys, a key that lands in another field, a screen that cannot be left or a screen's view alive after it
@@ -58,7 +60,9 @@
 #include "Veltmoor/Search/SearchMenuView.h"
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/Search/SearchTableViewController.h"
+#include "Veltmoor/Boundary/CustomBoundaryViewController.h"
 #include "Veltmoor/Boundary/DrawingState.h"
+#include "Veltmoor/People/MessagesViewController.h"
 #include "Veltmoor/User/UserManager.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "VeltmoorUI/TagListView/cell/TagView/TagButtonView.h"
@@ -78,6 +82,7 @@
 #include "platform/ui/SceneRegistry.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -91,6 +96,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineF>
 #include <QPointer>
 #include <QTest>
 
@@ -423,6 +429,12 @@ public:
                 continue;
             if (leaving && screentest::actionTitles(question).contains(QStringLiteral("DISCARD"))) {
                 screentest::runAction(question, QStringLiteral("DISCARD"));
+                continue;
+            }
+            // "Would you like to discard this boundary?": its YES discards.
+            if (leaving && question->message().value_or(QString()).contains(QLatin1String("discard"), Qt::CaseInsensitive)
+                && screentest::actionTitles(question).contains(QStringLiteral("YES"))) {
+                screentest::runAction(question, QStringLiteral("YES"));
                 continue;
             }
             if (crawlDebug())
@@ -1027,6 +1039,94 @@ Opened tagEditor(Crawler& c)
     });
 }
 
+// Whether a press at `local` in `view` reaches `view` or a view in it, rather than one laid over it.
+bool pressReaches(QWidget* view, const QPointF& local)
+{
+    QWidget* top = view->window();
+    const QPoint at = view->mapTo(top, local.toPoint());
+    QWidget* hit = top->rect().contains(at) ? top->childAt(at) : nullptr;
+    return hit && (hit == view || view->isAncestorOf(hit));
+}
+
+// The custom boundary screen with a shape drawn on its map as a user draws one, every press through the
+// window: its add button when it shows its list, a tap at each corner of a square round the middle of the
+// map, a tap on the first corner again to close the shape, then one corner dragged further out by its handle.
+// The name field of the shape then shows in the toolbar over the map.
+Opened withShapeDrawn(Crawler& c, const Opened& opened)
+{
+    QPointer<CustomBoundaryViewController> screen = Crawler::shownAs<CustomBoundaryViewController>(opened);
+    if (!screen)
+        return opened;
+    Opened drawn = opened;
+    drawn.root = screen->view();
+    // Until its slide in has ended the screen lies where no press reaches it.
+    QPointer<platform::NavigationController> stack = screen->navigationController();
+    testsupport::waitUntil([&] { c.settle(50); return !screen || !stack || !stack->isTransitioning(); }, 5000);
+    if (!screen)
+        return {};
+    CustomBoundaryViewModel* model = screen->viewModel();
+    auto settled = [&](const std::function<bool()>& done) {
+        return testsupport::waitUntil([&] { c.settle(50); return !screen || done(); }, 5000) && screen;
+    };
+    if (model->isNoneState() || model->isSavedState()) {
+        platform::Button* add = screen->addBoundaryButton();
+        if (!reachable(add)) {
+            ADD_FAILURE() << "the custom boundary screen's add button is out of reach";
+            return drawn;
+        }
+        uitest::click(add);
+        if (!settled([&] { return model->drawingState() == DrawingState::preEditing; })) {
+            ADD_FAILURE() << "the add button starts no boundary";
+            return drawn;
+        }
+    }
+    CustomBoundaryView* map = screen->customBoundaryView();
+    const QPointF middle = QRectF(map->rect()).center();
+    const double half = std::min(70.0, std::min(map->width(), map->height()) / 4.0);
+    const QList<QPointF> corners { middle + QPointF(-half, -half), middle + QPointF(half, -half),
+        middle + QPointF(half, half), middle + QPointF(-half, half) };
+    for (qsizetype i = 0; i <= corners.size(); ++i) {
+        // The last tap, on the first corner again, closes the shape.
+        const QPointF corner = corners.at(i % corners.size());
+        if (!pressReaches(map, corner)) {
+            ADD_FAILURE() << "a press on the map at (" << corner.x() << ", " << corner.y() << ") goes to a view over it";
+            return drawn;
+        }
+        uitest::click(map, corner);
+        const bool taken = i < corners.size()
+            ? settled([&] { return model->coordinates.size() == i + 1; })
+            : settled([&] { return model->isFinishedState(); });
+        if (!taken) {
+            ADD_FAILURE() << (i < corners.size() ? "a tap on the map adds no corner" : "a tap on the first corner does not close the shape")
+                          << " (" << model->coordinates.size() << " corners)";
+            return drawn;
+        }
+    }
+    // A corner dragged by its handle: press on it, moves through the window, release further out.
+    CanvasView* canvas = map->canvasView();
+    const QPointF third = canvas->mapFrom(map, corners.at(2).toPoint());
+    CanvasHandle* handle = nullptr;
+    for (CanvasHandle* each : canvas->handles())
+        if (!handle || QLineF(each->centre(), third).length() < QLineF(handle->centre(), third).length())
+            handle = each;
+    if (!handle || QLineF(handle->centre(), third).length() > CanvasView::tappableLength || !pressReaches(canvas, handle->centre())) {
+        ADD_FAILURE() << "the closed shape shows no handle on its corner";
+        return drawn;
+    }
+    const platform::map::Coordinate before = model->coordinates.at(2);
+    const QPointF from = handle->centre();
+    uitest::drag(canvas, from, from + QPointF(24, 24));
+    EXPECT_TRUE(settled([&] { return !(model->coordinates.value(2) == before); })) << "the drag of a corner moves no corner";
+    if (crawlDebug() && screen)
+        std::fprintf(stderr, "BOUNDARY: %d corners, finished %d, corner dragged from (%.0f,%.0f)\n", int(model->coordinates.size()),
+            int(model->isFinishedState()), from.x(), from.y());
+    if (screen) {
+        EXPECT_TRUE(model->isFinishedState()) << "the drag of a corner opens the shape again";
+        EXPECT_EQ(model->coordinates.size(), corners.size()) << "the drag of a corner changes the number of corners";
+    }
+    return drawn;
+}
+
 QList<Entry> nestedEntries()
 {
     auto nested = [](const char* name, int reach, std::function<Opened(Crawler&)> open) {
@@ -1125,9 +1225,9 @@ QList<Entry> nestedEntries()
             }),
         nested("custom boundary of EDIT SEARCH", everyone,
             [](Crawler& c) {
-                return fromSearchForm(c, [](SearchTableViewController& form) {
+                return withShapeDrawn(c, fromSearchForm(c, [](SearchTableViewController& form) {
                     form.presentCustomBoundariesViewController(DrawingState::none);
-                });
+                }));
             }),
         nested("neighbourhoods of EDIT SEARCH", everyone,
             [](Crawler& c) {
@@ -1602,6 +1702,69 @@ public:
         return opened;
     }
     bool accountWindowShown() const { return container->userModalWindow() && container->userModalWindow()->isWindowVisible(); }
+    // The account panel's DISCUSSIONS, then a discussion chosen by a click on its row in the list beside the
+    // thread: the thread with its message box in place of its empty state, left by the bar's back.
+    Opened chosenDiscussion()
+    {
+        Opened panel = accountWindow();
+        if (!panel.root)
+            return {};
+        platform::View* row = nullptr;
+        for (auto* view : panel.root->findChildren<platform::View*>())
+            if (view->accessibilityIdentifier() == QLatin1String("discussionsActionView") && reachable(view))
+                row = view;
+        if (!row) {
+            ADD_FAILURE() << "the account panel offers no DISCUSSIONS";
+            panel.close();
+            return {};
+        }
+        uitest::click(row);
+        QPointer<ChatViewController> thread;
+        QPointer<MessagesViewController> list;
+        testsupport::waitUntil([&] {
+            settle(50);
+            const InterfaceState& current = navigation().currentState();
+            thread = current.type == NavigationManager::StateType::discussions
+                ? qobject_cast<ChatViewController*>(current.fullscreenViewController.data())
+                : nullptr;
+            auto* stack = qobject_cast<platform::NavigationController*>(current.inspectorView.data());
+            list = stack ? qobject_cast<MessagesViewController*>(stack->viewControllers().value(0)) : nullptr;
+            return thread && list && !accountWindowShown() && thread->isViewLoaded() && thread->view()->isVisible()
+                && list->conversationsTable() && list->conversationsTable()->cellForRow(platform::IndexPath { 0, 0 })
+                && !ZarHUD::sharedHUD().isVisible();
+        }, 20000);
+        if (!thread || !list || list->displayedMessages.isEmpty()) {
+            ADD_FAILURE() << "the discussions list shows no discussion to choose";
+            return {};
+        }
+        // The second row when there is one: the first may be the one the list opens by itself.
+        const int pick = list->displayedMessages.size() > 1 ? 1 : 0;
+        const std::shared_ptr<Conversation> chosen = list->displayedMessages.at(pick);
+        platform::TableViewCell* cell = list->conversationsTable()->cellForRow(platform::IndexPath { 0, pick });
+        if (!cell || !reachable(cell)) {
+            ADD_FAILURE() << "the row of a discussion is out of reach";
+            return {};
+        }
+        if (crawlDebug())
+            std::fprintf(stderr, "DISCUSSIONS: %d listed, row %d chosen, %s shown before\n", int(list->displayedMessages.size()), pick,
+                thread->conversation() == chosen ? "it" : thread->conversation() ? "another" : "none");
+        uitest::click(cell);
+        const bool shown = testsupport::waitUntil([&] {
+            settle(50);
+            return !thread
+                || (thread->conversation() == chosen && thread->noChatScreen && !thread->noChatScreen->isVisible()
+                    && !ZarHUD::sharedHUD().isVisible());
+        }, 20000);
+        if (!thread || !shown) {
+            ADD_FAILURE() << "a click on a discussion's row does not show it beside the list";
+            return {};
+        }
+        Opened opened;
+        opened.screen = thread.data();
+        opened.root = thread->view();
+        opened.way = Way::tabletInspector;
+        return opened;
+    }
     // The bar's SAVE on a search without a name: the prompt for its name over the saving form.
     Opened savePrompt()
     {
@@ -1638,6 +1801,8 @@ QList<Entry> tabletShellEntries()
             [](Crawler& c) { return static_cast<TabletCrawler&>(c).fromMenu(&SearchMenuView::savedSearches); }, false, true },
         { QStringLiteral("SAVE's name prompt"), signedIn, [](Crawler& c) { return static_cast<TabletCrawler&>(c).savePrompt(); }, false, true },
         { QStringLiteral("account window"), everyone, [](Crawler& c) { return static_cast<TabletCrawler&>(c).accountWindow(); }, false, true },
+        { QStringLiteral("DISCUSSIONS, a discussion chosen"), signedIn,
+            [](Crawler& c) { return static_cast<TabletCrawler&>(c).chosenDiscussion(); }, false, true },
     };
 }
 
