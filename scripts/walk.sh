@@ -1146,6 +1146,43 @@ leave_neighbourhoods() {
   wait_for id="Apply search"
 }
 
+# The search form's CUSTOM BOUNDARIES (of its location row): the drawing map. A click at each corner of a
+# square round the middle of the map sets its points, a click on the first closes the shape; its name field
+# in the bar over the map takes a name; the back arrow asks before the shape is dropped, and Yes drops it:
+# the form again, its search untouched.
+draw_and_drop_boundary() {
+  tap_until id="Add Button: CUSTOM BOUNDARIES" -- text="Tap the map to begin drawing a boundary" || return 1
+  wait_still class=CustomBoundaryView || return 1
+  local cx cy half=70 corner prompts at sx sy
+  read -r cx cy <<<"$(center_of "$found")"
+  prompts=("Tap to add another point" "Tap to add another point"
+    "Tap the first point or tap finish to close the boundary"
+    "Tap the first point or tap finish to close the boundary"
+    "Tap save to add this boundary to your search")
+  corner=0
+  for at in "-1 -1" "1 -1" "1 1" "-1 1" "-1 -1"; do
+    read -r sx sy <<<"$at"
+    click_at $((cx + sx * half)) $((cy + sy * half))
+    wait_for text="${prompts[$corner]}" || {
+      reason="the click at corner $((corner + 1)) of the boundary did not take ($reason)"
+      return 1
+    }
+    corner=$((corner + 1))
+  done
+  click idprefix="Polygon Name TextField" || return 1
+  xdotool key ctrl+a BackSpace
+  type_text "Walk boundary"
+  wait_for idprefix="Polygon Name TextField" text="Walk boundary" || return 1
+  click id=NavigationBar.back || return 1
+  tap_until text=Yes -- id="Apply search" || return 1
+  wait_gone text="Walk boundary"
+}
+
+step_custom_boundary() {
+  leave_neighbourhoods || return 1
+  draw_and_drop_boundary
+}
+
 step_bedrooms() {
   leave_neighbourhoods || return 1
   # The bedroom chips sit under their heading: the first "2+" of the form.
@@ -2446,6 +2483,16 @@ step_tablet_search_form() {
   wait_gone id="Apply search"
 }
 
+# The same drawing in the search form over the dimmed panes; the backdrop closes the form after it.
+step_tablet_custom_boundary() {
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  draw_and_drop_boundary || return 1
+  click_at $((window_x + 60)) $((window_y + window_h - 60))
+  wait_gone id="Apply search"
+}
+
 # The bar's SAVE with the start-up search (never saved) asks for a name at once in the bare saving
 # form; CANCEL closes it.
 step_tablet_save_name() {
@@ -2906,6 +2953,7 @@ walk_device() {
       run_step tablet-search-menu step_tablet_search_menu &&
       run_step tablet-search-menu-close step_tablet_search_menu_close &&
       run_step tablet-search-form step_tablet_search_form &&
+      run_step tablet-custom-boundary step_tablet_custom_boundary &&
       run_step tablet-save-name step_tablet_save_name &&
       run_step tablet-save-name-type step_tablet_save_name_type &&
       run_step tablet-search-price step_tablet_search_price &&
@@ -2959,6 +3007,7 @@ walk_device() {
       run_step price-picker step_price_picker &&
       run_step neighbourhoods step_neighbourhoods &&
       run_step neighbourhood-group step_neighbourhood_group &&
+      run_step custom-boundary step_custom_boundary &&
       run_step bedrooms step_bedrooms &&
       run_step apply step_apply &&
       run_step save step_save &&
