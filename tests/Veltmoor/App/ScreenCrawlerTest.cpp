@@ -5,12 +5,12 @@
 // form or tag editor, through their opener), and then every text field and text view on it takes a click at
 // its place on the window (a field out of sight first scrolled into reach by the wheel over its list; a screen
 // that shows a field only once the user has done something on it, first brought there the same way: a shape
-// drawn on the custom boundary map, a discussion chosen in the tablet's discussions) and the
-// keys of each of the inputs below, a Return, a Tab and a click into another field; the screen is then left by its own way out (back, X, cancel, a click on
-// the backdrop), and once more while a field is still editing. A crash, a field that takes no focus or no
-// keys, a key that lands in another field, a screen that cannot be left or a screen's view alive after it
-// went fails; the table printed at the end of each device and role shows what was visited, so a screen that
-// was never reached shows too.
+// drawn on the custom boundary map, a discussion chosen in the tablet's discussions) and the keys of each of
+// the inputs below, a Return, a Tab and a click into another field; the screen is then left by its own way
+// out (back, X, cancel, a click on the backdrop), and once more while a field is still editing. A crash, a
+// field that takes no focus or no keys, a key that lands in another field, a screen that cannot be left or a
+// screen's view alive after it went fails; the table printed at the end of each device and role shows what
+// was visited, so a screen that was never reached shows too.
 #include "Veltmoor/Account/InviteFriendsViewController.h"
 #include "Veltmoor/Account/SettingsViewController.h"
 #include "Veltmoor/App/InterfaceState.h"
@@ -432,7 +432,8 @@ public:
                 continue;
             }
             // "Would you like to discard this boundary?": its YES discards.
-            if (leaving && question->message().value_or(QString()).contains(QLatin1String("discard"), Qt::CaseInsensitive)
+            if (leaving
+                && question->message().value_or(QString()).contains(QLatin1String("discard"), Qt::CaseInsensitive)
                 && screentest::actionTitles(question).contains(QStringLiteral("YES"))) {
                 screentest::runAction(question, QStringLiteral("YES"));
                 continue;
@@ -1089,7 +1090,8 @@ Opened withShapeDrawn(Crawler& c, const Opened& opened)
         // The last tap, on the first corner again, closes the shape.
         const QPointF corner = corners.at(i % corners.size());
         if (!pressReaches(map, corner)) {
-            ADD_FAILURE() << "a press on the map at (" << corner.x() << ", " << corner.y() << ") goes to a view over it";
+            ADD_FAILURE() << "a press on the map at (" << corner.x() << ", " << corner.y()
+                          << ") goes to a view over it";
             return drawn;
         }
         uitest::click(map, corner);
@@ -1097,7 +1099,8 @@ Opened withShapeDrawn(Crawler& c, const Opened& opened)
             ? settled([&] { return model->coordinates.size() == i + 1; })
             : settled([&] { return model->isFinishedState(); });
         if (!taken) {
-            ADD_FAILURE() << (i < corners.size() ? "a tap on the map adds no corner" : "a tap on the first corner does not close the shape")
+            ADD_FAILURE() << (i < corners.size() ? "a tap on the map adds no corner"
+                                                 : "a tap on the first corner does not close the shape")
                           << " (" << model->coordinates.size() << " corners)";
             return drawn;
         }
@@ -1109,17 +1112,19 @@ Opened withShapeDrawn(Crawler& c, const Opened& opened)
     for (CanvasHandle* each : canvas->handles())
         if (!handle || QLineF(each->centre(), third).length() < QLineF(handle->centre(), third).length())
             handle = each;
-    if (!handle || QLineF(handle->centre(), third).length() > CanvasView::tappableLength || !pressReaches(canvas, handle->centre())) {
+    if (!handle || QLineF(handle->centre(), third).length() > CanvasView::tappableLength
+        || !pressReaches(canvas, handle->centre())) {
         ADD_FAILURE() << "the closed shape shows no handle on its corner";
         return drawn;
     }
     const platform::map::Coordinate before = model->coordinates.at(2);
     const QPointF from = handle->centre();
     uitest::drag(canvas, from, from + QPointF(24, 24));
-    EXPECT_TRUE(settled([&] { return !(model->coordinates.value(2) == before); })) << "the drag of a corner moves no corner";
+    EXPECT_TRUE(settled([&] { return !(model->coordinates.value(2) == before); }))
+        << "the drag of a corner moves no corner";
     if (crawlDebug() && screen)
-        std::fprintf(stderr, "BOUNDARY: %d corners, finished %d, corner dragged from (%.0f,%.0f)\n", int(model->coordinates.size()),
-            int(model->isFinishedState()), from.x(), from.y());
+        std::fprintf(stderr, "BOUNDARY: %d corners, finished %d, corner dragged from (%.0f,%.0f)\n",
+            int(model->coordinates.size()), int(model->isFinishedState()), from.x(), from.y());
     if (screen) {
         EXPECT_TRUE(model->isFinishedState()) << "the drag of a corner opens the shape again";
         EXPECT_EQ(model->coordinates.size(), corners.size()) << "the drag of a corner changes the number of corners";
@@ -1746,7 +1751,8 @@ public:
             return {};
         }
         if (crawlDebug())
-            std::fprintf(stderr, "DISCUSSIONS: %d listed, row %d chosen, %s shown before\n", int(list->displayedMessages.size()), pick,
+            std::fprintf(stderr, "DISCUSSIONS: %d listed, row %d chosen, %s shown before\n",
+                int(list->displayedMessages.size()), pick,
                 thread->conversation() == chosen ? "it" : thread->conversation() ? "another" : "none");
         uitest::click(cell);
         const bool shown = testsupport::waitUntil([&] {
