@@ -132,8 +132,8 @@ void tagABuilding(testsupport::StandInServer& server, const QString& token)
     EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
 }
 
-// With VELTMOOR_CRAWL_DEBUG set the crawler says on the error stream why a field was out of reach, where each
-// click went and how each nested screen was reached.
+// With VELTMOOR_CRAWL_DEBUG set the crawler says on the error stream which fields each screen holds, why a
+// field was out of reach, where each click went and how each nested screen was reached.
 bool crawlDebug()
 {
     static const bool on = qEnvironmentVariableIsSet("VELTMOOR_CRAWL_DEBUG");
@@ -661,6 +661,10 @@ public:
         for (QWidget* input : textInputsIn(opened.root))
             all << input;
         row.fields = int(all.size());
+        if (crawlDebug())
+            for (const auto& input : all)
+                std::fprintf(stderr, "FIELD %s %s visible %d enabled %d\n", input->metaObject()->className(),
+                    qPrintable(nameOf(input)), int(input->isVisible()), int(input->isEnabled()));
         // Every field that shows and takes input, in reach now or once its list is scrolled to it.
         QList<QPointer<QWidget>> reached;
         for (const auto& input : all) {
