@@ -657,21 +657,30 @@ public:
 
     void typeIntoEveryField(Opened& opened, Row& row)
     {
+        // Every field of the screen, and of those every one that shows and takes input, in reach now or once its
+        // list is scrolled to it. Once those are done, the fields that have come to show since (a list's rows
+        // after their load, a row that an answer opened) are taken too, up to a bound, so that none is passed
+        // over unseen.
         QList<QPointer<QWidget>> all;
-        for (QWidget* input : textInputsIn(opened.root))
-            all << input;
-        row.fields = int(all.size());
-        if (crawlDebug())
-            for (const auto& input : all)
-                std::fprintf(stderr, "FIELD %s %s visible %d enabled %d\n", input->metaObject()->className(),
-                    qPrintable(nameOf(input)), int(input->isVisible()), int(input->isEnabled()));
-        // Every field that shows and takes input, in reach now or once its list is scrolled to it.
         QList<QPointer<QWidget>> reached;
-        for (const auto& input : all) {
-            auto* view = qobject_cast<platform::View*>(input.data());
-            if (input && input->isVisible() && input->isEnabled() && (!view || view->isUserInteractionEnabled()))
-                reached << input;
-        }
+        auto takeShown = [&] {
+            if (!opened.root || !opened.root->isVisible())
+                return;
+            for (QWidget* input : textInputsIn(opened.root)) {
+                if (!all.contains(input)) {
+                    all << input;
+                    if (crawlDebug())
+                        std::fprintf(stderr, "FIELD %s %s visible %d enabled %d\n", input->metaObject()->className(),
+                            qPrintable(nameOf(input)), int(input->isVisible()), int(input->isEnabled()));
+                }
+                auto* view = qobject_cast<platform::View*>(input);
+                if (input->isVisible() && input->isEnabled() && (!view || view->isUserInteractionEnabled())
+                    && !reached.contains(input))
+                    reached << input;
+            }
+            row.fields = int(all.size());
+        };
+        takeShown();
         // A field that is a button in disguise (a group chooser, say) opens a screen of its own on the screen's
         // stack: the crawler notes it and comes back by the bar's back button.
         QPointer<platform::NavigationController> ownStack = qobject_cast<platform::NavigationController*>(opened.screen.data());
@@ -698,10 +707,14 @@ public:
             platform::TextInput::endEditing(nullptr, true);
             return true;
         };
-        for (qsizetype i = 0; i < reached.size(); ++i) {
+        const qsizetype bound = 2 * reached.size() + 8;
+        for (qsizetype i = 0; i < bound && (i < reached.size() || (takeShown(), i < reached.size())); ++i) {
             QPointer<QWidget> input = reached.at(i);
-            if (!input || !opened.root || !opened.root->isVisible())
+            if (!opened.root || !opened.root->isVisible())
                 break;
+            // A field gone meanwhile (its list made its rows again) leaves the others to be crawled.
+            if (!input)
+                continue;
             // A question the app put up meanwhile (its location question comes while the search form is typed
             // into) lies over the field: answered first, as a user does before going on.
             answerQuestions();
