@@ -53,7 +53,10 @@ if [ "$fuzz" = yes ]; then
   side=(bash -c 'cmake --build --preset "$0" --target benchmarks -j "$1" && bash scripts/fuzz.sh --check --build-only' "$preset" "$jobs")
 fi
 mkdir -p build
-setsid nice -n 19 "${side[@]}" >build/side-build.log 2>&1 &
+# A new session is a scheduling group of its own (the kernel's autogroups), and a nice value counts only
+# within its group: the side build's session takes the lowest priority for its group first, or it would
+# take half of a two-core machine from the tests and the walk, whatever its processes' nice.
+setsid bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' side-build "${side[@]}" >build/side-build.log 2>&1 &
 side_build=$!
 trap '[ -z "$side_build" ] || kill -- "-$side_build" 2>/dev/null || true' EXIT
 side_wait() {
