@@ -1626,9 +1626,11 @@ step_discuss_sheet() {
   tap_until id="Share Button" -- text="SEND WITHIN VELTMOOR" || return 1
   click text="SEND WITHIN VELTMOOR" || return 1
   wait_dismissed 404 text="SHARE THIS LISTING:" || return 1
-  wait_for text="DISCUSS WITH MY CLIENT" || return 1
-  # The sheet slides up from the foot of the screen: the rest of it comes into the display with the slide.
+  # The sheet slides up from the foot of the screen from its first frame: its panel comes into the display
+  # with the slide.
+  wait_for id=SharingViewController || return 1
   local untimed=yes
+  wait_for text="DISCUSS WITH MY CLIENT" || return 1
   wait_for id="sharing: NEW"
 }
 
@@ -1676,8 +1678,8 @@ step_discuss_inbox() {
   tap_until id="Share Button" -- text="SEND WITHIN VELTMOOR" || return 1
   click text="SEND WITHIN VELTMOOR" || return 1
   wait_dismissed 404 text="SHARE THIS LISTING:" || return 1
-  # The sheet's top first, as it slides up; its foot, with the button, comes in with the slide.
-  wait_for text="DISCUSS WITH MY CLIENT" || return 1
+  # The sheet from its first frame, as it slides up; its panel, with the button, comes in with the slide.
+  wait_for id=SharingViewController || return 1
   untimed=yes click text="VIEW ALL DISCUSSIONS FOR THIS LISTING" || return 1
   # The sheet goes first; the inbox opens once it has.
   wait_dismissed 350 text="DISCUSS WITH MY CLIENT" || return 1
