@@ -42,16 +42,9 @@ default_budget_ms=300
 # what the step waits for can show. They print their time and the walk goes on; a slow step that comes
 # within its budget says so, so that it can leave the list.
 SLOW_STEPS=(
-  map                                   # the first markers: 0.4 s for the camera, then the HUD's hide, 0.75 s
-  discuss-sheet discuss-inbox           # the share sheet's 0.404 s fade-out runs before its choice, 0.6-0.7 s
-  contact-agent                         # the form lays its fields out in 0.3 s as they take the agents, 0.3 s
-  contact-agent-sent                    # the confirmation's 0.404 s fade-out before the mail goes, 0.44 s
-  market-report-client-email            # the PDF menu's 0.404 s fade-out before the e-mail field, 0.47 s
-  report-open report-leave              # the share sheet's or the question's fade-out, then the push or pop, 0.8 s
   edit-search edit-search-again saved-search-open guest-price-range # the bar menu's edit entry starts last, 0.3 s in
   tablet-search-menu                    # the same menu on the tablet
   detail-list-open detail-list-sort     # the sort button's 0.5 s hide runs out before it shows its count, 0.6 s
-  account-thread-reply                  # the last bubble's 0.2 s tail change before the reply's row comes in, 0.4 s
   tablet-building                       # the building enters the inspector only as its pane's 0.5 s change ends
 )
 
@@ -235,6 +228,19 @@ xdotool() {
   return $status
 }
 
+# When the display delivered the walk's last input, as the app saw it (into `delivered`): xdotool returns
+# some 100 ms after its click has landed. An older input than the walk's last one (the app has not had it
+# yet) or none leaves the walk's own time.
+delivered_ms() {
+  delivered=$input_ms
+  read -r delivered <"$dump.input" 2>/dev/null || delivered=$input_ms
+  case "$delivered" in
+    '' | *[!0-9]*) delivered=$input_ms ;;
+  esac
+  [ "$delivered" -le "$input_ms" ] && [ "$delivered" -gt "${input_before:-0}" ] &&
+    [ "$delivered" -ge $((input_ms - 1000)) ] || delivered=$input_ms
+}
+
 # A wait just ended on the last dump (or on the one taken at SHOWN, ms since the epoch), which its first
 # look (first=yes) found or a later one: it counts when it measures the screen, not the walk. A later
 # look brackets the moment what it waits for came;
@@ -252,16 +258,8 @@ time_wait() {
     shown=$(stat -c %.3Y "$dump" 2>/dev/null) || return 0
     shown=${shown/./}
   fi
-  # The clock starts when the display delivered the input, as the app saw it: xdotool returns some 100 ms
-  # after its click has landed. An older input than the walk's last one (the app has not had it yet) or
-  # none leaves the walk's own time.
-  local delivered=$input_ms
-  read -r delivered <"$dump.input" 2>/dev/null || delivered=$input_ms
-  case "$delivered" in
-    '' | *[!0-9]*) delivered=$input_ms ;;
-  esac
-  [ "$delivered" -le "$input_ms" ] && [ "$delivered" -gt "${input_before:-0}" ] &&
-    [ "$delivered" -ge $((input_ms - 1000)) ] || delivered=$input_ms
+  local delivered
+  delivered_ms
   local waited=$((shown - delivered))
   [ "$waited" -ge 0 ] || waited=0
   if [ "$waited" -gt "$step_wait_ms" ]; then
@@ -402,6 +400,31 @@ wait_gone() {
     first=no
     poll_pause
   done
+}
+
+# clock_after MS: what the last input leads to comes by design only after an animation MS long that
+# runs first: what follows is timed from the end of that animation (the input's delivery and MS), as
+# from an input of its own, so that the step still times all the app's own work after it.
+clock_after() {
+  [ -z "${untimed:-}" ] || return 0
+  local delivered
+  delivered_ms
+  input_ms=$((delivered + $1))
+  # The app's delivery of the input is older than this: no input stands between.
+  input_before=$input_ms
+  input_timed=no
+}
+
+# wait_dismissed MS QUERIES...: a choice in an alert or a sheet whose action runs only once the alert
+# or sheet has left the screen, its dismissal MS long (an alert's fade, 404 ms; a sheet's slide down,
+# 350 ms). The click is answered by the alert on its way out, timed as wait_gone times it; what the
+# action then shows is timed from the end of the dismissal. (The dump leaves out a view fading out from
+# the fade's first frame on: the end cannot be seen in it.)
+wait_dismissed() {
+  local length=$1
+  shift
+  wait_gone "$@" || return 1
+  clock_after "$length"
 }
 
 # Whether a view matches now (one dump, no waiting).
@@ -734,10 +757,14 @@ step_compare_hint() {
 
 step_map() {
   click id=mapViewButton || return 1
+  # The map flips in over the list from its first frame. Its first markers come by design only after the
+  # camera's move to the results, 0.4 s and the loading HUD's hide (which keeps the HUD a second at least),
+  # or as the flip ends and the map hands its loaded locations to the clusters again: waited for untimed.
+  wait_for class=platform::map::MapView id=PropertiesMapView || return 1
+  local untimed=yes
   wait_for class=MapMarker re='^cluster [0-9]+$' || return 1
   # A fresh install's map asks for the location five seconds after it first shows: answered before the
   # next step's click, which it would take.
-  local untimed=yes
   wait_for prefix="Want to see nearby homes" || return 1
   answer_prompts || return 1
   wait_for class=MapMarker re='^cluster [0-9]+$'
@@ -1635,6 +1662,11 @@ step_discuss_sheet() {
   wait_for id=NavigationBar.back || return 1
   tap_until id="Share Button" -- text="SEND WITHIN VELTMOOR" || return 1
   click text="SEND WITHIN VELTMOOR" || return 1
+  wait_dismissed 404 text="SHARE THIS LISTING:" || return 1
+  # The sheet slides up from the foot of the screen from its first frame: its panel comes into the display
+  # with the slide.
+  wait_for id=SharingViewController || return 1
+  local untimed=yes
   wait_for text="DISCUSS WITH MY CLIENT" || return 1
   wait_for id="sharing: NEW"
 }
@@ -1682,8 +1714,15 @@ step_discuss_bubble() {
 step_discuss_inbox() {
   tap_until id="Share Button" -- text="SEND WITHIN VELTMOOR" || return 1
   click text="SEND WITHIN VELTMOOR" || return 1
-  click text="VIEW ALL DISCUSSIONS FOR THIS LISTING" || return 1
+  wait_dismissed 404 text="SHARE THIS LISTING:" || return 1
+  # The sheet from its first frame, as it slides up; its panel, with the button, comes in with the slide.
+  wait_for id=SharingViewController || return 1
+  untimed=yes click text="VIEW ALL DISCUSSIONS FOR THIS LISTING" || return 1
+  # The sheet goes first; the inbox opens once it has.
+  wait_dismissed 350 text="DISCUSS WITH MY CLIENT" || return 1
   wait_for id=messagesTitle text="DISCUSS THIS LISTING" || return 1
+  # The inbox slides up from its first frame: its floating button, at the foot, comes in with the slide.
+  local untimed=yes
   wait_for id=recommendButtonLabel text="DISCUSS WITH ANOTHER CLIENT" || return 1
   wait_for id=messagePreview text="$discussion_text"
 }
@@ -1726,6 +1765,9 @@ step_contact_agent() {
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
   wait_for re='^contact listing agents?$' || return 1
+  # The form slides in from the right from its first frame: its send button, at the right, and the agents'
+  # rows come into the display with the slide.
+  local untimed=yes
   wait_for id=sendMessageButton || return 1
   wait_for id=agentName
 }
@@ -1734,6 +1776,8 @@ step_contact_agent_sent() {
   click id=sendMessageButton || return 1
   wait_for text="MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:" || return 1
   click text=CONFIRM || return 1
+  # The mail goes once the question has gone; the answer's alert follows.
+  wait_dismissed 404 text="MESSAGE WILL BE SENT TO THE FOLLOWING AGENTS:" || return 1
   wait_for text="MESSAGE SUCCESSFULLY SENT" || return 1
   # The stand-in's outbox holds the mail, from the walk's agent.
   if command -v curl >/dev/null; then
@@ -1831,7 +1875,8 @@ step_report_open() {
     read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
     click_at $((rx + rw / 2)) $((ry + 80))
     wait_for id=NavigationBar.back || return 1
-    if step_timeout=5 wait_for id="Share Button"; then
+    # The share button, at the right, comes in with the listing's slide.
+    if untimed=yes step_timeout=5 wait_for id="Share Button"; then
       opened=1
       break
     fi
@@ -1844,7 +1889,11 @@ step_report_open() {
   }
   tap_until id="Share Button" -- text="SHARE THIS LISTING:" || return 1
   click text="CREATE REPORT" || return 1
+  wait_dismissed 404 text="SHARE THIS LISTING:" || return 1
   wait_for id=ReportWizardViewController || return 1
+  # The wizard slides in from its first frame; it loads its report types once it is on display and shows
+  # them through its refresh's two fades.
+  local untimed=yes
   wait_for text="Select Report" || return 1
   wait_for text="Building Comparison"
 }
@@ -1891,6 +1940,7 @@ step_report_leave() {
   done
   wait_for text="DISCARD REPORT?" || return 1
   click text=DISCARD || return 1
+  wait_dismissed 404 text="DISCARD REPORT?" || return 1
   wait_gone id=ReportWizardViewController || return 1
   wait_for id="Share Button"
 }
@@ -2723,7 +2773,7 @@ step_market_report_client_email() {
   click id=reportPDF || return 1
   wait_for text="SEND REPORT PDF TO:" || return 1
   click text="CLIENT EMAIL" || return 1
-  wait_gone text="SEND REPORT PDF TO:" || return 1
+  wait_dismissed 404 text="SEND REPORT PDF TO:" || return 1
   wait_for id=TextInputSave || return 1
   wait_gone flag=fading || return 1
   local which button bar
@@ -2769,7 +2819,14 @@ step_thread_reply() {
   reply="Walk reply $((RANDOM % 9000 + 1000))"
   click id=messageInput || return 1
   type_text "$reply"
+  # The lowest bubble before the reply: when it is the user's own, the reply's row comes in only once that
+  # bubble has faded its icon, in 0.2 s; the input empties at once.
+  local last_own=no
+  [ "$(awk -F'\t' '$5 ~ /ChatBubbleTableViewCell$/ { print $2 " " $5 }' "$dump" | sort -k1,1n | tail -n 1 | cut -d' ' -f2)" != \
+    RightChatBubbleTableViewCell ] || last_own=yes
   click id=sendButton || return 1
+  wait_gone id=messageInput text="$reply" || return 1
+  [ "$last_own" = no ] || clock_after 200
   wait_for class=RightChatBubbleTableViewCell || return 1
   wait_for text="$reply" || return 1
   # The reply is the thread's newest bubble, the lowest one: the sender's, on the right.

@@ -70,6 +70,7 @@ void SharingViewController::loadView()
     auto* root = new platform::View;
     // The screen below stays in sight, dimmed by itself.
     root->setBackgroundColor(Qt::transparent);
+    root->setAccessibilityIdentifier(QStringLiteral("SharingViewController"));
     m_panel = new platform::View(root);
     m_panel->setBackgroundColor(QColor(0x22, 0x22, 0x22));
     m_panel->setCornerRadius(8);

@@ -829,6 +829,9 @@ void TableView::animateIn(View* view, RowAnimation a)
     a = resolve(a);
     if (a == RowAnimation::none || !View::animationsEnabled())
         return;
+    // The row comes in laid out: a layout still owed (a new cell, or one of another height) would otherwise
+    // run inside the animation below and grow the row's content from its old frames as the row comes in.
+    view->layoutIfNeeded();
     const QRectF target = view->frame();
     QRectF start = target;
     qreal startAlpha = 0;

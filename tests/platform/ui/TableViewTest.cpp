@@ -538,6 +538,66 @@ TEST_F(TableViewTest, AClickDuringARowSlideSelectsTheRowDrawnUnderIt)
     AnimationClock::flush();
 }
 
+namespace {
+
+// A row whose content is a view of its own, laid out by the row.
+class SlidingBubbleCell : public TableViewCell
+{
+public:
+    View* bubble = new View(contentView());
+
+    void layoutSubviews() override
+    {
+        TableViewCell::layoutSubviews();
+        bubble->setFrame(contentView()->bounds().adjusted(40, 4, -10, -4));
+    }
+};
+
+struct BubbleModel : Model
+{
+    TableViewCell* cellForRow(TableView* t, const IndexPath& p) override { return t->dequeueReusableCell("bubble", p); }
+};
+
+} // namespace
+
+// A row put in with a slide comes in whole: its content stands laid out in the row from the slide's first
+// frame, and only the row moves (a thread's new message showed an empty bubble that grew to its text).
+TEST_F(TableViewTest, ARowInsertedWithASlideComesInLaidOutAndMovesWhole)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    BubbleModel bubbles;
+    bubbles.sections = { rows("a", 1000) };
+    table.registerCellClass<SlidingBubbleCell>("bubble");
+    table.setDataSource(&bubbles);
+    table.setDelegate(&bubbles);
+    table.reloadData();
+    View::setAnimationsEnabled(true);
+    AnimationClock::setMode(AnimationClock::Mode::manual);
+    for (const TableView::RowAnimation animation :
+        { TableView::RowAnimation::bottom, TableView::RowAnimation::top, TableView::RowAnimation::fade }) {
+        SCOPED_TRACE(int(animation));
+        // Taller than the rows around it, so that no cell of theirs fits it as laid out.
+        bubbles.sections[0].insert(2, QStringLiteral("new"));
+        bubbles.heights = { { IndexPath(0, 2), table.rowHeight() * 2 } };
+        table.beginUpdates();
+        table.insertRows({ IndexPath(0, 2) }, animation);
+        table.endUpdates();
+        AnimationClock::advance(TableView::rowAnimationSeconds * 1000 / 3);
+        auto* cell = dynamic_cast<SlidingBubbleCell*>(table.cellForRow({ 0, 2 }));
+        ASSERT_TRUE(cell);
+        const QRect during = cell->bubble->geometry();
+        AnimationClock::advance(2000);
+        AnimationClock::flush();
+        EXPECT_FALSE(during.isEmpty());
+        EXPECT_EQ(during, cell->bubble->geometry()) << "the row's content grew or moved inside the row as it came in";
+        bubbles.sections[0].removeAt(2);
+        bubbles.heights.clear();
+        table.reloadData();
+    }
+    table.setDataSource(&model);
+    table.setDelegate(&model);
+}
+
 TEST_F(TableViewTest, NestedTableInACellScrollsOnItsOwn)
 {
     Model inner;
