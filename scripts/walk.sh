@@ -365,6 +365,27 @@ wait_for_views() {
   }
 }
 
+# wait_until WHAT TEST: polls the dump until the function TEST (run after each look) succeeds; timed as
+# wait_for is, and told as WHAT.
+wait_until() {
+  local what=$1 test=$2 deadline=$((SECONDS + step_timeout)) first=yes asked now
+  now_ms
+  asked=$now
+  while :; do
+    dump_now || return 1
+    if "$test"; then
+      time_wait "$first" "$what" "$asked"
+      return 0
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      reason="not within ${step_timeout} s: $what"
+      return 1
+    fi
+    first=no
+    poll_pause
+  done
+}
+
 # Polls the dump until no view matches the queries. What an input sends away answers the input from the
 # first frame of its slide or fade out (as a screen that slides or fades in shows from its first frame):
 # the wait is timed to the first dump on which every view that matches is gone or on its way out.
@@ -1020,7 +1041,44 @@ step_results_discuss() {
 
 step_edit_search() {
   click id=listViewButton || true
-  click text="Tap to edit or save" || return 1
+  open_search_form_from_menu text="Tap to edit or save"
+}
+
+# The saved-search bar's tap drops the search menu: its four buttons slide down from under the bar one
+# after another, the close button first and the edit entry last, a tenth of a second apart. What the tap
+# answers is the menu starting to show, its close button coming out below the bar (timed); the walk then
+# waits, untimed, until the entry it means to click has come down and stands still.
+#   search_menu_opens BAR-QUERIES... -- ENTRY-QUERIES...    (after the tap on the saved-search bar)
+search_menu_opens() {
+  menu_bar=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    menu_bar+=("$1")
+    shift
+  done
+  shift
+  menu_bar_bottom=""
+  wait_until "the search menu coming out below the bar" menu_shows_below_its_bar || return 1
+  local untimed=yes
+  wait_still "$@"
+}
+
+# Whether the last dump shows the search menu's close button come out below the bar (menu_bar: its
+# queries); the bar's bottom edge is read once, into menu_bar_bottom.
+menu_shows_below_its_bar() {
+  if [ -z "$menu_bar_bottom" ]; then
+    local bar by bh
+    bar=$(matches "${menu_bar[@]}" | tail -n 1)
+    [ -n "$bar" ] || return 1
+    read -r _ by _ bh _ <<<"${bar%%$'\t'*}"
+    menu_bar_bottom=$((by + bh))
+  fi
+  [ -n "$(matches id="Close Button" | awk -v bottom="$menu_bar_bottom" '$2 + $4 > bottom')" ]
+}
+
+# The bar's tap, then the menu's edit entry: the search form slides up over the results.
+open_search_form_from_menu() {
+  click "$@" || return 1
+  search_menu_opens class=platform::NavigationBar -- text="Edit search" || return 1
   click text="Edit search" || return 1
   wait_for re="reset filters$" || return 1
   wait_for text=Location
@@ -1107,10 +1165,7 @@ step_price_min_above_max() {
 
 # The form again, after the X: the bar's status says whether the search was touched, either way it opens.
 step_edit_search_again() {
-  click re='^(tap to edit or save|unsaved)$' || return 1
-  click text="Edit search" || return 1
-  wait_for re="reset filters$" || return 1
-  wait_for text=Location
+  open_search_form_from_menu re='^(tap to edit or save|unsaved)$'
 }
 
 step_neighbourhoods() {
@@ -1910,9 +1965,7 @@ step_saved_search_open() {
     sleep 0.5
   done
   saved_search_count=$count
-  click text="Tap to edit or save" || return 1
-  click text="Edit search" || return 1
-  wait_for re="reset filters$" || return 1
+  open_search_form_from_menu text="Tap to edit or save" || return 1
   # The bedroom chips are the form's first "1+", "2+" and "3+"; the chosen one is filled with the
   # form's colour, the others with their grey (sampled beside the chip's text), once the form has
   # come to rest: while it slides and fades in, every chip reads as the same pale colour.
@@ -2049,13 +2102,17 @@ step_market_report_pdf() {
 
 # A whole chart of the report tapped: its pieces to pick from, each with its colour disc; the first
 # opens its list in the same stack, with the piece's title and the floating sort button's count.
+# What the piece's click answers is the list sliding in and its first page's rows; the sort button leaves
+# while the page loads and comes back with its count once its half-second hide has run out, which the walk
+# waits for untimed.
 step_detail_list_open() {
   tap_until class=MarketReportTwoPiecePieChartTableViewCell -- id=MarketReportResultDetailItemSelector || return 1
   wait_for id=pieceTitle || return 1
   click id=pieceTitle || return 1
   wait_for id=MarketReportResultDetailList || return 1
-  wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
   wait_for id="detailField:address" re='[a-z0-9]' || return 1
+  local untimed=yes
+  wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
   # The floating sort button stands inside the screen, centred, above the first row's address.
   local bx by bw bh ay first before="" deadline=$((SECONDS + step_timeout))
   wait_for id=detailListSortButton || return 1
@@ -2084,13 +2141,35 @@ step_detail_list_open() {
 }
 
 # The floating sort button opens the panel; "Lowest Price" re-sorts and the button reads its order.
+# What the choice answers is the list in its new order: it empties at once and takes the first page of
+# the new order (timed). The sort button leaves while that page loads and comes back reading the new
+# order once its half-second hide has run out, which the walk waits for untimed.
 step_detail_list_sort() {
   click id=detailListSortButton || return 1
   # The panel slides down from above the list.
-  sleep 1
+  wait_still id="sortItem:Lowest Price" || return 1
+  local before
+  before=$(detail_list_addresses)
+  [ -n "$before" ] || {
+    reason="the list shows no rows before its sort"
+    return 1
+  }
   click id="sortItem:Lowest Price" || return 1
-  wait_for id=detailListSortText re=' by lowest price$' || return 1
-  wait_for id="detailField:address" re='[a-z0-9]'
+  wait_until "the rows in their new order" detail_list_reordered || return 1
+  local untimed=yes
+  wait_for id=detailListSortText re=' by lowest price$'
+}
+
+# Whether the last dump shows the detail list's rows, in another order than the one in `before`.
+detail_list_reordered() {
+  local rows
+  rows=$(detail_list_addresses)
+  [ -n "$rows" ] && [ "$rows" != "$before" ]
+}
+
+# The addresses of the detail list's rows in the last dump, top to bottom, one a line.
+detail_list_addresses() {
+  matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | cut -f2
 }
 
 # A row opens its listing above the list; back returns to the list.
@@ -2394,9 +2473,12 @@ step_tablet_account() {
 
 # The saved-search bar's tap drops the search menu over the white veil: its three choices and its close
 # button below the bar, on the display.
+# What the tap answers is the veil and the menu starting to show (see search_menu_opens); the walk then
+# waits, untimed, for the entries to come down one after another.
 step_tablet_search_menu() {
   tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
-  local what bar_bottom
+  search_menu_opens id=iPadNavigationBar -- text="EDIT SEARCH" || return 1
+  local what bar_bottom untimed=yes
   wait_for id=iPadNavigationBar || return 1
   local bx by bw bh
   read -r bx by bw bh _ <<<"${found%%$'\t'*}"
