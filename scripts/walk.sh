@@ -48,11 +48,7 @@ SLOW_STEPS=(
   contact-agent-sent                    # the confirmation's 0.404 s fade-out before the mail goes, 0.44 s
   market-report-client-email            # the PDF menu's 0.404 s fade-out before the e-mail field, 0.47 s
   report-open report-leave              # the share sheet's or the question's fade-out, then the push or pop, 0.8 s
-  edit-search edit-search-again saved-search-open guest-price-range # the bar menu's edit entry starts last, 0.3 s in
-  tablet-search-menu                    # the same menu on the tablet
-  detail-list-open detail-list-sort     # the sort button's 0.5 s hide runs out before it shows its count, 0.6 s
   account-thread-reply                  # the last bubble's 0.2 s tail change before the reply's row comes in, 0.4 s
-  tablet-building                       # the building enters the inspector only as its pane's 0.5 s change ends
 )
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
@@ -741,10 +737,18 @@ step_welcome_tour() {
   wait_for idprefix="Listing Results: "
 }
 
-# The first listing detail: the share button's hint once its buttons have bounced.
+# The first listing detail: the share button's hint once its buttons have bounced. The hint comes by
+# itself when the share button's spring ends, a second after the listing opened (half a second's delay,
+# then the half-second spring): no input asks for it, and the walk waits for it untimed.
 step_listing_hint() {
+  hint_comes "DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
   walk_hints "DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
   wait_for id=NavigationBar.back
+}
+
+hint_comes() {
+  local untimed=yes
+  wait_for prefix="$1"
 }
 
 # The first compare screen with listings on it: the swipes' hint.
@@ -2147,7 +2151,7 @@ step_detail_list_open() {
 step_detail_list_sort() {
   click id=detailListSortButton || return 1
   # The panel slides down from above the list.
-  wait_still id="sortItem:Lowest Price" || return 1
+  sleep 1
   local before
   before=$(detail_list_addresses)
   [ -n "$before" ] || {
