@@ -683,8 +683,14 @@ void BaseListingDetailViewController::layoutDetailViews()
     const QRectF bounds = view()->bounds();
     const double top = safeAreaInset().top;
     tableView->setFrame(bounds.adjusted(0, top, 0, 0));
-    // A later pass leaves the container where it is headed: set again, it would stop its spring there.
+    placeButtonView();
+}
+
+void BaseListingDetailViewController::placeButtonView()
+{
+    const QRectF bounds = view()->bounds();
     const QRectF button(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68);
+    // A later pass leaves the container where it is headed: set again, it would stop its spring there.
     if (buttonView->frame() != button)
         buttonView->setFrame(button);
 }
@@ -692,8 +698,7 @@ void BaseListingDetailViewController::layoutDetailViews()
 void BaseListingDetailViewController::springButtonViewIn(std::function<void()> done)
 {
     buttonViewBottomConstant = -200;
-    viewDidLayoutSubviews();
-    view()->layoutIfNeeded();
+    placeButtonView();
     QPointer<BaseListingDetailViewController> self(this);
     platform::AnimationOptions options;
     options.curve = platform::AnimationCurve::easeOut;
@@ -703,7 +708,7 @@ void BaseListingDetailViewController::springButtonViewIn(std::function<void()> d
             if (!self)
                 return;
             self->buttonViewBottomConstant = 8;
-            self->viewDidLayoutSubviews();
+            self->placeButtonView();
         },
         [done = std::move(done)](bool) {
             if (done)

@@ -21,6 +21,7 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/BuildingTableViewHeader.h"
+#include "platform/ui/Animation.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Models/Building.h"
@@ -474,11 +475,18 @@ TEST_F(TabletShell, TheBuildingIsLaidOutAsItComesIn)
     // The header with its counters at its own width, not squeezed into the table's first one.
     ASSERT_TRUE(building->buildingInfoHeaderView);
     EXPECT_EQ(building->buildingInfoHeaderView->geometry().width(), qRound(BuildingTableViewHeader::headerWidth()));
-    // The share button is still out of sight, below the bottom edge, and springs in afterwards.
+    // The share button is still out of sight, below the bottom edge, and springs in afterwards: a layout
+    // pass of the screen while it moves leaves it moving.
     const double bottom = building->view()->height();
+    const double resting = bottom - 68 - 8;
     EXPECT_GE(building->buttonView->geometry().top(), bottom);
+    AnimationClock::advance(600);
+    building->view()->setNeedsLayout();
+    building->view()->layoutIfNeeded();
+    EXPECT_TRUE(platform::isAnimating(building->buttonView, platform::AnimatableProperty::frame));
+    EXPECT_NE(building->buttonView->geometry().top(), resting);
     settle();
-    EXPECT_LT(building->buttonView->geometry().bottom(), bottom);
+    EXPECT_EQ(building->buttonView->geometry().top(), resting);
     EXPECT_EQ(content->geometry().width(), paneWidth);
 }
 
