@@ -741,14 +741,15 @@ step_welcome_tour() {
 # itself when the share button's spring ends, a second after the listing opened (half a second's delay,
 # then the half-second spring): no input asks for it, and the walk waits for it untimed.
 step_listing_hint() {
-  hint_comes "DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
+  wait_for_untimed prefix="DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
   walk_hints "DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
   wait_for id=NavigationBar.back
 }
 
-hint_comes() {
+# As wait_for, for what no input of the walk's asks for (or what shows after the screen that answered it).
+wait_for_untimed() {
   local untimed=yes
-  wait_for prefix="$1"
+  wait_for "$@"
 }
 
 # The first compare screen with listings on it: the swipes' hint.
@@ -1972,8 +1973,9 @@ step_saved_search_open() {
   open_search_form_from_menu text="Tap to edit or save" || return 1
   # The bedroom chips are the form's first "1+", "2+" and "3+"; the chosen one is filled with the
   # form's colour, the others with their grey (sampled beside the chip's text), once the form has
-  # come to rest: while it slides and fades in, every chip reads as the same pale colour.
-  wait_for text="2+" || return 1
+  # come to rest: while it slides and fades in, every chip reads as the same pale colour. (The form
+  # answered the click from its first frame; the chips' row comes into the display later in the slide.)
+  wait_for_untimed text="2+" || return 1
   wait_gone flag=sliding || return 1
   wait_gone flag=fading || return 1
   # The screen is read until its pixels show the form at rest too (the last frame may follow the dump).
