@@ -37,15 +37,10 @@ declare -A STEP_BUDGETS_MS=(
 )
 default_budget_ms=300
 
-# Steps that still make the user wait past their budget in the release build, each with what it waits
-# for: in each the screens play animations whose lengths their design names, one after the other, before
-# what the step waits for can show. They print their time and the walk goes on; a slow step that comes
-# within its budget says so, so that it can leave the list.
+# Steps that make the user wait past their budget in the release build, each with what it waits for
+# (none today: add a step here only with its reason). They print their time and the walk goes on; a slow
+# step that comes within its budget says so, so that it can leave the list.
 SLOW_STEPS=(
-  edit-search edit-search-again saved-search-open guest-price-range # the bar menu's edit entry starts last, 0.3 s in
-  tablet-search-menu                    # the same menu on the tablet
-  detail-list-open detail-list-sort     # the sort button's 0.5 s hide runs out before it shows its count, 0.6 s
-  tablet-building                       # the building enters the inspector only as its pane's 0.5 s change ends
 )
 
 # The app runs on the virtual display's X server, whatever platform the caller's tests used.
@@ -361,6 +356,27 @@ wait_for_views() {
     reason="fewer than $wanted_views views show [$*] within ${step_timeout} s"
     return 1
   }
+}
+
+# wait_until WHAT TEST: polls the dump until the function TEST (run after each look) succeeds; timed as
+# wait_for is, and told as WHAT.
+wait_until() {
+  local what=$1 test=$2 deadline=$((SECONDS + step_timeout)) first=yes asked now
+  now_ms
+  asked=$now
+  while :; do
+    dump_now || return 1
+    if "$test"; then
+      time_wait "$first" "$what" "$asked"
+      return 0
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      reason="not within ${step_timeout} s: $what"
+      return 1
+    fi
+    first=no
+    poll_pause
+  done
 }
 
 # Polls the dump until no view matches the queries. What an input sends away answers the input from the
@@ -743,10 +759,19 @@ step_welcome_tour() {
   wait_for idprefix="Listing Results: "
 }
 
-# The first listing detail: the share button's hint once its buttons have bounced.
+# The first listing detail: the share button's hint once its buttons have bounced. The hint comes by
+# itself when the share button's spring ends, a second after the listing opened (half a second's delay,
+# then the half-second spring): no input asks for it, and the walk waits for it untimed.
 step_listing_hint() {
+  wait_for_untimed prefix="DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
   walk_hints "DISCUSS THIS WITH YOUR CLIENT OR AGENT" || return 1
   wait_for id=NavigationBar.back
+}
+
+# As wait_for, for what no input of the walk's asks for (or what shows after the screen that answered it).
+wait_for_untimed() {
+  local untimed=yes
+  wait_for "$@"
 }
 
 # The first compare screen with listings on it: the swipes' hint.
@@ -1047,7 +1072,44 @@ step_results_discuss() {
 
 step_edit_search() {
   click id=listViewButton || true
-  click text="Tap to edit or save" || return 1
+  open_search_form_from_menu text="Tap to edit or save"
+}
+
+# The saved-search bar's tap drops the search menu: its four buttons slide down from under the bar one
+# after another, the close button first and the edit entry last, a tenth of a second apart. What the tap
+# answers is the menu starting to show, its close button coming out below the bar (timed); the walk then
+# waits, untimed, until the entry it means to click has come down and stands still.
+#   search_menu_opens BAR-QUERIES... -- ENTRY-QUERIES...    (after the tap on the saved-search bar)
+search_menu_opens() {
+  menu_bar=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    menu_bar+=("$1")
+    shift
+  done
+  shift
+  menu_bar_bottom=""
+  wait_until "the search menu coming out below the bar" menu_shows_below_its_bar || return 1
+  local untimed=yes
+  wait_still "$@"
+}
+
+# Whether the last dump shows the search menu's close button come out below the bar (menu_bar: its
+# queries); the bar's bottom edge is read once, into menu_bar_bottom.
+menu_shows_below_its_bar() {
+  if [ -z "$menu_bar_bottom" ]; then
+    local bar by bh
+    bar=$(matches "${menu_bar[@]}" | tail -n 1)
+    [ -n "$bar" ] || return 1
+    read -r _ by _ bh _ <<<"${bar%%$'\t'*}"
+    menu_bar_bottom=$((by + bh))
+  fi
+  [ -n "$(matches id="Close Button" | awk -v bottom="$menu_bar_bottom" '$2 + $4 > bottom')" ]
+}
+
+# The bar's tap, then the menu's edit entry: the search form slides up over the results.
+open_search_form_from_menu() {
+  click "$@" || return 1
+  search_menu_opens class=platform::NavigationBar -- text="Edit search" || return 1
   click text="Edit search" || return 1
   wait_for re="reset filters$" || return 1
   wait_for text=Location
@@ -1134,10 +1196,7 @@ step_price_min_above_max() {
 
 # The form again, after the X: the bar's status says whether the search was touched, either way it opens.
 step_edit_search_again() {
-  click re='^(tap to edit or save|unsaved)$' || return 1
-  click text="Edit search" || return 1
-  wait_for re="reset filters$" || return 1
-  wait_for text=Location
+  open_search_form_from_menu re='^(tap to edit or save|unsaved)$'
 }
 
 step_neighbourhoods() {
@@ -1997,13 +2056,12 @@ step_saved_search_open() {
     sleep 0.5
   done
   saved_search_count=$count
-  click text="Tap to edit or save" || return 1
-  click text="Edit search" || return 1
-  wait_for re="reset filters$" || return 1
+  open_search_form_from_menu text="Tap to edit or save" || return 1
   # The bedroom chips are the form's first "1+", "2+" and "3+"; the chosen one is filled with the
   # form's colour, the others with their grey (sampled beside the chip's text), once the form has
-  # come to rest: while it slides and fades in, every chip reads as the same pale colour.
-  wait_for text="2+" || return 1
+  # come to rest: while it slides and fades in, every chip reads as the same pale colour. (The form
+  # answered the click from its first frame; the chips' row comes into the display later in the slide.)
+  wait_for_untimed text="2+" || return 1
   wait_gone flag=sliding || return 1
   wait_gone flag=fading || return 1
   # The screen is read until its pixels show the form at rest too (the last frame may follow the dump).
@@ -2136,13 +2194,17 @@ step_market_report_pdf() {
 
 # A whole chart of the report tapped: its pieces to pick from, each with its colour disc; the first
 # opens its list in the same stack, with the piece's title and the floating sort button's count.
+# What the piece's click answers is the list sliding in and its first page's rows; the sort button leaves
+# while the page loads and comes back with its count once its half-second hide has run out, which the walk
+# waits for untimed.
 step_detail_list_open() {
   tap_until class=MarketReportTwoPiecePieChartTableViewCell -- id=MarketReportResultDetailItemSelector || return 1
   wait_for id=pieceTitle || return 1
   click id=pieceTitle || return 1
   wait_for id=MarketReportResultDetailList || return 1
-  wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
   wait_for id="detailField:address" re='[a-z0-9]' || return 1
+  local untimed=yes
+  wait_for id=detailListSortText re='^[0-9,]+ listings? by address$' || return 1
   # The floating sort button stands inside the screen, centred, above the first row's address.
   local bx by bw bh ay first before="" deadline=$((SECONDS + step_timeout))
   wait_for id=detailListSortButton || return 1
@@ -2171,13 +2233,35 @@ step_detail_list_open() {
 }
 
 # The floating sort button opens the panel; "Lowest Price" re-sorts and the button reads its order.
+# What the choice answers is the list in its new order: it empties at once and takes the first page of
+# the new order (timed). The sort button leaves while that page loads and comes back reading the new
+# order once its half-second hide has run out, which the walk waits for untimed.
 step_detail_list_sort() {
   click id=detailListSortButton || return 1
   # The panel slides down from above the list.
   sleep 1
+  local before
+  before=$(detail_list_addresses)
+  [ -n "$before" ] || {
+    reason="the list shows no rows before its sort"
+    return 1
+  }
   click id="sortItem:Lowest Price" || return 1
-  wait_for id=detailListSortText re=' by lowest price$' || return 1
-  wait_for id="detailField:address" re='[a-z0-9]'
+  wait_until "the rows in their new order" detail_list_reordered || return 1
+  local untimed=yes
+  wait_for id=detailListSortText re=' by lowest price$'
+}
+
+# Whether the last dump shows the detail list's rows, in another order than the one in `before`.
+detail_list_reordered() {
+  local rows
+  rows=$(detail_list_addresses)
+  [ -n "$rows" ] && [ "$rows" != "$before" ]
+}
+
+# The addresses of the detail list's rows in the last dump, top to bottom, one a line.
+detail_list_addresses() {
+  matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | cut -f2
 }
 
 # A row opens its listing above the list; back returns to the list.
@@ -2481,9 +2565,12 @@ step_tablet_account() {
 
 # The saved-search bar's tap drops the search menu over the white veil: its three choices and its close
 # button below the bar, on the display.
+# What the tap answers is the veil and the menu starting to show (see search_menu_opens); the walk then
+# waits, untimed, for the entries to come down one after another.
 step_tablet_search_menu() {
   tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
-  local what bar_bottom
+  search_menu_opens id=iPadNavigationBar -- text="EDIT SEARCH" || return 1
+  local what bar_bottom untimed=yes
   wait_for id=iPadNavigationBar || return 1
   local bx by bw bh
   read -r bx by bw bh _ <<<"${found%%$'\t'*}"

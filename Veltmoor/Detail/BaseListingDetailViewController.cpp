@@ -29,6 +29,7 @@
 #include "VeltmoorUI/Extension/UITableViewExtension.h"
 #include "VeltmoorUtils/Extension/UIColor.h"
 #include "platform/core/Dispatch.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
@@ -682,7 +683,37 @@ void BaseListingDetailViewController::layoutDetailViews()
     const QRectF bounds = view()->bounds();
     const double top = safeAreaInset().top;
     tableView->setFrame(bounds.adjusted(0, top, 0, 0));
-    buttonView->setFrame(QRectF(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68));
+    placeButtonView();
+}
+
+void BaseListingDetailViewController::placeButtonView()
+{
+    const QRectF bounds = view()->bounds();
+    const QRectF button(bounds.width() - 80, bounds.height() - 68 - buttonViewBottomConstant, 68, 68);
+    // A later pass leaves the container where it is headed: set again, it would stop its spring there.
+    if (buttonView->frame() != button)
+        buttonView->setFrame(button);
+}
+
+void BaseListingDetailViewController::springButtonViewIn(std::function<void()> done)
+{
+    buttonViewBottomConstant = -200;
+    placeButtonView();
+    QPointer<BaseListingDetailViewController> self(this);
+    platform::AnimationOptions options;
+    options.curve = platform::AnimationCurve::easeOut;
+    platform::animateSpring(
+        0.5, 0.5, 0.5, 0, options,
+        [self] {
+            if (!self)
+                return;
+            self->buttonViewBottomConstant = 8;
+            self->placeButtonView();
+        },
+        [done = std::move(done)](bool) {
+            if (done)
+                done();
+        });
 }
 
 void BaseListingDetailViewController::loadChartsOf(EntityType type, const QString& objectId)

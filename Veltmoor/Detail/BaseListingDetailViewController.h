@@ -196,6 +196,13 @@ public:
     // The table below the navigation bar, which lies over the top of the view, and the share button's
     // container at the bottom right.
     void layoutDetailViews();
+    // The share button's container at the bottom right, `buttonViewBottomConstant` above the bottom.
+    void placeButtonView();
+    // The share button's container slides up from out of sight with a spring (0.5 s after a 0.5 s delay,
+    // damping 0.5); `done` runs when the spring ends, finished or not. Only the container moves: the rest
+    // of the screen is laid out in its own pass, not inside the spring, where what it still had to lay out
+    // (a screen that has just come into its pane has not been laid out yet) would wait out the delay.
+    void springButtonViewIn(std::function<void()> done = {});
     // Asks the service for the item's charts and shows those the app draws in the chart row; nothing
     // without the entity charts feature.
     void loadChartsOf(EntityType type, const QString& objectId);

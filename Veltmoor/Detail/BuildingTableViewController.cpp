@@ -447,17 +447,7 @@ void BuildingTableViewController::configureShareButton()
 
 void BuildingTableViewController::bounceButtons()
 {
-    buttonViewBottomConstant = -200;
-    viewDidLayoutSubviews();
-    QPointer<BuildingTableViewController> self(this);
-    platform::AnimationOptions options;
-    options.curve = platform::AnimationCurve::easeOut;
-    platform::animateSpring(0.5, 0.5, 0.5, 0, options, [self] {
-        if (!self)
-            return;
-        self->buttonViewBottomConstant = 8;
-        self->viewDidLayoutSubviews();
-    });
+    springButtonViewIn();
 }
 
 void BuildingTableViewController::configureOnboarding()

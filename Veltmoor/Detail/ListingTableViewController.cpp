@@ -355,22 +355,11 @@ void ListingTableViewController::configureCompareIcon()
 
 void ListingTableViewController::bounceButtons()
 {
-    buttonViewBottomConstant = -200;
     QPointer<ListingTableViewController> self(this);
-    platform::AnimationOptions options;
-    options.curve = platform::AnimationCurve::easeOut;
-    platform::animateSpring(
-        0.5, 0.5, 0.5, 0, options,
-        [self] {
-            if (!self)
-                return;
-            self->buttonViewBottomConstant = 8;
-            self->viewDidLayoutSubviews();
-        },
-        [self](bool) {
-            if (self)
-                OnboardingProcessManager::sharedManager().readyToShowStep(self.data());
-        });
+    springButtonViewIn([self] {
+        if (self)
+            OnboardingProcessManager::sharedManager().readyToShowStep(self.data());
+    });
 }
 
 void ListingTableViewController::resizeToolBar()

@@ -20,6 +20,8 @@
 #include "Veltmoor/Constants/ConstantsNotificationKey.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
+#include "Veltmoor/Detail/BuildingTableViewHeader.h"
+#include "platform/ui/Animation.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
 #include "Veltmoor/MarketReports/MarketReportsMainViewController.h"
 #include "Veltmoor/Models/Building.h"
@@ -447,6 +449,45 @@ TEST_F(TabletShell, TheListingsBuildingOpensAsABuildingState)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->preFetchedBuilding, placeless);
     EXPECT_FALSE(container->mapAnimationCompletionHandler);
+}
+
+// The building opened from its listing is laid out at the pane's width as it comes in, while the pane
+// still fades it in and its share button still waits to spring in: the table and its header's counters
+// do not wait out the button's spring.
+TEST_F(TabletShell, TheBuildingIsLaidOutAsItComesIn)
+{
+    startHome();
+    std::shared_ptr<Property> property = listingWithLocation();
+    ASSERT_TRUE(openListing(property));
+    navigation().willNavigateToBuilding(int(*property->buildingId), true);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return navigation().currentState().type == Type::buildingDetail;
+    }));
+    QCoreApplication::processEvents();
+    auto* building = qobject_cast<BuildingTableViewController*>(inspected());
+    ASSERT_TRUE(building);
+    platform::View* content = building->tableView->contentView();
+    const double paneWidth = building->view()->width();
+    EXPECT_GT(paneWidth, 200);
+    EXPECT_EQ(building->tableView->width(), paneWidth);
+    EXPECT_GE(content->geometry().width(), paneWidth);
+    // The header with its counters at its own width, not squeezed into the table's first one.
+    ASSERT_TRUE(building->buildingInfoHeaderView);
+    EXPECT_EQ(building->buildingInfoHeaderView->geometry().width(), qRound(BuildingTableViewHeader::headerWidth()));
+    // The share button is still out of sight, below the bottom edge, and springs in afterwards: a layout
+    // pass of the screen while it moves leaves it moving.
+    const double bottom = building->view()->height();
+    const double resting = bottom - 68 - 8;
+    EXPECT_GE(building->buttonView->geometry().top(), bottom);
+    AnimationClock::advance(600);
+    building->view()->setNeedsLayout();
+    building->view()->layoutIfNeeded();
+    EXPECT_TRUE(platform::isAnimating(building->buttonView, platform::AnimatableProperty::frame));
+    EXPECT_NE(building->buttonView->geometry().top(), resting);
+    settle();
+    EXPECT_EQ(building->buttonView->geometry().top(), resting);
+    EXPECT_EQ(content->geometry().width(), paneWidth);
 }
 
 // A marker's listings in the inspector pane, titled with their count, without waiting for the map.
