@@ -99,15 +99,34 @@ step_timeout=${VELTMOOR_WALK_TIMEOUT:-20}
 # ---- Processes ---------------------------------------------------------------------------------
 
 pids=()
+# The processes end in the reverse order of their start, each before the next is asked: the app before
+# the server it talks to and the display it draws on. Asked together, the app could lose its display as
+# it quit and leave through Qt's "X11 connection broke" exit instead of its own way out, whose teardown
+# the sanitizers' build is there to check.
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    end_process "${pids[i]}"
   done
   pids=()
+}
+
+# Asks a process the walk started to end and waits for it. The app and the server end cleanly (status
+# 0) when asked; any other status (a crash or an abort as either quit, a sanitizer's exit code, a death
+# earlier in the walk) fails the walk, whatever their logs say.
+end_process() {
+  local pid=$1 status=0 name
+  case "$pid" in
+    "${app:-}") name=app ;;
+    "${server:-}") name=server ;;
+    *) name="" ;;
+  esac
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || status=$?
+  if [ -n "$name" ] && [ "$status" -ne 0 ]; then
+    echo "walk: ${device:-}: the $name ended with status $status (its log: ${walk_dir:-}/$name.log)" >&2
+    failures=$((failures + 1))
+  fi
 }
 # A device's scratch folder goes too when the walk stops early (a failed start, an interrupt).
 trap 'cleanup; [ -z "${work:-}" ] || rm -rf "$work"' EXIT
@@ -151,7 +170,7 @@ start_server() {
   "$bin/server/veltmoor-server" --port 0 --db "$work/market.sqlite" --seed --seed-size 600 --fast-hash \
     --demo-password "$password" >"$log" 2>&1 &
   pids+=($!)
-  local server=$!
+  server=$!
   for _ in $(seq 1 300); do
     if grep -q 'listening on' "$log"; then
       api=$(sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$log" | head -n 1)
@@ -180,8 +199,7 @@ start_app() {
 # Ends the app the walk started and starts it again in a home of its own, signed out.
 restart_app() {
   local device=$1 home=$2 pid kept=()
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
+  end_process "$app"
   for pid in "${pids[@]}"; do
     [ "$pid" = "$app" ] || kept+=("$pid")
   done

@@ -1,11 +1,14 @@
 #include "support/StandInServer.h"
 #include "support/TestPaths.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <csignal>
 
 using testsupport::StandInServer;
 
@@ -60,6 +63,22 @@ TEST(StandInServerFixture, TakesFaultsOnTheCommandLine)
     EXPECT_EQ(garbled.status, 200);
     EXPECT_TRUE(garbled.json().isEmpty());
     EXPECT_FALSE(garbled.body.isEmpty());
+}
+
+// A server that dies under a test (a sanitizer ends it at its first report) or does not end cleanly
+// when the fixture stops it (a leak report as it exits) fails that test: its report alone, in output
+// nobody reads when the test passes, would go unnoticed.
+TEST(StandInServerFixture, AServerThatEndsBadlyFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            StandInServer server;
+            if (server.isRunning()) {
+                ::kill(static_cast<pid_t>(server.processId()), SIGKILL);
+                testsupport::waitUntil([&] { return !server.isRunning(); }, 10000);
+            }
+        },
+        "veltmoor-server crashed");
 }
 
 // The program itself: the line scripts wait for names the real port, a signal stops it cleanly,

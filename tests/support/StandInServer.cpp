@@ -65,19 +65,35 @@ StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
 
 StandInServer::~StandInServer()
 {
-    if (m_process->state() == QProcess::NotRunning)
-        return;
-    m_process->terminate();
-    // Open keep-alive connections can hold a clean stop up; the database is temporary anyway.
-    if (!m_process->waitForFinished(1000)) {
-        m_process->kill();
-        m_process->waitForFinished(1000);
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        // Idle keep-alive connections hold a clean stop up for a second at most; the database is
+        // temporary anyway. Under the sanitizers the server's leak check runs as it exits, and a
+        // kill would cut it (and its report) short.
+        if (!m_process->waitForFinished(2000 * kWaitScale)) {
+            m_process->kill();
+            m_process->waitForFinished(1000);
+            return;
+        }
     }
+    // A server that ended badly, during the test or as it stopped (a sanitizer's report, a crash),
+    // fails the test; its output, forwarded above, says why.
+    if (m_rootURL.isEmpty())
+        return;
+    if (m_process->exitStatus() != QProcess::NormalExit)
+        ADD_FAILURE() << "veltmoor-server crashed";
+    else if (m_process->exitCode() != 0)
+        ADD_FAILURE() << "veltmoor-server ended with exit code " << m_process->exitCode();
 }
 
 bool StandInServer::isRunning() const
 {
     return !m_rootURL.isEmpty() && m_process->state() == QProcess::Running;
+}
+
+qint64 StandInServer::processId() const
+{
+    return m_process->processId();
 }
 
 QString StandInServer::databasePath() const

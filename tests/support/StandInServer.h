@@ -30,6 +30,8 @@ public:
     // "http://127.0.0.1:PORT" (no trailing slash); empty when the server did not start.
     QString rootURL() const { return m_rootURL; }
     QString databasePath() const;
+    // The server's process id, for a test that ends it from outside.
+    qint64 processId() const;
 
     struct Account
     {
