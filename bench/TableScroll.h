@@ -1,7 +1,7 @@
 #pragma once
 
 // What the scrolling benchmarks of the list screens share.
-#include "platform/ui/TableView.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QPixmap>
 #include <QPointF>
@@ -10,9 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-// One step of a scroll a screen at a time through `table` (back to the top after the end): the rows that
-// came in laid out and the table drawn.
-inline void scrollAScreen(platform::TableView* table, QPixmap& frame, double& y)
+// One step of a scroll a screen at a time through `table` (a table or a collection; back to the top after
+// the end): the rows that came in laid out and the table drawn.
+inline void scrollAScreen(platform::ScrollView* table, QPixmap& frame, double& y)
 {
     const double page = table->bounds().height();
     const double bottom = std::max(0.0, table->contentSize().height() - page);
