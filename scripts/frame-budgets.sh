@@ -64,6 +64,7 @@ ContactList         BM_ScrollAScreenAtATime                            frame
 DiscussionInbox     BM_ScrollAScreenAtATime                            frame
 TagEditor           BM_ScrollTagsAScreenAtATime                        frame
 TaggedItems         ScrollAThousandItemsAScreenAtATime                 frame
+DetailList          ScrollTheFirstPageAScreenAtATime                   frame
 NeighborhoodSearch  BM_ScrollFilteredNeighborhoodsAScreenAtATime       frame
 ScreenScrolls       BM_AddressSearchAScreenAtATime/tablet:0            frame
 ScreenScrolls       BM_AddressSearchAScreenAtATime/tablet:1            frame
