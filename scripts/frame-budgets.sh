@@ -53,6 +53,7 @@ TableScrolling      ScrollTenThousandRowsAScreenAtATime                frame
 MapFrame            PanAcrossTheCityWith2000Markers/13                 frame
 MapFrame            PanAcrossTheCityWith2000Markers/16                 frame
 MarketReport        BM_ReorderFrame                                    frame
+MarketReport        BM_ChartGridAScreenAtATime                         frame
 Calculator          SalePriceMoveToThePaintedFrame/tablet:0            frame
 Calculator          SalePriceMoveToThePaintedFrame/tablet:1            frame
 CalendarPickers     BM_CalendarPageAMonthAndDraw                       frame
