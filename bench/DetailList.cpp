@@ -20,7 +20,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QPixmap>
 
 #include <memory>
 
@@ -108,12 +107,7 @@ void ScrollTheFirstPageAScreenAtATime(benchmark::State& state)
     Shown shown;
     shown.list->page = 1;
     shown.list->showList(*g_first);
-    platform::TableView* table = shown.list->tableView;
-    table->layoutIfNeeded();
-    QPixmap frame(table->size());
-    double y = 0;
-    for (auto _ : state)
-        scrollAScreen(table, frame, y);
+    scrollScreens(state, shown.list->tableView, 2);
     state.SetLabel("per frame, phone");
 }
 BENCHMARK(ScrollTheFirstPageAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

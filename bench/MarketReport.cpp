@@ -30,7 +30,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QPixmap>
 
 #include "BenchServer.h"
 #include "TableScroll.h"
@@ -167,14 +166,9 @@ void BM_ChartGridAScreenAtATime(benchmark::State& state)
         state.SkipWithError("the report did not load its six charts");
         return;
     }
-    platform::CollectionView* grid = reports->chartsCollection;
-    grid->layoutIfNeeded();
+    reports->chartsCollection->layoutIfNeeded();
     stage.settle();
-    QPixmap frame(grid->size());
-    double y = 0;
-    for (auto _ : state)
-        scrollAScreen(grid, frame, y);
-    state.counters["screens"] = grid->contentSize().height() / grid->bounds().height();
+    scrollScreens(state, reports->chartsCollection, 2);
 }
 BENCHMARK(BM_ChartGridAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -66,7 +66,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -133,22 +132,6 @@ struct OnScreen
     platform::NavigationController* navigation;
 };
 
-// Scrolls `list` a screen at a time, one step an iteration; skipped, saying so, when it is shorter than
-// `screens` screens.
-void scrollThrough(benchmark::State& state, platform::ScrollView* list, double screens = 2)
-{
-    list->layoutIfNeeded();
-    if (list->contentSize().height() < screens * list->bounds().height()) {
-        state.SkipWithError("the list is shorter than the screens it should scroll through");
-        return;
-    }
-    QPixmap frame(list->size());
-    double y = 0;
-    for (auto _ : state)
-        scrollAScreen(list, frame, y);
-    state.counters["screens"] = list->contentSize().height() / list->bounds().height();
-}
-
 // ---- The search by address
 
 // The picture of each building, as the sample market serves it, already in the image loader's memory.
@@ -201,7 +184,7 @@ void addressSearch(benchmark::State& state, const platform::DeviceProfile& profi
     platform::Keyboard::shared().simulateShow();
     shown.settle();
     search->setTableViewDataSourceArray(typeaheadAnswer());
-    scrollThrough(state, search->tableView(), phone ? 1.5 : 1.2);
+    scrollScreens(state, search->tableView(), phone ? 1.5 : 1.2);
     state.SetLabel(phone ? "per frame, phone" : "per frame, tablet");
     platform::Keyboard::shared().simulateHide();
     platform::Keyboard::shared().setFollowsFocus(true);
@@ -271,7 +254,7 @@ void BM_OpenHousesAScreenAtATime(benchmark::State& state)
     OpenHousesViewController* screen = Storyboard::Instantiate::OpenHouses::VC();
     screen->openHouses = aSeasonOfOpenHouses();
     OnScreen shown(screen);
-    scrollThrough(state, screen->tableView);
+    scrollScreens(state, screen->tableView);
     state.SetLabel(QStringLiteral("per frame, %1 open houses").arg(screen->openHouses.size()).toStdString());
 }
 BENCHMARK(BM_OpenHousesAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -282,7 +265,7 @@ void BM_ListingHistoryAScreenAtATime(benchmark::State& state)
     ListingHistoryViewController* screen = Storyboard::Instantiate::ListingHistory::VC();
     screen->history = threeYearsOfHistory();
     OnScreen shown(screen);
-    scrollThrough(state, screen->tableView);
+    scrollScreens(state, screen->tableView);
     state.SetLabel(QStringLiteral("per frame, %1 entries").arg(screen->history.size()).toStdString());
 }
 BENCHMARK(BM_ListingHistoryAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -300,7 +283,7 @@ void BM_UnitHistoryAScreenAtATime(benchmark::State& state)
     UnitHistoryListViewController* screen = Storyboard::Instantiate::UnitHistory::VC();
     screen->property = listing;
     OnScreen shown(screen);
-    scrollThrough(state, screen->unitHistoryListView->collectionView);
+    scrollScreens(state, screen->unitHistoryListView->collectionView);
     state.SetLabel("per frame, phone");
 }
 BENCHMARK(BM_UnitHistoryAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -323,7 +306,7 @@ void BM_ListingDetailAScreenAtATime(benchmark::State& state)
     screen->loadListingDetailsDidSucceed(listing);
     screen->cancelAPIRequests();
     shown.settle();
-    scrollThrough(state, screen->tableView, 3);
+    scrollScreens(state, screen->tableView, 3);
     state.SetLabel("per frame, phone");
 }
 BENCHMARK(BM_ListingDetailAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -345,7 +328,7 @@ void BM_BuildingDetailAScreenAtATime(benchmark::State& state)
     // Handed over whole, as from a screen that had loaded it: nothing is asked for it.
     screen->preFetchedBuilding = std::make_shared<Building>(QJsonDocument::fromJson(file.readAll()).object());
     OnScreen shown(screen);
-    scrollThrough(state, screen->tableView);
+    scrollScreens(state, screen->tableView);
     state.SetLabel("per frame, phone");
 }
 BENCHMARK(BM_BuildingDetailAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -365,7 +348,7 @@ void BM_RecordedSalesAScreenAtATime(benchmark::State& state)
     list->parentVC = &parent;
     {
         OnScreen shown(list);
-        scrollThrough(state, list->tableView, 3);
+        scrollScreens(state, list->tableView, 3);
         state.SetLabel(QStringLiteral("per frame, %1 sales").arg(recordedsales::kSales).toStdString());
     }
 }
@@ -381,7 +364,7 @@ void BM_SavedSearchesAScreenAtATime(benchmark::State& state)
     // In place of the list request's answer, which never comes from here.
     list->setSearchForms(savedsearchbench::read(savedsearchbench::answer(200)));
     shown.settle();
-    scrollThrough(state, list->tableView(), 3);
+    scrollScreens(state, list->tableView(), 3);
     state.SetLabel("per frame, 200 searches");
 }
 BENCHMARK(BM_SavedSearchesAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -414,7 +397,7 @@ void BM_ClientGroupsAScreenAtATime(benchmark::State& state)
     screen->parentVC = list.get();
     {
         OnScreen shown(screen);
-        scrollThrough(state, screen->groupsTableView());
+        scrollScreens(state, screen->groupsTableView());
         state.SetLabel(QStringLiteral("per frame, %1 groups").arg(screen->displayedGroups.size()).toStdString());
     }
 }
@@ -435,7 +418,7 @@ void BM_ClientGroupPickerAScreenAtATime(benchmark::State& state)
         OnScreen shown(card);
         shown.navigation->pushViewController(picker, false);
         shown.settle();
-        scrollThrough(state, picker->groupsTableView());
+        scrollScreens(state, picker->groupsTableView());
         state.SetLabel(QStringLiteral("per frame, %1 groups").arg(picker->sortedGroups.size()).toStdString());
     }
 }
@@ -463,11 +446,7 @@ void BM_ChartCatalogueAScreenAtATime(benchmark::State& state)
     panel->setTableViewContentTo(ChartKind::trends, ChartListingType::historicalListing);
     AnimationClock::flush();
     platform::TableView* table = panel->tableView();
-    table->layoutIfNeeded();
-    QPixmap frame(table->size());
-    double y = 0;
-    for (auto _ : state)
-        scrollAScreen(table, frame, y);
+    scrollScreens(state, table);
     int rows = 0;
     for (int section = 0; section < table->numberOfSections(); ++section)
         rows += table->numberOfRows(section);

@@ -22,3 +22,19 @@ inline void scrollAScreen(platform::ScrollView* table, QPixmap& frame, double& y
     table->render(&frame);
     benchmark::DoNotOptimize(frame);
 }
+
+// Scrolls `list` a screen at a time, one step an iteration, and counts the screens it holds; skipped, saying
+// so, when it holds fewer than `atLeast` screens.
+inline void scrollScreens(benchmark::State& state, platform::ScrollView* list, double atLeast = 0)
+{
+    list->layoutIfNeeded();
+    if (list->contentSize().height() < atLeast * list->bounds().height()) {
+        state.SkipWithError("the list is shorter than the screens it should scroll through");
+        return;
+    }
+    QPixmap frame(list->size());
+    double y = 0;
+    for (auto _ : state)
+        scrollAScreen(list, frame, y);
+    state.counters["screens"] = list->contentSize().height() / list->bounds().height();
+}

@@ -24,7 +24,6 @@
 
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -236,12 +235,7 @@ void ScrollAThousandItemsAScreenAtATime(benchmark::State& state)
         return;
     }
     ThousandItems shown;
-    platform::TableView* table = shown.tags->tableView();
-    table->layoutIfNeeded();
-    QPixmap frame(table->size());
-    double y = 0;
-    for (auto _ : state)
-        scrollAScreen(table, frame, y);
+    scrollScreens(state, shown.tags->tableView(), 2);
     state.SetLabel("per frame, phone");
 }
 BENCHMARK(ScrollAThousandItemsAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
