@@ -1,8 +1,10 @@
 // The market-report detail list showing the stand-in's answer: a first page of 1,000 hits reloaded and
 // drawn (every visible row's labels formatted), and a second page of 1,000 appended in one batch and
 // drawn. Budget: 16 ms each in a release build. The stand-in's own time to answer is bench_ReportDetails'.
+// And the first page scrolled a screen at a time, budget 8.3 ms a frame.
 
 #include "BenchServer.h"
+#include "TableScroll.h"
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/App/DeviceManager.h"
@@ -93,6 +95,22 @@ void SecondPageAppendedAndPainted(benchmark::State& state)
     }
 }
 BENCHMARK(SecondPageAppendedAndPainted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The first page's 1,000 hits scrolled a screen at a time (the rows that come in laid out, the table
+// drawn), budget 8.3 ms a frame.
+void ScrollTheFirstPageAScreenAtATime(benchmark::State& state)
+{
+    if (!g_first) {
+        state.SkipWithError("no answer from the stand-in");
+        return;
+    }
+    Shown shown;
+    shown.list->page = 1;
+    shown.list->showList(*g_first);
+    scrollScreens(state, shown.list->tableView, 2);
+    state.SetLabel("per frame, phone");
+}
+BENCHMARK(ScrollTheFirstPageAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

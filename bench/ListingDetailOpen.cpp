@@ -1,7 +1,7 @@
 // Opening a listing detail: a screen on screen with a search-result listing receives the full answer of a
 // sample-market listing (bytes in hand, no network) and draws its first frame with it: the parse and merge
 // of the answer, the sections, the teaser, the reload, the layout and the paint. Budget: one frame at 60 Hz.
-#include "BenchPaths.h"
+#include "RecordedListing.h"
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/App/DeviceManager.h"
@@ -12,7 +12,6 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/ui/Device.h"
 
-#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
@@ -21,24 +20,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray recordedAnswer()
-{
-    QFile file(benchSourcePath(u"/../tests/data/detail/listing.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the recorded listing answer is missing");
-    return file.readAll();
-}
-
-// What a search result holds of the listing.
-QJsonObject searchResult(const QJsonObject& full)
-{
-    QJsonObject result;
-    for (const char* key : { "id", "address", "address_with_unit", "building_id", "listing_price", "location",
-             "num_bedrooms", "num_baths", "sale_or_rental", "status_code", "main_img", "slug" })
-        result.insert(QLatin1String(key), full.value(QLatin1String(key)));
-    return result;
-}
 
 void OpenListingDetail(benchmark::State& state)
 {
@@ -50,8 +31,8 @@ void OpenListingDetail(benchmark::State& state)
     // Nothing answers here: the screen's own requests are cancelled at once, the answer is in hand.
     APIClient::setRootURL(QStringLiteral("http://127.0.0.1:9"));
 
-    const QByteArray answer = recordedAnswer();
-    const QJsonObject result = searchResult(QJsonDocument::fromJson(answer).object());
+    const QByteArray answer = recordedlisting::answer();
+    const QJsonObject result = recordedlisting::searchResult(QJsonDocument::fromJson(answer).object());
     ListingTableViewController screen;
     screen.property = std::make_shared<Property>(result);
     platform::View* view = screen.view();

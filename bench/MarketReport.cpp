@@ -5,6 +5,8 @@
 //   300 ms (release build).
 // - BM_ReorderFrame: one frame of the reorder screen with six wobbling tiles and one of them dragged.
 //   Budget: 8 ms a frame (release build).
+// - BM_ChartGridAScreenAtATime: the loaded report's grid of six charts scrolled a screen at a time (the
+//   tiles that come in laid out, the grid drawn). Budget: 8.3 ms a frame (release build).
 // The aggregates report the median.
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/Storyboard.h"
@@ -17,6 +19,7 @@
 #include "Veltmoor/User/UserManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AnimationClock.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -29,6 +32,7 @@
 #include <QPainter>
 
 #include "BenchServer.h"
+#include "TableScroll.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,6 +153,24 @@ void BM_MarketReportLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MarketReportLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ChartGridAScreenAtATime(benchmark::State& state)
+{
+    if (!g_search) {
+        state.SkipWithError("the stand-in server or the demo report is missing");
+        return;
+    }
+    auto* reports = new MarketReportsMainViewController;
+    Stage stage(reports);
+    if (!loadReport(reports)) {
+        state.SkipWithError("the report did not load its six charts");
+        return;
+    }
+    reports->chartsCollection->layoutIfNeeded();
+    stage.settle();
+    scrollScreens(state, reports->chartsCollection, 2);
+}
+BENCHMARK(BM_ChartGridAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ReorderFrame(benchmark::State& state)
 {

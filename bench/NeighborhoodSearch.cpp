@@ -8,13 +8,12 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 #include "SearchBenchMarket.h"
 #include "TableScroll.h"
 #include "WidgetBenchMain.h"
-
-#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
@@ -37,15 +36,7 @@ void BM_ScrollFilteredNeighborhoodsAScreenAtATime(benchmark::State& state)
     picker->viewModel().filter(QStringLiteral("o"));
     picker->tableView()->layoutIfNeeded();
     platform::AnimationClock::flush();
-    platform::TableView* table = picker->tableView();
-    if (table->contentSize().height() < 2 * table->bounds().height()) {
-        state.SkipWithError("the filtered list is shorter than two screens");
-        return;
-    }
-    QPixmap frame(table->size());
-    double y = 0;
-    for (auto _ : state)
-        scrollAScreen(table, frame, y);
+    scrollScreens(state, picker->tableView(), 2);
     state.counters["rows"] = picker->viewModel().filteredNeighborhoods().size();
     window->setRootViewController(nullptr);
 }

@@ -4,48 +4,21 @@
 //
 // GrowingKey types a buyer's name letter by letter, so each key continues the previous one and only the
 // previous result is searched; ReplacedKey pastes a different text at each step, so every sale is searched.
+#include "RecordedSales.h"
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/HistoricalTransactionsViewController.h"
 #include "Veltmoor/Models/Building.h"
-#include "Veltmoor/Models/HistoricalTransaction.h"
 #include "Veltmoor/Search/SearchBar.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/TableView.h"
 
 #include <QJsonObject>
 
-#include <array>
 #include <memory>
 
 namespace {
-
-constexpr int kSales = 2000;
-constexpr std::array kFirst { "Ann", "Bo", "Carmen", "Dmitri", "Elif", "Farah", "Günter", "Hiro", "Ines", "Jonah" };
-constexpr std::array kLast { "Lee", "Marsh", "Okafor", "Nakamura", "Dubois", "Santos", "Keller", "Brennan" };
-
-QList<std::shared_ptr<HistoricalTransaction>> sales()
-{
-    QList<std::shared_ptr<HistoricalTransaction>> list;
-    for (int i = 0; i < kSales; ++i) {
-        QJsonObject json { { "id", i + 1 },
-            { "apartment_number", QStringLiteral("%1%2").arg(1 + i % 30).arg(QChar(u'A' + i % 6)) },
-            { "property_type_code", 500 },
-            { "sale_date", QStringLiteral("%1-%2-15").arg(2004 + i % 20).arg(1 + i % 12, 2, 10, QLatin1Char('0')) },
-            { "sale_price", i % 37 == 0 ? 10000.0 : 250000.0 + 1375.0 * i },
-            { "sale_price_per_sqft", i % 11 == 0 ? 0.0 : 400.0 + i % 900 },
-            { "document_url", QStringLiteral("https://records.example/closings/%1").arg(i) } };
-        if (i % 7 != 3)
-            json.insert(
-                "buyer_name", QStringLiteral("%1 %2").arg(kFirst[i % kFirst.size()], kLast[i / 10 % kLast.size()]));
-        if (i % 9 != 4)
-            json.insert(
-                "seller_name", QStringLiteral("%1 %2").arg(kFirst[i / 3 % kFirst.size()], kLast[i % kLast.size()]));
-        list.append(std::make_shared<HistoricalTransaction>(json));
-    }
-    return list;
-}
 
 struct Fixture
 {
@@ -53,7 +26,7 @@ struct Fixture
     {
         platform::Device::configure(platform::DeviceProfile::phone());
         auto building = std::make_shared<Building>(QJsonObject { { "id", 1 } });
-        building->historicals = sales();
+        building->historicals = recordedsales::sales();
         parent = std::make_unique<BuildingTableViewController>();
         parent->setBuilding(building);
         screen = std::make_unique<HistoricalTransactionsViewController>();

@@ -2,10 +2,12 @@
 // market, from the request to the parsed entities, through the app's own client against the stand-in
 // (budget 20 ms), and apart the app's share of it: the answer's bytes decoded and read into entities; and
 // the pane appending a page of 50 to a list of 1,000 rows (rows inserted in one batch,
-// the visible ones laid out; budget 5 ms).
+// the visible ones laid out; budget 5 ms); and the 1,000 rows scrolled a screen at a time (budget 8.3 ms
+// a frame).
 //
 //   bench_TaggedItems [--seed-size N]     # 20,000 listings by default
 #include "BenchServer.h"
+#include "TableScroll.h"
 #include "WidgetBenchMain.h"
 
 #include "Veltmoor/App/DeviceManager.h"
@@ -156,56 +158,87 @@ void PageOfFiftyAnswerToEntities(benchmark::State& state)
 }
 BENCHMARK(PageOfFiftyAnswerToEntities)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The phone's tags screen showing 1,000 tagged items, scrolled to the end, gets the next page; twenty
-// pages in a row, so the list grows from 1,000 to 2,000 rows.
+// Every item of the tag, fetched once; fewer when the tagged market could not be prepared.
+const QList<Entity>& allItems()
+{
+    static const QList<Entity> all = [] {
+        if (!g_tag)
+            return QList<Entity>();
+        TagsViewModel model;
+        QEventLoop loop;
+        model.fetchEntities(1, kTaggedItems, { *g_tag }, std::nullopt, [&] { loop.quit(); },
+            [&](const platform::Error&) { loop.quit(); });
+        loop.exec();
+        return model.entities;
+    }();
+    return all;
+}
+
+// The phone's tags screen showing the first 1,000 items of the tag.
+struct ThousandItems
+{
+    ThousandItems()
+        : window(new platform::Window(&screen))
+        , navigation(Storyboard::Instantiate::TagsVC())
+        , tags(qobject_cast<TagsViewController*>(navigation->viewControllers().first()))
+    {
+        window->setRootViewController(navigation.get());
+        window->makeKeyAndVisible();
+        platform::AnimationClock::advance(1000);
+        tags->setCellType(TagsViewController::CellType::entity);
+        tags->entities = allItems().mid(0, 1000);
+        tags->tableView()->reloadData();
+    }
+    ~ThousandItems() { window->setRootViewController(nullptr); }
+
+    platform::Screen screen;
+    platform::Window* window;
+    std::unique_ptr<platform::NavigationController> navigation;
+    TagsViewController* tags;
+};
+
+// The tags screen showing 1,000 tagged items, scrolled to the end, gets the next page; twenty pages in a
+// row, so the list grows from 1,000 to 2,000 rows.
 void AppendAPageToAThousandRows(benchmark::State& state)
 {
-    if (!g_tag) {
+    if (allItems().size() < kTaggedItems) {
         state.SkipWithError("the tagged market could not be prepared");
         return;
     }
-    // Every item of the tag, fetched once.
-    TagsViewModel model;
-    QEventLoop loop;
-    model.fetchEntities(1, kTaggedItems, { *g_tag }, std::nullopt, [&] { loop.quit(); },
-        [&](const platform::Error&) { loop.quit(); });
-    loop.exec();
-    const QList<Entity> all = model.entities;
-    if (all.size() < kTaggedItems) {
-        state.SkipWithError("not enough items");
-        return;
-    }
-
-    platform::Screen screen;
-    auto* window = new platform::Window(&screen);
-    std::unique_ptr<platform::NavigationController> navigation(Storyboard::Instantiate::TagsVC());
-    auto* tags = qobject_cast<TagsViewController*>(navigation->viewControllers().first());
-    window->setRootViewController(navigation.get());
-    window->makeKeyAndVisible();
-    platform::AnimationClock::advance(1000);
-    tags->setCellType(TagsViewController::CellType::entity);
-    platform::TableView* table = tags->tableView();
-    tags->entities = all.mid(0, 1000);
-    table->reloadData();
+    ThousandItems shown;
+    platform::TableView* table = shown.tags->tableView();
     int rows = 1000;
     for (auto _ : state) {
         state.PauseTiming();
         table->setContentOffset(QPointF(0, std::max(0.0, table->contentSize().height() - table->frame().height())));
         table->layoutIfNeeded();
         rows += 50;
-        const QList<Entity> loaded = all.mid(0, rows);
+        const QList<Entity> loaded = allItems().mid(0, rows);
         state.ResumeTiming();
-        tags->displayNewlyFetchedEntities(loaded);
+        shown.tags->displayNewlyFetchedEntities(loaded);
         table->layoutIfNeeded();
     }
     state.counters["rows"] = rows;
-    window->setRootViewController(nullptr);
 }
 BENCHMARK(AppendAPageToAThousandRows)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The 1,000 items scrolled a screen at a time (the rows that come in laid out, the table drawn), budget
+// 8.3 ms a frame.
+void ScrollAThousandItemsAScreenAtATime(benchmark::State& state)
+{
+    if (allItems().size() < kTaggedItems) {
+        state.SkipWithError("the tagged market could not be prepared");
+        return;
+    }
+    ThousandItems shown;
+    scrollScreens(state, shown.tags->tableView(), 2);
+    state.SetLabel("per frame, phone");
+}
+BENCHMARK(ScrollAThousandItemsAScreenAtATime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -46,7 +46,9 @@ std::optional<QString> currency(double value)
 
 std::optional<QString> decimal(double value)
 {
-    return SimpleDecimalFormatter().string(value);
+    // One formatter for every row of the list: building one costs far more than a text.
+    static const SimpleDecimalFormatter formatter;
+    return formatter.string(value);
 }
 
 QString typeWord(qint64 code)
@@ -263,7 +265,8 @@ QString DetailCellField::formattedText(const QJsonValue& value, const ChartDetai
         QString text;
         const auto number = numberOf(value);
         if (number && std::trunc(*number) > 0) {
-            if (const auto feet = FootFormatter().string(*number))
+            static const FootFormatter footFormatter;
+            if (const auto feet = footFormatter.string(*number))
                 text = *feet + QStringLiteral(" Wide");
         }
         if (const auto area = wholeArea(row(Key::kAboveAreaSQFTKey)))

@@ -1,5 +1,6 @@
 #include "Veltmoor/Models/Activity.h"
 
+#include "Veltmoor/Constants/ConstantsValues.h"
 #include "Veltmoor/Extension/Date.h"
 #include "Veltmoor/Extension/VeltmoorDateFormatter.h"
 #include "VeltmoorUtils/FullCurrencyFormatter.h"
@@ -41,12 +42,14 @@ std::optional<QString> Activity::dateString() const
 {
     if (!date || !date->isValid())
         return std::nullopt;
-    return VeltmoorDateFormatter().standardStringFromTwoDigitYear(*date);
+    // The shared formatters: a formatter costs far more to build than a text, and a scrolled timeline asks
+    // for two texts a row.
+    return Constants::Date::Formatter().standardStringFromTwoDigitYear(*date);
 }
 
 std::optional<QString> Activity::priceString() const
 {
-    auto text = FullCurrencyFormatter().string(platform::Decimal::fromDouble(price));
+    auto text = Constants::sharedFullCurrencyFormatter().string(platform::Decimal::fromDouble(price));
     if (text && text->isEmpty())
         return std::nullopt;
     return text;

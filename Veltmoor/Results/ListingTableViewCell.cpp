@@ -372,7 +372,9 @@ void ListingTableViewCell::setTagButtonColor(const QColor& color)
 
 platform::Label* ListingTableViewCell::label() const
 {
-    auto* label = new platform::Label;
+    // Made inside the row, which its line takes it from: a label without a parent that is shown (the
+    // setters show and hide theirs before they hand them to a line) would open a window of its own.
+    auto* label = new platform::Label(listingInfoView);
     label->setFont(UIFont::semiBoldFont(12));
     return label;
 }
