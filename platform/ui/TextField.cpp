@@ -242,9 +242,17 @@ bool TextInput::leaveEditing()
     return true;
 }
 
+void TextInput::abandonEditing()
+{
+    m_editing = false;
+    m_ending = true;
+    if (TextInput::current() == this)
+        setCurrent(nullptr);
+}
+
 void TextInput::editorFocusedIn()
 {
-    if (m_editing)
+    if (m_editing || m_ending)
         return;
     if (!m_beginApproved && !delegateShouldBeginEditing()) {
         QWidget* editor = editorWidget();
@@ -572,12 +580,11 @@ TextField::TextField(QWidget* parent)
 
 TextField::~TextField()
 {
+    abandonEditing();
     if (m_accessory)
         delete m_accessory.data();
     if (s_numberPad && s_numberPad->field == this)
         delete s_numberPad.data();
-    if (TextInput::current() == this)
-        setCurrent(nullptr);
 }
 
 QLineEdit* TextField::lineEdit() const

@@ -66,6 +66,10 @@ protected:
     bool enterEditing();
     // False when not editing; else this input is no longer the current one and its editor loses the focus.
     bool leaveEditing();
+    // For an input's destructor: going away while editing ends nothing. The focus leaves the editor only
+    // once the input is half destroyed (the widget's own teardown takes it), when neither its accessory nor
+    // its delegate nor its own overrides may be reached any more.
+    void abandonEditing();
     // The editor got the focus: editing begins unless the delegate refuses, and then the focus goes again.
     void editorFocusedIn();
     // The editor lost the focus by a click or a key (not because its window or a popup took it): editing
@@ -87,7 +91,8 @@ protected:
     bool m_editing = false;
     // Set while becomeFirstResponder() gives the editor the focus the delegate already allowed.
     bool m_beginApproved = false;
-    // Set while leaveEditing() takes the focus from the editor.
+    // Set while leaveEditing() takes the focus from the editor, and from abandonEditing() on: the editor's
+    // focus then begins and ends nothing.
     bool m_ending = false;
 };
 

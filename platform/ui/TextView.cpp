@@ -140,11 +140,7 @@ TextView::TextView(QWidget* parent)
 
 TextView::~TextView()
 {
-    // Going away while editing ends nothing: the focus leaves the editor only once this view is
-    // half destroyed, when neither the accessory nor the delegate may be reached any more.
-    m_editing = false;
-    if (TextInput::current() == this)
-        setCurrent(nullptr);
+    abandonEditing();
     if (m_accessory)
         delete m_accessory.data();
 }

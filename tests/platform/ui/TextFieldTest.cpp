@@ -680,6 +680,64 @@ private:
 // The screen holding an editing field goes with the screen it lies in (a stack closing, a window going):
 // the field ends editing while the screen's views are still whole, so the screen answering it reads a view,
 // not a widget half torn down.
+namespace {
+class EndRecordingViewDelegate : public TextViewDelegate
+{
+public:
+    QStringList calls;
+    bool textViewShouldEndEditing(TextView*) override
+    {
+        calls << "shouldEnd";
+        return true;
+    }
+    void textViewDidEndEditing(TextView*) override { calls << "didEnd"; }
+};
+} // namespace
+
+// An input deleted while it edits, with its editor holding the focus of the active window: the widget's own
+// teardown takes that focus from the editor once the input is half destroyed. Nothing may be asked then (a
+// field reached its delegate's question through a pure virtual call and ended the program), and the input
+// is no longer the current one.
+TEST(TextInputTeardown, AnInputDeletedWhileItsEditorHoldsTheWindowsFocusGoesAskingNothing)
+{
+    for (const bool textView : { false, true }) {
+        SCOPED_TRACE(textView ? "text view" : "text field");
+        Form form;
+        ASSERT_TRUE(testsupport::waitUntil([&] { return form.root->isActiveWindow(); })) << "the window never became active";
+        RecordingDelegate fieldDelegate;
+        EndRecordingViewDelegate viewDelegate;
+        QWidget* input = nullptr;
+        QWidget* editor = nullptr;
+        if (textView) {
+            auto* view = new TextView(form.root.get());
+            view->setFrame(QRectF(16, 104, 300, 60));
+            view->setDelegate(&viewDelegate);
+            view->show();
+            ASSERT_TRUE(view->becomeFirstResponder());
+            input = view;
+            editor = view->textEdit();
+        } else {
+            auto* field = new TextField(form.root.get());
+            field->setFrame(QRectF(16, 104, 300, 34));
+            field->setDelegate(&fieldDelegate);
+            field->show();
+            ASSERT_TRUE(field->becomeFirstResponder());
+            input = field;
+            editor = field->lineEdit();
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == editor; }))
+            << "the editor never took the window's focus";
+        fieldDelegate.calls.clear();
+        delete input;
+        EXPECT_EQ(TextInput::current(), nullptr);
+        EXPECT_TRUE(fieldDelegate.calls.isEmpty()) << qPrintable(fieldDelegate.calls.join(", "));
+        EXPECT_TRUE(viewDelegate.calls.isEmpty()) << qPrintable(viewDelegate.calls.join(", "));
+        // The window goes on taking the focus for its other fields.
+        ASSERT_TRUE(form.first->becomeFirstResponder());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == form.first->lineEdit(); }));
+    }
+}
+
 TEST(TextInputTeardown, AFieldEndsWhileItsScreensViewIsWholeWhenAnOuterScreenGoes)
 {
     for (const bool windowGoes : { false, true }) {
