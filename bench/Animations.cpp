@@ -317,56 +317,52 @@ BENCHMARK(BM_TagBubblesFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 // ---- The market report's chart creation, over an empty report (which offers its data sets at once)
 
-struct EmptyReport
+// Tapping the closings' data set (`cancel` false): the buttons spring away, the report dims and the catalogue
+// slides down under the ribbon (0.5 s). Cancelling that choice (`cancel` true): the catalogue goes up, the dim
+// fades and the buttons spring back one after the other.
+void chartCreationFrames(benchmark::State& state, bool cancel)
 {
     MarketReportsMainViewController* report = nullptr;
-    Stage stage { [this] {
+    Stage stage([&] {
         report = new MarketReportsMainViewController;
         return report;
-    } };
-};
-
-void BM_ChartCatalogueSlideDownFrame(benchmark::State& state)
-{
-    EmptyReport empty;
-    MarketReportsMainViewController* report = empty.report;
+    });
     if (!report->chartClassButtonsVisible) {
         state.SkipWithError("the empty report did not offer its data sets");
         return;
     }
-    // The closings tapped: the buttons spring away, the report dims, the catalogue slides down (0.5 s).
-    Animation slide;
-    slide.seconds = 0.6;
-    slide.start = [&] { report->didSelectChartClass(ChartListingType::historicalListing); };
-    slide.ended = [&] { return report->dimView && !report->chartClassButtonsVisible; };
-    slide.reset = [&] {
-        report->cancelChartCreation(false);
+    const auto choose = [report] { report->didSelectChartClass(ChartListingType::historicalListing); };
+    const auto back = [report] { report->cancelChartCreation(false); };
+    Animation flow;
+    flow.seconds = cancel ? 1.0 : 0.6;
+    flow.start = [&] {
+        if (cancel) {
+            choose();
+            Stage::settle();
+        }
+        if (cancel)
+            back();
+        else
+            choose();
+    };
+    flow.ended = [&] { return report->chartClassButtonsVisible == cancel && bool(report->dimView) != cancel; };
+    flow.reset = [&] {
+        if (!cancel)
+            back();
         Stage::settle();
     };
-    stepFrames(state, empty.stage, slide);
+    stepFrames(state, stage, flow);
+}
+
+void BM_ChartCatalogueSlideDownFrame(benchmark::State& state)
+{
+    chartCreationFrames(state, false);
 }
 BENCHMARK(BM_ChartCatalogueSlideDownFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DataSetButtonsFrame(benchmark::State& state)
 {
-    EmptyReport empty;
-    MarketReportsMainViewController* report = empty.report;
-    if (!report->chartClassButtonsVisible) {
-        state.SkipWithError("the empty report did not offer its data sets");
-        return;
-    }
-    // The choice cancelled: the catalogue goes up, the dim fades and the buttons spring back one after the
-    // other.
-    Animation back;
-    back.seconds = 1.0;
-    back.start = [&] {
-        report->didSelectChartClass(ChartListingType::historicalListing);
-        Stage::settle();
-        report->cancelChartCreation(false);
-    };
-    back.ended = [&] { return report->chartClassButtonsVisible && !report->dimView; };
-    back.reset = [] { Stage::settle(); };
-    stepFrames(state, empty.stage, back);
+    chartCreationFrames(state, true);
 }
 BENCHMARK(BM_DataSetButtonsFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
