@@ -42,6 +42,13 @@ TabletModal         BM_BackdropFadeFrame                               frame
 TabletModal         BM_SearchMenuSlideFrame                            frame
 TabletStateChange   BM_BackHome                                        frame
 TabletStateChange   BM_PushListingState                                screen
+Animations          BM_SearchMenuFrame                                 frame
+Animations          BM_StreetSignFlipFrame                             frame
+Animations          BM_ProgressHUDFrame                                frame
+Animations          BM_AlertFrame                                      frame
+Animations          BM_TagBubblesFrame                                 frame
+Animations          BM_DataSetButtonsFrame                             frame
+Animations          BM_ChartCatalogueSlideDownFrame                    frame
 NewListingPhotos    BM_NewListingPhotosAScreenAtATime                  frame
 PhotoGrid           BM_PhotoGridAScreenAtATime                         frame
 ChatThread          BM_ScrollAScreenAtATime                            frame
