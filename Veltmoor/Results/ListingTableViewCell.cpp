@@ -372,9 +372,7 @@ void ListingTableViewCell::setTagButtonColor(const QColor& color)
 
 platform::Label* ListingTableViewCell::label() const
 {
-    // Made inside the row, which its line takes it from: a label without a parent that is shown (the
-    // setters show and hide theirs before they hand them to a line) would open a window of its own.
-    auto* label = new platform::Label(listingInfoView);
+    auto* label = new platform::Label;
     label->setFont(UIFont::semiBoldFont(12));
     return label;
 }

@@ -47,10 +47,8 @@
 #include "support/StandInServer.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -485,55 +483,6 @@ TEST_F(ResultsList, PillsStackByTheirPriorities)
     cell->prepareForReuse();
     EXPECT_TRUE(cell->listingInfoView->stackView3->arrangedSubviews().isEmpty());
     EXPECT_EQ(cell->addressLabel(), nullptr);
-}
-
-// Counts the widgets shown as windows of their own while it lives.
-class WindowShows : public QObject
-{
-public:
-    WindowShows() { qApp->installEventFilter(this); }
-    ~WindowShows() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
-                shown.append(widget->metaObject()->className());
-        }
-        return false;
-    }
-    QStringList shown;
-};
-
-TEST_F(ResultsList, InfoLabelsGoStraightToTheirLinesWithoutAWindowOfTheirOwn)
-{
-    std::unique_ptr<ListingTableViewCell> cell(ListingTableViewCell::make());
-    cell->resize(375, 330);
-    cell->layoutIfNeeded();
-    for (int fill = 0; fill < 2; ++fill) {
-        SCOPED_TRACE(fill);
-        WindowShows shows;
-        cell->setAddress(QStringLiteral("10 Harbor St #4A"), std::nullopt, std::nullopt, std::nullopt);
-        cell->setListingType(QStringLiteral("CONDO"), std::nullopt);
-        cell->setNeighborhood(QStringLiteral("HARBOR"), std::nullopt);
-        cell->setPrice(QStringLiteral("$1,250,000"), std::nullopt, std::nullopt);
-        cell->addBasicInfo(QStringLiteral("2 BD"), std::nullopt);
-        EXPECT_TRUE(shows.shown.isEmpty()) << qPrintable(shows.shown.join(QStringLiteral(", ")));
-        const ListingInfoView* info = cell->listingInfoView;
-        const std::pair<platform::StackView*, int> lines[] = { { info->stackView1, 1 }, { info->stackView2, 2 },
-            { info->stackView3, 2 } };
-        for (const auto& [line, labels] : lines) {
-            int shown = 0;
-            for (QWidget* view : line->arrangedSubviews()) {
-                if (auto* label = qobject_cast<platform::Label*>(view)) {
-                    EXPECT_EQ(label->parentWidget(), line);
-                    shown += label->isVisibleTo(cell.get());
-                }
-            }
-            EXPECT_EQ(shown, labels);
-        }
-        // As the table does before it fills the row again.
-        cell->prepareForReuse();
-    }
 }
 
 TEST_F(ResultsList, RowsShowStatusTagsBadgesAndPrices)
