@@ -285,13 +285,14 @@ time_wait() {
 # One line a visible view: x, y, width, height (display pixels), class, text, identifier, flags,
 # separated by tabs; later lines are drawn above earlier ones.
 
-# Asks the app for a fresh dump; fails when it does not answer within 5 s.
+# Asks the app for a fresh dump; fails when it does not answer within dump_limit seconds: 5 s (a quarter of
+# a step's time-out, longer under the sanitizers) from an app that runs, a step's whole time-out from one that
+# is starting (see window_geometry).
 dump_now() {
-
+  local limit=${dump_limit:-$((step_timeout / 4))}
   rm -f "$dump"
   : >"$dump.request"
-  # 5 s (a quarter of a step's time-out), longer under the sanitizers.
-  for _ in $(seq 1 $((step_timeout * 100 / 4))); do
+  for _ in $(seq 1 $((limit * 100))); do
     [ -f "$dump" ] && return 0
     kill -0 "$app" 2>/dev/null || {
       reason="the app has ended"
@@ -299,7 +300,7 @@ dump_now() {
     }
     sleep 0.01
   done
-  reason="the app wrote no view dump within $((step_timeout / 4)) s"
+  reason="the app wrote no view dump within $limit s"
   return 1
 }
 
@@ -3060,7 +3061,9 @@ step_tablet_price_show() {
 }
 
 window_geometry() {
-  wait_for class=platform::Screen || return 1
+  # A starting app answers its first dump once its window is up, which on a loaded machine can take longer
+  # than a running app may take to answer.
+  dump_limit=$step_timeout wait_for class=platform::Screen || return 1
   read -r window_x window_y window_w window_h _ <<<"${found%%$'\t'*}"
 }
 
