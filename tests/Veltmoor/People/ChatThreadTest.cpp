@@ -59,7 +59,9 @@ std::shared_ptr<Conversation> discussion(const QList<std::tuple<bool, QString, i
 {
     QJsonArray comments;
     int id = 1;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Dated from the day before's noon rather than from the clock: minutes counted back from the clock put
+    // midnight between two messages for some minutes of every day, and the day headers with it.
+    const QDateTime now = QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0)).toUTC();
     for (const auto& [owner, body, minutesAgo] : messages)
         comments.append(QJsonObject { { "id", id++ }, { "body", body }, { "user_is_owner", owner },
             { "updated_at", timestamp(now.addSecs(-60 * minutesAgo)) } });
