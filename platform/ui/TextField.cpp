@@ -248,6 +248,10 @@ void TextInput::abandonEditing()
     m_ending = true;
     if (TextInput::current() == this)
         setCurrent(nullptr);
+    // The focus leaves the editor now, while the input is whole (its destructor's body runs this): left to
+    // the widget's own teardown, the editor's focus-out would reach an input already half destroyed.
+    if (QWidget* editor = editorWidget(); editor->hasFocus())
+        editor->clearFocus();
 }
 
 void TextInput::editorFocusedIn()

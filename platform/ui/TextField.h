@@ -66,9 +66,8 @@ protected:
     bool enterEditing();
     // False when not editing; else this input is no longer the current one and its editor loses the focus.
     bool leaveEditing();
-    // For an input's destructor: going away while editing ends nothing. The focus leaves the editor only
-    // once the input is half destroyed (the widget's own teardown takes it), when neither its accessory nor
-    // its delegate nor its own overrides may be reached any more.
+    // For an input's destructor, first of all: going away while editing ends nothing, asks the delegate
+    // nothing, and takes the focus from the editor while the input is still whole.
     void abandonEditing();
     // The editor got the focus: editing begins unless the delegate refuses, and then the focus goes again.
     void editorFocusedIn();

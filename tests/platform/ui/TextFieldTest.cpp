@@ -694,10 +694,31 @@ public:
 };
 } // namespace
 
-// An input deleted while it edits, with its editor holding the focus of the active window: the widget's own
-// teardown takes that focus from the editor once the input is half destroyed. Nothing may be asked then (a
-// field reached its delegate's question through a pure virtual call and ended the program), and the input
-// is no longer the current one.
+namespace {
+// Watches an input's editor lose the focus, and whether its input was still whole then (while a widget's
+// base destructors run, it is no longer of its own class).
+struct FocusOutWitness : QObject
+{
+    QWidget* input = nullptr;
+    const QMetaObject* inputClass = nullptr;
+    int focusOuts = 0;
+    int whileWhole = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            ++focusOuts;
+            if (inputClass->cast(input))
+                ++whileWhole;
+        }
+        return false;
+    }
+};
+} // namespace
+
+// An input deleted while it edits, with its editor holding the focus of the active window. The focus leaves
+// the editor while the input is whole: left to the widget's own teardown, the editor's focus-out reached an
+// input half destroyed (its delegate's question through a pure virtual call ended the program; later a
+// member call on the destroyed input). Nothing is asked, and the input is no longer the current one.
 TEST(TextInputTeardown, AnInputDeletedWhileItsEditorHoldsTheWindowsFocusGoesAskingNothing)
 {
     for (const bool textView : { false, true }) {
@@ -728,7 +749,13 @@ TEST(TextInputTeardown, AnInputDeletedWhileItsEditorHoldsTheWindowsFocusGoesAski
         ASSERT_TRUE(testsupport::waitUntil([&] { return QApplication::focusWidget() == editor; }))
             << "the editor never took the window's focus";
         fieldDelegate.calls.clear();
+        FocusOutWitness witness;
+        witness.input = input;
+        witness.inputClass = input->metaObject();
+        editor->installEventFilter(&witness);
         delete input;
+        EXPECT_EQ(witness.focusOuts, 1);
+        EXPECT_EQ(witness.whileWhole, witness.focusOuts) << "the editor lost the focus after its input began to go";
         EXPECT_EQ(TextInput::current(), nullptr);
         EXPECT_TRUE(fieldDelegate.calls.isEmpty()) << qPrintable(fieldDelegate.calls.join(", "));
         EXPECT_TRUE(viewDelegate.calls.isEmpty()) << qPrintable(viewDelegate.calls.join(", "));
