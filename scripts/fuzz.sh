@@ -107,35 +107,56 @@ stats() {
   grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$2" | sed "s/^/fuzz: $1 /" || true
 }
 
-failed=()
-for name in "${targets[@]}"; do
+dictionary() {
   dict=()
-  [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
-  if [ "$mode" = explore ]; then
+  [ -f "fuzz/dict/$1.dict" ] && dict=(-dict="fuzz/dict/$1.dict")
+  return 0
+}
+
+# The check of one target: its corpus replayed, then the runs from the seed, into its own corpus folder.
+check_one() {
+  local name=$1 inputs crashes scratch
+  dictionary "$name"
+  inputs=(fuzz/corpus/"$name"/*)
+  echo "fuzz: $name: replaying ${#inputs[@]} input(s), then $runs runs from seed $seed"
+  crashes=build/fuzz/check/crashes/$name
+  run "$name" "build/fuzz/check/logs/$name.replay.log" "$crashes" "${inputs[@]}" || return 1
+  # New inputs go to a folder emptied first, so every check starts from the same corpus.
+  scratch=build/fuzz/check/corpus/$name
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  run "$name" "build/fuzz/check/logs/$name.log" "$crashes" -runs="$runs" -seed="$seed" -reload=0 \
+    -print_final_stats=1 "${dict[@]}" "$scratch" "fuzz/corpus/$name" || return 1
+  stats "$name" "build/fuzz/check/logs/$name.log"
+}
+
+failed=()
+if [ "$mode" = explore ]; then
+  for name in "${targets[@]}"; do
+    dictionary "$name"
     corpus=build/fuzz/corpus/$name
     mkdir -p "$corpus"
     echo "fuzz: $name for $seconds s"
     run "$name" "build/fuzz/logs/$name.log" "build/fuzz/crashes/$name" -max_total_time="$seconds" \
       -print_final_stats=1 "${dict[@]}" "$corpus" "fuzz/corpus/$name" || failed+=("$name")
     stats "$name" "build/fuzz/logs/$name.log"
-    continue
-  fi
-
-  inputs=(fuzz/corpus/"$name"/*)
-  echo "fuzz: $name: replaying ${#inputs[@]} input(s), then $runs runs from seed $seed"
-  crashes=build/fuzz/check/crashes/$name
-  if ! run "$name" "build/fuzz/check/logs/$name.replay.log" "$crashes" "${inputs[@]}"; then
-    failed+=("$name")
-    continue
-  fi
-  # New inputs go to a folder emptied first, so every check starts from the same corpus.
-  scratch=build/fuzz/check/corpus/$name
-  rm -rf "$scratch"
-  mkdir -p "$scratch"
-  run "$name" "build/fuzz/check/logs/$name.log" "$crashes" -runs="$runs" -seed="$seed" -reload=0 \
-    -print_final_stats=1 "${dict[@]}" "$scratch" "fuzz/corpus/$name" || failed+=("$name")
-  stats "$name" "build/fuzz/check/logs/$name.log"
-done
+  done
+else
+  # A target's check is one process on one core and asks for no other, so VELTMOOR_JOBS of them run at
+  # once; each one's lines are printed together, in the targets' order, once it is done.
+  out=build/fuzz/check/out
+  rm -rf "$out"
+  mkdir -p "$out"
+  for name in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    ( status=0; check_one "$name" >"$out/$name.txt" 2>&1 || status=$?; echo "$status" >"$out/$name.status" ) &
+  done
+  wait
+  for name in "${targets[@]}"; do
+    cat "$out/$name.txt"
+    [ "$(cat "$out/$name.status" 2>/dev/null)" = 0 ] || failed+=("$name")
+  done
+fi
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: failing targets: ${failed[*]}" >&2
