@@ -11,7 +11,8 @@
 #   --cores LIST   the cores to pin the run to, as taskset takes them (0,1 by default)
 #   --ccache DIR   use (and keep) this cache folder instead of an empty one: a run into a new folder
 #                  is cold and fills it, a second run with the same folder shows the warm case
-#   --log FILE     keep the run's whole output there (otherwise only its end, on failure)
+#   --log FILE     keep the run's whole output there (otherwise only its end, on failure), and on a failure
+#                  the walk's logs in FILE's name less its extension, with -walk
 #   REF            the commit to clone (HEAD by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -66,6 +67,15 @@ taskset -c "$cores" env CCACHE_DIR="$cache" VELTMOOR_STAGE_LOG="$stages" bash "$
   >"$tmp/run.log" 2>&1 || status=$?
 total=$((SECONDS - start))
 [ -z "$log" ] || cp "$tmp/run.log" "$log"
+# A failed run keeps the walk's logs (the app's, the server's, what a stalled app's threads did) beside it.
+if [ "$status" -ne 0 ] && [ -n "$log" ]; then
+  for dir in "$tmp"/clone/build/*/walk/*/; do
+    [ -d "$dir" ] || continue
+    keep="${log%.*}-walk/$(basename "$(dirname "$(dirname "$dir")")")-$(basename "$dir")"
+    mkdir -p "$keep"
+    cp "$dir"/*.log "$dir"/*.txt "$keep/" 2>/dev/null || true
+  done
+fi
 
 # Sizes of the build trees, before they go.
 for tree in debug fuzz; do

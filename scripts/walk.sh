@@ -300,8 +300,32 @@ dump_now() {
     }
     sleep 0.01
   done
-  reason="the app wrote no view dump within $limit s"
+  app_threads
+  reason="the app wrote no view dump within $limit s (its threads then: $walk_dir/app-threads.txt)"
   return 1
+}
+
+# What each of the app's threads is doing, for a dump it did not answer: its name, its state (R runs, S
+# sleeps, D waits on the disk), its processor ticks, the kernel function it waits in and, where the kernel
+# shows them, its system call and kernel stack. Added to app-threads.txt in the device's folder.
+app_threads() {
+  local task
+  {
+    echo "== $(date -u +%T) step ${step_number:-0}: no dump from the app ($app) within ${limit:-?} s"
+    for task in /proc/"$app"/task/*; do
+      [ -d "$task" ] || continue
+      # The name is in parentheses and may hold spaces: the fields after it are counted from its end.
+      awk '{ s = $0; sub(/^[^(]*\(/, "", s); name = substr(s, 1, index(s, ")") - 1); sub(/^.*\) /, "", s);
+             split(s, f, " "); printf "thread %s %s: state %s, user %s sys %s ticks", $1, name, f[1], f[12], f[13] }' "$task/stat"
+      printf ', in %s\n' "$(cat "$task/wchan" 2>/dev/null || echo ?)"
+      [ ! -r "$task/syscall" ] || echo "  syscall: $(cat "$task/syscall" 2>/dev/null)"
+      [ ! -r "$task/stack" ] || sed 's/^/  /' "$task/stack" 2>/dev/null
+    done
+    # With a debugger at hand, where in the app each thread is.
+    if command -v gdb >/dev/null; then
+      timeout 60 gdb -batch -p "$app" -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)'
+    fi
+  } >>"$walk_dir/app-threads.txt" 2>&1
 }
 
 # The views of the last dump that match a query, as "x y w h<TAB>text" lines, topmost last.
