@@ -78,7 +78,7 @@ if [ "$status" -ne 0 ] && [ -n "$log" ]; then
 fi
 
 # Sizes of the build trees, before they go.
-for tree in debug fuzz; do
+for tree in debug fuzz-check; do
   [ -d "$tmp/clone/build/$tree" ] && echo "size $(du -sm "$tmp/clone/build/$tree" | cut -f1)M build/$tree"
 done >"$tmp/sizes"
 

@@ -15,8 +15,13 @@
 # fuzz/corpus/<target> (the seeds and the kept findings), then runs VELTMOOR_FUZZ_RUNS executions
 # (10000 by default) from the fixed seed VELTMOOR_FUZZ_SEED (1), starting again from the corpus
 # alone each time. Only an input over VELTMOOR_FUZZ_TIMEOUT seconds (30 here) counts as a hang, so
-# a stalled machine is no finding. What it finds goes to build/fuzz/check/crashes/<target>/. (The
-# push-message and stand-in targets follow threads and the clock, so their runs differ a little.)
+# a stalled machine is no finding. What it finds goes to build/fuzz-check/check/crashes/<target>/.
+# (The push-message and stand-in targets follow threads and the clock, so their runs differ a little.)
+#
+# The two build apart: exploring wants many runs a second, so the fuzz preset (build/fuzz) is
+# optimized; the check runs a fixed number and is built on every change, so the fuzz-check preset
+# (build/fuzz-check) is not: it builds in about 70 % of the processor time and runs 10000 inputs in
+# about three times as long, which together is less.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,12 +47,15 @@ else
   timeout=${VELTMOOR_FUZZ_TIMEOUT:-1}
 fi
 jobs=${VELTMOOR_JOBS:-$(nproc)}
+preset=fuzz
+[ "$mode" = explore ] || preset=fuzz-check
+tree=build/$preset
 
 if [ "$build" != no ]; then
   bash scripts/install-deps.sh clang libclang-rt-14-dev
   start=$SECONDS
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
   # The build's seconds and processor seconds, for scripts/ci-time.sh (which times the check as a whole).
   if [ -n "${VELTMOOR_STAGE_LOG:-}" ]; then
     times >"$VELTMOOR_STAGE_LOG.fuzz-times"
@@ -58,7 +66,7 @@ if [ "$build" != no ]; then
   [ "$build" = only ] && exit 0
 fi
 
-fuzzdir=build/fuzz/fuzz
+fuzzdir=$tree/fuzz
 if [ "$target" = all ]; then
   targets=()
   for binary in "$fuzzdir"/fuzz_*; do targets+=("$(basename "$binary" | sed 's/^fuzz_//')"); done
@@ -119,15 +127,15 @@ check_one() {
   dictionary "$name"
   inputs=(fuzz/corpus/"$name"/*)
   echo "fuzz: $name: replaying ${#inputs[@]} input(s), then $runs runs from seed $seed"
-  crashes=build/fuzz/check/crashes/$name
-  run "$name" "build/fuzz/check/logs/$name.replay.log" "$crashes" "${inputs[@]}" || return 1
+  crashes=$tree/check/crashes/$name
+  run "$name" "$tree/check/logs/$name.replay.log" "$crashes" "${inputs[@]}" || return 1
   # New inputs go to a folder emptied first, so every check starts from the same corpus.
-  scratch=build/fuzz/check/corpus/$name
+  scratch=$tree/check/corpus/$name
   rm -rf "$scratch"
   mkdir -p "$scratch"
-  run "$name" "build/fuzz/check/logs/$name.log" "$crashes" -runs="$runs" -seed="$seed" -reload=0 \
+  run "$name" "$tree/check/logs/$name.log" "$crashes" -runs="$runs" -seed="$seed" -reload=0 \
     -print_final_stats=1 "${dict[@]}" "$scratch" "fuzz/corpus/$name" || return 1
-  stats "$name" "build/fuzz/check/logs/$name.log"
+  stats "$name" "$tree/check/logs/$name.log"
 }
 
 failed=()
@@ -144,7 +152,7 @@ if [ "$mode" = explore ]; then
 else
   # A target's check is one process on one core and asks for no other, so VELTMOOR_JOBS of them run at
   # once; each one's lines are printed together, in the targets' order, once it is done.
-  out=build/fuzz/check/out
+  out=$tree/check/out
   rm -rf "$out"
   mkdir -p "$out"
   for name in "${targets[@]}"; do
