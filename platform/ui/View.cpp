@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGraphicsEffect>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -221,8 +222,14 @@ protected:
                 return;
             }
         }
-        QPoint offset;
-        QPixmap pm = picture(painter);
+        // Only the part of the view within the area being painted goes into the picture when nothing
+        // turns it and no shadow is cast from the picture's whole: a key typed into a field of a large
+        // rounded card repaints a few of its pixels, not all of the card and what it holds.
+        const QRect part = transform.isIdentity() && straight && !m_view->shadowVisible()
+            ? exposedPart(painter)
+            : m_view->rect();
+        const QPoint offset = part.topLeft();
+        QPixmap pm = picture(painter, part);
         if (pm.isNull())
             return;
         painter->save();
@@ -238,8 +245,9 @@ protected:
             // the path and the picture's size and place, so it is drawn once and kept while they stay
             // (a scrolled list redraws its rounded cards on every frame).
             // The clip is in the view's own coordinates; the pixmap starts at the source's corner.
-            keepMask(MaskKey { clip, pm.size(), pm.devicePixelRatio(),
-                sourceBoundingRect(Qt::LogicalCoordinates).topLeft() - QPointF(offset) });
+            // The coverage is the whole view's, placed where the part starts.
+            keepMask(MaskKey { clip, m_view->size() * pm.devicePixelRatio(), pm.devicePixelRatio(),
+                sourceBoundingRect(Qt::LogicalCoordinates).topLeft() });
             // The picture is this frame's own: the kept coverage cuts it where it stands, so the
             // coverage itself is never copied.
             QImage img = pm.toImage();
@@ -248,7 +256,7 @@ protected:
                 img = std::move(img).convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QPainter p(&img);
             p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            p.drawImage(0, 0, m_mask);
+            p.drawImage(QPointF(-offset), m_mask);
             p.end();
             painter->drawImage(offset, img);
         } else {
@@ -291,18 +299,34 @@ private:
         painter->restore();
     }
 
-    // The view and what it holds, in a picture of its own bounds at the painter's pixel ratio (what
-    // sourcePixmap() would give, less the readying of the window and the pixmap cache's copy).
-    QPixmap picture(QPainter* painter)
+    // The part of the view (in its own coordinates) that the painter's pass shows: the area being
+    // painted, which the paint engine holds in device pixels, mapped back; all of it when the pass
+    // paints everything.
+    QRect exposedPart(QPainter* painter) const
     {
-        if (m_view->width() <= 0 || m_view->height() <= 0)
+        const QRect all = m_view->rect();
+        const QPaintEngine* engine = painter->paintEngine();
+        const QRegion painted = engine ? engine->systemClip() : QRegion();
+        bool invertible = false;
+        const QTransform toView = painter->deviceTransform().inverted(&invertible);
+        if (painted.isEmpty() || !invertible)
+            return all;
+        return toView.mapRect(QRectF(painted.boundingRect())).toAlignedRect() & all;
+    }
+
+    // `part` of the view (all of it by default) and what it holds there, in a picture of that size at
+    // the painter's pixel ratio (what sourcePixmap() would give, less the readying of the window and
+    // the pixmap cache's copy).
+    QPixmap picture(QPainter* painter, const QRect& part)
+    {
+        if (part.width() <= 0 || part.height() <= 0)
             return {};
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        QPixmap pm(m_view->size() * dpr);
+        QPixmap pm(part.size() * dpr);
         pm.setDevicePixelRatio(dpr);
         pm.fill(Qt::transparent);
         RenderedWithinPaint within(m_view);
-        m_view->render(&pm, QPoint(), QRegion(m_view->rect()), QWidget::DrawChildren);
+        m_view->render(&pm, QPoint(), QRegion(part), QWidget::DrawChildren);
         return pm;
     }
 

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -679,6 +681,50 @@ TEST(ViewTest, AClippedViewDrawnWholeMatchesItsPicture)
         // Within the rounded corner's piece but inside the clip (outside the circle).
         const bool outside = c.name == std::string("circle");
         EXPECT_EQ(recoloured.pixelColor(24, 26), outside ? QColor(Qt::white) : QColor(Qt::red));
+    }
+}
+
+// A clipped view drawn through a picture of itself (a circle, whose soft edge runs all round it, or a
+// faded card) and repainted in part (a key typed into a field on it) shows in its window what the whole
+// view drawn afresh shows: the part is pictured where it stands and cut by the clip there, a subview
+// with an effect of its own included.
+TEST(ViewTest, AClippedViewRepaintedInPartShowsWhatItShowsWhole)
+{
+    const struct
+    {
+        const char* name;
+        qreal radius;
+        qreal alpha;
+        qreal spotAlpha;
+    } cases[] = {
+        { "circle", 90, 1, 1 },
+        { "faded rounded card", 12, 0.6, 1 },
+        { "circle holding a faded spot", 90, 1, 0.5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        View root(QRectF(0, 0, 200, 200));
+        root.setBackgroundColor(Qt::white);
+        auto* card = new View(QRectF(10, 10, 180, 180));
+        card->setBackgroundColor(QColor(200, 200, 200));
+        card->setCornerRadius(c.radius);
+        card->setClipsToBounds(true);
+        card->setAlpha(c.alpha);
+        root.addSubview(card);
+        auto* spot = new View(QRectF(-6, 2, 40, 30)); // across the top left of the clip's soft edge
+        spot->setBackgroundColor(Qt::blue);
+        spot->setAlpha(c.spotAlpha);
+        card->addSubview(spot);
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        auto shown = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(root.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QPoint inSpot(40, 35);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return shown().pixelColor(inSpot).blue() > shown().pixelColor(inSpot).red(); }));
+        spot->setBackgroundColor(Qt::red); // repaints the spot's place alone
+        ASSERT_TRUE(testsupport::waitUntil([&] { return shown().pixelColor(inSpot).red() > shown().pixelColor(inSpot).blue(); }));
+        EXPECT_LE(largestDifference(shown(), root.snapshot().convertToFormat(QImage::Format_ARGB32)), 2);
     }
 }
 
