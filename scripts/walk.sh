@@ -497,8 +497,19 @@ center_of() { # "x y w h..." -> "cx cy"
   echo "$((x + w / 2)) $((y + h / 2))"
 }
 
+# Until no screen slides or fades anywhere: a screen that slides takes no press at all (the app drops
+# it, as what the finger aimed at moves on) and what it holds is not yet where it will stand, and one
+# fading in or out over a view takes the press meant for it. A view clicked at its place is looked up
+# after this.
+wait_at_rest() {
+  wait_gone flag=sliding || return 1
+  wait_gone flag=fading
+}
+
+# A click at a point of the display, once nothing slides or fades.
 # (No --sync: it waits for the pointer to move, forever when it stands there already.)
 click_at() {
+  wait_at_rest || return 1
   xdotool mousemove "$1" "$2" click 1
 }
 
@@ -535,8 +546,7 @@ click() {
     sleep 0.1
     wait_for "$@" || return 1
   done
-  wait_gone flag=sliding || return 1
-  wait_gone flag=fading || return 1
+  wait_at_rest || return 1
   wait_for "$@" || return 1
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
@@ -1315,6 +1325,7 @@ step_custom_boundary() {
 step_bedrooms() {
   leave_neighbourhoods || return 1
   # The bedroom chips sit under their heading: the first "2+" of the form.
+  wait_at_rest || return 1
   wait_for text="2+" || return 1
   found=$(matches text="2+" | head -n 1)
   # shellcheck disable=SC2046
@@ -1691,8 +1702,7 @@ step_compare_add() {
     # The nth item row whose photo shows below the bars; a click on its photo opens it. A list that is
     # still sliding in takes no click: the row is looked up once nothing slides or fades any more.
     local rx ry rw rh opened=no
-    wait_gone flag=sliding || return 1
-    wait_gone flag=fading || return 1
+    wait_at_rest || return 1
     wait_for class=ListingTableViewCell || return 1
     row=$(matches class=ListingTableViewCell |
       awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
@@ -1969,6 +1979,8 @@ step_report_open() {
   # The first tagged item that opens as a listing: its share sheet offers "Create Report".
   local nth row rx ry rw rh opened=
   for nth in 1 2 3 4 5 6; do
+    # Looked up once the list no longer slides in (or back, after an item that opened without a share).
+    wait_at_rest || return 1
     wait_for class=ListingTableViewCell || return 1
     row=$(matches class=ListingTableViewCell |
       awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
@@ -2310,6 +2322,7 @@ detail_list_addresses() {
 # A row opens its listing above the list; back returns to the list.
 step_detail_list_row() {
   local rows
+  wait_at_rest || return 1
   wait_for id="detailField:address" re='[a-z0-9]' || return 1
   # The third row, well inside the list.
   rows=$(matches id="detailField:address" re='[a-z0-9]' | sort -t' ' -k2,2n | sed -n 3p)
@@ -2521,6 +2534,7 @@ step_tablet_building() {
   local row cell
   for row in 1 2 3 4 5; do
     tablet_to_home || return 1
+    wait_at_rest || return 1
     wait_for class=ListingTableViewCell || return 1
     cell=$(matches class=ListingTableViewCell | awk -v left="$window_x" '$1 >= left' | sort -n -k2 | sed -n "${row}p")
     [ -n "$cell" ] || break
