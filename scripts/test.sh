@@ -67,8 +67,11 @@ side_wait() {
   return "$status"
 }
 
+# Two tests a core: most of a test's time is spent waiting (on the stand-in, a timer, an animation's
+# end), so one a core leaves the cores idle half the time; the suite passes at twice the cores on a
+# machine whose every core is busy with other work besides.
 export QT_QPA_PLATFORM=offscreen
-stage tests ctest --preset "$preset" -j "$jobs"
+stage tests ctest --preset "$preset" -j "$((jobs * 2))"
 
 # Then the walk of the run command: the real program under a virtual display, driven from outside
 # on the phone's main road and the tablet's first screen (screenshots in build/<preset>/walk/).
