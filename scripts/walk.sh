@@ -144,6 +144,7 @@ start_display() {
   fi
   pids+=($!)
   local xvfb=$!
+  xvfb_pid=$xvfb
   for _ in $(seq 1 100); do
     kill -0 "$xvfb" 2>/dev/null || break
     # A display named in advance is ready once its server answers.
@@ -308,22 +309,33 @@ dump_now() {
 # What each of the app's threads is doing, for a dump it did not answer: its name, its state (R runs, S
 # sleeps, D waits on the disk), its processor ticks, the kernel function it waits in and, where the kernel
 # shows them, its system call and kernel stack. Added to app-threads.txt in the device's folder.
-app_threads() {
+threads_of() {
   local task
+  for task in /proc/"$1"/task/*; do
+    [ -d "$task" ] || continue
+    # The name is in parentheses and may hold spaces: the fields after it are counted from its end.
+    awk '{ s = $0; sub(/^[^(]*\(/, "", s); name = substr(s, 1, index(s, ")") - 1); sub(/^.*\) /, "", s);
+           split(s, f, " "); printf "thread %s %s: state %s, user %s sys %s ticks", $1, name, f[1], f[12], f[13] }' "$task/stat"
+    printf ', in %s\n' "$(cat "$task/wchan" 2>/dev/null || echo ?)"
+    [ ! -r "$task/syscall" ] || echo "  syscall: $(cat "$task/syscall" 2>/dev/null)"
+    [ ! -r "$task/stack" ] || sed 's/^/  /' "$task/stack" 2>/dev/null
+  done
+  # With a debugger at hand, where in the program each thread is.
+  if command -v gdb >/dev/null; then
+    timeout 60 gdb -batch -p "$1" -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)'
+  fi
+}
+
+app_threads() {
   {
     echo "== $(date -u +%T) step ${step_number:-0}: no dump from the app ($app) within ${limit:-?} s"
-    for task in /proc/"$app"/task/*; do
-      [ -d "$task" ] || continue
-      # The name is in parentheses and may hold spaces: the fields after it are counted from its end.
-      awk '{ s = $0; sub(/^[^(]*\(/, "", s); name = substr(s, 1, index(s, ")") - 1); sub(/^.*\) /, "", s);
-             split(s, f, " "); printf "thread %s %s: state %s, user %s sys %s ticks", $1, name, f[1], f[12], f[13] }' "$task/stat"
-      printf ', in %s\n' "$(cat "$task/wchan" 2>/dev/null || echo ?)"
-      [ ! -r "$task/syscall" ] || echo "  syscall: $(cat "$task/syscall" 2>/dev/null)"
-      [ ! -r "$task/stack" ] || sed 's/^/  /' "$task/stack" 2>/dev/null
-    done
-    # With a debugger at hand, where in the app each thread is.
-    if command -v gdb >/dev/null; then
-      timeout 60 gdb -batch -p "$app" -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)'
+    threads_of "$app"
+    # An app that waits in its display connection waits for the X server: what the server was doing, and
+    # the connections queued at its socket.
+    if [ -n "${xvfb_pid:-}" ]; then
+      echo "-- the X server ($xvfb_pid)"
+      threads_of "$xvfb_pid"
+      ss -xlp 2>/dev/null | grep -F ".X11-unix" || true
     fi
   } >>"$walk_dir/app-threads.txt" 2>&1
 }
