@@ -604,8 +604,7 @@ wait_still() {
     sleep 0.1
     wait_for "$@" || return 1
   done
-  wait_gone flag=sliding || return 1
-  wait_gone flag=fading || return 1
+  wait_at_rest || return 1
   wait_for "$@"
 }
 
@@ -2129,8 +2128,7 @@ step_saved_search_open() {
   # come to rest: while it slides and fades in, every chip reads as the same pale colour. (The form
   # answered the click from its first frame; the chips' row comes into the display later in the slide.)
   wait_for_untimed text="2+" || return 1
-  wait_gone flag=sliding || return 1
-  wait_gone flag=fading || return 1
+  wait_at_rest || return 1
   # The screen is read until its pixels show the form at rest too (the last frame may follow the dump).
   local chip colour two one three deadline=$((SECONDS + step_timeout))
   while :; do
@@ -2797,8 +2795,7 @@ guest_discussions_centred() {
   wait_for prefix="It's quiet in here" || return 1
   wait_for text="LOG IN" class=platform::Button || return 1
   # Read at rest: not while the inbox slides in or the state fades in.
-  wait_gone flag=sliding || return 1
-  wait_gone flag=fading || return 1
+  wait_at_rest || return 1
   wait_for prefix="It's quiet in here" || return 1
   local title
   title=$(points_of "$found")
