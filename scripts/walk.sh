@@ -95,6 +95,9 @@ password="walk-$$-password"
 # How long a step waits for what it expects (seconds); a sanitizer build runs several times slower.
 step_timeout=${VELTMOOR_WALK_TIMEOUT:-20}
 [ "$preset" != asan ] || step_timeout=${VELTMOOR_WALK_TIMEOUT:-60}
+# How long the app may take to answer a dump: a quarter of that, whatever a step's own wait (a look with a
+# short wait of its own still gives a slow app its time to answer).
+dump_timeout=$((step_timeout / 4))
 
 # ---- Processes ---------------------------------------------------------------------------------
 
@@ -290,7 +293,7 @@ time_wait() {
 # a step's time-out, longer under the sanitizers) from an app that runs, a step's whole time-out from one that
 # is starting (see window_geometry).
 dump_now() {
-  local limit=${dump_limit:-$((step_timeout / 4))}
+  local limit=${dump_limit:-$dump_timeout}
   rm -f "$dump"
   : >"$dump.request"
   for _ in $(seq 1 $((limit * 100))); do
@@ -335,7 +338,14 @@ app_threads() {
     if [ -n "${xvfb_pid:-}" ]; then
       echo "-- the X server ($xvfb_pid)"
       threads_of "$xvfb_pid"
-      ss -xlp 2>/dev/null | grep -F ".X11-unix" || true
+      # Whether a client holds the server grabbed (the number of that client, 0 for none): a grab keeps every
+      # other connection, a new one's setup too, waiting.
+      if command -v gdb >/dev/null; then
+        timeout 60 gdb -batch -p "$xvfb_pid" -ex "printf \"server grabbed by client %d of %d\\n\", (int) GrabInProgress, (int) currentMaxClients" 2>/dev/null |
+          grep -F "server grabbed" || true
+      fi
+      # The server's connections with what each has not read yet, and their peers.
+      ss -xap 2>/dev/null | grep -F -e ".X11-unix" -e "pid=$xvfb_pid," || true
     fi
   } >>"$walk_dir/app-threads.txt" 2>&1
 }
