@@ -134,35 +134,49 @@ end_process() {
 # A device's scratch folder goes too when the walk stops early (a failed start, an interrupt).
 trap 'cleanup; [ -z "${work:-}" ] || rm -rf "$work"' EXIT
 
-# Starts Xvfb on a free display of the given size: Xvfb picks the number itself and tells it, unless
-# VELTMOOR_WALK_DISPLAY names one (a number).
+# Starts Xvfb on a free display of the given size, the first number from 0 that no other X server holds,
+# unless VELTMOOR_WALK_DISPLAY names one (a number). The walk names the number and lets the server take
+# its lock file: walks in network namespaces of their own still share /tmp, where the display's lock
+# file and socket are, and the keyboard map the server compiles is named by the number too; a server
+# left to pick its number itself (-displayfd) neither takes nor heeds the lock, and two walks at once
+# both ran on :0.
 start_display() {
-  local size=$1 display_file="$work/display" wanted=${VELTMOOR_WALK_DISPLAY:-}
+  local size=$1 wanted=${VELTMOOR_WALK_DISPLAY:-} number xvfb
   wanted=${wanted#:}
-  : >"$display_file"
-  if [ -n "$wanted" ]; then
-    Xvfb ":$wanted" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  else
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
-  fi
-  pids+=($!)
-  local xvfb=$!
-  xvfb_pid=$xvfb
-  for _ in $(seq 1 100); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    # A display named in advance is ready once its server answers.
-    if [ -n "$wanted" ] && [ ! -s "$display_file" ] && DISPLAY=":$wanted" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      echo "$wanted" >"$display_file"
+  for number in $(if [ -n "$wanted" ]; then echo "$wanted"; else seq 0 63; fi); do
+    # A lock file whose server still runs is another server's display (the server itself removes a lock
+    # left by one that has gone, and refuses a number taken meanwhile).
+    if [ -z "$wanted" ] && [ -e "/tmp/.X$number-lock" ] &&
+      kill -0 "$(tr -dc 0-9 <"/tmp/.X$number-lock" 2>/dev/null)" 2>/dev/null; then
+      continue
     fi
-    if [ -s "$display_file" ]; then
-      DISPLAY=":$(tr -dc "0-9" <"$display_file")"
-      export DISPLAY
-      display_width=${size%x*}
-      display_height=${size#*x}
-      return 0
-    fi
-    sleep 0.1
+    Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 1 100); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      # Ready once it answers.
+      if DISPLAY=":$number" command xdotool getdisplaygeometry >/dev/null 2>&1; then
+        pids+=("$xvfb")
+        # The display is this walk's alone only while the lock names its server.
+        if [ "$(tr -dc 0-9 <"/tmp/.X$number-lock" 2>/dev/null)" != "$xvfb" ]; then
+          echo "walk: the lock of display :$number does not name the walk's X server ($xvfb)" >&2
+          return 1
+        fi
+        xvfb_pid=$xvfb
+        DISPLAY=":$number"
+        export DISPLAY
+        display_width=${size%x*}
+        display_height=${size#*x}
+        return 0
+      fi
+      sleep 0.1
+    done
+    # Ended (the number was taken just now: the next one) or did not answer within 10 s.
+    kill -0 "$xvfb" 2>/dev/null && break
+    wait "$xvfb" 2>/dev/null || true
+    grep -q "already active" "$work/xvfb.log" || break
   done
+  kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   cat "$work/xvfb.log" >&2
   echo "walk: Xvfb did not start" >&2
   return 1
