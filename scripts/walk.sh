@@ -147,21 +147,19 @@ start_display() {
     # A lock file whose server still runs is another server's display (the server itself removes a lock
     # left by one that has gone, and refuses a number taken meanwhile).
     if [ -z "$wanted" ] && [ -e "/tmp/.X$number-lock" ] &&
-      kill -0 "$(tr -dc 0-9 <"/tmp/.X$number-lock" 2>/dev/null)" 2>/dev/null; then
+      kill -0 "$(tr -dc 0-9 2>/dev/null <"/tmp/.X$number-lock")" 2>/dev/null; then
       continue
     fi
     Xvfb ":$number" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 1 100); do
       kill -0 "$xvfb" 2>/dev/null || break
-      # Ready once it answers.
-      if DISPLAY=":$number" command xdotool getdisplaygeometry >/dev/null 2>&1; then
+      # Ready once it holds the display's lock and answers. An answer before that may come from another
+      # server that took the number first (through the socket file in /tmp, which a display of no server in
+      # the walk's namespace falls back to); this one then ends, refused, and the next number is tried.
+      if [ "$(tr -dc 0-9 2>/dev/null <"/tmp/.X$number-lock")" = "$xvfb" ] &&
+        DISPLAY=":$number" command xdotool getdisplaygeometry >/dev/null 2>&1; then
         pids+=("$xvfb")
-        # The display is this walk's alone only while the lock names its server.
-        if [ "$(tr -dc 0-9 <"/tmp/.X$number-lock" 2>/dev/null)" != "$xvfb" ]; then
-          echo "walk: the lock of display :$number does not name the walk's X server ($xvfb)" >&2
-          return 1
-        fi
         xvfb_pid=$xvfb
         DISPLAY=":$number"
         export DISPLAY
@@ -470,7 +468,7 @@ wait_gone() {
     if [ -z "$(matches "$@")" ]; then
       # A screen at rest is the walk's own wait (before a click), not what an input led to.
       case " $* " in
-        *" flag=sliding "* | *" flag=fading "*) ;;
+        *" flag=sliding "* | *" flag=fading "* | *" flag=moving "*) ;;
         *)
           if [ -n "$leaving" ]; then
             local gone_after
@@ -484,7 +482,7 @@ wait_gone() {
       esac
       return 0
     fi
-    if [ -z "$leaving" ] && [ -z "$(matches "$@" noflag=sliding noflag=fading)" ]; then
+    if [ -z "$leaving" ] && [ -z "$(matches "$@" noflag=sliding noflag=fading noflag=moving)" ]; then
       leaving=$(stat -c %.3Y "$dump" 2>/dev/null) && leaving=${leaving/./}
       leaving_first=$first
     fi
@@ -535,11 +533,14 @@ center_of() { # "x y w h..." -> "cx cy"
 
 # Until no screen slides or fades anywhere: a screen that slides takes no press at all (the app drops
 # it, as what the finger aimed at moves on) and what it holds is not yet where it will stand, and one
-# fading in or out over a view takes the press meant for it. A view clicked at its place is looked up
-# after this.
+# fading in or out over a view takes the press meant for it; nor while an animation moves or fades a view
+# (a panel's spring, a menu's buttons, the rows of a list that reloads): what stands under a point then
+# is not what will stand there, and a control that animates may take no request until it stands. A view
+# clicked at its place is looked up after this.
 wait_at_rest() {
   wait_gone flag=sliding || return 1
-  wait_gone flag=fading
+  wait_gone flag=fading || return 1
+  wait_gone flag=moving
 }
 
 # A click at a point of the display, once nothing slides or fades.
@@ -1365,7 +1366,6 @@ step_bedrooms() {
   found=$(matches text="2+" | head -n 1)
   # shellcheck disable=SC2046
   click_at $(center_of "$found")
-  sleep 0.3
   wait_for text=Show
 }
 
@@ -1729,27 +1729,29 @@ step_profile_after_restart() {
 # COMPARE with their columns, one column swiped up and removed.
 
 # Two of the tagged items on the tags screen put on the compare list by their detail screens'
-# compare icon (an item that opens as a building has none: the walk goes back and takes the next).
+# compare icon (an item that opens as a building has none: the walk goes back and takes the next, and
+# scrolls the list on for more once it has tried every row it shows).
 step_compare_add() {
-  local nth row added=0
-  for nth in 1 2 3 4 5 6; do
+  local tried="" row texts added=0 _try
+  for _try in 1 2 3 4 5 6 7 8; do
     [ "$added" -lt 2 ] || break
-    # The nth item row whose photo shows below the bars; a click on its photo opens it. A list that is
-    # still sliding in takes no click: the row is looked up once nothing slides or fades any more.
-    local rx ry rw rh opened=no
+    # A list that is still sliding in takes no click: the rows are looked up once nothing slides, fades
+    # or moves any more.
     wait_at_rest || return 1
     wait_for class=ListingTableViewCell || return 1
-    row=$(matches class=ListingTableViewCell |
-      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
-      sed -n "${nth}p")
-    if [ -n "$row" ]; then
-      read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
-      click_at $((rx + rw / 2)) $((ry + 80))
-      wait_for id=NavigationBar.back && opened=yes
+    row=$(untried_item_row "$tried")
+    if [ -z "$row" ]; then
+      wheel $((window_x + window_w / 2)) $((window_y + window_h / 2)) 8
+      continue
     fi
-    [ -n "$row" ] || break
-    [ "$opened" = yes ] || {
-      reason="a click on the photo of item row $nth opened nothing"
+    texts=${row#*$'\t'}
+    tried+="$texts"$'\n'
+    local rx ry rw rh
+    read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
+    # A click on its photo opens it.
+    click_at $((rx + rw / 2)) $((ry + 80))
+    wait_for id=NavigationBar.back || {
+      reason="a click on the photo of the item row [$texts] opened nothing"
       return 1
     }
     if step_timeout=5 wait_for id="Compare Bar Button"; then
@@ -1763,6 +1765,24 @@ step_compare_add() {
     reason="only $added listings could be put on the compare list"
     return 1
   }
+}
+
+# The first row of the tags screen's item list in the last dump (not of the results list under the
+# screen) whose photo shows below the bars and whose texts (joined by " | ") are not among the lines of
+# TRIED, as "x y w h<TAB>texts".
+untried_item_row() {
+  awk -F'\t' -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) -v tried="$1" '
+    BEGIN { n = split(tried, t, "\n"); for (i = 1; i <= n; i++) seen[t[i]] = 1 }
+    $7 == "tagSearchTableView" { inlist = 1; next }
+    !inlist { next }
+    function flush() {
+      if (incell && texts != "" && !(texts in seen)) { print cx " " cy " " cw " " ch "\t" texts; found = 1; exit }
+      incell = 0
+    }
+    $5 == "ListingTableViewCell" { flush(); incell = ($2 >= top && $2 <= bottom); cx = $1; cy = $2; cw = $3; ch = $4; texts = ""; next }
+    incell && ($2 < cy || $2 >= cy + ch) { flush(); next }
+    incell && $6 != "" { texts = texts (texts == "" ? "" : " | ") $6 }
+    END { if (!found) flush() }' "$dump"
 }
 
 # The account panel's "QUICK COMPARE": the compare screen with a column for each listing added.
@@ -2012,15 +2032,17 @@ step_report_open() {
     wait_for text="TAGGED ITEMS" || return 1
   fi
   # The first tagged item that opens as a listing: its share sheet offers "Create Report".
-  local nth row rx ry rw rh opened=
-  for nth in 1 2 3 4 5 6; do
+  local _try row tried="" rx ry rw rh opened=
+  for _try in 1 2 3 4 5 6 7 8; do
     # Looked up once the list no longer slides in (or back, after an item that opened without a share).
     wait_at_rest || return 1
     wait_for class=ListingTableViewCell || return 1
-    row=$(matches class=ListingTableViewCell |
-      awk -v top=$((window_y + 150)) -v bottom=$((window_y + window_h - 150)) '{ if ($2 >= top && $2 <= bottom) print }' |
-      sed -n "${nth}p")
-    [ -n "$row" ] || break
+    row=$(untried_item_row "$tried")
+    if [ -z "$row" ]; then
+      wheel $((window_x + window_w / 2)) $((window_y + window_h / 2)) 8
+      continue
+    fi
+    tried+="${row#*$'\t'}"$'\n'
     read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
     click_at $((rx + rw / 2)) $((ry + 80))
     wait_for id=NavigationBar.back || return 1
@@ -2085,7 +2107,7 @@ step_report_leave() {
   for _try in 1 2 3 4 5 6; do
     shows text="DISCARD REPORT?" && break
     click id="bar button: back" || return 1
-    sleep 0.8
+    wait_at_rest || return 1
   done
   wait_for text="DISCARD REPORT?" || return 1
   click text=DISCARD || return 1
@@ -2116,7 +2138,7 @@ open_demo_saved_search() {
     else
       break
     fi
-    sleep 1
+    wait_at_rest || return 1
   done
   wait_gone id=AccountViewController || return 1
   tap_until id=SavedSearchBar -- id="My Saved Searches Button" || return 1
@@ -2327,8 +2349,7 @@ step_detail_list_open() {
 # order once its half-second hide has run out, which the walk waits for untimed.
 step_detail_list_sort() {
   click id=detailListSortButton || return 1
-  # The panel slides down from above the list.
-  sleep 1
+  # The panel slides down from above the list: its choice is clicked once it stands.
   local before
   before=$(detail_list_addresses)
   [ -n "$before" ] || {
@@ -2486,7 +2507,8 @@ step_tablet_modal() {
 step_tablet_backdrop_tap() {
   shows text="MORTGAGE CALCULATOR" || return 0
   click text="SALE PRICE" || return 1
-  sleep 0.5
+  # Were it to close, it would fade out first.
+  wait_at_rest || return 1
   shows text="MORTGAGE CALCULATOR" || {
     reason="a click inside the calculator closed it"
     return 1
@@ -2540,7 +2562,7 @@ tablet_to_home() {
       wait_gone id=home_icon || return 1
     elif shows id=iPadNavigationBarBack; then
       click id=iPadNavigationBarBack || return 1
-      sleep 0.5
+      wait_at_rest || return 1
     else
       break
     fi
@@ -2691,7 +2713,7 @@ step_tablet_search_menu_close() {
   click id="Close Button" || return 1
   wait_gone id=transparentOverlay || return 1
   tap_until id=savedSearchBarContainer -- id=transparentOverlay || return 1
-  sleep 1
+  wait_at_rest || return 1
   wait_for id=transparentOverlay || return 1
   local x y w h
   read -r x y w h _ <<<"${found%%$'\t'*}"
@@ -2703,10 +2725,8 @@ step_tablet_search_menu_close() {
 # beside it closes it (the form's own cancel).
 step_tablet_search_form() {
   tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
-  sleep 1
   click text="EDIT SEARCH" || return 1
   wait_for id="Apply search" || return 1
-  sleep 1
   click_at $((window_x + 60)) $((window_y + window_h - 60))
   wait_gone id="Apply search"
 }
@@ -2735,7 +2755,6 @@ step_tablet_save_name() {
 # each; the backdrop closes the form.
 step_tablet_search_price() {
   tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
-  sleep 1
   click text="EDIT SEARCH" || return 1
   wait_for id="Apply search" || return 1
   click id="Asking Price Minimum Value Input" || return 1

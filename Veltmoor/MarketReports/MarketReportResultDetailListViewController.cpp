@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -850,6 +851,9 @@ void MarketReportResultDetailListViewController::revealSortPanel()
             self->transparentView->setHidden(false);
             self->transparentView->setAlpha(1);
             self->sortPanelIsAnimating = false;
+            if (std::exchange(self->closeSortPanelWhenRevealed, false) && self->sortableHeader
+                && self->sortableHeader->buttonState == ButtonState::down)
+                self->sortableHeader->toggle();
         });
 }
 
@@ -895,7 +899,12 @@ void MarketReportResultDetailListViewController::selectedSort(const QString& fie
     }
     m_sortOption = chosen;
     listSortingChanged();
-    // Closes the open panel; a choice made with the panel closed leaves it closed.
-    if (sortableHeader && sortableHeader->buttonState == ButtonState::down)
-        sortableHeader->toggle();
+    // Closes the open panel; a choice made with the panel closed leaves it closed. The header takes no
+    // toggle while the panel moves: a choice made while the panel still comes in closes it once it has.
+    if (sortableHeader && sortableHeader->buttonState == ButtonState::down) {
+        if (sortPanelIsAnimating)
+            closeSortPanelWhenRevealed = true;
+        else
+            sortableHeader->toggle();
+    }
 }

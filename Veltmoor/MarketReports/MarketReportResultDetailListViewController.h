@@ -70,6 +70,8 @@ public:
     NetworkAPI::RequestHandle propertyDetailRequest;
     NetworkAPI::RequestHandle buildingDetailRequest;
     QPointer<SortableHeader> sortableHeader;
+    // A choice made while the panel still came in: the panel closes once it has come.
+    bool closeSortPanelWhenRevealed = false;
     QPointer<platform::Label> sortButtonLabel;
     std::optional<QString> currentSortOrder;
     std::optional<QString> currentSortText;

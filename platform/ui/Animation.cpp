@@ -542,6 +542,20 @@ bool isAnimating(const View* view, AnimatableProperty property)
         s_running.begin(), s_running.end(), [&](const Running& r) { return r.key == view && r.property == property; });
 }
 
+bool isMoving(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    return std::any_of(s_running.begin(), s_running.end(), [widget](const Running& r) {
+        if (!r.view || !std::isfinite(r.repeatCount))
+            return false;
+        if (r.property != AnimatableProperty::frame && r.property != AnimatableProperty::alpha
+            && r.property != AnimatableProperty::transform)
+            return false;
+        return r.view.data() == widget || r.view->isAncestorOf(widget);
+    });
+}
+
 namespace detail {
 
 void willChange(View* view, AnimatableProperty property)

@@ -53,6 +53,10 @@ void transition(View* view, double duration, const AnimationOptions& options, co
 // Stops the view's running animations, leaving the target values on screen (their completions get false).
 void removeAllAnimations(View* view);
 bool isAnimating(const View* view, AnimatableProperty property);
+// Whether an animation that comes to an end (not one that repeats forever, such as a spinner's) moves,
+// turns or fades `widget` or a view it lies in, or is about to after its delay: what stands under a point
+// now is not what will stand there.
+bool isMoving(const QWidget* widget);
 
 namespace detail {
 // Called by View setters before a value changes: records it inside an animation block, and otherwise stops a

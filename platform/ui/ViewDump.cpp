@@ -3,6 +3,7 @@
 #include "platform/map/Cluster.h"
 #include "platform/map/ClusterItem.h"
 #include "platform/map/MapView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -164,6 +165,9 @@ void describeTree(QString& out, QWidget* widget, const QRect& clip)
     // One that fades in or out takes presses meant for what lies under it.
     if (transitionTiming::isFading(widget))
         flags << QStringLiteral("fading");
+    // One that an animation moves, turns or fades may be somewhere else when a press arrives.
+    if (isMoving(widget))
+        flags << QStringLiteral("moving");
     QString identifier;
     if (auto* view = qobject_cast<View*>(widget))
         identifier = view->accessibilityIdentifier();

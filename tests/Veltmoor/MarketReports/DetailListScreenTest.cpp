@@ -6,6 +6,7 @@
 #include "Veltmoor/App/DeviceManager.h"
 #include "Veltmoor/App/NavigationManager.h"
 #include "Veltmoor/App/Storyboard.h"
+#include "Veltmoor/Constants/UIConstants.h"
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Detail/BuildingTableViewController.h"
 #include "Veltmoor/Detail/ListingTableViewController.h"
@@ -20,6 +21,7 @@
 #include "Veltmoor/Views/CircleButton.h"
 #include "Veltmoor/ZarHUD/ZarHUD.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -434,6 +436,32 @@ TEST_F(DetailListScreen, PagesOnScrollAndResortsFromThePanelThroughTheWindow)
         list->selectedSort(QStringLiteral("colour"), QStringLiteral("asc"));
         EXPECT_EQ(list->sortOption(), DetailQueryField(DetailQueryField::askingPrice, QStringLiteral("asc")));
         EXPECT_EQ(list->numberOfRows(list->tableView, 0), 2000);
+
+        // A choice made while the panel still comes in (its header takes no toggle then) is made, and the
+        // panel closes once it has come: it stayed open over the re-sorted list.
+        settle();
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::manual);
+        uitest::click(list->sortButton);
+        // Near the spring's end, where the panel looks still.
+        platform::AnimationClock::advance(2 * UIConstants::panelRevealAnimationSpeed * 1000 - 60);
+        ASSERT_TRUE(list->sortPanelIsAnimating);
+        ASSERT_EQ(list->sortableHeader->buttonState, ButtonState::down);
+        SortPanelItem* first = list->sortPanelItems.first();
+        uitest::click(first->textButton);
+        EXPECT_TRUE(first->selected());
+        EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::down);
+        // The reveal's end, then the close's.
+        for (int i = 0; i < 2; ++i) {
+            platform::AnimationClock::advance(2000);
+            QCoreApplication::processEvents();
+        }
+        platform::AnimationClock::setMode(platform::AnimationClock::Mode::instant);
+        EXPECT_EQ(list->sortableHeader->buttonState, ButtonState::up);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return list->tableViewDataSource() && !list->isLoading; }, 20000));
+        settle();
+        EXPECT_FALSE(list->sortPanelIsAnimating);
+        EXPECT_TRUE(list->transparentView->isHidden());
+        EXPECT_FALSE(lowest->selected());
     }
 }
 

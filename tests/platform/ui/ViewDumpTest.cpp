@@ -3,6 +3,7 @@
 // the display and its text, hidden and clipped-away views left out.
 #include "platform/ui/ViewDump.h"
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/AnimationClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <functional>
 
 using namespace platform;
 
@@ -139,9 +141,9 @@ TEST(ViewDump, ListsVisibleViewsWithTheirFramesOnTheDisplayAndTheirTexts)
 }
 
 // A view that slides takes no press until it stands, however still it looks near the end of its slide,
-// and one that fades takes presses meant for what lies under it: the dump marks them and what they hold,
-// so the walk clicks only once the marks have gone.
-TEST(ViewDump, MarksTheViewsThatSlideOrFade)
+// one that fades takes presses meant for what lies under it, and one an animation moves is not yet where
+// it will stand: the dump marks them and what they hold, so the walk clicks only once the marks have gone.
+TEST(ViewDump, MarksTheViewsThatSlideFadeOrMove)
 {
     AnimationClock::setMode(AnimationClock::Mode::manual);
     View window;
@@ -171,6 +173,39 @@ TEST(ViewDump, MarksTheViewsThatSlideOrFade)
     EXPECT_EQ(flagsOf(QStringLiteral("Inside")).filter(QStringLiteral("ing")), QStringList { QStringLiteral("fading") });
     transitionTiming::clearFading(sliding);
     EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("fading")));
+
+    // A view an animation moves, turns or fades (a panel's spring, a menu's buttons) is marked with what
+    // it holds, from the animation's start (delay included) to its end; one that repeats forever (a
+    // spinner) never stands and is not; a colour changing moves nothing.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> changes;
+        AnimationOptions options;
+        double delay;
+        bool moving;
+    };
+    AnimationOptions endless;
+    endless.repeat = true;
+    const Case cases[] = {
+        { "frame", [&] { sliding->setFrame(QRectF(0, 50, 300, 100)); }, {}, 0, true },
+        { "alpha after a delay", [&] { sliding->setAlpha(0.5); }, {}, 0.1, true },
+        { "transform", [&] { sliding->setTransform(QTransform::fromScale(0.5, 0.5)); }, {}, 0, true },
+        { "colour", [&] { sliding->setBackgroundColor(Qt::red); }, {}, 0, false },
+        { "alpha forever", [&] { sliding->setAlpha(1); }, endless, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        animate(0.3, c.delay, c.options, c.changes);
+        EXPECT_EQ(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")), c.moving);
+        EXPECT_FALSE(flagsOf(QStringLiteral("Still")).contains(QStringLiteral("moving")));
+        AnimationClock::advance(c.delay * 1000 + 150);
+        EXPECT_EQ(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")), c.moving);
+        AnimationClock::advance(200);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(flagsOf(QStringLiteral("Inside")).contains(QStringLiteral("moving")));
+        removeAllAnimations(sliding);
+    }
     AnimationClock::setMode(AnimationClock::Mode::realTime);
 }
 
