@@ -1735,17 +1735,9 @@ step_compare_add() {
   local tried="" row texts added=0 _try
   for _try in 1 2 3 4 5 6 7 8; do
     [ "$added" -lt 2 ] || break
-    # A list that is still sliding in takes no click: the rows are looked up once nothing slides, fades
-    # or moves any more.
-    wait_at_rest || return 1
-    wait_for class=ListingTableViewCell || return 1
-    row=$(untried_item_row "$tried")
-    if [ -z "$row" ]; then
-      wheel $((window_x + window_w / 2)) $((window_y + window_h / 2)) 8
-      continue
-    fi
+    next_item_row || return 1
+    [ -n "$row" ] || continue
     texts=${row#*$'\t'}
-    tried+="$texts"$'\n'
     local rx ry rw rh
     read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
     # A click on its photo opens it.
@@ -1765,6 +1757,22 @@ step_compare_add() {
     reason="only $added listings could be put on the compare list"
     return 1
   }
+}
+
+# The next tagged item row to try into `row` ("x y w h<TAB>texts"; its texts join `tried`), looked up
+# once nothing slides, fades or moves (a list still sliding in, or back after an item that opened
+# without what the step wants, takes no click). With every row in view tried, the list scrolls on and
+# `row` stays empty: the caller looks again.
+next_item_row() {
+  row=""
+  wait_at_rest || return 1
+  wait_for class=ListingTableViewCell || return 1
+  row=$(untried_item_row "$tried")
+  if [ -z "$row" ]; then
+    wheel $((window_x + window_w / 2)) $((window_y + window_h / 2)) 8
+    return 0
+  fi
+  tried+="${row#*$'\t'}"$'\n'
 }
 
 # The first row of the tags screen's item list in the last dump (not of the results list under the
@@ -2034,15 +2042,8 @@ step_report_open() {
   # The first tagged item that opens as a listing: its share sheet offers "Create Report".
   local _try row tried="" rx ry rw rh opened=
   for _try in 1 2 3 4 5 6 7 8; do
-    # Looked up once the list no longer slides in (or back, after an item that opened without a share).
-    wait_at_rest || return 1
-    wait_for class=ListingTableViewCell || return 1
-    row=$(untried_item_row "$tried")
-    if [ -z "$row" ]; then
-      wheel $((window_x + window_w / 2)) $((window_y + window_h / 2)) 8
-      continue
-    fi
-    tried+="${row#*$'\t'}"$'\n'
+    next_item_row || return 1
+    [ -n "$row" ] || continue
     read -r rx ry rw rh _ <<<"${row%%$'\t'*}"
     click_at $((rx + rw / 2)) $((ry + 80))
     wait_for id=NavigationBar.back || return 1
