@@ -433,13 +433,10 @@ void SettingsViewController::saveButtonTapped(QObject*)
     const UserManager::Session session = UserManager::sharedManager().session();
     APIClient::sharedClient().updateUser(
         *edited, fileKey, imageData, form.parameters, [self, edited, picture, session](APIResponse<bool> response) {
+            // A refusal is told in the app's own words; what the service said of it is for the log.
             std::optional<QString> failure;
-            if (response.isError()) {
-                const platform::Error& error = response.error();
-                failure = error.domain == ViewModelError::domain
-                    ? error.userInfo.value(ViewModelError::messageKey).toString()
-                    : QString();
-            }
+            if (response.isError())
+                failure = QString();
             // The picture is stored (and announced) only for the user who is current once it is taken.
             if (!failure && UserManager::sharedManager().updateCurrentUserWithEditedUserData(edited, session)
                 && picture)

@@ -324,13 +324,12 @@ void NewListingContainerViewController::storeDraft(ListingDraft::Status status)
         });
 }
 
-void NewListingContainerViewController::saveFailed(const QString& what, const platform::Error& error)
+void NewListingContainerViewController::saveFailed(const QString& what, const platform::Error&)
 {
     m_saving = false;
     m_saveRequest.reset();
     ZarHUD::sharedHUD().hide(true);
-    // Everything entered stays in the steps; saving again sends only what the server lacks.
-    const QString reason = error.localizedDescription().toUpper();
-    presentAlert(Constants::Alert(saveFailedTitle, reason.isEmpty() ? what : what + QStringLiteral(": ") + reason,
-        QStringLiteral("OK")));
+    // Everything entered stays in the steps; saving again sends only what the server lacks. The alert
+    // says what did not go in the app's words: the service's own text of the refusal is for the log.
+    presentAlert(Constants::Alert(saveFailedTitle, what, QStringLiteral("OK")));
 }

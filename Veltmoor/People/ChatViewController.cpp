@@ -58,20 +58,17 @@ constexpr double inputPadding = 8;
 constexpr double sendWidth = 64;
 constexpr int maximumInputLines = 5;
 
+// A text of spaces, tabs and line breaks only.
+bool blank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
 bool iPhone()
 {
     return DeviceManager::sharedInstance().iPhone();
 }
 
-// The message the server named in its refusal, if any; connectivity and parsing failures name none.
-std::optional<QString> serverMessage(const platform::Error& error)
-{
-    const QString message
-        = error.userInfo.value(QStringLiteral("localizedDescription"), error.userInfo.value(QStringLiteral("message"))).toString();
-    if (error.code < 400 || message.isEmpty() || message == u"Request failed")
-        return std::nullopt;
-    return message;
-}
 
 // "MessageID" when it is a whole number; a text does not count.
 std::optional<qint64> pushedIdentifier(const platform::Notification& notification, const QString& key)
@@ -122,7 +119,7 @@ void ChatViewController::updateSendButtonLook()
         return;
     // The button tells what a tap does: a reply needs its text, while a new discussion's first message
     // shares the listing or building even without words. Pale only where a tap sends nothing.
-    const bool sends = !m_conversation || (messageInputTextView && !messageInputTextView->text().isEmpty());
+    const bool sends = !m_conversation || (messageInputTextView && !blank(messageInputTextView->text()));
     sendButton->setTitleColor(sends ? Constants::Colors::tradewindColor() : UIColor::tradewind());
 }
 
@@ -766,7 +763,9 @@ void ChatViewController::sendButtonTapped()
     }
     if (m_sendingMessage)
         return;
-    const QString text = messageInputTextView->text();
+    // A message of spaces and line breaks says nothing: a reply of them is not sent, and a first
+    // message of them shares the listing or building without words.
+    const QString text = blank(messageInputTextView->text()) ? QString() : messageInputTextView->text();
     QPointer<ChatViewController> self(this);
     std::shared_ptr<Comment> comment;
     const std::shared_ptr<User> sender = UserManager::sharedManager().currentUser();
@@ -874,7 +873,7 @@ void ChatViewController::sendButtonTapped()
 }
 
 void ChatViewController::sendFailedOffScreen(
-    const QString& thread, const QString& text, const QString& senderId, const platform::Error& error)
+    const QString& thread, const QString& text, const QString& senderId, const platform::Error&)
 {
     // Someone else signed in meanwhile: the message and its failure are not theirs to see.
     const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
@@ -882,8 +881,8 @@ void ChatViewController::sendFailedOffScreen(
         return;
     ConversationsManager::SharedManager().keepUnsentText(thread, text);
     AlertController* alert = Constants::NoConnectivityAlert();
-    alert->setMessage(
-        serverMessage(error).value_or(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION")));
+    // What the service said of its refusal is for the log, not for the user.
+    alert->setMessage(QStringLiteral("YOUR MESSAGE WAS NOT SENT. IT WAITS IN ITS DISCUSSION"));
     alert->present(true);
 }
 
@@ -897,17 +896,14 @@ void ChatViewController::restoreText(const QString& text)
     textViewDidChange(messageInputTextView);
 }
 
-void ChatViewController::sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error)
+void ChatViewController::sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error&)
 {
     if (m_rows.contains(comment))
         removeSentMessageFromUI(comment);
     else
         m_withdrawn.append(comment);
     restoreText(text);
-    AlertController* alert = Constants::NoConnectivityAlert();
-    if (const std::optional<QString> message = serverMessage(error))
-        alert->setMessage(*message);
-    alert->present(true);
+    Constants::NoConnectivityAlert()->present(true);
 }
 
 void ChatViewController::addSentMessageToUI(const std::shared_ptr<Comment>& comment)
@@ -938,9 +934,12 @@ void ChatViewController::addSentMessageToUI(const std::shared_ptr<Comment>& comm
 
 void ChatViewController::addCommentToTableView(const std::shared_ptr<Comment>& comment)
 {
-    // A send that failed (or was answered) while its bubble waited behind an animation adds nothing.
-    if (m_withdrawn.removeAll(comment) > 0)
+    // A send that failed (or was answered) while its bubble waited behind an animation adds nothing,
+    // and the bubble that made room for it takes its face back.
+    if (m_withdrawn.removeAll(comment) > 0) {
+        restoreLastBubble();
         return;
+    }
     m_rows.append(comment);
     if (!tableView)
         return;
@@ -962,6 +961,17 @@ void ChatViewController::removeSentMessageFromUI(const std::shared_ptr<Comment>&
     tableView->beginUpdates();
     tableView->deleteRows({ IndexPath { 0, int(row) } }, RowAnimation::automatic);
     tableView->endUpdates();
+    // The bubble before a withdrawn last one hid its face to make room: it is the last again.
+    if (row == m_rows.size())
+        restoreLastBubble();
+}
+
+void ChatViewController::restoreLastBubble()
+{
+    if (m_rows.isEmpty() || !tableView || tableView->numberOfSections() == 0
+        || tableView->numberOfRows(0) != m_rows.size())
+        return;
+    tableView->reloadRows({ IndexPath { 0, int(m_rows.size() - 1) } }, RowAnimation::none);
 }
 
 void ChatViewController::hideCCBarAndAddMessageToTable(const std::shared_ptr<Comment>& comment)
@@ -1082,10 +1092,7 @@ void ChatViewController::deleteMessageAtIndexPath(const IndexPath& indexPath)
             return;
         }
         if (!result.isSuccess()) {
-            AlertController* alert = Constants::NoConnectivityAlert();
-            if (const std::optional<QString> message = serverMessage(result.error()))
-                alert->setMessage(*message);
-            alert->present(true);
+            Constants::NoConnectivityAlert()->present(true);
             return;
         }
         // The message with that id, wherever rows moved it while the request was out.

@@ -155,8 +155,10 @@ private:
     void addCommentToTableView(const std::shared_ptr<Comment>& comment);
     void removeSentMessageFromUI(const std::shared_ptr<Comment>& comment);
     // A send that did not go through: its bubble goes, its text comes back into the input and the user
-    // is told why.
+    // is told that it did not go (in the app's words: the service's own text is for the log).
     void sendFailed(const std::shared_ptr<Comment>& comment, const QString& text, const platform::Error& error);
+    // Draws the last row afresh (its face and room below), after a bubble meant to follow it went.
+    void restoreLastBubble();
     // A send that failed once its thread had left the screen: the user is told, and the text waits in the
     // store until the thread is opened again (not when another user signed in meanwhile).
     static void sendFailedOffScreen(

@@ -115,6 +115,9 @@ QList<std::shared_ptr<Conversation>> ConversationsManager::conversationsFiltered
     const QList<std::shared_ptr<Conversation>> scope
         = context ? conversationsForContext(context) : m_conversations.value_or(QList<std::shared_ptr<Conversation>>());
     QList<std::shared_ptr<Conversation>> found;
+    // A contact without an address is nobody's partner: it finds no discussion, not those that lack one.
+    if (contact.email.isEmpty())
+        return found;
     std::copy_if(scope.begin(), scope.end(), std::back_inserter(found),
         [&](const auto& conversation) { return conversation->clientEmail == contact.email; });
     return found;

@@ -123,7 +123,22 @@ void MessagesViewController::searchBarTextDidChange(platform::SearchBar*, const 
 
 void MessagesViewController::searchBarSearchButtonClicked(platform::SearchBar*)
 {
-    endSearchWithoutReload();
+    // The search key with a typed text narrows the inbox as picking the first contact found would; a
+    // text that finds nobody narrows it to nobody (an empty list), never leaving every discussion shown
+    // under a text that matches none of them. Without a text the key only closes the search.
+    const QString typed = m_searchBar ? StringExtension::trim(m_searchBar->text()) : QString();
+    if (typed.isEmpty()) {
+        endSearchWithoutReload();
+        return;
+    }
+    const QList<ShortContact> found = filteredContacts();
+    if (found.isEmpty()) {
+        endSearch(ShortContact(QString(), typed, QString()));
+        return;
+    }
+    searchText = displayName(found.first());
+    m_searchBar->setText(searchText);
+    endSearch(found.first());
 }
 
 int MessagesViewController::contactsTableViewRowsInSection(int) const

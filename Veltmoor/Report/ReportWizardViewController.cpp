@@ -517,7 +517,7 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
             self->m_sending = false;
             self->updateButtons();
             ZarHUD::sharedHUD().hide(true);
-            if (const platform::Error* error = response.errorIfFailed()) {
+            if (response.errorIfFailed()) {
                 ViewControllerExtension::presentFailureNotification(
                     self,
                     [self, report] {
@@ -525,7 +525,7 @@ void ReportWizardViewController::sendReport(const QJsonObject& report)
                             self->sendReport(report);
                     },
                     QStringLiteral("RETRY"), {}, QStringLiteral("CANCEL"), QStringLiteral("COULD NOT CREATE THE REPORT"),
-                    error->localizedDescription());
+                    std::nullopt);
                 return;
             }
             self->createdReport = response.value();
@@ -560,15 +560,15 @@ void ReportWizardViewController::didSelectReportType(const platform::IndexPath& 
             if (self)
                 self->refreshSubview();
         },
-        [self, applies](const platform::Error& error) {
+        [self, applies](const platform::Error&) {
             if (applies)
                 ZarHUD::sharedHUD().hide(true);
             if (!self)
                 return;
             // The configuration is applied before its first item loads; the wizard goes on there.
             if (applies && self->viewModel().reportStep != ReportStep::reportTypeSelection)
-                ViewControllerExtension::presentMessageAlert(
-                    self, loadListingFailedTitle, error.localizedDescription().toUpper(), QStringLiteral("OK"));
+                ViewControllerExtension::presentMessageAlert(self, loadListingFailedTitle,
+                    QStringLiteral("PLEASE CHECK YOUR CONNECTION AND TRY AGAIN"), QStringLiteral("OK"));
             self->refreshSubview();
         });
 }

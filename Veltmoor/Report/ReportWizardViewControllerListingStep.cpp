@@ -243,7 +243,7 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
             if (self)
                 self->collectionView->reloadData();
         },
-        [self, chosen](const platform::Error& error) {
+        [self, chosen](const platform::Error&) {
             ZarHUD::sharedHUD().hide(true);
             if (!self)
                 return;
@@ -255,8 +255,7 @@ void ReportWizardViewController::applyChosenTags(const QList<Tag>& chosen)
                     if (self)
                         self->applyChosenTags(chosen);
                 },
-                QStringLiteral("RETRY"), {}, QStringLiteral("CANCEL"), loadTaggedFailedTitle,
-                error.localizedDescription().toUpper());
+                QStringLiteral("RETRY"), {}, QStringLiteral("CANCEL"), loadTaggedFailedTitle, std::nullopt);
         });
 }
 

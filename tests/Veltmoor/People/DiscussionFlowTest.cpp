@@ -6,6 +6,7 @@
 // deleted discussion reaching an open thread, a reply the server refuses, a failed lookup behind a bubble,
 // the tablet's thread pane, and the gallery pictures of the sheet and of a failed send.
 #include "Veltmoor/People/ChatViewController.h"
+#include "Veltmoor/People/ChatCell.h"
 
 #include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/AlertController.h"
@@ -26,6 +27,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -374,6 +376,62 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
         ASSERT_TRUE(sent(chat));
         EXPECT_EQ(chat->tableView->numberOfRows(0), before + 1);
         EXPECT_TRUE(chat->tableViewDataSourceArray().last()->id);
+    }
+}
+
+// A reply of nothing but spaces and line breaks is the empty reply it looks like: nothing goes to the
+// service, nothing is told, and the last bubble keeps its face. A refused reply is told in the app's words,
+// never the service's own text of the refusal, and the bubble before it takes its face back.
+TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
+{
+    const auto listing = freshListing();
+    signIn(clientEmail);
+    ASSERT_TRUE(loadStore());
+    const auto held = ConversationsManager::SharedManager().conversations()->first();
+    for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        openListing(listing, profile);
+        const bool tablet = !DeviceManager::sharedInstance().iPhone();
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        auto* chat = Storyboard::Instantiate::ChatVC(held);
+        navigation->pushViewController(chat, false);
+        settle();
+        const QStringList before = rows(chat);
+        ASSERT_FALSE(before.isEmpty());
+        const int last = int(before.size()) - 1;
+        auto lastFace = [&] {
+            chat->tableView->scrollToRow(IndexPath { 0, last }, platform::TableView::ScrollPosition::bottom, false);
+            settle();
+            auto* cell = dynamic_cast<ChatCell*>(chat->tableView->cellForRow(IndexPath { 0, last }));
+            return cell && !cell->userIcon->isHiddenView() && cell->userIcon->alpha() == 1.0;
+        };
+        // The tablet shows the faces beside the last bubble of a run; the phone shows none.
+        EXPECT_EQ(lastFace(), tablet);
+
+        for (const QString& blank : { QStringLiteral("   "), QStringLiteral(" \n\t ") }) {
+            chat->messageInputTextView->setText(blank);
+            chat->textViewDidChange(chat->messageInputTextView);
+            uitest::click(chat->sendButton.data());
+            settle();
+            EXPECT_FALSE(chat->sendingMessage());
+            EXPECT_FALSE(alert());
+            EXPECT_EQ(rows(chat), before);
+            EXPECT_EQ(lastFace(), tablet);
+        }
+
+        server->setFault("/api/comments", QJsonObject { { "status", 422 } });
+        chat->messageInputTextView->setText("Is the price firm?");
+        uitest::click(chat->sendButton.data());
+        ASSERT_TRUE(sent(chat));
+        ASSERT_TRUE(alert());
+        const QString told = alert()->alertTitle().value_or("") + "\n" + alert()->message().value_or("");
+        EXPECT_FALSE(told.contains("Unprocessable", Qt::CaseInsensitive)) << told.toStdString();
+        EXPECT_EQ(alert()->message().value_or("").toUpper(), "PLEASE CHECK YOUR CONNECTION AND TRY AGAIN");
+        alert()->platform::ViewController::dismiss(false);
+        server->clearFaults();
+        settle();
+        EXPECT_EQ(rows(chat), before);
+        EXPECT_EQ(lastFace(), tablet);
+        chat->messageInputTextView->setText(QString());
     }
 }
 

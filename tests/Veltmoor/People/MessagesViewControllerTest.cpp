@@ -503,12 +503,7 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->displayedMessages.size(), everything);
 
-    // The Done key leaves the list as it was; a tap beside the rows shows the whole scope, text kept.
-    typeFresh("casey");
-    uitest::key(field, Qt::Key_Return);
-    settle();
-    EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
-    EXPECT_EQ(inbox->displayedMessages.size(), everything);
+    // A tap beside the rows shows the whole scope, text kept (the Done key: below).
     uitest::click(field);
     settle();
     typeFresh("casey");
@@ -518,6 +513,69 @@ TEST_F(Inbox, ContactSearchThroughTheWindow)
     EXPECT_FALSE(inbox->selectedContact);
     EXPECT_EQ(inbox->searchBar()->text(), "casey");
     EXPECT_EQ(inbox->displayedMessages.size(), everything);
+}
+
+// The Done key narrows the inbox to what was typed, on both devices: the first contact the text finds
+// (with or without discussions), nobody for a text that finds no contact (spaces around it do not count),
+// and with nothing typed it only closes the search.
+TEST_F(Inbox, TheDoneKeyNarrowsToWhatWasTyped)
+{
+    signIn(agentEmail);
+    ASSERT_TRUE(loadStore());
+    for (const platform::DeviceProfile& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
+        MessagesViewController* inbox = open([](MessagesViewController* made) { made->allMessages = true; }, profile);
+        SCOPED_TRACE(device().toStdString());
+        const int everything = int(inbox->displayedMessages.size());
+        ASSERT_GT(everything, 0);
+        // A contact of the agent with whom there is no discussion.
+        QString quiet;
+        for (const ShortContact& contact : inbox->allContacts) {
+            if (ConversationsManager::SharedManager().conversationsFilteredByContact(contact).isEmpty()
+                && !contact.lastName.isEmpty()) {
+                quiet = contact.lastName;
+                break;
+            }
+        }
+        ASSERT_FALSE(quiet.isEmpty());
+        platform::TextField* field = inbox->searchBar()->searchTextField();
+        struct Case
+        {
+            QString typed;
+            int rows; // -1: every discussion
+            bool narrowed;
+        };
+        const int withClient = int(ConversationsManager::SharedManager()
+                                       .conversationsFilteredByContact(ShortContact(clientEmail, QString(), QString()))
+                                       .size());
+        const Case cases[] = {
+            { "casey", withClient, true },
+            { "zzz", 0, true },
+            { "  zzz  ", 0, true },
+            { quiet, 0, true },
+            { "   ", -1, false },
+            { "", -1, false },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            inbox->endSearch(std::nullopt);
+            settle();
+            uitest::click(field);
+            settle();
+            QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(uitest::windowHandleOf(field), Qt::Key_Backspace);
+            uitest::type(field, c.typed);
+            settle();
+            uitest::key(field, Qt::Key_Return);
+            settle();
+            EXPECT_TRUE(inbox->contactsTableView()->isHiddenView());
+            EXPECT_EQ(bool(inbox->selectedContact), c.narrowed);
+            EXPECT_EQ(int(inbox->displayedMessages.size()), c.rows < 0 ? everything : c.rows);
+            if (c.rows == 0)
+                EXPECT_TRUE(inbox->conversationsTable()->cellForRow(IndexPath { 0, 0 }));
+        }
+        inbox->endSearch(std::nullopt);
+        settle();
+    }
 }
 
 // The contact suggestions lie over the faded discussions: each row has a ground of its own, so nothing of
