@@ -2656,6 +2656,19 @@ step_tablet_discussions() {
   wait_for id=messagePreview
 }
 
+# The inbox's search key narrows the list to what was typed: a text that finds nobody leaves the
+# no-results row; emptying the text shows every discussion again.
+step_tablet_discussions_search() {
+  click id=messagesSearchBar || return 1
+  type_text "zzz"
+  xdotool key Return
+  wait_for id=noDiscussions || return 1
+  wait_gone id=messagePreview || return 1
+  click id=messagesSearchBar || return 1
+  xdotool key ctrl+a BackSpace Return
+  wait_for id=messagePreview
+}
+
 # The panel's MY LISTINGS: the agent's grid, its new-listing tile first.
 step_tablet_my_listings() {
   tablet_panel_row myListingsActionView || return 1
@@ -3221,6 +3234,7 @@ walk_device() {
       run_step tablet-tags step_tablet_tags &&
       run_step tablet-contacts step_tablet_contacts &&
       run_step tablet-discussions step_tablet_discussions &&
+      run_step tablet-discussions-search step_tablet_discussions_search &&
       run_step tablet-my-listings step_tablet_my_listings &&
       run_step tablet-price-show step_tablet_price_show &&
       run_step tablet-home-again step_tablet_home_again || true
