@@ -78,6 +78,24 @@ protected:
         settle();
         return screen;
     }
+    // Signed in as the demo client: the first of their discussions (none when the store does not load).
+    std::shared_ptr<Conversation> clientsDiscussion()
+    {
+        signIn(clientEmail);
+        if (!loadStore())
+            return nullptr;
+        return ConversationsManager::SharedManager().conversations()->first();
+    }
+    // The thread of a held discussion, pushed over the listing's screen on a device's screen.
+    ChatViewController* openThread(const std::shared_ptr<Property>& listing, const std::shared_ptr<Conversation>& held,
+        const platform::DeviceProfile& profile)
+    {
+        openListing(listing, profile);
+        auto* chat = Storyboard::Instantiate::ChatVC(held);
+        navigation->pushViewController(chat, false);
+        settle();
+        return chat;
+    }
     // "SEND WITHIN VELTMOOR" of the share menu, then the sheet once its bubbles have loaded.
     SharingViewController* openSheet(ListingTableViewController* screen, int bubbles)
     {
@@ -346,14 +364,10 @@ TEST_F(DiscussionFlow, PushesOfANewMessageAndOfADeletedDiscussionReachTheOpenThr
 TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
 {
     const auto listing = freshListing();
-    signIn(clientEmail);
-    ASSERT_TRUE(loadStore());
-    const auto held = ConversationsManager::SharedManager().conversations()->first();
+    const auto held = clientsDiscussion();
+    ASSERT_TRUE(held);
     for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
-        openListing(listing, profile);
-        auto* chat = Storyboard::Instantiate::ChatVC(held);
-        navigation->pushViewController(chat, false);
-        settle();
+        auto* chat = openThread(listing, held, profile);
         const int before = chat->tableView->numberOfRows(0);
         server->setFault("/api/comments", QJsonObject { { "status", 500 }, { "delay_ms", 300 } });
         chat->messageInputTextView->setText("Is the price firm?");
@@ -385,16 +399,12 @@ TEST_F(DiscussionFlow, ARefusedReplyPutsItsTextBackAndTellsWhy)
 TEST_F(DiscussionFlow, ABlankReplyIsNotSentAndARefusalShowsNoTextOfTheService)
 {
     const auto listing = freshListing();
-    signIn(clientEmail);
-    ASSERT_TRUE(loadStore());
-    const auto held = ConversationsManager::SharedManager().conversations()->first();
+    const auto held = clientsDiscussion();
+    ASSERT_TRUE(held);
     for (const auto& profile : { platform::DeviceProfile::phone(), platform::DeviceProfile::tablet() }) {
-        openListing(listing, profile);
+        auto* chat = openThread(listing, held, profile);
         const bool tablet = !DeviceManager::sharedInstance().iPhone();
         SCOPED_TRACE(tablet ? "tablet" : "phone");
-        auto* chat = Storyboard::Instantiate::ChatVC(held);
-        navigation->pushViewController(chat, false);
-        settle();
         const QStringList before = rows(chat);
         ASSERT_FALSE(before.isEmpty());
         const int last = int(before.size()) - 1;
