@@ -288,7 +288,8 @@ bool Database::run(
     }
 }
 
-bool Database::write(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow)
+bool Database::write(
+    const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow, Outcome* outcome)
 {
     std::lock_guard lock(m_mutex);
     ThreadState& state = threadState();
@@ -299,7 +300,14 @@ bool Database::write(const std::string& sql, const std::vector<SqlValue>& params
         fail(*m_writer, "prepare");
         return false;
     }
-    return run(*m_writer, statement, params, onRow);
+    if (!run(*m_writer, statement, params, onRow))
+        return false;
+    // Still under the lock: the connection's figures are this statement's.
+    if (outcome) {
+        outcome->changes = sqlite3_changes(m_writer->db);
+        outcome->rowId = outcome->changes > 0 ? sqlite3_last_insert_rowid(m_writer->db) : 0;
+    }
+    return true;
 }
 
 bool Database::read(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow)
@@ -347,6 +355,22 @@ bool Database::execute(const std::string& sql, const std::vector<SqlValue>& para
     return write(sql, params, nullptr);
 }
 
+std::optional<std::int64_t> Database::insert(const std::string& sql, const std::vector<SqlValue>& params)
+{
+    Outcome outcome;
+    if (!write(sql, params, nullptr, &outcome))
+        return std::nullopt;
+    return outcome.rowId;
+}
+
+std::optional<int> Database::executeCounting(const std::string& sql, const std::vector<SqlValue>& params)
+{
+    Outcome outcome;
+    if (!write(sql, params, nullptr, &outcome))
+        return std::nullopt;
+    return outcome.changes;
+}
+
 bool Database::query(
     const std::string& sql, const std::vector<SqlValue>& params, const std::function<bool(const SqlRow&)>& onRow)
 {
@@ -391,18 +415,6 @@ bool Database::transaction(const std::function<bool()>& body)
     // Keep the failure that caused the rollback, not the rollback's own outcome.
     failWith(failed.lastErrorCode, failed.lastError);
     return false;
-}
-
-std::int64_t Database::lastInsertRowId()
-{
-    std::lock_guard lock(m_mutex);
-    return sqlite3_last_insert_rowid(m_writer->db);
-}
-
-int Database::changes()
-{
-    std::lock_guard lock(m_mutex);
-    return sqlite3_changes(m_writer->db);
 }
 
 bool Database::executeScript(const std::string& sql)

@@ -77,6 +77,13 @@ public:
 
     // Runs one statement; false on an error (the message in lastError()).
     bool execute(const std::string& sql, const std::vector<SqlValue>& params = {});
+    // Runs one INSERT; the id of the row it made, or 0 when it made none (an OR IGNORE that
+    // ignored), or nothing on an error. Read from this very execution, before the writing connection
+    // is let go: another thread's insert never hands the caller its row.
+    std::optional<std::int64_t> insert(const std::string& sql, const std::vector<SqlValue>& params = {});
+    // Runs one UPDATE or DELETE; how many rows it changed (read as insert() reads its id), or nothing
+    // on an error.
+    std::optional<int> executeCounting(const std::string& sql, const std::vector<SqlValue>& params = {});
     // Runs a query; every row goes to `onRow` (return false from it to stop early).
     bool query(
         const std::string& sql, const std::vector<SqlValue>& params, const std::function<bool(const SqlRow&)>& onRow);
@@ -87,8 +94,6 @@ public:
     // commit) rolls everything back. Transactions nest by running inside the outer one.
     bool transaction(const std::function<bool()>& body);
 
-    std::int64_t lastInsertRowId();
-    int changes();
     // The message of the calling thread's last failure (meaningful right after a call that answered false).
     std::string lastError() const;
     // Whether the calling thread's last failure was a broken UNIQUE or PRIMARY KEY constraint.
@@ -103,9 +108,16 @@ private:
 
     Database(sqlite3* db, std::string path, bool pooled);
     using RowHandler = std::function<bool(SqlRow&)>;
+    // What one write statement did, read right after it ran.
+    struct Outcome
+    {
+        std::int64_t rowId = 0;
+        int changes = 0;
+    };
     bool run(Connection& connection, sqlite3_stmt* statement, const std::vector<SqlValue>& params,
         const RowHandler* onRow);
-    bool write(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow);
+    bool write(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow,
+        Outcome* outcome = nullptr);
     bool read(const std::string& sql, const std::vector<SqlValue>& params, const RowHandler* onRow);
     bool inOwnTransaction() const;
     ThreadState& threadState() const;

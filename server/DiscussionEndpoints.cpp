@@ -399,12 +399,12 @@ std::optional<std::int64_t> startDiscussion(Database& database, std::int64_t age
                 { agentId, clientId, kind, itemId })) {
             id = row->integer(0);
         } else {
-            if (!database.execute(std::string("INSERT INTO discussions (agent_id, client_id, item_kind, item_id, "
-                                              "created_at, updated_at) VALUES (?, ?, ?, ?, ")
-                        + kNow + ", " + kNow + ")",
-                    { agentId, clientId, kind, itemId }))
+            id = database.insert(std::string("INSERT INTO discussions (agent_id, client_id, item_kind, item_id, "
+                                             "created_at, updated_at) VALUES (?, ?, ?, ?, ")
+                    + kNow + ", " + kNow + ")",
+                { agentId, clientId, kind, itemId });
+            if (!id)
                 return false;
-            id = database.lastInsertRowId();
         }
         if (!message.isEmpty()) {
             if (!database.execute(std::string("INSERT INTO discussion_comments (discussion_id, user_id, body, created_at) "
@@ -532,12 +532,12 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
         }
         std::optional<std::int64_t> commentId;
         db.transaction([&] {
-            if (!db.execute(std::string("INSERT INTO discussion_comments (discussion_id, user_id, body, created_at) "
-                                        "VALUES (?, ?, ?, ")
-                        + kNow + ")",
-                    { discussion->id, request.userId, body.toString().toStdString() }))
+            commentId = db.insert(std::string("INSERT INTO discussion_comments (discussion_id, user_id, body, created_at) "
+                                              "VALUES (?, ?, ?, ")
+                    + kNow + ")",
+                { discussion->id, request.userId, body.toString().toStdString() });
+            if (!commentId)
                 return false;
-            commentId = db.lastInsertRowId();
             markRead(db, discussion->id, discussion->partnerOf(request.userId), false);
             return db.execute(std::string("UPDATE discussions SET updated_at = ") + kNow + " WHERE id = ?", { discussion->id });
         });

@@ -160,12 +160,14 @@ std::optional<std::int64_t> storeDraft(Database& db, std::int64_t ownerId, const
     message = "The draft could not be stored";
     const bool stored = db.transaction([&] {
         if (!existing) {
-            if (!db.execute("INSERT INTO listing_drafts (owner_id, status, building_id, doc, updated_at, updated_ms) "
+            const std::optional<std::int64_t> inserted
+                = db.insert("INSERT INTO listing_drafts (owner_id, status, building_id, doc, updated_at, updated_ms) "
                             "VALUES (?, ?, ?, ?, ?, ?)",
                     { ownerId, body.status.toStdString(), building, document, timestamp(now).toStdString(),
-                        now.toMSecsSinceEpoch() }))
+                        now.toMSecsSinceEpoch() });
+            if (!inserted)
                 return false;
-            draftId = db.lastInsertRowId();
+            draftId = *inserted;
         } else if (!db.execute("UPDATE listing_drafts SET status = ?, building_id = ?, doc = ?, updated_at = ?, "
                                "updated_ms = ? WHERE id = ?",
                        { body.status.toStdString(), building, document, timestamp(now).toStdString(),
@@ -471,13 +473,15 @@ void registerListingDraftEndpoints(Router& router, ServerContext& context)
                 sendError(response, 415, "The picture must be a JPEG or a PNG");
                 return;
             }
-            if (!db.execute("INSERT INTO listing_draft_images (draft_id, kind, position, content_type, bytes) "
+            const std::optional<std::int64_t> inserted
+                = db.insert("INSERT INTO listing_draft_images (draft_id, kind, position, content_type, bytes) "
                             "VALUES (?, ?, NULL, ?, ?)",
-                    { draft->id, kind, *type, request.http.body })) {
+                    { draft->id, kind, *type, request.http.body });
+            if (!inserted || *inserted == 0) {
                 sendError(response, 500, "The picture could not be kept");
                 return;
             }
-            const std::int64_t imageId = db.lastInsertRowId();
+            const std::int64_t imageId = *inserted;
             sendJson(response, 201,
                 QJsonObject { { "id", static_cast<qint64>(imageId) }, { "kind", QString::fromStdString(kind) },
                     { "url", QString::fromStdString(request.origin() + imagePath(draft->id, imageId)) } });

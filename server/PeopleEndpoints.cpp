@@ -134,11 +134,9 @@ std::optional<std::int64_t> ungroupedList(Database& database, std::int64_t agent
             id = row->integer(0);
             return true;
         }
-        if (!database.execute(
-                "INSERT INTO client_lists (agent_id, name, is_default) VALUES (?, ?, 1)", { agentId, std::string(kUngrouped) }))
-            return false;
-        id = database.lastInsertRowId();
-        return true;
+        id = database.insert(
+            "INSERT INTO client_lists (agent_id, name, is_default) VALUES (?, ?, 1)", { agentId, std::string(kUngrouped) });
+        return id.has_value();
     });
     return id;
 }
@@ -157,13 +155,11 @@ std::optional<std::int64_t> addClient(
         const std::optional<std::int64_t> account = accountOf(database, email);
         if (account && *account == agentId)
             return false; // an agent is never their own client
-        if (!database.execute("INSERT INTO clients (agent_id, list_id, user_id, email_key, email, name, created_at) "
-                              "VALUES (?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
-                { agentId, listId, account ? SqlValue(*account) : SqlValue(nullptr), key, email.toStdString(),
-                    name.toStdString() }))
-            return false;
-        id = database.lastInsertRowId();
-        return true;
+        id = database.insert("INSERT INTO clients (agent_id, list_id, user_id, email_key, email, name, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+            { agentId, listId, account ? SqlValue(*account) : SqlValue(nullptr), key, email.toStdString(),
+                name.toStdString() });
+        return id.has_value();
     });
     return id;
 }

@@ -41,10 +41,11 @@ bool seedDemoPeople(Database& database, UserStore& users, std::int64_t agentId, 
             return false;
         std::vector<std::int64_t> listIds;
         for (const QString& name : groups) {
-            if (!database.execute(
-                    "INSERT INTO client_lists (agent_id, name, is_default) VALUES (?, ?, 0)", { agentId, name.toStdString() }))
+            const std::optional<std::int64_t> list = database.insert(
+                "INSERT INTO client_lists (agent_id, name, is_default) VALUES (?, ?, 0)", { agentId, name.toStdString() });
+            if (!list)
                 return false;
-            listIds.push_back(database.lastInsertRowId());
+            listIds.push_back(*list);
         }
         if (!addClient(database, agentId, listIds.at(0), clientEmail, QStringLiteral("Casey Client")))
             return false;

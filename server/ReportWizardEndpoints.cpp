@@ -199,13 +199,9 @@ void registerReportWizardEndpoints(Router& router, ServerContext& context)
                 = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString()
                 + "+0000";
             Database& db = context.database;
-            std::optional<std::int64_t> id;
-            db.transaction([&] {
-                if (db.execute("INSERT INTO report_wizard_reports (user_id, created_at, doc) VALUES (?, ?, ?)",
-                        { request.userId, createdAt, docText(request.body) }))
-                    id = db.lastInsertRowId();
-                return id.has_value();
-            });
+            const std::optional<std::int64_t> id
+                = db.insert("INSERT INTO report_wizard_reports (user_id, created_at, doc) VALUES (?, ?, ?)",
+                    { request.userId, createdAt, docText(request.body) });
             if (!id) {
                 sendError(response, 500, "The report could not be stored");
                 return;

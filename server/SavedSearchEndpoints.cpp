@@ -161,17 +161,10 @@ std::optional<StoredState> ownState(Database& db, const std::string& idText, std
     return state;
 }
 
-// The rows a write changed, read while the transaction still holds the connection so another
-// request's statement cannot stand in between; none when the write failed.
+// The rows a write changed; none when the write failed.
 std::optional<int> changedRows(Database& db, const std::string& sql, const std::vector<SqlValue>& params)
 {
-    std::optional<int> changed;
-    db.transaction([&] {
-        if (db.execute(sql, params))
-            changed = db.changes();
-        return changed.has_value();
-    });
-    return changed;
+    return db.executeCounting(sql, params);
 }
 
 // A search state as the load answers it: the document's keys (criteria under "search_params",
@@ -216,23 +209,15 @@ QJsonObject listItem(const StoredState& state, const std::string& origin)
     };
 }
 
-// A new state of the user, or of nobody (a guest's). The identifier is read inside the insert's
-// transaction: another request's insert must not hand this caller its row.
+// A new state of the user, or of nobody (a guest's).
 std::optional<std::int64_t> insertState(Database& db, std::optional<std::int64_t> userId,
     const std::optional<QString>& name, bool isSaved, bool alert, const QString& createdAt, const QJsonObject& doc)
 {
     const SqlValue owner = userId ? SqlValue(*userId) : SqlValue(nullptr);
     const SqlValue nameValue = name ? SqlValue(name->toStdString()) : SqlValue(nullptr);
-    std::optional<std::int64_t> id;
-    db.transaction([&] {
-        if (db.execute(
-                "INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) VALUES (?, ?, ?, ?, ?, ?)",
-                { owner, nameValue, std::int64_t(isSaved), std::int64_t(alert), createdAt.toStdString(),
-                    docText(doc) }))
-            id = db.lastInsertRowId();
-        return id.has_value();
-    });
-    return id;
+    return db.insert(
+        "INSERT INTO search_states (user_id, name, is_saved, alert, created_at, doc) VALUES (?, ?, ?, ?, ?, ?)",
+        { owner, nameValue, std::int64_t(isSaved), std::int64_t(alert), createdAt.toStdString(), docText(doc) });
 }
 
 std::optional<QString> nameIn(const QJsonObject& body)
@@ -544,10 +529,12 @@ bool seedDemoReport(
 {
     static constexpr std::int64_t templates[] = { 1, 7, 11, 12, 14, 28 };
     return database.transaction([&] {
-        if (!database.execute("INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, ?)",
-                { userId, stateId, name.toStdString() }))
+        const std::optional<std::int64_t> inserted
+            = database.insert("INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, ?)",
+                { userId, stateId, name.toStdString() });
+        if (!inserted)
             return false;
-        const std::int64_t reportId = database.lastInsertRowId();
+        const std::int64_t reportId = *inserted;
         std::int64_t position = 0;
         for (const std::int64_t id : templates) {
             for (const QJsonValue& entry : chartCatalogue()) {

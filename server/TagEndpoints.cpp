@@ -155,11 +155,9 @@ const char* const kSharedTagRefusal = "This tag is shared with you by your agent
 std::optional<std::int64_t> createTag(
     Database& db, std::int64_t userId, const QString& name, const std::string& context)
 {
-    if (!db.execute(std::string("INSERT INTO tags (user_id, name, context, alert, created_at) VALUES (?, ?, ?, 0, ")
-                + kNow + ")",
-            { userId, name.toStdString(), context }))
-        return std::nullopt;
-    return db.lastInsertRowId();
+    return db.insert(std::string("INSERT INTO tags (user_id, name, context, alert, created_at) VALUES (?, ?, ?, 0, ")
+            + kNow + ")",
+        { userId, name.toStdString(), context });
 }
 
 std::string tableOf(Kind kind)

@@ -69,12 +69,14 @@ bool seedDemoTags(Database& database, std::int64_t userId, bool isAgent, std::op
           };
     const bool stored = database.transaction([&] {
         for (const SeedTag& tag : tags) {
-            if (!database.execute("INSERT INTO tags (user_id, name, context, alert, client_id, created_at) "
+            const std::optional<std::int64_t> inserted
+                = database.insert("INSERT INTO tags (user_id, name, context, alert, client_id, created_at) "
                                   "VALUES (?, ?, ?, 0, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
                     { userId, std::string(tag.name), std::string(tag.context),
-                        tag.sharedWithClient && clientId ? SqlValue(*clientId) : SqlValue(nullptr) }))
+                        tag.sharedWithClient && clientId ? SqlValue(*clientId) : SqlValue(nullptr) });
+            if (!inserted)
                 return false;
-            const std::int64_t tagId = database.lastInsertRowId();
+            const std::int64_t tagId = *inserted;
             auto tagAll = [&](const std::vector<std::int64_t>& ids, size_t first, size_t count, const char* type) {
                 for (size_t i = first; i < first + count && i < ids.size(); ++i) {
                     if (!database.execute("INSERT OR IGNORE INTO taggings (tag_id, taggable_type, taggable_id, created_at) "

@@ -81,15 +81,17 @@ std::optional<UserStore::Created> UserStore::create(
     Created created;
     bool taken = false;
     const bool ok = m_db.transaction([&] {
-        if (!m_db.execute("INSERT INTO users (email_key, password_hash, doc, created_at) VALUES (?, ?, ?, ?)",
+        const std::optional<std::int64_t> id
+            = m_db.insert("INSERT INTO users (email_key, password_hash, doc, created_at) VALUES (?, ?, ?, ?)",
                 { emailKey(email), *hash, QJsonDocument(doc).toJson(QJsonDocument::Compact).toStdString(),
-                    doc.value("created_at").toString().toStdString() })) {
+                    doc.value("created_at").toString().toStdString() });
+        if (!id) {
             // Read while the transaction still holds the connection, before another request's
             // failure can replace it.
             taken = m_db.lastErrorWasConstraint();
             return false;
         }
-        created.id = m_db.lastInsertRowId();
+        created.id = *id;
         auto token = issueToken(created.id);
         if (!token)
             return false;
@@ -133,13 +135,9 @@ std::optional<std::int64_t> UserStore::userForToken(const std::string& token)
 
 bool UserStore::revokeToken(const std::string& token)
 {
-    bool removed = false;
-    m_db.transaction([&] {
-        removed = m_db.execute("DELETE FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) })
-            && m_db.changes() > 0;
-        return true;
-    });
-    return removed;
+    const std::optional<int> removed
+        = m_db.executeCounting("DELETE FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) });
+    return removed.value_or(0) > 0;
 }
 
 bool UserStore::updateDocument(std::int64_t userId, const QJsonObject& doc, Failure& failure)

@@ -81,11 +81,12 @@ void registerReports(Router& router, ServerContext& context)
                     return true;
                 found = true;
                 // One report per saved search: a new one replaces the old with its tiles.
-                if (!db.execute("DELETE FROM visual_reports WHERE search_state_id = ?", { *stateId })
-                    || !db.execute("INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, ?)",
-                        { request.userId, *stateId, name.toString().trimmed().toStdString() }))
+                if (!db.execute("DELETE FROM visual_reports WHERE search_state_id = ?", { *stateId }))
                     return false;
-                reportId = db.lastInsertRowId();
+                reportId = db.insert("INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, ?)",
+                    { request.userId, *stateId, name.toString().trimmed().toStdString() });
+                if (!reportId)
+                    return false;
                 QJsonObject doc = parseDoc(state->text(0));
                 doc["visual_report"] = QJsonObject { { "id", QString::number(*reportId) } };
                 return db.execute("UPDATE search_states SET doc = ? WHERE id = ?", { docText(doc), *stateId });
@@ -123,12 +124,15 @@ void registerReports(Router& router, ServerContext& context)
             std::optional<SqlRow> row;
             const bool ok = db.transaction([&] {
                 if (!db.execute("DELETE FROM visual_report_tiles WHERE report_id = ? AND position = ?",
-                        { report->first, at })
-                    || !db.execute("INSERT INTO visual_report_tiles (report_id, position, doc) VALUES (?, ?, ?)",
-                        { report->first, at, docText(doc) }))
+                        { report->first, at }))
                     return false;
-                row = db.queryOne("SELECT id, report_id, position, doc FROM visual_report_tiles WHERE id = ?",
-                    { db.lastInsertRowId() });
+                const std::optional<std::int64_t> tileId
+                    = db.insert("INSERT INTO visual_report_tiles (report_id, position, doc) VALUES (?, ?, ?)",
+                        { report->first, at, docText(doc) });
+                if (!tileId)
+                    return false;
+                row = db.queryOne(
+                    "SELECT id, report_id, position, doc FROM visual_report_tiles WHERE id = ?", { *tileId });
                 return row.has_value();
             });
             if (!ok || !row) {
@@ -163,12 +167,13 @@ void registerReports(Router& router, ServerContext& context)
                 sendError(response, 404, "No such report");
                 return;
             }
-            if (!context.database.execute(
-                    "DELETE FROM visual_report_tiles WHERE id = ? AND report_id = ?", { *tile, report->first })) {
+            const std::optional<int> removed = context.database.executeCounting(
+                "DELETE FROM visual_report_tiles WHERE id = ? AND report_id = ?", { *tile, report->first });
+            if (!removed) {
                 sendError(response, 500, "The tile could not be removed");
                 return;
             }
-            if (context.database.changes() == 0) {
+            if (*removed == 0) {
                 sendError(response, 404, "No such tile");
                 return;
             }

@@ -223,6 +223,47 @@ TEST(Database, ManyThreadsReadingAndWritingLoseNothing)
     EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM items")->integer(0), kThreads * kRows);
 }
 
+TEST(Database, AWriteAnswersItsOwnRowIdAndChangeCountWhateverOtherThreadsWrite)
+{
+    testsupport::TempDir dir;
+    auto db = openDatabase(dir.filePath("w.sqlite").toStdString());
+    std::string error;
+    ASSERT_TRUE(db->migrate(kFirstTwo, error)) << error;
+    constexpr int kThreads = 12;
+    constexpr int kRows = 60;
+    std::atomic<int> wrongIds { 0 };
+    std::atomic<int> wrongCounts { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRows; ++i) {
+                const std::string name = std::to_string(t) + "-" + std::to_string(i);
+                const auto id = db->insert("INSERT INTO items (name, doc) VALUES (?, '{}')", { name });
+                const auto stored = id ? db->queryOne("SELECT name FROM items WHERE id = ?", { *id }) : std::nullopt;
+                if (!stored || stored->text(0) != name)
+                    ++wrongIds;
+                // Every other row goes again, and the second removal finds nothing; the ignored insert
+                // made no row.
+                if (i % 2 == 1) {
+                    const auto removed = db->executeCounting("DELETE FROM items WHERE name = ?", { name });
+                    const auto again = db->executeCounting("DELETE FROM items WHERE name = ?", { name });
+                    if (removed != 1 || again != 0)
+                        ++wrongCounts;
+                } else if (db->insert("INSERT OR IGNORE INTO items (name, doc) VALUES (?, '{}')", { name }) != 0) {
+                    ++wrongIds;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrongIds.load(), 0);
+    EXPECT_EQ(wrongCounts.load(), 0);
+    EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM items")->integer(0), kThreads * kRows / 2);
+    EXPECT_FALSE(db->insert("INSERT INTO nowhere (x) VALUES (1)"));
+    EXPECT_FALSE(db->executeCounting("DELETE FROM nowhere"));
+}
+
 TEST(Database, OpeningAnUnusableFileGivesAReason)
 {
     testsupport::TempDir dir;

@@ -11,7 +11,13 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <httplib.h>
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -230,6 +236,66 @@ TEST_F(ListingDraftEndpoints, UploadsMustBeJpegOrPngUnderTenMegabytesToTheOwners
                   picture("JPG"), "image/jpeg")
                   .status,
         422);
+}
+
+TEST_F(ListingDraftEndpoints, PicturesUploadedAtOnceByManyAgentsEachAnswerTheUploadersOwnPicture)
+{
+    // Three agents upload to their own drafts from several connections at once. Every answer must
+    // name the picture that request stored: its id distinct from every other answer's, readable by
+    // the uploader alone, holding the uploaded bytes.
+    const StandInServer::Account third = server.createUser({ { "email", "dee@agents.example" }, { "role", "broker" } });
+    const std::vector<StandInServer::Account> agents { broker, otherBroker, third };
+    std::vector<qint64> drafts;
+    for (const StandInServer::Account& agent : agents)
+        drafts.push_back(createDraft(agent).value("id").toInteger());
+    constexpr int kThreadsPerAgent = 6;
+    constexpr int kUploadsPerThread = 20;
+    struct Upload
+    {
+        size_t agent = 0;
+        QByteArray bytes;
+        int status = 0;
+        qint64 id = 0;
+    };
+    std::vector<Upload> uploads;
+    for (size_t agent = 0; agent < agents.size(); ++agent) {
+        for (int i = 0; i < kThreadsPerAgent * kUploadsPerThread; ++i)
+            uploads.push_back({ agent, picture("PNG", QColor::fromRgb(int(agent) << 16 | i)) });
+    }
+    const std::string host = server.rootURL().toStdString();
+    std::vector<std::thread> threads;
+    for (size_t agent = 0; agent < agents.size(); ++agent) {
+        for (int t = 0; t < kThreadsPerAgent; ++t) {
+            threads.emplace_back([&, agent, t] {
+                httplib::Client connection(host);
+                const std::string path = "/api/listing_drafts/" + std::to_string(drafts[agent]) + "/images?kind=photo";
+                const httplib::Headers headers { { "authorization", agents[agent].token.toStdString() } };
+                const size_t first = agent * kThreadsPerAgent * kUploadsPerThread + size_t(t) * kUploadsPerThread;
+                for (size_t u = first; u < first + kUploadsPerThread; ++u) {
+                    Upload& upload = uploads[u];
+                    const auto answer = connection.Post(path, headers, upload.bytes.toStdString(), "image/png");
+                    upload.status = answer ? answer->status : 0;
+                    if (answer)
+                        upload.id = QJsonDocument::fromJson(QByteArray::fromStdString(answer->body))["id"].toInteger();
+                }
+            });
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::set<qint64> answered;
+    int notOwn = 0;
+    for (const Upload& upload : uploads) {
+        ASSERT_EQ(upload.status, 201);
+        EXPECT_TRUE(answered.insert(upload.id).second) << "picture " << upload.id << " was answered twice";
+        const StandInServer::Reply stored
+            = call("GET", QStringLiteral("/api/listing_drafts/%1/images/%2").arg(drafts[upload.agent]).arg(upload.id),
+                agents[upload.agent]);
+        if (stored.status != 200 || stored.body != upload.bytes)
+            ++notOwn;
+    }
+    EXPECT_EQ(notOwn, 0) << "answers that named a picture the request did not store";
 }
 
 TEST(ListingDraftBody, NumbersMayComeAsTextAndEverythingElseIsRefused)

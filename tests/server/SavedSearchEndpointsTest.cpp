@@ -658,18 +658,22 @@ TEST(SavedSearchSchema, OwnerlessStatesKeepEveryStoredStateReportAndTile)
             before.push_back(step);
     }
     ASSERT_TRUE(db->migrate(before, error)) << error;
-    ASSERT_TRUE(db->execute(
-        "INSERT INTO users (email_key, password_hash, doc, created_at) VALUES ('ann@example.com', 'x', '{}', 't')"));
-    const std::int64_t user = db->lastInsertRowId();
+    const std::int64_t user = db->insert(
+        "INSERT INTO users (email_key, password_hash, doc, created_at) VALUES ('ann@example.com', 'x', '{}', 't')")
+                                  .value_or(0);
+    ASSERT_GT(user, 0);
+    std::int64_t gone = 0;
     for (const char* name : { "Kept", "Gone" })
-        ASSERT_TRUE(db->execute("INSERT INTO search_states (user_id, name, is_saved, created_at, doc) "
-                                "VALUES (?, ?, 1, '2026-01-01T00:00:00.000+0000', '{\"search_params\": {}}')",
-            { user, std::string(name) }));
-    const std::int64_t gone = db->lastInsertRowId();
+        gone = db->insert("INSERT INTO search_states (user_id, name, is_saved, created_at, doc) "
+                          "VALUES (?, ?, 1, '2026-01-01T00:00:00.000+0000', '{\"search_params\": {}}')",
+                      { user, std::string(name) })
+                   .value_or(0);
+    ASSERT_GT(gone, 0);
     const std::int64_t kept = gone - 1;
-    ASSERT_TRUE(db->execute(
-        "INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, 'Kept')", { user, kept }));
-    const std::int64_t report = db->lastInsertRowId();
+    const std::int64_t report
+        = db->insert("INSERT INTO visual_reports (user_id, search_state_id, name) VALUES (?, ?, 'Kept')", { user, kept })
+              .value_or(0);
+    ASSERT_GT(report, 0);
     ASSERT_TRUE(db->execute(
         "INSERT INTO visual_report_tiles (report_id, position, doc) VALUES (?, 0, '{\"label\": \"x\"}')", { report }));
     ASSERT_TRUE(db->execute("DELETE FROM search_states WHERE id = ?", { gone }));
@@ -689,9 +693,10 @@ TEST(SavedSearchSchema, OwnerlessStatesKeepEveryStoredStateReportAndTile)
     EXPECT_EQ(link->text(0), "Kept");
 
     // A guest's state has no owner and takes a new identifier, not the deleted one's.
-    ASSERT_TRUE(db->execute("INSERT INTO search_states (user_id, is_saved, created_at, doc) "
-                            "VALUES (NULL, 0, '2026-01-02T00:00:00.000+0000', '{}')"));
-    EXPECT_GT(db->lastInsertRowId(), gone);
+    EXPECT_GT(db->insert("INSERT INTO search_states (user_id, is_saved, created_at, doc) "
+                         "VALUES (NULL, 0, '2026-01-02T00:00:00.000+0000', '{}')")
+                  .value_or(0),
+        gone);
     // The links still cascade: a user's deleted state takes its report and tiles with it.
     ASSERT_TRUE(db->execute("DELETE FROM search_states WHERE id = ?", { kept }));
     EXPECT_EQ(count("visual_reports"), 0);
