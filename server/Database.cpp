@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace standin {
 
@@ -43,6 +49,33 @@ void configure(sqlite3* db)
 {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+}
+
+// The database file and its companions hold password and token hashes, names, phones and mail: they
+// are the owner's alone. SQLite makes the write-ahead log and the shared-memory index with the
+// database file's mode, so the file is made (or, made by an earlier run, set) owner-only before
+// SQLite opens it, and companions left by an earlier run are set too.
+bool makeOwnerOnly(const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        error = "cannot open database '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ::close(fd);
+    if (!ok) {
+        error = "cannot make database '" + path + "' readable by its owner only";
+        return false;
+    }
+    for (const char* companion : { "-wal", "-shm", "-journal" }) {
+        const std::string other = path + companion;
+        if (::access(other.c_str(), F_OK) == 0 && ::chmod(other.c_str(), S_IRUSR | S_IWUSR) != 0) {
+            error = "cannot make '" + other + "' readable by its owner only";
+            return false;
+        }
+    }
+    return true;
 }
 
 // Runs a pragma or other set-up statement on a connection, ignoring any rows.
@@ -106,6 +139,10 @@ Database::~Database() = default;
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::string& error)
 {
+    // A file can be read by further connections beside the one that writes; a private database cannot.
+    const bool file = !path.empty() && path != ":memory:" && !path.starts_with("file:");
+    if (file && !makeOwnerOnly(path, error))
+        return nullptr;
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -114,8 +151,6 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string& e
         return nullptr;
     }
     configure(db);
-    // A file can be read by further connections beside the one that writes; a private database cannot.
-    const bool file = !path.empty() && path != ":memory:" && !path.starts_with("file:");
     std::unique_ptr<Database> database(new Database(db, path, file));
     if (file) {
         // WAL keeps readers (the pool, or a test peeking at the file) from blocking writes and writes

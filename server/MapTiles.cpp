@@ -9,7 +9,10 @@
 #include <QPainterPath>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace standin {
 
@@ -36,12 +39,27 @@ QPainterPath markerShape()
     return pin;
 }
 
+// Makes `root` and the folders below it on the way to `folder` that are missing, each readable by
+// the owner only, as the database beside them is. False when one cannot be made.
+bool makeOwnerOnlyFolders(const std::string& root, const std::string& folder)
+{
+    for (size_t end = root.size();; end = folder.find('/', end + 1)) {
+        if (::mkdir(folder.substr(0, end).c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+        if (end == std::string::npos)
+            return true;
+    }
+}
+
 } // namespace
 
 MapTiles::MapTiles(Database& database, std::string cacheFolder)
     : m_database(database)
     , m_cacheFolder(std::move(cacheFolder))
 {
+    // A folder kept by an earlier run may have been made open to every user.
+    if (!m_cacheFolder.empty())
+        ::chmod(m_cacheFolder.c_str(), S_IRWXU);
 }
 
 std::string MapTiles::cacheFolderFor(const std::string& databasePath)
@@ -92,9 +110,10 @@ MapTiles::Tile MapTiles::tile(int zoom, int x, int y, int scale)
         // Through a temporary file renamed into place, so a reader never sees half a tile; two
         // first requests for one tile write the same bytes. A tile that cannot be kept is still
         // answered.
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        makeOwnerOnlyFolders(m_cacheFolder, path.left(path.lastIndexOf('/')).toStdString());
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             file.write(drawn.png.data(), static_cast<qint64>(drawn.png.size()));
             file.commit();
         }

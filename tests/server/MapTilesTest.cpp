@@ -23,6 +23,8 @@
 #include <cmath>
 #include <future>
 
+#include <sys/stat.h>
+
 using namespace standin;
 
 namespace {
@@ -135,6 +137,43 @@ TEST_F(MapTilesTest, ATileIsDrawnOnceAndThenAnsweredFromDisk)
     auto fromDisk = get(tilePath(tile));
     ASSERT_TRUE(fromDisk && fromDisk->status == 200);
     EXPECT_EQ(decoded(fromDisk->body).pixelColor(10, 10), QColor(Qt::magenta));
+}
+
+TEST_F(MapTilesTest, TheDatabaseItsLogAndTheKeptTilesAreReadableByTheirOwnerAlone)
+{
+    ASSERT_TRUE(server);
+    const TileAddress tile = tileAt(kCentreLatitude, kCentreLongitude, 14);
+    ASSERT_TRUE(get(tilePath(tile)));
+    const std::string tiles = MapTiles::cacheFolderFor(databasePath());
+    const std::string column = tiles + "/14/" + std::to_string(tile.x);
+    const std::vector<std::string> files { databasePath(), databasePath() + "-wal", databasePath() + "-shm",
+        column + "/" + std::to_string(tile.y) + ".png" };
+    const std::vector<std::string> folders { tiles, tiles + "/14", column };
+    auto mode = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    auto expectOwnerOnly = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const std::string& file : files)
+            EXPECT_EQ(mode(file), 0600) << file;
+        for (const std::string& folder : folders)
+            EXPECT_EQ(mode(folder), 0700) << folder;
+    };
+    expectOwnerOnly("made by this run");
+
+    // What an earlier run left open to everyone is closed by the next one, before it serves.
+    server.reset();
+    for (const std::string& file : files)
+        ::chmod(file.c_str(), 0644);
+    ::chmod(tiles.c_str(), 0755);
+    server = start(databasePath());
+    ASSERT_TRUE(server);
+    EXPECT_EQ(mode(databasePath()), 0600);
+    EXPECT_EQ(mode(tiles), 0700);
+    ASSERT_TRUE(get(tilePath(tileAt(kCentreLatitude, kCentreLongitude, 13))));
+    EXPECT_EQ(mode(databasePath() + "-wal"), 0600);
+    EXPECT_EQ(mode(databasePath() + "-shm"), 0600);
 }
 
 TEST_F(MapTilesTest, TheCityIsLandWithItsShoreAndTheSeaAroundIsWater)
