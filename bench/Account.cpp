@@ -83,6 +83,7 @@ void BM_AccountSaveWithPickedPicture(benchmark::State& state)
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(QUrl(g_rootURL + QStringLiteral("/__admin/users")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader(QByteArrayLiteral("X-Veltmoor-Admin-Key"), benchserver::adminKey());
     static int runs = 0;
     const QJsonObject fields { { "email", QStringLiteral("bench-editor%1@example.com").arg(++runs) }, { "first_name", "Ann" }, { "last_name", "Lee" },
         { "role", "broker" }, { "password", "bench-password" } };

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -58,6 +59,13 @@ inline QString serverBinary()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../server/veltmoor-server"));
 }
 
+// The key of the last started server's admin paths ("/__admin/…"), for the "X-Veltmoor-Admin-Key" header.
+inline QByteArray& adminKey()
+{
+    static QByteArray key;
+    return key;
+}
+
 // Starts the server on a free loopback port with `databasePath` and the extra arguments, and
 // answers its root address once it listens; nothing when it did not come up within `timeoutMs`
 // (seeding comes before listening, so seeded starts need a long one).
@@ -65,8 +73,10 @@ inline std::optional<QString> start(
     QProcess& process, const QString& databasePath, const QStringList& extraArguments, int timeoutMs)
 {
     process.setProgram(serverBinary());
-    process.setArguments(
-        QStringList { "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash" } + extraArguments);
+    const QString adminKeyFile = databasePath + QStringLiteral(".admin-key");
+    process.setArguments(QStringList { "--port", "0", "--host", "127.0.0.1", "--db", databasePath, "--fast-hash",
+                             "--admin-key-file", adminKeyFile }
+        + extraArguments);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start();
     if (!process.waitForStarted(10000))
@@ -76,8 +86,12 @@ inline std::optional<QString> start(
     while (!deadline.hasExpired() && process.state() == QProcess::Running) {
         while (process.canReadLine()) {
             const QString line = QString::fromUtf8(process.readLine()).trimmed();
-            if (line.startsWith(prefix))
+            if (line.startsWith(prefix)) {
+                // Written before the server listens.
+                QFile key(adminKeyFile);
+                adminKey() = key.open(QIODevice::ReadOnly) ? key.readAll().trimmed() : QByteArray();
                 return line.mid(prefix.size());
+            }
         }
         process.waitForReadyRead(20);
     }

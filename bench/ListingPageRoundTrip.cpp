@@ -73,6 +73,7 @@ bool putListings(int count)
     manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(QUrl(g_rootURL + QStringLiteral("/__admin/listings")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader(QByteArrayLiteral("X-Veltmoor-Admin-Key"), benchserver::adminKey());
     std::unique_ptr<QNetworkReply> reply(manager.post(request, listingDocuments(count)));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);

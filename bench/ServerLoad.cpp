@@ -235,6 +235,7 @@ void ServerLoad(benchmark::State& state)
         ? qEnvironmentVariable("VELTMOOR_LOAD_SECONDS").toDouble()
         : 30.0;
     httplib::Client admin(g_host, g_port);
+    admin.set_default_headers({ { "X-Veltmoor-Admin-Key", benchserver::adminKey().toStdString() } });
     std::vector<std::string> tokens;
     for (int i = 0; i < kClients; ++i) {
         const auto created = admin.Post("/__admin/users",

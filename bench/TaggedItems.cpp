@@ -48,6 +48,8 @@ std::optional<QJsonValue> call(platform::HttpMethod method, const QString& path,
     request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
     if (!token.isEmpty())
         request.headers.append({ "authorization", token });
+    if (path.startsWith(QLatin1String("/__admin/")))
+        request.headers.append({ "X-Veltmoor-Admin-Key", benchserver::adminKey() });
     if (method == platform::HttpMethod::Post)
         request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.responseMode = platform::HttpRequest::ResponseMode::Json;

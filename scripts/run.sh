@@ -34,7 +34,10 @@ fi
 db="$data/market.sqlite"
 log="$data/server.log"
 : >"$log"
-"$bin/server/veltmoor-server" --port "$port" --db "$db" --seed >"$log" 2>&1 &
+# The outbox (the mails the stand-in "sent") is read through its admin paths, with the key the server
+# writes for each run to a file only this user can read.
+admin_key="$data/admin-key"
+"$bin/server/veltmoor-server" --port "$port" --db "$db" --seed --admin-key-file "$admin_key" >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 
@@ -59,6 +62,8 @@ Demo accounts:
   agent:  agent@veltmoor.example
   client: client@veltmoor.example
   password: ${password:-(the one VELTMOOR_DEMO_PASSWORD held when the accounts were first seeded)}
+The mails it "sent" (its outbox):
+  curl -H "X-Veltmoor-Admin-Key: \$(cat $admin_key)" http://127.0.0.1:$port/__admin/outbox
 MSG
 
 # The map tiles follow --api (VELTMOOR_MAP_TILE_URL sets another tile server); the static map

@@ -180,11 +180,17 @@ start_display() {
   return 1
 }
 
+# A GET of one of the stand-in's admin paths ("/__admin/…"), with the key this run's server wrote (the
+# key goes to curl through its standard input, never on a command line).
+admin_get() {
+  printf 'X-Veltmoor-Admin-Key: %s\n' "$(cat "$work/admin-key")" | curl -fsS -H @- "$api$1"
+}
+
 # Starts the stand-in on a free port with a small seeded market of its own.
 start_server() {
   local log="$work/server.log"
   "$bin/server/veltmoor-server" --port 0 --db "$work/market.sqlite" --seed --seed-size 600 --fast-hash \
-    --demo-password "$password" >"$log" 2>&1 &
+    --demo-password "$password" --admin-key-file "$work/admin-key" >"$log" 2>&1 &
   pids+=($!)
   server=$!
   for _ in $(seq 1 300); do
@@ -1956,7 +1962,7 @@ step_contact_agent_sent() {
   wait_for text="MESSAGE SUCCESSFULLY SENT" || return 1
   # The stand-in's outbox holds the mail, from the walk's agent.
   if command -v curl >/dev/null; then
-    curl -fsS "$api/__admin/outbox" | grep -q '"kind":"contact_broker_with_listing"' || {
+    admin_get /__admin/outbox | grep -q '"kind":"contact_broker_with_listing"' || {
       reason="the stand-in's outbox holds no mail to the listing's agents"
       return 1
     }
@@ -2015,7 +2021,7 @@ step_contact_agents() {
   click id=contactAgentsSendButton || return 1
   wait_gone id=contactAgentsSentence || return 1
   if command -v curl >/dev/null; then
-    curl -fsS "$api/__admin/outbox" | grep -q '"kind":"contact_brokers_with_listings"' || {
+    admin_get /__admin/outbox | grep -q '"kind":"contact_brokers_with_listings"' || {
       reason="the stand-in's outbox holds no mail to the listings' agents"
       return 1
     }

@@ -242,30 +242,6 @@ void requestPasswordReset(ServerContext& context, const ApiRequest& request, htt
     sendJson(response, 200, QJsonObject { { "success", true } });
 }
 
-bool writeOwnerOnlyFile(const std::string& path, const std::string& content, std::string& error)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    // A file that existed keeps its mode through open(); make it the owner's alone.
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    const std::string line = content + "\n";
-    size_t written = 0;
-    while (ok && written < line.size()) {
-        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n <= 0)
-            ok = false;
-        else
-            written += size_t(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok)
-        error = "cannot write " + path;
-    return ok;
-}
-
 std::optional<std::string> readFirstLine(const std::string& path)
 {
     std::ifstream file(path);
@@ -340,7 +316,7 @@ bool seedDemoAccounts(Database& database, UserStore& users, const std::optional<
         password = *kept;
     } else {
         password = generateReadablePassword();
-        if (!passwordPath.empty() && !writeOwnerOnlyFile(passwordPath, password, error))
+        if (!passwordPath.empty() && !Secrets::writeOwnerOnlyFile(passwordPath, password, error))
             return false;
     }
     if (password.size() < size_t(kMinimumPasswordLength)) {

@@ -5,7 +5,7 @@
 
 namespace standin {
 
-// Test administration under "/__admin/", open to loopback peers only:
+// Test administration under "/__admin/" (Access::Admin: only with the run's admin key):
 //   POST   /__admin/users   record fields + "password" → {"user": record, "authentication_token": token}
 //   GET    /__admin/faults  → {"faults": {path: fault}}
 //   POST   /__admin/faults  {"path", "delay_ms", "status", "garble", "drop"} → {"success": true, "faults": …}

@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 
 #include <arpa/inet.h>
+#include <sodium.h>
 
 #include <set>
 
@@ -78,6 +79,52 @@ bool Router::isLoopbackAddress(const std::string& address)
     return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
+bool Router::isOwnHost(const std::string& host, int port)
+{
+    // "name:port", "[v6]:port"; no port means 80.
+    std::string name = host;
+    std::string portText = "80";
+    if (name.starts_with('[')) {
+        const size_t close = name.find(']');
+        if (close == std::string::npos)
+            return false;
+        if (close + 1 < name.size()) {
+            if (name[close + 1] != ':')
+                return false;
+            portText = name.substr(close + 2);
+        }
+        name = name.substr(1, close - 1);
+    } else if (const size_t colon = name.rfind(':'); colon != std::string::npos) {
+        portText = name.substr(colon + 1);
+        name = name.substr(0, colon);
+    }
+    if (portText != std::to_string(port))
+        return false;
+    return QString::fromStdString(name).toLower() == QLatin1String("localhost") || isLoopbackAddress(name);
+}
+
+std::pair<int, std::string> Router::adminRefusal(const httplib::Request& request) const
+{
+    if (!isLoopbackAddress(request.remote_addr))
+        return { 403, "Administration is open to loopback clients only" };
+    const std::string key = request.get_header_value(kAdminKeyHeader);
+    if (key.size() != m_adminKey.size() || sodium_memcmp(key.data(), m_adminKey.data(), key.size()) != 0)
+        return { 403, "Administration needs this run's admin key" };
+    if (!isOwnHost(request.get_header_value("Host"), request.local_port))
+        return { 403, "Administration answers requests addressed to this server only" };
+    // A body comes as JSON, and so says its type: a page's form or text/plain post cannot.
+    if (!request.body.empty() || request.has_header("Content-Type")) {
+        const std::string type = QString::fromStdString(request.get_header_value("Content-Type"))
+                                     .section(';', 0, 0)
+                                     .trimmed()
+                                     .toLower()
+                                     .toStdString();
+        if (type != "application/json")
+            return { 415, "Administration takes JSON bodies (Content-Type: application/json) only" };
+    }
+    return { 0, {} };
+}
+
 std::vector<std::string> Router::split(const std::string& path)
 {
     std::vector<std::string> segments;
@@ -138,6 +185,9 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
     std::map<std::string, std::string> params;
     std::set<std::string> allowed;
     for (const Route& route : m_routes) {
+        // Without a key the administration routes are not there at all.
+        if (route.options.access == Access::Admin && m_adminKey.empty())
+            continue;
         std::map<std::string, std::string> routeParams;
         if (!match(route, segments, routeParams))
             continue;
@@ -166,8 +216,8 @@ void Router::dispatch(const httplib::Request& request, httplib::Response& respon
     case Access::Public:
         break;
     case Access::Admin:
-        if (!isLoopbackAddress(request.remote_addr)) {
-            sendError(response, 403, "Administration is open to loopback clients only");
+        if (const auto [status, reason] = adminRefusal(request); status != 0) {
+            sendError(response, status, reason);
             return;
         }
         break;

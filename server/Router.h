@@ -27,8 +27,14 @@ enum class Access {
     UserOrGuest,
     Broker, // as User, and the user is an agent; anyone else is refused with 403
     Client, // as User, and the user is not an agent (an agent is refused with 403)
-    Admin, // loopback peers only
+    // The test fixture's: absent unless the router has an admin key; then a loopback peer only, with
+    // the key in kAdminKeyHeader, this server's own address as its Host and any body as JSON (what a
+    // page in a browser cannot send).
+    Admin,
 };
+
+// The header that carries the admin key.
+inline constexpr const char* kAdminKeyHeader = "X-Veltmoor-Admin-Key";
 
 const char* accessName(Access access);
 
@@ -56,7 +62,7 @@ struct ApiRequest
 
 // A small router over httplib: method and path patterns with ":name" segments, access checks,
 // JSON bodies, and the error shape for everything that does not reach a handler (unknown path
-// 404, wrong method 405, bad JSON 400, missing or unknown token 401, non-loopback admin 403).
+// 404, wrong method 405, bad JSON 400, missing or unknown token 401, a refused admin call 403 or 415).
 class Router
 {
 public:
@@ -88,6 +94,8 @@ public:
     void setAuthenticator(Authenticator authenticator) { m_authenticator = std::move(authenticator); }
     // Without one, Broker and Client routes refuse everyone.
     void setBrokerCheck(BrokerCheck check) { m_isBroker = std::move(check); }
+    // The key an Admin route wants; without one (or with an empty one) those routes do not exist.
+    void setAdminKey(std::string key) { m_adminKey = std::move(key); }
 
     // `pattern` is a path such as "/api/users/:id/image_url". Routes are added before serving
     // starts; the table is read without a lock.
@@ -102,6 +110,9 @@ public:
     // The query items every request of the app carries, which no endpoint reads.
     static bool isCommonQueryItem(const std::string& name);
     static bool isLoopbackAddress(const std::string& address);
+    // Whether a Host header names this server on a loopback name or address at `port` (a rebinding
+    // page reaches a loopback peer under a name of its own).
+    static bool isOwnHost(const std::string& host, int port);
 
 private:
     struct Route
@@ -115,9 +126,13 @@ private:
     static bool match(
         const Route& route, const std::vector<std::string>& segments, std::map<std::string, std::string>& params);
 
+    // Why an admin call is refused, as its status and message; 0 when it may go on.
+    std::pair<int, std::string> adminRefusal(const httplib::Request& request) const;
+
     std::vector<Route> m_routes;
     Authenticator m_authenticator;
     BrokerCheck m_isBroker;
+    std::string m_adminKey;
 };
 
 } // namespace standin

@@ -2,6 +2,10 @@
 
 #include <sodium.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace standin {
@@ -57,6 +61,30 @@ std::string Secrets::hashToken(const std::string& token)
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(token.data()), token.size());
     return toHex(digest, sizeof digest);
+}
+
+bool Secrets::writeOwnerOnlyFile(const std::string& path, const std::string& content, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        error = "cannot write " + path;
+        return false;
+    }
+    // A file that existed keeps its mode through open(); make it the owner's alone.
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    const std::string line = content + "\n";
+    size_t written = 0;
+    while (ok && written < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n <= 0)
+            ok = false;
+        else
+            written += size_t(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        error = "cannot write " + path;
+    return ok;
 }
 
 } // namespace standin

@@ -26,6 +26,10 @@ public:
     static std::string newToken();
     // Lower-case hex SHA-256 of the token text.
     static std::string hashToken(const std::string& token);
+
+    // Writes `content` and a line end to `path`, readable and writable by the owner only (a file that
+    // existed is made so too). False with a reason in `error`; the content is never in it.
+    static bool writeOwnerOnlyFile(const std::string& path, const std::string& content, std::string& error);
 };
 
 } // namespace standin

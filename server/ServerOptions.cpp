@@ -78,6 +78,15 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.demoPassword = *v;
+        } else if (arg == "--admin-key-file") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = "--admin-key-file needs a file name";
+                return std::nullopt;
+            }
+            options.adminKeyFile = *v;
         } else if (arg == "--host") {
             const std::string* v = value();
             if (!v)
@@ -100,6 +109,7 @@ std::string ServerOptions::usage()
     return "usage: veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]\n"
            "                       [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]\n"
            "                       [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]\n"
+           "                       [--admin-key-file FILE]\n"
            "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
            "  --fast-hash hashes passwords with the least costly limits (tests only);\n"
            "  --search-by-scan tests every listing for each search instead of using the\n"
@@ -107,5 +117,7 @@ std::string ServerOptions::usage()
            "  --plain-tagged-items works every tagged-items page out from the database\n"
            "  instead of keeping the lists between requests, to compare the two (tests only);\n"
            "  --demo-password sets the password of the demo accounts --seed creates (else\n"
-           "  VELTMOOR_DEMO_PASSWORD, else one generated and kept in <db>.demo-password).\n";
+           "  VELTMOOR_DEMO_PASSWORD, else one generated and kept in <db>.demo-password);\n"
+           "  --admin-key-file opens the test fixture's /__admin/ paths to loopback requests\n"
+           "  that carry, in X-Veltmoor-Admin-Key, the key written to FILE at each start.\n";
 }

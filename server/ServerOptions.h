@@ -10,6 +10,7 @@
 //   veltmoor-server --port N --db FILE [--seed] [--seed-size N] [--host ADDRESS]
 //                   [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]
 //                   [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]
+//                   [--admin-key-file FILE]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -32,6 +33,9 @@ struct ServerOptions
     // Tagged-items pages are worked out from the database for each request instead of from the lists and
     // texts kept between requests (which must answer the same), so that tests can compare the two.
     bool plainTaggedItems = false;
+    // Where the key of the administration paths ("/__admin/…", the test fixture's) is written: a new
+    // random one each start, readable by the owner only. Without it those paths do not exist.
+    std::optional<std::string> adminKeyFile;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

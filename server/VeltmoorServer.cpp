@@ -100,6 +100,13 @@ bool VeltmoorServer::open(std::string& error)
     prepareMarketCharts(*m_database);
     for (const auto& [path, fault] : m_options.faults)
         m_faults.set(path, fault);
+    // A new key for each run, given to those who can read the owner's file (the fixture, the run and
+    // walk commands), never to a page in a browser.
+    if (m_options.adminKeyFile) {
+        m_adminKey = Secrets::newToken();
+        if (!Secrets::writeOwnerOnlyFile(*m_options.adminKeyFile, m_adminKey, error))
+            return false;
+    }
 
     m_http = std::make_unique<httplib::Server>();
     m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
@@ -135,6 +142,7 @@ void VeltmoorServer::installRoutes()
 {
     m_router.setAuthenticator([this](const std::string& token) { return m_users->userForToken(token); });
     m_router.setBrokerCheck([this](std::int64_t userId) { return m_users->isBroker(userId); });
+    m_router.setAdminKey(m_adminKey);
     static_assert(std::is_aggregate_v<ServerContext>);
     auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market, m_options.plainTaggedItems });
     registerUserEndpoints(m_router, *context);

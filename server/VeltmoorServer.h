@@ -51,6 +51,8 @@ public:
     UserStore& users() { return *m_users; }
     FaultTable& faults() { return m_faults; }
     Router& router() { return m_router; }
+    // The key of the administration paths this run wrote to --admin-key-file; empty without one.
+    const std::string& adminKey() const { return m_adminKey; }
 
 private:
     void installRoutes();
@@ -71,6 +73,7 @@ private:
     std::atomic<bool> m_serving { false };
     int m_port = -1;
     int m_listeningSocket = -1;
+    std::string m_adminKey;
 };
 
 } // namespace standin

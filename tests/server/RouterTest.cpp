@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 
+#include <optional>
+
 using standin::Access;
 using standin::ApiRequest;
 using standin::Router;
@@ -13,6 +15,8 @@ using standin::Router;
 namespace {
 
 const std::string kToken = "good-token";
+const std::string kAdminKey = "the-runs-admin-key";
+constexpr int kPort = 8787;
 
 httplib::Request makeRequest(const std::string& method, const std::string& path, const std::string& body = {},
     const std::string& token = {}, const std::string& peer = "127.0.0.1")
@@ -57,6 +61,7 @@ protected:
         router.add("POST", "/mine/:id/detail", { Access::User }, echo);
         router.add("GET", "/open/:id", { Access::UserOrGuest }, echo);
         router.add("POST", "/__admin/thing", { Access::Admin }, echo);
+        router.setAdminKey(kAdminKey);
     }
 
     httplib::Response dispatch(const httplib::Request& request)
@@ -93,6 +98,7 @@ TEST_F(RouterTest, EveryRefusalHasTheErrorShape)
         { "broken JSON", makeRequest("POST", "/mine/1/detail", "{\"a\":", kToken), 400, "not valid JSON" },
         { "JSON list", makeRequest("POST", "/mine/1/detail", "[1, 2]", kToken), 400, "JSON object" },
         { "admin from another host", makeRequest("POST", "/__admin/thing", {}, {}, "192.168.1.20"), 403, "loopback" },
+        { "admin without the key", makeRequest("POST", "/__admin/thing"), 403, "admin key" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +111,70 @@ TEST_F(RouterTest, EveryRefusalHasTheErrorShape)
         EXPECT_NE(response.get_header_value("Content-Type").find("application/json"), std::string::npos);
     }
     EXPECT_EQ(dispatch(makeRequest("POST", "/things/7")).get_header_value("Allow"), "DELETE, GET");
+}
+
+// What a page in a local browser can send (a form or text/plain post, a request under a rebound name)
+// never reaches an admin handler: it wants the run's key, this server's own address and JSON.
+TEST_F(RouterTest, AdminCallsWantTheKeyThisServersOwnHostAndJson)
+{
+    struct Case
+    {
+        const char* name;
+        std::string host;
+        std::optional<std::string> key;
+        std::optional<std::string> type;
+        std::string body;
+        int status;
+    };
+    const std::string own = "127.0.0.1:" + std::to_string(kPort);
+    const Case cases[] = {
+        { "everything right", own, kAdminKey, "application/json", "{}", 200 },
+        { "JSON with a character set", own, kAdminKey, "application/json; charset=utf-8", "{}", 200 },
+        { "no body, no type", own, kAdminKey, std::nullopt, "", 200 },
+        { "localhost", "localhost:" + std::to_string(kPort), kAdminKey, "application/json", "{}", 200 },
+        { "IPv6 loopback", "[::1]:" + std::to_string(kPort), kAdminKey, "application/json", "{}", 200 },
+        { "no key", own, std::nullopt, "application/json", "{}", 403 },
+        { "a wrong key", own, "the-runs-admin-kex", "application/json", "{}", 403 },
+        { "an empty key", own, "", "application/json", "{}", 403 },
+        { "a rebound name", "attacker.example:" + std::to_string(kPort), kAdminKey, "application/json", "{}", 403 },
+        { "a loopback name of another port", "127.0.0.1:9999", kAdminKey, "application/json", "{}", 403 },
+        { "no port", "127.0.0.1", kAdminKey, "application/json", "{}", 403 },
+        { "no host", "", kAdminKey, "application/json", "{}", 403 },
+        { "a name that ends like one", "evil127.0.0.1:" + std::to_string(kPort), kAdminKey, "application/json", "{}",
+            403 },
+        { "text/plain", own, kAdminKey, "text/plain", "{}", 415 },
+        { "a form", own, kAdminKey, "application/x-www-form-urlencoded", "closed=true", 415 },
+        { "a body without a type", own, kAdminKey, std::nullopt, "{}", 415 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        httplib::Request request = makeRequest("POST", "/__admin/thing", c.body);
+        request.local_port = kPort;
+        if (!c.host.empty())
+            request.set_header("Host", c.host);
+        if (c.key)
+            request.set_header(standin::kAdminKeyHeader, *c.key);
+        if (c.type)
+            request.set_header("Content-Type", *c.type);
+        const httplib::Response response = dispatch(request);
+        EXPECT_EQ(response.status, c.status) << response.body;
+        if (c.status != 200)
+            EXPECT_EQ(json(response).value("success"), QJsonValue(false));
+    }
+
+    // Without a key the admin paths are not there at all.
+    Router closed;
+    closed.add("POST", "/__admin/thing", { Access::Admin }, [](const ApiRequest&, httplib::Response& response) {
+        response.status = 200;
+    });
+    httplib::Request request = makeRequest("POST", "/__admin/thing", "{}");
+    request.local_port = kPort;
+    request.set_header("Host", own);
+    request.set_header(standin::kAdminKeyHeader, "");
+    request.set_header("Content-Type", "application/json");
+    httplib::Response response;
+    closed.dispatch(request, response);
+    EXPECT_EQ(response.status, 404);
 }
 
 TEST_F(RouterTest, HandlersGetParametersTheirOwnQueryTheBodyAndTheTokensUser)

@@ -44,7 +44,8 @@ class SavedSearchEndpointsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString() };
+        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
+            "--admin-key-file", dir.filePath("admin-key").toStdString() };
         std::string error;
         auto options = ServerOptions::parse(args, error);
         ASSERT_TRUE(options) << error;
@@ -61,6 +62,8 @@ protected:
         // answer a fresh server's first search.
         c.set_read_timeout(60 * testsupport::kWaitScale, 0);
         c.set_write_timeout(60 * testsupport::kWaitScale, 0);
+        // The admin paths' key goes with every call; the other paths ignore it.
+        c.set_default_headers({ { standin::kAdminKeyHeader, server->adminKey() } });
         return c;
     }
 

@@ -26,6 +26,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <variant>
@@ -90,7 +91,8 @@ protected:
 
     void start(std::vector<std::string> extraArgs)
     {
-        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString() };
+        std::vector<std::string> args { "--port", "0", "--fast-hash", "--db", dir.filePath("s.sqlite").toStdString(),
+            "--admin-key-file", dir.filePath("admin-key").toStdString() };
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::string error;
         auto options = ServerOptions::parse(args, error);
@@ -107,6 +109,8 @@ protected:
         // answer a fresh server's first search.
         c.set_read_timeout(60 * testsupport::kWaitScale, 0);
         c.set_write_timeout(60 * testsupport::kWaitScale, 0);
+        // The admin paths' key goes with every call; the other paths ignore it.
+        c.set_default_headers({ { standin::kAdminKeyHeader, server->adminKey() } });
         return c;
     }
 
@@ -1053,9 +1057,32 @@ TEST_F(RouteAccessTest, EveryRouteAnswersEachCallerAsTheContractSaysAndARefusalC
     }
 }
 
-TEST_F(RouteAccessTest, AdministrationAnswersLoopbackPeersOnly)
+// The administration routes serve the test fixture alone: a page in a local browser reaches a loopback
+// peer's server, so each route also refuses what such a page can send, and each refusal changes nothing.
+TEST_F(RouteAccessTest, AdministrationAnswersTheFixtureAloneAndRefusesWhatABrowserPageCanSend)
 {
     ASSERT_NO_FATAL_FAILURE(makeWorld());
+    const std::string own = "127.0.0.1:" + std::to_string(server->port());
+    struct Caller
+    {
+        const char* name;
+        std::string peer; // empty: over a real connection from this machine
+        std::optional<std::string> key;
+        std::string host;
+        std::string type;
+        int status;
+    };
+    const std::string key = server->adminKey();
+    ASSERT_EQ(key.size(), 64u);
+    const Caller callers[] = {
+        { "another machine with the key", "192.0.2.7", key, own, "application/json", 403 },
+        { "no key", "", std::nullopt, own, "application/json", 403 },
+        { "another run's key", "", std::string(64, 'a'), own, "application/json", 403 },
+        { "a rebound name", "", key, "rebound.example:" + std::to_string(server->port()), "application/json", 403 },
+        { "a text/plain post", "", key, own, "text/plain", 415 },
+        { "a form post", "", key, own, "application/x-www-form-urlencoded", 415 },
+    };
+    const std::string faultsBefore = client().Get("/__admin/faults")->body;
     int admin = 0;
     for (const auto& route : server->router().routeTable()) {
         if (route.access != Access::Admin)
@@ -1065,18 +1092,54 @@ TEST_F(RouteAccessTest, AdministrationAnswersLoopbackPeersOnly)
         std::string path;
         for (const QString& segment : QString::fromStdString(route.pattern).split('/', Qt::SkipEmptyParts))
             path += "/" + (segment.startsWith(':') ? std::string("1") : segment.toStdString());
-        SCOPED_TRACE(route.method + " " + path);
-        httplib::Request request;
-        request.method = route.method;
-        request.path = path;
-        request.body = "{}";
-        request.remote_addr = "192.0.2.7";
-        request.set_header("authorization", w.bea.token);
-        const auto before = snapshot();
-        httplib::Response response;
-        server->router().dispatch(request, response);
-        EXPECT_EQ(response.status, 403);
-        EXPECT_TRUE(before == snapshot()) << "the refused call changed the database";
+        for (const Caller& caller : callers) {
+            SCOPED_TRACE(route.method + " " + path + " from " + caller.name);
+            httplib::Request request;
+            request.method = route.method;
+            request.path = path;
+            request.body = R"({"closed": true, "email": "x@example.com", "password": "p", "path": "/locked"})";
+            request.set_header("Host", caller.host);
+            request.set_header("Content-Type", caller.type);
+            request.set_header("authorization", w.bea.token);
+            if (caller.key)
+                request.set_header(standin::kAdminKeyHeader, *caller.key);
+            const auto before = snapshot();
+            int status = 0;
+            std::string answer;
+            if (!caller.peer.empty()) {
+                request.remote_addr = caller.peer;
+                httplib::Response response;
+                server->router().dispatch(request, response);
+                status = response.status;
+                answer = response.body;
+            } else {
+                httplib::Client bare("127.0.0.1", server->port());
+                const auto result = bare.send(request);
+                ASSERT_TRUE(result);
+                status = result->status;
+                answer = result->body;
+            }
+            EXPECT_EQ(status, caller.status) << answer;
+            EXPECT_NE(answer.find("\"success\":false"), std::string::npos) << answer;
+            EXPECT_TRUE(before == snapshot()) << "the refused call changed the database";
+        }
     }
     EXPECT_GE(admin, 10);
+    EXPECT_EQ(client().Get("/__admin/faults")->body, faultsBefore);
+
+    // A server started without a key file has no administration routes at all.
+    testsupport::TempDir other;
+    std::string error;
+    auto options = ServerOptions::parse(
+        { "--port", "0", "--fast-hash", "--db", other.filePath("o.sqlite").toStdString() }, error);
+    ASSERT_TRUE(options) << error;
+    VeltmoorServer closed(*options);
+    ASSERT_TRUE(closed.startInBackground(error)) << error;
+    EXPECT_TRUE(closed.adminKey().empty());
+    httplib::Client toClosed("127.0.0.1", closed.port());
+    for (const char* path : { "/__admin/outbox", "/__admin/faults", "/__admin/locked" }) {
+        const auto result = toClosed.Get(path, { { standin::kAdminKeyHeader, "" } });
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 404) << path;
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -33,7 +34,9 @@ const QString kListeningPrefix = QStringLiteral("veltmoor-server listening on ")
 StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
     : m_process(std::make_unique<QProcess>())
 {
-    QStringList args { "--port", "0", "--host", "127.0.0.1", "--db", databasePath(), "--fast-hash" };
+    const QString adminKeyFile = m_dir.filePath(QStringLiteral("admin-key"));
+    QStringList args { "--port", "0", "--host", "127.0.0.1", "--db", databasePath(), "--fast-hash",
+        "--admin-key-file", adminKeyFile };
     args += extraArgs;
     m_process->setProgram(serverBinaryPath());
     m_process->setArguments(args);
@@ -52,6 +55,12 @@ StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
             const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
             if (line.startsWith(kListeningPrefix)) {
                 m_rootURL = line.mid(kListeningPrefix.size());
+                // Written before the server listens.
+                QFile key(adminKeyFile);
+                if (key.open(QIODevice::ReadOnly))
+                    m_adminKey = key.readAll().trimmed();
+                if (m_adminKey.isEmpty())
+                    ADD_FAILURE() << "veltmoor-server wrote no admin key";
                 return;
             }
         }
@@ -118,6 +127,8 @@ StandInServer::Reply StandInServer::request(const QByteArray& method, const QStr
     request.setTransferTimeout(kRequestTimeoutMs);
     if (!body.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (pathAndQuery.startsWith(QLatin1String("/__admin/")))
+        request.setRawHeader(QByteArrayLiteral("X-Veltmoor-Admin-Key"), m_adminKey);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     QNetworkReply* reply = manager.sendCustomRequest(request, method, body);

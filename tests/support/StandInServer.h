@@ -14,8 +14,9 @@ namespace testsupport {
 
 // Runs veltmoor-server (serverBinaryPath()) for a test: a free loopback port, a database in
 // a temporary folder, quick password hashing. The server stops when the object goes.
-// Set-up calls go through the server's loopback-only "/__admin/" paths and block until answered;
-// a failing call records a test failure and gives an empty value.
+// Set-up calls go through the server's "/__admin/" paths and block until answered; a failing call
+// records a test failure and gives an empty value. The server writes those paths' key for this run
+// to a file in the temporary folder; request() sends it with every call to an admin path.
 class StandInServer
 {
 public:
@@ -32,6 +33,8 @@ public:
     QString databasePath() const;
     // The server's process id, for a test that ends it from outside.
     qint64 processId() const;
+    // The key the admin paths want in the "X-Veltmoor-Admin-Key" header.
+    QByteArray adminKey() const { return m_adminKey; }
 
     struct Account
     {
@@ -70,6 +73,7 @@ private:
     TempDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QString m_rootURL;
+    QByteArray m_adminKey;
 };
 
 } // namespace testsupport
