@@ -7,6 +7,7 @@
 #include "JsonReply.h"
 #include "SampleMarketGenerator.h"
 #include "Secrets.h"
+#include "SignInThrottle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <httplib.h>
 
 #include <map>
+#include <memory>
 #include <sodium.h>
 
 #include <fcntl.h>
@@ -149,13 +151,23 @@ void signUp(ServerContext& context, const ApiRequest& request, httplib::Response
     sendSignedIn(context, request, response, created->id, 201, created->token);
 }
 
-void signIn(ServerContext& context, const ApiRequest& request, httplib::Response& response)
+void signIn(ServerContext& context, SignInThrottle& throttle, const ApiRequest& request, httplib::Response& response)
 {
     if (answeredClosed(context.database, response))
         return;
     const QJsonObject user = request.body.value("user").toObject();
     const std::string email = textMember(user, "email").trimmed().toStdString();
     const std::string password = textMember(user, "password").toStdString();
+    // Guesses are slowed before any password is checked, the right one too.
+    const std::string address = UserStore::emailKey(email);
+    if (const int wait = throttle.admit(address, request.http.remote_addr)) {
+        response.set_header("Retry-After", std::to_string(wait));
+        const int minutes = (wait + 59) / 60;
+        sendError(response, 429,
+            "Too many failed sign-ins: please try again in " + std::to_string(minutes)
+                + (minutes == 1 ? " minute" : " minutes"));
+        return;
+    }
     std::optional<std::int64_t> userId;
     if (!email.empty() && !password.empty())
         userId = context.users.authenticate(email, password);
@@ -164,6 +176,7 @@ void signIn(ServerContext& context, const ApiRequest& request, httplib::Response
         sendError(response, 401, "Invalid email or password");
         return;
     }
+    throttle.succeeded(address, request.http.remote_addr);
     sendSignedIn(context, request, response, *userId, 200);
 }
 
@@ -361,8 +374,11 @@ void registerAccountEndpoints(Router& router, ServerContext& context)
     using Request = const ApiRequest&;
     router.add("POST", "/accounts", { Access::Public },
         [&context](Request request, httplib::Response& response) { signUp(context, request, response); });
+    auto throttle = std::make_shared<SignInThrottle>();
     router.add("POST", "/accounts/sign_in", { Access::Public },
-        [&context](Request request, httplib::Response& response) { signIn(context, request, response); });
+        [&context, throttle](Request request, httplib::Response& response) {
+            signIn(context, *throttle, request, response);
+        });
     router.add("POST", "/accounts/auth/google_oauth2_access_token/callback", { Access::Public },
         [&context](
             Request request, httplib::Response& response) { identityProviderSignIn(context, request, response); });

@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <semaphore>
 #include <vector>
 
 namespace standin {
@@ -18,6 +21,37 @@ std::string toHex(const unsigned char* bytes, size_t size)
     hex.pop_back();
     return hex;
 }
+
+std::atomic<std::uint64_t> g_passwordChecks { 0 };
+std::atomic<int> g_hashesUnderWay { 0 };
+std::atomic<int> g_mostHashesAtOnce { 0 };
+
+// Holds one of the hashing places while it lives.
+class HashPlace
+{
+public:
+    HashPlace()
+    {
+        places().acquire();
+        const int now = ++g_hashesUnderWay;
+        int most = g_mostHashesAtOnce.load();
+        while (now > most && !g_mostHashesAtOnce.compare_exchange_weak(most, now)) { }
+    }
+    ~HashPlace()
+    {
+        --g_hashesUnderWay;
+        places().release();
+    }
+    HashPlace(const HashPlace&) = delete;
+    HashPlace& operator=(const HashPlace&) = delete;
+
+private:
+    static std::counting_semaphore<>& places()
+    {
+        static std::counting_semaphore<> semaphore(Secrets::kConcurrentHashes);
+        return semaphore;
+    }
+};
 } // namespace
 
 bool Secrets::initialise()
@@ -32,6 +66,7 @@ std::optional<std::string> Secrets::hashPassword(const std::string& password, Co
         return std::nullopt;
     const bool minimal = cost == Cost::Minimal;
     char hash[crypto_pwhash_STRBYTES];
+    const HashPlace place;
     if (crypto_pwhash_str(hash, password.data(), password.size(),
             minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
             minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE)
@@ -44,7 +79,19 @@ bool Secrets::verifyPassword(const std::string& hash, const std::string& passwor
 {
     if (!initialise() || hash.empty() || hash.size() >= crypto_pwhash_STRBYTES)
         return false;
+    ++g_passwordChecks;
+    const HashPlace place;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::uint64_t Secrets::passwordChecks()
+{
+    return g_passwordChecks.load();
+}
+
+int Secrets::mostHashesAtOnce()
+{
+    return g_mostHashesAtOnce.load();
 }
 
 std::string Secrets::newToken()

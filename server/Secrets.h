@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,8 +20,15 @@ public:
     // Initialises libsodium once; false when it cannot run (then nothing here works).
     static bool initialise();
 
+    // At most kConcurrentHashes hashings and checks run at once (each takes 64 MB at the interactive
+    // cost); the others wait for one to end.
+    static constexpr int kConcurrentHashes = 4;
     static std::optional<std::string> hashPassword(const std::string& password, Cost cost);
     static bool verifyPassword(const std::string& hash, const std::string& password);
+    // How many checks verifyPassword() has made, and the most hashings and checks that ran at once,
+    // since the process started.
+    static std::uint64_t passwordChecks();
+    static int mostHashesAtOnce();
 
     // 32 random bytes as 64 lower-case hex digits.
     static std::string newToken();

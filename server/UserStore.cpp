@@ -10,10 +10,21 @@ namespace standin {
 
 namespace {
 
-std::string nowText()
+std::string timeText(const QDateTime& time)
 {
     // The record's "yyyy-MM-dd'T'HH:mm:ss.SSSZ" form, always in UTC.
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString() + "+0000";
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString() + "+0000";
+}
+
+std::string nowText()
+{
+    return timeText(QDateTime::currentDateTimeUtc());
+}
+
+// Tokens issued before this are past their lifetime (the texts, all in UTC, sort as the times do).
+std::string oldestValidIssue()
+{
+    return timeText(QDateTime::currentDateTimeUtc().addDays(-UserStore::kTokenLifetimeDays));
 }
 
 std::optional<QJsonObject> parseDocument(const std::string& text)
@@ -106,10 +117,22 @@ std::optional<UserStore::Created> UserStore::create(
     return created;
 }
 
+const std::string& UserStore::standInHash()
+{
+    std::call_once(m_standInHashMade, [this] {
+        m_standInHash = Secrets::hashPassword(Secrets::newToken(), m_cost).value_or(std::string());
+    });
+    return m_standInHash;
+}
+
 std::optional<std::int64_t> UserStore::authenticate(const std::string& email, const std::string& password)
 {
     auto row = m_db.queryOne("SELECT id, password_hash FROM users WHERE email_key = ?", { emailKey(email) });
-    if (!row || !Secrets::verifyPassword(row->text(1), password))
+    if (!row) {
+        Secrets::verifyPassword(standInHash(), password);
+        return std::nullopt;
+    }
+    if (!Secrets::verifyPassword(row->text(1), password))
         return std::nullopt;
     return row->integer(0);
 }
@@ -117,6 +140,7 @@ std::optional<std::int64_t> UserStore::authenticate(const std::string& email, co
 std::optional<std::string> UserStore::issueToken(std::int64_t userId)
 {
     const std::string token = Secrets::newToken();
+    m_db.execute("DELETE FROM auth_tokens WHERE user_id = ? AND created_at < ?", { userId, oldestValidIssue() });
     if (!m_db.execute("INSERT INTO auth_tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)",
             { Secrets::hashToken(token), userId, nowText() }))
         return std::nullopt;
@@ -127,7 +151,8 @@ std::optional<std::int64_t> UserStore::userForToken(const std::string& token)
 {
     if (token.empty())
         return std::nullopt;
-    auto row = m_db.queryOne("SELECT user_id FROM auth_tokens WHERE token_hash = ?", { Secrets::hashToken(token) });
+    auto row = m_db.queryOne("SELECT user_id FROM auth_tokens WHERE token_hash = ? AND created_at >= ?",
+        { Secrets::hashToken(token), oldestValidIssue() });
     if (!row)
         return std::nullopt;
     return row->integer(0);

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -32,9 +33,14 @@ public:
     // first token. "id", "authentication_token" and "password" in `fields` are never stored.
     std::optional<Created> create(const QJsonObject& fields, const std::string& password, Failure& failure);
 
-    // The user whose password this is, if any.
+    // A token signs requests for this long after its sign-in; then it is refused as unknown.
+    static constexpr int kTokenLifetimeDays = 30;
+
+    // The user whose password this is, if any. An unknown address costs the check a known one does
+    // (against a stand-in hash), so the time taken tells nothing about which addresses have accounts.
     std::optional<std::int64_t> authenticate(const std::string& email, const std::string& password);
-    // A fresh token for the user; several may be valid at once (one per device).
+    // A fresh token for the user; several may be valid at once (one per device). The user's tokens
+    // that are past their lifetime go.
     std::optional<std::string> issueToken(std::int64_t userId);
     std::optional<std::int64_t> userForToken(const std::string& token);
     bool revokeToken(const std::string& token);
@@ -61,8 +67,12 @@ public:
     static bool isPlausibleEmail(const std::string& email);
 
 private:
+    const std::string& standInHash();
+
     Database& m_db;
     Secrets::Cost m_cost;
+    std::once_flag m_standInHashMade;
+    std::string m_standInHash;
 };
 
 } // namespace standin

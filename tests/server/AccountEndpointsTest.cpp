@@ -187,6 +187,34 @@ TEST_F(AccountEndpoints, EveryRefusedSignInLooksTheSameWhateverWasWrong)
     }
 }
 
+TEST_F(AccountEndpoints, RepeatedFailedSignInsAreSlowedPerAddressAndPerPeerButSuccessesNeverAre)
+{
+    ASSERT_EQ(post("/accounts", signUpForm("ann@example.com", "right-password", "Ann Lee")).status, 201);
+    ASSERT_EQ(post("/accounts", signUpForm("bo@example.com", "bos-password", "Bo Lee")).status, 201);
+    // Signing in again and again is never slowed: only failures count.
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(post("/accounts/sign_in", credentials("ann@example.com", "right-password")).status, 200) << i;
+
+    // Five wrong guesses for one address; after them even the right password waits, with a clear
+    // answer saying how long.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(post("/accounts/sign_in", credentials("Ann@Example.com ", "guess" + QString::number(i))).status, 401);
+    const StandInServer::Reply slowed = post("/accounts/sign_in", credentials("ann@example.com", "right-password"));
+    EXPECT_EQ(slowed.status, 429);
+    EXPECT_EQ(slowed.json().value("success"), QJsonValue(false));
+    EXPECT_EQ(slowed.json().value("status"), QLatin1String("429"));
+    EXPECT_TRUE(slowed.json().value("error").toString().contains("try again in 15 minutes")) << slowed.body.toStdString();
+    EXPECT_FALSE(slowed.json().contains("authentication_token"));
+    // Another address is not held up by them.
+    EXPECT_EQ(post("/accounts/sign_in", credentials("bo@example.com", "bos-password")).status, 200);
+
+    // One peer guessing across many addresses is slowed as a whole, for addresses that exist or not.
+    for (int i = 0; i < 15; ++i)
+        ASSERT_EQ(post("/accounts/sign_in", credentials(QStringLiteral("nobody%1@example.com").arg(i), "guess")).status,
+            401);
+    EXPECT_EQ(post("/accounts/sign_in", credentials("bo@example.com", "bos-password")).status, 429);
+}
+
 TEST_F(AccountEndpoints, IdentityProviderTokenSignsInItsOneAccountAndOtherTokensAreRefused)
 {
     const QString path = QStringLiteral("/accounts/auth/google_oauth2_access_token/callback?access_token=");

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using standin::Database;
 using standin::Secrets;
@@ -75,6 +80,65 @@ TEST_F(UserStoreTest, PasswordsAndTokensAreStoredOnlyAsHashes)
     EXPECT_EQ(users->userForToken(*second), created->id);
     EXPECT_FALSE(users->userForToken(""));
     EXPECT_FALSE(users->userForToken(created->token.substr(0, 20)));
+}
+
+TEST_F(UserStoreTest, ATokenSignsRequestsForItsLifetimeAfterItsSignInAndNotAfter)
+{
+    UserStore::Failure failure;
+    auto created = users->create({ { "email", "kim@example.com" } }, "a password", failure);
+    ASSERT_TRUE(created) << failure.message;
+    auto issuedAgo = [&](const std::string& token, int days, int extraSeconds) {
+        const std::string at = QDateTime::currentDateTimeUtc()
+                                   .addDays(-days)
+                                   .addSecs(-extraSeconds)
+                                   .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
+                                   .toStdString()
+            + "+0000";
+        ASSERT_TRUE(db->execute(
+            "UPDATE auth_tokens SET created_at = ? WHERE token_hash = ?", { at, Secrets::hashToken(token) }));
+    };
+    const auto young = users->issueToken(created->id);
+    ASSERT_TRUE(young);
+    issuedAgo(*young, UserStore::kTokenLifetimeDays, -3600);
+    EXPECT_EQ(users->userForToken(*young), created->id);
+    issuedAgo(created->token, UserStore::kTokenLifetimeDays, 60);
+    EXPECT_FALSE(users->userForToken(created->token));
+    // A later sign-in takes the user's outlived tokens away.
+    ASSERT_TRUE(users->issueToken(created->id));
+    EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM auth_tokens WHERE user_id = ?", { created->id })->integer(0), 2);
+}
+
+TEST_F(UserStoreTest, AnUnknownAddressCostsAPasswordCheckAsAKnownOneAndChecksAtOnceAreBounded)
+{
+    UserStore::Failure failure;
+    ASSERT_TRUE(users->create({ { "email", "kim@example.com" } }, "a password", failure)) << failure.message;
+    for (const char* email : { "kim@example.com", "nobody@example.com" }) {
+        SCOPED_TRACE(email);
+        const std::uint64_t before = Secrets::passwordChecks();
+        EXPECT_FALSE(users->authenticate(email, "wrong password"));
+        EXPECT_EQ(Secrets::passwordChecks(), before + 1);
+    }
+
+    // Many sign-ins at once check at most a few passwords at a time (each takes 64 MB at the server's
+    // cost); the rest wait their turn and are all answered.
+    constexpr int kThreads = 24;
+    std::atomic<int> ready { 0 };
+    std::atomic<int> signedIn { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            ++ready;
+            while (ready.load() < kThreads) { }
+            for (int i = 0; i < 10; ++i) {
+                if (users->authenticate("kim@example.com", "a password"))
+                    ++signedIn;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(signedIn.load(), kThreads * 10);
+    EXPECT_LE(Secrets::mostHashesAtOnce(), Secrets::kConcurrentHashes);
 }
 
 TEST_F(UserStoreTest, RefusesBadAccountsWithFittingStatuses)
