@@ -32,6 +32,8 @@ TEST(ServerOptions, RefusesBadInputWithAReason)
         { { "--db", "x", "--fault" }, "needs a value" },
         { { "--db", "x", "--fault", "/a:explode" }, "--fault" },
         { { "--db", "x", "--fault", "/a" }, "--fault" },
+        { { "--db", "x", "--admin-key-file" }, "needs a value" },
+        { { "--db", "x", "--admin-key-file", "" }, "--admin-key-file" },
     };
     for (const Case& c : cases) {
         std::string error;
@@ -59,4 +61,5 @@ TEST(ServerOptions, TakesAFreePortFaultsAndQuickHashing)
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->fastHash);
     EXPECT_TRUE(plain->faults.empty());
+    EXPECT_FALSE(plain->adminKeyFile);
 }

@@ -1074,6 +1074,13 @@ TEST_F(RouteAccessTest, AdministrationAnswersTheFixtureAloneAndRefusesWhatABrows
     };
     const std::string key = server->adminKey();
     ASSERT_EQ(key.size(), 64u);
+    // Written for this run, for the owner's eyes only.
+    QFile keyFile(dir.filePath("admin-key"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keyFile.readAll().trimmed().toStdString(), key);
+    EXPECT_EQ(keyFile.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                          | QFileDevice::WriteUser),
+        QFileDevice::Permissions());
     const Caller callers[] = {
         { "another machine with the key", "192.0.2.7", key, own, "application/json", 403 },
         { "no key", "", std::nullopt, own, "application/json", 403 },
