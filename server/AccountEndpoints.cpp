@@ -169,14 +169,24 @@ void signIn(ServerContext& context, SignInThrottle& throttle, const ApiRequest& 
         return;
     }
     std::optional<std::int64_t> userId;
-    if (!email.empty() && !password.empty())
-        userId = context.users.authenticate(email, password);
+    {
+        // Told how the attempt ended on every way out.
+        struct Ending
+        {
+            SignInThrottle& throttle;
+            const std::string& address;
+            const std::string& peer;
+            const std::optional<std::int64_t>& userId;
+            ~Ending() { throttle.finished(address, peer, userId.has_value()); }
+        } ending { throttle, address, request.http.remote_addr, userId };
+        if (!email.empty() && !password.empty())
+            userId = context.users.authenticate(email, password);
+    }
     if (!userId) {
         // Never which of the two was wrong.
         sendError(response, 401, "Invalid email or password");
         return;
     }
-    throttle.succeeded(address, request.http.remote_addr);
     sendSignedIn(context, request, response, *userId, 200);
 }
 

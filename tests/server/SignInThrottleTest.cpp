@@ -1,7 +1,10 @@
 #include "SignInThrottle.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 
 using standin::SignInThrottle;
@@ -15,45 +18,71 @@ SignInThrottle::Limits smallLimits()
     limits.perAddress = 3;
     limits.perPeer = 5;
     limits.window = 10min;
-    limits.maxTracked = 8;
     return limits;
 }
 
 const SignInThrottle::Clock::time_point t0 {};
 
+void fail(SignInThrottle& throttle, const std::string& address, const std::string& peer,
+    SignInThrottle::Clock::time_point at)
+{
+    ASSERT_EQ(throttle.admit(address, peer, at), 0);
+    throttle.finished(address, peer, false, at);
+}
+
 } // namespace
 
-TEST(SignInThrottle, FailuresPastTheLimitWaitForTheirWindowAndASuccessStartsTheAddressAfresh)
+TEST(SignInThrottle, FailuresPastTheLimitWaitForTheirWindowAndSuccessesNeverCount)
 {
     SignInThrottle throttle(smallLimits());
-    // Attempts are counted when admitted: three at once, none answered yet, fill the address's turns.
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(throttle.admit("ann", "peer", t0 + 1s), 0) << i;
+        throttle.finished("ann", "peer", true, t0 + 1s);
+    }
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(throttle.admit("ann", "peer", t0 + 1s), 0);
+        fail(throttle, "ann", "peer", t0 + 1s);
+    // Refused whatever the password, for the rest of the window.
     EXPECT_EQ(throttle.admit("ann", "peer", t0 + 60s), 9 * 60 + 1);
     EXPECT_EQ(throttle.admit("bo", "peer", t0 + 60s), 0) << "another address has turns of its own";
-    // The window over, the address may try again.
-    EXPECT_EQ(throttle.admit("ann", "peer", t0 + 11min), 0);
+    throttle.finished("bo", "peer", true, t0 + 60s);
+    EXPECT_EQ(throttle.admit("ann", "peer", t0 + 11min), 0) << "the window is over";
+    throttle.finished("ann", "peer", true, t0 + 11min);
 
-    // A success gives its turn back: signing in again and again is never held up.
-    SignInThrottle often(smallLimits());
-    for (int i = 0; i < 50; ++i) {
-        ASSERT_EQ(often.admit("ann", "peer", t0 + 1s), 0) << i;
-        often.succeeded("ann", "peer");
-    }
-    // Two failures, then a success: the address starts afresh.
-    often.admit("ann", "peer", t0 + 2s);
-    often.admit("ann", "peer", t0 + 2s);
-    often.admit("ann", "peer", t0 + 2s);
-    often.succeeded("ann", "peer");
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(often.admit("ann", "peer", t0 + 3s), 0);
+    // Two failures and a success: the address starts afresh.
+    fail(throttle, "cy", "other", t0);
+    fail(throttle, "cy", "other", t0);
+    ASSERT_EQ(throttle.admit("cy", "other", t0), 0);
+    throttle.finished("cy", "other", true, t0);
+    fail(throttle, "cy", "other", t0);
+    fail(throttle, "cy", "other", t0);
+    EXPECT_EQ(throttle.admit("cy", "other", t0), 0);
 }
 
 TEST(SignInThrottle, OnePeerGuessingAcrossAddressesIsSlowedAsAWholeAndOthersAreNot)
 {
     SignInThrottle throttle(smallLimits());
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(throttle.admit("guess" + std::to_string(i), "mallory", t0), 0);
+        fail(throttle, "guess" + std::to_string(i), "mallory", t0);
     EXPECT_GT(throttle.admit("ann", "mallory", t0 + 1s), 0);
     EXPECT_EQ(throttle.admit("ann", "alice", t0 + 1s), 0);
+}
+
+// Guesses sent at once are not all checked before their failures are known: past the limit, an attempt
+// waits for those under way, and goes on if they signed in, or is refused if they failed.
+TEST(SignInThrottle, AttemptsUnderWayHoldTheNextOneUntilTheyEnd)
+{
+    for (const bool signedIn : { true, false }) {
+        SCOPED_TRACE(signedIn ? "those under way sign in" : "those under way fail");
+        SignInThrottle throttle(smallLimits());
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(throttle.admit("ann", "peer", t0), 0);
+        auto next = std::async(std::launch::async, [&] { return throttle.admit("ann", "peer", t0); });
+        ASSERT_TRUE(testsupport::waitUntil([&] { return throttle.waiting() == 1; }, 10000));
+        for (int i = 0; i < 3; ++i)
+            throttle.finished("ann", "peer", signedIn, t0);
+        if (signedIn)
+            EXPECT_EQ(next.get(), 0);
+        else
+            EXPECT_EQ(next.get(), 600);
+    }
 }
