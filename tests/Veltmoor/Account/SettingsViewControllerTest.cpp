@@ -489,7 +489,8 @@ TEST_F(ProfileEditor, ATakenAddressIsRefusedAndLeavesTheUserAsItWasEverywhere)
     ASSERT_TRUE(saved());
     AlertController* alert = topAlert(editor->navigationController());
     EXPECT_EQ(upperTitle(alert), "SOMETHING WENT WRONG. PLEASE TRY AGAIN.");
-    EXPECT_FALSE(alert->message().value_or(QString()).isEmpty()); // the stand-in's reason
+    // The app's words alone: what the stand-in said of the refusal is for the log.
+    EXPECT_TRUE(alert->message().value_or(QString()).isEmpty());
     const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
     EXPECT_EQ(user->firstName(), "Ann");
     EXPECT_EQ(user->email(), account.email);
