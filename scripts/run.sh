@@ -37,7 +37,13 @@ log="$data/server.log"
 # The outbox (the mails the stand-in "sent") is read through its admin paths, with the key the server
 # writes for each run to a file only this user can read.
 admin_key="$data/admin-key"
-"$bin/server/veltmoor-server" --port "$port" --db "$db" --seed --admin-key-file "$admin_key" >"$log" 2>&1 &
+# The identity provider's sign-in is off unless asked for: IDENTITY_SIGNIN_TOKEN (the token the app's
+# local identity provider answers with) is then the one token the stand-in takes for its test account.
+identity=()
+if [ -n "${IDENTITY_SIGNIN_TOKEN:-}" ]; then
+  identity=(--identity-token "$IDENTITY_SIGNIN_TOKEN")
+fi
+"$bin/server/veltmoor-server" --port "$port" --db "$db" --seed --admin-key-file "$admin_key" "${identity[@]}" >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 

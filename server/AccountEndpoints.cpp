@@ -190,15 +190,20 @@ void signIn(ServerContext& context, SignInThrottle& throttle, const ApiRequest& 
     sendSignedIn(context, request, response, *userId, 200);
 }
 
-// The local identity provider's callback: its token stands for its one test account, which is made
-// on the first sign-in. The token may come as the query item or in the body.
+// The local identity provider's callback: the token the server was started with (--identity-token)
+// stands for its one test account, which is made on the first sign-in. The token comes in the body:
+// an address is kept by logs, proxies and histories, so one that carries a token is refused, token
+// unread, and nothing signs in; without a configured token this sign-in is refused.
 void identityProviderSignIn(ServerContext& context, const ApiRequest& request, httplib::Response& response)
 {
-    std::string token = request.queryValue("access_token").value_or(std::string());
-    if (token.empty())
-        token = textMember(request.body, "access_token").toStdString();
-    const std::string expected = kLocalIdentityToken;
-    if (token.size() != expected.size() || sodium_memcmp(token.data(), expected.data(), expected.size()) != 0) {
+    if (request.http.has_param("access_token")) {
+        sendError(response, 400, "The access token goes in the request's body, never in its address");
+        return;
+    }
+    const std::string token = textMember(request.body, "access_token").toStdString();
+    const std::string& expected = context.identityToken;
+    if (expected.empty() || token.size() != expected.size()
+        || sodium_memcmp(token.data(), expected.data(), expected.size()) != 0) {
         sendError(response, 401, "The identity provider's token was not accepted");
         return;
     }

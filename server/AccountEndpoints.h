@@ -17,8 +17,7 @@ void registerAccountEndpoints(Router& router, ServerContext& context);
 // The schema step of these endpoints (version 6): the service's closed notice.
 std::vector<Migration> accountMigrations();
 
-// The access token the local identity provider hands out, and the account it stands for.
-inline constexpr const char* kLocalIdentityToken = "local-identity-token";
+// The account the local identity provider's token stands for (the token is a setting of the server).
 inline constexpr const char* kLocalIdentityEmail = "test.user@example.com";
 inline constexpr const char* kLocalIdentityName = "Test User";
 

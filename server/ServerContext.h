@@ -17,6 +17,8 @@ struct ServerContext
     MarketSearch& market; // searches, and who may see which listing
     // Tagged-items pages are made afresh for every request, keeping nothing between them.
     bool plainTaggedItems = false;
+    // The identity provider's one accepted access token; empty: that sign-in is refused.
+    std::string identityToken;
 };
 
 } // namespace standin

@@ -87,6 +87,15 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.adminKeyFile = *v;
+        } else if (arg == "--identity-token") {
+            const std::string* v = value();
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = "--identity-token must not be empty";
+                return std::nullopt;
+            }
+            options.identityToken = *v;
         } else if (arg == "--host") {
             const std::string* v = value();
             if (!v)
@@ -110,6 +119,7 @@ std::string ServerOptions::usage()
            "                       [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]\n"
            "                       [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]\n"
            "                       [--admin-key-file FILE]\n"
+           "                       [--identity-token TEXT]\n"
            "  --port 0 picks a free port; --fault may be repeated, one path each;\n"
            "  --fast-hash hashes passwords with the least costly limits (tests only);\n"
            "  --search-by-scan tests every listing for each search instead of using the\n"
@@ -119,5 +129,7 @@ std::string ServerOptions::usage()
            "  --demo-password sets the password of the demo accounts --seed creates (else\n"
            "  VELTMOOR_DEMO_PASSWORD, else one generated and kept in <db>.demo-password);\n"
            "  --admin-key-file opens the test fixture's /__admin/ paths to loopback requests\n"
-           "  that carry, in X-Veltmoor-Admin-Key, the key written to FILE at each start.\n";
+           "  that carry, in X-Veltmoor-Admin-Key, the key written to FILE at each start;\n"
+           "  --identity-token is the access token the identity provider's sign-in takes for\n"
+           "  its test account; without it that sign-in is refused.\n";
 }

@@ -11,6 +11,7 @@
 //                   [--fault PATH:delay=MS,status=N,garble,drop]... [--fast-hash]
 //                   [--demo-password TEXT] [--search-by-scan] [--plain-tagged-items]
 //                   [--admin-key-file FILE]
+//                   [--identity-token TEXT]
 // --port 0 listens on a free port (the "listening" line tells which).
 struct ServerOptions
 {
@@ -36,6 +37,10 @@ struct ServerOptions
     // Where the key of the administration paths ("/__admin/…", the test fixture's) is written: a new
     // random one each start, readable by the owner only. Without it those paths do not exist.
     std::optional<std::string> adminKeyFile;
+    // The access token the identity provider's sign-in accepts for its one test account. Without it
+    // that sign-in is refused: a token anyone can read in the sources must open nothing unless the
+    // one starting the server asks for it (the tests' fixture does).
+    std::string identityToken;
 
     // Parses the arguments after the program name; on bad input gives no options and
     // writes the reason to `error`.

@@ -144,7 +144,8 @@ void VeltmoorServer::installRoutes()
     m_router.setBrokerCheck([this](std::int64_t userId) { return m_users->isBroker(userId); });
     m_router.setAdminKey(m_adminKey);
     static_assert(std::is_aggregate_v<ServerContext>);
-    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market, m_options.plainTaggedItems });
+    auto context = std::make_shared<ServerContext>(ServerContext { *m_database, *m_users, m_faults, *m_market, m_options.plainTaggedItems,
+        m_options.identityToken });
     registerUserEndpoints(m_router, *context);
     registerAccountEndpoints(m_router, *context);
     registerMarketEndpoints(m_router, *context);

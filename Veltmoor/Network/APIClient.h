@@ -544,10 +544,11 @@ public:
     enum class AuthType { signup, login, google };
 
     // POST "/accounts" (signup), "/accounts/sign_in" (login) or
-    // "/accounts/auth/google_oauth2_access_token/callback?access_token=<token, percent-encoded>" (google)
-    // with `parameters` as the JSON body (an empty object when empty). An object with a text "email" is the
-    // account; else one with "closed" true the closed notice; anything else (a refusal included) is the
-    // parse error. The access token never reaches a log line.
+    // "/accounts/auth/google_oauth2_access_token/callback" (google) with `parameters` as the JSON body (an
+    // empty object when empty); for google the body also holds the access token under "access_token",
+    // never the address. An object with a text "email" is the account; else one with "closed" true the
+    // closed notice; anything else (a refusal included) is the parse error. The access token never
+    // reaches a log line.
     RequestHandle authenticateUser(const QJsonObject& parameters, const std::optional<QString>& accessToken,
         AuthType authType, std::function<void(APIResponse<AuthenticationResponse>)> completion);
     // GET "/locked", with "?version=<short version>" when the app's version is known: the notice, which

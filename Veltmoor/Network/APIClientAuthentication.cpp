@@ -13,7 +13,7 @@ QString encodedQueryValue(const QString& value)
     return platform::text::percentEncode(value, platform::text::AllowedCharacters::unreserved()).value_or(QString());
 }
 
-QString authenticationPath(APIClient::AuthType authType, const std::optional<QString>& accessToken)
+QString authenticationPath(APIClient::AuthType authType)
 {
     switch (authType) {
     case APIClient::AuthType::signup:
@@ -21,8 +21,7 @@ QString authenticationPath(APIClient::AuthType authType, const std::optional<QSt
     case APIClient::AuthType::login:
         return QStringLiteral("/accounts/sign_in");
     case APIClient::AuthType::google:
-        return QStringLiteral("/accounts/auth/google_oauth2_access_token/callback?access_token=")
-            + encodedQueryValue(accessToken.value_or(QString()));
+        return QStringLiteral("/accounts/auth/google_oauth2_access_token/callback");
     }
     return QString();
 }
@@ -34,12 +33,16 @@ APIClient::RequestHandle APIClient::authenticateUser(const QJsonObject& paramete
     std::function<void(APIResponse<AuthenticationResponse>)> completion)
 {
     using Result = APIResponse<AuthenticationResponse>;
-    const QString url = rootURL() + authenticationPath(authType, accessToken);
-    // logRequest masks the access token's value.
+    const QString url = rootURL() + authenticationPath(authType);
+    // The provider's token goes in the body, never in the address, which logs and proxies keep; the
+    // logs mask it in a body.
+    QJsonObject body = parameters;
+    if (authType == AuthType::google)
+        body.insert(QStringLiteral("access_token"), accessToken.value_or(QString()));
     logRequest(QStringLiteral("POST"), url);
     auto shared = std::make_shared<decltype(completion)>(std::move(completion));
     return NetworkAPI::sharedAPI().makeRequest(
-        platform::HttpMethod::Post, url, parameters, std::nullopt, false,
+        platform::HttpMethod::Post, url, body, std::nullopt, false,
         [shared](const NetworkAPI::Response& response) {
             if (!*shared)
                 return;

@@ -215,27 +215,53 @@ TEST_F(AccountEndpoints, RepeatedFailedSignInsAreSlowedPerAddressAndPerPeerButSu
     EXPECT_EQ(post("/accounts/sign_in", credentials("bo@example.com", "bos-password")).status, 429);
 }
 
-TEST_F(AccountEndpoints, IdentityProviderTokenSignsInItsOneAccountAndOtherTokensAreRefused)
+TEST_F(AccountEndpoints, IdentityProviderTokenInTheBodySignsInItsOneAccountAndOtherTokensAreRefused)
 {
-    const QString path = QStringLiteral("/accounts/auth/google_oauth2_access_token/callback?access_token=");
-    const auto first = post(path + standin::kLocalIdentityToken);
+    const QString path = QStringLiteral("/accounts/auth/google_oauth2_access_token/callback");
+    const QString token = QString::fromLatin1(testsupport::kIdentityToken);
+    const auto first = post(path, { { "access_token", token } });
     ASSERT_EQ(first.status, 201) << first.body.toStdString();
     EXPECT_EQ(first.json().value("email"), QLatin1String(standin::kLocalIdentityEmail));
     EXPECT_EQ(first.json().value("login_method"), QLatin1String("google"));
     EXPECT_FALSE(first.json().value("authentication_token").toString().isEmpty());
 
-    // The token in the body is accepted too; the account is the same, not a second one.
-    const auto again = post(path.left(path.indexOf('?')), { { "access_token", standin::kLocalIdentityToken } });
+    // Again: the same account, not a second one.
+    const auto again = post(path, { { "access_token", token } });
     ASSERT_EQ(again.status, 200);
     EXPECT_EQ(again.json().value("id"), first.json().value("id"));
 
-    for (const QString& token : { QStringLiteral(""), QStringLiteral("local-identity-token-2"),
-             QStringLiteral("local-identity-toke"), QStringLiteral("LOCAL-IDENTITY-TOKEN") }) {
-        SCOPED_TRACE(token.toStdString());
-        const auto refused = post(path + QString::fromLatin1(QUrl::toPercentEncoding(token)));
-        EXPECT_EQ(refused.status, 401);
-        EXPECT_FALSE(refused.json().contains("email"));
+    const QJsonValue refusedTokens[] = { "", "local-identity-token-2", "local-identity-toke", "LOCAL-IDENTITY-TOKEN",
+        QJsonValue::Null, 12, QJsonArray { token } };
+    for (const QJsonValue& refused : refusedTokens) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray { refused }).toJson(QJsonDocument::Compact).toStdString());
+        const auto reply = post(path, { { "access_token", refused } });
+        EXPECT_EQ(reply.status, 401);
+        EXPECT_FALSE(reply.json().contains("email"));
     }
+}
+
+// An address is written down by logs, proxies and browser histories: a token in one is refused, even
+// the right one, even with the body's beside it, and signs nobody in.
+TEST_F(AccountEndpoints, IdentityProviderTokenInTheAddressIsRefused)
+{
+    const QString path = QStringLiteral("/accounts/auth/google_oauth2_access_token/callback");
+    const QString token = QString::fromLatin1(testsupport::kIdentityToken);
+    const std::pair<QString, QJsonObject> attempts[] = {
+        { path + "?access_token=" + token, {} },
+        { path + "?access_token=" + token, { { "access_token", token } } },
+        { path + "?search_token=abc&access_token=" + token + "&v=1", {} },
+        { path + "?access_token=", { { "access_token", token } } },
+    };
+    for (const auto& [target, body] : attempts) {
+        SCOPED_TRACE(target.toStdString());
+        const auto reply = post(target, body);
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.json().value("success"), QJsonValue(false));
+        EXPECT_FALSE(reply.json().contains("authentication_token"));
+    }
+    // No account was made on the way.
+    const auto first = post(path, { { "access_token", token } });
+    EXPECT_EQ(first.status, 201) << first.body.toStdString();
 }
 
 TEST_F(AccountEndpoints, PasswordResetAnswersAlikeForKnownAndUnknownAddressesAndMailsOnlyAccounts)
@@ -274,9 +300,8 @@ TEST_F(AccountEndpoints, AClosedServiceAnswersItsNoticeToEveryWayIn)
     for (const auto& [path, body] : std::initializer_list<std::pair<QString, QJsonObject>> {
              { "/accounts/sign_in", credentials("ann@example.com", "secret1") },
              { "/accounts", signUpForm("new@example.com", "secret1", "New") },
-             { QStringLiteral("/accounts/auth/google_oauth2_access_token/callback?access_token=")
-                     + standin::kLocalIdentityToken,
-                 {} } }) {
+             { QStringLiteral("/accounts/auth/google_oauth2_access_token/callback"),
+                 { { "access_token", QString::fromLatin1(testsupport::kIdentityToken) } } } }) {
         SCOPED_TRACE(path.toStdString());
         const auto reply = post(path, body);
         EXPECT_EQ(reply.status, 200);

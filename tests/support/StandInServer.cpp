@@ -36,7 +36,7 @@ StandInServer::StandInServer(const QStringList& extraArgs, int startTimeoutMs)
 {
     const QString adminKeyFile = m_dir.filePath(QStringLiteral("admin-key"));
     QStringList args { "--port", "0", "--host", "127.0.0.1", "--db", databasePath(), "--fast-hash",
-        "--admin-key-file", adminKeyFile };
+        "--admin-key-file", adminKeyFile, "--identity-token", QString::fromLatin1(kIdentityToken) };
     args += extraArgs;
     m_process->setProgram(serverBinaryPath());
     m_process->setArguments(args);

@@ -12,11 +12,16 @@ class QProcess;
 
 namespace testsupport {
 
+// The identity provider's token the fixture's server accepts: what the app's local identity provider
+// hands out unless told otherwise.
+inline constexpr const char* kIdentityToken = "local-identity-token";
+
 // Runs veltmoor-server (serverBinaryPath()) for a test: a free loopback port, a database in
-// a temporary folder, quick password hashing. The server stops when the object goes.
-// Set-up calls go through the server's "/__admin/" paths and block until answered; a failing call
-// records a test failure and gives an empty value. The server writes those paths' key for this run
-// to a file in the temporary folder; request() sends it with every call to an admin path.
+// a temporary folder, quick password hashing, the identity provider's token above. The server stops
+// when the object goes. Set-up calls go through the server's "/__admin/" paths and block until
+// answered; a failing call records a test failure and gives an empty value. The server writes those
+// paths' key for this run to a file in the temporary folder; request() sends it with every call to an
+// admin path.
 class StandInServer
 {
 public:

@@ -194,9 +194,9 @@ TEST_F(Authentication, AClosedServiceGivesItsNoticeAndTheCheckReadsBothStates)
     ASSERT_EQ(alert->actions().size(), 1);
 }
 
-TEST_F(Authentication, IdentityProviderTokenSignsInAndIsEncodedAndNeverLogged)
+TEST_F(Authentication, IdentityProviderTokenSignsInFromTheBodyAndIsNeverInTheAddressNorLogged)
 {
-    const QString token = QStringLiteral("local-identity-token");
+    const QString token = QString::fromLatin1(testsupport::kIdentityToken);
     const auto signedIn = authenticate({}, APIClient::AuthType::google, token);
     ASSERT_TRUE(signedIn.isSuccess()) << signedIn.error().description().toStdString();
     ASSERT_TRUE(signedIn.value().authenticatedUser);
@@ -214,23 +214,27 @@ TEST_F(Authentication, IdentityProviderTokenSignsInAndIsEncodedAndNeverLogged)
     EXPECT_TRUE(authenticate({}, APIClient::AuthType::google, token).isError());
 
     const QString logged = everythingLogged();
-    EXPECT_TRUE(logged.contains("/accounts/auth/google_oauth2_access_token/callback?access_token="));
+    EXPECT_TRUE(logged.contains("--> [POST] " + server.rootURL() + "/accounts/auth/google_oauth2_access_token/callback"));
     EXPECT_FALSE(logged.contains(token));
     EXPECT_FALSE(logged.contains(authToken));
     EXPECT_FALSE(logged.contains(QStringLiteral("pw-in-the-body")));
 
-    // What goes on the wire: the token as one encoded query value, an empty object as the body.
+    // What goes on the wire: the token, as it is, in the body beside the caller's parameters; the address
+    // holds only the common items.
     RecordingHttpServer peer;
     peer.answer(401, R"({"success": false, "status": "401", "error": "no"})");
     APIClient::setRootURL(peer.rootURL());
-    EXPECT_TRUE(authenticate({}, APIClient::AuthType::google, QStringLiteral("a+b&c= d/é")).isError());
+    const QString odd = QStringLiteral("a+b&c= d/é");
+    EXPECT_TRUE(authenticate({ { "device", "phone" } }, APIClient::AuthType::google, odd).isError());
     ASSERT_EQ(peer.requests.size(), 1);
     const QByteArray target = peer.requests.at(0).target;
-    EXPECT_TRUE(
-        target.startsWith("/accounts/auth/google_oauth2_access_token/callback?access_token=a%2Bb%26c%3D%20d%2F%C3%A9&"))
-        << target.toStdString();
-    EXPECT_EQ(peer.requests.at(0).body, "{}");
-    EXPECT_FALSE(everythingLogged().contains(QStringLiteral("a%2Bb")));
+    EXPECT_TRUE(target.startsWith("/accounts/auth/google_oauth2_access_token/callback?")) << target.toStdString();
+    const QByteArray query = target.mid(target.indexOf('?'));
+    EXPECT_FALSE(query.contains("access_token")) << target.toStdString();
+    EXPECT_FALSE(query.contains("a%2Bb")) << target.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(peer.requests.at(0).body).object(),
+        (QJsonObject { { "device", "phone" }, { "access_token", odd } }));
+    EXPECT_FALSE(everythingLogged().contains(QStringLiteral("a+b&c")));
 }
 
 TEST_F(Authentication, AnswersAreReadByTheirShape)
