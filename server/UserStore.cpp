@@ -151,7 +151,11 @@ std::optional<std::int64_t> UserStore::userForToken(const std::string& token)
 {
     if (token.empty())
         return std::nullopt;
-    auto row = m_db.queryOne("SELECT user_id FROM auth_tokens WHERE token_hash = ? AND created_at >= ?",
+    // Through the account itself: a token outlives its account wherever the account's row went without
+    // the cascade (a connection with foreign keys off, a restored or hand-edited file), and such a token
+    // must stand for nobody.
+    auto row = m_db.queryOne("SELECT users.id FROM auth_tokens JOIN users ON users.id = auth_tokens.user_id "
+                             "WHERE auth_tokens.token_hash = ? AND auth_tokens.created_at >= ?",
         { Secrets::hashToken(token), oldestValidIssue() });
     if (!row)
         return std::nullopt;
