@@ -43,12 +43,16 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
 {
     auto registrations = std::make_shared<Registrations>();
 
-    router.add("POST", "/push/token", { Access::Public },
+    // The registration is the caller's, the token's user: the body's "user_id" is the app's own note of
+    // who it is and is never taken for it. Each user keeps one registration per device, so nobody else
+    // replaces or removes it.
+    router.add("POST", "/push/token", { Access::User },
         [registrations](const ApiRequest& request, httplib::Response& response) {
             Registration made;
+            QString statedUser;
             const std::pair<const char*, QString*> members[] = {
                 { "token", &made.token },
-                { "user_id", &made.userId },
+                { "user_id", &statedUser },
                 { "push_type", &made.pushType },
                 { "device_id", &made.deviceId },
             };
@@ -70,12 +74,14 @@ void registerPushRegistrationEndpoints(Router& router, ServerContext&)
                 sendError(response, 422, "The token is not a device token");
                 return;
             }
+            made.userId = QString::number(request.userId);
             made.carriedAuthorization = request.http.has_header("authorization");
             made.carriedQuery = !request.http.params.empty();
             {
                 std::lock_guard lock(registrations->mutex);
-                std::erase_if(registrations->byDevice,
-                    [&made](const Registration& kept) { return kept.deviceId == made.deviceId; });
+                std::erase_if(registrations->byDevice, [&made](const Registration& kept) {
+                    return kept.deviceId == made.deviceId && kept.userId == made.userId;
+                });
                 registrations->byDevice.push_back(made);
             }
             sendJson(response, 200, QJsonObject { { "success", "true" } });

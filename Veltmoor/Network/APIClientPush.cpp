@@ -1,6 +1,7 @@
 #include "Veltmoor/Network/APIClient.h"
 
 #include "Veltmoor/App/PushNotificationType.h"
+#include "Veltmoor/Network/NetworkAPI.h"
 
 #include "platform/core/Dispatch.h"
 #include "platform/net/HttpTransport.h"
@@ -21,13 +22,16 @@ void APIClient::updateDeviceToken(const QString& token, const QString& userId, P
     const QJsonObject body { { QStringLiteral("token"), token }, { QStringLiteral("user_id"), userId },
         { QStringLiteral("push_type"), description(pushType) }, { QStringLiteral("device_id"), deviceId } };
 
-    // Sent past the common request path on purpose: that path decorates every request with the
-    // install's search token and, when the push service shares the service's origin, the user's
-    // token. The push service gets its registration body and nothing more.
+    // Past the common request path, whose query items (the install's search token, the version) are
+    // the service's business, not the push service's. The headers are the common ones: the user's token
+    // goes along when the push service shares the service's origin, and it is what tells that service
+    // whose device this is (the body's "user_id" is only the app's note of it); never to another origin.
     platform::HttpRequest request;
     request.method = platform::HttpMethod::Post;
     request.url = QUrl(url, QUrl::StrictMode);
-    request.headers = { { "Accept", "application/json" }, { "Content-Type", "application/json" } };
+    const QMap<QString, QString> headers = NetworkAPI::sharedAPI().requestHeaders(url);
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        request.headers.append({ it.key().toUtf8(), it.value().toUtf8() });
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     request.responseMode = platform::HttpRequest::ResponseMode::Json;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using testsupport::StandInServer;
@@ -27,23 +29,34 @@ QJsonObject registration(const QJsonObject& overrides = {})
 class PushRegistrationEndpoints : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.isRunning()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        ann = server.createUser({ { "email", "ann@example.com" } });
+        bob = server.createUser({ { "email", "bob@example.com" } });
+    }
 
     QJsonArray kept() const { return server.adminGet("/__admin/push/registrations").value("registrations").toArray(); }
 
+    StandInServer::Reply registerAs(const StandInServer::Account& account, const QByteArray& body,
+        const QString& query = QString()) const
+    {
+        return server.request("POST", "/push/token" + query, body,
+            { { "authorization", account.token.toUtf8() }, { "content-type", "application/json" } });
+    }
+
     StandInServer server;
+    StandInServer::Account ann, bob;
 };
 
 TEST_F(PushRegistrationEndpoints, AcceptsARegistrationAndKeepsOnePerDevice)
 {
-    StandInServer::Reply first = server.request("POST", "/push/token", json(registration()));
+    StandInServer::Reply first = registerAs(ann, json(registration()));
     ASSERT_EQ(first.status, 200);
     EXPECT_EQ(first.json(), QJsonObject({ { "success", "true" } }));
 
-    ASSERT_EQ(server.request("POST", "/push/token", json(registration({ { "token", "0b0c" }, { "push_type", "alert" } })))
-                  .status,
-        200);
-    ASSERT_EQ(server.request("POST", "/push/token", json(registration({ { "device_id", "D-2" } }))).status, 200);
+    ASSERT_EQ(registerAs(ann, json(registration({ { "token", "0b0c" }, { "push_type", "alert" } }))).status, 200);
+    ASSERT_EQ(registerAs(ann, json(registration({ { "device_id", "D-2" } }))).status, 200);
 
     const QJsonArray all = kept();
     ASSERT_EQ(all.size(), 2);
@@ -51,16 +64,40 @@ TEST_F(PushRegistrationEndpoints, AcceptsARegistrationAndKeepsOnePerDevice)
     EXPECT_EQ(device1.value("device_id").toString(), QStringLiteral("D-1"));
     EXPECT_EQ(device1.value("token").toString(), QStringLiteral("0b0c"));
     EXPECT_EQ(device1.value("push_type").toString(), QStringLiteral("alert"));
-    EXPECT_FALSE(device1.value("authorization").toBool());
+    EXPECT_TRUE(device1.value("authorization").toBool());
     EXPECT_FALSE(device1.value("query").toBool());
+}
+
+// Whose device it is comes from the token alone: the body's "user_id" names nobody, a request without a
+// token registers nothing, and one user's registration of a device never replaces another's.
+TEST_F(PushRegistrationEndpoints, TheRegistrationIsTheCallersWhateverTheBodySays)
+{
+    const StandInServer::Reply anonymous = server.request("POST", "/push/token", json(registration()));
+    EXPECT_EQ(anonymous.status, 401);
+    EXPECT_EQ(anonymous.json().value("success"), QJsonValue(false));
+    EXPECT_EQ(server.request("POST", "/push/token", json(registration()), { { "authorization", "not a token" } }).status,
+        401);
+    EXPECT_TRUE(kept().isEmpty());
+
+    // Ann names Bob in the body: the registration is Ann's.
+    ASSERT_EQ(registerAs(ann, json(registration({ { "user_id", bob.id } }))).status, 200);
+    // Bob registers the same device: his own registration beside Ann's, hers untouched.
+    ASSERT_EQ(registerAs(bob, json(registration({ { "token", "b0b0" }, { "user_id", ann.id } }))).status, 200);
+    // Ann's next registration of it replaces hers alone.
+    ASSERT_EQ(registerAs(ann, json(registration({ { "token", "a2a2" } }))).status, 200);
+
+    std::map<QString, QString> tokenOf;
+    for (const QJsonValue& entry : kept()) {
+        EXPECT_EQ(entry["device_id"].toString(), QStringLiteral("D-1"));
+        EXPECT_TRUE(tokenOf.emplace(entry["user_id"].toString(), entry["token"].toString()).second)
+            << "two registrations of one user and device";
+    }
+    EXPECT_EQ(tokenOf, (std::map<QString, QString> { { ann.id, "a2a2" }, { bob.id, "b0b0" } }));
 }
 
 TEST_F(PushRegistrationEndpoints, NotesWhatARequestCarriedBesidesItsBody)
 {
-    ASSERT_EQ(server.request("POST", "/push/token?search_token=abc", json(registration()),
-                        { { "authorization", "someone's token" } })
-                  .status,
-        200);
+    ASSERT_EQ(registerAs(ann, json(registration()), "?search_token=abc").status, 200);
     const QJsonObject only = kept().first().toObject();
     EXPECT_TRUE(only.value("authorization").toBool());
     EXPECT_TRUE(only.value("query").toBool());
@@ -70,8 +107,7 @@ TEST_F(PushRegistrationEndpoints, RefusesTokensAndBodiesItCannotUse)
 {
     // A text that is no device token: refused with a failure status and the error body.
     for (const char* token : { "0AFF", "abc", "0g", "zz" }) {
-        const StandInServer::Reply refused
-            = server.request("POST", "/push/token", json(registration({ { "token", token } })));
+        const StandInServer::Reply refused = registerAs(ann, json(registration({ { "token", token } })));
         EXPECT_EQ(refused.status, 422) << token;
         EXPECT_EQ(refused.json().value("success"), QJsonValue(false)) << token;
         EXPECT_EQ(refused.json().value("status"), QJsonValue("422")) << token;
@@ -86,8 +122,8 @@ TEST_F(PushRegistrationEndpoints, RefusesTokensAndBodiesItCannotUse)
         QJsonObject {},
     };
     for (const QJsonObject& body : bad)
-        EXPECT_EQ(server.request("POST", "/push/token", json(body)).status, 400) << json(body).toStdString();
-    EXPECT_EQ(server.request("POST", "/push/token", "not json").status, 400);
+        EXPECT_EQ(registerAs(ann, json(body)).status, 400) << json(body).toStdString();
+    EXPECT_EQ(registerAs(ann, "not json").status, 400);
     EXPECT_TRUE(kept().isEmpty());
 }
 

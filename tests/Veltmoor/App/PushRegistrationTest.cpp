@@ -72,11 +72,14 @@ protected:
         platform::FileLocations::setRoot({});
     }
 
-    void signIn(const QString& id = QStringLiteral("42"))
+    // Signs in a new account of the server; its id.
+    QString signIn(const QString& email = QStringLiteral("ann@example.com"))
     {
-        auto user = std::make_shared<User>(QJsonObject { { "id", id }, { "email", "ann@example.com" } });
-        user->setAuthToken(QStringLiteral("secret-user-token"));
+        const testsupport::StandInServer::Account account = server.createUser({ { "email", email } });
+        auto user = std::make_shared<User>(account.user);
+        user->setAuthToken(account.token);
         UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+        return account.id;
     }
 
     QJsonArray registrations() const
@@ -110,9 +113,9 @@ TEST_F(PushRegistration, TokenTextIsTwoLowerCaseDigitsAByte)
     EXPECT_EQ(description(PushNotificationType::alert), QStringLiteral("alert"));
 }
 
-TEST_F(PushRegistration, ANewTokenIsStoredAndRegisteredWithOnlyTheRegistrationBody)
+TEST_F(PushRegistration, ANewTokenIsStoredAndRegisteredForTheSignedInUserWithItsToken)
 {
-    signIn(QStringLiteral("42"));
+    const QString id = signIn();
     delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("a1b2c3d4"));
     EXPECT_EQ(preferences().stringValue(Keys::DeviceToken), QStringLiteral("a1b2c3d4"));
     ASSERT_TRUE(testsupport::waitUntil([] { return marked(); }));
@@ -121,12 +124,12 @@ TEST_F(PushRegistration, ANewTokenIsStoredAndRegisteredWithOnlyTheRegistrationBo
     ASSERT_EQ(all.size(), 1);
     const QJsonObject registration = all.first().toObject();
     EXPECT_EQ(registration.value("token").toString(), QStringLiteral("a1b2c3d4"));
-    EXPECT_EQ(registration.value("user_id").toString(), QStringLiteral("42"));
+    EXPECT_EQ(registration.value("user_id").toString(), id);
     EXPECT_EQ(registration.value("push_type").toString(), QStringLiteral("silent"));
     EXPECT_EQ(registration.value("device_id").toString(), platform::Device::current().identifierForVendor());
-    // The push service shares the service's origin here, yet gets neither the user's token nor the
-    // query items of the service's requests.
-    EXPECT_FALSE(registration.value("authorization").toBool());
+    // The push service shares the service's origin here: it gets the user's token, which tells it whose
+    // device this is, and none of the query items of the service's requests.
+    EXPECT_TRUE(registration.value("authorization").toBool());
     EXPECT_FALSE(registration.value("query").toBool());
 }
 
@@ -140,7 +143,7 @@ TEST_F(PushRegistration, AlertPermissionMakesLaterRegistrationsAlertsAlsoForTheN
             | platform::services::PushOption::Sound));
     EXPECT_EQ(preferences().boolValue(Keys::AlertsEnabled), true);
 
-    signIn(QStringLiteral("7"));
+    signIn(QStringLiteral("seven@example.com"));
     delegate->didRegisterForRemoteNotificationsWithDeviceToken(QByteArray::fromHex("0102"));
     ASSERT_TRUE(waitForRegistered(QStringLiteral("0102")));
     EXPECT_EQ(registrations().last().toObject().value("push_type").toString(), QStringLiteral("alert"));
@@ -150,10 +153,10 @@ TEST_F(PushRegistration, AlertPermissionMakesLaterRegistrationsAlertsAlsoForTheN
     EXPECT_FALSE(preferences().contains(Keys::DeviceTokenSavedToBackend));
     EXPECT_EQ(preferences().stringValue(Keys::DeviceToken), QStringLiteral("0102"));
     EXPECT_EQ(preferences().boolValue(Keys::AlertsEnabled), true);
-    signIn(QStringLiteral("8"));
+    const QString next = signIn(QStringLiteral("eight@example.com"));
     delegate->updatePushNotifications(nullptr);
     ASSERT_TRUE(testsupport::waitUntil([&] {
-        return registrations().last().toObject().value("user_id").toString() == QStringLiteral("8");
+        return registrations().last().toObject().value("user_id").toString() == next;
     }));
     EXPECT_EQ(registrations().last().toObject().value("push_type").toString(), QStringLiteral("alert"));
 }
