@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1117,18 +1118,127 @@ std::optional<std::vector<MarketRecord>> marketRecords(
     return records;
 }
 
-bool mayReadChartData(ServerContext& context, std::int64_t userId, const QString& index, const QString& category)
+namespace {
+
+// The privilege the data set of a category needs: townhouse data "townhouse_charts", the caller's
+// brokerage's own data "management_charts"; none for the open data sets.
+std::optional<QString> privilegeOfCategory(const QString& category)
 {
-    const bool houses = index == QLatin1String("houses") || category == QLatin1String("houses");
-    const bool management = category == QLatin1String("management");
-    if (!houses && !management)
+    if (category == QLatin1String("houses"))
+        return QStringLiteral("townhouse_charts");
+    if (category == QLatin1String("management"))
+        return QStringLiteral("management_charts");
+    return std::nullopt;
+}
+
+QString indexName(const QString& index)
+{
+    return index == QLatin1String("properties") ? QStringLiteral("listings") : index;
+}
+
+// What a computation is made of, each part as a key: its index, its chart (with and without the index)
+// and the field it reads.
+std::vector<QString> aspectsOf(const QString& index, const QString& chartType, const QString& chart, const QString& field)
+{
+    return { "index:" + indexName(index), "chart:" + indexName(index) + '|' + chartType + '|' + chart,
+        "kind:" + chartType + '|' + chart, "field:" + field };
+}
+
+// The privileges that each part of a computation needs, read off the catalogue: a part that some
+// template without a privilege has is open; a part that only templates with a privilege have needs
+// theirs; a part no template has needs nothing of its own.
+struct PrivilegedAspects
+{
+    std::unordered_set<QString> open;
+    std::map<QString, std::set<QString>> needs;
+
+    std::set<QString> of(const std::vector<QString>& aspects) const
+    {
+        std::set<QString> all;
+        for (const QString& aspect : aspects) {
+            if (open.count(aspect))
+                continue;
+            if (const auto found = needs.find(aspect); found != needs.end())
+                all.insert(found->second.begin(), found->second.end());
+        }
+        return all;
+    }
+};
+
+const PrivilegedAspects& privilegedAspects()
+{
+    static const PrivilegedAspects aspects = [] {
+        PrivilegedAspects made;
+        for (const QJsonValue& value : chartCatalogue()) {
+            const QJsonObject entry = value.toObject();
+            const std::optional<QString> privilege = privilegeOfCategory(entry.value("category").toString());
+            for (const QString& aspect : aspectsOf(entry.value("search_index").toString(),
+                     entry.value("chart_type").toString(), entry.value("chart").toString(),
+                     entry.value("field").toString())) {
+                if (privilege)
+                    made.needs[aspect].insert(*privilege);
+                else
+                    made.open.insert(aspect);
+            }
+        }
+        // Never open, whatever a template says: a catalogue without a townhouse template still keeps the
+        // townhouse stock to those with the privilege.
+        made.open.erase("index:houses");
+        made.needs["index:houses"].insert(QStringLiteral("townhouse_charts"));
+        return made;
+    }();
+    return aspects;
+}
+
+bool holdsPrivileges(ServerContext& context, std::int64_t userId, const std::set<QString>& needed)
+{
+    if (needed.empty())
         return true;
     if (userId == 0)
         return false;
     const auto document = context.users.document(userId);
     const QJsonArray privileges = document ? document->value("privileges").toArray() : QJsonArray();
-    return (!houses || privileges.contains(QJsonValue("townhouse_charts")))
-        && (!management || privileges.contains(QJsonValue("management_charts")));
+    return std::all_of(needed.begin(), needed.end(),
+        [&](const QString& privilege) { return privileges.contains(QJsonValue(privilege)); });
+}
+
+} // namespace
+
+std::set<QString> chartPrivileges(const ChartRequest& request)
+{
+    std::set<QString> needed
+        = privilegedAspects().of(aspectsOf(request.index, request.chartType, request.chart, request.field));
+    if (const auto privilege = privilegeOfCategory(request.category))
+        needed.insert(*privilege);
+    return needed;
+}
+
+std::set<QString> detailPrivileges(const DetailQuery& query)
+{
+    // The index, and each field the query filters on, as the catalogue's templates read them; and the
+    // filter that makes the management charts' data set, the caller's brokerage's listings.
+    std::vector<QString> aspects { "index:" + indexName(query.index) };
+    std::set<QString> needed;
+    for (const DetailQuery::Clause& clause : query.clauses) {
+        aspects.push_back("field:" + clause.field);
+        if (clause.field == QLatin1String("agent_brokerage_ids"))
+            needed.insert(QStringLiteral("management_charts"));
+    }
+    const std::set<QString> read = privilegedAspects().of(aspects);
+    needed.insert(read.begin(), read.end());
+    if (const auto privilege = privilegeOfCategory(query.category))
+        needed.insert(*privilege);
+    return needed;
+}
+
+bool mayReadChartData(ServerContext& context, std::int64_t userId, const ChartRequest& request)
+{
+    return holdsPrivileges(context, userId, chartPrivileges(request));
+}
+
+bool mayReadChartData(ServerContext& context, std::int64_t userId, const DetailQuery& query)
+{
+    return holdsPrivileges(context, userId, detailPrivileges(query));
 }
 
 const QJsonArray& chartCatalogue()
@@ -1187,7 +1297,7 @@ ChartReply fetchChart(ServerContext& context, std::int64_t userId, const SearchC
     const auto request = readChartRequest(body, error);
     if (!request)
         return { 400, QJsonValue(), error };
-    if (!mayReadChartData(context, userId, request->index, request->category))
+    if (!mayReadChartData(context, userId, *request))
         return { 403, QJsonValue(), "This chart needs a privilege the account does not have" };
     if (request->beta)
         return { 200, QJsonArray(), {} };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,6 @@ void marketBuildingsStored();
 // so that the first report after a seed or a restart does not wait seconds for the market to be read.
 void prepareMarketCharts(Database& database);
 
-// Whether the user (0 for a guest) may have the data of a chart of this index and category: townhouse
-// data needs "townhouse_charts", the brokerage's own data "management_charts".
-bool mayReadChartData(ServerContext& context, std::int64_t userId, const QString& index, const QString& category);
 
 // The chart catalogue as built in, the app's own catalogue file; empty when the build lacks it.
 const QJsonArray& chartCatalogue();
@@ -64,6 +62,17 @@ struct ChartRequest
     bool dated = true; // false: records of any date
     QJsonObject state;
 };
+
+// The privileges the data of a chart or of a chart piece's records needs (townhouse data
+// "townhouse_charts", the caller's brokerage's own data "management_charts"), decided by what is
+// computed: the template's index, chart and field as the catalogue's templates have them, the fields
+// a detail query filters on, and the category's data set when one is named. Leaving the category out
+// changes none of the rest.
+std::set<QString> chartPrivileges(const ChartRequest& request);
+std::set<QString> detailPrivileges(const DetailQuery& query);
+// Whether the user (0 for a guest) holds them.
+bool mayReadChartData(ServerContext& context, std::int64_t userId, const ChartRequest& request);
+bool mayReadChartData(ServerContext& context, std::int64_t userId, const DetailQuery& query);
 
 // The request of a fetch body, or nothing with the reason in `error`. Dates that do not read fall back
 // to the default range: 1 January four years back to the end of 31 December of this year (UTC).

@@ -168,7 +168,7 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
                 sendError(response, 400, error);
                 return;
             }
-            if (!mayReadChartData(context, request.userId, query->index, query->category)) {
+            if (!mayReadChartData(context, request.userId, *query)) {
                 sendError(response, 403, "These records need a privilege the account does not have");
                 return;
             }
@@ -200,7 +200,7 @@ void registerReportDetailEndpoints(Router& router, ServerContext& context)
         [&context](const ApiRequest& request, httplib::Response& response) {
             std::string error;
             const auto query = DetailQuery::read(request.body, error);
-            if (query && !mayReadChartData(context, request.userId, query->index, query->category)) {
+            if (query && !mayReadChartData(context, request.userId, *query)) {
                 sendError(response, 403, "These records need a privilege the account does not have");
                 return;
             }

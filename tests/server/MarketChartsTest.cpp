@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 using testsupport::StandInServer;
@@ -363,6 +366,99 @@ TEST_F(MarketCharts, TownhouseAndBrokerageDataNeedTheirPrivileges)
     }
     // The catalogue is for everyone.
     EXPECT_EQ(server->request("GET", "/api/chart_selections").status, 200);
+}
+
+// The first detail query anywhere in a chart's answer.
+QJsonObject firstDetailQuery(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.value("detail_query").isObject())
+            return object.value("detail_query").toObject();
+        for (const QJsonValue& member : object) {
+            if (const QJsonObject found = firstDetailQuery(member); !found.isEmpty())
+                return found;
+        }
+    } else if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray()) {
+            if (const QJsonObject found = firstDetailQuery(element); !found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
+// The privilege follows what is computed, not the "category" the caller sends: every template of the
+// catalogue that needs one, with its category left out, emptied or named as an open one, still needs
+// it, and so do the lists behind its pieces with theirs taken out. The one exception computes exactly
+// an open template, and then answers what that one answers.
+TEST_F(MarketCharts, APrivilegeIsDecidedByWhatIsComputedWhateverCategoryTheCallerSends)
+{
+    const QJsonArray all = catalogue();
+    auto computation = [](const QJsonObject& t) {
+        return QStringList { t["search_index"].toString(), t["chart_type"].toString(), t["chart"].toString(),
+            t["field"].toString() };
+    };
+    std::map<QStringList, QJsonObject> open;
+    for (const QJsonValue& value : all) {
+        const QString category = value["category"].toString();
+        if (category != "houses" && category != "management")
+            open.emplace(computation(value.toObject()), value.toObject());
+    }
+    const QJsonObject brokerage { { "id", 1 }, { "name", "Veltmoor Realty" } };
+    const std::map<QString, StandInServer::Account> holders {
+        { "houses",
+            server->createUser({ { "email", "only-houses@agents.example" }, { "role", "broker" }, { "brokerage", brokerage },
+                { "privileges", QJsonArray { "townhouse_charts" } } }) },
+        { "management",
+            server->createUser({ { "email", "only-management@agents.example" }, { "role", "broker" },
+                { "brokerage", brokerage }, { "privileges", QJsonArray { "management_charts" } } }) },
+    };
+    int privileged = 0, detailQueries = 0;
+    for (const QJsonValue& value : all) {
+        const QJsonObject full = value.toObject();
+        const QString category = full["category"].toString();
+        if (category != "houses" && category != "management")
+            continue;
+        ++privileged;
+        SCOPED_TRACE(full["label"].toString().toStdString() + " (" + category.toStdString() + ")");
+        const QString other = category == "houses" ? "management" : "houses";
+        const auto sameAsOpen = open.find(computation(full));
+        const std::function<QJsonObject(QJsonObject)> variants[] = {
+            [](QJsonObject t) { return t.remove("category"), t; },
+            [](QJsonObject t) { return t["category"] = "", t; },
+            [](QJsonObject t) { return t["category"] = "listings", t; },
+        };
+        for (const auto& variant : variants) {
+            QJsonObject body = variant(full);
+            body["state"] = kDefaultState;
+            SCOPED_TRACE(json(body).toStdString());
+            const auto guest = post(QString(), "/api/report/fetch", body);
+            if (sameAsOpen != open.end()) {
+                EXPECT_EQ(guest.status, 200);
+                EXPECT_EQ(QJsonDocument::fromJson(guest.body).toVariant(), fetch(QString(), sameAsOpen->second).toVariant());
+                continue;
+            }
+            EXPECT_EQ(guest.status, 403) << guest.body.constData();
+            EXPECT_EQ(post(client->token, "/api/report/fetch", body).status, 403);
+            EXPECT_EQ(post(holders.at(other).token, "/api/report/fetch", body).status, 403);
+            EXPECT_EQ(post(holders.at(category).token, "/api/report/fetch", body).status, 200);
+        }
+
+        // The list behind a piece, with the category taken out of its query (what an open template
+        // computes has open lists).
+        QJsonObject query = firstDetailQuery(fetch(agent->token, full));
+        if (query.isEmpty() || sameAsOpen != open.end())
+            continue;
+        ++detailQueries;
+        query.remove("category");
+        query["page"] = 1;
+        EXPECT_EQ(post(QString(), "/report/details", query).status, 403) << json(query).constData();
+        EXPECT_EQ(post(client->token, "/report/details", query).status, 403);
+        EXPECT_EQ(post(holders.at(category).token, "/report/details", query).status, 200);
+    }
+    EXPECT_GE(privileged, 9);
+    EXPECT_GE(detailQueries, 5);
 }
 
 // A private listing counts in its own brokerage's charts only.
