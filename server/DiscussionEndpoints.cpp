@@ -1,4 +1,5 @@
 #include "DiscussionEndpoints.h"
+#include "PeopleEndpoints.h"
 #include "RequestIds.h"
 
 #include "JsonReply.h"
@@ -126,7 +127,7 @@ QJsonObject commentJson(
 {
     // Columns: id, user_id, body, created_at.
     const QDateTime created = storedTime(row.text(3));
-    const auto author = context.users.record(row.integer(1), request.origin()).value_or(QJsonObject());
+    const auto author = shownRecord(context, request.userId, row.integer(1), request.origin()).value_or(QJsonObject());
     const QString email = author.value("email").toString();
     return QJsonObject { { "id", qint64(row.integer(0)) }, { "body", QString::fromStdString(row.text(2)) },
         { "commentable_type", "Notification" }, { "title", subject.value("address").toString() },
@@ -153,12 +154,12 @@ QJsonObject discussionJson(ServerContext& context, const ApiRequest& request, co
 {
     Database& db = context.database;
     const QJsonObject subject = subjectOf(db, discussion, request.origin());
-    const auto partner = context.users.record(discussion.partnerOf(request.userId), request.origin()).value_or(QJsonObject());
-    const auto client = context.users.record(discussion.clientId, request.origin()).value_or(QJsonObject());
+    const auto partner = shownRecord(context, request.userId, discussion.partnerOf(request.userId), request.origin()).value_or(QJsonObject());
+    const auto client = shownRecord(context, request.userId, discussion.clientId, request.origin()).value_or(QJsonObject());
     auto first = db.queryOne(
         "SELECT user_id FROM discussion_comments WHERE discussion_id = ? ORDER BY created_at, id LIMIT 1", { discussion.id });
     const std::int64_t starter = first ? first->integer(0) : discussion.agentId;
-    const auto sender = context.users.record(starter, request.origin()).value_or(QJsonObject());
+    const auto sender = shownRecord(context, request.userId, starter, request.origin()).value_or(QJsonObject());
     auto mark = db.queryOne("SELECT is_read FROM discussion_marks WHERE discussion_id = ? AND user_id = ?",
         { discussion.id, request.userId });
     return QJsonObject { { "id", qint64(discussion.id) }, { "broker_id", QString::number(discussion.agentId) },
@@ -491,7 +492,7 @@ void registerDiscussionEndpoints(Router& router, ServerContext& context)
             }
             QJsonArray contacts;
             context.database.query(sql, params, [&](const SqlRow& row) {
-                if (auto record = context.users.record(row.integer(0), request.origin())) {
+                if (auto record = shownRecord(context, request.userId, row.integer(0), request.origin())) {
                     const QString name = fullName(*record);
                     contacts.append(QJsonObject { { "email", record->value("email") }, { "name", name },
                         { "initials", initials(name) }, { "profile_picture", record->value("picture") } });

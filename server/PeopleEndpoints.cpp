@@ -45,27 +45,39 @@ std::optional<std::int64_t> accountOf(Database& db, const QString& email)
     return row->integer(0);
 }
 
-// The person of a client entry: the account's record when linked, else what the invitation said.
-QJsonObject personOf(ServerContext& context, const ApiRequest& request, const SqlRow& row, int userColumn,
-    int emailColumn, int nameColumn)
+bool isAgentAccount(Database& db, std::int64_t userId)
 {
-    if (!row.isNull(size_t(userColumn))) {
-        if (auto record = context.users.record(row.integer(size_t(userColumn)), request.origin()))
-            return *record;
-    }
-    const QString name = QString::fromStdString(row.text(size_t(nameColumn))).trimmed();
-    const qsizetype blank = name.indexOf(QLatin1Char(' '));
-    return QJsonObject { { "email", QString::fromStdString(row.text(size_t(emailColumn))) },
-        { "first_name", blank < 0 ? name : name.left(blank) }, { "last_name", blank < 0 ? QString() : name.mid(blank + 1) },
-        { "internal_full_name", name } };
+    return db.queryOne("SELECT 1 FROM users WHERE id = ? AND json_extract(doc, '$.role') = 'broker'", { userId })
+        .has_value();
 }
 
-const char* kClientColumns = "SELECT id, list_id, user_id, email, name FROM clients";
+// A person as someone who may not see the account is shown it: what they typed.
+QJsonObject typedPerson(const QString& email, const QString& fullName)
+{
+    const QString name = fullName.trimmed();
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    return QJsonObject { { "email", email }, { "first_name", blank < 0 ? name : name.left(blank) },
+        { "last_name", blank < 0 ? QString() : name.mid(blank + 1) }, { "internal_full_name", name } };
+}
+
+// Columns: id, list_id, user_id, email, name, client_asked.
+const char* kClientColumns = "SELECT id, list_id, user_id, email, name, client_asked FROM clients";
+
+// The person of a client entry as its agent sees it: the account's record when the client asked for
+// the link too, else what the invitation said.
+QJsonObject personOf(ServerContext& context, const ApiRequest& request, const SqlRow& row)
+{
+    if (!row.isNull(2) && row.integer(5) != 0) {
+        if (auto record = context.users.record(row.integer(2), request.origin()))
+            return *record;
+    }
+    return typedPerson(QString::fromStdString(row.text(3)), QString::fromStdString(row.text(4)));
+}
 
 QJsonObject clientJson(ServerContext& context, const ApiRequest& request, const SqlRow& row)
 {
     return QJsonObject { { "id", qint64(row.integer(0)) }, { "list", QJsonObject { { "id", qint64(row.integer(1)) } } },
-        { "user", personOf(context, request, row, 2, 3, 4) } };
+        { "user", personOf(context, request, row) } };
 }
 
 std::optional<SqlRow> ownClient(Database& db, std::int64_t agentId, const std::string& idText)
@@ -141,27 +153,64 @@ std::optional<std::int64_t> ungroupedList(Database& database, std::int64_t agent
     return id;
 }
 
-std::optional<std::int64_t> addClient(
-    Database& database, std::int64_t agentId, std::int64_t listId, const QString& email, const QString& name)
+std::optional<std::int64_t> addClient(Database& database, std::int64_t agentId, std::int64_t listId, const QString& email,
+    const QString& name, LinkAsker asker)
 {
     const std::string key = UserStore::emailKey(email.toStdString());
+    const std::int64_t agentAsks = asker == LinkAsker::client ? 0 : 1;
+    const std::int64_t clientAsks = asker == LinkAsker::agent ? 0 : 1;
     std::optional<std::int64_t> id;
     database.transaction([&] {
         if (auto row = database.queryOne(
-                "SELECT id FROM clients WHERE agent_id = ? AND email_key = ?", { agentId, key })) {
+                "SELECT id, agent_asked FROM clients WHERE agent_id = ? AND email_key = ?", { agentId, key })) {
+            // The other side's ask joins the one already made; an agent taking up a client's invitation
+            // puts the client in the group it chose.
+            const bool takingUp = agentAsks && row->integer(1) == 0;
+            if (!database.execute("UPDATE clients SET agent_asked = MAX(agent_asked, ?), client_asked = MAX(client_asked, ?), "
+                                  "list_id = CASE WHEN ? THEN ? ELSE list_id END WHERE id = ?",
+                    { agentAsks, clientAsks, std::int64_t(takingUp ? 1 : 0), listId, row->integer(0) }))
+                return false;
             id = row->integer(0);
             return true;
         }
         const std::optional<std::int64_t> account = accountOf(database, email);
-        if (account && *account == agentId)
-            return false; // an agent is never their own client
-        id = database.insert("INSERT INTO clients (agent_id, list_id, user_id, email_key, email, name, created_at) "
-                             "VALUES (?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
+        // An agent is never a client: their own or another agent's.
+        if (account && (*account == agentId || isAgentAccount(database, *account)))
+            return false;
+        id = database.insert("INSERT INTO clients (agent_id, list_id, user_id, email_key, email, name, created_at, "
+                             "agent_asked, client_asked) "
+                             "VALUES (?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'), ?, ?)",
             { agentId, listId, account ? SqlValue(*account) : SqlValue(nullptr), key, email.toStdString(),
-                name.toStdString() });
+                name.toStdString(), agentAsks, clientAsks });
         return id.has_value();
     });
     return id;
+}
+
+std::optional<QJsonObject> shownRecord(
+    ServerContext& context, std::int64_t viewer, std::int64_t subject, const std::string& origin)
+{
+    std::optional<QJsonObject> record = context.users.record(subject, origin);
+    if (!record || viewer == subject)
+        return record;
+    bool asked = false;
+    std::optional<QJsonObject> typed;
+    context.database.query("SELECT agent_id, agent_asked, client_asked, email, name FROM clients "
+                           "WHERE (agent_id = ? AND user_id = ?) OR (agent_id = ? AND user_id = ?)",
+        { viewer, subject, subject, viewer }, [&](const SqlRow& row) {
+            const bool subjectIsAgent = row.integer(0) == subject;
+            if (row.integer(subjectIsAgent ? 1 : 2) != 0) {
+                asked = true;
+                return false;
+            }
+            // A client typed the agent's address; an agent typed the client's address and name.
+            typed = subjectIsAgent ? typedPerson(record->value("email").toString(), QString())
+                                   : typedPerson(QString::fromStdString(row.text(3)), QString::fromStdString(row.text(4)));
+            return true;
+        });
+    if (asked)
+        return record;
+    return typed.value_or(typedPerson(record->value("email").toString(), QString()));
 }
 
 void registerPeopleEndpoints(Router& router, ServerContext& context)
@@ -175,16 +224,20 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         if (context.users.isBroker(request.userId)) {
             context.database.query(std::string(kClientColumns) + " WHERE agent_id = ? ORDER BY id", { request.userId },
                 [&](const SqlRow& row) {
-                    add(personOf(context, request, row, 2, 3, 4));
+                    add(personOf(context, request, row));
                     return true;
                 });
         } else {
+            std::vector<std::int64_t> agents;
             context.database.query("SELECT agent_id FROM clients WHERE user_id = ? ORDER BY id", { request.userId },
                 [&](const SqlRow& row) {
-                    if (auto record = context.users.record(row.integer(0), request.origin()))
-                        add(*record);
+                    agents.push_back(row.integer(0));
                     return true;
                 });
+            for (const std::int64_t agent : agents) {
+                if (auto record = shownRecord(context, request.userId, agent, request.origin()))
+                    add(*record);
+            }
         }
         sendJson(response, 200, contacts);
     });
@@ -200,15 +253,35 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
     });
 
     router.add("GET", "/my_agents", { Access::User }, [&context](const ApiRequest& request, httplib::Response& response) {
-        QJsonArray agents;
+        std::vector<std::pair<std::int64_t, std::int64_t>> links;
         context.database.query("SELECT id, agent_id FROM clients WHERE user_id = ? ORDER BY id", { request.userId },
             [&](const SqlRow& row) {
-                if (auto record = context.users.record(row.integer(1), request.origin()))
-                    agents.append(QJsonObject { { "id", qint64(row.integer(0)) }, { "user", *record } });
+                links.emplace_back(row.integer(0), row.integer(1));
                 return true;
             });
+        QJsonArray agents;
+        for (const auto& [id, agent] : links) {
+            if (auto record = shownRecord(context, request.userId, agent, request.origin()))
+                agents.append(QJsonObject { { "id", qint64(id) }, { "user", *record } });
+        }
         sendJson(response, 200, agents);
     });
+
+    // A client ends a link to an agent, whoever asked for it.
+    router.add("DELETE", "/my_agents/:id", { Access::Client },
+        [&context](const ApiRequest& request, httplib::Response& response) {
+            const auto id = positiveId(request.param("id"));
+            if (!id || !context.database.queryOne(
+                           "SELECT 1 FROM clients WHERE id = ? AND user_id = ?", { *id, request.userId })) {
+                sendError(response, 404, "No such agent");
+                return;
+            }
+            if (!context.database.execute("DELETE FROM clients WHERE id = ? AND user_id = ?", { *id, request.userId })) {
+                sendError(response, 500, "The agent could not be removed");
+                return;
+            }
+            sendJson(response, 200, QJsonObject { { "success", true } });
+        });
 
     router.add("GET", "/api/lists", { Access::Broker }, [&context](const ApiRequest& request, httplib::Response& response) {
         if (!ungroupedList(context.database, request.userId)) {
@@ -239,7 +312,9 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendError(response, 404, "No such list");
             return;
         }
-        if (db.queryOne("SELECT 1 FROM clients WHERE agent_id = ? AND email_key = ?",
+        // Already asked for by this agent: a second invitation is a conflict; one the client asked for
+        // is taken up below.
+        if (db.queryOne("SELECT 1 FROM clients WHERE agent_id = ? AND email_key = ? AND agent_asked = 1",
                 { request.userId, UserStore::emailKey(invitation->email.toStdString()) })) {
             sendError(response, 409, "This address is already a client");
             return;
@@ -250,15 +325,29 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendError(response, 422, "An agent cannot be their own client");
             return;
         }
+        const std::optional<std::int64_t> account = accountOf(db, invitation->email);
+        if (account && isAgentAccount(db, *account)) {
+            sendError(response, 422, "An agent cannot be a client");
+            return;
+        }
         std::optional<std::int64_t> clientId;
         bool mailed = false;
         db.transaction([&] {
-            clientId = addClient(db, request.userId, *listId, invitation->email, invitation->name);
+            clientId = addClient(db, request.userId, *listId, invitation->email, invitation->name, LinkAsker::agent);
             if (!clientId)
                 return false;
-            OutgoingMail mail { "client_invitation", QStringList { invitation->email }, {},
-                QJsonObject { { "subject", "An invitation to Veltmoor" }, { "message", invitation->message },
-                    { "recipient_name", invitation->name } } };
+            QJsonObject content { { "subject", "An invitation to Veltmoor" }, { "message", invitation->message },
+                { "recipient_name", invitation->name } };
+            // The account holder hears who took them on and how to end it, unless they asked for it.
+            auto asked = db.queryOne("SELECT client_asked FROM clients WHERE id = ?", { *clientId });
+            if (account && asked && asked->integer(0) == 0) {
+                content.insert("link",
+                    QJsonObject { { "id", qint64(*clientId) }, { "asked_by", "agent" },
+                        { "notice", "An agent added you as their client. If you did not ask for it, end it: it "
+                                    "shows them nothing of your account but what they typed." },
+                        { "end", "DELETE /my_agents/" + QString::number(*clientId) } });
+            }
+            OutgoingMail mail { "client_invitation", QStringList { invitation->email }, {}, content };
             mailed = recordMail(context, request.userId, mail, response);
             return mailed;
         });
@@ -312,8 +401,8 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
             sendJson(response, 200, clientJson(context, request, *row));
         });
 
-    // A client invites their agent. An agent may not: an agent who already has an account takes the
-    // caller on as a client at once, and an agent is never another agent's client.
+    // A client invites their agent. An agent may not: an agent is never another agent's client. An agent
+    // who already has an account gets the caller among their clients, as a link the client asked for.
     router.add("POST", "/invite_agent", { Access::Client }, [&context](const ApiRequest& request, httplib::Response& response) {
         std::string error;
         const auto invitation = readAgentInvitation(request.body, error);
@@ -332,6 +421,7 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
         bool stored = true;
         db.transaction([&] {
             // An agent who already has an account gets the caller as a client at once.
+            QJsonObject content { { "subject", "An invitation to Veltmoor" }, { "message", invitation->notes } };
             const auto agent = accountOf(db, invitation->email);
             if (agent && context.users.isBroker(*agent)) {
                 const auto list = ungroupedList(db, *agent);
@@ -339,12 +429,22 @@ void registerPeopleEndpoints(Router& router, ServerContext& context)
                                               + own->value("last_name").toString()
                                           : QString())
                                          .trimmed();
-                stored = list && addClient(db, *agent, *list, ownEmail, name);
+                const std::optional<std::int64_t> link
+                    = list ? addClient(db, *agent, *list, ownEmail, name, LinkAsker::client) : std::nullopt;
+                stored = link.has_value();
                 if (!stored)
                     return false;
+                // The agent hears of it, and how to take it up or end it, unless they asked for it.
+                auto asked = db.queryOne("SELECT agent_asked FROM clients WHERE id = ?", { *link });
+                if (asked && asked->integer(0) == 0) {
+                    content.insert("link",
+                        QJsonObject { { "id", qint64(*link) }, { "asked_by", "client" },
+                            { "notice", "A client added you as their agent. Until you add them too, they see "
+                                        "nothing of your account but your address; remove them to end it." },
+                            { "accept", "POST /api/clients" }, { "end", "DELETE /api/clients/" + QString::number(*link) } });
+                }
             }
-            OutgoingMail mail { "agent_invitation", QStringList { invitation->email }, {},
-                QJsonObject { { "subject", "An invitation to Veltmoor" }, { "message", invitation->notes } } };
+            OutgoingMail mail { "agent_invitation", QStringList { invitation->email }, {}, content };
             mailed = recordMail(context, request.userId, mail, response);
             return mailed;
         });
@@ -434,6 +534,12 @@ std::vector<Migration> peopleMigrations()
                 jpeg_base64 TEXT NOT NULL,
                 version INTEGER NOT NULL
             );
+        )sql" },
+        // Which side of each link asked for it. A link made before counts as asked for by both sides,
+        // as it was shown until then.
+        { 21, "who asked for each client link", R"sql(
+            ALTER TABLE clients ADD COLUMN agent_asked INTEGER NOT NULL DEFAULT 1;
+            ALTER TABLE clients ADD COLUMN client_asked INTEGER NOT NULL DEFAULT 1;
         )sql" },
     };
 }

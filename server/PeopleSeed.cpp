@@ -47,11 +47,12 @@ bool seedDemoPeople(Database& database, UserStore& users, std::int64_t agentId, 
                 return false;
             listIds.push_back(*list);
         }
-        if (!addClient(database, agentId, listIds.at(0), clientEmail, QStringLiteral("Casey Client")))
+        if (!addClient(database, agentId, listIds.at(0), clientEmail, QStringLiteral("Casey Client"), LinkAsker::both))
             return false;
         for (const SeedClient& client : clients) {
             const std::int64_t list = client.group < 0 ? *ungrouped : listIds.at(size_t(client.group));
-            if (!addClient(database, agentId, list, QString::fromLatin1(client.email), QString::fromUtf8(client.name)))
+            if (!addClient(database, agentId, list, QString::fromLatin1(client.email), QString::fromUtf8(client.name),
+                    LinkAsker::both))
                 return false;
         }
         return true;
@@ -70,7 +71,7 @@ bool seedDemoPeople(Database& database, UserStore& users, std::int64_t agentId, 
         Secrets::newToken(), failure);
     if (second) {
         const auto list = ungroupedList(database, second->id);
-        if (!list || !addClient(database, second->id, *list, clientEmail, QStringLiteral("Casey Client"))) {
+        if (!list || !addClient(database, second->id, *list, clientEmail, QStringLiteral("Casey Client"), LinkAsker::both)) {
             error = "cannot link the demo client to a second agent";
             return false;
         }

@@ -96,8 +96,10 @@ TEST_F(PeopleEndpoints, AnAgentsClientsListsAndTheClientsAgents)
     ASSERT_EQ(clients.size(), 2);
     EXPECT_EQ(clients.at(0)["id"].toInteger(), cleo);
     EXPECT_EQ(clients.at(0)["list"]["id"].toInteger(), ungrouped);
-    // A linked account shows its record; an invited address what the invitation said.
-    EXPECT_EQ(clients.at(0)["user"]["id"].toInteger(), client.id.toLongLong());
+    // An account that did not ask for the link, like an address without one, shows what the invitation said.
+    EXPECT_EQ(clients.at(0)["user"].toObject(),
+        QJsonObject({ { "email", "cleo@example.com" }, { "first_name", "Cleo" }, { "last_name", "Park" },
+            { "internal_full_name", "Cleo Park" } }));
     EXPECT_EQ(clients.at(1)["user"]["email"], "new.person@example.com");
     EXPECT_EQ(clients.at(1)["user"]["last_name"], "Person");
     EXPECT_EQ(clients.at(1)["id"].toInteger(), newcomer);
@@ -154,6 +156,9 @@ TEST_F(PeopleEndpoints, RefusalsChangeNothing)
         { "empty group name", &agent, "PUT", QString("/api/lists/%1").arg(othersList), { { "name", 3 } }, 404 },
         { "invitation of no address", &client, "POST", "/invite_agent", { { "invitation", QJsonObject { { "friend_email", "nope" } } } }, 400 },
         { "invitation without its object", &client, "POST", "/invite_agent", { { "friend_email", "a@b.example" } }, 400 },
+        { "an agent as a client", &agent, "POST", "/api/clients", { { "email", "Otto@Agents.example" }, { "name", "O" } }, 422 },
+        { "an agent ends a client's entry", &agent, "DELETE", QString("/my_agents/%1").arg(cleo), {}, 403 },
+        { "an entry that is no one's", &client, "DELETE", "/my_agents/99999", {}, 404 },
     };
     for (const Case& c : cases) {
         const auto reply = call(*c.who, c.method, c.path, c.body);
@@ -164,6 +169,7 @@ TEST_F(PeopleEndpoints, RefusalsChangeNothing)
     EXPECT_EQ(answer(agent, "GET", "/api/clients").toArray().at(0)["list"]["id"].toInteger(),
         answer(agent, "GET", "/api/lists").toArray().at(0)["id"].toInteger());
     EXPECT_EQ(answer(other, "GET", "/api/lists").toArray().at(0)["name"], "Not Grouped");
+    EXPECT_EQ(answer(other, "GET", "/my_agents").toArray().size(), 0);
     EXPECT_EQ(outbox().size(), mailsBefore);
     EXPECT_EQ(server.request("GET", "/api/clients").status, 401);
 }
@@ -189,6 +195,91 @@ TEST_F(PeopleEndpoints, InvitingAnAgentLinksAnExistingAgentAccount)
     EXPECT_EQ(mails.at(0)["kind"], "agent_invitation");
     EXPECT_EQ(mails.at(0)["message"], "Hi Otto");
     EXPECT_EQ(mails.at(1)["to"], QJsonArray({ "someone@agents.example" }));
+}
+
+// A link only one side asked for: the side that asked sees of the other's account no more than it typed,
+// wherever it meets that account (the client list, the contacts, a discussion); the other side sees the
+// asker's record, is mailed how to end the link, and ends it or takes it up with its own ask.
+TEST_F(PeopleEndpoints, ALinkTheOtherSideDidNotAskForShowsTheAskerOnlyWhatItTypedUntilItIsTakenUp)
+{
+    const auto dana = server.createUser({ { "email", "dana@example.com" }, { "first_name", "Dana" },
+        { "last_name", "Ortiz" }, { "phone", "(212) 555-0134" }, { "company", "Ortiz Design" },
+        { "privileges", QJsonArray { "manage_listings" } } });
+    const QJsonObject typed { { "email", "DANA@example.com" }, { "first_name", "D." }, { "last_name", "O." },
+        { "internal_full_name", "D. O." } };
+    const qint64 link = invite(agent, "DANA@example.com", "D. O.");
+    ASSERT_GT(link, 0);
+    auto ownClients = [&] { return answer(agent, "GET", "/api/clients").toArray(); };
+    EXPECT_EQ(ownClients().at(0)["user"].toObject(), typed);
+    EXPECT_EQ(answer(agent, "GET", "/api/contacts").toArray(),
+        QJsonArray({ QJsonObject { { "email", "DANA@example.com" }, { "first_name", "D." }, { "last_name", "O." } } }));
+    // A discussion the agent starts shows Dana as typed too.
+    const QJsonObject discussion = answer(agent, "POST", "/api/v2/share_with_client",
+        { { "broker_share",
+            QJsonObject { { "broker_id", "" }, { "clients", "DANA@example.com" }, { "message", "Look" },
+                { "resources", QJsonArray { "listings, 101" } }, { "cc", "0" }, { "external_link", "0" } } } })
+                                       .toObject();
+    EXPECT_EQ(discussion["name_to_show"], "D. O.");
+    EXPECT_EQ(discussion["client_name"], "D. O.");
+    for (const QByteArray& seen : { call(agent, "GET", "/api/clients").body, call(agent, "GET", "/api/contacts").body,
+             call(agent, "GET", "/api/notifications.json?sent=both&version=2&sort_by=updated_at").body,
+             json(discussion) }) {
+        for (const char* secret : { "555-0134", "Ortiz", "manage_listings", "Dana" })
+            EXPECT_FALSE(seen.contains(secret)) << secret << " in " << seen.constData();
+    }
+
+    // Dana sees the agent, and was told how to end it.
+    const QJsonArray agents = answer(dana, "GET", "/my_agents").toArray();
+    ASSERT_EQ(agents.size(), 1);
+    EXPECT_EQ(agents.at(0)["id"].toInteger(), link);
+    EXPECT_EQ(agents.at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
+    const QJsonObject mail = outbox().at(0).toObject();
+    EXPECT_EQ(mail["to"], QJsonArray({ "DANA@example.com" }));
+    EXPECT_EQ(mail["link"]["end"], QString("DELETE /my_agents/%1").arg(link));
+    EXPECT_EQ(answer(dana, "DELETE", QString("/my_agents/%1").arg(link)).toObject(), QJsonObject({ { "success", true } }));
+    EXPECT_TRUE(ownClients().isEmpty());
+    EXPECT_TRUE(answer(dana, "GET", "/my_agents").toArray().isEmpty());
+
+    // Dana asks for the agent herself: now the agent sees her record, and she sees only the address she typed.
+    ASSERT_EQ(answer(dana, "POST", "/invite_agent",
+                  { { "invitation", QJsonObject { { "friend_email", "Ava@Agents.example" }, { "notes", "" } } } })
+                  .toObject(),
+        QJsonObject({ { "success", true } }));
+    EXPECT_EQ(ownClients().at(0)["user"]["phone"], "(212) 555-0134");
+    const QJsonObject pending = answer(dana, "GET", "/my_agents").toArray().at(0)["user"].toObject();
+    EXPECT_EQ(pending["email"].toString().toLower(), "ava@agents.example");
+    EXPECT_FALSE(pending.contains("id"));
+    EXPECT_EQ(pending["first_name"], "");
+    const QJsonObject told = outbox().last().toObject();
+    EXPECT_EQ(told["kind"], "agent_invitation");
+    EXPECT_EQ(told["link"]["asked_by"], "client");
+    // The agent takes it up by adding her: one entry, in the group chosen, and Dana sees the agent.
+    const qint64 group = answer(agent, "GET", "/api/lists").toArray().at(0)["id"].toInteger();
+    const QJsonObject taken = answer(agent, "POST", "/api/clients",
+        { { "name", "Dana" }, { "email", "dana@example.com" }, { "message", "" }, { "list_id", group } })
+                                  .toObject();
+    EXPECT_EQ(taken["user"]["id"].toInteger(), dana.id.toLongLong());
+    EXPECT_EQ(ownClients().size(), 1);
+    EXPECT_EQ(answer(dana, "GET", "/my_agents").toArray().at(0)["user"]["id"].toInteger(), agent.id.toLongLong());
+    EXPECT_EQ(call(agent, "POST", "/api/clients", { { "email", "dana@example.com" }, { "name", "Dana" } }).status, 409);
+}
+
+// An agent is never a client: not by an agent's invitation, whatever the address's spelling, and not by
+// a client's invitation of an agent (that links the agent as the client's agent, never the other way).
+TEST_F(PeopleEndpoints, AnAgentIsNeverMadeAClient)
+{
+    for (const QString& address : { QStringLiteral("otto@agents.example"), QStringLiteral(" OTTO@agents.EXAMPLE ") }) {
+        const auto refused = call(agent, "POST", "/api/clients", { { "email", address }, { "name", "Otto" } });
+        EXPECT_EQ(refused.status, 422) << address.toStdString();
+        EXPECT_FALSE(refused.body.contains("otto@agents")) << refused.body.constData();
+    }
+    EXPECT_EQ(call(other, "POST", "/invite_agent",
+                  { { "invitation", QJsonObject { { "friend_email", "ava@agents.example" }, { "notes", "" } } } })
+                  .status,
+        403);
+    EXPECT_TRUE(answer(agent, "GET", "/api/clients").toArray().isEmpty());
+    EXPECT_TRUE(answer(other, "GET", "/my_agents").toArray().isEmpty());
+    EXPECT_TRUE(outbox().isEmpty());
 }
 
 TEST_F(PeopleEndpoints, SharesStartAndContinueOneDiscussionPerPairAndItem)

@@ -325,10 +325,18 @@ class ClientCardOnTheService : public PeopleScreens
 
 TEST_F(ClientCardOnTheService, TheAgentMovesAClientThroughThePickerAndTheServiceAndTheListFollow)
 {
-    // A client with a company, a phone and an account of their own.
-    server->createUser({ { "email", "dana.ortiz@example.com" }, { "role", "user" }, { "first_name", "Dana" },
-        { "last_name", "Ortiz" }, { "internal_full_name", "Dana Ortiz" }, { "company", "Ortiz Design" },
-        { "phone", "(212) 555-0134" } });
+    // A client with a company, a phone and an account of their own, who asked for the agent: the agent
+    // sees her record once both have asked.
+    const auto dana = server->createUser({ { "email", "dana.ortiz@example.com" }, { "role", "user" },
+        { "first_name", "Dana" }, { "last_name", "Ortiz" }, { "internal_full_name", "Dana Ortiz" },
+        { "company", "Ortiz Design" }, { "phone", "(212) 555-0134" } });
+    ASSERT_EQ(server->request("POST", "/invite_agent",
+                        QJsonDocument(QJsonObject { { "invitation",
+                                          QJsonObject { { "friend_email", agentEmail }, { "notes", "" } } } })
+                            .toJson(),
+                        { { "authorization", dana.token.toUtf8() }, { "content-type", "application/json" } })
+                  .status,
+        200);
     signIn(agentEmail);
     const QHash<QString, qint64> groups = serviceGroups();
     ASSERT_EQ(call("POST", "/api/clients",
