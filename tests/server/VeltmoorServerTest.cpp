@@ -2,10 +2,12 @@
 #include "Schema.h"
 
 #include "support/Slowdown.h"
+#include "support/StandInServer.h"
 #include "support/TestPaths.h"
 #include "support/TestSupport.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@
 #include <variant>
 
 using standin::VeltmoorServer;
+using testsupport::kIdentityToken;
 
 namespace {
 
@@ -179,6 +182,55 @@ TEST_F(VeltmoorServerTest, UserShowAnswersTheTokensUserWhateverTheRequestSays)
         EXPECT_EQ(json(answer).value("status").toString(), QString::number(c.status));
         EXPECT_EQ(json(answer).value("success"), QJsonValue(false));
     }
+}
+
+// A token stands for its account while the account is there. An account's row can go without its
+// tokens (a connection with foreign keys off, a file restored or edited by hand): its token then opens
+// nothing and makes nothing for nobody.
+TEST_F(VeltmoorServerTest, ATokenWhoseAccountIsGoneStandsForNobody)
+{
+    const Account gone = createUser("gone@example.com");
+    const Account kept = createUser("kept@example.com");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath("s.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 10000);
+    const std::string remove = "PRAGMA foreign_keys = OFF; DELETE FROM users WHERE id = " + std::to_string(gone.id) + ";";
+    EXPECT_EQ(sqlite3_exec(raw, remove.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    ASSERT_TRUE(server->database().queryOne("SELECT 1 FROM auth_tokens WHERE user_id = ?", { gone.id }));
+
+    const auto tagsBefore = server->database().queryOne("SELECT COUNT(*) FROM tags")->integer(0);
+    const std::pair<const char*, std::string> calls[] = {
+        { "/api/user/show", "" },
+        { "/tags/set_tag", R"({"tag": {"type": "Listing", "id": ["101"], "name": "Orphan", "add": true}})" },
+        { "/push/token", R"({"token": "ab12", "user_id": "1", "push_type": "alert", "device_id": "d"})" },
+    };
+    for (const auto& [path, payload] : calls) {
+        SCOPED_TRACE(path);
+        auto answer = client().Post(path, auth(gone.token), payload, "application/json");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 401) << answer->body;
+    }
+    EXPECT_EQ(server->database().queryOne("SELECT COUNT(*) FROM tags")->integer(0), tagsBefore);
+    auto still = client().Post("/api/user/show", auth(kept.token), "", "application/json");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->status, 200);
+}
+
+// The identity provider's sign-in takes the token the server was started with, and none without one.
+TEST_F(VeltmoorServerTest, TheIdentityProviderSignInTakesOnlyTheTokenTheServerWasGiven)
+{
+    const std::string path = "/accounts/auth/google_oauth2_access_token/callback";
+    auto signIn = [&](const char* token) {
+        auto answer = client().Post(path, body({ { "access_token", token } }), "application/json");
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(signIn(kIdentityToken), 401);
+    EXPECT_EQ(signIn(""), 401);
+    start({ "--identity-token", "a-token-of-this-run" });
+    EXPECT_EQ(signIn(kIdentityToken), 401);
+    EXPECT_EQ(signIn("a-token-of-this-run"), 201);
+    EXPECT_EQ(signIn("a-token-of-this-run"), 200);
 }
 
 TEST_F(VeltmoorServerTest, PictureAddressesOnlyForTheirOwner)
@@ -490,8 +542,11 @@ struct World
     std::int64_t client = 0, doomedClient = 0, list = 0;
     std::int64_t discussion = 0, doomedDiscussion = 0, doomedComment = 0;
     std::int64_t draft = 0, image = 0;
+    std::int64_t doomedAgentLink = 0; // Cara's entry for an agent who added her
     std::string wizardReport;
     QJsonObject chart; // a catalogue template
+    std::map<int, QJsonObject> catalogue; // every template, by id
+    int townhouseTemplate = 0, managementTemplate = 0;
 };
 
 struct Row
@@ -502,6 +557,8 @@ struct Row
     Cells cells;
     std::function<Call(const World&, Caller)> call;
     bool ownerIsTheClient = false; // the owner column is Cara, Bea's client
+    // A further case of a route that has its row: what a different call to it answers.
+    const char* caseName = nullptr;
 };
 
 std::string text(const QJsonObject& object)
@@ -554,7 +611,7 @@ std::vector<Row> accessTable()
             { "message", "Both, please" } } } };
     const std::string multipart = "--b\r\nContent-Disposition: form-data; name=\"user[company]\"\r\n\r\nHarbor\r\n--b--\r\n";
 
-    return {
+    std::vector<Row> rows {
         // Open to anyone: accounts, the market, maps, pictures, pages.
         { "GET", "/api/access_requests/show_pre", Access::Public, kAnyone,
             always(get("/api/access_requests/show_pre?r_type=pre-geo&vendor_id=v1")) },
@@ -574,7 +631,8 @@ std::vector<Row> accessTable()
             always(with("POST", "/accounts/sign_in",
                 { { "user", QJsonObject { { "email", "cal@example.com" }, { "password", "a long password" } } } })) },
         { "POST", "/accounts/auth/google_oauth2_access_token/callback", Access::Public, kAnyone,
-            always(with("POST", "/accounts/auth/google_oauth2_access_token/callback?access_token=local-identity-token", {})) },
+            always(with("POST", "/accounts/auth/google_oauth2_access_token/callback",
+                { { "access_token", QString::fromLatin1(kIdentityToken) } })) },
         { "POST", "/accounts/password", Access::Public, kAnyone,
             always(Call { "POST", "/accounts/password?email=nobody%40example.com", {} }) },
         { "GET", "/locked", Access::Public, kAnyone, always(get("/locked")) },
@@ -607,9 +665,7 @@ std::vector<Row> accessTable()
             always(with("POST", "/report/listing_graph", { { "property_id", "101" }, { "index", 0 } })) },
         { "POST", "/report/building_graph", Access::Public, kAnyone,
             always(with("POST", "/report/building_graph", { { "property_id", "501" }, { "index", 0 } })) },
-        { "POST", "/push/token", Access::Public, kAnyone,
-            always(with("POST", "/push/token",
-                { { "token", "ab12cd" }, { "user_id", "x" }, { "push_type", "alert" }, { "device_id", "dev" } })) },
+
         { "GET", "/photos/:kind/:id/:file", Access::Public, kAnyone, always(get("/photos/agent/5117/1.png")) },
         { "GET", "/api/geographies", Access::Public, kAnyone, always(get("/api/geographies")) },
         { "GET", "/terms", Access::Public, kAnyone, always(get("/terms?nochrome=1")) },
@@ -629,8 +685,14 @@ std::vector<Row> accessTable()
                 return with("POST", "/api/report/fetch", chart);
             } },
 
-        // The caller's own account.
+        // The caller's own account and devices.
         { "POST", "/api/user/show", Access::User, kSignedIn, always(Call { "POST", "/api/user/show", {} }) },
+        { "POST", "/push/token", Access::User, kSignedIn,
+            [](W w, Caller) {
+                return with("POST", "/push/token",
+                    { { "token", "ab12cd" }, { "user_id", QString::number(w.bea.id) }, { "push_type", "alert" },
+                        { "device_id", "dev" } });
+            } },
         { "GET", "/api/users/:id/image_url", Access::User, Cells { 401, 403, 403, k2xx },
             [](W w, Caller) { return get("/api/users/" + id(w.bea.id) + "/image_url"); } },
         { "PUT", "/api/user/update", Access::User, kSignedIn,
@@ -683,6 +745,9 @@ std::vector<Row> accessTable()
         { "GET", "/api/contacts", Access::User, kSignedIn, always(get("/api/contacts")) },
         { "GET", "/api/clients", Access::Broker, kAgents, always(get("/api/clients")) },
         { "GET", "/my_agents", Access::User, kSignedIn, always(get("/my_agents")) },
+        // Cara ends the link an agent made; nobody else can.
+        { "DELETE", "/my_agents/:id", Access::Client, Cells { 401, 404, 403, k2xx },
+            [](W w, Caller) { return del("/my_agents/" + id(w.doomedAgentLink)); }, true },
         { "GET", "/api/lists", Access::Broker, kAgents, always(get("/api/lists")) },
         { "POST", "/api/clients", Access::Broker, kAgents,
             [](W, Caller c) {
@@ -813,11 +878,59 @@ std::vector<Row> accessTable()
             [](W w, Caller) { return with("PATCH", "/tags/" + id(w.tag), { { "name", "Keep" }, { "alert", true } }); } },
         { "DELETE", "/tags/:id", Access::User, kOwnerOnly, [](W w, Caller) { return del("/tags/" + id(w.doomedTag)); } },
     };
+
+    // Further calls to routes above, each a way in that a route must not open. Bea holds both chart
+    // privileges; nobody else here holds one.
+    constexpr Cells kPrivileged { 403, 403, 403, k2xx };
+    auto catalogueTemplate = [](W w, int id, bool keepCategory) {
+        QJsonObject chart = w.catalogue.count(id) ? w.catalogue.at(id) : QJsonObject();
+        if (!keepCategory)
+            chart.remove("category");
+        chart["state"] = QJsonObject { { "search_params", QJsonObject {} }, { "is_saved", "false" } };
+        return with("POST", "/api/report/fetch", chart);
+    };
+    const std::vector<Row> cases {
+        { "POST", "/accounts/auth/google_oauth2_access_token/callback", Access::Public, Cells { 400, 400, 400, 400 },
+            always(with("POST",
+                std::string("/accounts/auth/google_oauth2_access_token/callback?access_token=") + kIdentityToken, {})),
+            false, "the token in the address" },
+        { "POST", "/api/report/fetch", Access::UserOrGuest, kPrivileged,
+            [=](W w, Caller) { return catalogueTemplate(w, w.townhouseTemplate, true); }, false, "a townhouse chart" },
+        { "POST", "/api/report/fetch", Access::UserOrGuest, kPrivileged,
+            [=](W w, Caller) { return catalogueTemplate(w, w.townhouseTemplate, false); }, false,
+            "a townhouse chart without its category" },
+        { "POST", "/api/report/fetch", Access::UserOrGuest, kPrivileged,
+            [=](W w, Caller) { return catalogueTemplate(w, w.managementTemplate, false); }, false,
+            "a brokerage chart without its category" },
+        { "POST", "/report/details", Access::UserOrGuest, kPrivileged,
+            always(with("POST", "/report/details",
+                { { "index", "listings" },
+                    { "additional_filters",
+                        QJsonObject { { "and",
+                            QJsonArray { QJsonObject { { "term", QJsonObject { { "agent_brokerage_ids", 1 } } } } } } } },
+                    { "page", 1 } })),
+            false, "a brokerage chart's list without its category" },
+        { "POST", "/report/details", Access::UserOrGuest, kPrivileged,
+            always(with("POST", "/report/details", { { "index", "houses" }, { "page", 1 } })), false,
+            "the townhouse stock" },
+        // An agent is never made a client: not Bea by Bo, not Bo by Bea.
+        { "POST", "/api/clients", Access::Broker, Cells { 401, 403, 422, 422 },
+            [](W w, Caller c) {
+                return with("POST", "/api/clients",
+                    { { "name", "An Agent" }, { "email", QString::fromStdString(c == TheOwner ? w.bo.email : w.bea.email) },
+                        { "message", "" }, { "list_id", 0 } });
+            },
+            false, "an agent's address" },
+    };
+    rows.insert(rows.end(), cases.begin(), cases.end());
+    return rows;
 }
 
 class RouteAccessTest : public VeltmoorServerTest
 {
 protected:
+    void SetUp() override { start({ "--identity-token", kIdentityToken }); }
+
     httplib::Result send(const Call& call, const std::string& token) const
     {
         httplib::Request request;
@@ -837,11 +950,11 @@ protected:
             << call.method << ' ' << call.target << ": " << (result ? result->body : "no answer");
         return json(result);
     }
-    World::Person person(const char* email, const char* role)
+    World::Person person(const char* email, const char* role, const QJsonArray& privileges = {})
     {
         auto result = client().Post("/__admin/users",
             body({ { "email", email }, { "password", "a long password" }, { "role", role },
-                { "first_name", QString::fromLatin1(email).section('@', 0, 0) } }),
+                { "first_name", QString::fromLatin1(email).section('@', 0, 0) }, { "privileges", privileges } }),
             "application/json");
         EXPECT_TRUE(result && result->status == 201) << (result ? result->body : "no answer");
         const QJsonObject answer = json(result);
@@ -894,7 +1007,7 @@ protected:
         }
         w.cal = person("cal@example.com", "user");
         w.bo = person("bo@example.com", "broker");
-        w.bea = person("bea@example.com", "broker");
+        w.bea = person("bea@example.com", "broker", { "townhouse_charts", "management_charts" });
         w.cara = person("cara@example.com", "user");
 
         auto states = client().Post("/__admin/searches",
@@ -945,6 +1058,17 @@ protected:
         };
         w.client = invite(w.cara.email);
         w.doomedClient = invite("dora@example.com");
+        // Dan, an agent the table does not call, adds Cara too: her entry for him is what she may end.
+        const World::Person dan = person("dan@example.com", "broker");
+        as(dan,
+            with("POST", "/api/clients",
+                { { "name", "Cara" }, { "email", QString::fromStdString(w.cara.email) }, { "message", "" }, { "list_id", 0 } }));
+        auto agents = send(get("/my_agents"), w.cara.token);
+        ASSERT_TRUE(agents);
+        for (const QJsonValue& entry : QJsonDocument::fromJson(QByteArray::fromStdString(agents->body)).array()) {
+            if (entry["user"]["email"] == QLatin1String("dan@example.com"))
+                w.doomedAgentLink = entry["id"].toInteger();
+        }
         auto lists = send(get("/api/lists"), w.bea.token);
         ASSERT_TRUE(lists);
         w.list = QJsonDocument::fromJson(QByteArray::fromStdString(lists->body)).array().at(0)["id"].toInteger();
@@ -982,9 +1106,21 @@ protected:
                              .toStdString();
         auto catalogue = send(get("/api/chart_selections"), {});
         ASSERT_TRUE(catalogue);
-        w.chart = QJsonDocument::fromJson(QByteArray::fromStdString(catalogue->body)).array().at(0).toObject();
+        const QJsonArray templates = QJsonDocument::fromJson(QByteArray::fromStdString(catalogue->body)).array();
+        w.chart = templates.at(0).toObject();
+        for (const QJsonValue& entry : templates) {
+            const int templateId = entry["id"].toInt();
+            w.catalogue[templateId] = entry.toObject();
+            // A townhouse chart of the listings and a chart of the agents of the caller's brokerage.
+            if (entry["category"] == QLatin1String("houses") && entry["search_index"] == QLatin1String("listings")
+                && !w.townhouseTemplate)
+                w.townhouseTemplate = templateId;
+            if (entry["category"] == QLatin1String("management") && entry["chart"] == QLatin1String("Agents"))
+                w.managementTemplate = templateId;
+        }
         for (std::int64_t value : { w.search, w.report, w.clearedReport, w.doomedTile, w.tag, w.client, w.doomedClient,
-                 w.list, w.discussion, w.doomedDiscussion, w.doomedComment, w.draft, w.image })
+                 w.list, w.discussion, w.doomedDiscussion, w.doomedComment, w.draft, w.image, w.doomedAgentLink,
+                 std::int64_t(w.townhouseTemplate), std::int64_t(w.managementTemplate) })
             ASSERT_GT(value, 0);
         ASSERT_FALSE(w.wizardReport.empty());
         ASSERT_FALSE(w.chart.isEmpty());
@@ -1007,7 +1143,8 @@ TEST_F(RouteAccessTest, EveryRouteAnswersEachCallerAsTheContractSaysAndARefusalC
     std::set<std::pair<std::string, std::string>> rows;
     for (const Row& row : table) {
         const std::pair<std::string, std::string> key { row.method, row.pattern };
-        EXPECT_TRUE(rows.insert(key).second) << "two rows for " << row.method << ' ' << row.pattern;
+        if (!row.caseName)
+            EXPECT_TRUE(rows.insert(key).second) << "two rows for " << row.method << ' ' << row.pattern;
         const auto found = registered.find(key);
         if (found == registered.end()) {
             ADD_FAILURE() << "no route " << row.method << ' ' << row.pattern;
@@ -1034,7 +1171,8 @@ TEST_F(RouteAccessTest, EveryRouteAnswersEachCallerAsTheContractSaysAndARefusalC
                 : row.ownerIsTheClient                  ? &w.cara
                                                         : &w.bea;
             const Call call = row.call(w, caller);
-            SCOPED_TRACE(row.method + std::string(" ") + call.target + " as " + kCallerNames[caller]);
+            SCOPED_TRACE(row.method + std::string(" ") + call.target + " as " + kCallerNames[caller]
+                + (row.caseName ? std::string(", ") + row.caseName : std::string()));
             const int expected = row.cells[caller];
             const auto before = expected == k2xx ? std::map<std::string, std::string>() : snapshot();
             auto result = send(call, who ? who->token : std::string());
