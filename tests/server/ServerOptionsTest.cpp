@@ -13,6 +13,9 @@ TEST(ServerOptions, ParsesEveryOption)
     EXPECT_TRUE(options->seed);
     EXPECT_EQ(options->seedSize, 200);
     EXPECT_EQ(options->host, "127.0.0.1");
+    // The identity provider's sign-in takes no token unless one is given.
+    EXPECT_EQ(options->identityToken, "");
+    EXPECT_EQ(ServerOptions::parse({ "--db", "x", "--identity-token", "t-1" }, error)->identityToken, "t-1");
 }
 
 TEST(ServerOptions, RefusesBadInputWithAReason)
@@ -34,6 +37,8 @@ TEST(ServerOptions, RefusesBadInputWithAReason)
         { { "--db", "x", "--fault", "/a" }, "--fault" },
         { { "--db", "x", "--admin-key-file" }, "needs a value" },
         { { "--db", "x", "--admin-key-file", "" }, "--admin-key-file" },
+        { { "--db", "x", "--identity-token", "" }, "--identity-token" },
+        { { "--db", "x", "--identity-token" }, "needs a value" },
     };
     for (const Case& c : cases) {
         std::string error;
