@@ -390,10 +390,18 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
             // and over.
             std::string text = "[" + compactText(head) + ",[";
             bool firstListing = true;
+            // The caller's tags on the listings of the page, so a listing tagged shows it when it comes again.
+            const std::map<std::int64_t, QJsonArray> tags
+                = userTagsOnListings(context.database, visibility, optionalCaller(request, context).value_or(0), ids);
             for (const std::int64_t id : ids) {
-                const std::string listing = listingTextForCaller(context.database, visibility, broker, id);
+                std::string listing = listingTextForCaller(context.database, visibility, broker, id);
                 if (listing.empty())
                     continue; // not stored
+                if (const auto tagged = tags.find(id); tagged != tags.end()) {
+                    if (std::optional<std::string> withTags = withMembers(listing,
+                            { { "tags", QJsonDocument(tagged->second).toJson(QJsonDocument::Compact).toStdString() } }))
+                        listing = std::move(*withTags);
+                }
                 text += firstListing ? "" : ",";
                 text += listing;
                 firstListing = false;
@@ -532,7 +540,14 @@ void registerMarketEndpoints(Router& router, ServerContext& context)
                 sendError(response, 404, "No such listing");
                 return;
             }
-            sendMarketJson(request, response, listingForCaller(*listing, callerIsBroker(request, context)));
+            QJsonObject shown = listingForCaller(*listing, callerIsBroker(request, context));
+            // The caller's own tags on it (and those shared with them), as on a page of results; a guest
+            // has none.
+            if (const std::optional<std::int64_t> user = optionalCaller(request, context)) {
+                const MarketSearch::Visibility visibility = context.market.visibility(callerOf(request, context));
+                shown["tags"] = userTagsOnListings(context.database, visibility, *user, { *id })[*id];
+            }
+            sendMarketJson(request, response, shown);
         });
 
     router.add("GET", "/api/listings/:id/upcoming_open_houses", { Access::Public },

@@ -936,6 +936,33 @@ QJsonArray userTagsOnBuilding(
         { userId, kindText(Kind::building), buildingId });
 }
 
+std::map<std::int64_t, QJsonArray> userTagsOnListings(Database& db, const MarketSearch::Visibility& visibility,
+    std::int64_t userId, const std::vector<std::int64_t>& listingIds)
+{
+    std::map<std::int64_t, QJsonArray> tags;
+    if (userId <= 0 || listingIds.empty())
+        return tags;
+    std::vector<SqlValue> params { userId, userId, kindText(Kind::listing) };
+    std::string ids;
+    for (const std::int64_t id : listingIds) {
+        ids += ids.empty() ? "?" : ",?";
+        params.push_back(id);
+    }
+    std::vector<std::pair<std::int64_t, QJsonObject>> found;
+    db.query(std::string("SELECT ") + kTagColumns + ", t.taggable_id FROM " + kTagSource
+            + " JOIN taggings t ON t.tag_id = g.id WHERE " + kReadableTags
+            + " AND t.taggable_type = ? AND t.taggable_id IN (" + ids + ") ORDER BY g.name, g.id",
+        params, [&found](const SqlRow& row) {
+            found.emplace_back(row.integer(7), tagJson(row));
+            return true;
+        });
+    // A page of listings mostly carries the same few tags: each one's count is worked out once.
+    TaggingCounts counts;
+    for (auto& [id, tag] : found)
+        tags[id].append(counted(std::move(tag), db, visibility, &counts));
+    return tags;
+}
+
 void registerTagEndpoints(Router& router, ServerContext& context)
 {
     Database& db = context.database;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -319,6 +320,50 @@ TEST_F(TagEndpoints, TaggedItemsAreWrittenForTheCaller)
         EXPECT_EQ(own.value("commission_total").toInt(), 27300);
         EXPECT_EQ(own.value("main_img").toString(), server.rootURL() + "/photos/listing/104/1.jpg");
     }
+}
+
+// A listing answers the caller's own tags on it, on a page of results as in its own answer, so a listing
+// tagged in one session shows its tags in the next; nobody else's, and none to a guest.
+TEST_F(TagEndpoints, AListingCarriesTheCallersTagsInResultsAndInItsOwnAnswer)
+{
+    tagItem(ann, "Listing", 101, { "Viewing", "Favourites" });
+    tagItem(bob, "Listing", 101, { "Bob's" });
+    tagItem(bob, "Listing", 102, { "Bob's" });
+    const QJsonObject page { { "status_code", "100,200,300" }, { "page", 1 }, { "per_page", 20 } };
+    auto tagsOnPage = [&](const StandInServer::Account* who) {
+        const StandInServer::Reply reply = server.request("POST", "/search/fetch", json(page),
+            who ? QList<std::pair<QByteArray, QByteArray>> { { "authorization", who->token.toUtf8() } }
+                : QList<std::pair<QByteArray, QByteArray>> {});
+        EXPECT_EQ(reply.status, 200);
+        std::map<int, QStringList> found;
+        for (const QJsonValue& listing : parsed(reply).toArray().at(1).toArray())
+            found[listing.toObject().value("id").toInt()] = names(listing.toObject().value("tags").toArray());
+        return found;
+    };
+    auto tagsOfListing = [&](const StandInServer::Account* who, int id) {
+        const StandInServer::Reply reply = who ? call(*who, "GET", QStringLiteral("/api/v3/listings/%1").arg(id))
+                                               : server.request("GET", QStringLiteral("/api/v3/listings/%1").arg(id));
+        EXPECT_EQ(reply.status, 200);
+        return names(reply.json().value("tags").toArray());
+    };
+    const std::map<int, QStringList> anns = tagsOnPage(&ann);
+    EXPECT_EQ(anns, (std::map<int, QStringList> { { 101, { "Favourites", "Viewing" } }, { 102, {} }, { 103, {} } }));
+    EXPECT_EQ(tagsOnPage(&bob), (std::map<int, QStringList> { { 101, { "Bob's" } }, { 102, { "Bob's" } }, { 103, {} } }));
+    EXPECT_EQ(tagsOnPage(nullptr), (std::map<int, QStringList> { { 101, {} }, { 102, {} }, { 103, {} } }));
+    EXPECT_EQ(tagsOfListing(&ann, 101), QStringList({ "Favourites", "Viewing" }));
+    EXPECT_EQ(tagsOfListing(&ann, 102), QStringList());
+    EXPECT_EQ(tagsOfListing(&bob, 102), QStringList({ "Bob's" }));
+    EXPECT_EQ(tagsOfListing(nullptr, 101), QStringList());
+    // The tags come as the tag list writes them, with their counts.
+    const QJsonObject listing = call(ann, "GET", "/api/v3/listings/101").json();
+    const QJsonObject favourites = listing.value("tags").toArray().first().toObject();
+    EXPECT_EQ(favourites.value("id").toInt(), tagId(ann, "Favourites"));
+    EXPECT_EQ(favourites.value("taggings_count").toInt(), 1);
+
+    // Taken off, they are gone from both answers.
+    tagItem(ann, "Listing", 101, {});
+    EXPECT_EQ(tagsOnPage(&ann).at(101), QStringList());
+    EXPECT_EQ(tagsOfListing(&ann, 101), QStringList());
 }
 
 TEST_F(TagEndpoints, LocationsOfTaggedItemsUseTheMapKinds)
