@@ -22,6 +22,7 @@
 #include "Veltmoor/Search/SearchModelManager.h"
 #include "Veltmoor/App/InterfaceState.h"
 #include "Veltmoor/Tags/Tag.h"
+#include "Veltmoor/Tags/TagsContainerTableViewCell.h"
 #include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/User/User.h"
 #include "Veltmoor/User/UserManager.h"
@@ -966,6 +967,66 @@ TEST_F(ResultsListServer, TheSelectCircleOnlySelectsAndAGuestsTagButtonsAskToSig
         logIn->handler()(*logIn);
         EXPECT_EQ(signInRequests, before + 1);
     }
+}
+
+// A listing tagged in an earlier session (on the same service): a fresh start of the app, with nothing of
+// that session kept, shows the tag on the listing's row, in its detail's tags row and as the listing's tags
+// that its tag picker starts from.
+TEST_F(ResultsListServer, ATaggedListingShowsItsTagOnTheRowAndTheDetailAfterAFreshStart)
+{
+    uitest::ScreenFixture fixture;
+    const QList<QString> ids = marketIDs(PropertySortingKey::dateAdded);
+    ASSERT_GE(ids.size(), 2);
+    const testsupport::StandInServer::Account account = server.createUser(
+        QJsonObject { { "email", "tagger@example.com" }, { "first_name", "Tia" }, { "role", "broker" } });
+    const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", ids.at(1) },
+                                          { "tags", QJsonArray { "Second look" } } } } };
+    ASSERT_EQ(server.request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),
+                  { { "authorization", account.token.toUtf8() } }).status,
+        200);
+    auto user = std::make_shared<User>(account.user);
+    user->setAuthToken(account.token);
+    UserManager::sharedManager().updateCurrentUserWithSuccessfullyLoggedInUser(user);
+
+    Phone phone = phoneWithSearch();
+    ASSERT_TRUE(phone.list);
+    ASSERT_TRUE(loads(*phone.list));
+    fixture.show(phone.navigation.get());
+    fixture.screen->show();
+    settle();
+    PropertiesTableViewController& list = *phone.list;
+    ASSERT_EQ(idsOf(list.properties()).mid(0, 2), ids.mid(0, 2));
+    EXPECT_EQ(cellAt(list, 0)->tagButton->currentTitle(), QString());
+    ListingTableViewCell* row = cellAt(list, 1);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->tagButton->currentTitle(), QStringLiteral("  1"));
+
+    uitest::click(row);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        settle();
+        auto* detail = qobject_cast<ListingTableViewController*>(phone.navigation->topViewController());
+        return detail && detail->tableViewContentFullyLoaded;
+    }, 10000));
+    auto* detail = qobject_cast<ListingTableViewController*>(phone.navigation->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detail->property->objectId(), ids.at(1));
+    QStringList carried;
+    for (const auto& tag : detail->property->tags())
+        carried << tag->originalName;
+    EXPECT_EQ(carried, QStringList({ "Second look" })) << "what the tag picker starts from";
+    platform::TableView* table = detail->tableViewFor(detail);
+    const platform::IndexPath tagsRow = detail->tagsContainerCellIndexPath(detail);
+    table->scrollToRow(tagsRow, platform::TableView::ScrollPosition::middle, false);
+    settle();
+    table->layoutIfNeeded();
+    auto* tags = dynamic_cast<TagsContainerTableViewCell*>(table->cellForRow(tagsRow));
+    ASSERT_TRUE(tags);
+    ASSERT_TRUE(tags->isVisible());
+    EXPECT_FALSE(tags->messageLabel->isVisible()) << "\"Tap to add tags\" over a tagged listing";
+    EXPECT_TRUE(tags->tagListView->isVisible());
+    ASSERT_EQ(detail->tagsContainerTableViewCellNumberOfItems(tags, 0), 1);
+    EXPECT_EQ(detail->tagsContainerTableViewCellTextAt(tags, platform::IndexPath(0, 0)).value_or(QString()),
+        QStringLiteral("Second look"));
 }
 
 TEST_F(ResultsList, SwipeableRowShowsListingsAndBuildingsAndForgetsTheLastOne)
