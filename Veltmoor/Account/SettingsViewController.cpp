@@ -16,7 +16,6 @@
 #include "Veltmoor/Constants/UIConstantsIPad.h"
 #include "Veltmoor/Extension/ImageHelpers.h"
 #include "Veltmoor/User/AuthScreenStyle.h"
-#include "Veltmoor/User/Brokerage.h"
 #include "Veltmoor/Network/APIClient.h"
 #include "Veltmoor/Network/ViewModelError.h"
 #include "Veltmoor/User/ForgotPasswordViewController.h"
@@ -163,23 +162,22 @@ void SettingsViewController::fillFormElementsWithCurrentUserData()
     const std::shared_ptr<User> user = UserManager::sharedManager().currentUser();
     if (!user)
         return;
+    // Every value the user can edit is drawn black, far from the placeholders' light grey, so a filled
+    // field never reads as an empty one nor an empty one as filled; the grey is kept for the address a
+    // Google account cannot change here.
     emailTextField->setText(user->email());
-    emailTextField->setTextColor(Qt::darkGray);
+    emailTextField->setTextColor(user->loginMethod() == LoginMethod::Google ? Qt::darkGray : Qt::black);
+    nameTextField->setTextColor(Qt::black);
     QString name = user->firstName();
     if (const std::optional<QString> last = user->lastName(); last && !last->isEmpty())
         name += u' ' + *last;
     nameTextField->setText(name);
-    // The user's own company is the value; without one the brokerage's name is only a hint, so a save
-    // never writes it into the user's own record.
+    // The user's own company is the value. Without one the field is empty under its label: neither the
+    // brokerage's name (which a save would write into the user's own record) nor a hint of it (which,
+    // often the very name the user just emptied, reads as the old value kept).
     const std::optional<QString> company = user->company();
-    if (company && !company->isEmpty()) {
+    if (company && !company->isEmpty())
         companyTextField->setText(*company);
-    } else if (const std::shared_ptr<Brokerage> brokerage = user->brokerage()) {
-        const std::optional<QString> display = brokerage->displayName();
-        const std::optional<QString> hint = display && !display->isEmpty() ? display : brokerage->name();
-        if (hint)
-            companyTextField->setPlaceholder(*hint);
-    }
     companyTextField->setTextColor(Qt::black);
     QImage picture = user->image();
     if (picture.isNull()) {
@@ -289,7 +287,6 @@ void SettingsViewController::layoutForm()
     resetPasswordButton->setFrame(QRectF(0, y + 8, formWidth / 2, 36));
     termsButton->setFrame(QRectF(formWidth / 2, y + 8, formWidth / 2, 36));
     formContainerView->setFrame(QRectF(left, headerHeight + 8, formWidth, y + 52));
-    nameTextField->setTextColor(Qt::darkGray);
     scrollView->setContentSize(QSizeF(width, formContainerView->frame().bottom() + 24));
     // The header sits outside the scroll view's clipping at its top edge; the scroll view clips the rest.
     headerArcOverlayBorder->lower();

@@ -216,7 +216,7 @@ TEST(ProfileForm, ThePictureGoesAsJpegOfAtMost1024PixelsASide)
 
 // ---- The form as it opens ----
 
-TEST_F(ProfileEditor, TheFormShowsTheUserAndABrokerageNameOnlyAsAHint)
+TEST_F(ProfileEditor, TheFormShowsTheUserAndNoBrokerageNameInTheCompany)
 {
     signInNew();
     auto user = UserManager::sharedManager().currentUser();
@@ -227,13 +227,85 @@ TEST_F(ProfileEditor, TheFormShowsTheUserAndABrokerageNameOnlyAsAHint)
     EXPECT_EQ(editor->nameTextField->text(), "Ann Lee");
     EXPECT_EQ(editor->emailTextField->text(), account.email);
     EXPECT_EQ(editor->companyTextField->text(), "");
-    EXPECT_EQ(editor->companyTextField->placeholder(), "Acme Homes");
+    EXPECT_EQ(editor->companyTextField->placeholder(), "Company");
     EXPECT_FALSE(editor->userImageView->image().isNull()); // the initials
     // Without a company of their own, leaving the field empty is fine; emptying the name is not.
     EXPECT_TRUE(editor->textFieldShouldEndEditing(editor->companyTextField));
     editor->nameTextField->setText("");
     EXPECT_FALSE(editor->textFieldShouldEndEditing(editor->nameTextField));
     EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "PLEASE ENTER A NAME");
+}
+
+// The darkest grey a field shows, as the window draws it.
+int inkOf(QWidget* field)
+{
+    QWidget* window = field->window();
+    const QImage image = window->grab(QRect(field->mapTo(window, QPoint(0, 0)), field->size()))
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// A company emptied and saved (here one that is also the brokerage's name) comes back after a relaunch as
+// an empty field under its label, as every field of the form: an empty field shows what it is for, never a
+// value, and in a grey that no field's editable text comes near, so nothing empty reads as filled nor
+// anything filled as empty.
+TEST_F(ProfileEditor, AnEmptyFieldShowsItsLabelInAGreyFarFromAnyFieldsText)
+{
+    signInNew({ { "company", "Veltmoor Realty" } });
+    auto user = UserManager::sharedManager().currentUser();
+    user->setBrokerage(std::make_shared<Brokerage>(
+        QJsonObject { { "id", "9" }, { "name", "Veltmoor Realty" }, { "display_name", "Veltmoor Realty" } }));
+    open(platform::DeviceProfile::tablet());
+    editor->companyTextField->setText(QString());
+    editor->saveButtonTapped();
+    ASSERT_TRUE(saved());
+    ASSERT_EQ(upperTitle(topAlert(editor->navigationController())), "SUCCESSFULLY SAVED");
+    closeAlerts(editor->navigationController());
+    editor.clear();
+    ui.reset();
+    UserManager::resetSharedForTesting();
+    ASSERT_EQ(UserManager::sharedManager().currentUser()->company().value_or("none"), "");
+    open(platform::DeviceProfile::tablet());
+
+    struct Case
+    {
+        const char* field;
+        platform::TextField* input;
+        QString label;
+    };
+    const Case cases[] = {
+        { "name", editor->nameTextField, "Full name" },
+        { "e-mail", editor->emailTextField, "E-mail" },
+        { "company", editor->companyTextField, "Company" },
+    };
+    EXPECT_EQ(editor->companyTextField->text(), "");
+    int lightestText = 0;
+    QList<int> placeholderInks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(c.input->placeholder(), c.label);
+        const QString kept = c.input->text();
+        c.input->setText(QStringLiteral("Veltmoor Realty"));
+        settle();
+        lightestText = std::max(lightestText, inkOf(c.input));
+        c.input->setText(QString());
+        settle();
+        placeholderInks << inkOf(c.input);
+        c.input->setText(kept);
+    }
+    for (qsizetype i = 0; i < placeholderInks.size(); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        EXPECT_LT(placeholderInks.at(i), 250) << "no placeholder drawn";
+        // Between black (0) and white (255): a placeholder at least a third of the way lighter than the
+        // lightest text of the form.
+        EXPECT_GE(placeholderInks.at(i) - lightestText, 85)
+            << "placeholder grey " << placeholderInks.at(i) << ", text grey " << lightestText;
+    }
 }
 
 TEST_F(ProfileEditor, EmptyingACompanyOfTheirOwnIsRefusedAndAGoogleAddressIsReadOnly)
@@ -243,6 +315,7 @@ TEST_F(ProfileEditor, EmptyingACompanyOfTheirOwnIsRefusedAndAGoogleAddressIsRead
     open();
     EXPECT_EQ(editor->companyTextField->text(), "Own Co");
     EXPECT_FALSE(editor->emailTextField->isUserInteractionEnabled());
+    EXPECT_EQ(editor->emailTextField->textColor(), QColor(Qt::darkGray)) << "the address it cannot change";
     editor->companyTextField->setText("");
     EXPECT_FALSE(editor->textFieldShouldReturn(editor->companyTextField));
     EXPECT_EQ(upperTitle(topAlert(editor->navigationController())), "PLEASE ENTER A COMPANY");
