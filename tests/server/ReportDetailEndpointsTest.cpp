@@ -125,6 +125,47 @@ TEST_F(ReportDetailEndpoints, MalformedDetailQueriesAreRefused)
     }
 }
 
+// The report mail names the report by its id and does no more than mail it: whatever else a body
+// carries (criteria, a name, charts), the saved search and its report's charts stay as they were saved.
+TEST_F(ReportDetailEndpoints, TheReportMailNeverWritesTheSavedSearchOrItsCharts)
+{
+    const QJsonObject params { { "beds_min", "2" }, { "price_max", 3000000 } };
+    const auto states = server->request("POST", "/__admin/searches",
+        json({ { "user_id", agent.id.toLongLong() },
+            { "states", QJsonArray { QJsonObject { { "name", "Two bedrooms" }, { "search_params", params } } } } }));
+    ASSERT_EQ(states.status, 201) << states.body.constData();
+    const qint64 stateId = states.json()["ids"][0].toInteger();
+    const QString reportId
+        = post(agent, "/api/visual_reports", { { "name", "Two bedrooms" }, { "search_state_id", stateId } }).json()["id"].toString();
+    ASSERT_FALSE(reportId.isEmpty());
+    ASSERT_EQ(post(agent, QString("/api/visual_reports/%1/tiles").arg(reportId),
+                  { { "label", "Price" }, { "search_index", "listings" }, { "position", 0 } }).status,
+        200);
+    auto saved = [&] {
+        return server->request("GET", QString("/api/search/state/%1").arg(stateId), {},
+            { { "authorization", agent.token.toUtf8() } }).json();
+    };
+    auto tiles = [&] {
+        return server->request("GET", QString("/api/visual_reports/%1/tiles").arg(reportId), {},
+            { { "authorization", agent.token.toUtf8() } }).body;
+    };
+    const QJsonObject before = saved();
+    ASSERT_EQ(before["search_params"]["beds_min"].toVariant().toString(), "2");
+    const QByteArray tilesBefore = tiles();
+
+    const QJsonObject edited { { "beds_min", "3" }, { "price_max", 3000000 } };
+    for (const QJsonObject& body : {
+             QJsonObject { { "email", agent.email }, { "cc", true }, { "id", reportId } },
+             QJsonObject { { "email", agent.email }, { "cc", true }, { "id", reportId }, { "search_params", edited },
+                 { "state", edited }, { "name", "Three bedrooms" }, { "search_state_id", stateId },
+                 { "charts", QJsonArray { QJsonObject { { "label", "Rent" }, { "position", 0 } } } } },
+         }) {
+        ASSERT_EQ(post(agent, "/report/email", body).status, 200);
+        EXPECT_EQ(saved(), before);
+        EXPECT_EQ(tiles(), tilesBefore);
+    }
+}
+
 TEST_F(ReportDetailEndpoints, TheListPdfIsForAgentsAndTheReportMailForTheReportsOwner)
 {
     const QJsonObject query { { "index", "listings" }, { "sort", QJsonArray() } };
