@@ -1595,7 +1595,13 @@ void MarketReportsMainViewController::saveSearchModelForPDFCreation(std::functio
         return;
     }
     if (search->name() && manager.currentSearchState == SearchState::dirty) {
-        saveSearch(search, *search->name(), charts, completion);
+        // Only the saved-search bar's SAVE and OVERWRITE write over a saved search: a mail never does. The
+        // mail carries the report as saved, so the user learns that the changes on screen are not in it
+        // and sends it or not; the search stays unsaved either way.
+        ViewControllerExtension::prompt(this, QStringLiteral("Your changes are not saved"),
+            QStringLiteral("The PDF shows the search as last saved. Save it first to send your changes."),
+            QStringLiteral("Send"),
+            [search, completion] { completion(search->visualReportID()); }, QStringLiteral("Cancel"));
         return;
     }
     completion(search->visualReportID());

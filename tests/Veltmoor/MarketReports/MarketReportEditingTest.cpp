@@ -2,6 +2,7 @@
 // the year range of a chart over closings, and the report PDF sent by mail.
 #include "MarketReportScreenTest.h"
 
+#include "Veltmoor/Alerts/AlertAction.h"
 #include "Veltmoor/Alerts/TextInputViewController.h"
 #include "Veltmoor/MarketReports/ChartCellHeader.h"
 #include "Veltmoor/MarketReports/MarketReportChartBaseTableViewCell.h"
@@ -12,7 +13,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PresentationAnimator.h"
 #include "platform/ui/TextField.h"
+
+#include "support/PostedWork.h"
 
 #include <QTest>
 
@@ -71,6 +75,26 @@ protected:
         auto* navigation = qobject_cast<platform::NavigationController*>(screen->presentedViewController());
         return navigation ? qobject_cast<MarketReportHistoricalPeriodSelectorViewController*>(navigation->topViewController())
                           : nullptr;
+    }
+
+    // Clicks the alert's button titled `title` at its place on the window, as a user answers it: the alert
+    // goes first and its handler runs once it has.
+    static void tap(AlertController* alert, const QString& title)
+    {
+        ASSERT_TRUE(alert);
+        for (const auto& action : alert->actions()) {
+            if (action->title().value_or(QString()).toUpper() != title)
+                continue;
+            QAbstractButton* button = alert->buttonForAction(action.get());
+            ASSERT_TRUE(button && button->isVisible());
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                settle();
+                return !platform::transitionTiming::isSliding(button) && !platform::transitionTiming::isFading(button);
+            }));
+            uitest::click(button);
+            return;
+        }
+        FAIL() << "no action " << title.toStdString();
     }
 
     static QJsonArray mails() { return server->adminGet(QStringLiteral("/__admin/outbox")).value("mails").toArray(); }
@@ -358,6 +382,65 @@ TEST_F(MarketReportEditing, TheReportPdfGoesToTheUserOrAClient)
         EXPECT_EQ(refusedReply(token, QJsonObject { { "email", "not an address" }, { "cc", true }, { "id", *search->visualReportID() } }), 422);
         const QString clientToken = signInDemo(clientEmail, demoPassword);
         EXPECT_EQ(refusedReply(clientToken, QJsonObject { { "email", "buyer@example.com" }, { "cc", false }, { "id", *search->visualReportID() } }), 404);
+    }
+}
+
+// A saved search edited on screen and not saved: the PDF tells the user that it shows the search as last
+// saved, and sends that or nothing; the saved search on the service is as it was, on both devices, and
+// the search on screen stays unsaved (only the bar's SAVE or OVERWRITE write it).
+TEST_F(MarketReportEditing, AReportPdfOfUnsavedChangesNeverWritesTheSavedSearch)
+{
+    for (const bool tablet : { false, true }) {
+        SCOPED_TRACE(tablet ? "tablet" : "phone");
+        token = signInDemo(agentEmail, demoPassword);
+        const auto search = savedSearch();
+        ASSERT_TRUE(search && search->visualReportID());
+        const QString statePath = QStringLiteral("/api/search/state/%1").arg(search->searchId());
+        const QByteArray savedBefore = authorized("GET", statePath);
+        const QByteArray tilesPath = QStringLiteral("/api/visual_reports/%1/tiles").arg(*search->visualReportID()).toUtf8();
+        const QByteArray tilesBefore = authorized("GET", QString::fromUtf8(tilesPath));
+        SearchModelManager& manager = SearchModelManager::sharedManager();
+        show(tablet);
+        load(search, 6);
+        // The edit on screen, not saved.
+        search->textSearchTerms() = QStringLiteral("penthouse");
+        search->isModified() = true;
+        manager.currentSearchIsUnnamed = false;
+        manager.currentSearchState = SearchState::dirty;
+
+        for (const QString& answer : { QStringLiteral("CANCEL"), QStringLiteral("SEND") }) {
+            SCOPED_TRACE(answer.toStdString());
+            const qsizetype mailed = mails().size();
+            uitest::click(screen->pdfFloatingButton);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }));
+            tap(alert(), QStringLiteral("MY EMAIL"));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return alert() != nullptr; }, 10000));
+            ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+            EXPECT_EQ(QString::fromUtf8(authorized("GET", statePath)), QString::fromUtf8(savedBefore)) << "written on the way to the mail";
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                return screentest::upperTitle(alert()) == QStringLiteral("YOUR CHANGES ARE NOT SAVED");
+            }));
+            EXPECT_EQ(screentest::actionTitles(alert()), QStringList({ "CANCEL", "SEND" }));
+            if (answer == QStringLiteral("SEND"))
+                shoot(QStringLiteral("market-report-pdf-unsaved"));
+            tap(alert(), answer);
+            if (answer == QStringLiteral("SEND")) {
+                ASSERT_TRUE(testsupport::waitUntil(
+                    [&] { return screentest::upperTitle(alert()) == QStringLiteral("MARKET REPORT PDF SENT!"); }, 10000));
+                ASSERT_EQ(mails().size(), mailed + 1);
+                EXPECT_EQ(mails().last().toObject().value("visual_report_id").toString(), *search->visualReportID());
+                screentest::runAction(alert(), QStringLiteral("OK"));
+            } else {
+                ASSERT_TRUE(testsupport::waitUntil([&] { return alert() == nullptr; }));
+                ASSERT_TRUE(testsupport::waitUntilAnswersAreIn());
+                EXPECT_EQ(mails().size(), mailed);
+            }
+            settle();
+            EXPECT_EQ(QString::fromUtf8(authorized("GET", statePath)), QString::fromUtf8(savedBefore));
+            EXPECT_EQ(authorized("GET", QString::fromUtf8(tilesPath)), tilesBefore);
+            EXPECT_EQ(manager.currentSearchState, SearchState::dirty);
+            EXPECT_FALSE(manager.currentSearchIsUnnamed);
+        }
     }
 }
 
