@@ -30,6 +30,16 @@ qreal cleanHeight(qreal h)
     return h;
 }
 
+// The room a table's header or footer view takes: its height, none for a view never given a frame. A view
+// made without one is a bare end of the table (to end its separators) and has no height on the platform the
+// screens were written for, where Qt gives a widget made without a parent the 640 x 480 of a new window: the
+// tag lists had that much blank content under their rows, and a scroll to a row near their end put their
+// first rows out of sight.
+qreal tableViewHeight(const View* view)
+{
+    return view && view->testAttribute(Qt::WA_Resized) ? cleanHeight(view->frame().height()) : 0;
+}
+
 } // namespace
 
 qreal TableViewDelegate::heightForRow(TableView* table, const IndexPath&)
@@ -180,7 +190,7 @@ void TableView::setTableHeaderView(View* view)
     if (view)
         contentView()->addSubview(view);
     if (m_loaded) {
-        m_tableHeaderHeight = view ? cleanHeight(view->frame().height()) : 0;
+        m_tableHeaderHeight = tableViewHeight(view);
         recomputeOffsets(0);
         layoutTableHeaderFooter();
         tile();
@@ -197,7 +207,7 @@ void TableView::setTableFooterView(View* view)
     if (view)
         contentView()->addSubview(view);
     if (m_loaded) {
-        m_tableFooterHeight = view ? cleanHeight(view->frame().height()) : 0;
+        m_tableFooterHeight = tableViewHeight(view);
         recomputeOffsets(0);
         layoutTableHeaderFooter();
         tile();
@@ -373,8 +383,8 @@ void TableView::rebuildGeometry()
     m_sections.assign(size_t(count), Section {});
     for (int s = 0; s < count; ++s)
         measureSection(s, m_sections[size_t(s)]);
-    m_tableHeaderHeight = m_tableHeader ? cleanHeight(m_tableHeader->frame().height()) : 0;
-    m_tableFooterHeight = m_tableFooter ? cleanHeight(m_tableFooter->frame().height()) : 0;
+    m_tableHeaderHeight = tableViewHeight(m_tableHeader);
+    m_tableFooterHeight = tableViewHeight(m_tableFooter);
     m_measuredWidth = frame().width();
     recomputeOffsets(0);
     m_loaded = true;
@@ -542,8 +552,8 @@ void TableView::layoutSubviews()
         return;
     }
     // Table header and footer views may change height after they were installed.
-    const qreal hh = m_tableHeader ? cleanHeight(m_tableHeader->frame().height()) : 0;
-    const qreal fh = m_tableFooter ? cleanHeight(m_tableFooter->frame().height()) : 0;
+    const qreal hh = tableViewHeight(m_tableHeader);
+    const qreal fh = tableViewHeight(m_tableFooter);
     if (hh != m_tableHeaderHeight || fh != m_tableFooterHeight) {
         m_tableHeaderHeight = hh;
         m_tableFooterHeight = fh;

@@ -34,6 +34,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include "platform/ui/PresentationAnimator.h"
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -364,6 +365,58 @@ TEST_F(EditTagsScreen, TypingOffersToCreateANewTag)
     EXPECT_EQ(field()->text(), QStringLiteral("Attic"));
     EXPECT_TRUE(screen->barViewButton()->isEnabled());
     EXPECT_FALSE(screen->selectedTagNameSet.contains(QStringLiteral("Attic")));
+}
+
+// A tag created from the field, through the window and on the clock: once the list has come to rest after
+// its reload, the bar's going and the scroll to the new tag, it shows from its first section's header on
+// when its rows fit, and a list longer than the screen ends with its last row (nothing blank under it).
+TEST_F(EditTagsScreen, ANewTagLeavesTheListWholeFromItsFirstSectionOn)
+{
+    auto property = listing();
+    EditTagsViewController* screen = open({ Entity(property) });
+    platform::TableView* table = screen->tableView();
+    auto createThroughTheWindow = [&](const QString& name) {
+        platform::TextField* field = screen->tagSearchView()->tagContainerView->searchTextField();
+        ASSERT_TRUE(field);
+        field->becomeFirstResponder();
+        settle();
+        uitest::type(field, name);
+        settle();
+        ASSERT_EQ(screen->barViewType(), BaseTagsViewController::BarViewType::createButton);
+        uitest::click(screen->barViewButton());
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            settle();
+            return screen->selectedTagNameSet.contains(name) && !table->isAnimatingScroll() && !table->isDecelerating()
+                && !platform::transitionTiming::isSliding(table);
+        }));
+    };
+    auto lastRowBottom = [&] {
+        const int last = table->numberOfSections() - 1;
+        return table->rectForRow({ last, table->numberOfRows(last) - 1 }).bottom();
+    };
+
+    createThroughTheWindow(QStringLiteral("Kept 1"));
+    ASSERT_LT(lastRowBottom(), table->height()) << "the rows fit the list";
+    EXPECT_EQ(table->contentSize().height(), lastRowBottom());
+    EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+    EXPECT_LE(table->contentOffset().y(), table->rectForHeader(0).top()) << "the first section's header out of sight";
+    detailtest::savePage(fixture->window, QStringLiteral("edit-tags-created-phone.png"));
+
+    // Enough tags to run past the screen: the new one is brought up, and the list still ends with its rows.
+    QStringList more { "Doorman", "Garden", "Roof deck" }; // building 5's own, kept
+    for (int i = 0; i < 12; ++i)
+        more << QStringLiteral("Later %1").arg(i, 2, 10, QLatin1Char('0'));
+    addTags("Building", 5, more);
+    screen->fetchAllTagsForSearch(true, {});
+    ASSERT_TRUE(loaded(screen));
+    createThroughTheWindow(QStringLiteral("Kept 2"));
+    ASSERT_GT(lastRowBottom(), table->height());
+    EXPECT_EQ(table->contentSize().height(), lastRowBottom());
+    EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y());
+    const std::optional<IndexPath> created = screen->indexPathOfTagName(QStringLiteral("Kept 2"));
+    ASSERT_TRUE(created);
+    const QRectF shown(QPointF(0, table->contentOffset().y()), table->frame().size());
+    EXPECT_TRUE(shown.contains(table->rectForRow(*created))) << "the new tag out of sight";
 }
 
 TEST_F(EditTagsScreen, ARowDraggedLeftUncoversEditAndBell)

@@ -716,7 +716,8 @@ TEST_F(TagsScreen, RemovingTheLastBubbleReturnsToTheTags)
 TEST_F(TagsScreen, BackFromTheItemsTheTagListStartsAtItsTopUnderTheSearchField)
 {
     QStringList added;
-    for (int i = 0; i < 14; ++i)
+    // Enough to run past the tablet's list, its rows alone.
+    for (int i = 0; i < 24; ++i)
         added << QStringLiteral("Walk list %1").arg(i, 2, 10, QLatin1Char('0'));
     const QJsonObject body { { "tag", QJsonObject { { "type", "Listing" }, { "id", "1" }, { "tags", QJsonArray::fromStringList(added) } } } };
     ASSERT_EQ(server->request("POST", "/tags/add_tag", QJsonDocument(body).toJson(QJsonDocument::Compact),

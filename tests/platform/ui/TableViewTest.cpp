@@ -135,6 +135,38 @@ TEST_F(TableViewTest, HeadersFootersAndTableHeaderViewTakeTheirPlace)
     EXPECT_EQ(table.rectForRow({ 0, 0 }).top(), 29);
 }
 
+// A bare view ends a table's separators and takes no room: a view never given a frame has no height (Qt
+// gives a widget made without a parent the 640 x 480 of a new window, and the list had that much blank
+// content under its rows, where a scroll to its last rows hid its first ones). One given a frame takes it.
+TEST_F(TableViewTest, ABareFooterOrHeaderViewTakesNoRoom)
+{
+    model.sections = { rows("a", 3) };
+    for (const bool footer : { true, false }) {
+        SCOPED_TRACE(footer ? "footer" : "header");
+        auto* bare = new View;
+        if (footer)
+            table.setTableFooterView(bare);
+        else
+            table.setTableHeaderView(bare);
+        table.reloadData();
+        EXPECT_EQ(table.contentSize().height(), 3 * 44);
+        EXPECT_EQ(table.maximumContentOffset().y(), table.minimumContentOffset().y());
+        table.scrollToRow({ 0, 2 }, TableView::ScrollPosition::top, false);
+        EXPECT_EQ(table.contentOffset().y(), 0) << "rows that fit scroll nowhere";
+        // Laid out, it stays as it was: no room.
+        table.layoutIfNeeded();
+        table.reloadData();
+        EXPECT_EQ(table.contentSize().height(), 3 * 44);
+        table.setTableFooterView(nullptr);
+        table.setTableHeaderView(nullptr);
+    }
+    auto* sized = new View(QRectF(0, 0, 320, 30));
+    table.setTableFooterView(sized);
+    table.reloadData();
+    EXPECT_EQ(table.contentSize().height(), 3 * 44 + 30);
+    table.setTableFooterView(nullptr);
+}
+
 // Section views made anew at each request, as the detail screens make their foldable headers.
 struct FreshHeaders : Model
 {
