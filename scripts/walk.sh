@@ -3189,6 +3189,186 @@ start_session_bus() {
   pids+=("$(echo "$out" | sed -n 2p)")
 }
 
+# ---- What holds across a session: a new tag's list at its top, a listing's tags after a restart, the
+# report PDF of unsaved edits (each device's calls are in walk_device) --------------------------------
+
+# The list of tags a listing's tags row opens, once a new tag is created there: at rest at its top, its
+# first section's header right under the search field and that section's first tag under it. (The list
+# reloaded under the new tag's scroll while the bar and the keyboard went, and stayed where the scroll had
+# aimed with their height: its first section above, blank below.) `kept_tag` names the new tag.
+kept_tag=""
+tag_list_starts_at_its_top() {
+  local header field first hy hh fy fh ry
+  wait_still class=TagTableViewCell || return 1
+  dump_now || return 1
+  header=$(matches text="Shared with clients" | tail -n 1)
+  field=$(matches text="[Type to find or create a tag]" | tail -n 1)
+  first=$(matches idprefix="label: Casey's shortlist" | tail -n 1)
+  if [ -z "$header" ] || [ -z "$field" ] || [ -z "$first" ]; then
+    reason="the tag list does not show its first section's header and first tag under the search field"
+    return 1
+  fi
+  read -r _ hy _ hh _ <<<"${header%%$'\t'*}"
+  read -r _ fy _ fh _ <<<"${field%%$'\t'*}"
+  read -r _ ry _ _ _ <<<"${first%%$'\t'*}"
+  if [ "$hy" -lt $((fy + fh)) ] || [ "$ry" -lt $((hy + hh - 1)) ]; then
+    reason="the tag list is scrolled: its first header at $hy (the search field ends at $((fy + fh))), its first tag at $ry"
+    return 1
+  fi
+}
+
+# The demo saved search's list; its first row in `found`, its listing's id in `row_id`.
+row_id=""
+first_row_of_demo_search() {
+  open_demo_saved_search || return 1
+  click id=listViewButton || true
+  wait_still class=ListingTableViewCell || return 1
+  local row
+  row=$(matches class=ListingTableViewCell | awk -v left="$window_x" '$1 >= left' | sort -n -k2 | head -n 1)
+  [ -n "$row" ] || {
+    reason="the demo saved search lists no listing"
+    return 1
+  }
+  found=$row
+  local x y w h
+  read -r x y w h _ <<<"${row%%$'\t'*}"
+  row_id=$(awk -F'\t' -v x="$x" -v y="$y" -v r=$((x + w)) -v b=$((y + h)) \
+    '$1 >= x && $2 >= y && $1 + $3 <= r && $2 + $4 <= b && index($7, "TAG BUTTON ") == 1 { print substr($7, 12) }' \
+    "$dump" | head -n 1)
+  [ -n "$row_id" ] || {
+    reason="the first row shows no tag button"
+    return 1
+  }
+}
+
+# The first listing of the demo saved search tagged from its row with a new tag: the tag list, at rest
+# after the tag's creation, starts at its top.
+kept_id=""
+step_tag_list_after_create() {
+  first_row_of_demo_search || return 1
+  kept_id=$row_id
+  click id="TAG BUTTON $kept_id" || return 1
+  wait_for text="Add tag" || return 1
+  kept_tag="Kept $((RANDOM % 9000 + 1000))"
+  click text="[Type to find or create a tag]" || return 1
+  type_text "$kept_tag"
+  click id="button: create tag" || return 1
+  wait_for id="Remove Button: $kept_tag" || return 1
+  tag_list_starts_at_its_top || return 1
+  click id="bar button: back" || return 1
+  wait_for id="TAG BUTTON $kept_id" re='[0-9]'
+}
+
+# The listing tagged before the restart (nothing of that session kept on this side): its row counts the
+# tag and its detail's tags row names it.
+step_tags_after_restart() {
+  [ -n "$kept_id" ] || {
+    reason="no listing was tagged before the restart"
+    return 1
+  }
+  first_row_of_demo_search || return 1
+  if [ "$row_id" != "$kept_id" ]; then
+    reason="the demo saved search's first listing is $row_id after the restart, $kept_id before"
+    return 1
+  fi
+  wait_for id="TAG BUTTON $kept_id" re='[0-9]' || {
+    reason="the tagged listing's row shows no tag after the restart"
+    return 1
+  }
+  local row
+  row=$(matches class=ListingTableViewCell | awk -v left="$window_x" '$1 >= left' | sort -n -k2 | head -n 1)
+  # The row's middle: its address, clear of the tag and select buttons.
+  local x y w h
+  read -r x y w h _ <<<"${row%%$'\t'*}"
+  click_at $((x + w / 2)) $((y + h / 3)) || return 1
+  wait_for id=NavigationBar.back || return 1
+  local middle_y=$((window_y + window_h / 2)) middle_x=$((window_x + window_w / 2))
+  scroll_to "$middle_x" "$middle_y" $((window_y + 100)) $((window_y + window_h - 120)) class=TagsContainerTableViewCell ||
+    return 1
+  if shows text="Tap to add tags"; then
+    reason="the tagged listing's detail says \"Tap to add tags\" after a restart"
+    return 1
+  fi
+  wait_for text="$kept_tag"
+}
+
+# The stand-in's stored state of the demo agent's saved search named $1, read through a session of the
+# walk's own beside the app's.
+stored_search_state() {
+  local token list id
+  token=$(curl -fsS -H 'content-type: application/json' \
+    -d "{\"user\": {\"email\": \"agent@veltmoor.example\", \"password\": \"$password\"}}" "$api/accounts/sign_in" |
+    grep -o '"authentication_token":"[^"]*"' | head -n 1 | cut -d'"' -f4)
+  [ -n "$token" ] || return 1
+  list=$(curl -fsS -H "authorization: $token" "$api/api/favorites/searches")
+  id=$(sed 's/},{/}\n{/g' <<<"$list" | grep -F "\"name\":\"$1\"" | grep -o '"id":[0-9]*' | head -n 1 | cut -d: -f2)
+  [ -n "$id" ] || return 1
+  curl -fsS -H "authorization: $token" "$api/api/search/state/$id"
+}
+
+# The demo saved search edited (3+ bedrooms) and shown, so the bar says it is not saved; the report's PDF
+# sent to the user's own address: the app says the PDF is the search as saved, sends it on SEND, and the
+# saved search on the stand-in is as it was, the bar still unsaved.
+step_tablet_pdf_of_unsaved_edits() {
+  local before after
+  command -v curl >/dev/null || {
+    reason="curl is needed to read the saved search from the stand-in"
+    return 1
+  }
+  before=$(stored_search_state "Two bedrooms under three million") || {
+    reason="the stand-in gives no state of the demo saved search"
+    return 1
+  }
+  tablet_to_home || return 1
+  tap_until id=savedSearchBarContainer -- text="EDIT SEARCH" || return 1
+  click text="EDIT SEARCH" || return 1
+  wait_for id="Apply search" || return 1
+  wait_at_rest || return 1
+  found=$(matches text="3+" | head -n 1)
+  [ -n "$found" ] || {
+    reason="the form shows no 3+ bedroom chip"
+    return 1
+  }
+  # shellcheck disable=SC2046
+  click_at $(center_of "$found")
+  click text=Show || return 1
+  wait_gone id="Apply search" || return 1
+  wait_for re="^unsaved" || return 1
+  click id=reportPDF || return 1
+  wait_for text="SEND REPORT PDF TO:" || return 1
+  click text="MY EMAIL" || return 1
+  wait_for text="YOUR CHANGES ARE NOT SAVED" || return 1
+  click text=SEND || return 1
+  wait_for text="MARKET REPORT PDF SENT!" || return 1
+  click text=OK || return 1
+  wait_gone text="MARKET REPORT PDF SENT!" || return 1
+  wait_for re="^unsaved" || return 1
+  after=$(stored_search_state "Two bedrooms under three million") || {
+    reason="the stand-in gives no state of the demo saved search after the PDF"
+    return 1
+  }
+  if [ "$before" != "$after" ]; then
+    reason="sending the PDF changed the saved search on the stand-in"
+    return 1
+  fi
+}
+
+# The phone's new tag on the demo search's first listing, then a restart in a home of its own, signed in
+# again as the agent, and that listing's tags.
+walk_tags_after_restart() {
+  local device=$1
+  run_step tag-list-after-create step_tag_list_after_create || return 0
+  if restart_app "$device" agent-home-again; then
+    run_step restart-sign-in step_sign_in &&
+      run_step restart-list step_list &&
+      run_step restart-welcome-tour step_welcome_tour &&
+      run_step tags-after-restart step_tags_after_restart || true
+  else
+    echo "walk: $device: the app did not start again: $reason" >&2
+    failures=$((failures + 1))
+  fi
+}
+
 walk_device() {
   device=$1
   walk_dir="$walk_root/$device"
@@ -3234,6 +3414,7 @@ walk_device() {
       run_step tablet-search-price step_tablet_search_price &&
       run_step tablet-save-search step_tablet_save_search &&
       run_step tablet-saved-searches step_tablet_saved_searches &&
+      run_step tablet-pdf-of-unsaved-edits step_tablet_pdf_of_unsaved_edits &&
       run_step tablet-building step_tablet_building &&
       run_step tablet-recorded-sales step_tablet_recorded_sales &&
       run_step tablet-account step_tablet_account &&
@@ -3327,6 +3508,7 @@ walk_device() {
       run_step account-invite step_account_invite &&
       run_step account-settings step_account_settings &&
       run_step account-close step_account_close || true
+    walk_tags_after_restart "$device"
     profile_saved=no
     if restart_app "$device" client-home; then
       run_step client-sign-in step_client_sign_in &&
