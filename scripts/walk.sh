@@ -3193,9 +3193,9 @@ start_session_bus() {
 # report PDF of unsaved edits (each device's calls are in walk_device) --------------------------------
 
 # The list of tags a listing's tags row opens, once a new tag is created there: at rest at its top, its
-# first section's header right under the search field and that section's first tag under it. (The list
-# reloaded under the new tag's scroll while the bar and the keyboard went, and stayed where the scroll had
-# aimed with their height: its first section above, blank below.) `kept_tag` names the new tag.
+# first section's header right under the search field and that section's first tag under it (a bare footer
+# once made the list's content taller than its rows, and the scroll to the new tag put the first section
+# out of sight over blank space). `kept_tag` names the new tag.
 kept_tag=""
 tag_list_starts_at_its_top() {
   local header field first hy hh fy fh ry
