@@ -253,14 +253,14 @@ int inkOf(QWidget* field)
 // A company emptied and saved (here one that is also the brokerage's name) comes back after a relaunch as
 // an empty field under its label, as every field of the form: an empty field shows what it is for, never a
 // value, and in a grey that no field's editable text comes near, so nothing empty reads as filled nor
-// anything filled as empty.
+// anything filled as empty. (The tablet shows the same editor in its modal.)
 TEST_F(ProfileEditor, AnEmptyFieldShowsItsLabelInAGreyFarFromAnyFieldsText)
 {
     signInNew({ { "company", "Veltmoor Realty" } });
     auto user = UserManager::sharedManager().currentUser();
     user->setBrokerage(std::make_shared<Brokerage>(
         QJsonObject { { "id", "9" }, { "name", "Veltmoor Realty" }, { "display_name", "Veltmoor Realty" } }));
-    open(platform::DeviceProfile::tablet());
+    open();
     editor->companyTextField->setText(QString());
     editor->saveButtonTapped();
     ASSERT_TRUE(saved());
@@ -270,7 +270,7 @@ TEST_F(ProfileEditor, AnEmptyFieldShowsItsLabelInAGreyFarFromAnyFieldsText)
     ui.reset();
     UserManager::resetSharedForTesting();
     ASSERT_EQ(UserManager::sharedManager().currentUser()->company().value_or("none"), "");
-    open(platform::DeviceProfile::tablet());
+    open();
 
     struct Case
     {
